@@ -1,0 +1,33 @@
+#include "platform/Clock.h"
+
+#include <ctime>
+
+namespace platform {
+
+CivilTime Clock::toLocal(std::chrono::system_clock::time_point tp) {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(tp.time_since_epoch()).count();
+    std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    long rem = static_cast<long>(ms % 1000);
+    if (rem < 0) {
+        rem += 1000;
+        --secs;
+    }
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    CivilTime c;
+    c.year = tm.tm_year + 1900;
+    c.month = tm.tm_mon + 1;
+    c.day = tm.tm_mday;
+    c.hour = tm.tm_hour;
+    c.minute = tm.tm_min;
+    c.second = tm.tm_sec;
+    c.millisecond = static_cast<int>(rem);
+    c.dayOfWeek = tm.tm_wday + 1;
+    c.daylightSaving = tm.tm_isdst > 0;
+    return c;
+}
+
+CivilTime Clock::localTime() const { return toLocal(now()); }
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Local civil time as the station sees it on its wall clock.
+struct CivilTime {
+    int year = 0;
+    int month = 0;      // 1..12
+    int day = 0;        // 1..31
+    int hour = 0;       // 0..23
+    int minute = 0;     // 0..59
+    int second = 0;     // 0..59
+    int millisecond = 0;
+    int dayOfWeek = 0;  // 1 = Sunday .. 7 = Saturday
+    bool daylightSaving = false;
+
+    // Tenths of a second since local midnight (0..863999).
+    std::int32_t tenthsOfDay() const {
+        return ((hour * 60 + minute) * 60 + second) * 10 + millisecond / 100;
+    }
+};
+
+// Time of day and elapsed time. Civil time may jump (time sync, daylight saving); the
+// monotonic count never does and is 64 bits wide, so it does not wrap in a station's life.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::chrono::system_clock::time_point now() const = 0;
+    virtual std::int64_t monotonicMs() const = 0;
+
+    // Local time of now(), by the machine's time-zone rules (the TZ variable applies).
+    CivilTime localTime() const;
+    static CivilTime toLocal(std::chrono::system_clock::time_point tp);
+};
+
+// A periodic window-style timer. Semantics kept from the station's original timers:
+// - setEnabled(true) on a running timer keeps its phase; on a stopped one it restarts the period;
+// - setInterval() on a running timer restarts the period;
+// - a change made inside the timer's own handler takes effect at once;
+// - a late timer fires once and then continues one period after that firing (no bursts).
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setInterval(int ms) = 0;
+    virtual int interval() const = 0;
+    virtual void setHandler(std::function<void()> handler) = 0;
+    virtual const std::string& name() const = 0;
+};
+
+// Creates timers and one-shot steps. A specified wait ("300 ms later") is a singleShot, never
+// a pumped loop.
+class TimerService {
+public:
+    virtual ~TimerService() = default;
+    // The timer starts disabled.
+    virtual std::unique_ptr<Timer> createTimer(std::string name, int intervalMs,
+                                               std::function<void()> handler) = 0;
+    virtual void singleShot(int ms, std::function<void()> step) = 0;
+};
+
+}  // namespace platform

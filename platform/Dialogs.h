@@ -1,0 +1,71 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Messages and questions to the operator. Texts use "\n\r" line breaks as the station's
+// messages always have; the Qt implementation shows them as line breaks.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Modal message, for operator actions and start-up only.
+    virtual void message(const std::string& text) = 0;
+    // A message raised on a timer path (automation, hour loads, links): shown without
+    // blocking, so an unattended station plays on.
+    virtual void notify(const std::string& text) = 0;
+    // Yes/No question; true on Yes. Only for operator actions and start-up.
+    virtual bool ask(const std::string& text) = 0;
+    // File-open dialog; nullopt when cancelled.
+    virtual std::optional<std::string> chooseFile(const std::string& title,
+                                                  const std::string& initialFolder) = 0;
+};
+
+// Dialogs for tests and headless runs: records every text, answers from a script.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Message, Notify, Question, FileDialog } kind;
+        std::string text;
+    };
+
+    void message(const std::string& text) override { shown.push_back({Shown::Kind::Message, text}); }
+    void notify(const std::string& text) override { shown.push_back({Shown::Kind::Notify, text}); }
+    bool ask(const std::string& text) override {
+        shown.push_back({Shown::Kind::Question, text});
+        if (answers.empty()) return defaultAnswer;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> chooseFile(const std::string& title,
+                                          const std::string& initialFolder) override {
+        shown.push_back({Shown::Kind::FileDialog, title});
+        if (files.empty()) return std::nullopt;
+        auto f = files.front();
+        files.pop_front();
+        return f;
+    }
+
+    // Every text shown, in order, whatever its kind.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const auto& s : shown) out.push_back(s.text);
+        return out;
+    }
+    bool sawText(const std::string& text) const {
+        for (const auto& s : shown)
+            if (s.text == text) return true;
+        return false;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;                       // answers to ask(), in order
+    bool defaultAnswer = false;                     // when the script has run out
+    std::deque<std::optional<std::string>> files;   // answers to chooseFile()
+};
+
+}  // namespace platform

@@ -1,0 +1,197 @@
+#include "platform/Files.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+#include <sys/syscall.h>
+
+namespace platform {
+namespace {
+
+void setError(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+}  // namespace
+
+bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error) {
+    const fs::path folder = path.parent_path();
+    std::string tmpl = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        setError(error, "cannot create a temporary file beside " + path.string());
+        return false;
+    }
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (!ok) setError(error, "cannot write " + path.string());
+    if (::close(fd) != 0 && ok) {
+        setError(error, "cannot close " + path.string());
+        ok = false;
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        setError(error, "cannot replace " + path.string());
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
+                    std::string* error) {
+    std::string bytes;
+    std::size_t total = 0;
+    for (const auto& l : lines) total += l.size() + 2;
+    bytes.reserve(total);
+    for (const auto& l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    return atomicWrite(path, bytes, error);
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::nullopt;
+    auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string_view s(*bytes);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' || s[i] == '\r') {
+            lines.push_back(toUtf8Lenient(s.substr(start, i - start)));
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < s.size()) lines.push_back(toUtf8Lenient(s.substr(start)));
+    return lines;
+}
+
+std::optional<std::string> readFirstLine(const fs::path& path) {
+    auto lines = readTextLines(path);
+    if (!lines) return std::nullopt;
+    if (lines->empty()) return std::string();
+    return lines->front();
+}
+
+bool appendLine(const fs::path& path, std::string_view line, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, "cannot open " + path.string());
+        return false;
+    }
+    std::string bytes(line);
+    bytes += "\r\n";
+    const bool ok = writeAll(fd, bytes);
+    if (!ok) setError(error, "cannot append to " + path.string());
+    ::close(fd);
+    return ok;
+}
+
+bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* error) {
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                  RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        setError(error, "cannot rename " + from.string() + " to " + to.string());
+        return false;
+    }
+    // File systems without RENAME_NOREPLACE: a hard link fails on a clash just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        setError(error, "cannot rename " + from.string() + " to " + to.string());
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+bool writeMarker(const fs::path& path, std::string* error) { return atomicWrite(path, "", error); }
+
+bool hasExtension(const fs::path& path, std::string_view ext) {
+    return equalsIgnoreCase(path.extension().string(), ext);
+}
+
+std::string extensionLower(const fs::path& path) { return toLowerAscii(path.extension().string()); }
+
+void clearReadOnly(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    if (!(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+bool isSafeFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* error) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (error) *error = "cannot list " + folder.string() + ": " + ec.message();
+        return names;
+    }
+    for (const auto& entry : it) {
+        std::error_code fec;
+        if (entry.is_regular_file(fec)) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File operations with the station's data-safety rules: a rewritten file is replaced
+// atomically, text is written with CR LF and read with either ending, a rename that must not
+// replace fails on a clash.
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// Writes `bytes` to a temporary file in the same folder, flushes it to disk and renames it
+// over `path`; a crash leaves either the old or the new file, never half of one. The old
+// file's permissions are kept (with the owner's write bit set).
+bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// Joins the lines with CR LF (each line ended) and writes them atomically.
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
+                    std::string* error = nullptr);
+
+// The whole file; nullopt when it cannot be read.
+std::optional<std::string> readFile(const fs::path& path);
+
+// The file's lines, split at CR LF or LF (a lone CR ends a line too), each taken as UTF-8 or,
+// failing that, Windows-1252. nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> readTextLines(const fs::path& path);
+
+// First line of a text file, nullopt when the file is missing or unreadable.
+std::optional<std::string> readFirstLine(const fs::path& path);
+
+// Appends one line and CR LF, creating the file when it is missing. The line reaches the
+// kernel before the call returns, so a crash of the program loses nothing.
+bool appendLine(const fs::path& path, std::string_view line, std::string* error = nullptr);
+
+// Renames without replacing: an existing `to` is a failure (on every file system).
+bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* error = nullptr);
+
+// Creates an empty file (or truncates it) atomically; used for marker files.
+bool writeMarker(const fs::path& path, std::string* error = nullptr);
+
+// The file-type ending matches without regard to case (".WAV" == ".wav"). `ext` includes the dot.
+bool hasExtension(const fs::path& path, std::string_view ext);
+// The extension in lower case with its dot, "" when there is none.
+std::string extensionLower(const fs::path& path);
+
+// Clears the write protection of a file (adds the owner's write bit); a missing file is left
+// alone and nothing is reported.
+void clearReadOnly(const fs::path& path);
+
+// A file name from outside input (a command file, a cart number, a tag) is safe to join to a
+// folder: not empty, not "." or "..", no path separator, no control character.
+bool isSafeFileName(std::string_view name);
+
+// Regular files directly inside `folder` (no folders, no subfolders), names sorted byte-wise.
+std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+// The station's fixed Windows places mapped onto this machine: drive "C:" is
+// $KESTRANE_SYSTEM_DRIVE, else $HOME.
+std::filesystem::path systemDrive();
+
+// Maps a fixed Windows path of the original installation ("C:\Velmora\Ombrix\KestraneSetup")
+// onto the system drive; backslashes become folder separators. A path without a drive letter
+// is taken relative to the system drive as well.
+std::filesystem::path fromWindowsPath(std::string_view windowsPath);
+
+// <system drive>/Velmora/Ombrix, the default data root.
+std::filesystem::path defaultDataRoot();
+
+}  // namespace platform

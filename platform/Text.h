@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text at the boundary of stored files. Inside the program every text is UTF-8; files from
+// older installations and audio tags carry Windows-1252, which is converted when read.
+namespace platform {
+
+bool isValidUtf8(std::string_view bytes);
+std::string cp1252ToUtf8(std::string_view bytes);
+// UTF-8 to Windows-1252; characters that code page lacks become '?'.
+std::string utf8ToCp1252(std::string_view text);
+// Valid UTF-8 is kept as it is; anything else is taken as Windows-1252.
+std::string toUtf8Lenient(std::string_view bytes);
+
+// Number of characters (code points) of UTF-8 text.
+std::size_t utf8Length(std::string_view text);
+// The first `maxChars` characters of UTF-8 text.
+std::string cutChars(std::string_view text, std::size_t maxChars);
+// The longest prefix of at most `maxBytes` bytes that ends on a character boundary.
+std::string cutBytes(std::string_view text, std::size_t maxBytes);
+// Cut to `width` characters, then padded with blanks to `width` characters.
+std::string fitChars(std::string_view text, std::size_t width);
+
+std::string trim(std::string_view text);
+std::string toUpperAscii(std::string_view text);
+std::string toLowerAscii(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace platform

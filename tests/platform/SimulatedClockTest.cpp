@@ -1,0 +1,91 @@
+#include "platform/SimulatedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::SimulatedClock;
+
+namespace {
+
+SimulatedClock makeClock() { return SimulatedClock(SimulatedClock::localDateTime(2026, 3, 1, 10)); }
+
+TEST(SimulatedClock, DueTimersFireInDueThenCreationOrder) {
+    auto clock = makeClock();
+    std::vector<std::string> order;
+    auto a = clock.createTimer("a", 100, [&] { order.push_back("a"); });
+    auto b = clock.createTimer("b", 40, [&] { order.push_back("b"); });
+    a->setEnabled(true);
+    b->setEnabled(true);
+    clock.advance(110);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "a"}));
+    order.clear();
+    clock.advance(90);  // b at 120 and 160; at 200 both are due and a was created first
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "a", "b"}));
+}
+
+TEST(SimulatedClock, EnablingARunningTimerKeepsItsPhase) {
+    auto clock = makeClock();
+    int ticks = 0;
+    auto t = clock.createTimer("t", 100, [&] { ++ticks; });
+    t->setEnabled(true);
+    clock.advance(60);
+    t->setEnabled(true);
+    clock.advance(40);
+    EXPECT_EQ(ticks, 1);
+    t->setEnabled(false);
+    clock.advance(30);
+    t->setEnabled(true);  // restarts the period
+    clock.advance(99);
+    EXPECT_EQ(ticks, 1);
+    clock.advance(1);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(SimulatedClock, ALateTimerFiresOnceNotInABurst) {
+    auto clock = makeClock();
+    std::vector<std::int64_t> at;
+    auto t = clock.createTimer("t", 100, [&] { at.push_back(clock.monotonicMs()); });
+    t->setEnabled(true);
+    clock.stall(1000);
+    clock.advance(150);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{1000, 1100}));
+}
+
+TEST(SimulatedClock, ChangesInsideAHandlerTakeEffectAtOnce) {
+    auto clock = makeClock();
+    int ticks = 0;
+    std::unique_ptr<platform::Timer> t;
+    t = clock.createTimer("t", 100, [&] {
+        ++ticks;
+        t->setEnabled(false);
+    });
+    t->setEnabled(true);
+    clock.advance(1000);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(SimulatedClock, SingleShotStepsRunAtTheirTime) {
+    auto clock = makeClock();
+    std::vector<int> order;
+    clock.singleShot(300, [&] { order.push_back(300); });
+    clock.singleShot(100, [&] { order.push_back(100); });
+    clock.advance(200);
+    EXPECT_EQ(order, (std::vector<int>{100}));
+    clock.advance(100);
+    EXPECT_EQ(order, (std::vector<int>{100, 300}));
+}
+
+TEST(SimulatedClock, CivilTimeJumpsAloneAndRunUntilReachesIt) {
+    auto clock = makeClock();
+    EXPECT_EQ(clock.localTime().hour, 10);
+    clock.jumpCivil(std::chrono::hours(1));
+    EXPECT_EQ(clock.localTime().hour, 11);
+    EXPECT_EQ(clock.monotonicMs(), 0);
+    clock.runUntil(SimulatedClock::localDateTime(2026, 3, 1, 11, 0, 30));
+    EXPECT_EQ(clock.monotonicMs(), 30000);
+    EXPECT_EQ(clock.localTime().dayOfWeek, 1);  // 2026-03-01 is a Sunday
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "tests/support/TempDataRoot.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempDataRoot::TempDataRoot() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kestrane-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    std::filesystem::create_directories(systemDrive());
+    if (const char* d = std::getenv("KESTRANE_SYSTEM_DRIVE")) {
+        oldDrive_ = d;
+        hadOldDrive_ = true;
+    }
+    ::setenv("KESTRANE_SYSTEM_DRIVE", systemDrive().c_str(), 1);
+}
+
+TempDataRoot::~TempDataRoot() {
+    if (hadOldDrive_)
+        ::setenv("KESTRANE_SYSTEM_DRIVE", oldDrive_.c_str(), 1);
+    else
+        ::unsetenv("KESTRANE_SYSTEM_DRIVE");
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempDataRoot::writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace testsupport
