@@ -369,7 +369,9 @@ bool EventLogService::RenameLog(const std::string& name) {
         }
         return true;
     }
-    fault("roll-over of " + source.string() + " failed: no free dated name");
+    if (!rollOverFailed_[slot])
+        fault("roll-over of " + source.string() + " failed, log kept: no free dated name");
+    rollOverFailed_[slot] = true;
     return false;
 }
 
