@@ -124,7 +124,7 @@ std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week) {
         makeBackup();
 
     if (!allowed) {
-        log_.UpdateEventLog("X", "PCSCHED", "Sched SAVE: 0", "",
+        log_.UpdateEventLog("X", "PCSCHED", "Sched SAVE: empty week", "",
                             "Empty schedule not saved; PCSched.kst keeps its events");
         return 0;
     }
