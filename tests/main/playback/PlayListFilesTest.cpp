@@ -102,7 +102,7 @@ TEST_F(PlayListFilesTest, ALoadIntoAnEmptyListGivesTheThreeEvents) {
     ASSERT_TRUE(files.LoadSchedule());
     EXPECT_EQ(f.render(), "A100|ROT-2*|C300");
     EXPECT_EQ(f.list.Schedulemark(), -2);
-    EXPECT_TRUE(f.dialogs.texts().size() == 1); // only the file dialog
+    EXPECT_EQ(f.dialogs.texts().size(), 1u); // only the file dialog
 }
 
 TEST_F(PlayListFilesTest, CartsMissingFromTheDirectoryAreCountedInOneMessage) {
