@@ -108,11 +108,22 @@ std::optional<int> PlayList::insertEvent(int slot, const NewEvent& event,
 
     ScheduleSlot rows = event.rows;
     switch (event.kind) {
-    case NewEvent::Kind::Owned:
+    case NewEvent::Kind::Owned: {
         if (event.dirNumber <= 0)
             throw std::invalid_argument("an empty event has no slot");
+        // A handed-back note or row-4 entry must still be taken, or it could be handed out
+        // to a second event.
+        const auto ref = decodeDirNumber(event.dirNumber, librarySize());
+        const auto* entry = entryOf(event.dirNumber);
+        const bool taken =
+            ref.kind == DirKind::Library ||
+            (ref.kind == DirKind::Note && noteUsed_[static_cast<std::size_t>(ref.index)]) ||
+            (ref.kind == DirKind::Row4 && entry && !platform::trim(entry->Cart.str()).empty());
+        if (!taken)
+            throw std::invalid_argument("the event refers to a free entry");
         rows.DirNumber = event.dirNumber;
         break;
+    }
     case NewEvent::Kind::Note: {
         const auto d = allocateNote(event.noteText, dialogs, log);
         if (!d)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,9 @@ TEST(PlayList, DeleteReleasesUnlessADeckOrACutKeepsTheEntry) {
     f.list.ScheduleDelete(1);
     EXPECT_TRUE(f.notes[1].empty());
     EXPECT_TRUE(f.ownershipHolds({srcDir}));
+    // A released note can not come back into the list: it may already be another event's.
+    EXPECT_THROW(f.list.insertEvent(1, NewEvent::owned(noteDir), f.dialogs, f.log),
+                 std::invalid_argument);
 }
 
 TEST(PlayList, ClearAsksReleasesTheSlotsEntriesAndLogs) {
