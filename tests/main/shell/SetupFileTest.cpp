@@ -1,0 +1,418 @@
+#include "main/shell/SetupFile.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrane::shell::CheckState;
+using kestrane::shell::OptionFile;
+using kestrane::shell::OptionStore;
+using kestrane::shell::SetupFile;
+using kestrane::shell::SetupOptions;
+using testsupport::TempDataRoot;
+
+class SetupFileTest : public ::testing::Test {
+protected:
+    SetupFileTest() {
+        fs::create_directories(store.setupFolder());
+        fs::create_directories(tmp.dataRoot() / "Library");
+        options.schedFilePath = (tmp.dataRoot() / "KestraneSchdl" / "PCSched.kst").string();
+    }
+    void writeSetup(const std::string& bytes) {
+        TempDataRoot::writeFile(store.pathOf(OptionFile::SetupFile), bytes);
+    }
+    std::string setupBytes() const {
+        return platform::readFile(store.pathOf(OptionFile::SetupFile)).value_or("<missing>");
+    }
+    std::vector<std::string> setupFileLines() const {
+        return platform::readTextLines(store.pathOf(OptionFile::SetupFile)).value();
+    }
+    // A file of the given lines, each ended by CR LF.
+    static std::string crlf(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const auto& l : lines)
+            out += l + "\r\n";
+        return out;
+    }
+    std::vector<std::string> fullFile() const {
+        return {"1",
+                "1",
+                "1",
+                "0",
+                "0",
+                "9",
+                "10",
+                "7",
+                "WKRN",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "1",
+                "0",
+                "1",
+                "clBlue",
+                "$00112233",
+                "clRed",
+                "$00445566",
+                "clLime",
+                "$00ABCDEF",
+                "clSilver",
+                (tmp.dataRoot() / "Library").string(),
+                options.schedFilePath,
+                "1",
+                "02:30.0 01.5 02.0 2500   ",
+                "0",
+                "3",
+                "",
+                store.pathOf(OptionFile::JinglesFile).string()};
+    }
+
+    TempDataRoot tmp;
+    OptionStore store{{tmp.dataRoot(), tmp.dataRoot(), tmp.systemDrive(), tmp.path()}};
+    platform::ScriptedDialogs dialogs;
+    SetupOptions options;
+    SetupFile setup{store, dialogs, options};
+};
+
+TEST_F(SetupFileTest, EmptyFileLoadsDefaultsAndSavesTheThirtyFourLinesExactly) {
+    writeSetup("");
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_TRUE(options.chkKeyboard);
+    EXPECT_TRUE(options.chkUpperCase);
+    EXPECT_TRUE(options.chkTexture);
+    EXPECT_TRUE(options.chkPlay1 && options.chkPlay2 && options.chkPlay3);
+    EXPECT_FALSE(options.chkColorShift || options.chkCartRotation || options.chkRandomCartRot ||
+                 options.chkStartKillDate || options.chkP123 || options.chkRandomColor);
+    EXPECT_TRUE(options.radManualList);
+    EXPECT_FALSE(options.radManualLoad);
+    EXPECT_EQ(options.helpOption, 2);
+    EXPECT_EQ(kestrane::shell::helpStateFor(options.helpOption), CheckState::Grayed);
+    EXPECT_EQ(options.playListFontSize, 8);
+    EXPECT_EQ(options.playerFontSize, 11);
+    EXPECT_EQ(options.libraryListFontSize, 8);
+    EXPECT_EQ(options.libraryDir, (tmp.dataRoot() / "Library").string());
+    EXPECT_EQ(options.libraryDirCopy, options.libraryDir);
+    EXPECT_EQ(options.jinglesFilePath, store.pathOf(OptionFile::JinglesFile).string());
+    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "01:00.0");
+
+    ASSERT_TRUE(setup.SaveSetupInfo());
+    const std::string expected =
+        crlf({"1",
+              "1",
+              "0",
+              "0",
+              "0",
+              "8",
+              "11",
+              "8",
+              "",
+              "0",
+              "1",
+              "0",
+              "0",
+              "0",
+              "1",
+              "1",
+              "1",
+              "0",
+              "0",
+              "clMaroon",
+              "$00C08000",
+              "$00F8716D",
+              "$001111FF",
+              "$00FABD74",
+              "$009494FE",
+              "$00C6FEAB",
+              (tmp.dataRoot() / "Library").string(),
+              (tmp.dataRoot() / "KestraneSchdl" / "PCSched.kst").string(),
+              "0",
+              "01:00.0 00.5 00.5 3000   ",
+              "0",
+              "1",
+              "",
+              (tmp.dataRoot() / "KestraneSetup" / "KestraneJingles.kst").string()});
+    EXPECT_EQ(setupBytes(), expected);
+    EXPECT_EQ(setupFileLines().at(29).size(), 25u);
+}
+
+TEST_F(SetupFileTest, FullFileRoundTripsByteForByte) {
+    TempDataRoot::writeFile(store.pathOf(OptionFile::JinglesFile), "");
+    // Line 32 is always saved as "1" and line 18 as "0"; the rest come back as written.
+    auto lines = fullFile();
+    writeSetup(crlf(lines));
+    setup.hooks.audioEngineVisible = [] { return true; };
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    options.chkHelp = kestrane::shell::helpStateFor(options.helpOption);
+    EXPECT_EQ(options.radComPort, 3);
+    EXPECT_EQ(options.stationId, "WKRN");
+    EXPECT_EQ(options.pnlButtonsColor1, 0xFF0000u);
+    EXPECT_EQ(options.pnlButtonsColor2, 0x112233u);
+    EXPECT_EQ(options.player2Color, 0xABCDEFu);
+    EXPECT_EQ(options.pnlPlay2Color, 0xABCDEFu);
+    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "02:30.0");
+    EXPECT_EQ(options.mskRecordingOptionsVTintro, "01.5");
+    EXPECT_EQ(options.mskRecordingOptionsVTextro, "02.0");
+    EXPECT_EQ(options.mskRecordingOptionsRecTrigLevel, "2500   ");
+    ASSERT_TRUE(setup.SaveSetupInfo());
+    lines[31] = "1";
+    EXPECT_EQ(setupBytes(), crlf(lines));
+}
+
+TEST_F(SetupFileTest, PlayerFontOutsideTwoToTwelveResetsAllThreeSizes) {
+    for (const char* line7 : {"14", "1", "13"}) {
+        writeSetup(crlf({"1", "1", "0", "0", "0", "9", line7, "7"}));
+        ASSERT_TRUE(setup.LoadSetupInfo({}));
+        EXPECT_EQ(options.playListFontSize, 8) << line7;
+        EXPECT_EQ(options.playerFontSize, 11) << line7;
+        EXPECT_EQ(options.libraryListFontSize, 8) << line7;
+    }
+    writeSetup(crlf({"1", "1", "0", "0", "0", "9", "12", "7"}));
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_EQ(options.playListFontSize, 9);
+    EXPECT_EQ(options.playerFontSize, 12);
+    EXPECT_EQ(options.libraryListFontSize, 7);
+}
+
+TEST_F(SetupFileTest, LettersOnANumberLineEndTheReading) {
+    auto lines = fullFile();
+    lines[11] = "yes"; // line 12
+    writeSetup(crlf(lines));
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_TRUE(options.chkColorShift);    // line 3, read before
+    EXPECT_EQ(options.stationId, "WKRN");  // line 9, read before
+    EXPECT_EQ(options.helpOption, 1);      // line 10, read before
+    EXPECT_FALSE(options.chkCartRotation); // line 12 on: defaults
+    EXPECT_FALSE(options.chkStartKillDate);
+    EXPECT_EQ(options.pnlButtonsColor1, kestrane::shell::kMaroon);
+    EXPECT_EQ(options.player1Color, 0xFABD74u);
+    EXPECT_EQ(options.radComPort, 1);
+    EXPECT_EQ(options.visualizationAtStart, 0);
+    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "01:00.0");
+    EXPECT_EQ(options.jinglesFilePath, store.pathOf(OptionFile::JinglesFile).string());
+}
+
+TEST_F(SetupFileTest, VoiceTrackLineAppliedOnlyAtTwentyFiveCharacters) {
+    const struct {
+        const char* line30;
+        const char* runtime;
+        const char* level;
+    } cases[] = {
+        {"02:30.0 01.5 02.0 2500   ", "02:30.0", "2500   "},
+        {"02:30.0 01.5 02.0 2500  ", "01:00.0", "3000   "},
+        {"02:30.0 01.5 02.0 2500    ", "01:00.0", "3000   "},
+    };
+    for (const auto& c : cases) {
+        SetupOptions fresh;
+        SetupFile file{store, dialogs, fresh};
+        auto lines = fullFile();
+        lines[29] = c.line30;
+        writeSetup(crlf(lines));
+        ASSERT_TRUE(file.LoadSetupInfo({}));
+        EXPECT_EQ(fresh.mskRecordingOptionsVTruntime, c.runtime) << "[" << c.line30 << "]";
+        EXPECT_EQ(fresh.mskRecordingOptionsRecTrigLevel, c.level) << "[" << c.line30 << "]";
+    }
+}
+
+TEST_F(SetupFileTest, MissingFileIsReportedAndBlocksEverySave) {
+    ASSERT_FALSE(setup.LoadSetupInfo({}));
+    const std::string file = store.pathOf(OptionFile::SetupFile).string();
+    EXPECT_TRUE(dialogs.sawText("File " + file + "' not found.")) << dialogs.texts().at(0);
+    EXPECT_FALSE(setup.setupLoaded());
+    // Even once the file exists again, this run never saves: neither the setup file nor any
+    // of the option files saved with it.
+    writeSetup("keep\r\n");
+    EXPECT_FALSE(setup.SaveSetupInfo());
+    EXPECT_FALSE(setup.SaveSetupInfo());
+    EXPECT_EQ(setupBytes(), "keep\r\n");
+    for (auto id :
+         {OptionFile::ComportTwo, OptionFile::FullServiceSatChannels, OptionFile::CallLetters,
+          OptionFile::DefaultVolume, OptionFile::PathToLibrary, OptionFile::TRecWindow,
+          OptionFile::SetupPassword, OptionFile::DockSourceTitles, OptionFile::JockNames})
+        EXPECT_FALSE(store.exists(id)) << OptionStore::entry(id).name;
+}
+
+TEST_F(SetupFileTest, UnwritableSetupFileIsReported) {
+    writeSetup("");
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    fs::remove(store.pathOf(OptionFile::SetupFile));
+    fs::create_directories(store.pathOf(OptionFile::SetupFile)); // cannot be replaced
+    EXPECT_FALSE(setup.SaveSetupInfo());
+    EXPECT_TRUE(dialogs.sawText("Error saving Setup assignments."));
+    EXPECT_TRUE(store.exists(OptionFile::CallLetters)); // option files already written stay
+}
+
+TEST_F(SetupFileTest, OptionFilesSavedBesideIt) {
+    writeSetup("");
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    options.portbox2 = "2";
+    options.fulllogicbox = "9";
+    options.callletterbox = "  WKRN ";
+    options.trecwindowsizebox = "soon";
+    options.defaultVolume = "65535";
+    options.namelistbox = {"Studio A", "Network"};
+    options.jocknamebox = {"Ann", "Bob"};
+    options.setupPassword = kestrane::shell::SetupPassword::fromTyped("lock", 1000);
+    ASSERT_TRUE(setup.SaveSetupInfo());
+
+    auto bytes = [&](OptionFile id) { return platform::readFile(store.pathOf(id)).value_or("-"); };
+    EXPECT_EQ(bytes(OptionFile::ComportTwo), "2\r\n38400\r\n");
+    EXPECT_EQ(bytes(OptionFile::FullServiceSatChannels), "6\r\n");
+    EXPECT_EQ(options.fulllogicbox, "6");
+    EXPECT_EQ(options.fullServiceSatChannels, 6);
+    EXPECT_EQ(bytes(OptionFile::CallLetters), "WKRN\r\n");
+    EXPECT_EQ(options.callLetters, "WKRN");
+    EXPECT_EQ(bytes(OptionFile::DefaultVolume), "65535\r\n");
+    EXPECT_EQ(bytes(OptionFile::PathToLibrary), options.libraryDir + "\r\n");
+    EXPECT_EQ(bytes(OptionFile::TRecWindow), "1800\r\n");
+    EXPECT_EQ(options.trecWindow, 1800);
+    EXPECT_TRUE(store.readSetupPassword().matches("LOCK"));
+    EXPECT_EQ(bytes(OptionFile::DockSourceTitles), "Studio A\r\nNetwork\r\n");
+    EXPECT_EQ(options.sourceTitles[2], "Network");
+    EXPECT_EQ(options.sourceTitles[3], "");
+    EXPECT_EQ(options.jockNameTable[1], "Ann");
+}
+
+TEST_F(SetupFileTest, ColoursThatAreNoColourLeaveTheStores) {
+    auto lines = fullFile();
+    lines[19] = "clNotAColour"; // line 20
+    lines[23] = "";             // line 24
+    writeSetup(crlf(lines));
+    std::vector<std::pair<unsigned, unsigned>> buttons;
+    std::vector<std::pair<int, unsigned>> leds;
+    setup.hooks.ButtonsColorSet = [&](auto a, auto b) { buttons.emplace_back(a, b); };
+    setup.hooks.LEDTimeColors = [&](int p, auto c) { leds.emplace_back(p, c); };
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_EQ(options.pnlButtonsColor1, kestrane::shell::kMaroon);
+    EXPECT_EQ(options.pnlButtonsColor2, 0x112233u);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0], (std::pair<unsigned, unsigned>{kestrane::shell::kMaroon, 0x112233u}));
+    EXPECT_EQ(options.player1Color, 0xFABD74u);
+    ASSERT_EQ(leds.size(), 3u);
+    EXPECT_EQ(leds[0], (std::pair<int, unsigned>{1, 0xFABD74u}));
+    EXPECT_EQ(leds[2], (std::pair<int, unsigned>{3, 0xC0C0C0u}));
+}
+
+TEST_F(SetupFileTest, ColourTextForms) {
+    using kestrane::shell::colourToText;
+    using kestrane::shell::textToColour;
+    EXPECT_EQ(colourToText(0x000080), "clMaroon");
+    EXPECT_EQ(colourToText(0xC0C0C0), "clSilver");
+    EXPECT_EQ(colourToText(0xFF00000F), "clBtnFace");
+    EXPECT_EQ(colourToText(0xC08000), "$00C08000");
+    EXPECT_EQ(textToColour("clsilver"), 0xC0C0C0u);
+    EXPECT_EQ(textToColour("$00C08000"), 0xC08000u);
+    EXPECT_EQ(textToColour("0xFF"), 0xFFu);
+    EXPECT_EQ(textToColour("255"), 0xFFu);
+    EXPECT_EQ(textToColour(""), std::nullopt);
+    EXPECT_EQ(textToColour("$"), std::nullopt);
+    EXPECT_EQ(textToColour("$1234567890"), std::nullopt);
+    EXPECT_EQ(textToColour("blue"), std::nullopt);
+}
+
+TEST_F(SetupFileTest, LibraryFolderChoice) {
+    const fs::path elsewhere = tmp.path() / "Audio";
+    fs::create_directories(elsewhere);
+    struct Case {
+        const char* pathFile; // nullptr: no "Path to Library.txt"
+        std::string line27;
+        bool schedulingPc;
+        fs::path expected;
+    };
+    const fs::path dataLib = tmp.dataRoot() / "Library";
+    const Case cases[] = {
+        {nullptr, elsewhere.string(), false, elsewhere},
+        {nullptr, (tmp.path() / "gone").string(), false, dataLib},
+        {nullptr, "X:\\", false, dataLib},
+        {"   ", elsewhere.string(), false, dataLib}, // blank: the fixed default folder
+        {"", (tmp.path() / "gone").string(), false, dataLib},
+        // The data root sits on "drive" G (<G>/Velmora/Ombrix): the stored folder moves there.
+        {"D:\\Station\\Library", "", true, tmp.path() / "G" / "Station" / "Library"},
+    };
+    for (const auto& c : cases) {
+        const fs::path root =
+            c.schedulingPc ? tmp.path() / "G" / "Velmora" / "Ombrix" : tmp.dataRoot();
+        OptionStore s{{root, tmp.dataRoot(), tmp.systemDrive(), tmp.path()}};
+        fs::create_directories(s.setupFolder());
+        fs::remove(s.pathOf(OptionFile::PathToLibrary));
+        if (c.pathFile)
+            TempDataRoot::writeFile(s.pathOf(OptionFile::PathToLibrary), c.pathFile);
+        auto lines = fullFile();
+        lines[26] = c.line27;
+        TempDataRoot::writeFile(s.pathOf(OptionFile::SetupFile), crlf(lines));
+        SetupOptions o;
+        SetupFile f{s, dialogs, o};
+        ASSERT_TRUE(f.LoadSetupInfo({c.schedulingPc, 1024}));
+        EXPECT_EQ(o.libraryDir, c.expected.string())
+            << c.line27 << " / " << (c.pathFile ? c.pathFile : "-");
+    }
+}
+
+TEST_F(SetupFileTest, ConsoleModeAndAutomationShowInTheSavedLines) {
+    writeSetup("");
+    ASSERT_TRUE(setup.LoadSetupInfo({false, 640}));
+    EXPECT_EQ(options.screenSizeClass, 3);
+    options.chkKeyboard = false;
+    setup.hooks.modeConsole = [] { return true; };
+    setup.hooks.automationMode = [] { return true; };
+    const auto lines = setup.setupLines();
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[10], "1");
+    EXPECT_EQ(lines[32], "automating");
+}
+
+TEST_F(SetupFileTest, CartWallRewriteKeepsLinesOneToThirtyTwo) {
+    auto lines = fullFile();
+    writeSetup(crlf(lines));
+    ASSERT_TRUE(setup.SaveJinglesDefaultFile(true, "/wall/Jingles2.kst"));
+    lines[32] = "automating";
+    lines[33] = "/wall/Jingles2.kst";
+    EXPECT_EQ(setupBytes(), crlf(lines));
+    ASSERT_TRUE(setup.SaveJinglesDefaultFile(false, "/wall/Jingles2.kst"));
+    lines[32] = "";
+    EXPECT_EQ(setupBytes(), crlf(lines));
+
+    // A short file: missing lines read as 0 or empty.
+    writeSetup(crlf({"1", "0"}));
+    ASSERT_TRUE(setup.SaveJinglesDefaultFile(false, "w"));
+    auto got = setupFileLines();
+    ASSERT_EQ(got.size(), 34u);
+    EXPECT_EQ(got[1], "0");
+    EXPECT_EQ(got[8], "");
+    EXPECT_EQ(got[9], "0");
+
+    // A new, empty file.
+    writeSetup("");
+    ASSERT_TRUE(setup.SaveJinglesDefaultFile(false, "w"));
+    got = setupFileLines();
+    EXPECT_EQ(got[0], "0");
+    EXPECT_EQ(got[1], "1");
+    EXPECT_EQ(got[3], "1");
+    EXPECT_EQ(got[9], "1");
+    EXPECT_EQ(got[16], "1");
+    EXPECT_EQ(got[17], "0");
+    EXPECT_EQ(got[33], "w");
+}
+
+TEST_F(SetupFileTest, CartWallRewriteLeavesADamagedFileAlone) {
+    auto lines = fullFile();
+    lines[28] = "on"; // line 29 is a number line
+    writeSetup(crlf(lines));
+    EXPECT_FALSE(setup.SaveJinglesDefaultFile(true, "w"));
+    EXPECT_EQ(setupBytes(), crlf(lines));
+    EXPECT_TRUE(dialogs.sawText("Error Saving to the Setup File."));
+    fs::remove(store.pathOf(OptionFile::SetupFile));
+    EXPECT_FALSE(setup.SaveJinglesDefaultFile(true, "w"));
+    EXPECT_FALSE(store.exists(OptionFile::SetupFile));
+}
+
+} // namespace
