@@ -1,0 +1,25 @@
+#pragma once
+
+#include "main/playback/PlayList.h"
+#include "main/schedules/SchedRecord.h"
+#include "main/shell/StationState.h"
+
+namespace kestrane::shell {
+
+// The main program's state, owned by one object built in main() (tests build their own):
+// the library-sized tables, the on-air play list over them and the week schedule in memory.
+// Sized once for the run: the play list's allocator is made after the tables it hands out.
+class Station {
+public:
+    explicit Station(int librarySize);
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    StationState state;
+    // The week schedule in memory; every event blank at start.
+    schedules::WeekSchedule WeekSchedule;
+    // The on-air play list `Schedule`: empty, every log time empty.
+    playback::PlayList playList;
+};
+
+} // namespace kestrane::shell
