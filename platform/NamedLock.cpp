@@ -6,10 +6,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// The whole lock file, for writing. Open-file-description locks: they belong to one open of
+// the file (a second open in the same process conflicts, as another process would), they go
+// when that open is closed or its process dies, and unlike flock they can be tested without
+// being taken, so a probe never makes a starting holder believe the lock is taken.
+struct flock wholeFile() {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    fl.l_pid = 0;
+    return fl;
+}
+
+} // namespace
 
 std::filesystem::path defaultLockFolder() {
     if (const char* d = std::getenv("XDG_RUNTIME_DIR"); d && *d)
@@ -40,14 +56,15 @@ NamedLocks::Result NamedLocks::tryAcquire(std::string_view name, std::unique_ptr
             *error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return Result::Error;
     }
+    struct flock fl = wholeFile();
     int rc;
     do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const int e = errno;
         ::close(fd);
-        if (e == EWOULDBLOCK)
+        if (e == EAGAIN || e == EACCES)
             return Result::HeldElsewhere;
         if (error)
             *error = "cannot lock " + file.string() + ": " + std::strerror(e);
@@ -58,8 +75,16 @@ NamedLocks::Result NamedLocks::tryAcquire(std::string_view name, std::unique_ptr
 }
 
 bool NamedLocks::isHeld(std::string_view name) const {
-    std::unique_ptr<NamedLock> probe;
-    return tryAcquire(name, probe) == Result::HeldElsewhere;
+    if (!isSafeFileName(name))
+        return false;
+    const std::filesystem::path file = folder_ / (std::string(name) + ".lock");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct flock fl = wholeFile();
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace platform

@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Named locks between the programs of one PC ("Ombrix", "Halvex", "Corvex", ...): an flock on
-// "<name>.lock" in the lock folder. The kernel releases a lock when its holder dies, so a crash
-// never leaves a stale lock behind.
+// Named locks between the programs of one PC ("Ombrix", "Halvex", "Corvex", ...): a write lock
+// on the whole of "<name>.lock" in the lock folder, held through one open of that file
+// (open-file-description locks, which behave like flock). The kernel releases a lock when its
+// holder dies, so a crash never leaves a stale lock behind.
 namespace platform {
 
 // $XDG_RUNTIME_DIR when set, else /tmp.
@@ -41,8 +42,9 @@ public:
     Result tryAcquire(std::string_view name, std::unique_ptr<NamedLock>& held,
                       std::string* error = nullptr) const;
 
-    // A probe: true when someone holds the lock now. Takes it and releases it at once when
-    // it is free; false also when the lock file cannot be opened.
+    // A probe: true when someone holds the lock now. It tests without taking the lock, so a
+    // program starting at that moment is never turned away by the probe; false also when the
+    // lock file cannot be opened.
     bool isHeld(std::string_view name) const;
 
     const std::filesystem::path& folder() const { return folder_; }
