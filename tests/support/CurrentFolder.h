@@ -24,4 +24,4 @@ private:
     std::filesystem::path saved_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport
