@@ -20,21 +20,23 @@ endfunction()
 
 # kestrane_test(<target> [DEPS <targets>...])
 # Builds every *Test.cpp of the calling folder into one GoogleTest program registered with CTest.
-# Every test runs without a screen, in UTC, with the null audio output.
+# Every test runs without a screen, in UTC, with the null audio output: tests/TestMain.cpp sets
+# that up, so a test program run by hand behaves as under CTest. (gtest_discover_tests of CMake
+# 3.25 cannot pass a list in PROPERTIES: an ENVIRONMENT list would be cut at its first item.)
 function(kestrane_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  target_compile_definitions(${target} PRIVATE KESTRANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_support GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;KESTRANE_AUDIO=null;KESTRANE_BUILD_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # kestrane_bench(<target> SOURCES <files>... DEPS <targets>...)

@@ -9,7 +9,9 @@ using platform::SimulatedClock;
 
 namespace {
 
-SimulatedClock makeClock() { return SimulatedClock(SimulatedClock::localDateTime(2026, 3, 1, 10)); }
+SimulatedClock makeClock() {
+    return SimulatedClock(SimulatedClock::localDateTime(2026, 3, 1, 10));
+}
 
 TEST(SimulatedClock, DueTimersFireInDueThenCreationOrder) {
     auto clock = makeClock();
@@ -21,7 +23,7 @@ TEST(SimulatedClock, DueTimersFireInDueThenCreationOrder) {
     clock.advance(110);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "a"}));
     order.clear();
-    clock.advance(90);  // b at 120 and 160; at 200 both are due and a was created first
+    clock.advance(90); // b at 120 and 160; at 200 both are due and a was created first
     EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "a", "b"}));
 }
 
@@ -36,7 +38,7 @@ TEST(SimulatedClock, EnablingARunningTimerKeepsItsPhase) {
     EXPECT_EQ(ticks, 1);
     t->setEnabled(false);
     clock.advance(30);
-    t->setEnabled(true);  // restarts the period
+    t->setEnabled(true); // restarts the period
     clock.advance(99);
     EXPECT_EQ(ticks, 1);
     clock.advance(1);
@@ -85,7 +87,7 @@ TEST(SimulatedClock, CivilTimeJumpsAloneAndRunUntilReachesIt) {
     EXPECT_EQ(clock.monotonicMs(), 0);
     clock.runUntil(SimulatedClock::localDateTime(2026, 3, 1, 11, 0, 30));
     EXPECT_EQ(clock.monotonicMs(), 30000);
-    EXPECT_EQ(clock.localTime().dayOfWeek, 1);  // 2026-03-01 is a Sunday
+    EXPECT_EQ(clock.localTime().dayOfWeek, 1); // 2026-03-01 is a Sunday
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,194 @@
+#include "main/shell/DataRoot.h"
+
+#include "common/FileHelpers.h"
+#include "platform/Files.h"
+#include "platform/SystemPaths.h"
+#include "platform/Text.h"
+
+namespace kestrane::shell {
+namespace {
+
+constexpr const char* kLf = "\n\r";
+
+void createOne(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directory(folder, ec); // an existing folder or a failure is passed over
+}
+
+bool isFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+}
+
+std::string remoteRootExplanation() {
+    return std::string("This button maps this software to a remote PC. ") + kLf +
+           "Please browse for and click on a PCSched.kst file in " + kLf +
+           "the ...\\Ombrix\\KestraneSchdl folder on the remote PC." + kLf + kLf +
+           "This button is provided so that a network PC can " + kLf +
+           "work on the Schedule files and Logs residing on  " + kLf +
+           "another PC on the network." + kLf + kLf +
+           "All changes to the Schedule and Schedule setups " + kLf +
+           "will be saved to the files of the remote PC. " + kLf +
+           "The changes will NOT be saved to the files on this PC." + kLf + kLf +
+           "This option does not directly control the play " + kLf +
+           "of the remote PC in any way. Nor does it control" + kLf +
+           "the Corvex connected to the remote PC." + kLf + kLf;
+}
+
+std::string remoteRootMissingWarning() {
+    return std::string("WARNING") + kLf + kLf + "Ombrix is setting up for Tavrin mode." + kLf +
+           "A path to a remote Ombrix application exists but" + kLf +
+           "the actual application can not be found at that path." + kLf + kLf +
+           "Please select a new path for Tavrin mode to work with!" + kLf + kLf;
+}
+
+template <typename F, typename... A> void call(const F& hook, A&&... args) {
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+// A scheduling PC works on the air PC's root: taken from "RemoteSchedPath", or asked for.
+void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, const DataRootHooks& hooks) {
+    const fs::path remoteFile = paths.localSetupDir() / "RemoteSchedPath";
+    if (isFile(remoteFile) && !paths.remotePathAsk) {
+        const auto line = platform::readFirstLine(remoteFile);
+        if (line && !platform::trim(*line).empty()) {
+            paths.rootDir = *line;
+            call(hooks.showRemoteRoot, *line);
+            if (!isFolder(paths.rootDir / "KestraneSetup")) {
+                dialogs.message(remoteRootMissingWarning());
+                paths.rootDir = paths.localRootDir;
+            }
+        }
+        return;
+    }
+
+    dialogs.message(remoteRootExplanation());
+    const auto chosen =
+        dialogs.chooseFile("Open", platform::fromWindowsPath("c:\\Kestrane IV").string());
+    if (!chosen)
+        return; // cancelled: the root stays local
+    const fs::path file(*chosen);
+    // The remote root is the folder that holds the chosen file's "KestraneSchdl" folder. A
+    // file anywhere else would map the schedule screen onto a folder that is no data root.
+    const bool rightName = platform::trim(file.filename().string()) == "PCSched.kst";
+    const bool inScheduleFolder = file.parent_path().filename() == "KestraneSchdl";
+    if (!rightName || !inScheduleFolder) {
+        paths.remotePathValid = false;
+        dialogs.message("You must select a PCSched.kst filename");
+        call(hooks.hideRemoteRoot);
+        return;
+    }
+    paths.remotePathValid = true;
+    const fs::path remoteRoot = file.parent_path().parent_path();
+    createOne(paths.localSetupDir());
+    common::SetFileReadOnlyToFalse(remoteFile);
+    platform::writeTextLines(remoteFile, {remoteRoot.string()});
+    dialogs.message("Path to Ombrix is: " + remoteRoot.string());
+    paths.rootDir = remoteRoot;
+    call(hooks.showRemoteRoot, remoteRoot.string());
+}
+
+} // namespace
+
+ModeButton modeButtonFor(std::string_view modeText) {
+    if (modeText == "CORVEX")
+        return ModeButton::Corvex;
+    if (modeText == "STUDIOS")
+        return ModeButton::Studios;
+    if (modeText == "ZEVRA")
+        return ModeButton::Zevra;
+    return ModeButton::None;
+}
+
+bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& dialogs,
+                                        const DataRootHooks& hooks) {
+    paths.programFilesRoot = platform::systemDrive();
+
+    // Started from the folder that holds its data: that "Ombrix" folder is the root.
+    const fs::path besideStart = paths.startDir / "Ombrix";
+    if (!paths.startDir.empty() && isFolder(besideStart)) {
+        paths.rootDir = besideStart;
+    } else {
+        createOne(paths.programFilesRoot / "Velmora");
+        createOne(paths.programFilesRoot / "Velmora" / "Ombrix");
+        paths.rootDir = paths.programFilesRoot / "Velmora" / "Ombrix";
+    }
+    // Without a root folder no file of the station can be kept.
+    if (!isFolder(paths.rootDir))
+        return false;
+    paths.localRootDir = paths.rootDir;
+
+    if (isFile(paths.setupDir() / "Tavrin")) {
+        paths.pcRole = "Sched";
+        call(hooks.applySchedulingLayout);
+    }
+
+    paths.modeText.clear();
+    if (isFile(paths.setupDir() / "Mode.txt")) {
+        paths.modeText = platform::readFirstLine(paths.setupDir() / "Mode.txt").value_or("");
+        if (const ModeButton b = modeButtonFor(paths.modeText); b != ModeButton::None)
+            call(hooks.pressModeButton, b);
+    }
+
+    paths.modeFileFound = 1;
+    call(hooks.setKeyboardOptionCaptions, std::string("----------------------"));
+
+    const fs::path opening = paths.setupDir() / "Opening Ombrix.txt";
+    common::SetFileReadOnlyToFalse(opening);
+    platform::writeMarker(opening); // a failure is passed over: the marker is advisory
+
+    if (paths.schedulingPc())
+        findRemoteRoot(paths, dialogs, hooks);
+
+    paths.remotePathAsk = false;
+    return true;
+}
+
+const std::array<std::string_view, 30> kFolderTree = {
+    "KestraneLogs",
+    "KestraneSchdl",
+    "KestraneTagText",
+    "Library",
+    "KestraneSetup",
+    "KestraneHelp",
+    "SpecialEvents",
+    "KestraneBackUps",
+    "Reports",
+    "KestraneHourSched",
+    "KestraneDaySched",
+    "KestraneMusicHour",
+    "KestraneMusicDay",
+    "DemoMacros",
+    "DemoAudio",
+    "Traffic",
+    "Deleted Files",
+    "!!! Import Audio",
+    "Rev Notes",
+    "UpdateCommands",
+    "RemoteComCommands",
+    "RBDS Tagged Text",
+    "Streaming Services",
+    "Traffic and Billing",
+    "Traffic and Billing/Customers",
+    "Traffic and Billing/Agencies",
+    "Traffic and Billing/Assigned Carts",
+    "Traffic and Billing/Rate Cards",
+    "Traffic and Billing/Setup",
+    "Traffic and Billing/Templates",
+};
+
+fs::path CreateFolderTree(const StartupPaths& paths) {
+    const fs::path treeRoot = paths.schedulingPc() ? paths.localRootDir : paths.rootDir;
+    createOne(treeRoot);
+    for (std::string_view folder : kFolderTree)
+        createOne(treeRoot / fs::path(folder));
+    return treeRoot;
+}
+
+} // namespace kestrane::shell

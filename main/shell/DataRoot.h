@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The data root: the one folder under which every file of the main program lives, found once
+// at start, and the folder tree under it.
+namespace kestrane::shell {
+
+namespace fs = std::filesystem;
+
+// Where the program's files are, found while the main window is created and read by every
+// part of the program. Owned by the program object.
+struct StartupPaths {
+    fs::path startDir;           // the process's current folder at start
+    fs::path programFilesRoot;   // the system drive
+    fs::path rootDir;            // the data root; on a scheduling PC possibly the air PC's
+    fs::path localRootDir;       // the data root found on this PC
+    std::string pcRole = "Sat";  // "Sat" air PC, "Sched" scheduling PC
+    std::string modeText;        // line 1 of "Mode.txt", empty when there is none
+    bool remotePathValid = true; // false after a wrong file was picked as the remote root
+    int modeFileFound = 0;       // set by every root search, never cleared
+    bool remotePathAsk = false;  // the next root search asks for a remote root again
+
+    bool schedulingPc() const { return pcRole == "Sched"; }
+    fs::path setupDir() const { return rootDir / "KestraneSetup"; }
+    fs::path localSetupDir() const { return localRootDir / "KestraneSetup"; }
+};
+
+// The operating-mode button that "Mode.txt" presses (the comparison is exact: "corvex" presses
+// none).
+enum class ModeButton { None, Corvex, Studios, Zevra };
+ModeButton modeButtonFor(std::string_view modeText);
+
+// What the root search does to windows, filled by the windows that own those controls.
+struct DataRootHooks {
+    // The scheduling-only layout of the main window (screen layout).
+    std::function<void()> applySchedulingLayout;
+    // Presses `button` and releases the other two (operating modes).
+    std::function<void(ModeButton)> pressModeButton;
+    // Sets the captions of the setup screen's option boxes chkKeyboard and chkUpperCase.
+    std::function<void(const std::string& caption)> setKeyboardOptionCaptions;
+    // Label597: shows the remote root in use, or is hidden.
+    std::function<void(const std::string& text)> showRemoteRoot;
+    std::function<void()> hideRemoteRoot;
+};
+
+// Finds the data root and the PC's role, reads "Mode.txt", writes "Opening Ombrix.txt" and, on
+// a scheduling PC, finds (or asks for) the air PC's root. False when no usable root folder
+// exists (it could not be created).
+bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& dialogs,
+                                        const DataRootHooks& hooks = {});
+
+// The folders under the tree root, in the order they are created (parents before children).
+extern const std::array<std::string_view, 30> kFolderTree;
+
+// The folder tree, created at power-up under `rootDir` (air PC) or `localRootDir` (scheduling
+// PC): the tree root, then each folder of kFolderTree on its own; a folder that exists or
+// cannot be made is passed over. Returns the tree root.
+fs::path CreateFolderTree(const StartupPaths& paths);
+
+} // namespace kestrane::shell

@@ -1,0 +1,55 @@
+#include "main/shell/MainWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace kestrane::shell {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("TfrmKestrane");
+    auto* central = new QWidget(this);
+    central->setObjectName("pnlMain");
+    setCentralWidget(central);
+
+    // Controls of screens that are laid out later; they exist from the start because the
+    // creation steps fill them.
+    cbports_ = new QComboBox(central);
+    cbports_->setObjectName("cbports");
+    cbports_->hide();
+    Label662_ = new QLabel(central);
+    Label662_->setObjectName("Label662");
+    Label662_->hide();
+    Label597_ = new QLabel(central);
+    Label597_->setObjectName("Label597");
+    Label597_->hide();
+}
+
+void MainWindow::bindCreationHooks(MainWindowCreation::Hooks& hooks) {
+    hooks.fillPortList = [this](const std::vector<std::string>& names) { fillPortList(names); };
+    hooks.showLibrarySize = [this](const std::string& text) { showLibrarySize(text); };
+    hooks.dataRoot.showRemoteRoot = [this](const std::string& text) { showRemoteRoot(text); };
+    hooks.dataRoot.hideRemoteRoot = [this] { hideRemoteRoot(); };
+}
+
+void MainWindow::fillPortList(const std::vector<std::string>& names) {
+    cbports_->clear();
+    for (const auto& n : names)
+        cbports_->addItem(QString::fromStdString(n));
+    if (cbports_->count() > 0)
+        cbports_->setCurrentIndex(0);
+}
+
+void MainWindow::showLibrarySize(const std::string& text) {
+    Label662_->setText(QString::fromStdString(text));
+}
+
+void MainWindow::showRemoteRoot(const std::string& text) {
+    Label597_->setText(QString::fromStdString(text));
+    Label597_->show();
+}
+
+void MainWindow::hideRemoteRoot() {
+    Label597_->hide();
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "main/shell/MainWindowCreation.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace kestrane::shell {
+
+// The main window TfrmKestrane. It shows the station's state and forwards the operator's
+// clicks; the rules live in the core classes. It can be built without being shown (tests,
+// and the moments of start-up before the event loop runs).
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // The window's share of the creation hooks: the controls the creation steps fill.
+    void bindCreationHooks(MainWindowCreation::Hooks& hooks);
+
+    void fillPortList(const std::vector<std::string>& names);
+    void showLibrarySize(const std::string& text);
+    void showRemoteRoot(const std::string& text);
+    void hideRemoteRoot();
+
+private:
+    QComboBox* cbports_;
+    QLabel* Label662_; // "Library size = N files" on the setup screen
+    QLabel* Label597_; // the remote root a scheduling PC works on
+};
+
+} // namespace kestrane::shell

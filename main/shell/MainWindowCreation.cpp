@@ -1,0 +1,273 @@
+#include "main/shell/MainWindowCreation.h"
+
+#include "common/FileHelpers.h"
+#include "platform/Files.h"
+#include "platform/SystemPaths.h"
+#include "platform/Text.h"
+
+#include <exception>
+
+namespace kestrane::shell {
+namespace {
+
+const std::string kLf = "\n\r";
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec) && !fs::is_directory(p, ec);
+}
+
+// The setup folder of a new installation's default root: the Windows 10 markers live there
+// because the real data root is found only later.
+fs::path fixedSetupFolder() {
+    return platform::defaultDataRoot() / "KestraneSetup";
+}
+
+} // namespace
+
+namespace texts {
+const char* const kWindows10Question =
+    "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\r"
+    "Is this PC running the Windows 10 operating system ?\n\r\n\r";
+const char* const kWindows10SelectionNotWritten =
+    "MESSAGE:  could not create file C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10 Selection.txt";
+const char* const kWindows10NotWritten =
+    "MESSAGE:  could not create file C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10.txt";
+const char* const kRootNotFound = "ERROR: Cant create files for Ombrix !";
+const char* const kDisableWarningsQuestion =
+    "Would you like to disable display of these messages during startup?";
+const char* const kDoNotMessageLine =
+    "This file stops messages about PC performance being displayed during startup.";
+const char* const kCorvexOpen = "Corvex Tools is open and will conflict with Ombrix.";
+const char* const kHalvexOpen = "Message: Halvex is open on this PC.";
+} // namespace texts
+
+OsInfo osInfoFor(int major, int minor) {
+    struct Named {
+        int major, minor;
+        const char* name;
+    };
+    // 4.0 is both Windows 95 and Windows NT 4.0; the numbers cannot tell them apart and no
+    // station PC runs either, so the first name is taken.
+    static constexpr Named kTable[] = {
+        {3, 51, "Windows NT 3.51"}, {4, 0, "Windows 95"},    {4, 10, "Windows 98"},
+        {4, 90, "Windows Me"},      {5, 0, "Windows 2000"},  {5, 1, "Windows XP"},
+        {5, 2, "Windows XP 64"},    {6, 0, "Windows Vista"}, {6, 1, "Windows 7"},
+    };
+    OsInfo os;
+    os.osMajor = major;
+    os.osMinor = minor;
+    for (const auto& n : kTable)
+        if (n.major == major && n.minor == minor)
+            os.osName = platform::toUpperAscii(n.name);
+    os.osMajor6 = major == 6;
+    os.osModern = major == 5 || major == 6;
+    return os;
+}
+
+std::vector<std::string> portListNames(const std::vector<std::string>& devices,
+                                       const platform::Registry& registry) {
+    std::vector<std::string> names;
+    for (const auto& device : devices) {
+        if (auto n = registry.comNumberOfDevice(device))
+            names.push_back("COM" + std::to_string(*n));
+        else
+            names.push_back(device);
+    }
+    return names;
+}
+
+std::vector<std::string> pcWarnings(const OsInfo& os, const PcFigures& pc) {
+    std::vector<std::string> out;
+    if (!os.osModern)
+        out.push_back("MESSAGE" + kLf + kLf + "   Your PC operating system is " + os.osName + "." +
+                      kLf + "   Kestrane-Ombrix is designed for Windows XP." + kLf + kLf +
+                      "   This software may not function reliably on this" + kLf +
+                      "   operating system !" + kLf);
+    // Only major version 5 is checked for memory. The figure is 64 bits wide: a PC with more
+    // than 2 GB must not read as a negative, "too small" memory.
+    if (!os.osMajor6 && os.osModern && pc.memoryBytes && *pc.memoryBytes < 500000000ull) {
+        const std::string bytes = std::to_string(*pc.memoryBytes);
+        const std::string mb = bytes.size() > 6 ? bytes.substr(0, bytes.size() - 6) : "";
+        out.push_back("MESSAGE" + kLf + kLf + "   Your PCs RAM memory is " + mb + " Mbytes." + kLf +
+                      "   Ombrix is designed to operate with >= 500MB RAM. " + kLf +
+                      "   This software may not operate reliably. " + kLf);
+    }
+    if (pc.cpuMhz && *pc.cpuMhz <= 1000)
+        out.push_back("MESSAGE" + kLf + kLf + "   Your PCs CPU clock speed is " +
+                      std::to_string(*pc.cpuMhz) + "MHz." + kLf +
+                      "   Kestrane-Ombrix is designed for > 1000MHz clock speed." + kLf + kLf +
+                      "   This software may not function reliably at this speed ! " + kLf);
+    if (pc.screenWidth && *pc.screenWidth <= 800)
+        out.push_back("MESSAGE" + kLf + kLf +
+                      "   This software is designed to operate on video monitors" + kLf +
+                      "   with a minimum resolution of 1024 x 768." + kLf + kLf +
+                      "   On this monitor resolution, certain labels and" + kLf +
+                      "   text displays will be truncated !" + kLf);
+    return out;
+}
+
+MainWindowCreation::MainWindowCreation(platform::Dialogs& dialogs, const platform::PcProfile& pc,
+                                       const platform::NamedLocks& locks,
+                                       const platform::Registry& registry,
+                                       platform::TimerService& timers, StartupPaths& paths,
+                                       StartupValues& values, Hooks hooks)
+    : dialogs_(dialogs), pc_(pc), locks_(locks), registry_(registry), timers_(timers),
+      paths_(paths), values_(values), hooks_(std::move(hooks)) {}
+
+// Every step is guarded on its own: a step that fails is passed over, noted, and creation
+// goes on.
+template <typename F> void MainWindowCreation::guarded(const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        values_.skippedSteps.push_back(std::string(step) + ": " + e.what());
+    }
+}
+
+MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
+    // One instance per PC, decided before anything is written or asked: a second start must
+    // leave the running station's files and screen alone.
+    std::string lockError;
+    switch (locks_.tryAcquire("Ombrix", ombrixLock_, &lockError)) {
+    case platform::NamedLocks::Result::HeldElsewhere:
+        return Outcome::EndProcess;
+    case platform::NamedLocks::Result::Error:
+        // The lock folder is unusable: the station still starts, unguarded.
+        values_.skippedSteps.push_back("single instance: " + lockError);
+        break;
+    case platform::NamedLocks::Result::Acquired:
+        break;
+    }
+
+    guarded("Windows 10 question", [&] { windows10Question(); });
+    guarded("audio endpoints", [&] {
+        if (!isFile(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt") &&
+            hooks_.ResetAudioEndpointVolumes)
+            hooks_.ResetAudioEndpointVolumes();
+    });
+    guarded("serial trace",
+            [&] { values_.serialTraceFlag = isFile(platform::fromWindowsPath("C:\\Zarvik.txt")); });
+    guarded("serial ports", [&] {
+        values_.serialPortNames = portListNames(pc_.serialPorts(), registry_);
+        if (hooks_.fillPortList)
+            hooks_.fillPortList(values_.serialPortNames);
+    });
+    values_.dirFileList.clear();
+    values_.cpuUsageList.clear();
+    // The process error mode has no counterpart here: no critical-error boxes exist.
+    paths_.startDir = common::GetMyCurrentdir();
+
+    bool rootFound = false;
+    guarded("data root", [&] {
+        rootFound = FindAllDirectoryPathsForFormCreate(paths_, dialogs_, hooks_.dataRoot);
+    });
+    if (!rootFound) {
+        dialogs_.message(texts::kRootNotFound);
+        return Outcome::RootNotFound;
+    }
+
+    guarded("fonts check", [&] {
+        if (isFile(paths_.setupDir() / "Classic Look") && hooks_.AutoTestAndInstallFonts2)
+            hooks_.AutoTestAndInstallFonts2();
+    });
+    const platform::WindowsVersion version = platform::windowsVersion();
+    values_.os = osInfoFor(version.major, version.minor);
+    guarded("PC checks", [&] { pcChecks(); });
+
+    if (values_.os.osModern && !otherPrograms())
+        return Outcome::EndProcess;
+
+    guarded("library size", [&] {
+        if (!hooks_.GetDefaultLibrarySize)
+            return;
+        values_.defaultLibrarySize = hooks_.GetDefaultLibrarySize();
+        if (hooks_.showLibrarySize)
+            hooks_.showLibrarySize("Library size = " + std::to_string(values_.defaultLibrarySize) +
+                                   " files");
+    });
+    guarded("arrays", [&] {
+        if (hooks_.CreateArraysForFormCreate)
+            hooks_.CreateArraysForFormCreate();
+        if (hooks_.AssignArraysInFormCreate)
+            hooks_.AssignArraysInFormCreate();
+    });
+    guarded("layout", [&] {
+        if (hooks_.PositionObjectsInFormCreate)
+            hooks_.PositionObjectsInFormCreate();
+        if (hooks_.ScaleForm)
+            hooks_.ScaleForm();
+        if (hooks_.PositionObjectsInFormCreateAfterScaleby)
+            hooks_.PositionObjectsInFormCreateAfterScaleby();
+    });
+    guarded("level scales", [&] {
+        if (hooks_.setLevelScaleFonts)
+            hooks_.setLevelScaleFonts();
+    });
+    guarded("power-up timer", [&] {
+        poweruptimer_ = timers_.createTimer("poweruptimer", 100, [this] {
+            if (hooks_.poweruptimerTimer)
+                hooks_.poweruptimerTimer();
+        });
+        poweruptimer_->setEnabled(true);
+    });
+    guarded("scheduling layout", [&] {
+        if (paths_.schedulingPc() && hooks_.CompileasSchedule)
+            hooks_.CompileasSchedule();
+    });
+    guarded("panel parents", [&] {
+        if (hooks_.ChangeParents)
+            hooks_.ChangeParents();
+    });
+    guarded("panel colours", [&] {
+        if (hooks_.useHighlightColorOnEditPanels)
+            hooks_.useHighlightColorOnEditPanels();
+    });
+    return Outcome::Created;
+}
+
+void MainWindowCreation::windows10Question() {
+    const fs::path folder = fixedSetupFolder();
+    const fs::path chosen = folder / "Windows 10.txt";
+    const fs::path asked = folder / "Windows 10 Selection.txt";
+    if (isFile(chosen) || isFile(asked))
+        return;
+    // The marker is written before the question, so the question is asked once per PC. On a
+    // new installation the folder does not exist yet: both writes fail, are reported, and the
+    // question comes again at the next start.
+    if (!platform::writeMarker(asked))
+        dialogs_.message(texts::kWindows10SelectionNotWritten);
+    if (dialogs_.ask(texts::kWindows10Question)) {
+        if (!platform::writeMarker(chosen))
+            dialogs_.message(texts::kWindows10NotWritten);
+    }
+}
+
+void MainWindowCreation::pcChecks() {
+    const fs::path doNotMessage = paths_.setupDir() / "DoNotMessage.txt";
+    if (isFile(doNotMessage))
+        return;
+    const PcFigures figures{pc_.physicalMemoryBytes(), pc_.cpuMhz(), pc_.screenWidth()};
+    const auto warnings = pcWarnings(values_.os, figures);
+    for (const auto& w : warnings)
+        dialogs_.message(w);
+    if (warnings.empty() || !dialogs_.ask(texts::kDisableWarningsQuestion))
+        return;
+    common::SetFileReadOnlyToFalse(doNotMessage);
+    std::string error;
+    if (!platform::writeTextLines(doNotMessage, {texts::kDoNotMessageLine}, &error))
+        values_.skippedSteps.push_back("PC checks: " + error);
+}
+
+bool MainWindowCreation::otherPrograms() {
+    // The interface-unit test tool drives the same serial line: both at once would fight.
+    if (locks_.isHeld("Corvex")) {
+        dialogs_.message(texts::kCorvexOpen);
+        return false;
+    }
+    if (locks_.isHeld("Halvex"))
+        dialogs_.message(texts::kHalvexOpen);
+    return true;
+}
+
+} // namespace kestrane::shell

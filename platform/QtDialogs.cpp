@@ -1,0 +1,67 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace platform {
+
+QString QtDialogs::displayText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            // "\n\r", "\r\n", "\n" and "\r" are each one line break.
+            if (i + 1 < text.size() && text[i + 1] != c &&
+                (text[i + 1] == '\n' || text[i + 1] == '\r'))
+                ++i;
+            out.push_back('\n');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return QString::fromStdString(out);
+}
+
+void QtDialogs::message(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    displayText(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+void QtDialogs::notify(const std::string& text) {
+    const QString shown = displayText(text);
+    open_.erase(std::remove_if(open_.begin(), open_.end(),
+                               [](const QPointer<QMessageBox>& b) { return b.isNull(); }),
+                open_.end());
+    for (const auto& b : open_)
+        if (b->text() == shown)
+            return;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                                shown, QMessageBox::Ok, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    open_.emplace_back(box);
+}
+
+bool QtDialogs::ask(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
+                                                 const std::string& initialFolder) {
+    const QString file = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
+                                                      QString::fromStdString(initialFolder));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#include "main/shell/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using kestrane::shell::MainWindow;
+using kestrane::shell::MainWindowCreation;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(MainWindowTest, TheWindowFillsTheControlsTheCreationStepsName) {
+    MainWindow window;
+    EXPECT_EQ(window.objectName(), "TfrmKestrane");
+    EXPECT_FALSE(window.isVisible());
+    MainWindowCreation::Hooks hooks;
+    window.bindCreationHooks(hooks);
+
+    auto* ports = window.findChild<QComboBox*>("cbports");
+    ASSERT_NE(ports, nullptr);
+    hooks.fillPortList({"COM1", "/dev/ttyUSB0"});
+    EXPECT_EQ(ports->count(), 2);
+    EXPECT_EQ(ports->currentIndex(), 0);
+    hooks.fillPortList({});
+    EXPECT_EQ(ports->count(), 0);
+
+    auto* size = window.findChild<QLabel*>("Label662");
+    ASSERT_NE(size, nullptr);
+    hooks.showLibrarySize("Library size = 4000 files");
+    EXPECT_EQ(size->text(), "Library size = 4000 files");
+
+    auto* remote = window.findChild<QLabel*>("Label597");
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(remote->isHidden());
+    hooks.dataRoot.showRemoteRoot("/mnt/air/Velmora/Ombrix");
+    EXPECT_FALSE(remote->isHidden());
+    EXPECT_EQ(remote->text(), "/mnt/air/Velmora/Ombrix");
+    hooks.dataRoot.hideRemoteRoot();
+    EXPECT_TRUE(remote->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "platform/Files.h"
+#include "platform/NamedLock.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+fs::path builtProgram() {
+    const char* build = std::getenv("KESTRANE_BUILD_DIR");
+    if (!build || !*build)
+        return {};
+    return fs::path(build) / "bin" / "Kestrane-Ombrix";
+}
+
+// The program started as a station PC would start it, in its own place: system drive, lock
+// folder and current folder in the test's temporary folder, no screen.
+class Started {
+public:
+    Started(const fs::path& program, const fs::path& temp, const std::string& tag) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v(*e);
+            if (v.rfind("KESTRANE_SYSTEM_DRIVE=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("KESTRANE_SYSTEM_DRIVE=" + (temp / "drive").string());
+        env.push_back("XDG_RUNTIME_DIR=" + (temp / "run").string());
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        const std::string out = (temp / (tag + ".out")).string();
+        const std::string cwd = (temp / "cwd").string();
+        const std::string path = program.string();
+
+        std::vector<char*> envp;
+        for (auto& v : env)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
+
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
+            }
+            if (::chdir(cwd.c_str()) != 0)
+                ::_exit(126);
+            ::execve(path.c_str(), argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~Started() {
+        if (pid_ <= 0 || status_)
+            return;
+        ::kill(pid_, SIGTERM);
+        if (!waitExit(5s)) {
+            ::kill(pid_, SIGKILL);
+            waitExit(5s);
+        }
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool running() { return pid_ > 0 && !status_ && !reap(); }
+    // The exit status, once the process has ended within `limit`.
+    std::optional<int> waitExit(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!status_ && !reap() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        return status_;
+    }
+
+private:
+    bool reap() {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_)
+            return false;
+        status_ = status;
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    testsupport::TempDataRoot temp;
+    const fs::path setup = temp.dataRoot() / "KestraneSetup";
+    // An installed PC whose operator has answered the start-up questions, so that no modal
+    // box waits for an answer.
+    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const platform::NamedLocks locks(temp.path() / "run");
+
+    Started first(program, temp.path(), "first");
+    ASSERT_TRUE(first.started());
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!locks.isHeld("Ombrix") && first.running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(first.running()) << platform::readFile(temp.path() / "first.out").value_or("");
+    ASSERT_TRUE(locks.isHeld("Ombrix"));
+
+    Started second(program, temp.path(), "second");
+    const auto status = second.waitExit(30s);
+    ASSERT_TRUE(status) << "the second instance did not end";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0)
+        << platform::readFile(temp.path() / "second.out").value_or("");
+
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(locks.isHeld("Ombrix"));
+    EXPECT_TRUE(fs::exists(setup / "Opening Ombrix.txt"));
+}
+
+} // namespace

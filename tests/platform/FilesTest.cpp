@@ -1,0 +1,124 @@
+#include "platform/Files.h"
+
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    testsupport::TempDataRoot temp;
+    fs::path dir() const { return temp.path(); }
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+    const fs::path f = dir() / "KestraneSetup.kst";
+    ASSERT_TRUE(atomicWrite(f, "old"));
+    ASSERT_TRUE(atomicWrite(f, "new contents"));
+    EXPECT_EQ(readFile(f), "new contents");
+    EXPECT_EQ(listRegularFiles(dir()), std::vector<std::string>{"KestraneSetup.kst"});
+}
+
+TEST_F(FilesTest, AFailedAtomicWriteKeepsTheOldFile) {
+    const fs::path f = dir() / "PCSched.kst";
+    ASSERT_TRUE(atomicWrite(f, "the old schedule"));
+    {
+        testsupport::FileSizeLimit fullDisk(64);
+        std::string error;
+        EXPECT_FALSE(atomicWrite(f, std::string(4096, 'n'), &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(readFile(f), "the old schedule");
+    EXPECT_EQ(listRegularFiles(dir()), std::vector<std::string>{"PCSched.kst"});
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsPermissionsAndMakesTheFileWritable) {
+    const fs::path f = dir() / "marker.txt";
+    ASSERT_TRUE(atomicWrite(f, "x"));
+    ::chmod(f.c_str(), 0444);
+    ASSERT_TRUE(atomicWrite(f, "y"));
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(FilesTest, RenameNoReplaceRefusesAClash) {
+    const fs::path a = dir() / "a.wav", b = dir() / "b.wav";
+    testsupport::TempDataRoot::writeFile(a, "A");
+    testsupport::TempDataRoot::writeFile(b, "B");
+    std::string error;
+    EXPECT_FALSE(renameNoReplace(a, b, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readFile(a), "A");
+    EXPECT_EQ(readFile(b), "B");
+    const fs::path c = dir() / "c.wav";
+    EXPECT_TRUE(renameNoReplace(a, c));
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(readFile(c), "A");
+}
+
+TEST_F(FilesTest, TextLinesAreWrittenCrLfAndReadWithEitherEnding) {
+    const fs::path f = dir() / "lines.txt";
+    ASSERT_TRUE(writeTextLines(f, {"one", "", "three"}));
+    EXPECT_EQ(readFile(f), "one\r\n\r\nthree\r\n");
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},       {"a\nb\n", {"a", "b"}}, {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},   {"a\rb\r", {"a", "b"}}, {"", {}},
+        {"Caf\xE9\r\n", {"Caf\xC3\xA9"}}, // an old Windows-1252 file
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDataRoot::writeFile(f, c.bytes);
+        EXPECT_EQ(readTextLines(f), c.lines) << c.bytes;
+    }
+    EXPECT_FALSE(readTextLines(dir() / "missing.txt"));
+    EXPECT_FALSE(readTextLines(dir()));
+    EXPECT_EQ(readFirstLine(f), "Caf\xC3\xA9");
+}
+
+TEST_F(FilesTest, AppendLineAddsCrLfLines) {
+    const fs::path f = dir() / "log.txt";
+    ASSERT_TRUE(appendLine(f, "first"));
+    ASSERT_TRUE(appendLine(f, "second"));
+    EXPECT_EQ(readFile(f), "first\r\nsecond\r\n");
+}
+
+TEST_F(FilesTest, ExtensionsMatchWithoutRegardToCase) {
+    EXPECT_TRUE(hasExtension("song.WAV", ".wav"));
+    EXPECT_TRUE(hasExtension("song.Mp3", ".MP3"));
+    EXPECT_FALSE(hasExtension("song.wav.bak", ".wav"));
+    EXPECT_FALSE(hasExtension("wav", ".wav"));
+    EXPECT_EQ(extensionLower("A+B.MP2"), ".mp2");
+    EXPECT_EQ(extensionLower("noext"), "");
+}
+
+TEST_F(FilesTest, ClearReadOnlyAddsTheWriteBitAndIgnoresMissingFiles) {
+    const fs::path f = dir() / "ro.txt";
+    testsupport::TempDataRoot::writeFile(f, "x");
+    ::chmod(f.c_str(), 0444);
+    clearReadOnly(f);
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    clearReadOnly(dir() / "missing.txt");
+    EXPECT_FALSE(fs::exists(dir() / "missing.txt"));
+}
+
+TEST_F(FilesTest, SafeFileNames) {
+    for (const char* ok : {"1234.wav", "NEW-a b+c.mp3", "..hidden"})
+        EXPECT_TRUE(isSafeFileName(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "\x7F"})
+        EXPECT_FALSE(isSafeFileName(bad)) << bad;
+}
+
+} // namespace

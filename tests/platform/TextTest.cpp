@@ -1,0 +1,63 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(Text, BytesThatAreNotUtf8AreTakenAsWindows1252) {
+    const struct {
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"plain", "plain"},
+        {"Caf\xE9", "Caf\xC3\xA9"},   // é
+        {"\x80 5", "\xE2\x82\xAC 5"}, // the euro sign
+        {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
+        {"\x81", "\xC2\x81"},                             // unassigned: the C1 control
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},                   // valid UTF-8 stays as it is
+        {"\xC3\x28", "\xC3\x83("},                        // a broken sequence: all of it 1252
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // a surrogate is not UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toUtf8Lenient(c.bytes), c.utf8) << c.bytes;
+}
+
+TEST(Text, Windows1252RoundTripsAndUnknownCharactersBecomeQuestionMarks) {
+    const std::string all1252 = "\x80\x8A\x9F\xA0\xE9\xFF";
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all1252)), all1252);
+    EXPECT_EQ(utf8ToCp1252("\xE6\x97\xA5 \xE2\x82\xAC"), "? \x80"); // 日 has no place
+}
+
+TEST(Text, CutsNeverSplitACharacter) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5z"; // a é € 🎵 z
+    EXPECT_EQ(utf8Length(text), 5u);
+    EXPECT_EQ(cutChars(text, 2), "a\xC3\xA9");
+    EXPECT_EQ(cutChars(text, 10), text);
+    const struct {
+        std::size_t maxBytes;
+        std::string kept;
+    } bytes[] = {{0, ""},
+                 {1, "a"},
+                 {2, "a"},
+                 {3, "a\xC3\xA9"},
+                 {5, "a\xC3\xA9"},
+                 {6, "a\xC3\xA9\xE2\x82\xAC"},
+                 {9, "a\xC3\xA9\xE2\x82\xAC"},
+                 {10, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
+                 {99, text}};
+    for (const auto& c : bytes)
+        EXPECT_EQ(cutBytes(text, c.maxBytes), c.kept) << c.maxBytes;
+    EXPECT_EQ(fitChars("\xC3\xA9t\xC3\xA9", 5), "\xC3\xA9t\xC3\xA9  ");
+    EXPECT_EQ(fitChars("abcdef", 3), "abc");
+}
+
+TEST(Text, CaseAndBlanks) {
+    EXPECT_TRUE(equalsIgnoreCase("PCSched.KST", "pcsched.kst"));
+    EXPECT_FALSE(equalsIgnoreCase("abc", "abcd"));
+    EXPECT_EQ(trim("  \t x y \r\n"), "x y");
+    EXPECT_EQ(toUpperAscii("corvex \xC3\xA9"), "CORVEX \xC3\xA9");
+}
+
+} // namespace
