@@ -1,15 +1,20 @@
 // Kestrane-Ombrix: the main program of the station. It reads no command-line arguments.
 
+#include "main/library/LibrarySize.h"
 #include "main/shell/MainWindow.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/Station.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
+#include "platform/SystemPaths.h"
 
 #include <QApplication>
+
+#include <memory>
 
 using kestrane::shell::MainWindow;
 using kestrane::shell::MainWindowCreation;
@@ -35,6 +40,14 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&window);
     MainWindowCreation::Hooks hooks;
     window.bindCreationHooks(hooks);
+    // The station's state, sized once from the library size while the window is created.
+    std::unique_ptr<kestrane::shell::Station> station;
+    hooks.GetDefaultLibrarySize = [&paths] {
+        return kestrane::library::GetDefaultLibrarySize({paths.rootDir, platform::systemDrive()});
+    };
+    hooks.CreateArraysForFormCreate = [&station, &values] {
+        station = std::make_unique<kestrane::shell::Station>(values.defaultLibrarySize);
+    };
     MainWindowCreation creation(dialogs, pc, locks, registry, timers, paths, values,
                                 std::move(hooks));
     if (creation.FormCreate() == MainWindowCreation::Outcome::EndProcess)
