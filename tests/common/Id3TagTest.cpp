@@ -1,5 +1,6 @@
 #include "common/Id3Tag.h"
 #include "common/VelmoraAudioRecord.h"
+#include "platform/Text.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST(Id3v1Read, Extracttrackno) {
         {"Album - 123 - Song.mp3", "00"},
         {"Album - 7 - Song.mp3", "07"},
         {"Album - 12.mp3", "12"},
-        {"Album - -1 - Song.mp3", "01"},  // "-" splits: "", "1"
+        {"Album - -1 - Song.mp3", "01"}, // "-" splits: "", "1"
         {"Album - +5 - Song.mp3", "00"},
         {"A-B.mp3", "00"},
         {"-.mp3", "00"},
