@@ -1,0 +1,199 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane::links {
+class EventLog;
+}
+namespace platform {
+class Dialogs;
+}
+
+namespace kestrane::playback {
+
+// Cart lookups of the library. The library fills them in; tests build a small directory.
+class CartLookup {
+public:
+    virtual ~CartLookup() = default;
+    // Row-1 position of the cart whose trimmed number equals the trimmed argument, without
+    // regard to case (`FindDirectory`); 0 when the library has no such cart.
+    virtual int findCart(std::string_view cartNumber) const = 0;
+    // True when the cart may be played or inserted now (`CartCheck`); `origin` names the caller
+    // for the error page.
+    virtual bool cartCheck(std::string_view cartNumber, std::string_view runtime, int origin) = 0;
+};
+
+// The rows of one play-list slot.
+struct ScheduleSlot {
+    std::int32_t DirNumber = 0; // what the slot holds (Dir# coding of the directory); 0 empty
+    std::int32_t Rota = 0;      // 1: played as a rotation
+    std::int32_t TofH = 0;      // 1: first event of an hour from the week schedule
+    std::int32_t Timd = 0;      // 1: timed event, starts at TimedTime
+    std::int32_t TimedTime = 0; // tenths since midnight; 0 when not timed
+    friend bool operator==(const ScheduleSlot&, const ScheduleSlot&) = default;
+};
+
+// An event entering the list. The list takes over what it refers to: a library cart, a note
+// or row-4 entry handed back from a cut buffer or a deck, a new note, or a new row-4 entry.
+struct NewEvent {
+    enum class Kind { Owned, Note, NonLibrary };
+    Kind kind = Kind::Owned;
+    std::int32_t dirNumber = 0;   // Owned: the Dir# the list takes over
+    std::string noteText;         // Note: the text of the new note
+    library::DirectoryInfo entry; // NonLibrary: the row-4 entry to fill (Cart # not blank)
+    ScheduleSlot rows;            // Rota, TofH, Timd, TimedTime (DirNumber is set here)
+    std::string logTime;          // hhmmss of the imported log line, or empty
+
+    static NewEvent owned(std::int32_t dirNumber, std::int32_t rota = 0) {
+        NewEvent e;
+        e.dirNumber = dirNumber;
+        e.rows.Rota = rota;
+        return e;
+    }
+    static NewEvent note(std::string text) {
+        NewEvent e;
+        e.kind = Kind::Note;
+        e.noteText = std::move(text);
+        return e;
+    }
+    static NewEvent nonLibrary(library::DirectoryInfo info) {
+        NewEvent e;
+        e.kind = Kind::NonLibrary;
+        e.entry = std::move(info);
+        return e;
+    }
+};
+
+// The texts of an event typed in by the operator (event panel, source switcher).
+struct EventTexts {
+    std::string cart, title, text, runtime, type, intro, extro;
+    std::string trigger;    // "Timed" for a timed event
+    std::string timedStart; // hh:mm:ss.t
+};
+
+// Named hooks into parts of the station built elsewhere. Each does nothing (or the neutral
+// thing documented) until it is filled.
+struct PlayListHooks {
+    // Phase 0 of the special-event handler: the row-4 entry of this Dir# is a playable special
+    // event, which the deck that took it from slot 1 still refers to, so deleting the slot must
+    // not release it. Filled by the automation engine; unfilled, nothing counts as playable.
+    std::function<bool(std::int32_t dirNumber)> isPlayableSpecialEvent;
+    // The play-list view's full redraw with start times (`LoadStack`). Unfilled: nothing.
+    std::function<void()> LoadStack;
+};
+
+// The on-air play list: 500 slots, slot 1 the next event, kept packed (slots 1..Schedulenumber
+// used, every later slot empty). Notes and events that are no library cart live outside the
+// list (note texts, directory row 4); each belongs to exactly one slot or deck, and this
+// object is the one allocator that hands them out and takes them back.
+class PlayList {
+public:
+    static constexpr int kSlots = 500;
+    static constexpr const char* kFullMessage = "The Schedule is FULL";
+
+    // `noteTextArray` is grown to LibrarySize + 1 entries when shorter.
+    PlayList(library::Directory& directory, std::vector<std::string>& noteTextArray);
+
+    PlayListHooks hooks;
+
+    // --- State -------------------------------------------------------------------------
+    const ScheduleSlot& Schedule(int slot) const { return slots_.at(checked(slot)); }
+    // Computed start time of slots 1..501 (501: when the list runs out).
+    const std::string& ScheduleAutoTime(int slot) const;
+    void setScheduleAutoTime(int slot, std::string text);
+    const std::string& ScheduleLogTime(int slot) const { return logTimes_.at(checked(slot)); }
+    int Schedulenumber() const { return schedulenumber_; }
+    bool full() const { return schedulenumber_ >= kSlots; }
+    // Slot number on the first view line, kept within -2..495.
+    int Schedulemark() const { return schedulemark_; }
+    void setSchedulemark(int mark);
+    // False only between a cut and the delete that carries it out.
+    bool releaseOnDelete = true;
+
+    library::Directory& directory() { return directory_; }
+    const library::Directory& directory() const { return directory_; }
+    const std::vector<std::string>& noteTextArray() const { return notes_; }
+    int librarySize() const { return directory_.LibrarySize(); }
+
+    // The directory entry a Dir# refers to: row 1 for a library cart, row 4 for a non-library
+    // event; nullptr for a note, an empty slot or a Dir# outside the directory.
+    const library::DirectoryInfo* entryOf(std::int32_t dirNumber) const;
+    // The note text of a note Dir#, nullptr otherwise.
+    const std::string* noteOf(std::int32_t dirNumber) const;
+    // The cart number a slot shows: the entry's Cart #, "NOTE" for a note, empty when none.
+    std::string cartNumberOf(std::int32_t dirNumber) const;
+
+    // --- Operations ----------------------------------------------------------------------
+    // Recounts the used slots.
+    void FindScheduleNumber();
+
+    // Puts the event at `slot` (slots from there on move down one place; a slot past the end
+    // of the list becomes the next free one, so the list stays packed). A full list is refused
+    // with "The Schedule is FULL"; no note or row-4 entry is taken then. A note or row-4 entry
+    // that cannot be had is refused with a message as well. Returns the slot filled.
+    std::optional<int> insertEvent(int slot, const NewEvent& event, platform::Dialogs& dialogs,
+                                   links::EventLog& log);
+    // The same at the end of the list.
+    std::optional<int> appendEvent(const NewEvent& event, platform::Dialogs& dialogs,
+                                   links::EventLog& log) {
+        return insertEvent(schedulenumber_ + 1, event, dialogs, log);
+    }
+
+    // Inserts an event typed in by the operator at `slot`: a cart number the library knows is
+    // that library cart, any other becomes a row-4 entry of the texts. A blank cart number does
+    // nothing. `rotation` sets the Rota row.
+    std::optional<int> LoadSpecialEventToStack(int slot, const EventTexts& texts, bool rotation,
+                                               const CartLookup& carts, platform::Dialogs& dialogs,
+                                               links::EventLog& log);
+
+    // Removes slot n; later slots move up. Releases the slot's note or row-4 entry unless it
+    // is a playable special event or a cut is carrying it (`releaseOnDelete` false, which is
+    // then set back to true).
+    void ScheduleDelete(int n);
+
+    // Gives back what Dir# d refers to outside the library: a row-4 entry is emptied (all but
+    // its Flag), a note text freed. A library Dir# is left alone.
+    void NoteNonExistDelete(std::int32_t d);
+
+    // Empties every slot (start times "0", log times empty), releasing the notes and row-4
+    // entries the slots held; entries a deck holds stay. Schedulemark -2; redraws.
+    void ClearOnAirPlaylistWithoutMessage();
+    // Asks first; on Yes clears and logs "CLRLIST".
+    void ClearOnAirPlayList(platform::Dialogs& dialogs, links::EventLog& log);
+
+    // --- The allocator of notes and row-4 entries ---------------------------------------
+    // Takes a free note for the text and returns its Dir#. When all are in use, refuses with
+    // a message and a log line (an entry in use is never overwritten).
+    std::optional<std::int32_t> allocateNote(std::string text, platform::Dialogs& dialogs,
+                                             links::EventLog& log);
+    // Takes the first free row-4 entry (blank Cart #), fills it and returns its Dir#. Refused
+    // with a message and a log line when all are in use or the entry's Cart # is blank.
+    std::optional<std::int32_t> allocateRow4(const library::DirectoryInfo& entry,
+                                             platform::Dialogs& dialogs, links::EventLog& log);
+    int freeNotes() const;
+    int freeRow4Entries() const;
+
+private:
+    static std::size_t checked(int slot);
+    void placeAt(int slot, const ScheduleSlot& rows, std::string logTime);
+
+    library::Directory& directory_;
+    std::vector<std::string>& notes_;
+    std::vector<bool> noteUsed_; // a note may have a blank text, so its use is kept apart
+
+    std::array<ScheduleSlot, kSlots + 1> slots_{};    // [0] unused
+    std::array<std::string, kSlots + 2> autoTimes_{}; // [0] unused, [501] end of list
+    std::array<std::string, kSlots + 1> logTimes_{};  // [0] unused
+    int schedulenumber_ = 0;
+    int schedulemark_ = 1;
+};
+
+} // namespace kestrane::playback

@@ -1,0 +1,248 @@
+#include "main/playback/StartTimes.h"
+
+#include "common/TimeText.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kestrane::playback {
+
+namespace {
+
+std::int32_t introTenths(std::string_view ssT) {
+    return common::RunTimeToTenths("00:00:" + std::string(ssT));
+}
+
+std::int32_t runTimeTenths(std::string_view mmssT) {
+    return common::RunTimeToTenths("00:" + std::string(mmssT));
+}
+
+// What a note, an empty deck or an unreadable Dir# stands for: an event that takes no time
+// and overlaps nothing, as the pseudo cart "BREAK" does.
+const library::DirectoryInfo& zeroEvent() {
+    static const library::DirectoryInfo e = [] {
+        library::DirectoryInfo i;
+        i.Runtime = "00:00.0";
+        i.Intro = "00.0";
+        i.Extro = "00.0";
+        return i;
+    }();
+    return e;
+}
+
+// The list's end time is kept as a time text between steps; a time before now reads as zero.
+std::int32_t notNegative(std::int32_t t) {
+    return t < 0 ? 0 : t;
+}
+
+} // namespace
+
+StartTimes::StartTimes(PlayList& playList, const platform::Clock& clock)
+    : list_(playList), clock_(clock) {}
+
+DeckTimes& StartTimes::decks() {
+    return deckTimes ? deckTimes() : idle_;
+}
+
+std::int32_t StartTimes::now() const {
+    return clock_.localTime().tenthsOfDay();
+}
+
+const library::DirectoryInfo& StartTimes::entryFor(std::int32_t dirNumber) const {
+    const auto* e = list_.entryOf(dirNumber);
+    return e ? *e : zeroEvent();
+}
+
+std::int32_t StartTimes::runTime(std::int32_t dirNumber) const {
+    return runTimeTenths(entryFor(dirNumber).Runtime.str());
+}
+
+bool StartTimes::isNote(int slot) const {
+    return list_.noteOf(list_.Schedule(slot).DirNumber) != nullptr;
+}
+
+std::int32_t StartTimes::Compare(std::string_view intro, std::string_view extro) const {
+    if (intro == "00.0" || extro == "00.0")
+        return 0;
+    const auto i = introTenths(intro);
+    const auto e = introTenths(extro);
+    if (!eomIntroExtro)
+        return e;
+    return e < i ? e : i;
+}
+
+void StartTimes::FindStartTimes(bool testComputation) {
+    FindStartTimes(decks(), testComputation);
+}
+
+void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
+    const bool active = d.automationOn || testComputation;
+    const int count = list_.Schedulenumber();
+    const auto intro = [&](std::int32_t dir) { return entryFor(dir).Intro.str(); };
+    const auto extro = [&](std::int32_t dir) { return entryFor(dir).Extro.str(); };
+    const bool playing1 = d.SchedulePlaying1 != 0;
+    const bool playing2 = d.SchedulePlaying2 != 0;
+    std::int32_t t0 = 0;
+
+    // 1-2. How long until the list can start, and the deck event that ends last. With no deck
+    // playing the list starts now.
+    std::int32_t base = 0;
+    std::int32_t ref = 0;
+    if (active) {
+        t0 = now();
+        startTimesTick_ = clock_.monotonicMs();
+        if (playing1 && playing2) {
+            if (d.player1RemainingTenths > d.player2RemainingTenths) {
+                base = d.player1RemainingTenths;
+                ref = d.SchedulePlaying1;
+            } else {
+                base = d.player2RemainingTenths;
+                ref = d.SchedulePlaying2;
+            }
+        } else if (playing2) {
+            if (d.LoadScheduleP1isTimed) {
+                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
+                base = d.LoadScheduleP1start - t0 + runTime(d.LoadScheduleP1);
+            } else {
+                const auto ov = Compare(intro(d.LoadScheduleP1), extro(d.SchedulePlaying2));
+                d.LoadScheduleP1start = t0 + d.player2RemainingTenths - ov;
+                base = d.player2RemainingTenths + runTime(d.LoadScheduleP1) - ov;
+            }
+            ref = d.LoadScheduleP1;
+        } else if (playing1 && !testComputation) {
+            if (d.LoadScheduleP2isTimed) {
+                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
+                base = d.LoadScheduleP2start - t0 + runTime(d.LoadScheduleP2);
+            } else {
+                const auto ov = Compare(intro(d.LoadScheduleP2), extro(d.SchedulePlaying1));
+                d.LoadScheduleP2start = t0 + d.player1RemainingTenths - ov;
+                base = d.player1RemainingTenths + runTime(d.LoadScheduleP2) - ov;
+            }
+            ref = d.LoadScheduleP2;
+        }
+
+        if (d.timedEventTimerEnabled) {
+            const bool t1 = d.LoadScheduleP1isTimed;
+            const bool t2 = d.LoadScheduleP2isTimed;
+            if ((t1 && !t2) || (t1 && t2 && d.LoadScheduleP1start < d.LoadScheduleP2start)) {
+                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
+                const auto ov = Compare(intro(d.LoadScheduleP2), extro(d.LoadScheduleP1));
+                d.LoadScheduleP2start = d.LoadScheduleP1start + runTime(d.LoadScheduleP1) - ov;
+                base = d.LoadScheduleP2start - t0 + runTime(d.LoadScheduleP2);
+                ref = d.LoadScheduleP2;
+            }
+            if ((t2 && !t1) || (t1 && t2 && d.LoadScheduleP2start < d.LoadScheduleP1start)) {
+                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
+                const auto ov = Compare(intro(d.LoadScheduleP1), extro(d.LoadScheduleP2));
+                d.LoadScheduleP1start = d.LoadScheduleP2start + runTime(d.LoadScheduleP2) - ov;
+                base = d.LoadScheduleP1start - t0 + runTime(d.LoadScheduleP1);
+                ref = d.LoadScheduleP1;
+            }
+            if (t1 && t2) {
+                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
+                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
+                ref = d.LoadScheduleP1timedStart < d.LoadScheduleP2timedStart ? d.LoadScheduleP2
+                                                                              : d.LoadScheduleP1;
+            }
+        }
+    }
+
+    // 3. The first slot.
+    std::int32_t listEnd = 0;
+    if (active) {
+        std::string firstIntro = "00.0";
+        for (int k = 1; k <= count; ++k)
+            if (!isNote(k)) {
+                firstIntro = intro(list_.Schedule(k).DirNumber);
+                break;
+            }
+        const std::int32_t rel = base - Compare(firstIntro, extro(ref));
+        listEnd = notNegative(rel);
+        const auto& first = list_.Schedule(1);
+        if (count >= 1 && first.Timd == 1) {
+            // Slot 1 starts at the later of its computed and its timed start; a tie is timed.
+            if (rel + t0 > first.TimedTime) {
+                list_.setScheduleAutoTime(1, common::TenthsToRunTime(rel + t0));
+            } else {
+                list_.setScheduleAutoTime(1, common::TenthsToRunTime(first.TimedTime));
+                listEnd = notNegative(first.TimedTime - t0);
+            }
+        } else {
+            list_.setScheduleAutoTime(1, common::TenthsToRunTime(rel + t0));
+        }
+    }
+
+    // 4. The walk: each event's start is the previous start plus its run time less the
+    // overlap with the next event that is no note; notes take the start of that event.
+    int i = 1;
+    while (i <= count - 1) {
+        std::int32_t walkRef = 0;
+        if (active) {
+            if (playing1 && playing2)
+                walkRef = d.player1RemainingTenths > d.player2RemainingTenths ? d.SchedulePlaying1
+                                                                              : d.SchedulePlaying2;
+            else if (!playing1)
+                walkRef = d.LoadScheduleP1;
+            else
+                walkRef = d.LoadScheduleP2;
+        }
+        std::string ex = walkRef != 0 ? extro(walkRef) : std::string("00.0");
+        for (int k = i; k >= 1; --k)
+            if (!isNote(k)) {
+                ex = extro(list_.Schedule(k).DirNumber);
+                break;
+            }
+        int next = count + 1;
+        for (int k = i + 1; k <= count; ++k)
+            if (!isNote(k)) {
+                next = k;
+                break;
+            }
+        const std::string in = next <= count ? intro(list_.Schedule(next).DirNumber) : "00.0";
+        listEnd = notNegative(listEnd + runTime(list_.Schedule(i).DirNumber) - Compare(in, ex));
+        if (active) {
+            for (int k = i + 1; k <= next; ++k) {
+                const auto& s = list_.Schedule(k);
+                if (k <= count && s.Timd == 1) {
+                    list_.setScheduleAutoTime(k, common::TenthsToRunTime(s.TimedTime));
+                    listEnd = notNegative(s.TimedTime - t0);
+                } else {
+                    list_.setScheduleAutoTime(k, common::TenthsToRunTime(listEnd + t0));
+                }
+            }
+        }
+        i = next;
+    }
+
+    // 5-6. The end of the list.
+    if (count > 0)
+        listEnd = notNegative(listEnd + runTime(list_.Schedule(count).DirNumber));
+    listEndTenths_ = listEnd;
+    if (active)
+        for (int k = count + 1; k <= PlayList::kSlots + 1; ++k)
+            list_.setScheduleAutoTime(k, common::TenthsToRunTime(listEnd + t0));
+}
+
+void StartTimes::CheckTime() {
+    const std::int32_t t = now();
+    if (decks().automationOn && lastCheckTenths_ >= 0 &&
+        (t < lastCheckTenths_ || t > lastCheckTenths_ + 3)) {
+        if (LoadStack)
+            LoadStack();
+        else
+            FindStartTimes();
+    }
+    lastCheckTenths_ = t;
+}
+
+std::string StartTimes::listEndTime() const {
+    return common::TenthsToRunTime(listEndTenths_);
+}
+
+std::int32_t StartTimes::timeLeftTenths() const {
+    const auto passed = (clock_.monotonicMs() - startTimesTick_) / 100;
+    return notNegative(static_cast<std::int32_t>(listEndTenths_ - passed));
+}
+
+} // namespace kestrane::playback

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "main/playback/PlayList.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Clock;
+}
+
+namespace kestrane::playback {
+
+// What the start-time pass needs of automation players 1 and 2, and the two cued start times
+// it writes back. The automation engine owns the player state and fills this in.
+struct DeckTimes {
+    bool automationOn = false;           // automation runs
+    bool timedEventTimerEnabled = false; // a timed event is waiting
+    std::int32_t SchedulePlaying1 = 0;   // Dir# playing; 0 none
+    std::int32_t SchedulePlaying2 = 0;
+    std::int32_t LoadScheduleP1 = 0; // Dir# cued; 0 none
+    std::int32_t LoadScheduleP2 = 0;
+    bool LoadScheduleP1isTimed = false;
+    bool LoadScheduleP2isTimed = false;
+    std::int32_t LoadScheduleP1timedStart = 0; // tenths since midnight
+    std::int32_t LoadScheduleP2timedStart = 0;
+    std::int32_t player1RemainingTenths = 0;
+    std::int32_t player2RemainingTenths = 0;
+    // Written: when the cued events start (tenths since midnight).
+    std::int32_t LoadScheduleP1start = 0;
+    std::int32_t LoadScheduleP2start = 0;
+};
+
+// Start times of the play list: when each slot will start while automation runs, the time to
+// the end of the list, and the segue overlap between two events.
+class StartTimes {
+public:
+    StartTimes(PlayList& playList, const platform::Clock& clock);
+
+    // Classic intro/extro overlap; false when the marker "EOM Intro-extro.txt" exists.
+    bool eomIntroExtro = true;
+
+    // Named hooks. `deckTimes`: the automation engine's player state; unfilled, no deck plays
+    // and automation is off. `LoadStack`: the play-list view's redraw with start times, which
+    // recomputes them; unfilled, the times are recomputed here.
+    std::function<DeckTimes&()> deckTimes;
+    std::function<void()> LoadStack;
+
+    // Overlap in tenths between an event ending with `extro` and the next beginning with
+    // `intro` (both ss.t).
+    std::int32_t Compare(std::string_view intro, std::string_view extro) const;
+
+    // Recomputes the start times of every slot, the cued decks' starts and the time to the end
+    // of the list. `testComputation` runs it as the automation test screen asks (as if
+    // automation ran).
+    void FindStartTimes(bool testComputation = false);
+    void FindStartTimes(DeckTimes& decks, bool testComputation = false);
+
+    // Called on every tick of players 1 and 2: redraws when the clock jumped (set back, or
+    // more than 0.3 s on since the last tick) while automation runs.
+    void CheckTime();
+
+    // Time from the last computation to the end of the list, "hh:mm:ss.t".
+    std::string listEndTime() const;
+    std::int32_t listEndTenths() const { return listEndTenths_; }
+    // Monotonic milliseconds at the last computation.
+    std::int64_t startTimesTick() const { return startTimesTick_; }
+    // What is left of the list now: the computed time less what has passed since.
+    std::int32_t timeLeftTenths() const;
+
+private:
+    DeckTimes& decks();
+    std::int32_t now() const;
+    const library::DirectoryInfo& entryFor(std::int32_t dirNumber) const;
+    std::int32_t runTime(std::int32_t dirNumber) const;
+    bool isNote(int slot) const;
+
+    PlayList& list_;
+    const platform::Clock& clock_;
+    DeckTimes idle_;
+    std::int32_t listEndTenths_ = 0;
+    std::int64_t startTimesTick_ = 0;
+    std::int32_t lastCheckTenths_ = -1;
+};
+
+} // namespace kestrane::playback

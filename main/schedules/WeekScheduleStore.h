@@ -1,0 +1,114 @@
+#pragma once
+
+#include "main/schedules/SchedRecord.h"
+#include "platform/Clock.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kestrane::links {
+class EventLog;
+}
+namespace platform {
+class Dialogs;
+}
+
+namespace kestrane::schedules {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kSchedFileName = "PCSched.kst";
+inline constexpr const char* kSchedBackupFolder = "PCSched Backups";
+inline constexpr std::size_t kSchedFileSize = SchedRecord::kSize * kWeekSlots; // 4,063,000
+// Backups kept after a save; no backup is made while the folder holds this many files or more.
+inline constexpr int kBackupsKept = 10;
+inline constexpr int kBackupFolderFull = 30;
+// An empty week is not written over a week that held more events than this.
+inline constexpr int kEmptyWeekGuard = 300;
+
+// The station's date and date-and-time texts, as the schedule's file names carry them:
+// "MM/DD/YYYY" and "MM/DD/YYYY hh:mm:ss" (24-hour clock).
+std::string scheduleDateText(int year, int month, int day);
+std::string scheduleDateTimeText(const platform::CivilTime& t);
+// A text made fit for a file name: every "/" becomes "-" and every ":" becomes "_".
+std::string dateTextForFileName(std::string_view text);
+// "<date-time> PCSched.kst", the name of the backup a save made at `t` leaves.
+std::string scheduleBackupName(const platform::CivilTime& t);
+
+// <data root>/KestraneSchdl/PCSched.kst
+fs::path defaultSchedFilePath(const fs::path& dataRoot);
+
+// The week schedule's file: whole-week load and save with dated backups, the empty-week guard
+// and the reading of one hour straight from the file.
+class WeekScheduleStore {
+public:
+    WeekScheduleStore(fs::path dataRoot, links::EventLog& log, platform::Dialogs& dialogs,
+                      const platform::Clock& clock);
+
+    // The schedule file that load and save use; the week-selection buttons point it at a
+    // future week's file.
+    const fs::path& schedFilePath() const { return schedFilePath_; }
+    void setSchedFilePath(fs::path path) { schedFilePath_ = std::move(path); }
+
+    // Reads the whole file into `week`; 0 on success or when the file does not exist (the week
+    // is kept then), 1 when the file could not be read in full. The file is read into a
+    // separate week first: a failed read leaves `week` exactly as it was.
+    std::uint8_t LoadKN4Sched(WeekSchedule& week);
+    // Backs up the file and writes `week` to it; 1 when the write failed, else 0 (also when the
+    // empty-week guard kept the file).
+    std::uint8_t SaveKN4Sched(WeekSchedule& week);
+
+    // Blanks `buffer` and reads the 100 records of (day, hour) from the data root's schedule
+    // file. What cannot be read stays blank; failures are not reported.
+    void LoadTempHourScheduleToTemparray(HourSchedArray& buffer, int day, int hour) const;
+
+    // Events in the week after the last load.
+    int scheduledEventCount() const { return scheduledEventCount_; }
+    // Events in the week at the last save.
+    int lastSavedEventCount() const { return lastSavedEventCount_; }
+
+    // Set by the automatic hour load while it runs: a failed load then shows no message, so an
+    // unattended station plays on (the load is retried).
+    bool autoHourLoadRunning = false;
+
+    // Per-hour compaction of the whole week, run after every load and (unless
+    // "DoNotClearBlankLines.txt" exists) before every save. Filled by the schedule import's
+    // rules; until then the week is kept as it is.
+    std::function<void(WeekSchedule&)> CompactScheduleHours;
+
+private:
+    void makeBackup();
+    void pruneBackups(const fs::path& folder);
+    void runCompaction(WeekSchedule& week);
+
+    fs::path dataRoot_;
+    fs::path schedFilePath_;
+    links::EventLog& log_;
+    platform::Dialogs& dialogs_;
+    const platform::Clock& clock_;
+    int scheduledEventCount_ = 0;
+    int lastSavedEventCount_ = 0;
+    // Events the file is known to hold, from the last good load or the last write; nullopt
+    // after a failed load of an existing file (the file then counts as full).
+    std::optional<int> fileEventCount_ = 0;
+};
+
+// What the week-selection panel shows: this week's Sunday and the five following, and for each
+// of the five following weeks whether its schedule file exists (yellow) or not (aqua).
+struct WeekSelection {
+    std::array<std::string, 6> sundayDates;
+    std::array<bool, 5> weekFileExists{};
+};
+
+// The file of the week starting on the Sunday whose date text is given:
+// <data root>/KestraneSchdl/<date, "/" as "-"> PCSched.kst
+fs::path futureWeekFilePath(const fs::path& dataRoot, std::string_view sundayDateText);
+
+// The panel's contents for `today` (its Sunday is today + 1 - weekday).
+WeekSelection SetupSelectSchedulesPnl(const platform::CivilTime& today, const fs::path& dataRoot);
+
+} // namespace kestrane::schedules
