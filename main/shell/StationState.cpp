@@ -14,6 +14,7 @@ void StationState::CreateArraysForFormCreate(int defaultLibrarySize) {
     Directory = library::Directory(LibrarySize);
     dirRecordTemplate.clear();
 
+    audioRecordArray.assign(n1, common::VelmoraAudioRecord{});
     for (auto& row : randomSongTable)
         row.assign(n1, 0);
     musicCatIndex.assign(n1, 0);

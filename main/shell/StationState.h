@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/VelmoraAudioRecord.h"
 #include "main/library/DirectoryInfo.h"
 
 #include <array>
@@ -29,6 +30,8 @@ struct StationState {
     // A blank entry, copied wherever an entry is to be emptied.
     library::DirectoryInfo dirRecordTemplate;
 
+    // The cart data records of the music category picks, 0..N.
+    std::vector<common::VelmoraAudioRecord> audioRecordArray;
     std::array<std::vector<std::int32_t>, 3> randomSongTable; // rows 0..2, entries 0..N
     std::vector<std::int32_t> musicCatIndex;                  // 0..N
     std::array<std::vector<std::int32_t>, 3> jingleTable;     // rows 0..2, entries 0..N

@@ -30,6 +30,7 @@ TEST(StationState, SizedForFourThousandEverythingBlank) {
     for (const auto* rows : {&s.randomSongTable, &s.jingleTable})
         for (const auto& row : *rows)
             EXPECT_EQ(row.size(), 4001u);
+    EXPECT_EQ(s.audioRecordArray.size(), 4001u);
     for (const auto* v : {&s.noteTextArray, &s.titleDirectory, &s.textdirectory})
         EXPECT_EQ(v->size(), 4001u);
     for (const auto* v : {&s.musicCatIndex, &s.titleListUpper, &s.titleListLower, &s.textListUpper,
