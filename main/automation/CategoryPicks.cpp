@@ -140,6 +140,8 @@ int CategoryPicks::CreateMusicCatDirectory() {
 void CategoryPicks::UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const std::string& tag,
                                                          const library::DirectoryInfo& entry) {
     categories_.UpdateMusicCatDirectoryBySingleEvent(dirNumber, tag, entry);
+    // The plain pick's table holds Dir#s too: a deletion has moved every later cart up.
+    buildPickTable(true);
 }
 
 void CategoryPicks::directoryChanged() {

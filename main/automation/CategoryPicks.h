@@ -80,7 +80,8 @@ public:
 
     // Rebuilds the category directory and empties the artist ring; returns the music carts.
     int CreateMusicCatDirectory();
-    // One queued directory change, passed to the category directory.
+    // One queued directory change: patches the category directory and rebuilds the music
+    // pick table (keeping its stamps) from the directory as it now stands.
     void UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const std::string& tag,
                                               const library::DirectoryInfo& entry);
     // The directory changed under the tables that hold Dir#s: rebuilds the music pick table

@@ -355,6 +355,25 @@ TEST_F(CategoryPicksTest, DirectoryChangeRebuildsTheDirNumberTables) {
     }
 }
 
+TEST_F(CategoryPicksTest, SingleDeletionKeepsBothTablesInStep) {
+    for (int i = 0; i < 4; ++i)
+        addSong("ARTIST " + std::to_string(i), "1");
+    picks().CreateMusicDirectory();
+    const kestrane::library::DirectoryInfo gone = directory[2];
+    for (int i = 2; i < next; ++i)
+        directory[i] = directory[i + 1];
+    directory[next].clear();
+    --directory.DirectoryCount;
+    picks().UpdateMusicCatDirectoryBySingleEvent(2, kDeletedTag, gone);
+
+    ASSERT_EQ(picks().musicPickCount(), 3);
+    for (const MusicPick& p : picks().randomSongTable())
+        EXPECT_EQ(directory[p.dirNumber].Path.str(), p.path);
+    ASSERT_EQ(categories.membersOf(1).size(), 3u);
+    for (const MusicCatRecord* r : categories.membersOf(1))
+        EXPECT_EQ(directory[r->dirNumber].Path.str(), r->path);
+}
+
 TEST_F(CategoryPicksTest, RotateHourFillsSongEvents) {
     const int song = addSong("ARTIST", "1");
     kestrane::schedules::WeekSchedule week;
