@@ -19,4 +19,4 @@ public:
     virtual void UpdateError(const std::string& cartNumber, int context, int reason) = 0;
 };
 
-}  // namespace kestrane::links
+} // namespace kestrane::links

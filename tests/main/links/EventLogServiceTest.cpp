@@ -1,0 +1,543 @@
+#include "main/links/EventLogService.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kestrane::library::Directory;
+using kestrane::library::DirectoryInfo;
+using namespace kestrane::links;
+
+std::string readAll(const fs::path& p) {
+    return platform::readFile(p).value_or("<missing>");
+}
+
+std::vector<std::string> crlfLines(const fs::path& p) {
+    const std::string bytes = readAll(p);
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const auto end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            out.push_back(bytes.substr(start));
+            break;
+        }
+        out.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+// Records what the station outputs were given; optionally logs from inside an output, as an
+// RDS port that reports its own trouble does.
+class RecordingOutputs : public EventLogOutputs {
+public:
+    void RBDSOut(const std::string& mode, const std::string& type, const std::string& code,
+                 const std::string& title, const std::string& artist,
+                 const std::string& runtime) override {
+        rds.push_back(mode + "|" + type + "|" + code + "|" + title + "|" + artist + "|" + runtime);
+        if (logFromRds)
+            logFromRds();
+    }
+    void TuneGenieOut(const std::string& type, const std::string& code, const std::string& title,
+                      const std::string& artist, const std::string& runtime) override {
+        songs.push_back(type + "|" + code + "|" + title + "|" + artist + "|" + runtime);
+    }
+    void writeStreamingFiles(const NowPlayingEntry& entry) override {
+        streaming.push_back(entry);
+        if (throwFromStreaming)
+            throw std::runtime_error("port gone");
+    }
+    void WriteToMusicLog(const std::string& cart) override { musicRecords.push_back(cart); }
+
+    std::vector<std::string> rds, songs, musicRecords;
+    std::vector<NowPlayingEntry> streaming;
+    std::function<void()> logFromRds;
+    bool throwFromStreaming = false;
+};
+
+class LiveView : public LiveLogView {
+public:
+    Shown shown() const override { return view; }
+    std::size_t lineCount() const override { return lines.size(); }
+    void addLine(const std::string& line) override { lines.push_back(line); }
+    void clear() override { lines.clear(); }
+    Shown view = Shown::None;
+    std::vector<std::string> lines;
+};
+
+class EventLogTest : public ::testing::Test {
+protected:
+    EventLogTest()
+        : clock(platform::SimulatedClock::localDateTime(2005, 12, 8, 10, 19, 45)), directory(50),
+          log(clock, dialogs, {root.dataRoot(), root.dataRoot(), "Sat"}) {
+        auto& lib = directory;
+        addCart(lib, 1, "10003", "I Want You", "The Band [A-1]", "03:25.5", "M");
+        addCart(lib, 2, "SP100", "Car Dealer 30", "Smith Motors", "00:30.0", "S");
+        addCart(lib, 3, "NT7", "Untyped cart", "", "00:10.0", "");
+        addCart(lib, 4, "LONGCART", "A title that is far longer than the field", "", "01:00.0",
+                "O");
+        lib.DirectoryCount = 4;
+        log.hooks().findCart = inOrderCartLookup(directory);
+        log.hooks().reportFault = [this](const std::string& t) { faults.push_back(t); };
+        log.hooks().setHintText = [this](const std::string& t) { hint = t; };
+        log.setOutputs(&outputs);
+        log.setLiveView(&view);
+    }
+
+    static void addCart(Directory& d, int i, const char* cart, const char* title, const char* text,
+                        const char* runtime, const char* type) {
+        auto& e = d[i];
+        e.Cart = cart;
+        e.Title = title;
+        e.Text = text;
+        e.Runtime = runtime;
+        e.Type = type;
+        e.Path = std::string("/library/") + cart + "+x+.wav";
+    }
+
+    fs::path logs() const { return root.dataRoot() / "KestraneLogs"; }
+    void play(const std::string& cart) { log.UpdateEventLog("", cart, "03:25.5", "", "played"); }
+
+    testsupport::TempDataRoot root;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    Directory directory;
+    EventLogService log;
+    RecordingOutputs outputs;
+    LiveView view;
+    std::vector<std::string> faults;
+    std::string hint;
+};
+
+// --- Lines of each log kind, byte for byte ---
+
+TEST_F(EventLogTest, TypedCallWritesEventAndPlainLinesCreatingMissingFiles) {
+    ASSERT_FALSE(fs::exists(logs()));
+    log.UpdateEventLog("X", "LOADSCHD1", "Auto-load next hour", "",
+                       "The next hour was auto-loaded to the automation play list");
+    EXPECT_EQ(readAll(logs() / "PCLog.kst"),
+              " X LOADSCHD Auto-load next hour      0000 - 12 08 05 10 19 45 -- -- -- 00 00\r\n");
+    EXPECT_EQ(readAll(logs() / "PCPlainLog.kst"),
+              "12/8/2005   10:19:45 AM  X  The next hour was auto-loaded to the automation play "
+              "list\r\n");
+    EXPECT_FALSE(fs::exists(logs() / "SpotLog.kst"));
+    EXPECT_FALSE(fs::exists(logs() / "MusicLog.kst"));
+    ASSERT_EQ(log.playLog().size(), 1u);
+    EXPECT_TRUE(faults.empty());
+}
+
+TEST_F(EventLogTest, MusicPlayLogsCartFieldsWithHalfEvenSeconds) {
+    play("10003");
+    const std::string line =
+        " M 10003    I Want You               0206 - 12 08 05 10 19 45 -- -- -- 00 00";
+    EXPECT_EQ(readAll(logs() / "PCLog.kst"), line + "\r\n");
+    EXPECT_EQ(readAll(logs() / "MusicLog.kst"), "03 " + line.substr(3) + "\r\n");
+    EXPECT_EQ(readAll(logs() / "PCPlainLog.kst"),
+              "12/8/2005   10:19:45 AM  M  I Want You : played\r\n");
+    // Without an ID3 reader the line still records the play with the cart number.
+    EXPECT_EQ(readAll(logs() / "ID3 Music Log.txt"),
+              "12/8/2005 10:19:45 AM   10003   " + std::string(4 * 32, ' ') + "\r\n");
+}
+
+TEST_F(EventLogTest, PlayFieldsTable) {
+    const struct {
+        const char* cart;
+        const char* title; // the caller's third argument
+        const char* expected;
+    } cases[] = {
+        // A blank directory type logs "N".
+        {"NT7", "00:10.0", " N NT7      Untyped cart             0010 - 12 08 05 10 19 45"},
+        // Cart number and title cut to their widths.
+        {"LONGCART9", "01:00.0", " N LONGCART                          0000 - 12 08 05 10 19 45"},
+        {"LONGCART", "01:00.0", " O LONGCART A title that is far long 0060 - 12 08 05 10 19 45"},
+        // A cart the library does not know.
+        {"77777", "02:00.0", " N 77777                             0000 - 12 08 05 10 19 45"},
+        // A source event takes its run time from the caller.
+        {"SOURCE 5", "01:00.5", " N SOURCE 5                          0060 - 12 08 05 10 19 45"},
+        {"SOURCE12", "00:03.5", " N SOURCE12                          0004 - 12 08 05 10 19 45"},
+    };
+    for (const auto& c : cases) {
+        log.UpdateEventLog("", c.cart, c.title, "", "");
+        EXPECT_EQ(log.playLog().back().substr(0, 61), c.expected) << c.cart;
+    }
+}
+
+TEST_F(EventLogTest, SpotPlayWritesSpotLineWithScheduledTime) {
+    log.hooks().nowPlayingLogTime = [] { return std::string("101500"); };
+    play("SP100");
+    const std::string spot =
+        "02 SP100    Car Dealer 30            0030 - 12 08 05 10 15 00 -- -- -- 00 00 - -------- "
+        "-------- -------------------- 10 19 45 \n\r";
+    EXPECT_EQ(readAll(logs() / "SpotLog.kst"), spot + "\r\n");
+    ASSERT_EQ(log.spotLog().size(), 1u);
+    EXPECT_EQ(log.spotLog()[0], spot);
+    // A typed "C" entry is a spot too; a typed "X" is not.
+    log.UpdateEventLog("C", "CMD", "Commercial", "", "m");
+    log.UpdateEventLog("X", "CMD", "Other", "", "m");
+    EXPECT_EQ(log.spotLog().size(), 2u);
+}
+
+TEST_F(EventLogTest, TimeOfDayComesFromSystemTimeText) {
+    log.hooks().sysTimeText = [] { return std::string("23:58:07.3"); };
+    log.UpdateEventLog("1", "STTPC", "Start", "", "started");
+    EXPECT_EQ(log.playLog().back().substr(44, 17), "12 08 05 23 58 07");
+}
+
+TEST_F(EventLogTest, DefaultSystemTimeTextIsTheClocksTimeWithTenths) {
+    clock.advance(1700); // 10:19:46.7
+    log.UpdateError("123", 1, 1);
+    EXPECT_EQ(log.errorPage()[2], std::string(16, ' ') + " at 10:19:46.7");
+}
+
+// --- Lists ---
+
+TEST_F(EventLogTest, OnlyScopeAllInAnyCaseReachesTheAirLog) {
+    log.UpdateEventLog("X", "A", "first", "ALL", "");
+    log.UpdateEventLog("X", "B", "second", "All", "");
+    log.UpdateEventLog("X", "C", "third", "", "");
+    log.UpdateEventLog("X", "D", "fourth", "Air", "");
+    ASSERT_EQ(log.airLog().size(), 2u);
+    EXPECT_EQ(log.airLog()[0], "10:19:45 AM   X A        first                   ");
+    EXPECT_EQ(log.airLog()[1].substr(14, 10), "X B       ");
+    log.clearAirLog();
+    EXPECT_TRUE(log.airLog().empty());
+}
+
+TEST_F(EventLogTest, RecentListKeepsTheLastThousand) {
+    for (int i = 1; i <= 1001; ++i)
+        log.UpdateEventLog("X", std::to_string(i), "t", "", "");
+    ASSERT_EQ(log.recentEvents().size(), 1000u);
+    EXPECT_EQ(log.recentEvents().front().substr(3, 8), "2       ");
+    EXPECT_EQ(log.recentEvents().back().substr(3, 8), "1001    ");
+}
+
+TEST_F(EventLogTest, LiveViewGetsLinesOnlyWhileShownAndFilled) {
+    view.view = LiveLogView::Shown::TotalLog;
+    log.UpdateEventLog("X", "A", "t", "", "");
+    EXPECT_TRUE(view.lines.empty()); // an empty view is being loaded, not followed
+    view.lines = {"l1", "l2"};
+    log.UpdateEventLog("X", "B", "t", "", "");
+    play("SP100");
+    ASSERT_EQ(view.lines.size(), 4u);
+    view.view = LiveLogView::Shown::SpotLog;
+    log.UpdateEventLog("X", "C", "t", "", "");
+    play("SP100");
+    ASSERT_EQ(view.lines.size(), 5u);
+    EXPECT_EQ(view.lines.back().substr(0, 3), "02 ");
+}
+
+// --- Outputs and re-entry ---
+
+TEST_F(EventLogTest, MusicPlayFeedsEveryOutput) {
+    log.hooks().readId3 = [](const fs::path& file) -> std::optional<Id3Fields> {
+        EXPECT_EQ(file, fs::path("/library/10003+x+.wav"));
+        return Id3Fields{"10003", "I Want You", "The Band", "Best Of", "c"};
+    };
+    play("10003");
+    EXPECT_THAT(outputs.rds, testing::ElementsAre("|M|10003   |I Want You              |"
+                                                  "The Band [A-1]|03:25.5"));
+    EXPECT_THAT(outputs.songs, testing::ElementsAre("M|10003   |I Want You              |"
+                                                    "The Band [A-1]|03:25.5"));
+    EXPECT_THAT(outputs.musicRecords, testing::ElementsAre("10003"));
+    ASSERT_EQ(outputs.streaming.size(), 1u);
+    EXPECT_EQ(outputs.streaming[0].album, "Best Of");
+    EXPECT_EQ(outputs.streaming[0].cartRuntime, "03:25.5");
+    EXPECT_TRUE(outputs.streaming[0].play);
+    EXPECT_NE(readAll(logs() / "ID3 Music Log.txt").find("  The Band  "), std::string::npos);
+}
+
+TEST_F(EventLogTest, OutputsByTypeTable) {
+    const struct {
+        const char* type;
+        std::size_t rds, songs, music;
+    } cases[] = {{"S", 1, 0, 0}, {"J", 1, 0, 0}, {"X", 0, 0, 0}, {"E", 0, 0, 0},
+                 {"1", 0, 0, 0}, {"M", 1, 1, 1}, {"C", 0, 0, 0}};
+    for (const auto& c : cases) {
+        outputs = RecordingOutputs{};
+        log.UpdateEventLog(c.type, "CODE", "title", "", "m");
+        EXPECT_EQ(outputs.rds.size(), c.rds) << c.type;
+        EXPECT_EQ(outputs.songs.size(), c.songs) << c.type;
+        EXPECT_EQ(outputs.musicRecords.size(), c.music) << c.type;
+        EXPECT_EQ(outputs.streaming.size(), 1u) << c.type; // Format 6 for every entry
+    }
+}
+
+TEST_F(EventLogTest, OutputThatLogsIsWrittenAfterTheCurrentEntry) {
+    outputs.logFromRds = [this] {
+        log.UpdateEventLog("X", "COM3", "RDS port closed", "", "RDS encoder did not answer");
+    };
+    play("10003");
+    const auto lines = crlfLines(logs() / "PCLog.kst");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 11), " M 10003   ");
+    EXPECT_EQ(lines[1].substr(0, 11), " X COM3    ");
+    EXPECT_EQ(outputs.rds.size(), 1u);
+    // The queued entry does not feed the outputs again: the now-playing files keep the song.
+    ASSERT_EQ(outputs.streaming.size(), 1u);
+    EXPECT_EQ(outputs.streaming[0].type, "M");
+    EXPECT_EQ(crlfLines(logs() / "MusicLog.kst").size(), 1u);
+    EXPECT_EQ(log.playLog().size(), 2u);
+}
+
+TEST_F(EventLogTest, CartLookupThatLogsIsWrittenAfterThePlay) {
+    log.hooks().findCart = [this](const std::string& cart) -> const DirectoryInfo* {
+        log.UpdateEventLog("F", cart, "updated Dir data", "", "path was wrong but was updated");
+        return &directory[1];
+    };
+    play("10003");
+    const auto lines = crlfLines(logs() / "PCLog.kst");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 3), " M ");
+    EXPECT_EQ(lines[1].substr(0, 36), " F 10003    updated Dir data        ");
+}
+
+TEST_F(EventLogTest, FailingOutputSkipsOnlyItsStep) {
+    outputs.throwFromStreaming = true;
+    log.hooks().findCart = [](const std::string&) -> const DirectoryInfo* {
+        throw std::runtime_error("directory busy");
+    };
+    log.UpdateEventLog("M", "10003", "Song", "", "m");
+    EXPECT_EQ(crlfLines(logs() / "MusicLog.kst").size(), 1u);
+    EXPECT_EQ(outputs.musicRecords.size(), 1u);
+    EXPECT_EQ(faults.size(), 1u);
+    play("10003"); // the lookup failing logs the play as an unknown cart
+    EXPECT_EQ(log.playLog().back().substr(0, 12), " N 10003    ");
+}
+
+// --- Roll-over ---
+
+TEST_F(EventLogTest, TestLogPlusFiveCallsRollsOverAtNineteenThousand) {
+    EXPECT_EQ(log.CreateMaxSizeLogForTest(18995),
+              "PCLog.kst file has been created with 18995 records");
+    for (int i = 1; i <= 4; ++i)
+        log.UpdateEventLog("X", "CALL" + std::to_string(i), "t", "", "");
+    EXPECT_EQ(log.playLog().size(), 18999u);
+    log.UpdateEventLog("X", "CALL5", "t", "", "fifth");
+
+    const fs::path dated = logs() / "PCLog-12-08-05(45).kst";
+    const auto copy = crlfLines(dated);
+    ASSERT_EQ(copy.size(), 19000u);
+    EXPECT_EQ(copy[0], EventLogService::kTestLine);
+    EXPECT_EQ(copy[18999].substr(3, 8), "CALL5   ");
+    EXPECT_EQ(crlfLines(logs() / "PCPlainLog-12-08-05(45).kst").size(), 5u);
+    EXPECT_EQ(readAll(logs() / "PCLog.kst"), "");
+    EXPECT_EQ(readAll(logs() / "PCPlainLog.kst"), "");
+    EXPECT_TRUE(log.playLog().empty());
+    EXPECT_EQ(hint, "Play log renamed to PCLog-12-08-05(45).kst");
+
+    log.UpdateEventLog("X", "CALL6", "t", "", "sixth");
+    const auto live = crlfLines(logs() / "PCLog.kst");
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].substr(3, 8), "CALL6   ");
+    ASSERT_EQ(log.playLog().size(), 1u);
+    EXPECT_EQ(log.playLog()[0], live[0]);
+    EXPECT_THAT(crlfLines(logs() / "PCPlainLog.kst"),
+                testing::ElementsAre(testing::EndsWith("  X  sixth")));
+}
+
+TEST_F(EventLogTest, RollOverInTheSameSecondKeepsTheEarlierCopy) {
+    log.CreateMaxSizeLogForTest(18999);
+    log.UpdateEventLog("X", "FIRST", "t", "", "");
+    log.CreateMaxSizeLogForTest(18999);
+    log.UpdateEventLog("X", "SECOND", "t", "", "");
+    const auto first = crlfLines(logs() / "PCLog-12-08-05(45).kst");
+    const auto second = crlfLines(logs() / "PCLog-12-08-05(45)-2.kst");
+    ASSERT_EQ(first.size(), 19000u);
+    ASSERT_EQ(second.size(), 19000u);
+    EXPECT_EQ(first.back().substr(3, 8), "FIRST   ");
+    EXPECT_EQ(second.back().substr(3, 8), "SECOND  ");
+    EXPECT_TRUE(fs::exists(logs() / "PCPlainLog-12-08-05(45)-2.kst"));
+    EXPECT_EQ(hint, "Play log renamed to PCLog-12-08-05(45)-2.kst");
+}
+
+TEST_F(EventLogTest, FailedRollOverKeepsTheLiveLogAndRetries) {
+    log.CreateMaxSizeLogForTest(18999);
+    // Every dated name this second is taken: the roll-over cannot place its copy.
+    fs::create_directories(logs());
+    for (int n = 1; n <= 1000; ++n)
+        platform::writeMarker(
+            logs() / ("PCLog-12-08-05(45)" + (n > 1 ? "-" + std::to_string(n) : "") + ".kst"));
+    log.UpdateEventLog("X", "KEPT", "t", "", "");
+    EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 19000u);
+    EXPECT_EQ(log.playLog().size(), 19000u);
+    EXPECT_EQ(faults.size(), 1u);
+
+    clock.advance(1000); // a new second, a free name
+    log.UpdateEventLog("X", "NEXT", "t", "", "");
+    const auto copy = crlfLines(logs() / "PCLog-12-08-05(46).kst");
+    ASSERT_EQ(copy.size(), 19001u);
+    EXPECT_EQ(copy.back().substr(3, 8), "NEXT    ");
+    EXPECT_EQ(readAll(logs() / "PCLog.kst"), "");
+    EXPECT_TRUE(log.playLog().empty());
+}
+
+TEST_F(EventLogTest, SpotLogRollsOverUnderItsOwnName) {
+    fs::create_directories(logs());
+    const std::string spotLine = std::string("02 SP100    ") + std::string(114, 'x') + "\n\r";
+    std::string bytes;
+    for (int i = 0; i < 18999; ++i)
+        bytes += spotLine + "\r\n";
+    testsupport::TempDataRoot::writeFile(logs() / "SpotLog.kst", bytes);
+    log.loadLogsAtStart();
+    ASSERT_EQ(log.spotLog().size(), 18999u);
+    EXPECT_EQ(log.spotLog()[0], spotLine); // the embedded LF CR stays inside its entry
+
+    view.view = LiveLogView::Shown::SpotLog;
+    view.lines = {"a", "b"};
+    play("SP100");
+    const auto copy = crlfLines(logs() / "SpotLog-12-08-05(45).kst");
+    ASSERT_EQ(copy.size(), 19000u);
+    EXPECT_EQ(copy.back().substr(0, 12), "02 SP100    ");
+    EXPECT_EQ(readAll(logs() / "SpotLog.kst"), "");
+    EXPECT_TRUE(log.spotLog().empty());
+    EXPECT_TRUE(view.lines.empty());
+    EXPECT_EQ(log.playLog().size(), 1u); // the play log went on as it was
+}
+
+TEST_F(EventLogTest, LoadingLongLogsKeepsTheNewestEntriesAndRollsOverNext) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 20005; ++i)
+        lines.push_back("line " + std::to_string(i));
+    fs::create_directories(logs());
+    ASSERT_TRUE(platform::writeTextLines(logs() / "PCLog.kst", lines));
+    log.loadLogsAtStart();
+    ASSERT_EQ(log.playLog().size(), EventLogService::kLogCapacity);
+    EXPECT_EQ(log.playLog().front(), "line 7");
+    EXPECT_EQ(log.playLog().back(), "line 20005");
+    for (const char* f : {"PCPlainLog.kst", "SpotLog.kst", "MusicLog.kst", "ID3 Music Log.txt"})
+        EXPECT_EQ(readAll(logs() / f), "") << f;
+
+    log.UpdateEventLog("X", "AFTER", "t", "", "");
+    EXPECT_EQ(crlfLines(logs() / "PCLog-12-08-05(45).kst").size(), 20006u);
+    EXPECT_TRUE(log.playLog().empty());
+}
+
+TEST_F(EventLogTest, RenameLogUsesTheLiveFilesSpelling) {
+    fs::create_directories(logs());
+    platform::appendLine(logs() / "PCLog.kst", "p");
+    platform::appendLine(logs() / "SpotLog.kst", "s");
+    EXPECT_TRUE(log.RenameLog("PClog"));
+    EXPECT_TRUE(log.RenameLog("Spotlog"));
+    EXPECT_FALSE(log.RenameLog("MusicLog"));
+    EXPECT_EQ(readAll(logs() / "PCLog-12-08-05(45).kst"), "p\r\n");
+    EXPECT_EQ(readAll(logs() / "SpotLog-12-08-05(45).kst"), "s\r\n");
+    EXPECT_EQ(readAll(logs() / "PCLog.kst"), "");
+    EXPECT_EQ(readAll(logs() / "SpotLog.kst"), "");
+    EXPECT_FALSE(fs::exists(logs() / "PClog-12-08-05(45).kst"));
+}
+
+// --- Places ---
+
+TEST_F(EventLogTest, SchedulingPcLogsUnderItsLocalRoot) {
+    const fs::path local = root.path() / "local";
+    log.places() = {root.dataRoot(), local, "Sched"};
+    log.UpdateEventLog("X", "A", "t", "", "");
+    EXPECT_TRUE(fs::exists(local / "KestraneLogs" / "PCLog.kst"));
+    EXPECT_FALSE(fs::exists(logs() / "PCLog.kst"));
+}
+
+TEST_F(EventLogTest, ReadOnlyLogIsMadeWritable) {
+    fs::create_directories(logs());
+    platform::writeMarker(logs() / "PCLog.kst");
+    fs::permissions(logs() / "PCLog.kst", fs::perms::owner_read | fs::perms::group_read);
+    log.UpdateEventLog("X", "A", "t", "", "");
+    EXPECT_NE(fs::status(logs() / "PCLog.kst").permissions() & fs::perms::owner_write,
+              fs::perms::none);
+    EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 1u);
+}
+
+// --- Error page ---
+
+TEST_F(EventLogTest, ErrorPageWordingByContextTable) {
+    ErrorPageContext ctx;
+    log.hooks().errorPageContext = [&ctx] { return ctx; };
+    const struct {
+        int where;
+        ErrorPageContext state;
+        const char* text;
+    } cases[] = {
+        {1, {}, "could not play in Play 1"},
+        {1, {true, true, true, false, true}, "was removed from the schedule"},
+        {5, {}, "could not play in Play 1"},
+        {6, {}, "could not play in Play 2"},
+        {3, {}, "could not play in Play 3"},
+        {7, {}, "could not play in Play 3"},
+        {7, {false, false, true, false, true}, "could not cue the first five seconds"},
+        {4, {}, "could not cue the first five seconds"},
+        {4, {false, true, false, false, true}, "could not cue the last five seconds"},
+        {3, {false, true, false, false, true}, ""},
+        {9, {}, "was not loaded into the schedule"},
+        {10, {false, true, true, true, false}, "was not loaded into the Stack"},
+        {8, {false, true, true, false, false}, ""},
+        {12, {}, "was removed from the schedule"},
+        {20, {}, "was dropped"},
+        {99, {}, ""},
+    };
+    for (const auto& c : cases) {
+        ctx = c.state;
+        log.UpdateError("AB", c.where, 0);
+        EXPECT_EQ(log.airErrors().front(), std::string("10:19:45 AMCart Number: AB ") + c.text)
+            << c.where;
+    }
+}
+
+TEST_F(EventLogTest, ErrorPageBlocks) {
+    log.UpdateError("1234", 11, 1);
+    log.UpdateError("5", 20, 0);
+    log.UpdateError("6", 20, 5);
+    const std::vector<std::string> expected = {
+        "Cart Number: 1234 was removed from the schedule",
+        "                  and not played in automation",
+        "                  because it was not on the Hard Disk",
+        "                  at 10:19:45.0",
+        " ",
+        "Cart Number: 5 was dropped",
+        "               because it was before a Timed Event",
+        "               at 10:19:45.0",
+        " ",
+        "Cart Number: 6 was dropped",
+        "               because it had an incorrect runtime",
+        "               at 10:19:45.0",
+        " ",
+    };
+    EXPECT_EQ(std::vector<std::string>(log.errorPage().begin(), log.errorPage().end()), expected);
+    EXPECT_EQ(log.airErrors().front(), "10:19:45 AMCart Number: 6 was dropped");
+    EXPECT_EQ(log.airErrors().back(), "10:19:45 AMCart Number: 1234 was removed from the schedule");
+}
+
+TEST_F(EventLogTest, ErrorPageKeepsItsLastThreeHundredLines) {
+    for (int i = 0; i < 80; ++i)
+        log.UpdateError(std::to_string(i), 1, 2); // 4 lines each
+    ASSERT_EQ(log.errorPage().size(), 300u);
+    EXPECT_EQ(log.errorPage().front(), "Cart Number: 5 could not play in Play 1");
+    EXPECT_EQ(log.airErrors().size(), 80u);
+}
+
+// --- Test-log tool ---
+
+TEST_F(EventLogTest, CreateTestLogButton) {
+    log.createTestLogClicked("abc");
+    log.createTestLogClicked("");
+    log.createTestLogClicked(" 12 ");
+    log.createTestLogClicked("25000");
+    EXPECT_THAT(dialogs.texts(),
+                testing::ElementsAre("Error: please enter a number in the edit box!",
+                                     "Error: please enter a number in the edit box!",
+                                     "PCLog.kst file has been created with 12 records",
+                                     "PCLog.kst file has been created with 19999 records"));
+    EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 19999u);
+    EXPECT_EQ(log.playLog().size(), 19999u);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "tests/support/AudioFixtures.h"
+
+#include <lame/lame.h>
+#include <sndfile.h>
+#include <twolame.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+// Interleaved 16-bit samples of the tone.
+std::vector<short> toneSamples(const ToneSpec& spec) {
+    const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.sampleRate));
+    std::vector<short> pcm(frames * static_cast<std::size_t>(spec.channels));
+    const double twoPi = 6.283185307179586;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double v = spec.frequency > 0
+                             ? spec.amplitude * std::sin(twoPi * spec.frequency *
+                                                         static_cast<double>(i) / spec.sampleRate)
+                             : 0.0;
+        const auto s = static_cast<short>(std::lround(v * 32767.0));
+        for (int c = 0; c < spec.channels; ++c)
+            pcm[i * static_cast<std::size_t>(spec.channels) + static_cast<std::size_t>(c)] = s;
+    }
+    return pcm;
+}
+
+void putLe(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+void writeToneWav(const std::filesystem::path& path, const ToneSpec& spec) {
+    std::filesystem::create_directories(path.parent_path());
+    SF_INFO info{};
+    info.samplerate = spec.sampleRate;
+    info.channels = spec.channels;
+    int sub = SF_FORMAT_PCM_16;
+    if (spec.bits == 8)
+        sub = SF_FORMAT_PCM_U8;
+    if (spec.bits == 24)
+        sub = SF_FORMAT_PCM_24;
+    info.format = SF_FORMAT_WAV | sub;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        throw std::runtime_error("cannot write " + path.string());
+    const auto pcm = toneSamples(spec);
+    sf_writef_short(f, pcm.data(),
+                    static_cast<sf_count_t>(pcm.size() / static_cast<std::size_t>(spec.channels)));
+    sf_close(f);
+}
+
+std::string encodeMp3(const ToneSpec& spec, int kbps) {
+    lame_global_flags* gf = lame_init();
+    lame_set_num_channels(gf, spec.channels);
+    lame_set_in_samplerate(gf, spec.sampleRate);
+    lame_set_out_samplerate(gf, spec.sampleRate);
+    lame_set_brate(gf, kbps);
+    lame_set_mode(gf, spec.channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_bWriteVbrTag(gf, 0);
+    lame_set_quality(gf, 7);
+    if (lame_init_params(gf) < 0) {
+        lame_close(gf);
+        throw std::runtime_error("LAME rejected the parameters");
+    }
+    auto pcm = toneSamples(spec);
+    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(spec.channels));
+    std::vector<unsigned char> buf(static_cast<std::size_t>(1.25 * frames + 7200));
+    int n;
+    if (spec.channels == 1)
+        n = lame_encode_buffer(gf, pcm.data(), pcm.data(), frames, buf.data(),
+                               static_cast<int>(buf.size()));
+    else
+        n = lame_encode_buffer_interleaved(gf, pcm.data(), frames, buf.data(),
+                                           static_cast<int>(buf.size()));
+    if (n < 0) {
+        lame_close(gf);
+        throw std::runtime_error("LAME failed");
+    }
+    std::string out(reinterpret_cast<char*>(buf.data()), static_cast<std::size_t>(n));
+    std::vector<unsigned char> tail(7200);
+    const int m = lame_encode_flush(gf, tail.data(), static_cast<int>(tail.size()));
+    if (m > 0)
+        out.append(reinterpret_cast<char*>(tail.data()), static_cast<std::size_t>(m));
+    lame_close(gf);
+    return out;
+}
+
+std::string encodeMp2(const ToneSpec& spec, int kbps) {
+    twolame_options* opts = twolame_init();
+    twolame_set_num_channels(opts, spec.channels);
+    twolame_set_in_samplerate(opts, spec.sampleRate);
+    twolame_set_out_samplerate(opts, spec.sampleRate);
+    twolame_set_bitrate(opts, kbps);
+    twolame_set_mode(opts, spec.channels == 1 ? TWOLAME_MONO : TWOLAME_STEREO);
+    if (twolame_init_params(opts) != 0) {
+        twolame_close(&opts);
+        throw std::runtime_error("twolame rejected the parameters");
+    }
+    auto pcm = toneSamples(spec);
+    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(spec.channels));
+    std::vector<unsigned char> buf(static_cast<std::size_t>(frames) * 2 + 16384);
+    int n;
+    if (spec.channels == 1)
+        n = twolame_encode_buffer(opts, pcm.data(), pcm.data(), frames, buf.data(),
+                                  static_cast<int>(buf.size()));
+    else
+        n = twolame_encode_buffer_interleaved(opts, pcm.data(), frames, buf.data(),
+                                              static_cast<int>(buf.size()));
+    if (n < 0) {
+        twolame_close(&opts);
+        throw std::runtime_error("twolame failed");
+    }
+    std::string out(reinterpret_cast<char*>(buf.data()), static_cast<std::size_t>(n));
+    std::vector<unsigned char> tail(16384);
+    const int m = twolame_encode_flush(opts, tail.data(), static_cast<int>(tail.size()));
+    if (m > 0)
+        out.append(reinterpret_cast<char*>(tail.data()), static_cast<std::size_t>(m));
+    twolame_close(&opts);
+    return out;
+}
+
+std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec& spec, int kbps) {
+    std::string fmt;
+    putLe(fmt, static_cast<std::uint32_t>(formatTag), 2);
+    putLe(fmt, static_cast<std::uint32_t>(spec.channels), 2);
+    putLe(fmt, static_cast<std::uint32_t>(spec.sampleRate), 4);
+    putLe(fmt, static_cast<std::uint32_t>(kbps * 1000 / 8), 4); // average bytes per second
+    putLe(fmt, 1, 2);                                           // block align
+    putLe(fmt, 0, 2);                                           // bits per sample
+    if (formatTag == 0x55) {
+        // MPEG layer 3 extension: id, flags, block size, frames per block, codec delay.
+        putLe(fmt, 12, 2);
+        putLe(fmt, 1, 2);
+        putLe(fmt, 2, 4);
+        putLe(fmt, static_cast<std::uint32_t>(144 * kbps * 1000 / spec.sampleRate), 2);
+        putLe(fmt, 1, 2);
+        putLe(fmt, 1393, 2);
+    } else {
+        // MPEG layer 1/2 extension: layer, bit rate, modes, emphasis, flags, time stamps.
+        putLe(fmt, 22, 2);
+        putLe(fmt, 2, 2); // layer 2
+        putLe(fmt, static_cast<std::uint32_t>(kbps * 1000), 4);
+        putLe(fmt, spec.channels == 1 ? 8 : 1, 2);
+        putLe(fmt, 0, 2);
+        putLe(fmt, 1, 2);
+        putLe(fmt, 0, 2);
+        putLe(fmt, 0, 4);
+        putLe(fmt, 0, 4);
+    }
+    std::string body = "WAVE";
+    body += "fmt ";
+    putLe(body, static_cast<std::uint32_t>(fmt.size()), 4);
+    body += fmt;
+    body += "fact";
+    putLe(body, 4, 4);
+    putLe(body, static_cast<std::uint32_t>(std::llround(spec.seconds * spec.sampleRate)), 4);
+    body += "data";
+    putLe(body, static_cast<std::uint32_t>(mpeg.size()), 4);
+    body += mpeg;
+    if (mpeg.size() % 2)
+        body.push_back('\0');
+    std::string out = "RIFF";
+    putLe(out, static_cast<std::uint32_t>(body.size()), 4);
+    return out + body;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace testsupport
