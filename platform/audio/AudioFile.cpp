@@ -110,6 +110,22 @@ std::int64_t audioEnd(int fd, std::int64_t size) {
     return end;
 }
 
+// Where the audio of a file starts: after an ID3v2 tag (the length estimate of an MPEG file
+// must not count the tag's bytes as frames).
+std::int64_t audioStart(int fd, std::int64_t end) {
+    unsigned char h[10];
+    if (end < 10 || !preadExact(fd, h, 10, 0) || std::memcmp(h, "ID3", 3) != 0)
+        return 0;
+    if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
+        return 0; // not a syncsafe size: not a tag
+    std::int64_t size = (std::int64_t(h[6]) << 21) | (std::int64_t(h[7]) << 14) |
+                        (std::int64_t(h[8]) << 7) | std::int64_t(h[9]);
+    size += 10;
+    if (h[5] & 0x10)
+        size += 10; // footer present
+    return size < end ? size : 0;
+}
+
 struct WaveLayout {
     bool riff = false;
     bool hasFmt = false;
@@ -420,7 +436,7 @@ OpenedAudioFile openAudioFile(const std::filesystem::path& path) {
         ::close(fd);
         return {nullptr, "not an audio file"};
     }
-    return openMpeg(fd, 0, end, AudioFileKind::MpegFile);
+    return openMpeg(fd, audioStart(fd, end), end, AudioFileKind::MpegFile);
 }
 
 } // namespace platform::audio

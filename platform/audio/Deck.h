@@ -75,6 +75,8 @@ public:
     bool ended() const;
     // How many chunks to keep decoded ahead (1..kMaxChunks).
     void setAheadChunks(int chunks);
+    // Chunks decoded and not yet played (any thread; for diagnostics and tests).
+    int decodedAhead() const { return static_cast<int>(ring_.size()); }
 
     // Called at the end of every successful open, on the GUI thread.
     std::function<void()> onFileLoaded;
