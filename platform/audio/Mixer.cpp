@@ -13,7 +13,7 @@ Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
     for (auto& o : open_)
         o.store(false, std::memory_order_relaxed);
     scratch_.assign(static_cast<std::size_t>(Deck::kMaxBlock) * kChannels, 0.0f);
-    lastMaster_ = static_cast<float>(master_.load()) / 16384.0f;
+    lastMaster_ = -1.0f; // the first block takes the volume as it is, without a ramp
 }
 
 void Mixer::closeInput(int i) {
@@ -50,6 +50,8 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
                 decks_[i]->renderAdd(scratch_.data(), n, frames_);
 
         const float target = static_cast<float>(master_.load(std::memory_order_relaxed)) / 16384.0f;
+        if (lastMaster_ < 0.0f)
+            lastMaster_ = target;
         const float step = (target - lastMaster_) / static_cast<float>(n);
         float g = lastMaster_;
         float peak = 0.0f;
