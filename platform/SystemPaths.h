@@ -13,8 +13,11 @@ std::filesystem::path systemDrive();
 // onto the system drive; backslashes become folder separators. A path without a drive letter
 // is taken relative to the system drive as well.
 std::filesystem::path fromWindowsPath(std::string_view windowsPath);
+// The same onto a given system drive (for code that takes its places by injection).
+std::filesystem::path fromWindowsPath(std::string_view windowsPath,
+                                      const std::filesystem::path& drive);
 
 // <system drive>/Velmora/Ombrix, the default data root.
 std::filesystem::path defaultDataRoot();
 
-}  // namespace platform
+} // namespace platform

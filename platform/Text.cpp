@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 
 namespace platform {
@@ -35,7 +36,8 @@ void appendUtf8(std::string& out, char32_t cp) {
 // Length of the valid UTF-8 sequence starting at text[i], or 0 when it is not valid.
 std::size_t sequenceLength(std::string_view text, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) return 1;
+    if (b0 < 0x80)
+        return 1;
     std::size_t len;
     char32_t min;
     if ((b0 & 0xE0) == 0xC0) {
@@ -50,32 +52,37 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
     } else {
         return 0;
     }
-    if (i + len > text.size()) return 0;
+    if (i + len > text.size())
+        return 0;
     char32_t cp = b0 & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
+        if ((b & 0xC0) != 0x80)
+            return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
     return len;
 }
 
 char32_t decodeAt(std::string_view text, std::size_t i, std::size_t len) {
     const auto b0 = static_cast<unsigned char>(text[i]);
-    if (len == 1) return b0;
+    if (len == 1)
+        return b0;
     char32_t cp = b0 & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k)
         cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     return cp;
 }
 
-}  // namespace
+} // namespace
 
 bool isValidUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t len = sequenceLength(bytes, i);
-        if (len == 0) return false;
+        if (len == 0)
+            return false;
         i += len;
     }
     return true;
@@ -146,12 +153,14 @@ std::string cutChars(std::string_view text, std::size_t maxChars) {
 }
 
 std::string cutBytes(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return std::string(text);
+    if (text.size() <= maxBytes)
+        return std::string(text);
     std::size_t end = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t len = sequenceLength(text, i);
         const std::size_t step = len ? len : 1;
-        if (i + step > maxBytes) break;
+        if (i + step > maxBytes)
+            break;
         i += step;
         end = i;
     }
@@ -161,28 +170,33 @@ std::string cutBytes(std::string_view text, std::size_t maxBytes) {
 std::string fitChars(std::string_view text, std::size_t width) {
     std::string out = cutChars(text, width);
     const std::size_t n = utf8Length(out);
-    if (n < width) out.append(width - n, ' ');
+    if (n < width)
+        out.append(width - n, ' ');
     return out;
 }
 
 std::string trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
     return std::string(text.substr(b, e - b));
 }
 
 std::string toUpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
 std::string toLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -190,4 +204,22 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
 }
 
-}  // namespace platform
+std::optional<int> parseWholeNumber(std::string_view text) {
+    const std::string t = trim(text);
+    if (t.empty())
+        return std::nullopt;
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    if (*first == '+') {
+        ++first;
+        if (first != last && *first == '-')
+            return std::nullopt;
+    }
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || ptr == first)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,4 +30,8 @@ std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-}  // namespace platform
+// A whole number written in decimal, blanks around it allowed, an optional sign; nullopt for
+// anything else (letters, an empty text, a number beyond the 32-bit range).
+std::optional<int> parseWholeNumber(std::string_view text);
+
+} // namespace platform

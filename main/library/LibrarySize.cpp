@@ -1,0 +1,90 @@
+#include "main/library/LibrarySize.h"
+
+#include "platform/Files.h"
+#include "platform/SystemPaths.h"
+#include "platform/Text.h"
+
+#include <string>
+
+namespace kestrane::library {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isWindowsDrivePath(std::string_view text) {
+    return text.size() >= 2 && text[1] == ':' &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+} // namespace
+
+bool isNetworkPath(std::string_view text) {
+    return text.size() >= 2 &&
+           ((text[0] == '\\' && text[1] == '\\') || (text[0] == '/' && text[1] == '/'));
+}
+
+fs::path storedPathToNative(std::string_view text, const fs::path& systemDrive) {
+    if (isNetworkPath(text)) {
+        std::string native(text);
+        for (char& c : native)
+            if (c == '\\')
+                c = '/';
+        return fs::path(native);
+    }
+    if (isWindowsDrivePath(text) || (!text.empty() && text[0] == '\\'))
+        return platform::fromWindowsPath(text, systemDrive);
+    return fs::path(std::string(text));
+}
+
+std::optional<int> countFilesInFolder(const fs::path& folder) {
+    if (folder.empty())
+        return std::nullopt;
+    std::string error;
+    const auto names = platform::listRegularFiles(folder, &error);
+    if (!error.empty())
+        return std::nullopt;
+    return static_cast<int>(names.size());
+}
+
+int GetDefaultLibrarySize(const LibraryPlaces& places) {
+    const fs::path setup = places.setupFolder();
+
+    int storedMinimum = 0;
+    if (auto line = platform::readFirstLine(setup / "LibrarySize.txt"))
+        storedMinimum = platform::parseWholeNumber(*line).value_or(0);
+
+    std::optional<int> fileCount;
+    std::error_code ec;
+    if (auto line = platform::readFirstLine(setup / "Path to Library.txt")) {
+        const std::string stored = platform::trim(*line);
+        fs::path folder = storedPathToNative(stored, places.systemDrive);
+        // A scheduling PC counts the air PC's library: a folder on a drive of its own names
+        // this PC's disk, so the library under the (remote) data root is counted instead.
+        const bool schedulingPc = fs::exists(places.fixedRoot() / "KestraneSetup" / "Tavrin", ec);
+        if (schedulingPc && !isNetworkPath(stored))
+            folder = places.dataRoot / "Library";
+        fileCount = countFilesInFolder(folder);
+    } else {
+        const fs::path fixedLibrary = places.fixedRoot() / "Library";
+        if (fs::is_directory(fixedLibrary, ec))
+            fileCount = countFilesInFolder(fixedLibrary);
+    }
+
+    int size = kMinimumLibrarySize;
+    if (fileCount && *fileCount >= 3000)
+        size = *fileCount + 1000;
+    if (storedMinimum > size)
+        size = storedMinimum;
+    return size;
+}
+
+int GetNumberOfFilesInLibrary(const LibraryPlaces& places) {
+    const auto line = platform::readFirstLine(places.setupFolder() / "Path to Library.txt");
+    if (!line)
+        return -1;
+    const auto count =
+        countFilesInFolder(storedPathToNative(platform::trim(*line), places.systemDrive));
+    return count.value_or(-1);
+}
+
+} // namespace kestrane::library

@@ -1,0 +1,346 @@
+#include "main/shell/SetupFile.h"
+
+#include "main/library/LibrarySize.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <system_error>
+
+namespace kestrane::shell {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultLibraryText = "C:\\Velmora\\Ombrix\\Library";
+constexpr int kVoiceTrackLineLength = 25;
+
+// Lines that hold a whole number; the others hold texts.
+constexpr bool isNumberLine(int line) {
+    return (line >= 1 && line <= 8) || (line >= 10 && line <= 19) || line == 29 || line == 31 ||
+           line == 32;
+}
+
+std::string flag(bool on) {
+    return on ? "1" : "0";
+}
+
+// `count` characters of UTF-8 text from character `first` (0-based).
+std::string charRange(const std::string& text, std::size_t first, std::size_t count) {
+    const std::string head = platform::cutChars(text, first);
+    return platform::cutChars(std::string_view(text).substr(head.size()), count);
+}
+
+// The folder that stands for the drive holding `dataRoot`: the root above
+// "<drive>/Velmora/Ombrix", else the file-system root.
+fs::path driveOfDataRoot(const fs::path& dataRoot) {
+    const fs::path root = dataRoot.lexically_normal();
+    fs::path trimmed = root;
+    if (!trimmed.has_filename())
+        trimmed = trimmed.parent_path();
+    if (trimmed.filename() == "Ombrix" && trimmed.parent_path().filename() == "Velmora")
+        return trimmed.parent_path().parent_path();
+    return root.root_path();
+}
+
+// The part of a stored folder below its drive: "D:\Station\Library" gives "Station/Library";
+// a path of this machine gives its part below the system drive, or below the root.
+fs::path belowDrive(const std::string& value, const fs::path& systemDrive) {
+    if (value.size() >= 3 && value[1] == ':') {
+        std::string rest = value.substr(3);
+        for (char& c : rest)
+            if (c == '\\')
+                c = '/';
+        return fs::path(rest);
+    }
+    const fs::path native(value);
+    const fs::path rel = native.lexically_relative(systemDrive);
+    if (!rel.empty() && *rel.begin() != "..")
+        return rel;
+    return native.relative_path();
+}
+
+} // namespace
+
+CheckState helpStateFor(int helpOption) {
+    if (helpOption == 0)
+        return CheckState::Unchecked;
+    if (helpOption == 1)
+        return CheckState::Checked;
+    return CheckState::Grayed;
+}
+
+SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options)
+    : store_(store), dialogs_(dialogs), options_(options) {}
+
+bool SetupFile::LoadSetupInfo(const LoadContext& context) {
+    const fs::path file = path();
+    platform::clearReadOnly(file);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        dialogs_.message("File " + file.string() + "' not found.");
+        return false;
+    }
+    const auto lines = platform::readTextLines(file);
+    if (!lines) {
+        dialogs_.message("Loading Setup Failed!");
+        return false;
+    }
+
+    std::array<int, kLineCount + 1> number{};
+    std::array<std::string, kLineCount + 1> text{};
+    number[2] = 2;
+    number[10] = 2;
+    text[27] = kDefaultLibraryText;
+    // The file ending early, or a number line that holds no number, ends the reading: the
+    // lines before keep what was read, the others their defaults.
+    for (int line = 1; line <= kLineCount && line <= static_cast<int>(lines->size()); ++line) {
+        const std::string& value = (*lines)[static_cast<std::size_t>(line - 1)];
+        if (isNumberLine(line)) {
+            const auto n = platform::parseWholeNumber(value);
+            if (!n)
+                break;
+            number[static_cast<std::size_t>(line)] = *n;
+        } else {
+            text[static_cast<std::size_t>(line)] = value;
+        }
+    }
+
+    auto& o = options_;
+    number[18] = 0;
+    o.radComPort = (number[32] >= 2 && number[32] <= 4) ? number[32] : 1;
+    if (platform::utf8Length(text[30]) == kVoiceTrackLineLength) {
+        o.mskRecordingOptionsVTruntime = charRange(text[30], 0, 7);
+        o.mskRecordingOptionsVTintro = charRange(text[30], 8, 4);
+        o.mskRecordingOptionsVTextro = charRange(text[30], 13, 4);
+        o.mskRecordingOptionsRecTrigLevel = charRange(text[30], 18, 7);
+    }
+
+    chooseLibraryFolder(text[27], context);
+    o.schedFilePathCopy = o.schedFilePath;
+    o.libraryDirCopy = o.libraryDir;
+
+    o.stationId = text[9];
+    o.helpOption = number[10];
+    o.visualizationAtStart = number[29];
+    o.chkTexture = number[2] != 0;
+    o.chkColorShift = number[3] == 1;
+    o.chkCartRotation = number[12] == 1;
+    o.chkRandomCartRot = number[13] == 1;
+    o.chkStartKillDate = number[14] == 1;
+    o.chkP123 = number[18] == 1;
+    o.chkRandomColor = number[19] == 1;
+    o.chkPlay1 = o.chkPlay2 = o.chkPlay3 = true;
+    o.chkKeyboard = true;
+    o.chkUpperCase = true;
+
+    // Colours, each on its own: a text that is no colour leaves its store as it is.
+    const std::array<ColourValue*, 3> panels{&o.pnlPlay1Color, &o.pnlPlay2Color, &o.pnlPlay3Color};
+    const std::array<ColourValue*, 3> players{&o.player1Color, &o.player2Color, &o.player3Color};
+    for (int p = 0; p < 3; ++p) {
+        if (const auto c = textToColour(text[static_cast<std::size_t>(24 + p)])) {
+            *panels[static_cast<std::size_t>(p)] = *c;
+            *players[static_cast<std::size_t>(p)] = *c;
+        }
+        if (hooks.LEDTimeColors)
+            hooks.LEDTimeColors(p + 1, *players[static_cast<std::size_t>(p)]);
+    }
+    if (const auto c = textToColour(text[20]))
+        o.pnlButtonsColor1 = *c;
+    if (const auto c = textToColour(text[21]))
+        o.pnlButtonsColor2 = *c;
+    if (hooks.ButtonsColorSet)
+        hooks.ButtonsColorSet(o.pnlButtonsColor1, o.pnlButtonsColor2);
+    if (const auto c = textToColour(text[22]))
+        o.pnlJinglesColor1 = *c;
+    if (const auto c = textToColour(text[23]))
+        o.pnlJinglesColor2 = *c;
+    if (hooks.JinglesColorSet)
+        hooks.JinglesColorSet(o.pnlJinglesColor1, o.pnlJinglesColor2);
+
+    const std::string wall = platform::trim(text[34]);
+    const fs::path wallPath = library::storedPathToNative(wall, store_.places().systemDrive);
+    if (!wall.empty() && fs::is_regular_file(wallPath, ec))
+        o.jinglesFilePath = wallPath.string();
+    else
+        o.jinglesFilePath = store_.pathOf(OptionFile::JinglesFile).string();
+
+    o.chkClearPlayInfo = false;
+    o.radManualLoad = false;
+    o.radManualList = true;
+
+    // A player font outside 2..12 is a damaged line: all three sizes go back to the standard.
+    if (number[7] > 12 || number[7] < 2) {
+        o.playListFontSize = 8;
+        o.playerFontSize = 11;
+        o.libraryListFontSize = 8;
+    } else {
+        o.playListFontSize = number[6];
+        o.playerFontSize = number[7];
+        o.libraryListFontSize = number[8];
+    }
+
+    o.screenSizeClass = context.screenWidth < 800 ? 3 : (context.screenWidth == 800 ? 4 : 5);
+    setupLoaded_ = true;
+    return true;
+}
+
+void SetupFile::chooseLibraryFolder(const std::string& line27, const LoadContext& context) {
+    auto& o = options_;
+    const fs::path dataLibrary = store_.places().dataRoot / "Library";
+    const fs::path& drive = store_.places().systemDrive;
+    std::string value = line27;
+    if (const auto stored = store_.readFirstLine(OptionFile::PathToLibrary))
+        value = platform::trim(*stored).empty() ? kDefaultLibraryText : *stored;
+    value = platform::trim(value);
+
+    std::error_code ec;
+    if (value.empty() || value == "X:\\") {
+        o.libraryDir = dataLibrary.string();
+    } else if (context.schedulingPc) {
+        // The same folder on the drive that holds the air PC's data root.
+        o.libraryDir = (driveOfDataRoot(store_.places().dataRoot) / belowDrive(value, drive))
+                           .lexically_normal()
+                           .string();
+    } else {
+        const fs::path folder = library::storedPathToNative(value, drive);
+        o.libraryDir = fs::is_directory(folder, ec) ? folder.string() : dataLibrary.string();
+    }
+}
+
+std::vector<std::string> SetupFile::setupLines() const {
+    const auto& o = options_;
+    const bool console = hooks.modeConsole && hooks.modeConsole();
+    const bool automating = hooks.automationMode && hooks.automationMode();
+    const bool engineShown = hooks.audioEngineVisible && hooks.audioEngineVisible();
+    return {
+        flag(o.chkKeyboard || console),
+        flag(o.chkTexture),
+        flag(o.chkColorShift),
+        flag(o.radManualLoad),
+        flag(o.chkClearPlayInfo),
+        std::to_string(o.playListFontSize),
+        std::to_string(o.playerFontSize),
+        std::to_string(o.libraryListFontSize),
+        o.stationId,
+        flag(o.chkHelp == CheckState::Checked),
+        flag(o.chkUpperCase || console),
+        flag(o.chkCartRotation),
+        flag(o.chkRandomCartRot),
+        flag(o.chkStartKillDate),
+        "1",
+        "1",
+        "1",
+        flag(o.chkP123),
+        flag(o.chkRandomColor),
+        colourToText(o.pnlButtonsColor1),
+        colourToText(o.pnlButtonsColor2),
+        colourToText(o.pnlJinglesColor1),
+        colourToText(o.pnlJinglesColor2),
+        colourToText(o.pnlPlay1Color),
+        colourToText(o.pnlPlay2Color),
+        colourToText(o.pnlPlay3Color),
+        o.libraryDir,
+        o.schedFilePath,
+        flag(engineShown),
+        o.mskRecordingOptionsVTruntime + " " + o.mskRecordingOptionsVTintro + " " +
+            o.mskRecordingOptionsVTextro + " " + o.mskRecordingOptionsRecTrigLevel,
+        "0",
+        "1",
+        automating ? "automating" : "",
+        o.jinglesFilePath,
+    };
+}
+
+void SetupFile::saveOptionFiles() {
+    auto& o = options_;
+    // Each file on its own: one that cannot be written is skipped and the others go on.
+    store_.writeLines(OptionFile::ComportTwo, {o.portbox2, o.baudbox2});
+
+    o.fullServiceSatChannels = OptionStore::limitSatChannels(o.fulllogicbox);
+    o.fulllogicbox = std::to_string(o.fullServiceSatChannels);
+    store_.writeValue(OptionFile::FullServiceSatChannels, o.fulllogicbox);
+
+    o.callLetters = platform::trim(o.callletterbox);
+    store_.writeValue(OptionFile::CallLetters, o.callLetters);
+    store_.writeValue(OptionFile::DefaultVolume, o.defaultVolume);
+    store_.writeValue(OptionFile::PathToLibrary, o.libraryDir);
+
+    const auto trec = platform::parseWholeNumber(o.trecwindowsizebox);
+    o.trecwindowsizebox = trec ? std::to_string(*trec) : "1800";
+    store_.writeValue(OptionFile::TRecWindow, o.trecwindowsizebox);
+
+    if (store_.writeSetupPassword(o.setupPassword) && o.setupPassword.needsRewrite())
+        o.setupPassword = store_.readSetupPassword();
+
+    // The timed-record window as its users will read it.
+    if (store_.exists(OptionFile::TRecWindow)) {
+        o.trecwindowsizebox = store_.readFirstLine(OptionFile::TRecWindow).value_or("");
+        o.trecWindow = platform::parseWholeNumber(o.trecwindowsizebox).value_or(1800);
+    } else {
+        o.trecwindowsizebox = "1800";
+        o.trecWindow = 1800;
+    }
+
+    store_.writeLines(OptionFile::DockSourceTitles, o.namelistbox);
+    for (std::size_t i = 0; i < 8 && i < o.namelistbox.size(); ++i)
+        o.sourceTitles[i + 1] = o.namelistbox[i];
+    store_.writeLines(OptionFile::JockNames, o.jocknamebox);
+    for (std::size_t i = 0; i < 20 && i < o.jocknamebox.size(); ++i)
+        o.jockNameTable[i + 1] = o.jocknamebox[i];
+}
+
+bool SetupFile::SaveSetupInfo() {
+    if (!setupLoaded_)
+        return false;
+    saveOptionFiles();
+    const fs::path file = path();
+    platform::clearReadOnly(file);
+    if (!platform::writeTextLines(file, setupLines())) {
+        dialogs_.message("Error saving Setup assignments.");
+        return false;
+    }
+    return true;
+}
+
+bool SetupFile::SaveJinglesDefaultFile(bool automating, const std::string& jinglesPath) {
+    const fs::path file = path();
+    platform::clearReadOnly(file);
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return false;
+    const auto lines = platform::readTextLines(file);
+    if (!lines) {
+        dialogs_.notify("Error Saving to the Setup File.");
+        return false;
+    }
+    constexpr int kKept = 32;
+    std::vector<std::string> out;
+    out.reserve(kLineCount);
+    for (int line = 1; line <= kKept; ++line) {
+        if (lines->empty()) {
+            // A new, empty setup file: these option lines start switched on.
+            const bool on =
+                line == 2 || line == 4 || line == 10 || line == 15 || line == 16 || line == 17;
+            out.push_back(isNumberLine(line) ? flag(on) : std::string());
+            continue;
+        }
+        const bool present = line <= static_cast<int>(lines->size());
+        const std::string value = present ? (*lines)[static_cast<std::size_t>(line - 1)] : "";
+        if (!isNumberLine(line)) {
+            out.push_back(value);
+        } else if (!present) {
+            out.push_back("0");
+        } else if (const auto n = platform::parseWholeNumber(value)) {
+            out.push_back(std::to_string(*n));
+        } else {
+            dialogs_.notify("Error Saving to the Setup File.");
+            return false;
+        }
+    }
+    out.push_back(automating ? "automating" : "");
+    out.push_back(jinglesPath);
+    return platform::writeTextLines(file, out);
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,40 @@
+#include "main/shell/StationState.h"
+
+#include <algorithm>
+
+namespace kestrane::shell {
+
+void StationState::CreateArraysForFormCreate(int defaultLibrarySize) {
+    LibrarySize = defaultLibrarySize;
+    absentBlockOffset = 2 * LibrarySize;
+    const auto n1 = static_cast<std::size_t>(LibrarySize) + 1;
+    const auto n2 = static_cast<std::size_t>(LibrarySize) + 2;
+
+    AutoCartNumberTable.assign(kAutoCartNumberTableLength, 0);
+    Directory = library::Directory(LibrarySize);
+    dirRecordTemplate.clear();
+
+    for (auto& row : randomSongTable)
+        row.assign(n1, 0);
+    musicCatIndex.assign(n1, 0);
+    for (auto& row : jingleTable)
+        row.assign(n1, 0);
+    noteTextArray.assign(n1, std::string());
+
+    rotationText.assign(n2, {});
+    rotationTable.assign(n2, {});
+
+    titleDirectory.assign(n1, std::string());
+    textdirectory.assign(n1, std::string());
+    titleListUpper.assign(n1, 0);
+    titleListLower.assign(n1, 0);
+    textListUpper.assign(n1, 0);
+    textListLower.assign(n1, 0);
+    runTimeList.assign(n1, 0);
+    titleList.assign(n1, 0);
+    textList.assign(n1, 0);
+    for (auto* list : {&runTimeList, &titleList, &textList})
+        std::fill(list->begin() + 1, list->end(), kUnusedListEntry);
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrane::shell {
+
+// The main program's library-sized tables: every array whose length follows the library size
+// N, sized once for the run by CreateArraysForFormCreate and never re-sized.
+struct StationState {
+    // An entry of the search-view lists that refers to no cart.
+    static constexpr std::int32_t kUnusedListEntry = 6060;
+    static constexpr int kAutoCartNumberTableLength = 10001;
+    static constexpr int kRotationMembers = 100;  // rotationTable entries 1..100 of a rotation
+    static constexpr int kRotationTextFields = 3; // rotationText entries 1..3 of a rotation
+
+    // N; every library-sized array has N + 1 elements, index 0 of none of them is used.
+    int LibrarySize = 0;
+    // 2 × N: a play-list Dir# above it addresses row 4 of the Directory.
+    int absentBlockOffset = 0;
+
+    // Free automatic cart numbers 90000..99999 (filled by the automatic numbering).
+    std::vector<std::int32_t> AutoCartNumberTable;
+    library::Directory Directory{0};
+    // A blank entry, copied wherever an entry is to be emptied.
+    library::DirectoryInfo dirRecordTemplate;
+
+    std::array<std::vector<std::int32_t>, 3> randomSongTable; // rows 0..2, entries 0..N
+    std::vector<std::int32_t> musicCatIndex;                  // 0..N
+    std::array<std::vector<std::int32_t>, 3> jingleTable;     // rows 0..2, entries 0..N
+    std::vector<std::string> noteTextArray;                   // 0..N: play-list notes
+
+    // Rotations, entries 0..N+1: up to three texts and up to 100 member Dir#s each.
+    std::vector<std::array<std::string, kRotationTextFields + 1>> rotationText;
+    std::vector<std::array<std::int32_t, kRotationMembers + 1>> rotationTable;
+
+    // Search views, 0..N each.
+    std::vector<std::string> titleDirectory;
+    std::vector<std::string> textdirectory;
+    std::vector<std::int32_t> titleListUpper;
+    std::vector<std::int32_t> titleListLower;
+    std::vector<std::int32_t> textListUpper;
+    std::vector<std::int32_t> textListLower;
+    std::vector<std::int32_t> runTimeList; // kUnusedListEntry marks an unused entry
+    std::vector<std::int32_t> titleList;   // kUnusedListEntry marks an unused entry
+    std::vector<std::int32_t> textList;    // also pages the cart wall
+
+    // Sizes every library-sized array for `defaultLibrarySize` entries and clears them: every
+    // Directory entry and the template blank, notes and rotation texts empty, the three
+    // search-view lists marked unused. Called once, while the main window is created.
+    void CreateArraysForFormCreate(int defaultLibrarySize);
+};
+
+} // namespace kestrane::shell
