@@ -96,6 +96,7 @@ struct LibraryRig {
         return state.Directory;
     }
     Directory& dir() { return state.Directory; }
+    const Directory& dir() const { return state.Directory; }
 
     fs::path add(const std::string& name, const std::string& bytes = "audio") {
         testsupport::TempDataRoot::writeFile(library / name, bytes);
