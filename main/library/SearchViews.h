@@ -115,9 +115,9 @@ private:
     void drawFrom(int start);
 
     template <class Key> bool insertInto(std::vector<std::int32_t>& view, int k, const Key& key);
-    template <class Key>
-    void buildOne(std::vector<std::int32_t>& view, const Key& key,
-                  const std::function<void()>& progress, int progressEvery);
+    // Writes a view built in `order` (Dir# 1..count sorted) and fills the rest with its last.
+    void placeOrder(std::vector<std::int32_t>& view, const std::vector<std::int32_t>& order,
+                    const std::function<void()>& progress, int progressEvery);
 
     Directory& directory_;
     SearchViewArrays a_;
