@@ -4,13 +4,20 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <numeric>
 
 namespace kestrane::library {
 
 std::string searchUpper(std::string_view text) {
-    std::string out(text);
+    std::string out;
+    searchUpperInto(out, text);
+    return out;
+}
+
+void searchUpperInto(std::string& out, std::string_view text) {
+    out.assign(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'a' && c <= 'z') {
@@ -23,7 +30,6 @@ std::string searchUpper(std::string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
@@ -106,26 +112,47 @@ std::uint64_t keyPrefix(std::string_view key) {
     return p;
 }
 
-// The order of Dir# 1..count by text key, equal keys in descending Dir# order.
+// The order of Dir# 1..count by text key, equal keys in descending Dir# order. The items are
+// first put in order of their eight-byte prefixes by a byte-wise radix sort (a few passes over
+// a small array); only items that share a prefix are then compared by their whole keys.
 std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
     struct Item {
         std::uint64_t prefix;
         std::int32_t dir;
     };
+    const auto n = static_cast<std::size_t>(count);
     std::vector<Item> items;
-    items.reserve(static_cast<std::size_t>(count));
+    items.reserve(n);
     for (int k = 1; k <= count; ++k)
         items.push_back({keyPrefix(arena(k)), k});
-    std::sort(items.begin(), items.end(), [&arena](const Item& x, const Item& y) {
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
-        const int c = arena(x.dir).compare(arena(y.dir));
-        if (c != 0)
-            return c < 0;
-        return x.dir > y.dir;
-    });
+    std::vector<Item> scratch(n);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Item& item : items)
+            ++start[((item.prefix >> shift) & 0xFF) + 1];
+        if (std::find(start.begin() + 1, start.end(), n) != start.end())
+            continue; // every item has the same byte here
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const Item& item : items)
+            scratch[start[(item.prefix >> shift) & 0xFF]++] = item;
+        items.swap(scratch);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && items[j].prefix == items[i].prefix)
+            ++j;
+        if (j - i > 1)
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(i),
+                      items.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&arena](const Item& x, const Item& y) {
+                          const int c = arena(x.dir).compare(arena(y.dir));
+                          return c != 0 ? c < 0 : x.dir > y.dir;
+                      });
+        i = j;
+    }
     std::vector<std::int32_t> order;
-    order.reserve(items.size());
+    order.reserve(n);
     for (const Item& item : items)
         order.push_back(item.dir);
     return order;
@@ -155,7 +182,7 @@ void SearchViews::buildAll(const std::function<void()>& progress, int progressEv
         count, [this](int k) -> const std::string& { return directory_[k].Title.str(); });
     placeOrder(a_.titleListLower, sortedByText(titles, count), progress, progressEvery);
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.titleDirectory.size(); ++k)
-        a_.titleDirectory[static_cast<std::size_t>(k)] = searchUpper(titles(k));
+        searchUpperInto(a_.titleDirectory[static_cast<std::size_t>(k)], titles(k));
     const KeyArena titlesUpper(count, [this](int k) -> std::string_view {
         const auto at = static_cast<std::size_t>(k);
         return at < a_.titleDirectory.size() ? a_.titleDirectory[at] : std::string_view();
@@ -166,7 +193,7 @@ void SearchViews::buildAll(const std::function<void()>& progress, int progressEv
                          [this](int k) -> const std::string& { return directory_[k].Text.str(); });
     placeOrder(a_.textListLower, sortedByText(texts, count), progress, progressEvery);
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.textdirectory.size(); ++k)
-        a_.textdirectory[static_cast<std::size_t>(k)] = searchUpper(texts(k));
+        searchUpperInto(a_.textdirectory[static_cast<std::size_t>(k)], texts(k));
     const KeyArena textsUpper(count, [this](int k) -> std::string_view {
         const auto at = static_cast<std::size_t>(k);
         return at < a_.textdirectory.size() ? a_.textdirectory[at] : std::string_view();

@@ -32,6 +32,8 @@ struct SearchViewArrays {
 // Upper case for searching: ASCII letters and the accented letters of Western European
 // names (the Latin-1 range), as the station's code page upper-cases them.
 std::string searchUpper(std::string_view text);
+// The same into `out`, reusing its storage.
+void searchUpperInto(std::string& out, std::string_view text);
 
 // The runtime key of an entry: "00:" + Runtime in tenths; -1 when it does not convert.
 std::int32_t runtimeKey(const DirectoryInfo& entry);
