@@ -168,6 +168,14 @@ void BM_ViewRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewRebuild)->Unit(benchmark::kMillisecond);
 
+// "Audio Library.txt": the folder's names written safely (temporary file, flush, rename).
+void BM_AudioLibraryText(benchmark::State& state) {
+    const auto names = GetFilenamesInDirectoryAsStringList(library().folder);
+    for (auto _ : state)
+        platform::writeTextLines(library().root / "KestraneSetup" / "Audio Library.txt", names);
+}
+BENCHMARK(BM_AudioLibraryText)->Unit(benchmark::kMillisecond);
+
 // One coded name turned into its entry, as the load pass does for every file.
 void BM_ProcessCodedFile(benchmark::State& state) {
     Rig rig;

@@ -125,7 +125,8 @@ void LibraryScan::removeDuplicates() {
     stage("Deleting dup carts");
     if (folderChanged_)
         listFolder();
-    std::vector<std::string> names = dirFileList_;
+    // The list is kept as the folder stands: a moved name leaves it.
+    std::vector<std::string>& names = dirFileList_;
     std::vector<std::string> carts;
     carts.reserve(names.size());
     for (const std::string& name : names)
@@ -152,7 +153,6 @@ void LibraryScan::removeDuplicates() {
                 if (mover_.MoveFileToDeletedFolder(libraryDirCopy_ / names[victim])) {
                     names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
                     carts.erase(carts.begin() + static_cast<std::ptrdiff_t>(victim));
-                    folderChanged_ = true;
                     moved = true;
                     break;
                 }
