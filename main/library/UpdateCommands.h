@@ -49,9 +49,10 @@ public:
     // case kept) and queues the cart as deleted. True only when the file was deleted.
     bool DeleteAudiofileAndUpdateDirandSearches(std::string_view cartNumber);
 
-private:
+    // Carries out one command given by its command file's name; the file is left alone.
     void runCommand(const std::string& commandName);
 
+private:
     LibraryChanges& changes_;
     AudioFileNaming& naming_;
     const Directory& directory_;
