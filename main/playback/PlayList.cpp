@@ -84,6 +84,13 @@ void PlayList::FindScheduleNumber() {
     schedulenumber_ = n;
 }
 
+void PlayList::renumberSlot(int slot, std::int32_t dirNumber) {
+    auto& rows = slots_.at(checked(slot));
+    if (rows.DirNumber == 0 || dirNumber == 0)
+        throw std::invalid_argument("a renumbering keeps the list packed");
+    rows.DirNumber = dirNumber;
+}
+
 void PlayList::placeAt(int slot, const ScheduleSlot& rows, std::string logTime) {
     for (int k = kSlots; k > slot; --k) {
         const auto to = static_cast<std::size_t>(k);

@@ -135,6 +135,10 @@ public:
     // Recounts the used slots.
     void FindScheduleNumber();
 
+    // Makes a used slot name another Dir#, for a library change that renumbers the carts.
+    // The slot's other rows and texts stay; what the old Dir# referred to is not released.
+    void renumberSlot(int slot, std::int32_t dirNumber);
+
     // Puts the event at `slot` (slots from there on move down one place; a slot past the end
     // of the list becomes the next free one, so the list stays packed). A full list is refused
     // with "The Schedule is FULL"; no note or row-4 entry is taken then. A note or row-4 entry

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "main/library/AudioFileNaming.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibraryChanges.h"
+#include "main/library/LibraryFiles.h"
+#include "main/library/UpdateCommands.h"
+#include "main/links/EventLog.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The import folder "!!! Import Audio": audio files dropped there by people and programs are
+// taken into the library once their size has stopped changing, under their coded names; a
+// file of a cart already in the library replaces that cart's file. The main clock's idle
+// count paces it, together with the library update commands.
+namespace kestrane::library {
+
+// Calls into the main window and the parts that run beside the import, built elsewhere. Each
+// does nothing (or reads as "no") until filled.
+struct ImportFolderHooks {
+    // Work the idle count waits for: a directory load, a recording, a busy mouse cursor.
+    std::function<bool()> directoryLoadRunning;
+    std::function<bool()> recordingRunning;
+    std::function<bool()> cursorBusy;
+    // The panel PL5 (aqua while a run works on files) and the label Label607 (idle ticks left
+    // before the next run).
+    std::function<void(std::uint32_t colour)> setPL5Colour;
+    std::function<void(int ticksLeft)> showIdleTicksLeft;
+    // The library manager's and the scan's file lists, refreshed after a file moved in.
+    LibraryFileListHooks fileLists;
+};
+
+class ImportFolder {
+public:
+    static constexpr int kFilesPerRun = 20;
+    static constexpr int kSizeTableEntries = 1000;
+    static constexpr int kRunsBetweenSizeChecks = 40;
+    static constexpr int kTimerMs = 500;
+    static constexpr int kDefaultIdleThreshold = 150; // tenths: one run every 15 idle seconds
+    static constexpr std::uint32_t kImportingColour = 0xFFFF00; // aqua
+    static constexpr std::uint32_t colorButtonOff = 6044214;
+    static constexpr const char* kLibraryFullMessage =
+        "IMPORTANT\n\r\n\r\n\rYou have reached maximum audio library size. Ombrix must be closed "
+        "and reopened before more audio files can be added to the library!";
+    static constexpr const char* kMoveErrorMessage = "Error moving file";
+
+    ImportFolder(LibraryChanges& changes, UpdateCommands& commands, AudioFileNaming& naming,
+                 DeletedFilesMover& mover, const Directory& directory, links::EventLog& log,
+                 platform::Dialogs& dialogs, platform::TimerService& timers,
+                 std::filesystem::path dataRoot);
+
+    ImportFolderHooks hooks;
+    // The library folder (libraryDir).
+    std::filesystem::path libraryDir;
+    // A scheduling PC reads no update commands (the air PC does); its import runs all the same.
+    bool schedulingPc = false;
+    // Idle ticks of the main clock between runs ("Import Audio Time in Tenths.txt", read at
+    // power-up), and the count so far.
+    int importIdleThreshold = kDefaultIdleThreshold;
+    int importIdleCount = 0;
+
+    std::filesystem::path folder() const { return dataRoot_ / "!!! Import Audio"; }
+    // Set while a run works on a non-empty import folder.
+    bool importRunning() const { return importRunning_; }
+    platform::Timer& Importaudiotimer() { return *timer_; }
+
+    // The main clock's 100 ms tick: counts idle ticks; at the threshold the update commands
+    // are read (not on a scheduling PC) and the import timer starts, 500 ms before the run.
+    void mainClockTick();
+    // PL5: the next run comes after ten more idle ticks.
+    void PL5Click();
+    // The import timer's tick: switches the timer off and runs one import.
+    void ImportaudiotimerTimer();
+    // One import run: other file types go to "Deleted Files"; of the first 20 files, those
+    // whose size has not changed since the last run (and is not 0) enter the library.
+    void ImportAudioFiles();
+
+    // Moves a file of the import folder into the library folder under the same name. A
+    // library file of that name is replaced only once the new file is in the library folder:
+    // the new file goes in under a temporary name, the old one to "Deleted Files", and then
+    // the new one takes the name, so the cart is never without audio. False when the file
+    // stays in the import folder (the library is then as it was).
+    bool MoveImportFileToAudioLibrary(const std::string& name);
+
+private:
+    struct SizeRecord {
+        std::string path;
+        std::int64_t size = 0;
+    };
+    void importFile(const std::filesystem::path& importPath);
+    std::int64_t previousSize(const std::string& path) const;
+
+    LibraryChanges& changes_;
+    UpdateCommands& commands_;
+    AudioFileNaming& naming_;
+    DeletedFilesMover& mover_;
+    const Directory& directory_;
+    links::EventLog& log_;
+    platform::Dialogs& dialogs_;
+    std::filesystem::path dataRoot_;
+    std::unique_ptr<platform::Timer> timer_;
+
+    bool importRunning_ = false;
+    bool firstRunWithFiles_ = true;
+    int runCounter_ = 0;
+    std::vector<SizeRecord> previousSizes_;
+};
+
+// Sets the file's last-write time to now, to the second (after the week schedule and the
+// backup archive are written). False when the file's time cannot be set.
+bool SetFileTimeNow(const std::filesystem::path& path, const platform::Clock& clock);
+
+} // namespace kestrane::library

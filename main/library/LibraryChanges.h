@@ -1,0 +1,155 @@
+#pragma once
+
+#include "main/library/CartCheck.h"
+#include "main/library/CartRotations.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/SearchViews.h"
+#include "main/links/EventLog.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Single changes of the library between scans. A recording, the editor, the import folder, an
+// update command, the library manager or a played voice track queues one changed entry; the
+// change run inserts, replaces or removes that entry of row 1 and keeps every Dir# held
+// elsewhere (play list, players, cart wall, music categories, cut buffer, views) pointing at
+// the same cart. Nothing is rescanned.
+namespace kestrane::library {
+
+// The tags of queued changes.
+namespace changetag {
+inline constexpr const char* kNew = "NEWRECD-";
+inline constexpr const char* kChanged = "CHANGED-";
+inline constexpr const char* kDeleted = "DELETED-";
+} // namespace changetag
+
+// The kinds ZarviksUpdateDirectory takes: 1 new file, 2 changed file, 3 deleted file.
+enum class ChangeKind { New = 1, Changed = 2, Deleted = 3 };
+const char* changeTag(ChangeKind kind);
+
+// One queued change: its tag and the cart as it now is (for a deletion: as it was).
+struct DirectoryChange {
+    std::string tag;
+    DirectoryInfo entry;
+};
+
+// --- the Dir# rules every holder applies ------------------------------------------------------
+
+// A Dir# held elsewhere after a library entry was inserted at `pos`: a library Dir# from pos
+// on moves up one; notes, row-4 events and carts before pos keep theirs.
+std::int32_t dirNumberAfterInsert(std::int32_t dirNumber, int pos, int librarySize);
+// A Dir# held elsewhere after the library entry at `pos` was removed: a library Dir# above pos
+// moves down one; the removed cart itself becomes 0 (nothing), so its holder never ends up
+// naming the cart that moved into its place.
+std::int32_t dirNumberAfterRemoval(std::int32_t dirNumber, int pos, int librarySize);
+
+// Something outside the library that holds Dir# values (the play list, the players, the cart
+// wall, the music category directory, the cut buffer). Each call comes after one change is
+// complete: row 1, DirectoryCount and the views already describe the library with it.
+class DirectoryListener {
+public:
+    virtual ~DirectoryListener() = default;
+    // `entry` now stands at `pos`; library Dir#s from pos on moved up one
+    // (dirNumberAfterInsert).
+    virtual void onEntryInserted(int pos, const DirectoryInfo& entry) = 0;
+    // The entry at `pos` was replaced by `entry`; no Dir# moved.
+    virtual void onEntryChanged(int pos, const DirectoryInfo& entry) = 0;
+    // `removed`, the cart that stood at `pos`, is gone; library Dir#s above pos moved down one
+    // and a holder of pos itself holds nothing now (dirNumberAfterRemoval).
+    virtual void onEntryRemoved(int pos, const DirectoryInfo& removed) = 0;
+};
+
+// Calls into windows built elsewhere. Each does nothing until filled.
+struct LibraryChangeHooks {
+    // The main window's old recorder panel is disabled while a run works.
+    std::function<void(bool enabled)> recorderPanelEnabled;
+    // With refresh on: the library folder is listed again into the file list (dirFileList).
+    std::function<void()> relistLibraryFolder;
+    // With refresh on: the library manager refills its file list.
+    std::function<void()> UpdateDeleteaudiofilelist;
+    // Carts play from list lines in cart-machine mode, or the right-hand panel shows the cart
+    // wall: the 30 search lines are then left as they are. Unfilled: neither.
+    std::function<bool()> searchLinesInUse;
+    // The cart display: the cart it shows, and the call that shows an entry (dirViewTop).
+    std::function<std::string()> cartDisplayCart;
+    std::function<void(int dirViewTop)> FillDirectory;
+    // The old recorder panel: recording or waiting for its trigger; its cart number; clearing
+    // it; the Dir# it keeps for its cart.
+    std::function<bool()> recorderBusy;
+    std::function<std::string()> recorderCart;
+    std::function<void()> pnlRecorderClearClick;
+    std::function<void(int dirNumber)> setRecorderEntry;
+    // The play list redrawn with its start times.
+    std::function<void()> LoadStack;
+    // The search screen redraws its 30 lines from their current start ("update").
+    std::function<void()> MoveSearchUpdate;
+    // The default mouse cursor is restored.
+    std::function<void()> restoreCursor;
+};
+
+class LibraryChanges {
+public:
+    // `views` patches the sorted views through `arrays`, the same station tables it was built
+    // over.
+    LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
+                   CartChecker& checker, CartRotations& rotations, links::EventLog& log);
+
+    LibraryChangeHooks hooks;
+
+    // Holders outside the library, told of every change in the order they were added. A
+    // listener must outlive this object or be removed first.
+    void addListener(DirectoryListener& listener);
+    void removeListener(DirectoryListener& listener);
+
+    // --- the queue ------------------------------------------------------------------------
+    // The changes waiting (it grows as needed: a long run that meets many changes loses none).
+    int DirectoryChangeCount() const { return static_cast<int>(queue_.size()); }
+    const std::vector<DirectoryChange>& DirectoryChangeQueue() const { return queue_; }
+    // Appends a change without applying it (callers then call BriselDirChanged).
+    void queueChange(ChangeKind kind, const DirectoryInfo& entry);
+
+    // Set while a change run applies the queue (dirChangeRunning, kept on the checker, which
+    // holds back cart checks while it is set).
+    bool dirChangeRunning() const { return checker_.dirChangeRunning; }
+
+    // --- the change run -------------------------------------------------------------------
+    // Applies every queued change in order. A call made while a run works applies nothing and
+    // leaves the queue for the next call. With refresh on, the file lists, the search screen,
+    // the cart display, the old recorder panel and the play list are redrawn at the end.
+    void BriselDirChanged(bool refresh);
+
+    // The row-1 position at which a new file belongs: the first entry whose file name
+    // (upper-cased) sorts after the new file's name (upper-cased), by character code; when none
+    // does, DirectoryCount (the place of "BREAK", which moves up one).
+    int FindNewRecd(std::string_view path) const;
+
+    // The one door for single changes: queues the entry with the tag of its kind and applies
+    // the queue. A deleted rotation member first hands its last-played mark on. An entry
+    // without a cart number (a file that could not be read) is refused and logged: it would
+    // otherwise become a blank entry that ends row 1. True when the change was queued.
+    bool ZarviksUpdateDirectory(ChangeKind kind, bool refresh, const DirectoryInfo& entry);
+
+private:
+    void applyNew(int pos, const DirectoryInfo& e, bool refresh);
+    void applyChanged(int pos, const DirectoryInfo& e, bool refresh);
+    void applyDeleted(int pos, bool refresh);
+    void insertIntoViews(int pos);
+    void setSearchTexts(int pos, const DirectoryInfo& e);
+    void redrawAfterRun();
+    void finishCall();
+
+    Directory& directory_;
+    SearchViews& views_;
+    SearchViewArrays a_;
+    CartChecker& checker_;
+    CartRotations& rotations_;
+    links::EventLog& log_;
+    std::vector<DirectoryChange> queue_;
+    std::vector<DirectoryListener*> listeners_;
+    int row2Used_ = 0; // entries of row 2 the last run filled
+};
+
+} // namespace kestrane::library

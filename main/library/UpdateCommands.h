@@ -1,0 +1,63 @@
+#pragma once
+
+#include "main/library/AudioFileNaming.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibraryChanges.h"
+#include "main/links/EventLog.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Library update commands: other programs (the editor, the recorders) announce a new, changed
+// or deleted library file by an empty file in "UpdateCommands" named "NEW-", "REN-" or "DEL-"
+// (any case) followed by the file's name. Also the single-file updates other parts ask for.
+namespace kestrane::library {
+
+// Calls into windows and the scan, built elsewhere. Each does nothing until filled.
+struct LibraryFileListHooks {
+    // The library manager reloads its file lists.
+    std::function<void()> UpdateDeleteaudiofilelist;
+    // The scan's file list (dirFileList) is listed again from libraryDirCopy.
+    std::function<void()> refillDirFileList;
+};
+
+class UpdateCommands {
+public:
+    UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming, const Directory& directory,
+                   links::EventLog& log, std::filesystem::path dataRoot);
+
+    LibraryFileListHooks hooks;
+    // The library folder the commands name files in (libraryDir).
+    std::filesystem::path libraryDir;
+
+    std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
+
+    // Reads and carries out every pending command, in name order (letter case ignored), and
+    // deletes each command file whatever it did. A command names one regular file directly in
+    // the library folder: a name with a separator, ".", ".." or a control character is refused
+    // and logged. "NEW-" and "REN-" of a file that is not there do nothing; "DEL-" of a file
+    // already gone takes the cart from the name alone.
+    void CheckLibraryUpdateCommands();
+
+    // Queues a library file as new, with the displays refreshed. False when the file gives no
+    // entry (unreadable, damaged or no cart number left).
+    bool DirectoryUpdateFromFilepath(const std::filesystem::path& path);
+
+    // Deletes the audio file of the first library cart with this number (both trimmed, letter
+    // case kept) and queues the cart as deleted. True only when the file was deleted.
+    bool DeleteAudiofileAndUpdateDirandSearches(std::string_view cartNumber);
+
+    // Carries out one command given by its command file's name; the file is left alone.
+    void runCommand(const std::string& commandName);
+
+private:
+    LibraryChanges& changes_;
+    AudioFileNaming& naming_;
+    const Directory& directory_;
+    links::EventLog& log_;
+    std::filesystem::path dataRoot_;
+};
+
+} // namespace kestrane::library
