@@ -52,8 +52,7 @@ public:
     std::int64_t msToEndPoint(int player) const override;
     void playOut(int player, int ms) override;
     bool showDeck(int player) override;
-    void showTimes(int player, std::int32_t remainingTenths,
-                   std::int32_t introLeftTenths) override;
+    void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
 
 private:
     playback::AudioEngine& engine_;

@@ -99,9 +99,8 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
                                    SpecialEvents& special, InterfaceUnit& unit,
                                    links::EventLog& log, platform::Dialogs& dialogs,
                                    platform::Clock& clock, platform::TimerService& timers)
-    : list_(playList), startTimes_(startTimes), audio_(audio), library_(library),
-      special_(special), unit_(unit), log_(log), dialogs_(dialogs), clock_(clock),
-      timerService_(timers) {
+    : list_(playList), startTimes_(startTimes), audio_(audio), library_(library), special_(special),
+      unit_(unit), log_(log), dialogs_(dialogs), clock_(clock), timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
     // The start-time pass reads and writes the players' cue times here.
     startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks; };
@@ -511,9 +510,9 @@ void AutomationEngine::RemoveLoaded() {
         ev.logTime = players[q].logTime;
         const auto placed = list_.insertEvent(slot, ev, dialogs_, log_);
         if (placed) {
-            list_.setScheduleAutoTime(*placed, common::TenthsToRunTime(LoadIsTimed(q)
-                                                                           ? LoadTimedStart(q)
-                                                                           : LoadStart(q)));
+            list_.setScheduleAutoTime(
+                *placed,
+                common::TenthsToRunTime(LoadIsTimed(q) ? LoadTimedStart(q) : LoadStart(q)));
             ++slot;
             ++eventsPutBack;
         } else {

@@ -3,6 +3,7 @@
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/InterfaceUnit.h"
+#include "main/automation/PlayerTimers.h"
 #include "main/automation/SpecialEvents.h"
 #include "main/links/EventLog.h"
 #include "main/playback/PlayList.h"
@@ -18,8 +19,6 @@
 #include <string_view>
 
 namespace kestrane::automation {
-
-class PlayerTimers;
 
 // The value `testBREAKcart` gives for a break cart.
 inline constexpr const char* breakCartName = "BREAK   ";
@@ -40,8 +39,8 @@ std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t 
 
 // Station options the engine reads while it runs.
 struct AutomationSettings {
-    int playShortAgain = 10; // ms cut from every file's end ("PlayShortAgain.txt")
-    int playStopTime = 0;    // tenths, 0 or negative: how far below zero an event ends
+    int playShortAgain = 10;    // ms cut from every file's end ("PlayShortAgain.txt")
+    int playStopTime = 0;       // tenths, 0 or negative: how far below zero an event ends
     bool dontStopAudio = false; // marker "DontStopAudio": Play 1 keeps its file at its end
     bool testOn = false;        // the test marker: break sizing after every take
     bool timeSS = false;        // chkTimeSS: pitch fit of an event into the hour
@@ -59,7 +58,7 @@ enum class HourLoad {
 // The look of the automation button and the play-list background.
 struct AutomationLook {
     std::string caption = "START AUTOMATION";
-    std::uint32_t colour = 0x000080;         // maroon (Windows colour 0x00BBGGRR)
+    std::uint32_t colour = 0x000080; // maroon (Windows colour 0x00BBGGRR)
     std::string background = "imgBackJinglesRed";
     std::array<std::uint32_t, 6> playerIndicators{14277119, 11053311, 7697919,
                                                   4474111,  1250303,  225};
@@ -113,10 +112,10 @@ struct AutomationHooks {
 // The state of one automation player (Play 1 or Play 2) beside its cue and play variables,
 // which live in the start-time pass's DeckTimes.
 struct AutoPlayerState {
-    bool isFloating = false;     // LoadScheduleP1isFloating
-    bool isRotation = false;     // LoadScheduleP1isRotation
-    std::string logTime;         // LoadScheduleP1logTime
-    std::int64_t startTick = 0;  // player1StartTick, monotonic ms
+    bool isFloating = false;    // LoadScheduleP1isFloating
+    bool isRotation = false;    // LoadScheduleP1isRotation
+    std::string logTime;        // LoadScheduleP1logTime
+    std::int64_t startTick = 0; // player1StartTick, monotonic ms
     std::int32_t runtimeTenths = 0;
     std::int32_t lengthTenths = 0;
     std::int32_t introTenths = 0;
@@ -206,13 +205,21 @@ public:
     std::int32_t startTimesAgeTenths = 0;
     std::string errorTimerText;
 
-    std::int32_t& LoadSchedule(int p) { return p == 1 ? decks.LoadScheduleP1 : decks.LoadScheduleP2; }
-    std::int32_t& LoadStart(int p) { return p == 1 ? decks.LoadScheduleP1start : decks.LoadScheduleP2start; }
-    bool& LoadIsTimed(int p) { return p == 1 ? decks.LoadScheduleP1isTimed : decks.LoadScheduleP2isTimed; }
+    std::int32_t& LoadSchedule(int p) {
+        return p == 1 ? decks.LoadScheduleP1 : decks.LoadScheduleP2;
+    }
+    std::int32_t& LoadStart(int p) {
+        return p == 1 ? decks.LoadScheduleP1start : decks.LoadScheduleP2start;
+    }
+    bool& LoadIsTimed(int p) {
+        return p == 1 ? decks.LoadScheduleP1isTimed : decks.LoadScheduleP2isTimed;
+    }
     std::int32_t& LoadTimedStart(int p) {
         return p == 1 ? decks.LoadScheduleP1timedStart : decks.LoadScheduleP2timedStart;
     }
-    std::int32_t& SchedulePlaying(int p) { return p == 1 ? decks.SchedulePlaying1 : decks.SchedulePlaying2; }
+    std::int32_t& SchedulePlaying(int p) {
+        return p == 1 ? decks.SchedulePlaying1 : decks.SchedulePlaying2;
+    }
     std::int32_t& RemainingTenths(int p) {
         return p == 1 ? decks.player1RemainingTenths : decks.player2RemainingTenths;
     }

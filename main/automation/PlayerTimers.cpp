@@ -146,8 +146,8 @@ void PlayerTimers::tickBody(int p) {
 void PlayerTimers::tmrPlay3Timer() {
     Play3State& s = play3;
     const std::int64_t now = engine_.clock().monotonicMs();
-    const std::int32_t base = s.preview != Play3State::Preview::None ? s.previewTenths
-                                                                     : s.runtimeTenths;
+    const std::int32_t base =
+        s.preview != Play3State::Preview::None ? s.previewTenths : s.runtimeTenths;
     s.elapsedTenths = static_cast<std::int32_t>((now - s.startTick) / 100);
     const std::int32_t r = base - s.elapsedTenths;
     s.remainingTenths = r;

@@ -31,13 +31,13 @@ struct Play3State {
 
 // What the window does when Play 3 ends, in the order the tests are made.
 enum class Play3End {
-    PanelClick,          // a cart started from a player panel: that panel is clicked again
-    Redraw,              // a play-list cart: the play list is redrawn
-    PreviewClick,        // a "<CUE" preview: pnlPreview clicked (or the row, listCursor >= 9)
-    PreviewLastClick,    // a "CUE>" preview: the same with pnlPreviewLast
-    PreviewReset,        // a "<CUE" preview in "Play List" mode: the preview panel reset
-    PreviewLastReset,    // a "CUE>" preview in "Play List" mode
-    RowClick,            // otherwise: the cart-wall row listCursor is clicked again
+    PanelClick,       // a cart started from a player panel: that panel is clicked again
+    Redraw,           // a play-list cart: the play list is redrawn
+    PreviewClick,     // a "<CUE" preview: pnlPreview clicked (or the row, listCursor >= 9)
+    PreviewLastClick, // a "CUE>" preview: the same with pnlPreviewLast
+    PreviewReset,     // a "<CUE" preview in "Play List" mode: the preview panel reset
+    PreviewLastReset, // a "CUE>" preview in "Play List" mode
+    RowClick,         // otherwise: the cart-wall row listCursor is clicked again
 };
 
 // The three player timers: tmrPlay1 and tmrPlay2 (60 ms) count the automation players' times

@@ -89,8 +89,7 @@ bool SpecialEvents::isPlayable(std::int32_t dirNumber) const {
     if (c.starts_with("DROP"))
         return false;
     return c.starts_with("END GAME") || c.starts_with("TBREAK") || c.starts_with("FBREAK") ||
-           c.starts_with("SOURCE") || c.starts_with("SAT") || c.starts_with("COM") ||
-           c == "CUSTOM";
+           c.starts_with("SOURCE") || c.starts_with("SAT") || c.starts_with("COM") || c == "CUSTOM";
 }
 
 bool SpecialEvents::special_play_event(std::int32_t dirNumber, int phase) {
@@ -142,8 +141,8 @@ bool SpecialEvents::sourceEvent(const EntryTexts& e, int phase) {
         if (nn) {
             const auto t = clock_.localTime();
             char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d-%02d", t.month, t.day,
-                          t.year % 100, t.hour);
+            std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d-%02d", t.month, t.day, t.year % 100,
+                          t.hour);
             const std::string cart = "SOURCE" + twoFigures(*nn);
             const std::string name = cart + "-" + stamp;
             std::error_code ec;

@@ -79,9 +79,9 @@ public:
     bool playlistSatMode = false;
     bool satActive = false;
     int satChannel = 0;
-    int satSetting2 = 0;       // the jock
-    int satDurationSec = 300;  // the variance
-    int satOrderMode = 2;      // 1 random, 0 sequential, 2 not set
+    int satSetting2 = 0;            // the jock
+    int satDurationSec = 300;       // the variance
+    int satOrderMode = 2;           // 1 random, 0 sequential, 2 not set
     std::deque<std::string> satlog; // newest first
 
     std::string lastActionText;

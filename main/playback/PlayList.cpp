@@ -287,8 +287,8 @@ std::optional<std::int32_t> PlayList::allocateNote(std::string text, platform::D
 }
 
 std::optional<std::int32_t> PlayList::allocateRow4(const DirectoryInfo& entry,
-                                                   platform::Dialogs& dialogs,
-                                                   links::EventLog& log, bool special) {
+                                                   platform::Dialogs& dialogs, links::EventLog& log,
+                                                   bool special) {
     const std::string cart = platform::trim(entry.Cart.str());
     if (cart.empty()) {
         // A blank Cart # marks a free entry; storing one would let it be handed out twice.

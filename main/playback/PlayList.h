@@ -205,7 +205,7 @@ private:
 
     library::Directory& directory_;
     std::vector<std::string>& notes_;
-    std::vector<bool> noteUsed_; // a note may have a blank text, so its use is kept apart
+    std::vector<bool> noteUsed_;    // a note may have a blank text, so its use is kept apart
     std::vector<bool> row4Special_; // row-4 entries allocated as special events
 
     std::array<ScheduleSlot, kSlots + 1> slots_{};    // [0] unused
