@@ -689,16 +689,20 @@ bool AutomationEngine::StopAutomationOK() const {
 
 void AutomationEngine::TestDelayStopAutomation() {
     if (!stopAutomationRequested) {
-        if (stopWaitTicks != 0 || hooks.showWaitingToStop) {
-            stopWaitTicks = 0;
+        stopWaitTicks = 0;
+        if (waitingToStopShown) {
+            waitingToStopShown = false;
             if (hooks.showWaitingToStop)
                 hooks.showWaitingToStop(false);
         }
         return;
     }
     ++stopWaitTicks;
-    if (hooks.showWaitingToStop)
-        hooks.showWaitingToStop(true);
+    if (!waitingToStopShown) {
+        waitingToStopShown = true;
+        if (hooks.showWaitingToStop)
+            hooks.showWaitingToStop(true);
+    }
     // A stop that stays refused is forced after 50 ticks (5 s): the operator's stop wins.
     if (StopAutomationOK() || stopWaitTicks >= kDeferredStopTicks) {
         stopAutomationRequested = false;

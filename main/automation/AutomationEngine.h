@@ -189,6 +189,7 @@ public:
     bool automationMode = false;
     bool stopAutomationRequested = false;
     int stopWaitTicks = 0;
+    bool waitingToStopShown = false; // waitingtostopautomationpnl
     bool floatingPlayPressed = false;
     bool floatingClearRunning = false;
     bool satFloatingBreakOn = false;
