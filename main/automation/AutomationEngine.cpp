@@ -210,6 +210,9 @@ void AutomationEngine::clearSlot1(const std::string& label, const std::string& n
                             "Cart number: " + name +
                                 " is not a valid cart and has been cleared from line 1 in the on "
                                 "air play list");
+    // A cleared event never plays: its note or row-4 entry goes back even when it is a special
+    // event, which the delete alone would keep for a player.
+    list_.NoteNonExistDelete(list_.Schedule(1).DirNumber);
     list_.ScheduleDelete(1);
     if (label != "NOTE")
         ++eventsClearedCount;

@@ -87,9 +87,19 @@ StationScenario::StationScenario(std::chrono::system_clock::time_point start)
         std::make_unique<automation::SpecialEvents>(playList, unit, *log, clock, root.dataRoot());
     engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
     libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
-    engine = std::make_unique<automation::AutomationEngine>(playList, *startTimes, *engineAudio,
-                                                            *libraryLink, *special, unit, *log,
-                                                            dialogs, clock, clock);
+    rebuildEngine(*engineAudio);
+
+    tmrClock = clock.createTimer("tmrClock", 100, [this] {
+        ++mainClockTicks;
+        engine->TestDelayStopAutomation();
+    });
+    tmrClock->setEnabled(true);
+}
+
+void StationScenario::rebuildEngine(automation::AutomationAudio& audio) {
+    engine.reset();
+    engine = std::make_unique<automation::AutomationEngine>(
+        playList, *startTimes, audio, *libraryLink, *special, unit, *log, dialogs, clock, clock);
 
     // The station's wiring of the engine's hooks that exist already.
     audioEngine->onFileLoaded = [this](int deck) { engine->fileLoaded(deck); };
@@ -110,12 +120,6 @@ StationScenario::StationScenario(std::chrono::system_clock::time_point start)
             appendCart(cart);
         return !currentHourCarts.empty();
     };
-
-    tmrClock = clock.createTimer("tmrClock", 100, [this] {
-        ++mainClockTicks;
-        engine->TestDelayStopAutomation();
-    });
-    tmrClock->setEnabled(true);
 }
 
 StationScenario::~StationScenario() {

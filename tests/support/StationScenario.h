@@ -146,6 +146,9 @@ public:
     // Makes a slot timed at `tenths` (time of day).
     void setTimed(int slot, std::int32_t tenths);
 
+    // Builds the engine again over another audio (a test's fake), wired as before.
+    void rebuildEngine(kestrane::automation::AutomationAudio& audio);
+
     // --- running ----------------------------------------------------------------------
     // The start-up has finished (library scanned, sound set up) and the operator presses
     // the automation button.
