@@ -216,10 +216,19 @@ void Deck::workerLoop() {
         for (int i = 0; i < 4 && produceOne(); ++i)
             busy = true;
         if (!busy) {
+            // The render thread cannot signal (it never locks): sleep until about half of what
+            // is decoded ahead has played, then top the ring up. A full ring of a second
+            // costs a few wake-ups a second, not hundreds.
+            int waitMs = 100;
+            if (!prodDone_ && decoder_) {
+                const double chunkMs = 1000.0 * kChunkFrames /
+                                       (sourceRate_.load(std::memory_order_relaxed) *
+                                        speed_.load(std::memory_order_relaxed));
+                waitMs = std::clamp(
+                    static_cast<int>(chunkMs * static_cast<double>(ring_.size()) / 2.0), 2, 100);
+            }
             std::unique_lock lock(mutex_);
-            // The render thread cannot signal (it never locks): poll the ring often enough to
-            // refill it long before a full ring runs dry.
-            wake_.wait_for(lock, std::chrono::milliseconds(5),
+            wake_.wait_for(lock, std::chrono::milliseconds(waitMs),
                            [this] { return quit_ || command_.pending; });
         }
     }

@@ -478,3 +478,16 @@ TEST(AudioEngine, RecorderCapturesTheInputAsAValidWav) {
     EXPECT_EQ(w.frames(), 66150);
     EXPECT_NEAR(w.peak(0, w.frames()), 0.25, 0.001);
 }
+
+TEST(AudioEngine, FallBackToNullIsLoggedAtCreation) {
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2024, 3, 1, 12));
+    auto system = platform::audio::createNullAudioSystem({&clock, &clock, true});
+    system->setNote("No usable sound device (no output device): playing through the null output");
+    testsupport::RecordingEventLog log;
+    AudioEngine engine(*system, clock, log);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].type, "E");
+    EXPECT_EQ(log.entries[0].code, "NOSOUND");
+    EXPECT_EQ(log.entries[0].message, system->note());
+    EXPECT_TRUE(engine.startWaveOut());
+}

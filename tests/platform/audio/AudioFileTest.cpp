@@ -279,3 +279,18 @@ TEST(AudioSelection, EnvironmentValueChoosesTheOutput) {
     EXPECT_EQ(f.file, "/tmp/out put.wav");
     EXPECT_EQ(parseAudioSelection("file:").kind, AudioSelection::Kind::PortAudio);
 }
+
+// Without a usable sound card the program plays through `null` and says why.
+TEST(AudioSelection, PortAudioWithoutADeviceFallsBackToNull) {
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2024, 3, 1, 12));
+    auto system = createAudioSystem(AudioSelection{}, {&clock, &clock, true});
+    ASSERT_TRUE(system);
+    if (system->kind() == "portaudio") {
+        EXPECT_FALSE(system->outputDevices().empty());
+        EXPECT_EQ(system->decodeMode(), DecodeMode::Worker);
+    } else {
+        EXPECT_EQ(system->kind(), "null");
+        EXPECT_NE(system->note().find("No usable sound device"), std::string::npos);
+        EXPECT_EQ(system->outputDevices().size(), 1u);
+    }
+}

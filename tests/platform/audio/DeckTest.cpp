@@ -72,13 +72,13 @@ TEST(Deck, WorkerAndInlineDecodingPlayTheSameSamples) {
     EXPECT_EQ(inlineDeck.positionMs(), workerDeck.positionMs());
     EXPECT_NEAR(static_cast<double>(workerDeck.positionMs()), 500.0, 5.0);
 
-    // A seek drops what was decoded ahead; the position reads the target at once.
+    // A seek drops what was decoded ahead; the position reads the target at once. The whole
+    // file is decoded (the worker is idle), so the ring holds exactly the stale chunks.
+    const int stale = workerDeck.decodedAhead();
     inlineDeck.seekMs(1500);
     workerDeck.seekMs(1500);
     EXPECT_EQ(workerDeck.positionMs(), 1500);
-    std::int64_t skip = 0;
-    render(workerDeck, 1, skip); // drops the stale chunks; the new ones are not there yet
-    ASSERT_TRUE(waitFor([&] { return workerDeck.decodedAhead() >= 11; }));
+    ASSERT_TRUE(waitFor([&] { return workerDeck.decodedAhead() >= stale + 11; }));
     const auto c = render(inlineDeck, 60, fa); // the last 500 ms and some silence
     const auto d = render(workerDeck, 60, fb);
     ASSERT_EQ(c, d);
