@@ -58,7 +58,8 @@ TEST(AutoCartNumbersTest, NothingWhenEveryNumberIsTaken) {
     EXPECT_EQ(table.Get90000CartNo(dir, true), std::nullopt);
 
     Directory full(10000);
-    for (int i = 1; i <= 10000; ++i) full[i].Cart = std::to_string(89999 + i);
+    for (int i = 1; i <= 10000; ++i)
+        full[i].Cart = std::to_string(89999 + i);
     table.rebuild({});
     EXPECT_EQ(table.Get90000CartNo(full, false), std::nullopt);
 }
