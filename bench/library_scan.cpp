@@ -42,6 +42,8 @@ public:
     std::optional<BsiData> bsi(const fs::path&) override { return std::nullopt; }
     std::optional<CartChunkData> cartChunk(const fs::path&) override { return std::nullopt; }
     std::optional<TitleArtist> audioVault(const fs::path&) override { return std::nullopt; }
+    bool hasId3v1Tag(const fs::path&) override { return false; }
+    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override { return {}; }
 };
 
 // A data root with a library of kFiles coded names, made once for the program.
@@ -95,7 +97,8 @@ Library& library() {
 struct Rig {
     Rig()
         : clock(std::chrono::system_clock::now()), directory(kLibrarySize),
-          mover(library().root, log), naming(directory, numbers, mover, inspector, log),
+          mover(library().root, log),
+          naming(directory, numbers, usedNumbers, mover, inspector, clock, log),
           checker(directory, naming, log, clock, settings, random),
           views(directory,
                 SearchViewArrays{titleDirectory, textdirectory, titleListLower, titleListUpper,
@@ -125,6 +128,7 @@ struct Rig {
     Directory directory;
     NoAudio inspector;
     AutoCartNumberTable numbers;
+    UsedCartNumbers usedNumbers;
     DeletedFilesMover mover;
     AudioFileNaming naming;
     LibrarySettings settings;
