@@ -175,6 +175,14 @@ std::string fitChars(std::string_view text, std::size_t width) {
     return out;
 }
 
+std::string padChars(std::string_view text, std::size_t width) {
+    std::string out(text);
+    const std::size_t n = utf8Length(out);
+    if (n < width)
+        out.append(width - n, ' ');
+    return out;
+}
+
 std::string trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ')

@@ -24,6 +24,8 @@ std::string cutChars(std::string_view text, std::size_t maxChars);
 std::string cutBytes(std::string_view text, std::size_t maxBytes);
 // Cut to `width` characters, then padded with blanks to `width` characters.
 std::string fitChars(std::string_view text, std::size_t width);
+// Padded with blanks to `width` characters; a longer text is kept whole.
+std::string padChars(std::string_view text, std::size_t width);
 
 std::string trim(std::string_view text);
 std::string toUpperAscii(std::string_view text);

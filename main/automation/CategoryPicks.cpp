@@ -13,17 +13,6 @@ namespace kestrane::automation {
 
 namespace {
 
-std::string padRight(std::string text, std::size_t width) {
-    const std::size_t len = platform::utf8Length(text);
-    if (len < width)
-        text.append(width - len, ' ');
-    return text;
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 int clampInt(int v, int lo, int hi) {
     return std::min(std::max(v, lo), hi);
 }
@@ -314,8 +303,8 @@ int CategoryPicks::FindNewRandomCatSong(int category, std::string_view mode) {
         candidates.push_back({r, platform::trim(r->path)});
     const int count = static_cast<int>(candidates.size());
 
-    std::string report = padRight(", Cat= " + std::to_string(category) + ", ", 11) +
-                         padRight(std::to_string(count) + " songs, ", 11);
+    std::string report = platform::padChars(", Cat= " + std::to_string(category) + ", ", 11) +
+                         platform::padChars(std::to_string(count) + " songs, ", 11);
 
     const int ringLength = clampInt(settings_.artistSeparation, 0, kArtistRingSlots);
     ++recentArtistPos;
@@ -333,13 +322,14 @@ int CategoryPicks::FindNewRandomCatSong(int category, std::string_view mode) {
     if (!trimmed.empty()) {
         for (std::size_t p = 0; p < working.size(); ++p) {
             if (platform::trim(working[p]) == trimmed) {
-                report += padRight("Actual sep= " + std::to_string(p + 1) + " songs, ", 17);
+                report +=
+                    platform::padChars("Actual sep= " + std::to_string(p + 1) + " songs, ", 17);
                 break;
             }
         }
     }
     const std::string line =
-        padRight(schedules::scheduleDateTimeText(clock_.localTime()) + ", ", 26) +
+        platform::padChars(schedules::scheduleDateTimeText(clock_.localTime()) + ", ", 26) +
         platform::cutChars(fileNameOf(path), 17) + report;
     if (modeSeparationLog) {
         modeSeparationLog->resize(kMusicHistorySize);

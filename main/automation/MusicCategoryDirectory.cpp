@@ -9,18 +9,6 @@ namespace kestrane::automation {
 
 namespace {
 
-// Pads to `width` characters; a longer text is kept whole, as the report lines always were.
-std::string padRight(std::string text, std::size_t width) {
-    const std::size_t len = platform::utf8Length(text);
-    if (len < width)
-        text.append(width - len, ' ');
-    return text;
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 // The cart number at the front of a coded file name: the text before the first "+", trimmed
 // and upper-cased; "" without a "+" or when it is longer than a cart number can be.
 std::string cartOfFileName(const std::string& fileName) {
@@ -231,18 +219,19 @@ std::string ConvertCategoryRecordToString(const MusicCatRecord& record) {
             flags += "-";
         flags += std::to_string(record.member[static_cast<std::size_t>(n)]);
     }
-    return padRight(" (" + flags + ")", 56) + " " + padRight(fileNameOf(record.path), 40);
+    return platform::padChars(" (" + flags + ")", 56) + " " +
+           platform::padChars(fileNameOf(record.path), 40);
 }
 
 std::string categoryListHeading() {
-    return padRight("  0-1-2-3-4-5-6-7-8-9-I-J-K-----N-O-P-Q-R---T-U-V-W-X-Y-Z", 28) + "  " +
-           padRight("SONG FILENAMES", 40);
+    return platform::padChars("  0-1-2-3-4-5-6-7-8-9-I-J-K-----N-O-P-Q-R---T-U-V-W-X-Y-Z", 28) +
+           "  " + platform::padChars("SONG FILENAMES", 40);
 }
 
 std::string DisplayNoOfSongsInCategories(const std::array<int, kCategorySlots>& catSongCount) {
     std::string text = "SONGS IN CATEGORIES\n\r\n\r";
     for (int n : validCategoryNumbers()) {
-        text += "Cat " + padRight(CatInttoChar(n), 2) + "= " +
+        text += "Cat " + platform::padChars(CatInttoChar(n), 2) + "= " +
                 std::to_string(catSongCount[static_cast<std::size_t>(n)]) + "\n\r";
     }
     return text;

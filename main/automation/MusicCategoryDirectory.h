@@ -11,6 +11,11 @@
 
 namespace kestrane::automation {
 
+// The file name of a library path (the song card and categories are read from it).
+inline std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
 // Category numbers 0..27: "0".."9" are 0..9, then "I" 10 up to "Z" 27 in alphabet order.
 // Any other text gives -1.
 int CatChartoInt(std::string_view text);

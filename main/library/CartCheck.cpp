@@ -62,16 +62,8 @@ std::string BaseCartnumber(std::string_view cart) {
 }
 
 std::string GetArtistFromFilename(std::string_view fileName) {
-    const std::string_view name = fileName.substr(0, fileName.find('['));
-    const std::size_t first = name.find('+');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t second = name.find('+', first + 1);
-    if (second == std::string_view::npos)
-        return {};
-    const std::size_t third = name.find('+', second + 1);
-    return platform::trim(name.substr(
-        second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1));
+    // The text piece of a coded name, without the categories that may follow it.
+    return platform::trim(common::GetTextFromFilename(fileName.substr(0, fileName.find('['))));
 }
 
 std::string folderEntryCartPart(std::string_view fileName) {
