@@ -12,8 +12,8 @@ namespace {
 
 // The pipe's two ends. Only the signal handler and the one instance touch them.
 int gPipe[2] = {-1, -1};
-struct sigaction gOldTerm{};
-struct sigaction gOldInt{};
+struct sigaction gOldTerm {};
+struct sigaction gOldInt {};
 
 extern "C" void onTerminationSignal(int) {
     const int saved = errno;
@@ -32,11 +32,12 @@ TerminationSignal::TerminationSignal(std::function<void()> onRequest)
     notifier_ = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readPending(); });
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    installed_ = ::sigaction(SIGTERM, &sa, &gOldTerm) == 0 && ::sigaction(SIGINT, &sa, &gOldInt) == 0;
+    installed_ =
+        ::sigaction(SIGTERM, &sa, &gOldTerm) == 0 && ::sigaction(SIGINT, &sa, &gOldInt) == 0;
 }
 
 TerminationSignal::~TerminationSignal() {

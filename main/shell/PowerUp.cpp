@@ -203,7 +203,9 @@ void PowerUp::readSoftwareOptions() {
         if (!lines)
             return;
         auto line = [&](std::size_t i) { return i < lines->size() ? (*lines)[i] : std::string(); };
-        auto isTest = [](const std::string& l) { return platform::toUpperAscii(platform::trim(l)) == "TEST"; };
+        auto isTest = [](const std::string& l) {
+            return platform::toUpperAscii(platform::trim(l)) == "TEST";
+        };
         if (isTest(line(0))) {
             values.tuneGenieTestMode = true;
             values.testIndicatorShown = true;
@@ -219,8 +221,8 @@ void PowerUp::readSoftwareOptions() {
     guarded([&] {
         if (const auto overlap = store_.readMinGameOverlap()) {
             values.minGameOverlap = *overlap;
-            values.mingameoverlaplbl = "Minimum Event overlap = " + std::to_string(*overlap) +
-                                       " thousandths of seconds";
+            values.mingameoverlaplbl =
+                "Minimum Event overlap = " + std::to_string(*overlap) + " thousandths of seconds";
         } else {
             values.mingameoverlaplbl = "No <Min Game Overlap.txt> file found";
         }
@@ -332,8 +334,8 @@ void PowerUp::initDataFiles() {
     InitFilesPosition(false);
 
     guarded([&] {
-        const int backups = countRegularFiles(paths_.rootDir / "KestraneSchdl" /
-                                              schedules::kSchedBackupFolder);
+        const int backups =
+            countRegularFiles(paths_.rootDir / "KestraneSchdl" / schedules::kSchedBackupFolder);
         if (backups > kPcSchedBackupsWarned)
             log_.UpdateEventLog("X", "CNT= " + std::to_string(backups), "PCSched Backups overflow",
                                 "",
@@ -354,7 +356,8 @@ void PowerUp::initDataFiles() {
         const NameList sources = store_.readDockSourceTitles();
         options_.namelistbox = sources.listLines;
         options_.sourceTitles.fill("");
-        for (std::size_t i = 0; i < sources.tableEntries.size() && i + 1 < options_.sourceTitles.size(); ++i)
+        for (std::size_t i = 0;
+             i < sources.tableEntries.size() && i + 1 < options_.sourceTitles.size(); ++i)
             options_.sourceTitles[i + 1] = sources.tableEntries[i];
     }
     call(hooks.LoadRecordListbox);
@@ -364,7 +367,8 @@ void PowerUp::initDataFiles() {
         const NameList jocks = store_.readJockNames();
         options_.jocknamebox = jocks.listLines;
         options_.jockNameTable.fill("");
-        for (std::size_t i = 0; i < jocks.tableEntries.size() && i + 1 < options_.jockNameTable.size(); ++i)
+        for (std::size_t i = 0;
+             i < jocks.tableEntries.size() && i + 1 < options_.jockNameTable.size(); ++i)
             options_.jockNameTable[i + 1] = jocks.tableEntries[i];
     }
     InitFilesPosition(false);

@@ -31,8 +31,8 @@ std::string openingScreenLine(const std::string& screen) {
 }
 
 Shutdown::Shutdown(const StartupPaths& paths, OptionStore& store, SetupFile& setupFile,
-                   automation::MusicHistory& history, links::EventLog& log,
-                   StartUpLog& startUpLog, platform::Dialogs& dialogs)
+                   automation::MusicHistory& history, links::EventLog& log, StartUpLog& startUpLog,
+                   platform::Dialogs& dialogs)
     : paths_(paths), store_(store), setupFile_(setupFile), history_(history), log_(log),
       startUpLog_(startUpLog), dialogs_(dialogs) {}
 

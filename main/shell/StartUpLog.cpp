@@ -42,8 +42,8 @@ std::vector<std::string> StartUpLog::composeLines() const {
     out.emplace_back();
     // A failing hook skips only the port line: what was composed is still saved.
     try {
-        const std::optional<int> port = hooks.interfaceUnitPort ? hooks.interfaceUnitPort()
-                                                                : std::nullopt;
+        const std::optional<int> port =
+            hooks.interfaceUnitPort ? hooks.interfaceUnitPort() : std::nullopt;
         out.push_back(port ? "COMPORT OPEN: and talking to Corvex on port " + std::to_string(*port)
                            : std::string("COMPORT CLOSED"));
         out.emplace_back();

@@ -25,7 +25,7 @@ public:
         // The three places the line is shown, in the order they are set.
         std::function<void(const std::string&)> showInterfaceUnitStatus; // pgmsndlbl2
         std::function<void(const std::string&)> showAboutProgress;       // flashlbl of TfrmAbout
-        std::function<void(const std::string&)> showOpeningProgress; // flashlbl of TfrmKestrane
+        std::function<void(const std::string&)> showOpeningProgress;     // flashlbl of TfrmKestrane
         // The interface unit's serial port number while that port is open; nullopt when closed.
         // Unset: closed.
         std::function<std::optional<int>()> interfaceUnitPort;

@@ -5,8 +5,7 @@
 
 namespace kestrane::shell {
 
-StationProgram::StationProgram(Services s, MainWindowCreation::Hooks windowHooks)
-    : services(s) {
+StationProgram::StationProgram(Services s, MainWindowCreation::Hooks windowHooks) : services(s) {
     MainWindowCreation::Hooks hooks = std::move(windowHooks);
     hooks.GetDefaultLibrarySize = [this] {
         return library::GetDefaultLibrarySize({paths.rootDir, platform::systemDrive()});
@@ -18,8 +17,8 @@ StationProgram::StationProgram(Services s, MainWindowCreation::Hooks windowHooks
         if (powerUp)
             powerUp->poweruptimerTimer();
     };
-    creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry,
-                                                     s.timers, paths, values, std::move(hooks));
+    creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,
+                                                     paths, values, std::move(hooks));
 }
 
 StationProgram::~StationProgram() = default;
@@ -38,8 +37,8 @@ void StationProgram::buildSubsystems() {
     auto& dialogs = services.dialogs;
     if (!station)
         station = std::make_unique<Station>(values.defaultLibrarySize);
-    options = std::make_unique<OptionStore>(OptionPlaces{
-        paths.rootDir, paths.localRootDir, platform::systemDrive(), paths.startDir});
+    options = std::make_unique<OptionStore>(
+        OptionPlaces{paths.rootDir, paths.localRootDir, platform::systemDrive(), paths.startDir});
     setupFile = std::make_unique<SetupFile>(*options, dialogs, setupOptions);
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole});
