@@ -81,6 +81,7 @@ public:
     Started& operator=(const Started&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool running() { return pid_ > 0 && !status_ && !reap(); }
     // The exit status, once the process has ended within `limit`.
     std::optional<int> waitExit(std::chrono::milliseconds limit) {
@@ -136,6 +137,45 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(locks.isHeld("Ombrix"));
     EXPECT_TRUE(fs::exists(setup / "Opening Ombrix.txt"));
+}
+
+TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    testsupport::TempDataRoot temp;
+    const fs::path setup = temp.dataRoot() / "KestraneSetup";
+    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "Automation is On", "");
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+
+    std::optional<int> status;
+    {
+        Started station(program, temp.path(), "station");
+        ASSERT_TRUE(station.started());
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (!fs::exists(setup / "Kestrane Is Open.txt") && station.running() &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"))
+            << platform::readFile(temp.path() / "station.out").value_or("");
+        ::kill(station.pid(), SIGTERM);
+        status = station.waitExit(30s);
+    }
+    ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_FALSE(fs::exists(setup / "Kestrane Is Open.txt"));
+    EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
+    EXPECT_FALSE(fs::exists(setup / "Automation is On"));
+    EXPECT_EQ(platform::readTextLines(setup / "Opening Screen"), std::vector<std::string>{"Air"});
+    const auto plain =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    EXPECT_NE(plain.find("The Kestrane-Ombrix program was closed normally"), std::string::npos);
+    EXPECT_TRUE(fs::exists(setup / "Kestrane Startup Log.txt"));
 }
 
 } // namespace
