@@ -10,8 +10,7 @@ namespace common {
 
 // A text field of fixed capacity, counted in characters: a longer value is cut to the
 // capacity on a character boundary. The station's records are made of these.
-template <std::size_t N>
-class FixedText {
+template <std::size_t N> class FixedText {
 public:
     static constexpr std::size_t capacity = N;
 
@@ -45,4 +44,4 @@ private:
     std::string s_;
 };
 
-}  // namespace common
+} // namespace common

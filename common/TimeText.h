@@ -17,4 +17,4 @@ std::int32_t RunTimeToTenths(std::string_view text);
 // keep all their figures from 100 up.
 std::string TenthsToRunTime(std::int32_t tenths);
 
-}  // namespace common
+} // namespace common

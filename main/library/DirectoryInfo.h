@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FixedText.h"
+#include "common/DirectoryInfo.h"
 
 #include <cassert>
 #include <cstdint>
@@ -8,28 +8,7 @@
 
 namespace kestrane::library {
 
-// One cart of the library: eleven text fields of fixed capacity.
-struct DirectoryInfo {
-    common::FixedText<255> Path;      // library folder + "/" + file name
-    common::FixedText<8> Cart;        // cart number; before the first "-": its rotation
-    common::FixedText<26> Title;
-    common::FixedText<35> Text;       // artist, for music followed by "[categories-card]"
-    common::FixedText<7> Runtime;     // "mm:ss.t"
-    common::FixedText<4> Intro;       // "ss.t"
-    common::FixedText<4> Extro;       // "ss.t"
-    common::FixedText<1> Type;        // M, S, O, Z, ... (special events 6..9)
-    common::FixedText<10> StartDate;  // day number since 1899-12-30 as decimal text, or blank
-    common::FixedText<10> KillDate;
-    common::FixedText<3> Flag;        // "0"; "1" marks the last-played member of a rotation
-
-    void clear() { *this = DirectoryInfo{}; }
-    bool blank() const {
-        return Path.empty() && Cart.empty() && Title.empty() && Text.empty() &&
-               Runtime.empty() && Intro.empty() && Extro.empty() && Type.empty() &&
-               StartDate.empty() && KillDate.empty() && Flag.empty();
-    }
-    friend bool operator==(const DirectoryInfo&, const DirectoryInfo&) = default;
-};
+using common::DirectoryInfo;
 
 // What a Dir# refers to. 0 nothing; 1..N row 1 (library cart); N+1..2N the note text
 // Dir# - N; above 2N row 4 entry Dir# - 2N (N = LibrarySize).
@@ -37,17 +16,24 @@ enum class DirKind { None, Library, Note, Row4 };
 
 struct DirRef {
     DirKind kind = DirKind::None;
-    int index = 0;  // row-1 entry, note number or row-4 entry
+    int index = 0; // row-1 entry, note number or row-4 entry
 };
 
 inline DirRef decodeDirNumber(int dirNumber, int librarySize) {
-    if (dirNumber <= 0) return {};
-    if (dirNumber <= librarySize) return {DirKind::Library, dirNumber};
-    if (dirNumber <= 2 * librarySize) return {DirKind::Note, dirNumber - librarySize};
+    if (dirNumber <= 0)
+        return {};
+    if (dirNumber <= librarySize)
+        return {DirKind::Library, dirNumber};
+    if (dirNumber <= 2 * librarySize)
+        return {DirKind::Note, dirNumber - librarySize};
     return {DirKind::Row4, dirNumber - 2 * librarySize};
 }
-inline int noteDirNumber(int note, int librarySize) { return librarySize + note; }
-inline int row4DirNumber(int entry, int librarySize) { return 2 * librarySize + entry; }
+inline int noteDirNumber(int note, int librarySize) {
+    return librarySize + note;
+}
+inline int row4DirNumber(int entry, int librarySize) {
+    return 2 * librarySize + entry;
+}
 
 // The catalogue of the library: five rows (0..4) of LibrarySize + 1 entries; entry 0 of each
 // row is never used. Row 1 the library carts then "END GAME" and "BREAK"; row 2 changes being
@@ -79,7 +65,8 @@ public:
 
     void clearAll() {
         for (auto& row : rows_)
-            for (auto& e : row) e.clear();
+            for (auto& e : row)
+                e.clear();
         DirectoryCount = 0;
     }
 
@@ -88,4 +75,4 @@ private:
     std::vector<std::vector<DirectoryInfo>> rows_;
 };
 
-}  // namespace kestrane::library
+} // namespace kestrane::library

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/FixedText.h"
+
+namespace common {
+
+// One cart of the library: eleven text fields of fixed capacity. Defined here because the
+// cart file-name codec, shared by the main program, the recorder and the editor, reads and
+// writes it; the main program knows it as kestrane::library::DirectoryInfo.
+struct DirectoryInfo {
+    FixedText<255> Path; // library folder + "/" + file name
+    FixedText<8> Cart;   // cart number; before the first "-": its rotation
+    FixedText<26> Title;
+    FixedText<35> Text;      // artist, for music followed by "[categories-card]"
+    FixedText<7> Runtime;    // "mm:ss.t"
+    FixedText<4> Intro;      // "ss.t"
+    FixedText<4> Extro;      // "ss.t"
+    FixedText<1> Type;       // M, S, O, Z, ... (special events 6..9)
+    FixedText<10> StartDate; // day number since 1899-12-30 as decimal text, or blank
+    FixedText<10> KillDate;
+    FixedText<3> Flag; // "0"; "1" marks the last-played member of a rotation
+
+    void clear() { *this = DirectoryInfo{}; }
+    bool blank() const {
+        return Path.empty() && Cart.empty() && Title.empty() && Text.empty() && Runtime.empty() &&
+               Intro.empty() && Extro.empty() && Type.empty() && StartDate.empty() &&
+               KillDate.empty() && Flag.empty();
+    }
+    friend bool operator==(const DirectoryInfo&, const DirectoryInfo&) = default;
+};
+
+} // namespace common

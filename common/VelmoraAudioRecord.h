@@ -1,0 +1,128 @@
+#pragma once
+
+#include "common/TagBytes.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The station's description of one audio file: 33 text fields of fixed capacity (the cart
+// data a coded file name carries plus song-scheduling data no name holds). In a file it is the
+// trailer tag: the last 400 bytes, the letters "VLMR" and the 33 fields in fixed widths,
+// Windows-1252, blank-padded, without separators. (In memory the original kept each field as a
+// length byte and its capacity, 33 + 396 = 429 bytes; that form is never stored.)
+namespace common {
+
+enum class VelmoraField : std::size_t {
+    CartNo = 1,
+    Title,
+    Type,
+    IntroVoice, // "In time to Voice:", ss.t
+    Eom,        // "EOM (cross out)::", the extro, ss.t
+    IntroMusic,
+    IntroAudio,
+    PlayLength, // mm:ss.t
+    StartDate,  // MM_DD_YYYY
+    StartTime,  // hh:mm:ss
+    StopDate,   // the kill date
+    StopTime,
+    License,
+    Artist,
+    Note,
+    Outcue,
+    Track,
+    Year,
+    Peak,
+    Genre,
+    Fade,
+    Bpm,
+    Data, // category codes and song card, the text between "[" and "]" of the name
+    Opener,
+    Sound,
+    TempoIn,
+    TempoOut,
+    Gender,
+    Mood,
+    SongType,
+    Texture,
+    DoNotPlay,
+    LastPlay,
+};
+
+inline constexpr std::size_t kVelmoraFieldCount = 33;
+inline constexpr std::array<std::size_t, kVelmoraFieldCount> kVelmoraFieldWidths = {
+    8, 64, 2, 4, 4, 4,  4, 7, 10, 8, 10, 8, 11, 64, 64, 64, 3,
+    4, 3,  4, 1, 3, 21, 2, 5, 1,  1, 5,  1, 1,  1,  1,  3};
+inline constexpr std::size_t kVelmoraFooterBytes = 400;
+inline constexpr std::string_view kVelmoraFooterMark = "VLMR";
+
+class VelmoraAudioRecord {
+public:
+    // Field n (1 to 33).
+    const std::string& get(std::size_t n) const { return fields_.at(n - 1); }
+    const std::string& get(VelmoraField f) const { return get(static_cast<std::size_t>(f)); }
+    // Stores the text cut to the field's capacity in characters.
+    void set(std::size_t n, std::string_view text);
+    void set(VelmoraField f, std::string_view text) { set(static_cast<std::size_t>(f), text); }
+
+    static std::size_t capacity(std::size_t n) { return kVelmoraFieldWidths.at(n - 1); }
+
+    friend bool operator==(const VelmoraAudioRecord&, const VelmoraAudioRecord&) = default;
+
+private:
+    std::array<std::string, kVelmoraFieldCount> fields_{};
+};
+
+// Every field empty.
+VelmoraAudioRecord Blank_VelmoraAudioRecord();
+
+// The trailer tag over the last bytes of a file: present only when "VLMR" (exact case) starts
+// exactly 400 bytes before the end. The fields keep their blank padding.
+std::optional<VelmoraAudioRecord> readVelmoraFooter(ByteView tail);
+// The 400 bytes of the trailer tag for a record (used to make fixtures and byte images; the
+// station itself never writes one into an audio file).
+std::string writeVelmoraFooter(const VelmoraAudioRecord& record);
+
+// The fields of a coded file name as the cart file-name parser returns them.
+struct ParsedFileName {
+    std::string cart, title, text, intro, extro, type, startDate, killDate, runTime;
+};
+
+// Collaborators owned by other parts of the library.
+struct VelmoraRecordHooks {
+    // Parses a coded file name (name without folder). Empty: no file-name data.
+    std::function<std::optional<ParsedFileName>(std::string_view fileName)> parseFilename;
+    // Checks and normalises packed field texts (times, run time, dates). Empty: the texts are
+    // kept as read, cut to capacity.
+    std::function<VelmoraAudioRecord(const VelmoraAudioRecord&)> packFields;
+};
+
+// The record a file's name gives: cart, title, text, intro, extro, type, dates and run time.
+VelmoraAudioRecord recordFromFileName(const ParsedFileName& name);
+
+// The categories text (after the first "[" up to the next "]" or the end, at most 21
+// characters) and the artist (the text before that "[").
+struct ArtistAndCategories {
+    std::string artist;
+    std::string categories;
+};
+ArtistAndCategories splitArtistText(std::string_view text);
+
+// Chooses the record for a mode ("ALL" or "VELMORA", any case): "ALL" takes the trailer tag,
+// else the file name's data, else a blank record; "VELMORA" the trailer tag or a blank record;
+// any other mode a blank record. A result whose song card is blank gets the name's categories
+// and artist.
+VelmoraAudioRecord chooseVelmoraRecord(std::string_view mode,
+                                       const std::optional<VelmoraAudioRecord>& footer,
+                                       const std::optional<ParsedFileName>& name);
+
+// Reads the last 400 bytes of the file and the file's name.
+VelmoraAudioRecord Read_VelmoraAudioRecord_FromFile(std::string_view mode,
+                                                    const std::filesystem::path& file,
+                                                    const VelmoraRecordHooks& hooks);
+
+} // namespace common

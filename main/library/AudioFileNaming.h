@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/DirectoryInfo.h"
+#include "main/library/AudioFileInspector.h"
+#include "main/library/AutoCartNumbers.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibraryFiles.h"
+#include "main/links/EventLog.h"
+
+#include <filesystem>
+#include <functional>
+
+// Every audio file that reaches the library (scan, import, update command, recording) becomes
+// a directory entry here. A coded name gives the entry directly; an uncoded one takes what it
+// lacks from the file's tags and measurements and the file is renamed to its coded name, so
+// the next scan reads everything from the name.
+namespace kestrane::library {
+
+class AudioFileNaming {
+public:
+    AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
+                    DeletedFilesMover& mover, AudioFileInspector& inspector, links::EventLog& log);
+
+    // Whether a full library load is running: the automatic numbers then come from the table
+    // built for that load. Filled by the library scan; until then no load counts as running.
+    std::function<bool()> directoryLoadRunning = [] { return false; };
+
+    // ProcessAudioFileForDirectory. A file that is no .WAV, .MP2 or .MP3 is moved to
+    // "Deleted Files" and gives an entry holding only its path; one whose length cannot be
+    // measured (when its name does not carry it) is moved there too and gives an empty entry;
+    // so does a file for which no automatic cart number is left (it stays where it is). The
+    // rename to the coded name never replaces another file: on a clash the file keeps its
+    // name, the entry its path, and the next scan tries again.
+    DirectoryInfo ProcessAudioFileForDirectory(const std::filesystem::path& path);
+
+private:
+    const Directory& directory_;
+    AutoCartNumberTable& numbers_;
+    DeletedFilesMover& mover_;
+    AudioFileInspector& inspector_;
+    links::EventLog& log_;
+};
+
+// The file-type endings of library audio, matched without regard to case.
+bool isLibraryAudioExtension(const std::filesystem::path& path);
+
+} // namespace kestrane::library

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "main/library/CartCheck.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibrarySettings.h"
+#include "main/links/EventLog.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Rotations: carts that share the text before the first "-" of their numbers (1234-1, 1234-2,
+// 1234-3 form rotation 1234). The play list names a rotation by its base; the member due is
+// the one after the member played last (marked Flag "1"), or any member at random.
+namespace kestrane::library {
+
+class CartRotations {
+public:
+    static constexpr int kMaxMembers = 100;
+
+    // `rotationFile` is <data root>/KestraneSetup/CartRotations.txt.
+    CartRotations(Directory& directory, CartChecker& checker, links::EventLog& log,
+                  const LibrarySettings& settings, RandomSource& random,
+                  std::filesystem::path rotationFile);
+
+    // Colours the three text labels of a play-list view line (Windows colour 0x00BBGGRR).
+    std::function<void(int line, std::uint32_t colour)> setLineColour;
+
+    // The row-1 index of the member to play; an autofill cart when no member is playable; 0
+    // when there is neither. Only the argument's base counts.
+    int Query_Rotation(std::string_view cart);
+    // The cart numbers of the members found by the latest query (ListBox9).
+    const std::vector<std::string>& lastQueryMembers() const { return members_; }
+
+    // Writes the cart number of every marked entry, in directory order, replacing the file
+    // atomically. False when it cannot be written.
+    bool SaveRotationstoDisk();
+    // Marks the entries the file names (walking forward from the last match). False when the
+    // file is missing or unreadable; the marks already set stay.
+    bool LoadRotationsFromDisk();
+    // Before a member is deleted: the preceding member of the same rotation takes the mark, so
+    // the next query plays the member that followed the deleted one.
+    void SetLastCartRotationAfterDeleteFile(const DirectoryInfo& deleted);
+    // Colours a play-list line by the entry's type.
+    void FindCartType(int index, int line);
+
+    const std::filesystem::path& rotationFile() const { return rotationFile_; }
+
+private:
+    Directory& directory_;
+    CartChecker& checker_;
+    links::EventLog& log_;
+    const LibrarySettings& settings_;
+    RandomSource& random_;
+    std::filesystem::path rotationFile_;
+    std::vector<std::string> members_;
+};
+
+} // namespace kestrane::library

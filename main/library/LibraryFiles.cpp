@@ -1,0 +1,103 @@
+#include "main/library/LibraryFiles.h"
+
+#include "common/CartFileName.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrane::library {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder) {
+    std::vector<std::string> names = platform::listRegularFiles(folder);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return platform::toLowerAscii(a) < platform::toLowerAscii(b);
+    });
+    return names;
+}
+
+platform::CivilTime GetFileCreationTime(const fs::path& path) {
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &st) != 0) {
+        platform::CivilTime fallback;
+        fallback.year = 2000;
+        fallback.month = 12;
+        fallback.day = 31;
+        fallback.hour = 23;
+        fallback.minute = 59;
+        fallback.second = 59;
+        fallback.dayOfWeek = 1; // a Sunday
+        return fallback;
+    }
+    const statx_timestamp& ts = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+    platform::CivilTime t = platform::Clock::toLocal(
+        std::chrono::system_clock::time_point{std::chrono::seconds{ts.tv_sec}});
+    t.millisecond = 0;
+    return t;
+}
+
+namespace {
+
+// Moves `from` to `to`, replacing `to`. Across file systems the file is copied beside the
+// target and renamed over it, and only then is the original removed: a failure never leaves
+// the file in neither place.
+bool moveReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec)
+        return true;
+    if (ec != std::errc::cross_device_link)
+        return false;
+    const fs::path temp = to.parent_path() / (".moving-" + to.filename().string());
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, to, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    if (!fs::remove(from, ec)) {
+        fs::remove(to, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DeletedFilesMover::DeletedFilesMover(fs::path dataRoot, links::EventLog& log)
+    : dataRoot_(std::move(dataRoot)), log_(log) {}
+
+bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path) {
+    const std::string reason = std::move(moveReasonText);
+    moveReasonText.clear();
+    const std::string name = path.filename().string();
+    const std::string cart = common::GetCartNo(name);
+
+    std::error_code ec;
+    fs::create_directories(folder(), ec);
+    bool moved = false;
+    if (!name.empty() && fs::is_regular_file(path, ec))
+        moved = moveReplacing(path, folder() / name);
+
+    if (moved) {
+        log_.UpdateEventLog("F", "MOVEFILE", reason + name, "",
+                            "Moved cart number: " + cart + " to the Deleted files folder");
+    } else {
+        // Always logged: a file that cannot leave the library comes back at every scan.
+        log_.UpdateEventLog("F", "MOVEFILE", "Could not move: " + name, "",
+                            "Error, cart number: " + cart +
+                                " could not be moved to the Deleted files folder");
+    }
+    return moved;
+}
+
+} // namespace kestrane::library

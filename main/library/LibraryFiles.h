@@ -1,0 +1,47 @@
+#pragma once
+
+#include "main/links/EventLog.h"
+#include "platform/Clock.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// File operations of the library: the folder listing every scan uses, the creation time the
+// duplicate check compares, and the move of a file into "Deleted Files".
+namespace kestrane::library {
+
+// The names (without folder) of every regular file of `folder`, hidden ones included,
+// subfolders left out, sorted by name without regard to case (names equal but for case in
+// byte order). An empty or missing folder gives an empty list.
+std::vector<std::string> GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder);
+
+// The file's creation time as local time to the second. Where the file system keeps no
+// creation time the last change of the content stands in; 12/31/2000 23:59:59 when the file
+// cannot be read.
+platform::CivilTime GetFileCreationTime(const std::filesystem::path& path);
+
+// Moves files out of the library into "Deleted Files" under the data root, where the
+// operator can still recover them.
+class DeletedFilesMover {
+public:
+    DeletedFilesMover(std::filesystem::path dataRoot, links::EventLog& log);
+
+    // Why the next file is moved ("Bad ext2= .TXT: ", "Bad file: ", "Dup(1): " ...); the
+    // caller sets it just before the move, which puts it in front of the file name in its log
+    // line and empties it.
+    std::string moveReasonText;
+
+    // MoveFileToDeletedFolder: moves the file into "Deleted Files" under its own name,
+    // replacing an older file of that name there, also across file systems; the folder is
+    // made when missing. False when the file stays where it was; that is logged too.
+    bool MoveFileToDeletedFolder(const std::filesystem::path& path);
+
+    std::filesystem::path folder() const { return dataRoot_ / "Deleted Files"; }
+
+private:
+    std::filesystem::path dataRoot_;
+    links::EventLog& log_;
+};
+
+} // namespace kestrane::library

@@ -1,0 +1,413 @@
+#include "main/library/LibraryScan.h"
+
+#include "common/CartFileName.h"
+#include "main/library/PseudoCarts.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace kestrane::library {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Line break of the station's messages.
+constexpr const char* kBr = "\n\r";
+
+template <class F> void call(const F& hook) {
+    if (hook)
+        hook();
+}
+
+auto timeKey(const platform::CivilTime& t) {
+    return std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+}
+
+} // namespace
+
+const char* const LibraryScan::kListErrorMessage =
+    "ERROR:\n\r\n\rThe audio library can NOT be loaded !!!\n\rYou may not have security "
+    "privileges\n\rfor access to the Library directory.\n\r\n\r";
+
+LibraryScan::LibraryScan(Directory& directory, SearchViews& views, CartChecker& checker,
+                         CartRotations& rotations, AudioFileNaming& naming,
+                         AutoCartNumberTable& numbers, DeletedFilesMover& mover,
+                         links::EventLog& log, platform::Dialogs& dialogs, platform::Clock& clock,
+                         platform::TimerService& timers, const LibrarySettings& settings,
+                         Places places)
+    : directory_(directory), views_(views), checker_(checker), rotations_(rotations),
+      naming_(naming), numbers_(numbers), mover_(mover), log_(log), dialogs_(dialogs),
+      clock_(clock), timers_(timers), settings_(settings), places_(std::move(places)) {
+    // While a full load runs, automatic numbers come from the table built for it.
+    naming_.directoryLoadRunning = [this] { return directoryLoadRunning_; };
+}
+
+std::string LibraryScan::tooManyFilesMessage(int files) const {
+    return std::string("MESSAGE") + kBr + kBr + "You are trying to rebuild a Directory with " +
+           std::to_string(files) + " files in the Library folder. " + kBr +
+           "The maximum Directory size without restarting the software is " +
+           std::to_string(directory_.LibrarySize()) + " files." + kBr +
+           "You must close and then reopen the software to reload the Directory.";
+}
+
+bool LibraryScan::refuseWhileRunning() {
+    if (!directoryLoadRunning_)
+        return false;
+    // A second scan over a half-built directory would renumber files twice; the one that
+    // runs already gives the operator the library as it is now.
+    log_.UpdateEventLog("X", "LOAD DIR", "scan refused", "",
+                        "A library scan was asked for while one was running; the request was "
+                        "refused");
+    return true;
+}
+
+bool LibraryScan::listFolder() {
+    std::error_code ec;
+    fs::directory_iterator probe(libraryDirCopy_, ec);
+    if (ec) {
+        dirFileList_.clear();
+        folderChanged_ = false;
+        return false;
+    }
+    dirFileList_ = GetFilenamesInDirectoryAsStringList(libraryDirCopy_);
+    folderChanged_ = false;
+    return true;
+}
+
+void LibraryScan::stage(const std::string& text) {
+    progress_.stage = text;
+    if (hooks.progress && progress_.windowVisible)
+        hooks.progress(progress_);
+}
+
+void LibraryScan::Update_Dots() {
+    progress_.dots = progress_.dots >= 3 ? 0 : progress_.dots + 1;
+    if (hooks.progress && progress_.windowVisible)
+        hooks.progress(progress_);
+}
+
+void LibraryScan::showMessage(Mode mode, const std::string& text) {
+    // The first scan runs from the main clock: its messages must not stop the station.
+    if (mode == Mode::First)
+        dialogs_.notify(text);
+    else
+        dialogs_.message(text);
+}
+
+void LibraryScan::startUpLog(Mode mode, const std::string& line) {
+    if (mode != Mode::Quiet && hooks.StartUpLog)
+        hooks.StartUpLog(line);
+}
+
+int LibraryScan::libraryCartCount() const {
+    int n = 0;
+    while (n + 1 <= directory_.LibrarySize() && !directory_[n + 1].Cart.empty())
+        ++n;
+    return std::max(0, n - 2);
+}
+
+// --- the passes ----------------------------------------------------------------------------
+
+void LibraryScan::removeDuplicates() {
+    stage("Deleting dup carts");
+    if (folderChanged_)
+        listFolder();
+    std::vector<std::string> names = dirFileList_;
+    std::vector<std::string> carts;
+    carts.reserve(names.size());
+    for (const std::string& name : names)
+        carts.push_back(common::GetCartNo(name));
+
+    // Pairs whose move failed (a locked or read-only file) are left as they are, so the pass
+    // cannot repeat for ever on them; the failed move is logged by the mover.
+    std::set<std::pair<std::string, std::string>> leftAlone;
+    std::size_t r = 0;
+    while (r < names.size()) {
+        const std::string& cart = carts[r];
+        bool moved = false;
+        if (!cart.empty()) {
+            for (std::size_t i = 1; i <= 10 && r + i < names.size(); ++i) {
+                if (carts[r + i] != cart || leftAlone.count({names[r], names[r + i]}))
+                    continue;
+                const fs::path a = libraryDirCopy_ / names[r];
+                const fs::path b = libraryDirCopy_ / names[r + i];
+                // The one created earlier leaves; on equal times the one that sorts first.
+                const bool aNotNewer =
+                    timeKey(GetFileCreationTime(a)) <= timeKey(GetFileCreationTime(b));
+                const std::size_t victim = aNotNewer ? r : r + i;
+                mover_.moveReasonText = aNotNewer ? "Dup(1): " : "Dup(2): ";
+                if (mover_.MoveFileToDeletedFolder(libraryDirCopy_ / names[victim])) {
+                    names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
+                    carts.erase(carts.begin() + static_cast<std::ptrdiff_t>(victim));
+                    folderChanged_ = true;
+                    moved = true;
+                    break;
+                }
+                leftAlone.insert({names[r], names[r + i]});
+            }
+        }
+        // After a move the same position is compared again with its new neighbours.
+        if (!moved)
+            ++r;
+    }
+}
+
+void LibraryScan::numberAndRename() {
+    stage("Renaming Un-named carts");
+    if (folderChanged_)
+        listFolder();
+    numbers_.rebuild(dirFileList_);
+    numbered_.clear();
+    for (const std::string& name : dirFileList_) {
+        DirectoryInfo entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
+        std::string endedAs = name;
+        if (!entry.Path.empty())
+            endedAs = fs::path(entry.Path.str()).filename().string();
+        if (endedAs != name || platform::trim(entry.Cart.str()).empty())
+            folderChanged_ = true;
+        numbered_.emplace(std::move(endedAs), std::move(entry));
+    }
+}
+
+void LibraryScan::loadEntries(Mode mode) {
+    stage("Loading Directory");
+    if (!schedulingPc && folderChanged_)
+        listFolder();
+    const int files = static_cast<int>(dirFileList_.size());
+    int count = files;
+    int k = 1;
+    progress_.fileCount = files;
+    int done = 0;
+    for (const std::string& name : dirFileList_) {
+        DirectoryInfo entry;
+        if (const auto it = numbered_.find(name); it != numbered_.end()) {
+            entry = std::move(it->second);
+        } else {
+            entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
+            if (entry.Path.empty() || fs::path(entry.Path.str()).filename() != name)
+                folderChanged_ = true;
+        }
+        if (!platform::trim(entry.Cart.str()).empty() && directory_.validIndex(k)) {
+            directory_[k] = std::move(entry);
+            ++k;
+        } else {
+            --count;
+        }
+        ++done;
+        if (mode != Mode::Quiet) {
+            progress_.filesDone = done;
+            progress_.flashlbl = "Loaded " + std::to_string(done) + " carts";
+            Update_Dots();
+        }
+    }
+    numbered_.clear();
+    directory_.DirectoryCount = count;
+}
+
+void LibraryScan::closeRowAndBuildViews(Mode mode) {
+    if (!schedulingPc && folderChanged_)
+        listFolder();
+    // Nothing of an earlier, larger scan stays behind the new last entry.
+    for (int i = directory_.DirectoryCount + 1;
+         directory_.validIndex(i) && !directory_[i].Cart.empty(); ++i)
+        directory_[i].clear();
+    ++directory_.DirectoryCount;
+    createENDGAME(directory_);
+    ++directory_.DirectoryCount;
+    createBREAK(directory_);
+
+    if (schedulingPc)
+        return;
+    call(hooks.releaseAudioEngineFile);
+    if (hooks.FillDirectory)
+        hooks.FillDirectory(1);
+    stage(" Sorting");
+    views_.buildAll(
+        [this, mode] {
+            if (mode != Mode::Quiet)
+                Update_Dots();
+        },
+        100);
+    if (!(hooks.recorderRecording && hooks.recorderRecording()))
+        call(hooks.pnlRecorderClearClick);
+    views_.search_Load();
+    if (settings_.startKillDate())
+        checker_.CheckStartKillDateDirectory(1);
+    if (mode == Mode::Quiet)
+        return;
+    progress_.windowVisible = false;
+    if (hooks.progress)
+        hooks.progress(progress_);
+    cartWallRedrawRequest = true;
+    call(hooks.PanelsEnable);
+    if (hooks.hourglassCursor)
+        hooks.hourglassCursor(false);
+    startUpLog(mode, "Sorting");
+    if (hooks.LoadCartWallAsDir)
+        hooks.LoadCartWallAsDir(views_.searchMode);
+}
+
+void LibraryScan::buildDirectory(Mode mode) {
+    if (hooks.showLibraryFolder)
+        hooks.showLibraryFolder(platform::trim(libraryDirCopy_.string()));
+    stage("Saving Library as text file");
+    if (!schedulingPc) {
+        const fs::path file = places_.setupFolder / "Audio Library.txt";
+        platform::clearReadOnly(file);
+        std::string error;
+        if (!platform::writeTextLines(file, dirFileList_, &error))
+            log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
+                                "The list of the library's files could not be written: " + error);
+        removeDuplicates();
+        numberAndRename();
+    }
+    loadEntries(mode);
+    closeRowAndBuildViews(mode);
+}
+
+// --- the scans -----------------------------------------------------------------------------
+
+bool LibraryScan::LoadDirectoryAndSorts() {
+    if (hooks.hourglassCursor)
+        hooks.hourglassCursor(true);
+    const bool started = LoadDirectory(true);
+    if (hooks.hourglassCursor)
+        hooks.hourglassCursor(false);
+    return started;
+}
+
+bool LibraryScan::LoadDirectory(bool first) {
+    if (refuseWhileRunning())
+        return false;
+    const Mode mode = first ? Mode::First : Mode::Later;
+    directoryLoadRunning_ = true;
+    loadStartMs_ = clock_.monotonicMs();
+    dirLoadedFlag = true;
+    if (hooks.hourglassCursor)
+        hooks.hourglassCursor(true);
+    call(hooks.PanelsDisable);
+    call(hooks.showOpeningPanel);
+
+    progress_ = LoadProgress{};
+    progress_.windowVisible = true;
+    stage("Loading Files");
+    libraryDirCopy_ = libraryDir;
+    bool listed = listFolder();
+    if (listTwiceRequest) {
+        stage("Updating Files");
+        listed = listFolder();
+        listTwiceRequest = false;
+    }
+    if (!listed)
+        showMessage(mode, kListErrorMessage);
+
+    const int files = static_cast<int>(dirFileList_.size());
+    // The files, the two pseudo carts and the views' spare element must fit.
+    if (files + 3 > directory_.LibrarySize()) {
+        showMessage(mode, tooManyFilesMessage(files));
+        log_.UpdateEventLog("X", "LOAD DIR", "Library too large", "",
+                            "The library folder holds " + std::to_string(files) +
+                                " files; the directory takes " +
+                                std::to_string(directory_.LibrarySize() - 3) +
+                                " until the program restarts. The directory was not reloaded");
+    } else {
+        buildDirectory(mode);
+    }
+
+    // Steps that follow every scan, refused or not.
+    progress_.windowVisible = false;
+    if (hooks.progress)
+        hooks.progress(progress_);
+    cartWallRedrawRequest = true;
+    call(hooks.PanelsDisable);
+    if (hooks.showLoadTime)
+        hooks.showLoadTime(std::to_string((clock_.monotonicMs() - loadStartMs_) / 100) + " tenths");
+    startUpLog(mode, "Creating Music directory");
+    call(hooks.CreateMusicCatDirectory);
+    rotations_.LoadRotationsFromDisk(); // a missing file means no marks yet
+    startUpLog(mode, "Initializing library");
+    if (!schedulingPc && hooks.UpdateDeleteaudiofilelist)
+        hooks.UpdateDeleteaudiofilelist(libraryDirCopy_);
+    startUpLog(mode, "Waiting...");
+    // The sound set-up waits two seconds for the devices the scan may have woken; the wait
+    // is a timer step, so the station's timers run meanwhile.
+    timers_.singleShot(2000, [this, first] { finishFirstOrLater(first); });
+    return true;
+}
+
+void LibraryScan::finishFirstOrLater(bool first) {
+    const Mode mode = first ? Mode::First : Mode::Later;
+    startUpLog(mode, "Setting sound...");
+    if (first)
+        call(hooks.setUpSoundDevices);
+
+    const bool randomMarker = fs::exists(places_.setupFolder / "Play On Start.txt") ||
+                              fs::exists(places_.setupFolder / "Random Enabled.txt");
+    if (hooks.randomListPlay) {
+        const bool console = hooks.modeConsole && hooks.modeConsole();
+        hooks.randomListPlay(randomMarker, randomMarker && !console);
+    }
+
+    directoryLoadRunning_ = false;
+    if (hooks.FillDirectory)
+        hooks.FillDirectory(1);
+    views_.searchMode = "Cart";
+    if (hooks.LoadCartWallAsDir)
+        hooks.LoadCartWallAsDir("Cart");
+    if (!first)
+        call(hooks.PanelsEnable);
+}
+
+int LibraryScan::LoadOnlyDirectory() {
+    if (refuseWhileRunning())
+        return 0;
+    const int before = libraryCartCount();
+    const std::int64_t start = clock_.monotonicMs();
+    libraryDirCopy_ = libraryDir;
+    progress_ = LoadProgress{};
+    if (!listFolder())
+        dialogs_.message(kListErrorMessage);
+    const int files = static_cast<int>(dirFileList_.size());
+    if (files + 3 > directory_.LibrarySize()) {
+        dialogs_.message(tooManyFilesMessage(files));
+        return 0;
+    }
+
+    directoryLoadRunning_ = true;
+    loadStartMs_ = start;
+    buildDirectory(Mode::Quiet);
+    call(hooks.CreateMusicCatDirectory);
+    rotations_.LoadRotationsFromDisk();
+    if (!schedulingPc && hooks.UpdateDeleteaudiofilelist)
+        hooks.UpdateDeleteaudiofilelist(libraryDirCopy_);
+    if (hooks.modeConsole && hooks.modeConsole()) {
+        if (hooks.FillDirectory)
+            hooks.FillDirectory(1);
+        views_.searchMode = "Cart";
+        if (hooks.LoadCartWallAsDir)
+            hooks.LoadCartWallAsDir("Cart");
+    }
+    directoryLoadRunning_ = false;
+
+    const int after = libraryCartCount();
+    const std::int64_t seconds = (clock_.monotonicMs() - start) / 1000;
+    dialogs_.message("MESSAGE:  " + std::to_string(after) + " audio files loaded to Directory");
+    log_.UpdateEventLog("X", "LOAD DIR", "manual Load Directory", "All",
+                        "Setup Load Directory Button clicked: " + std::to_string(seconds) +
+                            " secs, Start = " + std::to_string(before) +
+                            ", End = " + std::to_string(after));
+    return after;
+}
+
+void LibraryScan::Label792Click() {
+    if (dialogs_.ask(std::string("MESSAGE") + kBr + kBr +
+                     "Would you like to re-Load the Audio Directory?" + kBr +
+                     "If the Library is too large this may glitch audio playback." + kBr + kBr))
+        LoadOnlyDirectory();
+}
+
+} // namespace kestrane::library

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibrarySettings.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The sorted views of the library that make the search screen fast: arrays of Dir# in title,
+// text and runtime order, built whole at every scan and patched entry by entry when a single
+// file changes; and the keyboard search that walks them.
+namespace kestrane::library {
+
+// The nine library-sized arrays the views live in (owned by the station's tables). Each has
+// LibrarySize + 1 elements; element 0 is never used.
+struct SearchViewArrays {
+    std::vector<std::string>& titleDirectory; // upper-cased Title of Dir# k
+    std::vector<std::string>& textdirectory;  // upper-cased Text of Dir# k
+    std::vector<std::int32_t>& titleListLower;
+    std::vector<std::int32_t>& titleListUpper;
+    std::vector<std::int32_t>& textListLower;
+    std::vector<std::int32_t>& textListUpper;
+    std::vector<std::int32_t>& runTimeList;
+    std::vector<std::int32_t>& titleList; // the search screen's title view
+    std::vector<std::int32_t>& textList;  // the search screen's text view
+};
+
+// Upper case for searching: ASCII letters and the accented letters of Western European
+// names (the Latin-1 range), as the station's code page upper-cases them.
+std::string searchUpper(std::string_view text);
+
+// The runtime key of an entry: "00:" + Runtime in tenths; -1 when it does not convert.
+std::int32_t runtimeKey(const DirectoryInfo& entry);
+
+// The search screen the views feed, built elsewhere. Unfilled hooks do nothing; an unfilled
+// cartMachinePlaying counts no cart playing.
+struct SearchScreenHooks {
+    std::function<void(int dirNumber, int line)> FillList; // show an entry on line 1..30
+    std::function<void(int line)> ListReset;               // blank a line
+    std::function<void(int line)> hideDateMark;
+    std::function<void(int dirNumber, int line)> CheckStartKillDate;
+    // Carts playing from list lines in cart-machine mode; while not 0 the search stands still.
+    std::function<int()> cartMachinePlaying;
+    // A key of the on-screen keyboard pressed by the program (the reset presses "0").
+    std::function<void(const std::string& key)> pressKey;
+};
+
+class SearchViews {
+public:
+    static constexpr int kLines = 30;
+
+    SearchViews(Directory& directory, SearchViewArrays arrays, const LibrarySettings& settings);
+
+    SearchScreenHooks hooks;
+
+    // --- the views -------------------------------------------------------------------------
+    // Full build over Dir# 1..DirectoryCount, then search_Load. Equal keys stand in
+    // descending Dir# order, as inserting them one by one in Dir# order leaves them. Every
+    // `progressEvery` entries of each pass `progress` is called (the load window's dots).
+    void buildAll(const std::function<void()>& progress = {}, int progressEvery = 100);
+
+    // Insert Dir# k into one view, DirectoryCount elements being in it already: k goes before
+    // the first element whose key is equal or greater. False, with nothing changed, when the
+    // view has no room for one more element.
+    bool runTimeList_Update(int k);
+    bool titleListLower_Update(int k);
+    bool titleListUpper_Update(int k); // reads titleDirectory[k]: the caller fills it first
+    bool textListLower_Update(int k);
+    bool textListUpper_Update(int k); // reads textdirectory[k]
+    // Removes Dir# k from the five sorted views (a view without it is left alone).
+    void search_Delete(int k);
+
+    // Copies the case-insensitive views into the search screen's views and sets the keyboard
+    // case from "Uppercase Search".
+    void search_Load();
+
+    // --- the search screen -----------------------------------------------------------------
+    // "Cart", "Title", "Text" or "Time".
+    std::string searchMode = "Cart";
+    int searchStart = 1;
+    // The keyboard text box; in upper case while "Uppercase Search" is on.
+    const std::string& keyboardText() const { return keyboardText_; }
+    bool keyboardUpperCase() const { return keyboardUpperCase_; }
+    // Typing into the box: stores the text (in the box's case) and, when it changed, runs the
+    // change event txtKeyboardChange.
+    void setKeyboardText(std::string_view text);
+    // The incremental search of the keyboard text in the active mode, and the 30 lines drawn
+    // from the match.
+    void txtKeyboardChange();
+    // Redraws the 30 lines from the search start; a start beyond the directory resets.
+    void search_Update();
+    // Clears the search inputs; the keyboard change event runs and draws from the start.
+    void search_Reset();
+
+    // The runtime search: the first position of runTimeList whose runtime is at least
+    // `tenths`, else the last entry.
+    int runTimeSearchPosition(std::int32_t tenths) const;
+
+    // The runtime figure labels lblRunTime1..4, the selected one, the time box and the
+    // search panel's caption.
+    std::array<std::string, 4> runTimeFigures{"0", "0", "0", "0"};
+    int selectedRunTimeFigure = 1;
+    std::string mskTime = "00:00";
+    std::string searchCaption;
+    void lblRunTime1Click(int figure) { selectedRunTimeFigure = figure; }
+
+private:
+    // The Dir# a search position names in the active mode.
+    int dirAt(const std::vector<std::int32_t>* view, int position) const;
+    const std::vector<std::int32_t>* activeView() const;
+    void drawFrom(int start);
+
+    template <class Key> bool insertInto(std::vector<std::int32_t>& view, int k, const Key& key);
+    template <class Key>
+    void buildOne(std::vector<std::int32_t>& view, const Key& key,
+                  const std::function<void()>& progress, int progressEvery);
+
+    Directory& directory_;
+    SearchViewArrays a_;
+    const LibrarySettings& settings_;
+    std::string keyboardText_;
+    bool keyboardUpperCase_ = false;
+};
+
+} // namespace kestrane::library

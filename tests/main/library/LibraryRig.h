@@ -1,0 +1,173 @@
+#pragma once
+
+// A library as the station wires it, for tests: the directory and view arrays of the station
+// tables, the naming with a fake inspector, the checker, the views, the rotations and the
+// scan, over a library folder in a temporary data root and a simulated clock.
+
+#include "common/CartFileName.h"
+#include "main/library/AudioFileNaming.h"
+#include "main/library/AutoCartNumbers.h"
+#include "main/library/CartCheck.h"
+#include "main/library/CartRotations.h"
+#include "main/library/LibraryFiles.h"
+#include "main/library/LibraryScan.h"
+#include "main/library/SearchViews.h"
+#include "main/shell/StationState.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/RecordingEventLog.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace librarytest {
+
+namespace fs = std::filesystem;
+using namespace kestrane::library;
+
+// Lengths by file name; a name not listed measures `defaultMs` (nullopt: cannot be measured).
+class FakeInspector final : public AudioFileInspector {
+public:
+    std::map<std::string, std::int64_t> lengths;
+    std::optional<std::int64_t> defaultMs = 65000;
+    int asked = 0;
+
+    std::optional<std::int64_t> lengthMs(const fs::path& p) override {
+        ++asked;
+        const auto it = lengths.find(p.filename().string());
+        if (it != lengths.end())
+            return it->second;
+        return defaultMs;
+    }
+    std::optional<TitleArtist> id3v1(const fs::path&) override { return std::nullopt; }
+    std::optional<BsiData> bsi(const fs::path&) override { return std::nullopt; }
+    std::optional<CartChunkData> cartChunk(const fs::path&) override { return std::nullopt; }
+    std::optional<TitleArtist> audioVault(const fs::path&) override { return std::nullopt; }
+};
+
+// A coded library file name.
+inline std::string coded(const std::string& cart, const std::string& title,
+                         const std::string& text = "Artist", const std::string& type = "M",
+                         const std::string& runtime = "03_00_0",
+                         const std::string& start = "12_31_2000",
+                         const std::string& kill = "12_31_2099", const std::string& ext = ".wav") {
+    return cart + "+" + title + "+" + text + "+00.0+00.0+" + type + "+" + start + "+" + kill +
+           "+0+" + runtime + "+" + ext;
+}
+
+struct LibraryRig {
+    explicit LibraryRig(int librarySize = 100)
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 0, 0)),
+          library(root.dataRoot() / "Library"), setup(root.dataRoot() / "KestraneSetup"),
+          mover(root.dataRoot(), log),
+          naming(directory(librarySize), numbers, mover, inspector, log),
+          checker(state.Directory, naming, log, clock, settings, random),
+          views(state.Directory,
+                SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
+                                 state.titleListUpper, state.textListLower, state.textListUpper,
+                                 state.runTimeList, state.titleList, state.textList},
+                settings),
+          rotations(state.Directory, checker, log, settings, random, setup / "CartRotations.txt"),
+          scan(state.Directory, views, checker, rotations, naming, numbers, mover, log, dialogs,
+               clock, clock, settings, LibraryScan::Places{setup}) {
+        fs::create_directories(library);
+        fs::create_directories(setup);
+        settings.startKillDate = [this] { return startKillDate; };
+        settings.randomCartRotation = [this] { return randomRotation; };
+        settings.upperCaseSearch = [this] { return upperCase; };
+        checker.libraryDir = library;
+        scan.libraryDir = library;
+        checker.hooks.scheduleDirNumber = [this](int slot) {
+            return slot >= 1 && slot < static_cast<int>(slots.size()) ? slots[slot] : 0;
+        };
+        checker.hooks.setSlot1DirNumber = [this](int d) { slots[1] = d; };
+        checker.hooks.showMessage = [this](const std::string& text, int style) {
+            messages.push_back(text + "/" + std::to_string(style));
+        };
+    }
+
+    // Sizes the station tables first, so the directory exists before the naming takes it.
+    Directory& directory(int librarySize) {
+        state.CreateArraysForFormCreate(librarySize);
+        return state.Directory;
+    }
+    Directory& dir() { return state.Directory; }
+    const Directory& dir() const { return state.Directory; }
+
+    fs::path add(const std::string& name, const std::string& bytes = "audio") {
+        testsupport::TempDataRoot::writeFile(library / name, bytes);
+        return library / name;
+    }
+
+    // Puts entries straight into row 1 (with the pseudo carts after them), each backed by a
+    // file unless its Path is given empty.
+    void setRow(const std::vector<DirectoryInfo>& entries) {
+        Directory& d = dir();
+        for (int i = 1; i <= d.LibrarySize(); ++i)
+            d[i].clear();
+        int k = 0;
+        for (const DirectoryInfo& e : entries)
+            d[++k] = e;
+        d.DirectoryCount = k;
+    }
+
+    // An entry whose file exists in the library folder under its coded name.
+    DirectoryInfo entry(const std::string& cart, const std::string& title = "Title",
+                        const std::string& type = "M", const std::string& runtime = "03:00.0",
+                        bool withFile = true) {
+        DirectoryInfo e;
+        e.Cart = cart;
+        e.Title = title;
+        e.Text = "Artist";
+        e.Runtime = runtime;
+        e.Intro = "00.0";
+        e.Extro = "00.0";
+        e.Type = type;
+        e.StartDate = "36891";
+        e.KillDate = "73050";
+        e.Flag = "0";
+        const std::string rt =
+            runtime.substr(0, 2) + "_" + runtime.substr(3, 2) + "_" + runtime.substr(6, 1);
+        const std::string name = coded(cart, title, "Artist", type, rt);
+        e.Path = (library / name).string();
+        if (withFile)
+            add(name);
+        return e;
+    }
+
+    int today() const { return checker.today(); }
+    std::string dateText(int day) const { return *common::DateFromDayNumber(day, '_'); }
+
+    std::vector<std::string> namesOnDisk(const fs::path& folder) const {
+        return platform::listRegularFiles(folder);
+    }
+
+    testsupport::TempDataRoot root;
+    testsupport::RecordingEventLog log;
+    platform::ScriptedDialogs dialogs;
+    platform::SimulatedClock clock;
+    kestrane::shell::StationState state;
+    fs::path library;
+    fs::path setup;
+    FakeInspector inspector;
+    AutoCartNumberTable numbers;
+    DeletedFilesMover mover;
+    AudioFileNaming naming;
+    LibrarySettings settings;
+    RandomSource random{12345};
+    bool startKillDate = false;
+    bool randomRotation = false;
+    bool upperCase = false;
+    std::vector<int> slots = std::vector<int>(501, 0);
+    std::vector<std::string> messages;
+    CartChecker checker;
+    SearchViews views;
+    CartRotations rotations;
+    LibraryScan scan;
+};
+
+} // namespace librarytest

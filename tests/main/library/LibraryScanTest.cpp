@@ -1,0 +1,267 @@
+#include "main/library/LibraryScan.h"
+
+#include "platform/Files.h"
+#include "tests/main/library/LibraryRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace librarytest;
+
+class LibraryScanTest : public ::testing::Test {
+protected:
+    LibraryScanTest() { wire(rig); }
+
+    void wire(LibraryRig& r) {
+        r.scan.hooks.StartUpLog = [this](const std::string& l) { startUp.push_back(l); };
+        r.scan.hooks.setUpSoundDevices = [this] { ++soundSetUps; };
+        r.scan.hooks.progress = [this](const LoadProgress& p) {
+            last = p;
+            ++progressCalls;
+        };
+    }
+
+    std::vector<std::string> logTitles() const {
+        std::vector<std::string> out;
+        for (const auto& e : rig.log.entries)
+            out.push_back(e.title);
+        return out;
+    }
+    std::vector<std::string> row1Carts() {
+        std::vector<std::string> out;
+        for (int i = 1; i <= rig.dir().DirectoryCount; ++i)
+            out.push_back(rig.dir()[i].Cart.str());
+        return out;
+    }
+    // Waits for the next whole second, so two files get different creation times.
+    static void nextSecond() {
+        const auto now = std::chrono::system_clock::now();
+        const auto next =
+            std::chrono::ceil<std::chrono::seconds>(now) + std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
+    }
+
+    LibraryRig rig;
+    std::vector<std::string> startUp;
+    int soundSetUps = 0;
+    LoadProgress last;
+    int progressCalls = 0;
+};
+
+TEST_F(LibraryScanTest, FirstScanOfAMixedLibrary) {
+    const std::string older = coded("5000", "Older take", "Band", "M", "03_10_0");
+    const std::string morning = coded("1000", "Morning Show", "Host", "O", "05_00_0");
+    const std::string liner = coded("90000", "Liner", "Station", "O", "00_08_0");
+    rig.add(older);
+    nextSecond();
+    const std::string newer = coded("5000", "Newer take", "Band", "M", "03_12_0");
+    rig.add(newer);
+    rig.add(morning);
+    rig.add(liner);
+    rig.add("jingle.mp3");
+    rig.add("Long Interview Recording.wav");
+    rig.add("notes.txt", "not audio");
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+
+    // The names on disk: duplicates and the text file gone, every file under its coded name.
+    const std::string interview =
+        "90001+title+text+00.0+00.0+X+12_31_2000+12_31_2099+0+01_05_0+.wav";
+    const std::string jingle = "jingle+title+text+00.0+00.0+X+12_31_2000+12_31_2099+0+01_05_0+.mp3";
+    EXPECT_EQ(rig.namesOnDisk(rig.library),
+              (std::vector<std::string>{morning, newer, liner, interview, jingle}));
+    EXPECT_EQ(rig.namesOnDisk(rig.root.dataRoot() / "Deleted Files"),
+              (std::vector<std::string>{older, "notes.txt"}));
+    EXPECT_EQ(logTitles(),
+              (std::vector<std::string>{"Dup(2): " + older, "Bad ext2= .TXT: notes.txt"}));
+
+    // "Audio Library.txt" holds the folder as found, before the clean-up.
+    EXPECT_EQ(platform::readTextLines(rig.setup / "Audio Library.txt"),
+              (std::vector<std::string>{morning, newer, older, liner, "jingle.mp3",
+                                        "Long Interview Recording.wav", "notes.txt"}));
+
+    // Row 1 in file-name order, then the pseudo carts.
+    EXPECT_EQ(rig.dir().DirectoryCount, 7);
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1000", "5000", "90000", "90001", "jingle",
+                                                     "END GAME", "BREAK   "}));
+    const DirectoryInfo& first = rig.dir()[1];
+    EXPECT_EQ(first.Path.str(), (rig.library / morning).string());
+    EXPECT_EQ(first.Title, "Morning Show");
+    EXPECT_EQ(first.Text, "Host");
+    EXPECT_EQ(first.Runtime, "05:00.0");
+    EXPECT_EQ(first.Intro, "00.0");
+    EXPECT_EQ(first.Extro, "00.0");
+    EXPECT_EQ(first.Type, "O");
+    EXPECT_EQ(first.StartDate, "36891");
+    EXPECT_EQ(first.KillDate, "73050");
+    EXPECT_EQ(first.Flag, "0");
+    EXPECT_EQ(rig.dir()[2].Title, "Newer take");
+    EXPECT_TRUE(rig.dir()[8].blank());
+
+    // The views are built; the folder list is the one after the clean-up.
+    EXPECT_EQ(rig.state.titleList[1], 6) << "END GAME's blank title sorts first";
+    EXPECT_EQ(rig.scan.dirFileList().size(), 5u);
+    EXPECT_EQ(last.flashlbl, "Loaded 5 carts");
+    EXPECT_FALSE(last.windowVisible);
+
+    // The sound set-up follows the two-second wait; until then the scan counts as running.
+    EXPECT_EQ(soundSetUps, 0);
+    EXPECT_TRUE(rig.scan.directoryLoadRunning());
+    rig.clock.advance(2000);
+    EXPECT_EQ(soundSetUps, 1);
+    EXPECT_FALSE(rig.scan.directoryLoadRunning());
+    EXPECT_EQ(startUp,
+              (std::vector<std::string>{"Sorting", "Creating Music directory",
+                                        "Initializing library", "Waiting...", "Setting sound..."}));
+}
+
+TEST_F(LibraryScanTest, ThreeCopiesLeaveOnePerPass) {
+    rig.add(coded("7", "Take A"));
+    rig.add(coded("7", "Take B"));
+    rig.add(coded("7", "Take C"));
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    EXPECT_EQ(logTitles(), (std::vector<std::string>{"Dup(1): " + coded("7", "Take A"),
+                                                     "Dup(1): " + coded("7", "Take B")}));
+    EXPECT_EQ(rig.namesOnDisk(rig.library), (std::vector<std::string>{coded("7", "Take C")}));
+    EXPECT_EQ(rig.dir().DirectoryCount, 3);
+}
+
+TEST_F(LibraryScanTest, CopiesElevenPlacesApartBothStay) {
+    rig.add("8 +Zulu+x+00.0+00.0+M+12_31_2000+12_31_2099+0+03_00_0+.wav");
+    for (int n = 1; n <= 10; ++n)
+        rig.add(coded("8 -" + std::string(n < 10 ? "0" : "") + std::to_string(n), "Between"));
+    rig.add(coded("8", "Alpha"));
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    EXPECT_TRUE(rig.log.entries.empty() || rig.log.entries[0].title.rfind("Dup", 0) != 0);
+    int eights = 0;
+    for (int i = 1; i <= rig.dir().DirectoryCount; ++i)
+        eights += rig.dir()[i].Cart == "8";
+    EXPECT_EQ(eights, 2);
+}
+
+TEST_F(LibraryScanTest, ACopyThatCannotBeMovedDoesNotStopTheScan) {
+    // "Deleted Files" is a file, so nothing can be moved into it.
+    testsupport::TempDataRoot::writeFile(rig.root.dataRoot() / "Deleted Files", "");
+    rig.add(coded("9", "One"));
+    rig.add(coded("9", "Two"));
+    rig.add(coded("10", "Other"));
+    ASSERT_TRUE(rig.scan.LoadDirectory(false));
+    rig.clock.advance(2000);
+    EXPECT_EQ(logTitles(), (std::vector<std::string>{"Could not move: " + coded("9", "One")}));
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"10", "9", "9", "END GAME", "BREAK   "}));
+}
+
+TEST_F(LibraryScanTest, TooManyFilesIsRefusedAndTheFirstScanStillSetsUpSound) {
+    LibraryRig small(10);
+    wire(small);
+    for (int n = 1; n <= 7; ++n)
+        small.add(coded(std::to_string(n), "Song"));
+    // LibrarySize - 3 files fit: with the pseudo carts and the views' spare element.
+    ASSERT_TRUE(small.scan.LoadDirectory(false));
+    small.clock.advance(2000);
+    EXPECT_EQ(small.dir().DirectoryCount, 9);
+    const DirectoryInfo before = small.dir()[1];
+
+    small.add(coded("8", "Song"));
+    ASSERT_TRUE(small.scan.LoadDirectoryAndSorts());
+    const std::string message =
+        "MESSAGE\n\r\n\rYou are trying to rebuild a Directory with 8 files in the Library folder. "
+        "\n\rThe maximum Directory size without restarting the software is 10 files.\n\rYou must "
+        "close and then reopen the software to reload the Directory.";
+    ASSERT_EQ(small.dialogs.shown.size(), 1u);
+    EXPECT_EQ(small.dialogs.shown[0].text, message);
+    EXPECT_EQ(small.dialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Notify)
+        << "the first scan runs from the main clock";
+    EXPECT_EQ(small.dir().DirectoryCount, 9);
+    EXPECT_EQ(small.dir()[1], before);
+    small.clock.advance(2000);
+    EXPECT_EQ(soundSetUps, 1);
+    EXPECT_FALSE(small.scan.directoryLoadRunning());
+
+    EXPECT_EQ(small.scan.LoadOnlyDirectory(), 0);
+    EXPECT_EQ(small.dialogs.shown.back().text, message);
+    EXPECT_EQ(small.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::Message);
+    EXPECT_FALSE(small.scan.directoryLoadRunning());
+}
+
+TEST_F(LibraryScanTest, AScanAskedForWhileOneRunsIsRefused) {
+    rig.add(coded("1", "Song"));
+    ASSERT_TRUE(rig.scan.LoadDirectory(false));
+    EXPECT_FALSE(rig.scan.LoadDirectory(false));
+    EXPECT_EQ(rig.scan.LoadOnlyDirectory(), 0);
+    EXPECT_EQ(rig.log.entries.size(), 2u);
+    EXPECT_EQ(rig.log.entries[0].title, "scan refused");
+    rig.clock.advance(2000);
+    EXPECT_TRUE(rig.scan.LoadDirectory(false));
+}
+
+TEST_F(LibraryScanTest, RescanOfASmallerLibraryLeavesNothingBehindBreak) {
+    for (int n = 1; n <= 5; ++n)
+        rig.add(coded(std::to_string(n), "Song"));
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    EXPECT_EQ(rig.dir().DirectoryCount, 7);
+    for (int n = 3; n <= 5; ++n)
+        fs::remove(rig.library / coded(std::to_string(n), "Song"));
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1", "2", "END GAME", "BREAK   "}));
+    for (int i = 5; i <= 8; ++i)
+        EXPECT_TRUE(rig.dir()[i].blank()) << i;
+    EXPECT_EQ(rig.checker.FindDirectory("BREAK"), 4);
+}
+
+TEST_F(LibraryScanTest, SchedulingPcLoadsTheLibraryAsItIs) {
+    rig.scan.schedulingPc = true;
+    rig.add(coded("2", "Two"));
+    rig.add(coded("2", "Copy"));
+    rig.add(coded("1", "One"));
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    EXPECT_FALSE(fs::exists(rig.setup / "Audio Library.txt"));
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1", "2", "2", "END GAME", "BREAK   "}));
+    EXPECT_EQ(rig.state.titleList[1], kestrane::shell::StationState::kUnusedListEntry)
+        << "no views on a scheduling PC";
+}
+
+TEST_F(LibraryScanTest, QuietReloadReportsWhatItLoaded) {
+    rig.add(coded("1", "One"));
+    rig.add(coded("2", "Two"));
+    rig.dialogs.answers = {false, true};
+    rig.scan.Label792Click();
+    EXPECT_EQ(rig.dir().DirectoryCount, 0) << "No leaves the directory alone";
+    rig.add(coded("3", "Three"));
+    rig.scan.Label792Click();
+    EXPECT_EQ(rig.dir().DirectoryCount, 5);
+    EXPECT_EQ(rig.dialogs.shown.back().text, "MESSAGE:  3 audio files loaded to Directory");
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "MESSAGE\n\r\n\rWould you like to re-Load the Audio Directory?\n\rIf the Library is "
+              "too large this may glitch audio playback.\n\r\n\r");
+    ASSERT_FALSE(rig.log.entries.empty());
+    const auto& line = rig.log.entries.back();
+    EXPECT_EQ(line.type + "|" + line.code + "|" + line.title + "|" + line.scope,
+              "X|LOAD DIR|manual Load Directory|All");
+    EXPECT_EQ(line.message, "Setup Load Directory Button clicked: 0 secs, Start = 0, End = 3");
+    EXPECT_EQ(progressCalls, 0) << "the quiet reload shows no load window";
+    EXPECT_FALSE(rig.scan.directoryLoadRunning());
+    EXPECT_EQ(soundSetUps, 0);
+}
+
+TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {
+    rig.scan.libraryDir = rig.library / "not there";
+    rig.scan.LoadDirectory(false);
+    EXPECT_EQ(rig.dialogs.shown.at(0).text,
+              "ERROR:\n\r\n\rThe audio library can NOT be loaded !!!\n\rYou may not have security "
+              "privileges\n\rfor access to the Library directory.\n\r\n\r");
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"END GAME", "BREAK   "}));
+    rig.clock.advance(2000);
+    EXPECT_FALSE(rig.scan.directoryLoadRunning());
+}
+
+} // namespace
