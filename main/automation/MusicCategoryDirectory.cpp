@@ -1,0 +1,295 @@
+#include "main/automation/MusicCategoryDirectory.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace kestrane::automation {
+
+namespace {
+
+// Pads to `width` characters; a longer text is kept whole, as the report lines always were.
+std::string padRight(std::string text, std::size_t width) {
+    const std::size_t len = platform::utf8Length(text);
+    if (len < width)
+        text.append(width - len, ' ');
+    return text;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// The cart number at the front of a coded file name: the text before the first "+", trimmed
+// and upper-cased; "" without a "+" or when it is longer than a cart number can be.
+std::string cartOfFileName(const std::string& fileName) {
+    const std::size_t plus = fileName.find('+');
+    if (plus == std::string::npos)
+        return {};
+    std::string cart = platform::toUpperAscii(platform::trim(fileName.substr(0, plus)));
+    if (platform::utf8Length(cart) > 8)
+        return {};
+    return cart;
+}
+
+} // namespace
+
+bool isMusicCart(const library::DirectoryInfo& e) {
+    return platform::toUpperAscii(e.Type.str()) == "M" && !platform::trim(e.Path.str()).empty() &&
+           platform::toUpperAscii(platform::trim(e.Cart.str())) != "SONG";
+}
+
+int CatChartoInt(std::string_view text) {
+    if (text.size() != 1)
+        return -1;
+    const char c = text[0];
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'I' && c <= 'Z')
+        return c - 'I' + 10;
+    return -1;
+}
+
+std::string CatInttoChar(int number) {
+    if (number >= 0 && number <= 9)
+        return std::string(1, static_cast<char>('0' + number));
+    if (number >= 10 && number <= 27)
+        return std::string(1, static_cast<char>('I' + number - 10));
+    return {};
+}
+
+bool TestforValidCatChar(std::string_view text) {
+    if (CatChartoInt(text) < 0)
+        return false;
+    return text != "L" && text != "M" && text != "S";
+}
+
+const std::vector<int>& validCategoryNumbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> v;
+        for (int n = 0; n <= 27; ++n)
+            if (TestforValidCatChar(CatInttoChar(n)))
+                v.push_back(n);
+        return v;
+    }();
+    return numbers;
+}
+
+std::vector<int> GetMusicCategoriesFromtext(std::string_view text) {
+    std::vector<int> out;
+    const std::size_t open = text.find('[');
+    if (open == std::string_view::npos)
+        return out;
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ']' || c == '-' || c == '+')
+            break;
+        const std::string_view one(&text[i], 1);
+        if (!TestforValidCatChar(one))
+            continue;
+        const int n = CatChartoInt(one);
+        if (std::find(out.begin(), out.end(), n) == out.end())
+            out.push_back(n);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MusicCategoryDirectory::MusicCategoryDirectory(int librarySize)
+    : musicCatArray(static_cast<std::size_t>(std::max(librarySize, 0)) + 1) {}
+
+void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, const std::string& path,
+                                  std::string_view categoryText) const {
+    record.clear();
+    record.dirNumber = dirNumber;
+    record.path = path;
+    for (int n : GetMusicCategoriesFromtext(categoryText))
+        record.member[static_cast<std::size_t>(n)] = 1;
+}
+
+void MusicCategoryDirectory::recount() {
+    catSongCount.fill(0);
+    categoryList.clear();
+    for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+        const auto& r = musicCatArray[i];
+        if (r.blank())
+            continue;
+        for (int n = 0; n < kCategorySlots; ++n)
+            if (r.inCategory(n))
+                ++catSongCount[static_cast<std::size_t>(n)];
+        categoryList.push_back(ConvertCategoryRecordToString(r));
+    }
+}
+
+int MusicCategoryDirectory::rebuild(const library::Directory& directory) {
+    for (auto& r : musicCatArray)
+        r.clear();
+    std::size_t next = 1;
+    const int last = std::min(directory.LibrarySize(), static_cast<int>(musicCatArray.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        const auto& e = directory[i];
+        if (!isMusicCart(e))
+            continue;
+        fill(musicCatArray[next++], i, e.Path.str(), e.Text.str());
+    }
+    recount();
+    return static_cast<int>(next - 1);
+}
+
+void MusicCategoryDirectory::UpdateMusicCatDirectoryBySingleEvent(
+    int dirNumber, const std::string& tag, const library::DirectoryInfo& entry) {
+    if (dirNumber <= 0)
+        return;
+    const std::string path = entry.Path.str();
+    const std::string fileName = fileNameOf(path);
+    const bool music = isMusicCart(entry);
+    auto firstFree = [&]() -> MusicCatRecord* {
+        for (std::size_t i = 1; i < musicCatArray.size(); ++i)
+            if (musicCatArray[i].path.empty())
+                return &musicCatArray[i];
+        return nullptr;
+    };
+
+    std::string kind = tag;
+    if (kind == kChangedTag) {
+        // A change of a cart the category directory does not know is a new song to it.
+        const std::string cart = platform::toUpperAscii(platform::trim(entry.Cart.str()));
+        kind = kNewRecordTag;
+        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+            const auto& r = musicCatArray[i];
+            if (!r.path.empty() && !cart.empty() && cartOfFileName(fileNameOf(r.path)) == cart) {
+                kind = kChangedTag;
+                break;
+            }
+        }
+    }
+
+    if (kind == kChangedTag) {
+        MusicCatRecord* target = nullptr;
+        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+            if (musicCatArray[i].dirNumber == dirNumber) {
+                musicCatArray[i].clear();
+                if (!target)
+                    target = &musicCatArray[i];
+            }
+        }
+        if (music) {
+            if (!target)
+                target = firstFree();
+            if (target)
+                fill(*target, dirNumber, path, fileName);
+        }
+    } else if (kind == kNewRecordTag) {
+        if (music) {
+            if (MusicCatRecord* target = firstFree())
+                fill(*target, dirNumber, path, fileName);
+        }
+    } else if (kind == kDeletedTag) {
+        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+            auto& r = musicCatArray[i];
+            if (r.dirNumber == dirNumber)
+                r.clear();
+            else if (r.dirNumber > dirNumber)
+                --r.dirNumber; // the directory closes the gap
+        }
+    }
+    recount();
+}
+
+int MusicCategoryDirectory::GetNumberOfSongsByCategory(std::string_view character) const {
+    if (!TestforValidCatChar(character))
+        return 0;
+    return static_cast<int>(membersOf(CatChartoInt(character)).size());
+}
+
+std::vector<const MusicCatRecord*> MusicCategoryDirectory::membersOf(int n) const {
+    std::vector<const MusicCatRecord*> out;
+    for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+        const auto& r = musicCatArray[i];
+        if (!r.blank() && !r.path.empty() && r.inCategory(n))
+            out.push_back(&r);
+    }
+    return out;
+}
+
+int MusicCategoryDirectory::recordCount() const {
+    int n = 0;
+    for (std::size_t i = 1; i < musicCatArray.size(); ++i)
+        if (!musicCatArray[i].blank())
+            ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string ConvertCategoryRecordToString(const MusicCatRecord& record) {
+    std::string flags;
+    for (int n = 0; n <= 27; ++n) {
+        if (n > 0)
+            flags += "-";
+        flags += std::to_string(record.member[static_cast<std::size_t>(n)]);
+    }
+    return padRight(" (" + flags + ")", 56) + " " + padRight(fileNameOf(record.path), 40);
+}
+
+std::string categoryListHeading() {
+    return padRight("  0-1-2-3-4-5-6-7-8-9-I-J-K-----N-O-P-Q-R---T-U-V-W-X-Y-Z", 28) + "  " +
+           padRight("SONG FILENAMES", 40);
+}
+
+std::string DisplayNoOfSongsInCategories(const std::array<int, kCategorySlots>& catSongCount) {
+    std::string text = "SONGS IN CATEGORIES\n\r\n\r";
+    for (int n : validCategoryNumbers()) {
+        text += "Cat " + padRight(CatInttoChar(n), 2) + "= " +
+                std::to_string(catSongCount[static_cast<std::size_t>(n)]) + "\n\r";
+    }
+    return text;
+}
+
+std::string categoryName(const std::vector<std::string>& namesMemo, int categoryNumber) {
+    const auto& valid = validCategoryNumbers();
+    const auto it = std::find(valid.begin(), valid.end(), categoryNumber);
+    if (it == valid.end())
+        return {};
+    const std::size_t line = 5 + static_cast<std::size_t>(it - valid.begin());
+    return line < namesMemo.size() ? namesMemo[line] : std::string();
+}
+
+std::vector<std::string> songListByCategory(const MusicCategoryDirectory& directory,
+                                            const std::vector<std::string>& namesMemo) {
+    std::vector<std::string> lines{"LIST OF MUSIC (TYPE M) BY CATEGORY"};
+    for (int n : validCategoryNumbers()) {
+        lines.emplace_back();
+        lines.push_back("CATEGORY: " + CatInttoChar(n) + "  " +
+                        platform::toUpperAscii(categoryName(namesMemo, n)));
+        for (const MusicCatRecord* r : directory.membersOf(n))
+            lines.push_back("  " + fileNameOf(r->path));
+    }
+    return lines;
+}
+
+bool SaveSongListByCategoryToFile(const std::filesystem::path& chosen,
+                                  const MusicCategoryDirectory& directory,
+                                  const std::vector<std::string>& namesMemo, std::string* error) {
+    std::filesystem::path file = chosen;
+    if (!platform::hasExtension(file, ".txt"))
+        file += ".txt";
+    platform::clearReadOnly(file);
+    return platform::writeTextLines(file, songListByCategory(directory, namesMemo), error);
+}
+
+std::string songKindTitle(int listPosition, const std::vector<std::string>& namesMemo) {
+    if (listPosition <= 0)
+        return "All type (M) audio files";
+    const auto& valid = validCategoryNumbers();
+    std::string name;
+    if (listPosition - 1 < static_cast<int>(valid.size()))
+        name = categoryName(namesMemo, valid[static_cast<std::size_t>(listPosition - 1)]);
+    if (!platform::trim(name).empty())
+        return name;
+    return "Music Category " + std::to_string(listPosition - 1) + " song";
+}
+
+} // namespace kestrane::automation

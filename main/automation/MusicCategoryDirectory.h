@@ -1,0 +1,123 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane::automation {
+
+// Category numbers 0..27: "0".."9" are 0..9, then "I" 10 up to "Z" 27 in alphabet order.
+// Any other text gives -1.
+int CatChartoInt(std::string_view text);
+// The character of a category number; "" outside 0..27.
+std::string CatInttoChar(int number);
+// Only the 25 category codes are categories a song can belong to; "L", "M" and "S" never are.
+bool TestforValidCatChar(std::string_view text);
+// The numbers of the 25 valid categories, in number order.
+const std::vector<int>& validCategoryNumbers();
+
+inline constexpr int kCategorySlots = 50;
+
+// A cart the music picks can choose: type "M", an audio file, and not the pseudo cart "SONG".
+bool isMusicCart(const library::DirectoryInfo& entry);
+
+// The categories of a song: the valid category characters between the first "[" of its text
+// and the next "]" or "-".
+std::vector<int> GetMusicCategoriesFromtext(std::string_view text);
+
+// One record of the music category directory (`musicCatArray`): a music cart's Dir#, its file
+// path and its member flag for each category slot (slot n = category number n). A record with
+// Dir# 0 is blank.
+struct MusicCatRecord {
+    int dirNumber = 0;
+    std::string path;
+    std::array<std::int32_t, kCategorySlots> member{};
+
+    bool blank() const { return dirNumber == 0; }
+    bool inCategory(int n) const {
+        return n >= 0 && n < kCategorySlots && member[static_cast<std::size_t>(n)] != 0;
+    }
+    void clear() { *this = MusicCatRecord{}; }
+};
+
+// The change tags of the library's change queue.
+inline constexpr const char* kNewRecordTag = "NEWRECD-";
+inline constexpr const char* kChangedTag = "CHANGED-";
+inline constexpr const char* kDeletedTag = "DELETED-";
+
+// The music category directory: one record per music cart of the library, in directory
+// order, the per-category song counts and the category list of the music scheduling screen.
+// Records blanked by a change stay in place and are skipped by every reader, so the songs
+// behind them keep taking part in picks.
+class MusicCategoryDirectory {
+public:
+    explicit MusicCategoryDirectory(int librarySize);
+
+    // Records 1..LibrarySize (entry 0 unused).
+    std::vector<MusicCatRecord> musicCatArray;
+    // Music carts per category slot, counted by the last rebuild or change.
+    std::array<int, kCategorySlots> catSongCount{};
+    // The category list of the music scheduling screen, one report line per record.
+    std::vector<std::string> categoryList;
+
+    // Rebuilds every record from row 1 of the directory (entries of type "M" with a file) and
+    // recounts; returns the number of records filled. The artist ring is emptied by the
+    // category pick's own rebuild call, not here.
+    int rebuild(const library::Directory& directory);
+
+    // One queued change of the directory: "NEWRECD-", "CHANGED-" or "DELETED-" with the entry
+    // as it is now.
+    void UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const std::string& tag,
+                                              const library::DirectoryInfo& entry);
+
+    // Filled records that belong to category `character`; 0 for no valid category.
+    int GetNumberOfSongsByCategory(std::string_view character) const;
+
+    // The filled records of category n, in order.
+    std::vector<const MusicCatRecord*> membersOf(int n) const;
+
+    // Number of filled records.
+    int recordCount() const;
+
+private:
+    void fill(MusicCatRecord& record, int dirNumber, const std::string& path,
+              std::string_view categoryText) const;
+    void recount();
+};
+
+// The category list line of a record: " (" the 28 flags of categories 0..27 joined by "-" ")"
+// padded to 56, a blank, and the file name padded to 40.
+std::string ConvertCategoryRecordToString(const MusicCatRecord& record);
+// The heading shown above the category list.
+std::string categoryListHeading();
+
+// "View Categories": "SONGS IN CATEGORIES", two line breaks, then "Cat <c> = <count>" for each
+// valid category (message-box line breaks are LF CR).
+std::string DisplayNoOfSongsInCategories(const std::array<int, kCategorySlots>& catSongCount);
+
+// The name of a valid category from the names memo: the names follow the five rotation lines,
+// one per valid category in number order; "" when the memo has none.
+std::string categoryName(const std::vector<std::string>& namesMemo, int categoryNumber);
+
+// The song list of "Save Song List": a heading, then per valid category an empty line,
+// "CATEGORY: <c>  <NAME>" and each member file name indented by two blanks.
+std::vector<std::string> songListByCategory(const MusicCategoryDirectory& directory,
+                                            const std::vector<std::string>& namesMemo);
+// Writes that list to the file chosen in the save dialog (".txt" added when the name has no
+// such ending). False when it could not be written.
+bool SaveSongListByCategoryToFile(const std::filesystem::path& chosen,
+                                  const MusicCategoryDirectory& directory,
+                                  const std::vector<std::string>& namesMemo,
+                                  std::string* error = nullptr);
+
+// The title the event manager gives a SONG kind chosen from its song list ("SONG" first, then
+// "SONG<c>" for each valid category): "All type (M) audio files" for "SONG", else the
+// category's name, else "Music Category <position - 1> song".
+std::string songKindTitle(int listPosition, const std::vector<std::string>& namesMemo);
+
+} // namespace kestrane::automation
