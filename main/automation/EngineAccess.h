@@ -18,6 +18,7 @@ public:
     bool automationOn() { return decks().automationOn; }
     // `automationMode`: automation selected (stays set while paused at a manual break).
     virtual void setAutomationMode(bool on) = 0;
+    virtual bool automationMode() const = 0;
 
     // `tmrPlay1`, `tmrPlay2` (and 3) run: the player plays or counts down.
     virtual bool playerTimerRunning(int player) const = 0;
@@ -60,6 +61,7 @@ class IdleEngine final : public EngineAccess {
 public:
     playback::DeckTimes& decks() override { return decks_; }
     void setAutomationMode(bool) override {}
+    bool automationMode() const override { return false; }
     bool playerTimerRunning(int) const override { return false; }
     bool cuedIsFloating(int) const override { return false; }
     bool deckGoNext(int) const override { return false; }

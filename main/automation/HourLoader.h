@@ -107,6 +107,8 @@ public:
     std::uint8_t Load_KN4_Sched();
     std::uint8_t Load_KN4_Sched2011(std::string_view mode);
 
+    playback::PlayList& playList() const { return list_; }
+
     // The retry timer (10 s) runs.
     bool retryArmed() const;
 
