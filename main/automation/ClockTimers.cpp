@@ -5,9 +5,9 @@
 #include "main/automation/HourLoader.h"
 #include "main/automation/MusicHistory.h"
 #include "main/links/EventLog.h"
+#include "main/playback/PlayList.h"
 #include "main/schedules/AirSchedule.h"
 #include "platform/Clock.h"
-#include "main/playback/PlayList.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -300,8 +300,9 @@ void ClockTimers::hourLoad() {
     loader_.autoHourLoadRunning = true;
     guarded("hour load", [this] { TestForDaylightSavingsAndLoadSchedToPlayList(); });
     loader_.autoHourLoadRunning = false;
-    // An improper shutdown loses at most the music picks of the last hour.
-    if (musicHistory)
+    // An improper shutdown loses at most the music picks of the last hour. A load that failed
+    // (its retry waits) picked nothing.
+    if (musicHistory && !loader_.retryArmed())
         guarded("music histories", [this] { musicHistory->saveHistories(); });
 }
 
@@ -553,8 +554,8 @@ NextEventLabels ClockTimers::nextEventLabels() {
         out.time = minutesSeconds(d.LoadScheduleP1start - now);
     } else if (run1 && run2) {
         nextEventPlayer = 0;
-        const std::int32_t other = overlapPlayer == 1 ? d.player2RemainingTenths
-                                                      : d.player1RemainingTenths;
+        const std::int32_t other =
+            overlapPlayer == 1 ? d.player2RemainingTenths : d.player1RemainingTenths;
         out.time = minutesSeconds(other);
     }
     if (!run1 && !run2) {
@@ -618,8 +619,7 @@ void ClockTimers::statusLeds() {
     led("autoloadingpnl", animationRunning(), clockcolour::kStatusBackground);
     led("loadingdirpnl", tasks.directoryLoading && tasks.directoryLoading(),
         clockcolour::kStatusBackground);
-    led("PL5", tasks.dirChangeRunning && tasks.dirChangeRunning(),
-        clockcolour::kStatusBackground);
+    led("PL5", tasks.dirChangeRunning && tasks.dirChangeRunning(), clockcolour::kStatusBackground);
 }
 
 void ClockTimers::idleLibraryCheck() {
@@ -656,9 +656,8 @@ void ClockTimers::holdRepeat() {
     bool anyHeld = false;
     for (bool h : hold)
         anyHeld = anyHeld || h;
-    const bool searchOrWall = hold[kHoldSearch] || hold[kHoldWallBack] ||
-                              hold[kHoldWallForward] || hold[kHoldWall2Back] ||
-                              hold[kHoldWall2Forward];
+    const bool searchOrWall = hold[kHoldSearch] || hold[kHoldWallBack] || hold[kHoldWallForward] ||
+                              hold[kHoldWall2Back] || hold[kHoldWall2Forward];
     holdTicksA = anyHeld ? std::min(holdTicksA + 10, 50) : 0;
     holdTicksB = searchOrWall ? std::min(holdTicksB + 10, 30) : 0;
     if (!anyHeld)

@@ -78,14 +78,14 @@ struct NextEventLabels {
 // Calls of the system-time timer into parts built elsewhere. Each does nothing (or reads as
 // "no", "off", "not shown") until it is filled.
 struct SysTimerHooks {
-    std::function<void()> EndGameWithClosure;        // ball game (game stop, third tick)
-    std::function<void()> maximiseMainWindow;        // first tick, without "Do Not Maximize.txt"
-    std::function<void()> ProcessZevraCommands;      // console line, when it signalled
-    std::function<void()> stopWaveRecorder;          // recorder stop request
-    std::function<void()> CreateDailyBackups;        // every tick, not on a scheduling PC
+    std::function<void()> EndGameWithClosure;   // ball game (game stop, third tick)
+    std::function<void()> maximiseMainWindow;   // first tick, without "Do Not Maximize.txt"
+    std::function<void()> ProcessZevraCommands; // console line, when it signalled
+    std::function<void()> stopWaveRecorder;     // recorder stop request
+    std::function<void()> CreateDailyBackups;   // every tick, not on a scheduling PC
     std::function<void()> RestartRandomListPlayAtTopOfHour; // random play at the new hour
     std::function<void()> TestForGameHour;                  // ball game at the new hour
-    std::function<bool()> recorderBusy; // any of the four recorder busy flags
+    std::function<bool()> recorderBusy;                     // any of the four recorder busy flags
     std::function<void(std::int32_t sysTenths)> showClockLed;
     std::function<void(const std::string& dateText)> showDate; // "ddd, mm/dd/yy"
     std::function<void()> chkStartKillDateClick;               // the date changed, option on
@@ -99,77 +99,87 @@ struct SysTimerHooks {
 // The main clock's tasks owned by other parts, in the order the clock runs them. The clock
 // supplies only the timing and the conditions of its table; each does nothing until filled.
 struct MainClockTasks {
-    std::function<void()> linkStart;                 // 1: 30 ticks after requestLinkStart
-    std::function<void()> startGameFromPlayList;     // 2: 3 ticks after requestGameStart
-    std::function<void()> resumeGameAfterBreak;      // 4: 5 ticks after requestGameBreak
-    std::function<void()> cpuUsageReadout;           // 5: runs while its panel is shown
-    std::function<void()> closeGameOutput;           // 6: 30 ticks after requestGameOutputClose
-    std::function<void()> showTimePanel;             // 7: time panel, call letters, random label
+    std::function<void()> linkStart;             // 1: 30 ticks after requestLinkStart
+    std::function<void()> startGameFromPlayList; // 2: 3 ticks after requestGameStart
+    std::function<void()> resumeGameAfterBreak;  // 4: 5 ticks after requestGameBreak
+    std::function<void()> cpuUsageReadout;       // 5: runs while its panel is shown
+    std::function<void()> closeGameOutput;       // 6: 30 ticks after requestGameOutputClose
+    std::function<void()> showTimePanel;         // 7: time panel, call letters, random label
     std::function<void(const NextEventLabels&)> showNextEventLabels; // 7
-    std::function<bool()> aboutShown;                // 8: makemusicexport waits while shown
-    std::function<void()> makemusicexport;           // 8
-    std::function<bool()> openingPanelShown;         // 9: ticks counted while hidden
+    std::function<bool()> aboutShown;                        // 8: makemusicexport waits while shown
+    std::function<void()> makemusicexport;                   // 8
+    std::function<bool()> openingPanelShown;                 // 9: ticks counted while hidden
     std::function<void()> TestForAndMessageAboutMMMPEG32DLL; // 9
-    std::function<void()> portSearch;                // 10
-    std::function<void()> versionAndConsoleLabels;   // 11 (with the console port file's line)
+    std::function<void()> portSearch;                        // 10
+    std::function<void()> versionAndConsoleLabels; // 11 (with the console port file's line)
     std::function<void(const std::string& consolePortLine)> consolePortLabel; // 11
-    std::function<void()> weekLabel;                 // 12
-    std::function<void()> TestForandExecuteRemoteComCommands; // 13
-    std::function<void()> FadeListEvent;             // 14
-    std::function<void()> engineLabels;              // 15
-    std::function<void()> TestDelayStopAutomation;   // 16
-    std::function<void()> clearStartupIOCapture;     // 17: after more than 600 ticks
-    std::function<void()> TestSigGen;                // 18
-    std::function<void()> SetPgmSwitcherForGames;    // 19
-    std::function<void()> SaveStartUpLog;            // 21: once, after more than 600 ticks
-    std::function<void()> CorvexCOMPresent;          // 22
-    std::function<bool()> gameHoldsAir;              // 23: a ball game holds the air
-    std::function<void(int source)> SetPgmSwitcher;  // 23
-    std::function<void(std::uint32_t colour)> showPL3; // 23
-    std::function<bool()> linerActive;               // 24: a liner flag is set
-    std::function<void()> linerCleanup;              // 24: every 15 ticks while active
-    std::function<void()> airScheduleLabel;          // 25
-    std::function<void()> PlayADemo;                 // 28
-    std::function<void()> elapsedLabels;             // 29
-    std::function<void()> cueCodecTest;              // 30
+    std::function<void()> weekLabel;                                          // 12
+    std::function<void()> TestForandExecuteRemoteComCommands;                 // 13
+    std::function<void()> FadeListEvent;                                      // 14
+    std::function<void()> engineLabels;                                       // 15
+    std::function<void()> TestDelayStopAutomation;                            // 16
+    std::function<void()> clearStartupIOCapture;         // 17: after more than 600 ticks
+    std::function<void()> TestSigGen;                    // 18
+    std::function<void()> SetPgmSwitcherForGames;        // 19
+    std::function<void()> SaveStartUpLog;                // 21: once, after more than 600 ticks
+    std::function<void()> CorvexCOMPresent;              // 22
+    std::function<bool()> gameHoldsAir;                  // 23: a ball game holds the air
+    std::function<void(int source)> SetPgmSwitcher;      // 23
+    std::function<void(std::uint32_t colour)> showPL3;   // 23
+    std::function<bool()> linerActive;                   // 24: a liner flag is set
+    std::function<void()> linerCleanup;                  // 24: every 15 ticks while active
+    std::function<void()> airScheduleLabel;              // 25
+    std::function<void()> PlayADemo;                     // 28
+    std::function<void()> elapsedLabels;                 // 29
+    std::function<void()> cueCodecTest;                  // 30
     std::function<void(int request)> PlayLinerFromTimer; // 31
-    std::function<void()> DisplaySatData_New;        // 32
-    std::function<void()> recordSwitcherLabel;       // 33
-    std::function<void()> PlayRandomSongs;           // 34
-    std::function<void()> MyStatusLEDS;              // 35
+    std::function<void()> DisplaySatData_New;            // 32
+    std::function<void()> recordSwitcherLabel;           // 33
+    std::function<void()> PlayRandomSongs;               // 34
+    std::function<void()> MyStatusLEDS;                  // 35
     std::function<void(const std::string& led, std::uint32_t colour)> statusLed; // 36
-    std::function<bool()> directoryLoading;          // 36, 49
-    std::function<bool()> dirChangeRunning;          // 36, 49
-    std::function<void()> OmbrixMonitorRecovery;     // 37
-    std::function<void()> TrimAppMemorySize;         // 38: once when the time reads 23:20:00
+    std::function<bool()> directoryLoading;                                      // 36, 49
+    std::function<bool()> dirChangeRunning;                                      // 36, 49
+    std::function<void()> OmbrixMonitorRecovery;                                 // 37
+    std::function<void()> TrimAppMemorySize; // 38: once when the time reads 23:20:00
     std::function<void()> EnableMusicschedulingInAirSchedule; // 39
-    std::function<void()> keepAlive;                 // 40
-    std::function<void()> portLabels;                // 41
-    std::function<void()> TestForAndSetupAirSchedHour; // 42
-    std::function<void()> LoadTestScreen;            // 44
-    std::function<void()> customEventPanel;          // 45
-    std::function<void()> eventEditorHighlights;     // 46
-    std::function<void()> LoadCartWallAsDir;         // 47: when requested
-    std::function<void()> LoadDirectoryAndSorts;     // 48: first tick
-    std::function<void()> loadTimeRecordList;        // 48: first tick
-    std::function<bool()> libraryIdleConditions;     // 49: no import, default cursor, not recording
+    std::function<void()> keepAlive;                          // 40
+    std::function<void()> portLabels;                         // 41
+    std::function<void()> TestForAndSetupAirSchedHour;        // 42
+    std::function<void()> LoadTestScreen;                     // 44
+    std::function<void()> customEventPanel;                   // 45
+    std::function<void()> eventEditorHighlights;              // 46
+    std::function<void()> LoadCartWallAsDir;                  // 47: when requested
+    std::function<void()> LoadDirectoryAndSorts;              // 48: first tick
+    std::function<void()> loadTimeRecordList;                 // 48: first tick
+    std::function<bool()> libraryIdleConditions; // 49: no import, default cursor, not recording
     std::function<void()> CheckLibraryUpdateCommands; // 49
-    std::function<void()> audioImportTimerOn;        // 49
-    std::function<void(int left)> showIdleCountdown; // 49: Label607
-    std::function<void()> recorderLevelTrigger;      // 50: while recording
-    std::function<bool()> messagePanelShown;         // 51
-    std::function<bool()> messageLabelFont;          // 51: the label's own font (2 s) or not (4 s)
-    std::function<void()> hideMessagePanel;          // 51
-    std::function<void(int button)> holdRepeatClick; // 52: a held paging button clicked again
+    std::function<void()> audioImportTimerOn;         // 49
+    std::function<void(int left)> showIdleCountdown;  // 49: Label607
+    std::function<void()> recorderLevelTrigger;       // 50: while recording
+    std::function<bool()> messagePanelShown;          // 51
+    std::function<bool()> messageLabelFont;           // 51: the label's own font (2 s) or not (4 s)
+    std::function<void()> hideMessagePanel;           // 51
+    std::function<void(int button)> holdRepeatClick;  // 52: a held paging button clicked again
     // The animation: the player indicator `pos` (1..6) and pnlAutomation take `colour`.
     std::function<void(int pos, std::uint32_t colour)> animate;
 };
 
 // Paging buttons that repeat while held, in the order the repeat looks at them.
 enum HoldButton : int {
-    kHoldDirBack, kHoldDirForward, kHoldRecBack, kHoldRecForward, kHoldListUp, kHoldListDown,
-    kHoldSearch, kHoldWallBack, kHoldWallForward, kHoldWall2Back, kHoldWall2Forward,
-    kHoldDirShift, kHoldButtons
+    kHoldDirBack,
+    kHoldDirForward,
+    kHoldRecBack,
+    kHoldRecForward,
+    kHoldListUp,
+    kHoldListDown,
+    kHoldSearch,
+    kHoldWallBack,
+    kHoldWallForward,
+    kHoldWall2Back,
+    kHoldWall2Forward,
+    kHoldDirShift,
+    kHoldButtons
 };
 
 // The three clock timers of the main window: the system-time timer (40 ms) that keeps the time
@@ -196,13 +206,13 @@ public:
     int importAudioPeriod = 150; // "Import Audio Time in Tenths.txt"
 
     // --- flags other parts set ----------------------------------------------------------------
-    bool bootStartPending = false;   // improper shutdown: start automation once
-    bool gameStopRequest = false;    // end the ball game on the third tick
-    bool zevraLineChanged = false;   // the console line signalled
+    bool bootStartPending = false; // improper shutdown: start automation once
+    bool gameStopRequest = false;  // end the ball game on the third tick
+    bool zevraLineChanged = false; // the console line signalled
     bool recorderStopRequest = false;
-    bool randomPlayOn = false;       // random play (shared with random play itself)
-    bool autoRandomStarted = false;  // the clock itself switched random play on
-    int linerRequest = -1;           // a liner waiting for the take to finish
+    bool randomPlayOn = false;      // random play (shared with random play itself)
+    bool autoRandomStarted = false; // the clock itself switched random play on
+    int linerRequest = -1;          // a liner waiting for the take to finish
     bool cartWallAsDirRequest = false;
     bool recordingFlag = false;
     std::array<bool, kHoldButtons> hold{};

@@ -58,6 +58,7 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
       log_(log), dialogs_(dialogs), clock_(clock), dataRoot_(std::move(dataRoot)),
       onAirStore_(dataRoot_, log, dialogs, clock) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
+        hourLoadPending = true;
         hourLoadRetryDue = true;
         retryTimer_->setEnabled(false);
     });
@@ -206,7 +207,7 @@ void HourLoader::loadFailed() {
     if (!autoHourLoadRunning)
         return;
     // Asked again 10 s later on a timer of its own, whatever second of the minute that is.
-    hourLoadPending = true;
+    hourLoadPending = false;
     hourLoadRetryDue = false;
     retryTimer_->setEnabled(true);
 }

@@ -82,7 +82,8 @@ public:
     bool hourLoadPending = false;  // the hour changed; the load is due at hourLoadSecond
     int hourLoadSecond = 20;
     bool autoHourLoadRunning = false;
-    // A failed reread of the week file asks for the load again 10 s later (its own timer).
+    // A failed reread of the week file asks for the load again 10 s later on a timer of its
+    // own, which sets hourLoadPending and this flag: the retry is due at any second.
     bool hourLoadRetryDue = false;
     std::int32_t autoStartLoadTime = 0; // tenths since midnight of the last start load
 
