@@ -34,7 +34,9 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&window);
     MainWindowCreation::Hooks windowHooks;
     window.bindCreationHooks(windowHooks);
-    StationProgram program({clock, timers, dialogs, pc, locks, registry}, std::move(windowHooks));
+    StationProgram::Services services{clock, timers, dialogs, pc, locks, registry};
+    services.audio = platform::audio::audioSelectionFromEnvironment();
+    StationProgram program(services, std::move(windowHooks));
     if (program.start() == MainWindowCreation::Outcome::EndProcess)
         return 0;
 

@@ -438,19 +438,10 @@ void PowerUp::StartAutomationifImproperlyShutdown() {
         if (store_.exists(OptionFile::AutomationIsOn)) {
             if (!(hooks.messagePanelShowing && hooks.messagePanelShowing()))
                 call(hooks.ShowMyMessage, std::string(powerupTexts::kImproperShutdownMessage));
-            autoStartRequest_ = true;
+            call(hooks.requestBootStart);
         }
     }
     call(hooks.defaultCursor);
-}
-
-void PowerUp::serveAutoStartRequest() {
-    if (!autoStartRequest_ || paths_.schedulingPc())
-        return;
-    autoStartRequest_ = false;
-    if (hooks.startAutomationNow && hooks.startAutomationNow())
-        log_.UpdateEventLog("1", "StrtAuto", "Automation was started", "",
-                            "Start Automation on Boot");
 }
 
 } // namespace kestrane::shell

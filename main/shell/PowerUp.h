@@ -112,9 +112,9 @@ struct PowerUpHooks {
     // library scan and the sound set-up have finished; a start already running or pending is
     // left as it is (the request never stops automation).
     std::function<void()> requestAutomationStart;
-    // Prepares and starts automation at once (`SetupAutomation`, `StartAutomationNew` with 0);
-    // false when it did not start.
-    std::function<bool()> startAutomationNow;
+    // Automation is to start on the next system-time tick (the boot start after an improper
+    // shutdown, which the system-time timer serves and logs).
+    std::function<void()> requestBootStart;
     // The notice panel mymessagepnl.
     std::function<bool()> messagePanelShowing;
     std::function<void(const std::string&)> ShowMyMessage;
@@ -155,9 +155,6 @@ public:
     // The sound set-up has assigned the devices: automation that was running when the program
     // last ended without a normal shutdown is asked to start again (once per run).
     void StartAutomationifImproperlyShutdown();
-    // Served on a system-time tick: a pending restart request starts automation.
-    void serveAutoStartRequest();
-    bool autoStartRequest() const { return autoStartRequest_; }
 
     int powerupPosition() const { return powerupPosition_; }
     int initFilesPosition() const { return initFilesPosition_; }
@@ -196,7 +193,6 @@ private:
     int specialEventPanelTicks_ = 0;
     bool automationRequested_ = false;
     bool improperShutdownOnce_ = true;
-    bool autoStartRequest_ = false;
 };
 
 } // namespace kestrane::shell

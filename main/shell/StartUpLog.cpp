@@ -72,17 +72,4 @@ void StartUpLog::SaveStartUpLog() {
     platform::writeTextLines(file_, composeLines());
 }
 
-void StartUpLog::mainClockTick() {
-    if (capture_) {
-        ++captureTicks_;
-        if (captureTicks_ > kPeriodTicks)
-            capture_ = false;
-    }
-    ++saveTicks_;
-    if (saveTicks_ > kPeriodTicks && savePending_) {
-        savePending_ = false;
-        SaveStartUpLog();
-    }
-}
-
 } // namespace kestrane::shell

@@ -13,14 +13,12 @@ namespace kestrane::shell {
 
 // The start-up log: one progress line per step of the start that may take time or fail. Each
 // line is shown at once (interface-unit status label, about window, opening panel) and kept in
-// memory; about a minute after the start, and again at shutdown, the lines are written to
+// memory; about a minute after the start (the main clock counts it), and again at shutdown,
+// the lines are written to
 // "Kestrane Startup Log.txt" in the setup folder together with the interface unit's serial
 // traffic of the same period, for the support technician.
 class StartUpLog {
 public:
-    // Main-clock ticks of the capture period and of the delayed save.
-    static constexpr int kPeriodTicks = 600;
-
     struct Hooks {
         // The three places the line is shown, in the order they are set.
         std::function<void(const std::string&)> showInterfaceUnitStatus; // pgmsndlbl2
@@ -47,9 +45,9 @@ public:
     // The lines the file would hold now.
     std::vector<std::string> composeLines() const;
 
-    // One main-clock tick: counts the capture period and the delayed save (once a run).
-    void mainClockTick();
-    // While on, the serial link fills its traffic lists even when its test screen is hidden.
+    // The capture period is over (the main clock ends it about a minute after the start):
+    // from then on the serial link fills its traffic lists only while its test screen shows.
+    void endCapture() { capture_ = false; }
     bool captureOn() const { return capture_; }
 
     const std::vector<std::string>& lines() const { return lines_; }
@@ -61,9 +59,6 @@ private:
     std::filesystem::path file_;
     std::vector<std::string> lines_;
     bool capture_ = true;
-    int captureTicks_ = 0;
-    int saveTicks_ = 0;
-    bool savePending_ = true;
 };
 
 // Blanks and control characters removed from both ends.

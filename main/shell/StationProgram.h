@@ -1,8 +1,31 @@
 #pragma once
 
+#include "main/automation/AutomationAudio.h"
+#include "main/automation/AutomationEngine.h"
+#include "main/automation/AutomationLibrary.h"
+#include "main/automation/CategoryPicks.h"
+#include "main/automation/ClockTimers.h"
+#include "main/automation/EngineAccess.h"
+#include "main/automation/HourLoader.h"
+#include "main/automation/InterfaceUnit.h"
+#include "main/automation/MusicCategoryDirectory.h"
 #include "main/automation/MusicHistory.h"
+#include "main/automation/SpecialEvents.h"
+#include "main/automation/TimedEvents.h"
+#include "main/library/AudioFileInspector.h"
+#include "main/library/AudioFileNaming.h"
+#include "main/library/AutoCartNumbers.h"
+#include "main/library/CartCheck.h"
+#include "main/library/CartRotations.h"
+#include "main/library/LibraryFiles.h"
+#include "main/library/LibraryScan.h"
+#include "main/library/LibrarySettings.h"
+#include "main/library/SearchViews.h"
 #include "main/links/EventLogService.h"
+#include "main/playback/AudioEngine.h"
+#include "main/playback/StartTimes.h"
 #include "main/schedules/AirSchedule.h"
+#include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/OptionStore.h"
@@ -16,6 +39,7 @@
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
 
 #include <memory>
 
@@ -35,6 +59,10 @@ public:
         const platform::PcProfile& pc;
         const platform::NamedLocks& locks;
         const platform::Registry& registry;
+        // The audio output ($KESTRANE_AUDIO) and whether the null and file outputs render on
+        // the timer service (simulated time) rather than in real time on their own thread.
+        platform::audio::AudioSelection audio = {};
+        bool audioClockDriven = false;
     };
 
     // `windowHooks`: the main window's share of the creation hooks (its controls).
@@ -76,19 +104,45 @@ public:
     std::unique_ptr<PowerUp> powerUp;
     std::unique_ptr<Shutdown> shutdown_;
 
+    // The library.
+    library::RandomSource random;
+    library::LibrarySettings librarySettings;
+    library::AutoCartNumberTable numbers;
+    library::UsedCartNumbers usedNumbers;
+    library::TagReaderInspector inspector;
+    std::unique_ptr<library::DeletedFilesMover> mover;
+    std::unique_ptr<library::AudioFileNaming> naming;
+    std::unique_ptr<library::CartChecker> checker;
+    std::unique_ptr<library::SearchViews> views;
+    std::unique_ptr<library::CartRotations> rotations;
+    std::unique_ptr<library::LibraryScan> scan;
+    // Audio and playback.
+    std::unique_ptr<platform::audio::AudioSystem> audioSystem;
+    std::unique_ptr<playback::AudioEngine> audioEngine;
+    std::unique_ptr<playback::StartTimes> startTimes;
+    // Automation, music rotation and the clocks.
+    automation::NoInterfaceUnit interfaceUnit;
+    std::unique_ptr<automation::SpecialEvents> specialEvents;
+    std::unique_ptr<automation::EngineAudio> engineAudio;
+    std::unique_ptr<automation::LibraryLink> libraryLink;
+    std::unique_ptr<automation::AutomationEngine> engine;
+    std::unique_ptr<automation::EngineAccess> engineAccess;
+    std::unique_ptr<automation::MusicCategoryDirectory> categories;
+    std::unique_ptr<automation::CategoryPicks> picks;
+    automation::SystemTime systemTime;
+    schedules::SatelliteState satellite;
+    std::unique_ptr<schedules::HourTest> hourTest;
+    std::unique_ptr<automation::TimedEvents> timedEvents;
+    std::unique_ptr<automation::HourLoader> hourLoader;
+    std::unique_ptr<automation::ClockTimers> clockTimers;
+
     MainWindowCreation& creation() { return *creation_; }
-    platform::Timer* tmrClock() const { return tmrClock_.get(); }
-    // Main-clock ticks since power-up started it.
-    int mainClockTicks() const { return mainClockTicks_; }
 
 private:
     void buildSubsystems();
     void wire();
-    void mainClockTick();
 
     std::unique_ptr<MainWindowCreation> creation_;
-    std::unique_ptr<platform::Timer> tmrClock_;
-    int mainClockTicks_ = 0;
 };
 
 } // namespace kestrane::shell

@@ -44,8 +44,10 @@ public:
         : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
           cwd(temp.path() / "cwd") {
         fs::create_directories(temp.path() / "run");
-        program = std::make_unique<StationProgram>(
-            StationProgram::Services{clock, clock, dialogs, pc, locks, registry});
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        program = std::make_unique<StationProgram>(services);
     }
 
     platform::SimulatedClock clock;
@@ -132,10 +134,9 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
               (std::vector<std::string>{"Configure for Windows OS", "Creating Directories",
                                         "Setting up software options", "Initializing files",
                                         "Loading directory"}));
-    ASSERT_NE(s.tmrClock(), nullptr);
-    EXPECT_TRUE(s.tmrClock()->enabled());
+    EXPECT_TRUE(s.clockTimers->mainClockRunning());
     p.clock.advance(1000);
-    EXPECT_EQ(s.mainClockTicks(), 10);
+    EXPECT_EQ(s.clockTimers->mainClockTicks(), 10u);
     EXPECT_TRUE(s.powerUp->powerupDue() == false);
 
     // Normal exit: the question, then the saved state and the closing line.
@@ -159,7 +160,7 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
     EXPECT_EQ(startup[2], "COMPORT CLOSED");
     EXPECT_EQ(startup[4], "START UP EVENT LOG");
     EXPECT_EQ(startup[5], "   Configure for Windows OS");
-    EXPECT_FALSE(s.tmrClock()->enabled());
+    EXPECT_FALSE(s.clockTimers->mainClockRunning());
     EXPECT_FALSE(s.creation().poweruptimer()->enabled());
 }
 
@@ -268,15 +269,10 @@ protected:
         auto& hooks = p.program->powerUp->hooks;
         hooks.requestAutomationStart = [this] { ++requests; };
         hooks.setRandomPlay = [this](bool on) { randomOn = on; };
-        hooks.startAutomationNow = [this] {
-            ++starts;
-            return true;
-        };
         hooks.ShowMyMessage = [this](const std::string& m) { messages.push_back(m); };
         p.clock.advance(100);
     }
     int requests = 0;
-    int starts = 0;
     bool randomOn = false;
     std::vector<std::string> messages;
 };
@@ -291,7 +287,6 @@ TEST_F(AutomationAtStartTest, BothStartMarkersRequestOneStart) {
     EXPECT_TRUE(randomOn);
     p.clock.advance(2000);
     EXPECT_EQ(requests, 1) << "the second marker must not press the button again";
-    EXPECT_EQ(starts, 0);
 }
 
 TEST_F(AutomationAtStartTest, RandomStartAloneRequestsTheStartOneSecondLater) {
@@ -315,7 +310,7 @@ TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {
     run(p);
     p.clock.advance(1000);
     EXPECT_EQ(requests, 0);
-    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(p.program->clockTimers->bootStartPending);
     EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
 }
 
@@ -324,24 +319,24 @@ TEST_F(AutomationAtStartTest, AutomationLeftOnByAPowerCutStartsAgainOnceAfterThe
     write("Automation is On", "");
     Program p(temp);
     run(p);
-    EXPECT_TRUE(messages.empty()) << "nothing before the first main-clock tick";
-    p.clock.advance(100); // the first main-clock tick: scan, sound set-up, the restart request
+    EXPECT_TRUE(messages.empty()) << "nothing before the library scan and the sound set-up";
+    const fs::path plainLog = root() / "KestraneLogs" / "PCPlainLog.kst";
+    // The first main-clock tick scans the library; the sound set-up follows the scan's wait.
+    p.clock.advance(1000);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(logLines(plainLog, "Automation was started").empty());
+    p.clock.advance(3000);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
               "       Automation auto-started after improperly shutting down the PC !!!");
-    p.clock.advance(1000);
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(messages.size(), 1u);
-    const fs::path pcLog = root() / "KestraneLogs" / "PCLog.kst";
-    ASSERT_EQ(logLines(pcLog, "StrtAuto").size(), 1u);
-    EXPECT_NE(logLines(pcLog, "StrtAuto")[0].find("Automation was started"), std::string::npos);
-    EXPECT_EQ(
-        logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "Start Automation on Boot").size(),
-        1u);
+    const auto started = logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].find("Start Automation on Boot"), std::string::npos);
+    EXPECT_EQ(logLines(plainLog, "Automation was started").size(), 1u);
     // A second sound set-up in the same run does not start it again.
     p.program->soundSetUpFinished();
     p.clock.advance(1000);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(logLines(plainLog, "Automation was started").size(), 1u);
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -349,9 +344,9 @@ TEST_F(AutomationAtStartTest, NormalLastExitStartsNothing) {
     answeredPc();
     Program p(temp);
     run(p);
-    p.clock.advance(2000);
-    EXPECT_EQ(starts, 0);
+    p.clock.advance(4000);
     EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto").empty());
 }
 
 class ShutdownTest : public PowerUpTest {
@@ -390,7 +385,7 @@ TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
     EXPECT_EQ(calls, std::vector<std::string>{"reports"}) << "reports come before the question";
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
-    EXPECT_TRUE(p.program->tmrClock()->enabled());
+    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
     EXPECT_FALSE(p.program->shutDown());
 }
 
@@ -472,24 +467,23 @@ TEST(StartUpLogTest, LinesAreTrimmedShownAndSavedWithTheirSections) {
                   "   OUT >>> !SL +!", "", "LOG OF DECODED COMPORT INPUT"}));
 }
 
-TEST(StartUpLogTest, CaptureEndsAndTheFileIsWrittenOnceAfterAMinuteOfTicks) {
+TEST(StartUpLogTest, TheMainClockSavesItOnceAfterAMinuteAndEndsTheCapture) {
     testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 1, 2));
-    const fs::path file = temp.path() / "Kestrane Startup Log.txt";
-    StartUpLog log(clock, file);
-    log.add("Loading directory");
-    for (int i = 0; i < 600; ++i)
-        log.mainClockTick();
-    EXPECT_TRUE(log.captureOn());
-    EXPECT_FALSE(fs::exists(file)) << "a run that ends within a minute writes only at shutdown";
-    log.mainClockTick();
-    EXPECT_FALSE(log.captureOn());
-    ASSERT_TRUE(fs::exists(file));
-    fs::remove(file);
-    for (int i = 0; i < 1000; ++i)
-        log.mainClockTick();
-    EXPECT_FALSE(fs::exists(file)) << "the delayed save runs once a run";
-    EXPECT_EQ(lines(file).size(), 0u);
+    {
+        Program p(temp);
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        p.clock.advance(100);
+        const fs::path file = temp.dataRoot() / "KestraneSetup" / "Kestrane Startup Log.txt";
+        EXPECT_TRUE(p.program->startUpLog->captureOn());
+        p.clock.advance(59000);
+        EXPECT_FALSE(fs::exists(file)) << "a run that ends within a minute writes only at shutdown";
+        p.clock.advance(2000);
+        EXPECT_FALSE(p.program->startUpLog->captureOn());
+        ASSERT_TRUE(fs::exists(file));
+        fs::remove(file);
+        p.clock.advance(120000);
+        EXPECT_FALSE(fs::exists(file)) << "the delayed save runs once a run";
+    }
 }
 
 } // namespace

@@ -93,7 +93,10 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     platform::NamedLocks locks(temp.path());
     platform::Registry registry(temp.path() / "registry.ini");
     testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    shell::StationProgram program({clock, clock, dialogs, pc, locks, registry});
+    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+    services.audioClockDriven = true;
+    shell::StationProgram program(services);
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
     int requests = 0;
     program.powerUp->hooks.requestAutomationStart = [&] { ++requests; };
