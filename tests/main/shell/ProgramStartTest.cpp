@@ -6,8 +6,6 @@
 
 #include <sndfile.h>
 
-#include <regex>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -239,13 +237,15 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
 
     // The play log: the carts in the order of the hour's pattern.
     const std::vector<std::string> pattern{"1001", "2001", "2002", "2003"};
-    const std::regex played("Cart number: (\\w+) played in play list");
+    const std::string before = "Cart number: ";
+    const std::string after = " played in play list";
     std::vector<std::string> carts;
     for (const auto& line : platform::readTextLines(root / "KestraneLogs" / "PCPlainLog.kst")
                                 .value_or(std::vector<std::string>{})) {
-        std::smatch m;
-        if (std::regex_search(line, m, played))
-            carts.push_back(m[1]);
+        const auto from = line.find(before);
+        const auto to = line.find(after);
+        if (from != std::string::npos && to != std::string::npos && to > from)
+            carts.push_back(line.substr(from + before.size(), to - from - before.size()));
     }
     ASSERT_GE(carts.size(), 3u)
         << platform::readFile(root / "KestraneLogs" / "PCPlainLog.kst").value_or("");

@@ -107,4 +107,50 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     EXPECT_EQ(platform::readFile(temp.dataRoot() / "KestraneSchdl" / "PCSched.kst"), week);
 }
 
+TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
+    testsupport::TempDataRoot temp;
+    auto spec = demo::defaultDemoStation();
+    spec.playOnStart = false;
+    ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), spec));
+    // The marker automation leaves while it runs, as a power cut leaves it behind.
+    testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "Automation is On",
+                                         "");
+
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks(temp.path());
+    platform::Registry registry(temp.path() / "registry.ini");
+    testsupport::CurrentFolder cwd(temp.path() / "cwd");
+    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+    services.audioClockDriven = true;
+    shell::StationProgram program(services);
+    ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
+    std::vector<std::string> notices;
+    program.powerUp->hooks.ShowMyMessage = [&](const std::string& m) { notices.push_back(m); };
+    clock.advance(1000);
+    EXPECT_FALSE(program.engine->automationOn()) << "not before the scan and the sound set-up";
+    clock.advance(4000);
+    EXPECT_EQ(notices,
+              std::vector<std::string>{
+                  "       Automation auto-started after improperly shutting down the PC !!!"});
+    EXPECT_TRUE(program.engine->automationOn());
+    const auto pcLog =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCLog.kst").value_or("");
+    EXPECT_NE(pcLog.find("StrtAuto"), std::string::npos);
+    const auto plain =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    EXPECT_NE(plain.find("Automation was started"), std::string::npos);
+    clock.advance(10000);
+    EXPECT_NE(platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst")
+                  .value_or("")
+                  .find("played in play list"),
+              std::string::npos)
+        << "the restarted automation plays the hour";
+    dialogs.answers.push_back(true);
+    EXPECT_TRUE(program.closeQuery());
+    EXPECT_FALSE(fs::exists(temp.dataRoot() / "KestraneSetup" / "Automation is On"));
+}
+
 } // namespace
