@@ -1,5 +1,6 @@
 #include "main/shell/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 
@@ -50,6 +51,13 @@ void MainWindow::showRemoteRoot(const std::string& text) {
 
 void MainWindow::hideRemoteRoot() {
     Label597_->hide();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closeQuery || closeQuery())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace kestrane::shell

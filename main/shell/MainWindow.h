@@ -4,9 +4,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 
@@ -27,6 +29,13 @@ public:
     void showLibrarySize(const std::string& text);
     void showRemoteRoot(const std::string& text);
     void hideRemoteRoot();
+
+    // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
+    // closes.
+    std::function<bool()> closeQuery;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QComboBox* cbports_;

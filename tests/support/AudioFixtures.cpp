@@ -1,5 +1,7 @@
 #include "tests/support/AudioFixtures.h"
 
+#include "utilities/demostation/DemoStation.h"
+
 #include <lame/lame.h>
 #include <sndfile.h>
 #include <twolame.h>
@@ -38,23 +40,17 @@ void putLe(std::string& out, std::uint32_t v, int bytes) {
 } // namespace
 
 void writeToneWav(const std::filesystem::path& path, const ToneSpec& spec) {
-    std::filesystem::create_directories(path.parent_path());
-    SF_INFO info{};
-    info.samplerate = spec.sampleRate;
-    info.channels = spec.channels;
-    int sub = SF_FORMAT_PCM_16;
-    if (spec.bits == 8)
-        sub = SF_FORMAT_PCM_U8;
-    if (spec.bits == 24)
-        sub = SF_FORMAT_PCM_24;
-    info.format = SF_FORMAT_WAV | sub;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f)
-        throw std::runtime_error("cannot write " + path.string());
-    const auto pcm = toneSamples(spec);
-    sf_writef_short(f, pcm.data(),
-                    static_cast<sf_count_t>(pcm.size() / static_cast<std::size_t>(spec.channels)));
-    sf_close(f);
+    // The one tone writer of the project, shared with the demo station.
+    kestrane::demo::ToneSpec tone;
+    tone.seconds = spec.seconds;
+    tone.sampleRate = spec.sampleRate;
+    tone.channels = spec.channels;
+    tone.bits = spec.bits;
+    tone.frequency = spec.frequency;
+    tone.amplitude = spec.amplitude;
+    std::string error;
+    if (!kestrane::demo::writeToneWav(path, tone, &error))
+        throw std::runtime_error(error);
 }
 
 std::string encodeMp3(const ToneSpec& spec, int kbps) {

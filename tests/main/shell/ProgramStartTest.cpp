@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -33,15 +35,20 @@ fs::path builtProgram() {
 // folder and current folder in the test's temporary folder, no screen.
 class Started {
 public:
-    Started(const fs::path& program, const fs::path& temp, const std::string& tag) {
+    // `audio`: the output $KESTRANE_AUDIO names ("" keeps the caller's).
+    Started(const fs::path& program, const fs::path& temp, const std::string& tag,
+            const std::string& audio = "") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v(*e);
             if (v.rfind("KESTRANE_SYSTEM_DRIVE=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0)
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+                (!audio.empty() && v.rfind("KESTRANE_AUDIO=", 0) == 0))
                 continue;
             env.push_back(v);
         }
+        if (!audio.empty())
+            env.push_back("KESTRANE_AUDIO=" + audio);
         env.push_back("KESTRANE_SYSTEM_DRIVE=" + (temp / "drive").string());
         env.push_back("XDG_RUNTIME_DIR=" + (temp / "run").string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
@@ -81,6 +88,7 @@ public:
     Started& operator=(const Started&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool running() { return pid_ > 0 && !status_ && !reap(); }
     // The exit status, once the process has ended within `limit`.
     std::optional<int> waitExit(std::chrono::milliseconds limit) {
@@ -136,6 +144,139 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(locks.isHeld("Ombrix"));
     EXPECT_TRUE(fs::exists(setup / "Opening Ombrix.txt"));
+}
+
+TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    testsupport::TempDataRoot temp;
+    const fs::path setup = temp.dataRoot() / "KestraneSetup";
+    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "Automation is On", "");
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+
+    std::optional<int> status;
+    {
+        Started station(program, temp.path(), "station");
+        ASSERT_TRUE(station.started());
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (!fs::exists(setup / "Kestrane Is Open.txt") && station.running() &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"))
+            << platform::readFile(temp.path() / "station.out").value_or("");
+        ::kill(station.pid(), SIGTERM);
+        status = station.waitExit(30s);
+    }
+    ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_FALSE(fs::exists(setup / "Kestrane Is Open.txt"));
+    EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
+    EXPECT_FALSE(fs::exists(setup / "Automation is On"));
+    EXPECT_EQ(platform::readTextLines(setup / "Opening Screen"), std::vector<std::string>{"Air"});
+    const auto plain =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    EXPECT_NE(plain.find("The Kestrane-Ombrix program was closed normally"), std::string::npos);
+    EXPECT_TRUE(fs::exists(setup / "Kestrane Startup Log.txt"));
+}
+
+// The frames of a WAV file, channel 1, as floats; empty when it cannot be read.
+std::vector<float> firstChannel(const fs::path& file, int& rate) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<float> all(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, all.data(), info.frames);
+    sf_close(f);
+    rate = info.samplerate;
+    std::vector<float> out(static_cast<std::size_t>(info.frames));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = all[i * static_cast<std::size_t>(info.channels)];
+    return out;
+}
+
+// A newcomer's first start: the demo station made as scripts/run makes it, the program on the
+// file output, no screen. It plays the scheduled carts in their order, back to back.
+TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
+    const fs::path program = builtProgram();
+    const fs::path maker = program.parent_path() / "kestrane-demo-station";
+    if (program.empty() || !fs::exists(program) || !fs::exists(maker))
+        GTEST_SKIP() << "the programs are not built";
+    testsupport::TempDataRoot temp;
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    {
+        Started demo(maker, temp.path(), "demo");
+        const auto status = demo.waitExit(60s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+    EXPECT_NE(platform::readFile(temp.path() / "demo.out").value_or("").find("demo station"),
+              std::string::npos);
+    const fs::path root = temp.dataRoot();
+    const fs::path output = temp.path() / "program.wav";
+    {
+        Started station(program, temp.path(), "station", "file:" + output.string());
+        ASSERT_TRUE(station.started());
+        // ID (6 s), a song (46 s) and the start of the next: three carts back to back.
+        std::this_thread::sleep_for(58s);
+        ASSERT_TRUE(station.running())
+            << platform::readFile(temp.path() / "station.out").value_or("");
+        EXPECT_TRUE(fs::exists(root / "KestraneSetup" / "Kestrane Is Open.txt"));
+        ::kill(station.pid(), SIGTERM);
+        const auto status = station.waitExit(30s);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+
+    // The play log: the carts in the order of the hour's pattern.
+    const std::vector<std::string> pattern{"1001", "2001", "2002", "2003"};
+    const std::string before = "Cart number: ";
+    const std::string after = " played in play list";
+    std::vector<std::string> carts;
+    for (const auto& line : platform::readTextLines(root / "KestraneLogs" / "PCPlainLog.kst")
+                                .value_or(std::vector<std::string>{})) {
+        const auto from = line.find(before);
+        const auto to = line.find(after);
+        if (from != std::string::npos && to != std::string::npos && to > from)
+            carts.push_back(line.substr(from + before.size(), to - from - before.size()));
+    }
+    ASSERT_GE(carts.size(), 3u)
+        << platform::readFile(root / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    auto at = std::find(pattern.begin(), pattern.end(), carts[0]);
+    ASSERT_NE(at, pattern.end());
+    for (std::size_t i = 0; i < carts.size(); ++i) {
+        const std::size_t expected =
+            (static_cast<std::size_t>(at - pattern.begin()) + i) % pattern.size();
+        EXPECT_EQ(carts[i], pattern[expected]) << "play " << i;
+    }
+    EXPECT_FALSE(fs::exists(root / "KestraneSetup" / "Automation is On"));
+
+    // The output: their audio with no gap longer than one player tick (60 ms) between them.
+    int rate = 0;
+    const auto frames = firstChannel(output, rate);
+    ASSERT_GT(rate, 0);
+    const float threshold = 0.001f;
+    std::size_t first = 0;
+    while (first < frames.size() && std::abs(frames[first]) <= threshold)
+        ++first;
+    std::size_t last = frames.size();
+    while (last > first && std::abs(frames[last - 1]) <= threshold)
+        --last;
+    ASSERT_GT(last - first, static_cast<std::size_t>(rate) * 50) << "at least 50 s of audio";
+    std::size_t run = 0, longest = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        run = std::abs(frames[i]) <= threshold ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest * 1000 / static_cast<std::size_t>(rate), 60u)
+        << "longest silence inside the program, ms";
 }
 
 } // namespace

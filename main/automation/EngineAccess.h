@@ -1,0 +1,89 @@
+#pragma once
+
+#include "main/playback/StartTimes.h"
+
+#include <cstdint>
+
+namespace kestrane::automation {
+
+// What the clock timers, the hour loads and the timed events read and do of the automation
+// engine (the two automation players, their cue variables and the start and stop of
+// automation). The engine fills it in; IdleEngine stands in while the station has none.
+class EngineAccess {
+public:
+    virtual ~EngineAccess() = default;
+
+    // Cue and play variables of Play 1 and Play 2 (shared with the start-time pass).
+    virtual playback::DeckTimes& decks() = 0;
+    bool automationOn() { return decks().automationOn; }
+    // `automationMode`: automation selected (stays set while paused at a manual break).
+    virtual void setAutomationMode(bool on) = 0;
+    virtual bool automationMode() const = 0;
+
+    // `tmrPlay1`, `tmrPlay2` (and 3) run: the player plays or counts down.
+    virtual bool playerTimerRunning(int player) const = 0;
+    // The cued event of Play 1 or 2 is a floating break (`LoadScheduleP1isFloating`).
+    virtual bool cuedIsFloating(int player) const = 0;
+    // `DeckGoNext1`, `DeckGoNext2`: the cued event is to start at once.
+    virtual bool deckGoNext(int player) const = 0;
+    // `floatingPlayPressed`: the operator pressed PLAY for a waiting floating break.
+    virtual bool floatingPlayPressed() const = 0;
+    virtual void setFloatingPlayPressed(bool pressed) = 0;
+    // A play-list library audio file plays in Play 1 or 2 (`player1AudioOn`).
+    virtual bool audioOn(int player) const = 0;
+    // The intro count-down of Play 1 or 2 (`player1IntroLeftTenths`).
+    virtual std::int32_t introLeftTenths(int player) const = 0;
+    // `player1RuntimeTenths`: what the playing event still has to run, as the fit sees it.
+    virtual std::int32_t runtimeTenths(int player) const = 0;
+    virtual void setRuntimeTenths(int player, std::int32_t tenths) = 0;
+    // The pitch stage of the player's chain, in percent.
+    virtual double pitchPercent(int player) const = 0;
+    virtual void setPitchPercent(int player, double percent) = 0;
+    // Busy flags of a take in progress (`loadCartBusy`, `takeSlotBusy`).
+    virtual bool loadCartBusy() const = 0;
+    virtual bool takeSlotBusy() const = 0;
+
+    // `PlayAutoEvent`: starts the event cued in the player.
+    virtual void PlayAutoEvent(int player) = 0;
+    // `SetupAutomation` without questions (a start by the clock): true when it may start.
+    virtual bool SetupAutomation() = 0;
+    virtual void StartAutomationNew(bool manual) = 0;
+    // Stops automation; the cued events go back to the head of the play list.
+    virtual void StopAutomation(bool manual) = 0;
+    // How many cued events the last stop put back (`eventsPutBack`).
+    virtual int eventsPutBack() const = 0;
+    virtual void RestartStartAutomation() = 0;
+};
+
+// The engine's stand-in while a station has none (a scheduling PC, tests of the clock alone):
+// automation off, no player runs, every start refused, every action ignored.
+class IdleEngine final : public EngineAccess {
+public:
+    playback::DeckTimes& decks() override { return decks_; }
+    void setAutomationMode(bool) override {}
+    bool automationMode() const override { return false; }
+    bool playerTimerRunning(int) const override { return false; }
+    bool cuedIsFloating(int) const override { return false; }
+    bool deckGoNext(int) const override { return false; }
+    bool floatingPlayPressed() const override { return false; }
+    void setFloatingPlayPressed(bool) override {}
+    bool audioOn(int) const override { return false; }
+    std::int32_t introLeftTenths(int) const override { return 0; }
+    std::int32_t runtimeTenths(int) const override { return 0; }
+    void setRuntimeTenths(int, std::int32_t) override {}
+    double pitchPercent(int) const override { return 0.0; }
+    void setPitchPercent(int, double) override {}
+    bool loadCartBusy() const override { return false; }
+    bool takeSlotBusy() const override { return false; }
+    void PlayAutoEvent(int) override {}
+    bool SetupAutomation() override { return false; }
+    void StartAutomationNew(bool) override {}
+    void StopAutomation(bool) override {}
+    int eventsPutBack() const override { return 0; }
+    void RestartStartAutomation() override {}
+
+private:
+    playback::DeckTimes decks_;
+};
+
+} // namespace kestrane::automation

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "main/schedules/SchedRecord.h"
+#include "main/schedules/WeekScheduleStore.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace kestrane::library {
+class CartChecker;
+}
+namespace kestrane::links {
+class EventLog;
+}
+namespace kestrane::playback {
+class PlayList;
+}
+namespace kestrane::schedules {
+class AirSchedule;
+class HourTest;
+} // namespace kestrane::schedules
+namespace platform {
+class Clock;
+class Dialogs;
+class Timer;
+class TimerService;
+} // namespace platform
+
+namespace kestrane::automation {
+
+class CategoryPicks;
+class EngineAccess;
+class MusicCategoryDirectory;
+class TimedEvents;
+
+// The two hours the protected automation start loads: positions 1..100 the current hour,
+// 101..200 the next (index 0 unused).
+using TwoHourArray = std::array<schedules::SchedRecord, 2 * schedules::kHourEvents + 1>;
+
+// Calls into the schedule grid and the cart wall, built elsewhere. Each does nothing until it
+// is filled.
+struct HourLoaderHooks {
+    // The grid's start-time pass of one hour of the week (day 1..7, hour 1..24), writing each
+    // event's startTenths. Unfilled: the start times stored with the week are used.
+    std::function<void(schedules::WeekSchedule&, int day, int hour)> FindKN4SchedStartTimes;
+    // The same over positions 1..100 of the two-hour buffer.
+    std::function<void(TwoHourArray&, int day, int hour)> FindKN4SchedStartTimesForTwoHourArray;
+    // `SaveJinglesDefaultFile` of the cart wall.
+    std::function<void()> SaveJinglesDefaultFile;
+};
+
+// Loads hours of the week schedule into the on-air play list: the hourly load of the next
+// hour, the loads at automation start, and the conversion of one schedule event into a slot.
+// The hour always comes from the week that is on air (the data root's own week file), even
+// while the schedule grid has a future week open.
+class HourLoader {
+public:
+    HourLoader(schedules::WeekSchedule& week, playback::PlayList& playList,
+               const schedules::WeekScheduleStore& gridStore, schedules::HourTest& hourTest,
+               library::CartChecker& checker, CategoryPicks& picks,
+               MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
+               EngineAccess& engine, const TimedEvents& timedEvents, links::EventLog& log,
+               platform::Dialogs& dialogs, const platform::Clock& clock,
+               platform::TimerService& timers, std::filesystem::path dataRoot);
+    ~HourLoader();
+    HourLoader(const HourLoader&) = delete;
+    HourLoader& operator=(const HourLoader&) = delete;
+
+    HourLoaderHooks hooks;
+
+    // On Air Protection (marker "AirProtect" in the setup folder): hours pass the hour test.
+    bool airProtect = false;
+    // The test marker: a failed skip of past events is also shown.
+    bool testOn = false;
+
+    // --- shared with the clock's trigger ---------------------------------------------------
+    bool topOfHourPending = false; // the next appended event is the first of an hour
+    bool hourLoadPending = false;  // the hour changed; the load is due at hourLoadSecond
+    int hourLoadSecond = 20;
+    bool autoHourLoadRunning = false;
+    // A failed reread of the week file asks for the load again 10 s later on a timer of its
+    // own, which sets hourLoadPending and this flag: the retry is due at any second.
+    bool hourLoadRetryDue = false;
+    std::int32_t autoStartLoadTime = 0; // tenths since midnight of the last start load
+
+    // The clock saw a new hour: the load second returns to 20 and a retry of the last hour's
+    // failed load is dropped (the new hour's load takes its place).
+    void newHour();
+
+    // `FindHour`: the week slot of position 1 of the current hour.
+    int FindHour() const;
+
+    // `scheduleAdd`: appends WeekSchedule[slot]. `scheduleAdd2011`: appends a copy of a record
+    // (the protected loads; a SONG category without songs is skipped). Each returns whether a
+    // slot was appended.
+    bool scheduleAdd(int slot);
+    bool scheduleAdd2011(const schedules::SchedRecord& record);
+
+    // Hourly load of hour n relative to the current hour (2 = the next).
+    void LoadSchedToPlaylist(int n);
+    void LoadSchedToPlaylist2011(int n);
+    // Automation-start loads; `mode` "CURRENT" skips the events already past, "START" loads the
+    // current hour from its first event. Always 1.
+    std::uint8_t Load_KN4_Sched();
+    std::uint8_t Load_KN4_Sched2011(std::string_view mode);
+
+    playback::PlayList& playList() const { return list_; }
+
+    // The retry timer (10 s) runs.
+    bool retryArmed() const;
+
+private:
+    bool append(const schedules::SchedRecord& record, bool testCategory);
+    // The on-air week for an unprotected load, reread from its file; nullptr when the reread
+    // failed.
+    schedules::WeekSchedule* reloadOnAirWeek();
+    // One hour of the on-air week.
+    void onAirHour(schedules::HourSchedArray& buffer, int day, int hour);
+    bool gridShowsOnAirWeek() const;
+    void loadFailed();
+    void afterLoad(int n);
+    void redraw();
+    bool skipPast(std::int32_t startTenths, bool timed, std::int32_t limit) const;
+    std::int32_t playingRemaining();
+
+    schedules::WeekSchedule& week_;
+    playback::PlayList& list_;
+    const schedules::WeekScheduleStore& gridStore_;
+    schedules::HourTest& hourTest_;
+    library::CartChecker& checker_;
+    CategoryPicks& picks_;
+    MusicCategoryDirectory& categories_;
+    const schedules::AirSchedule& air_;
+    EngineAccess& engine_;
+    const TimedEvents& timedEvents_;
+    links::EventLog& log_;
+    platform::Dialogs& dialogs_;
+    const platform::Clock& clock_;
+    std::filesystem::path dataRoot_;
+    schedules::WeekScheduleStore onAirStore_;
+    // The week an unprotected load reads while the grid holds another week in memory.
+    std::unique_ptr<schedules::WeekSchedule> scratchWeek_;
+    std::unique_ptr<platform::Timer> retryTimer_;
+};
+
+} // namespace kestrane::automation

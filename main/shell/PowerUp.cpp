@@ -1,0 +1,447 @@
+#include "main/shell/PowerUp.h"
+
+#include "common/FileHelpers.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <ios>
+#include <system_error>
+
+namespace kestrane::shell {
+namespace fs = std::filesystem;
+
+namespace powerupTexts {
+const char* const kInitFilesError = "Error initializing files.";
+const char* const kHelpFileError = "Opening Help File Failed!";
+const char* const kHelpNotFound = "The KestraneOmbrix Manual, KestraneOmbrix.rtf, was not found!";
+const char* const kImproperShutdownMessage =
+    "       Automation auto-started after improperly shutting down the PC !!!";
+} // namespace powerupTexts
+
+namespace {
+
+constexpr int kSpecialEventPanelTicks = 20; // two seconds of the 100 ms timer
+constexpr int kPcSchedBackupsWarned = 25;
+constexpr int kJocks = 20;
+constexpr int kLinersPerJock = 4;
+
+template <typename F, typename... A> void call(const F& hook, A&&... args) {
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+int countRegularFiles(const fs::path& folder) {
+    std::string error;
+    return static_cast<int>(platform::listRegularFiles(folder, &error).size());
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+} // namespace
+
+PowerUp::PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore& store,
+                 SetupOptions& options, SetupFile& setupFile, links::EventLog& log,
+                 StartUpLog& startUpLog, automation::MusicHistory& history,
+                 automation::BackToBackMemo& backToBack,
+                 automation::SeparationSettings& separations, schedules::AirSchedule& airSchedule,
+                 schedules::WeekScheduleStore& weekStore, schedules::WeekSchedule& week,
+                 platform::Clock& clock, platform::TimerService& timers, platform::Dialogs& dialogs)
+    : paths_(paths), startup_(startup), store_(store), options_(options), setupFile_(setupFile),
+      log_(log), startUpLog_(startUpLog), history_(history), backToBack_(backToBack),
+      separations_(separations), airSchedule_(airSchedule), weekStore_(weekStore), week_(week),
+      clock_(clock), timers_(timers), dialogs_(dialogs) {}
+
+// Every step is guarded on its own: a step that fails keeps its defaults and the sequence goes
+// on, so the main clock starts and the station can play whatever one file did.
+template <typename F> void PowerUp::guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void PowerUp::poweruptimerTimer() {
+    if (powerupDue_) {
+        // Cleared first: a tick that comes while the sequence runs must not start it again.
+        powerupDue_ = false;
+        PerformPowerupEvents();
+    }
+    if (hooks.showRecorderTime) {
+        const platform::CivilTime t = clock_.localTime();
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        hooks.showRecorderTime(text);
+    }
+    if (hooks.specialEventPanelVisible && hooks.specialEventPanelVisible()) {
+        if (++specialEventPanelTicks_ >= kSpecialEventPanelTicks) {
+            call(hooks.hideSpecialEventPanel);
+            specialEventPanelTicks_ = 0;
+        }
+    } else {
+        specialEventPanelTicks_ = 0;
+    }
+}
+
+void PowerUp::PowerupPosition(bool reset) {
+    powerupPosition_ = reset ? 1 : powerupPosition_ + 1;
+    call(hooks.showPowerupPosition, "P" + std::to_string(powerupPosition_));
+}
+
+void PowerUp::InitFilesPosition(bool reset) {
+    initFilesPosition_ = reset ? 1 : initFilesPosition_ + 1;
+    call(hooks.showInitFilesPosition, "N" + std::to_string(initFilesPosition_));
+}
+
+void PowerUp::PerformPowerupEvents() {
+    PowerupPosition(true);
+    // A wrong remote root was picked while the window was created: the station stays idle.
+    if (paths_.remotePathValid) {
+        guarded([&] {
+            const auto ms = clock_.now().time_since_epoch() / std::chrono::milliseconds(1);
+            call(hooks.seedRandom, static_cast<std::uint32_t>(ms));
+            startUpLog_.add("Configure for Windows OS");
+        });
+        PowerupPosition(false);
+        guarded([&] {
+            startUpLog_.add("Creating Directories");
+            CreateFolderTree(paths_);
+        });
+        PowerupPosition(false);
+        guarded([&] { values.importAudioTime = store_.readImportAudioTime(); });
+        PowerupPosition(false);
+        startUpLog_.add("Setting up software options");
+        readSoftwareOptions();
+        PowerupPosition(false);
+        guarded([&] {
+            history_.LoadPlayedMusicArray();
+            history_.LoadScheduledMusicArray();
+        });
+        PowerupPosition(false);
+        readMoreValues();
+        PowerupPosition(false);
+        guarded([&] { setPriority(); });
+        PowerupPosition(false);
+        guarded([&] {
+            if (const auto n = store_.readFullServiceSatChannels()) {
+                options_.fullServiceSatChannels = *n;
+                options_.fulllogicbox = std::to_string(*n);
+            }
+        });
+        PowerupPosition(false);
+        guarded([&] {
+            if (!store_.exists(OptionFile::CallLetters))
+                return;
+            const std::string line = store_.readFirstLine(OptionFile::CallLetters).value_or("");
+            options_.callletterbox = line;
+            options_.callLetters = platform::trim(line);
+        });
+        PowerupPosition(false);
+        guarded([&] { call(hooks.GetPCInfo); });
+        PowerupPosition(false);
+        guarded([&] { airSchedule_.LoadAirSchedule(); });
+        PowerupPosition(false);
+        readPaths();
+        PowerupPosition(false);
+        startUpLog_.add("Initializing files");
+        guarded([&] { InitFiles(); });
+        PowerupPosition(false);
+        guarded([&] {
+            SetupFile::LoadContext context;
+            context.schedulingPc = paths_.schedulingPc();
+            context.screenWidth = hooks.screenWidth ? hooks.screenWidth() : 1024;
+            setupFile_.LoadSetupInfo(context);
+        });
+        guarded([&] { call(hooks.LoadButtonInfo); });
+        PowerupPosition(false);
+        startUpLog_.add("Loading directory");
+        guarded([&] { call(hooks.enableMainClock); });
+        PowerupPosition(false);
+        guarded([&] { call(hooks.arrangeScreen); });
+        PowerupPosition(false);
+        guarded([&] {
+            if (hooks.CreateSpecialEventArray)
+                values.specialEventCount = hooks.CreateSpecialEventArray();
+        });
+        guarded([&] {
+            if (hooks.CreateJingleDirectory)
+                values.jingleCount = hooks.CreateJingleDirectory();
+            if (hooks.CreateMusicDirectory)
+                values.musicCount = hooks.CreateMusicDirectory();
+        });
+        PowerupPosition(false);
+        guarded([&] {
+            call(hooks.showOptions);
+            call(hooks.SetupForCompileOption, 0);
+        });
+        PowerupPosition(false);
+        guarded([&] { automationAtStart(); });
+    }
+    paths_.remotePathValid = true;
+}
+
+void PowerUp::readSoftwareOptions() {
+    guarded([&] { values.randomPlayTemplate = store_.readText(OptionFile::RandomPlayTemplate); });
+    guarded([&] {
+        const auto rates = store_.readProtectedBitRates();
+        if (!rates.empty())
+            values.protectedBitRates = rates;
+    });
+    guarded([&] { values.musicReset = !store_.exists(OptionFile::DisableMusicReset); });
+    guarded([&] { values.twelveHourClock = store_.exists(OptionFile::TwelveHourClock); });
+    guarded([&] {
+        if (!store_.exists(OptionFile::TuneGenie))
+            return;
+        log_.UpdateEventLog("X", "TunGenie", "Found .txt File", "",
+                            "The Tune Genie.txt file exists with setup data.");
+        const auto lines = store_.readLines(OptionFile::TuneGenie);
+        if (!lines)
+            return;
+        auto line = [&](std::size_t i) { return i < lines->size() ? (*lines)[i] : std::string(); };
+        auto isTest = [](const std::string& l) {
+            return platform::toUpperAscii(platform::trim(l)) == "TEST";
+        };
+        if (isTest(line(0))) {
+            values.tuneGenieTestMode = true;
+            values.testIndicatorShown = true;
+        } else {
+            values.tuneGenieSettings[0] = line(0);
+        }
+        for (std::size_t i = 1; i < 4; ++i)
+            values.tuneGenieSettings[i] = line(i);
+        if (isTest(line(4)))
+            values.testIndicatorShown = true;
+    });
+    guarded([&] { backToBack_.load(separations_); });
+    guarded([&] {
+        if (const auto overlap = store_.readMinGameOverlap()) {
+            values.minGameOverlap = *overlap;
+            values.mingameoverlaplbl =
+                "Minimum Event overlap = " + std::to_string(*overlap) + " thousandths of seconds";
+        } else {
+            values.mingameoverlaplbl = "No <Min Game Overlap.txt> file found";
+        }
+    });
+    guarded([&] { values.stopAudio = !store_.exists(OptionFile::DontStopAudio); });
+    guarded([&] { values.airProtect = store_.exists(OptionFile::AirProtect); });
+    guarded([&] { values.classicComportMode = store_.exists(OptionFile::ClassicComport); });
+    guarded([&] { values.windows10Mode = store_.exists(OptionFile::Windows10); });
+    guarded([&] { values.triggerValue = store_.readNumber(OptionFile::TriggerValue); });
+}
+
+void PowerUp::readMoreValues() {
+    guarded([&] { values.timeOverTop = store_.readNumber(OptionFile::TimeOverTop); });
+    values.musicMergeTimeText =
+        "Music merge time over top = " + std::to_string(values.timeOverTop / 10) + " seconds.";
+    guarded([&] {
+        if (const auto v = store_.readPlayShortAgain())
+            values.playShortAgain = *v;
+    });
+    guarded([&] {
+        if (const auto v = store_.readPlayStopTime())
+            values.playStopTime = *v;
+    });
+    guarded([&] { options_.setupPassword = store_.readSetupPassword(); });
+    guarded([&] {
+        if (store_.exists(OptionFile::MusicNames))
+            if (auto lines = store_.readLines(OptionFile::MusicNames))
+                values.musicNames = std::move(*lines);
+    });
+    guarded([&] { values.timeSync = store_.readTimeSync(); });
+}
+
+void PowerUp::setPriority() {
+    store_.remove(OptionFile::HighPriority);
+    if (store_.exists(OptionFile::NormalPriority)) {
+        call(hooks.SetApplicationPriority, false);
+        values.highPriority = false;
+    } else if (startup_.os.osModern) {
+        call(hooks.SetApplicationPriority, true);
+        values.highPriority = true;
+    } else {
+        store_.remove(OptionFile::HighPriority);
+        values.highPriority = false;
+    }
+}
+
+void PowerUp::readPaths() {
+    values.tempAudioFile = paths_.rootDir / "Temp.wav";
+    const fs::path sched = paths_.rootDir / "KestraneSchdl" / schedules::kSchedFileName;
+    options_.schedFilePath = sched.string();
+    options_.schedFilePathCopy = sched.string();
+    weekStore_.setSchedFilePath(sched);
+}
+
+void PowerUp::InitFiles() {
+    InitFilesPosition(true);
+    guarded([&] { call(hooks.setPlayListRowFonts); });
+    InitFilesPosition(false);
+    try {
+        initDataFiles();
+    } catch (const fs::filesystem_error&) {
+        dialogs_.message(powerupTexts::kInitFilesError);
+    } catch (const std::ios_base::failure&) {
+        dialogs_.message(powerupTexts::kInitFilesError);
+    }
+    InitFilesPosition(false);
+
+    try {
+        const fs::path manual = store_.pathOf(OptionFile::HelpManual);
+        if (isFile(manual)) {
+            const auto text = platform::readFile(manual);
+            if (!text)
+                throw std::runtime_error("unreadable manual");
+            call(hooks.showHelp, *text);
+        } else {
+            call(hooks.showHelp, std::string(powerupTexts::kHelpNotFound));
+        }
+    } catch (const std::exception&) {
+        dialogs_.message(powerupTexts::kHelpFileError);
+    }
+    InitFilesPosition(false);
+    guarded([&] { call(hooks.loadLogsAtStart); });
+    InitFilesPosition(false);
+}
+
+void PowerUp::initDataFiles() {
+    values.manualPath = paths_.rootDir / "KestraneHelp" / "KestraneOmbrixManual.rtf";
+    guarded([&] {
+        if (const auto help = platform::readFile(store_.pathOf(OptionFile::SerialPortHelp)))
+            call(hooks.showSerialPortHelp, *help);
+    });
+    InitFilesPosition(false);
+
+    options_.trecWindow = store_.readTRecWindow();
+    options_.trecwindowsizebox = std::to_string(options_.trecWindow);
+    InitFilesPosition(false);
+
+    values.testOn = store_.exists(OptionFile::TestOn);
+    call(hooks.SetupForTest, values.testOn ? 1 : 0);
+    InitFilesPosition(false);
+
+    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
+                        "--------------------------------------------");
+    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
+                        "The Kestrane-Ombrix software was opened");
+    const std::string version = std::string(kVersionText) + ", " + kVersionDate;
+    log_.UpdateEventLog("1", "SOFTWR", version, "",
+                        "The Kestrane-Ombrix software is Version " + version);
+    InitFilesPosition(false);
+
+    guarded([&] {
+        const int backups =
+            countRegularFiles(paths_.rootDir / "KestraneSchdl" / schedules::kSchedBackupFolder);
+        if (backups > kPcSchedBackupsWarned)
+            log_.UpdateEventLog("X", "CNT= " + std::to_string(backups), "PCSched Backups overflow",
+                                "",
+                                "Warning, more than 25 PC sched backups exists in the "
+                                "\\KestraneSchdl\\PCSched Backups folder.");
+    });
+    InitFilesPosition(false);
+
+    values.console = store_.exists(OptionFile::Console);
+    values.eomIntroExtro = store_.exists(OptionFile::EomIntroExtro) ? 0 : 1;
+    InitFilesPosition(false);
+
+    values.audioParameters = store_.readAudioParameters();
+    InitFilesPosition(false);
+
+    call(hooks.LoadSourceListbox);
+    {
+        const NameList sources = store_.readDockSourceTitles();
+        options_.namelistbox = sources.listLines;
+        options_.sourceTitles.fill("");
+        for (std::size_t i = 0;
+             i < sources.tableEntries.size() && i + 1 < options_.sourceTitles.size(); ++i)
+            options_.sourceTitles[i + 1] = sources.tableEntries[i];
+    }
+    call(hooks.LoadRecordListbox);
+    InitFilesPosition(false);
+
+    {
+        const NameList jocks = store_.readJockNames();
+        options_.jocknamebox = jocks.listLines;
+        options_.jockNameTable.fill("");
+        for (std::size_t i = 0;
+             i < jocks.tableEntries.size() && i + 1 < options_.jockNameTable.size(); ++i)
+            options_.jockNameTable[i + 1] = jocks.tableEntries[i];
+    }
+    InitFilesPosition(false);
+
+    {
+        std::error_code ec;
+        const fs::path liners = paths_.rootDir / "Liners";
+        fs::create_directory(liners, ec);
+        for (int n = 1; n <= kJocks; ++n) {
+            const std::string jock = "Jock" + std::to_string(n);
+            fs::create_directory(liners / (jock + "ID"), ec);
+            for (int m = 1; m <= kLinersPerJock; ++m)
+                fs::create_directory(liners / (jock + "Liner" + std::to_string(m)), ec);
+        }
+    }
+    InitFilesPosition(false);
+
+    const fs::path jingles = store_.pathOf(OptionFile::JinglesFile);
+    const fs::path setup = store_.pathOf(OptionFile::SetupFile);
+    const fs::path sched = paths_.rootDir / "KestraneSchdl" / schedules::kSchedFileName;
+    const fs::path timeRec = store_.pathOf(OptionFile::TimeRecFile);
+    for (const fs::path& f : {jingles, setup, sched, timeRec})
+        common::SetFileReadOnlyToFalse(f);
+    if (!isFile(jingles))
+        platform::writeMarker(jingles);
+    if (!isFile(setup)) {
+        // An empty setup file is a new one: the loader gives every option its default.
+        platform::writeMarker(setup);
+        options_.jinglesFilePath = jingles.string();
+    }
+    if (!isFile(sched)) {
+        platform::writeMarker(sched);
+        weekStore_.SaveKN4Sched(week_);
+    }
+    if (!isFile(timeRec))
+        platform::writeMarker(timeRec);
+    weekStore_.LoadKN4Sched(week_);
+}
+
+void PowerUp::automationAtStart() {
+    if (paths_.schedulingPc())
+        return;
+    auto requestOnce = [this] {
+        // Both start markers may be present: the second request must not act as a second
+        // press of the button, which would stop the automation the first one started.
+        if (automationRequested_)
+            return;
+        automationRequested_ = true;
+        call(hooks.requestAutomationStart);
+    };
+    if (store_.exists(OptionFile::PlayOnStart))
+        requestOnce();
+    if (store_.exists(OptionFile::PlayRandomOnStart)) {
+        values.randomPlayOn = true;
+        call(hooks.setRandomPlay, true);
+        timers_.singleShot(1000, requestOnce);
+    }
+    if (!store_.exists(OptionFile::KestraneIsOpen)) {
+        common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::KestraneIsOpen));
+        store_.writeLines(OptionFile::KestraneIsOpen, {""});
+    }
+}
+
+void PowerUp::StartAutomationifImproperlyShutdown() {
+    if (!paths_.schedulingPc() && improperShutdownOnce_) {
+        improperShutdownOnce_ = false;
+        if (store_.exists(OptionFile::AutomationIsOn)) {
+            if (!(hooks.messagePanelShowing && hooks.messagePanelShowing()))
+                call(hooks.ShowMyMessage, std::string(powerupTexts::kImproperShutdownMessage));
+            call(hooks.requestBootStart);
+        }
+    }
+    call(hooks.defaultCursor);
+}
+
+} // namespace kestrane::shell

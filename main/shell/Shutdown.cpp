@@ -1,0 +1,136 @@
+#include "main/shell/Shutdown.h"
+
+#include "common/FileHelpers.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace kestrane::shell {
+namespace fs = std::filesystem;
+
+namespace shutdownTexts {
+const char* const kExitQuestion = "Do you want to EXIT Kestrane-X?";
+const char* const kRotationError = "Saving Cart Rotation error";
+} // namespace shutdownTexts
+
+namespace {
+
+template <typename F, typename... A> void call(const F& hook, A&&... args) {
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+} // namespace
+
+std::string openingScreenLine(const std::string& screen) {
+    for (const char* name : {"Air", "Schedule", "Log", "Recorder", "Library"})
+        if (screen == name)
+            return screen;
+    return {};
+}
+
+Shutdown::Shutdown(const StartupPaths& paths, OptionStore& store, SetupFile& setupFile,
+                   automation::MusicHistory& history, links::EventLog& log, StartUpLog& startUpLog,
+                   platform::Dialogs& dialogs)
+    : paths_(paths), store_(store), setupFile_(setupFile), history_(history), log_(log),
+      startUpLog_(startUpLog), dialogs_(dialogs) {}
+
+// Once the operator said Yes nothing may keep the program from closing: every step is
+// guarded on its own and a failing one is passed over.
+template <typename F> void Shutdown::guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void Shutdown::reports() {
+    if (!paths_.schedulingPc())
+        guarded([&] { call(hooks.CreateZIPReports); });
+}
+
+bool Shutdown::FormCloseQuery() {
+    if (shutDown_)
+        return true; // already shut down (a termination request came first)
+    if (hooks.aboutBoxVisible && hooks.aboutBoxVisible())
+        return false;
+    reports();
+    if (!dialogs_.ask(shutdownTexts::kExitQuestion))
+        return false;
+    ShutDownInCanClose();
+    guarded([&] { call(hooks.hidePhoneRecorder); });
+    return true;
+}
+
+void Shutdown::closeWithoutQuestion() {
+    if (shutDown_)
+        return;
+    reports();
+    ShutDownInCanClose();
+    guarded([&] { call(hooks.hidePhoneRecorder); });
+}
+
+void Shutdown::ShutDownInCanClose() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    guarded([&] { call(hooks.closeAboutBox); });
+    ShutDownEverythingBeforeClosing();
+    guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
+    // A scheduling PC works on the air PC's files: it saves and logs nothing of them.
+    if (paths_.schedulingPc())
+        return;
+    guarded([&] {
+        history_.SavePlayedMusicArray();
+        history_.SaveScheduledMusicArray();
+    });
+    guarded([&] {
+        if (hooks.SaveRotationstoDisk && !hooks.SaveRotationstoDisk())
+            dialogs_.message(shutdownTexts::kRotationError);
+    });
+    guarded([&] { setupFile_.SaveSetupInfo(); });
+    guarded([&] { store_.remove(OptionFile::AutomationIsOn); });
+    guarded([&] {
+        log_.UpdateEventLog("1", "STPPC", "Close Program", "",
+                            "The Kestrane-Ombrix program was closed normally");
+    });
+    guarded([&] { call(hooks.SaveButtonInfo); });
+    guarded([&] {
+        const std::string line = openingScreenLine(currentScreen);
+        common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::OpeningScreen));
+        store_.writeLines(OptionFile::OpeningScreen,
+                          line.empty() ? std::vector<std::string>{} : std::vector{line});
+    });
+    guarded([&] {
+        const fs::path cue = store_.pathOf(OptionFile::CurrentCueChannel);
+        std::error_code ec;
+        fs::remove(cue, ec);
+        if (fs::exists(cue, ec)) {
+            common::SetFileReadOnlyToFalse(cue);
+            fs::remove(cue, ec);
+        }
+        common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::KestraneIsOpen));
+        store_.remove(OptionFile::KestraneIsOpen);
+    });
+}
+
+void Shutdown::ShutDownEverythingBeforeClosing() {
+    guarded([&] {
+        if (hooks.ftpConnected && hooks.ftpConnected()) {
+            if (hooks.ftpTransferInProgress && hooks.ftpTransferInProgress())
+                call(hooks.ftpAbort);
+            call(hooks.ftpDisconnect);
+        }
+    });
+    guarded([&] { startUpLog_.SaveStartUpLog(); });
+    guarded([&] { call(hooks.SetRecordSwitcher, 0); });
+    guarded([&] { call(hooks.closeRecorder); });
+    guarded([&] { call(hooks.closeSerialPorts); });
+    guarded([&] { call(hooks.stopLibraryManager); });
+    guarded([&] { call(hooks.stopAudioEngine); });
+    guarded([&] { call(hooks.closeSerialPorts); });
+    guarded([&] { call(hooks.stopMainWindowTimers); });
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "main/automation/AutomationAudio.h"
+#include "main/automation/AutomationEngine.h"
+#include "main/automation/AutomationLibrary.h"
+#include "main/automation/CategoryPicks.h"
+#include "main/automation/ClockTimers.h"
+#include "main/automation/EngineAccess.h"
+#include "main/automation/HourLoader.h"
+#include "main/automation/InterfaceUnit.h"
+#include "main/automation/MusicCategoryDirectory.h"
+#include "main/automation/MusicHistory.h"
+#include "main/automation/SpecialEvents.h"
+#include "main/automation/TimedEvents.h"
+#include "main/library/AudioFileInspector.h"
+#include "main/library/AudioFileNaming.h"
+#include "main/library/AutoCartNumbers.h"
+#include "main/library/CartCheck.h"
+#include "main/library/CartRotations.h"
+#include "main/library/LibraryFiles.h"
+#include "main/library/LibraryScan.h"
+#include "main/library/LibrarySettings.h"
+#include "main/library/SearchViews.h"
+#include "main/links/EventLogService.h"
+#include "main/playback/AudioEngine.h"
+#include "main/playback/StartTimes.h"
+#include "main/schedules/AirSchedule.h"
+#include "main/schedules/HourTest.h"
+#include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/MainWindowCreation.h"
+#include "main/shell/OptionStore.h"
+#include "main/shell/PowerUp.h"
+#include "main/shell/SetupFile.h"
+#include "main/shell/Shutdown.h"
+#include "main/shell/StartUpLog.h"
+#include "main/shell/Station.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/NamedLock.h"
+#include "platform/PcProfile.h"
+#include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
+
+#include <memory>
+
+// The running main program as one object: it owns every subsystem object of the station and
+// wires their hooks, from the main window's creation through power-up to the shutdown. The
+// program entry builds it on the real clock with the Qt windows; tests build it on the
+// simulated clock with scripted dialogs.
+namespace kestrane::shell {
+
+class StationProgram {
+public:
+    // The platform services the program runs on; they outlive it.
+    struct Services {
+        platform::Clock& clock;
+        platform::TimerService& timers;
+        platform::Dialogs& dialogs;
+        const platform::PcProfile& pc;
+        const platform::NamedLocks& locks;
+        const platform::Registry& registry;
+        // The audio output ($KESTRANE_AUDIO) and whether the null and file outputs render on
+        // the timer service (simulated time) rather than in real time on their own thread.
+        platform::audio::AudioSelection audio = {};
+        bool audioClockDriven = false;
+    };
+
+    // `windowHooks`: the main window's share of the creation hooks (its controls).
+    StationProgram(Services services, MainWindowCreation::Hooks windowHooks = {});
+    ~StationProgram();
+    StationProgram(const StationProgram&) = delete;
+    StationProgram& operator=(const StationProgram&) = delete;
+
+    // Creates the main window's state (TfrmKestrane.FormCreate) and, once the data root is
+    // known, every subsystem object. Power-up follows on the power-up timer's first tick.
+    MainWindowCreation::Outcome start();
+
+    // The main window's close query; true when the program may end.
+    bool closeQuery();
+    // A termination request from the system: the orderly close without the question.
+    void terminate();
+    bool shutDown() const { return shutdown_ && shutdown_->shutDown(); }
+
+    // The first main-clock tick has handed the library scan and sound set-up over; the sound
+    // set-up calls this when it is done.
+    void soundSetUpFinished();
+
+    Services services;
+    StartupPaths paths;
+    StartupValues values;
+    std::unique_ptr<Station> station;
+    SetupOptions setupOptions;
+    automation::SeparationSettings separations;
+
+    // Built once the data root is known (null before start(), and when no root was found).
+    std::unique_ptr<OptionStore> options;
+    std::unique_ptr<SetupFile> setupFile;
+    std::unique_ptr<links::EventLogService> eventLog;
+    std::unique_ptr<StartUpLog> startUpLog;
+    std::unique_ptr<automation::MusicHistory> musicHistory;
+    std::unique_ptr<automation::BackToBackMemo> backToBack;
+    std::unique_ptr<schedules::AirSchedule> airSchedule;
+    std::unique_ptr<schedules::WeekScheduleStore> weekStore;
+    std::unique_ptr<PowerUp> powerUp;
+    std::unique_ptr<Shutdown> shutdown_;
+
+    // The library.
+    library::RandomSource random;
+    library::LibrarySettings librarySettings;
+    library::AutoCartNumberTable numbers;
+    library::UsedCartNumbers usedNumbers;
+    library::TagReaderInspector inspector;
+    std::unique_ptr<library::DeletedFilesMover> mover;
+    std::unique_ptr<library::AudioFileNaming> naming;
+    std::unique_ptr<library::CartChecker> checker;
+    std::unique_ptr<library::SearchViews> views;
+    std::unique_ptr<library::CartRotations> rotations;
+    std::unique_ptr<library::LibraryScan> scan;
+    // Audio and playback.
+    std::unique_ptr<platform::audio::AudioSystem> audioSystem;
+    std::unique_ptr<playback::AudioEngine> audioEngine;
+    std::unique_ptr<playback::StartTimes> startTimes;
+    // Automation, music rotation and the clocks.
+    automation::NoInterfaceUnit interfaceUnit;
+    std::unique_ptr<automation::SpecialEvents> specialEvents;
+    std::unique_ptr<automation::EngineAudio> engineAudio;
+    std::unique_ptr<automation::LibraryLink> libraryLink;
+    std::unique_ptr<automation::AutomationEngine> engine;
+    std::unique_ptr<automation::EngineAccess> engineAccess;
+    std::unique_ptr<automation::MusicCategoryDirectory> categories;
+    std::unique_ptr<automation::CategoryPicks> picks;
+    automation::SystemTime systemTime;
+    schedules::SatelliteState satellite;
+    std::unique_ptr<schedules::HourTest> hourTest;
+    std::unique_ptr<automation::TimedEvents> timedEvents;
+    std::unique_ptr<automation::HourLoader> hourLoader;
+    std::unique_ptr<automation::ClockTimers> clockTimers;
+
+    MainWindowCreation& creation() { return *creation_; }
+
+private:
+    void buildSubsystems();
+    void wire();
+
+    std::unique_ptr<MainWindowCreation> creation_;
+};
+
+} // namespace kestrane::shell

@@ -1,0 +1,195 @@
+#pragma once
+
+// The station's clock side as a test sees it: the library rig (directory, checker, rotations
+// over a library folder in a temporary data root, on a simulated clock), the week schedule and
+// its file, the play list, the air schedule, the music picks, the hour test and loader, the
+// timed events and the clock timers, over an automation engine that the test drives itself.
+
+#include "main/automation/CategoryPicks.h"
+#include "main/automation/ClockTimers.h"
+#include "main/automation/EngineAccess.h"
+#include "main/automation/HourLoader.h"
+#include "main/automation/MusicCategoryDirectory.h"
+#include "main/automation/MusicHistory.h"
+#include "main/automation/TimedEvents.h"
+#include "main/library/PseudoCarts.h"
+#include "main/playback/PlayList.h"
+#include "main/playback/StartTimes.h"
+#include "main/schedules/AirSchedule.h"
+#include "main/schedules/HourTest.h"
+#include "main/schedules/SchedRecord.h"
+#include "main/schedules/WeekScheduleStore.h"
+#include "tests/main/library/LibraryRig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace clocktest {
+
+namespace fs = std::filesystem;
+using namespace kestrane;
+
+// An engine whose state the test sets and whose calls it reads back.
+class FakeEngine final : public automation::EngineAccess {
+public:
+    playback::DeckTimes& decks() override { return d; }
+    void setAutomationMode(bool on) override { mode = on; }
+    bool automationMode() const override { return mode; }
+    bool playerTimerRunning(int p) const override { return timerRunning[p]; }
+    bool cuedIsFloating(int p) const override { return floating[p]; }
+    bool deckGoNext(int p) const override { return goNext[p]; }
+    bool floatingPlayPressed() const override { return playPressed; }
+    void setFloatingPlayPressed(bool v) override { playPressed = v; }
+    bool audioOn(int p) const override { return audio[p]; }
+    std::int32_t introLeftTenths(int p) const override { return introLeft[p]; }
+    std::int32_t runtimeTenths(int p) const override { return runtime[p]; }
+    void setRuntimeTenths(int p, std::int32_t t) override { runtime[p] = t; }
+    double pitchPercent(int p) const override { return pitch[p]; }
+    void setPitchPercent(int p, double v) override { pitch[p] = v; }
+    bool loadCartBusy() const override { return cartBusy; }
+    bool takeSlotBusy() const override { return slotBusy; }
+    void PlayAutoEvent(int p) override { played.push_back(p); }
+    bool SetupAutomation() override {
+        ++setups;
+        return setupAnswer;
+    }
+    void StartAutomationNew(bool manual) override {
+        ++starts;
+        d.automationOn = true;
+    }
+    void StopAutomation(bool manual) override {
+        ++stops;
+        d.automationOn = false;
+    }
+    int eventsPutBack() const override { return putBack; }
+    void RestartStartAutomation() override { ++restarts; }
+
+    playback::DeckTimes d;
+    bool mode = false;
+    bool timerRunning[3] = {};
+    bool floating[3] = {};
+    bool goNext[3] = {};
+    bool playPressed = false;
+    bool audio[3] = {};
+    std::int32_t introLeft[3] = {};
+    std::int32_t runtime[3] = {};
+    double pitch[3] = {};
+    bool cartBusy = false;
+    bool slotBusy = false;
+    bool setupAnswer = true;
+    int putBack = 0;
+    std::vector<int> played;
+    int setups = 0, starts = 0, stops = 0, restarts = 0;
+};
+
+// A schedule event.
+inline schedules::SchedRecord event(const std::string& cart, const std::string& title = "",
+                                    const std::string& timed = "", int startTenths = 0) {
+    schedules::SchedRecord r;
+    r.cartNo = cart;
+    r.title = title.empty() ? cart : title;
+    r.runTime = "03:00.0";
+    r.intro = "00.0";
+    r.extro = "00.0";
+    r.eventType = "M";
+    r.timedFlag = timed;
+    r.startTenths = std::to_string(startTenths);
+    return r;
+}
+
+struct ClockRig {
+    explicit ClockRig(int librarySize = 200)
+        : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
+          startTimes(list, lib.clock), store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
+          air(lib.root.dataRoot(), lib.log), history(lib.setup, lib.log), categories(librarySize),
+          picks(lib.state.Directory, categories, history, separation, lib.random, lib.clock),
+          hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
+          timed(list, startTimes, engine, lib.checker, lib.rotations, lib.settings, air, time,
+                lib.log, lib.dialogs, lib.clock, lib.random),
+          loader(week, list, store, hourTest, lib.checker, picks, categories, air, engine, timed,
+                 lib.log, lib.dialogs, lib.clock, lib.clock, lib.root.dataRoot()),
+          clock(loader, timed, engine, air, time, lib.log, lib.clock, lib.clock, lib.setup) {
+        fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
+        clock.musicHistory = &history;
+    }
+
+    // Moves the simulated wall clock to a local date and time (TZ applies).
+    void setTime(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+        lib.clock.setCivil(platform::SimulatedClock::localDateTime(y, mo, d, h, mi, s, ms));
+    }
+    void runUntil(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+        lib.clock.runUntil(platform::SimulatedClock::localDateTime(y, mo, d, h, mi, s, ms));
+    }
+
+    // Writes the hour (day 1..7, hour 0..23) into the week in memory.
+    void setHour(int day, int hour, const std::vector<schedules::SchedRecord>& events) {
+        for (int n = 1; n <= schedules::kHourEvents; ++n)
+            week.at(day, hour, n) = {};
+        for (std::size_t k = 0; k < events.size(); ++k)
+            week.at(day, hour, static_cast<int>(k) + 1) = events[k];
+    }
+    // Saves the week in memory as the on-air week file.
+    void saveWeek() { ASSERT_EQ(store.SaveKN4Sched(week), 0); }
+
+    void setAirType(int day, int hour, const std::string& type) {
+        air.airSchedTypeTable[static_cast<std::size_t>(schedules::airSchedIndex(day, hour) - 1)] =
+            type;
+    }
+
+    // Library carts with files, put into row 1 with the pseudo cart BREAK after them.
+    void library(const std::vector<library::DirectoryInfo>& entries) {
+        lib.setRow(entries);
+        auto& dir = lib.dir();
+        ++dir.DirectoryCount;
+        library::createBREAK(dir);
+    }
+
+    // The cart numbers of the play list, in order.
+    std::vector<std::string> carts() const {
+        std::vector<std::string> out;
+        for (int s = 1; s <= list.Schedulenumber(); ++s)
+            out.push_back(list.cartNumberOf(list.Schedule(s).DirNumber));
+        return out;
+    }
+
+    std::vector<std::string> codes() const {
+        std::vector<std::string> out;
+        for (const auto& e : lib.log.entries)
+            out.push_back(e.code);
+        return out;
+    }
+    const testsupport::RecordingEventLog::Entry* find(const std::string& code,
+                                                      const std::string& title = "") const {
+        for (const auto& e : lib.log.entries)
+            if (e.code == code && (title.empty() || e.title == title))
+                return &e;
+        return nullptr;
+    }
+    int count(const std::string& code) const {
+        int n = 0;
+        for (const auto& e : lib.log.entries)
+            n += e.code == code ? 1 : 0;
+        return n;
+    }
+
+    librarytest::LibraryRig lib;
+    schedules::WeekSchedule week;
+    playback::PlayList list;
+    playback::StartTimes startTimes;
+    schedules::WeekScheduleStore store;
+    schedules::AirSchedule air;
+    automation::MusicHistory history;
+    automation::SeparationSettings separation;
+    automation::MusicCategoryDirectory categories;
+    automation::CategoryPicks picks;
+    FakeEngine engine;
+    automation::SystemTime time;
+    schedules::HourTest hourTest;
+    automation::TimedEvents timed;
+    automation::HourLoader loader;
+    automation::ClockTimers clock;
+};
+
+} // namespace clocktest

@@ -1,0 +1,489 @@
+#include "main/shell/PowerUp.h"
+#include "main/shell/Shutdown.h"
+#include "main/shell/StationProgram.h"
+
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kestrane::shell;
+namespace fs = std::filesystem;
+using Kind = platform::ScriptedDialogs::Shown::Kind;
+
+namespace {
+
+std::vector<std::string> lines(const fs::path& file) {
+    return platform::readTextLines(file).value_or(std::vector<std::string>{});
+}
+
+[[maybe_unused]] bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// Lines of a log file that contain `text`.
+std::vector<std::string> logLines(const fs::path& file, const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& l : lines(file))
+        if (l.find(text) != std::string::npos)
+            out.push_back(l);
+    return out;
+}
+
+// The main program on the simulated clock, started as on a station PC whose data root does not
+// exist yet: the system drive and the current folder lie in the test's temporary folder.
+class Program {
+public:
+    explicit Program(testsupport::TempDataRoot& temp,
+                     std::chrono::system_clock::time_point start =
+                         platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30))
+        : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
+          cwd(temp.path() / "cwd") {
+        fs::create_directories(temp.path() / "run");
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        program = std::make_unique<StationProgram>(services);
+    }
+
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    testsupport::CurrentFolder cwd;
+    std::unique_ptr<StationProgram> program;
+};
+
+class PowerUpTest : public ::testing::Test {
+protected:
+    fs::path root() const { return temp.dataRoot(); }
+    fs::path setup() const { return root() / "KestraneSetup"; }
+    // A PC whose operator has answered the start-up questions.
+    void answeredPc() {
+        testsupport::TempDataRoot::writeFile(setup() / "Windows 10 Selection.txt", "");
+        testsupport::TempDataRoot::writeFile(setup() / "DoNotMessage.txt", "");
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        testsupport::TempDataRoot::writeFile(setup() / name, bytes);
+    }
+
+    testsupport::TempDataRoot temp;
+};
+
+TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    StationProgram& s = *p.program;
+    EXPECT_TRUE(s.powerUp->powerupDue());
+    EXPECT_FALSE(fs::exists(setup())) << "nothing of power-up runs before its timer ticks";
+
+    p.clock.advance(100);
+    EXPECT_FALSE(s.powerUp->powerupDue());
+
+    // The folder tree and the liner folders.
+    for (auto f : kFolderTree)
+        EXPECT_TRUE(fs::is_directory(root() / fs::path(f))) << f;
+    EXPECT_TRUE(fs::is_directory(root() / "Liners" / "Jock1ID"));
+    EXPECT_TRUE(fs::is_directory(root() / "Liners" / "Jock20ID"));
+    EXPECT_TRUE(fs::is_directory(root() / "Liners" / "Jock1Liner1"));
+    EXPECT_TRUE(fs::is_directory(root() / "Liners" / "Jock20Liner4"));
+    int liners = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(root() / "Liners"))
+        ++liners;
+    EXPECT_EQ(liners, 100);
+
+    // The files power-up creates.
+    EXPECT_EQ(fs::file_size(root() / "KestraneSchdl" / "PCSched.kst"), 4063000u);
+    EXPECT_EQ(fs::file_size(setup() / "KestraneSetup.kst"), 0u) << "a new setup file is empty";
+    EXPECT_EQ(fs::file_size(setup() / "KestraneJingles.kst"), 0u);
+    EXPECT_EQ(fs::file_size(setup() / "KestraneTimeRec.kst"), 0u);
+    EXPECT_TRUE(fs::exists(root() / "KestraneLogs" / "SpotLog.kst"));
+    EXPECT_EQ(lines(setup() / "Import Audio Time in Tenths.txt"), std::vector<std::string>{"150"});
+    EXPECT_EQ(platform::readFile(setup() / "Kestrane Is Open.txt"), "\r\n");
+    // The window's creation found no setup folder to write its opening marker into.
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_EQ(s.setupOptions.jinglesFilePath, (setup() / "KestraneJingles.kst").string());
+    EXPECT_EQ(s.setupOptions.schedFilePath, (root() / "KestraneSchdl" / "PCSched.kst").string());
+    EXPECT_FALSE(fs::exists(root() / "KestraneSchdl" / "PCSched Backups") &&
+                 !fs::is_empty(root() / "KestraneSchdl" / "PCSched Backups"))
+        << "a blank week leaves no backup";
+
+    // The three opening lines: fixed columns in the play log, the messages in the plain log.
+    const fs::path pcLog = root() / "KestraneLogs" / "PCLog.kst";
+    const fs::path plainLog = root() / "KestraneLogs" / "PCPlainLog.kst";
+    EXPECT_EQ(lines(pcLog),
+              (std::vector<std::string>{
+                  " 1 STTPC    Open Program             0000 - 03 15 26 09 59 30 -- -- -- 00 00",
+                  " 1 STTPC    Open Program             0000 - 03 15 26 09 59 30 -- -- -- 00 00",
+                  " 1 SOFTWR   Ver 2.00.1, 9-21-2017    0000 - 03 15 26 09 59 30 -- -- -- 00 00"}));
+    EXPECT_EQ(lines(plainLog),
+              (std::vector<std::string>{
+                  "3/15/2026   9:59:30 AM   1  --------------------------------------------",
+                  "3/15/2026   9:59:30 AM   1  The Kestrane-Ombrix software was opened",
+                  "3/15/2026   9:59:30 AM   1  The Kestrane-Ombrix software is Version Ver "
+                  "2.00.1, 9-21-2017"}));
+    EXPECT_EQ(s.eventLog->playLog().size(), 3u);
+
+    // The start-up log so far, and the main clock running.
+    EXPECT_EQ(s.startUpLog->lines(),
+              (std::vector<std::string>{"Configure for Windows OS", "Creating Directories",
+                                        "Setting up software options", "Initializing files",
+                                        "Loading directory"}));
+    EXPECT_TRUE(s.clockTimers->mainClockRunning());
+    p.clock.advance(1000);
+    EXPECT_EQ(s.clockTimers->mainClockTicks(), 10u);
+    EXPECT_TRUE(s.powerUp->powerupDue() == false);
+
+    // Normal exit: the question, then the saved state and the closing line.
+    p.dialogs.answers.push_back(true);
+    EXPECT_TRUE(s.closeQuery());
+    EXPECT_TRUE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"));
+    EXPECT_EQ(logLines(pcLog, "Close Program"),
+              std::vector<std::string>{
+                  " 1 STPPC    Close Program            0000 - 03 15 26 09 59 31 -- -- -- 00 00"});
+    EXPECT_EQ(logLines(plainLog, "closed"),
+              std::vector<std::string>{
+                  "3/15/2026   9:59:31 AM   1  The Kestrane-Ombrix program was closed normally"});
+    EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_FALSE(fs::exists(setup() / "Automation is On"));
+    EXPECT_EQ(lines(setup() / "Opening Screen"), std::vector<std::string>{"Air"});
+    EXPECT_EQ(lines(setup() / "KestraneSetup.kst").size(), 34u) << "the setup file is saved";
+    EXPECT_TRUE(fs::exists(setup() / "PlayedMusic.txt"));
+    const auto startup = lines(setup() / "Kestrane Startup Log.txt");
+    ASSERT_GE(startup.size(), 5u);
+    EXPECT_EQ(startup[2], "COMPORT CLOSED");
+    EXPECT_EQ(startup[4], "START UP EVENT LOG");
+    EXPECT_EQ(startup[5], "   Configure for Windows OS");
+    EXPECT_FALSE(s.clockTimers->mainClockRunning());
+    EXPECT_FALSE(s.creation().poweruptimer()->enabled());
+}
+
+TEST_F(PowerUpTest, SecondStartKeepsTheOpeningMarkerWhileRunningAndDeletesItAtTheClose) {
+    {
+        Program first(temp);
+        ASSERT_EQ(first.program->start(), MainWindowCreation::Outcome::Created);
+        first.clock.advance(100);
+        first.dialogs.answers.push_back(true);
+        ASSERT_TRUE(first.program->closeQuery());
+    }
+    Program second(temp);
+    ASSERT_EQ(second.program->start(), MainWindowCreation::Outcome::Created);
+    second.clock.advance(100);
+    EXPECT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    // The second start reads the week the first one wrote.
+    EXPECT_EQ(fs::file_size(root() / "KestraneSchdl" / "PCSched.kst"), 4063000u);
+    EXPECT_FALSE(second.dialogs.sawText("Error initializing files."));
+    second.dialogs.answers.push_back(true);
+    ASSERT_TRUE(second.program->closeQuery());
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    // Both runs logged their opening and their close.
+    const fs::path plainLog = root() / "KestraneLogs" / "PCPlainLog.kst";
+    EXPECT_EQ(logLines(plainLog, "software was opened").size(), 2u);
+    EXPECT_EQ(logLines(plainLog, "closed normally").size(), 2u);
+}
+
+TEST_F(PowerUpTest, ValueFilesAndTheirLimits) {
+    answeredPc();
+    write("Full Service Sat Channels.txt", "9\r\n");
+    write("TRec Window", "");
+    write("Back to Back.txt", "10\r\n1\r\n1\r\n1\r\n1\r\n"); // five lines: not taken
+    write("Jock Names.txt", "Ann\r\nBob\r\nCy\r\n");
+    write("Min Game Overlap.txt", "250\r\n");
+    write("PlayStopTime.txt", "4\r\n");
+    write("TimeOverTop.txt", "1234\r\n");
+    write("Tune Genie.txt", "");
+    testsupport::TempDataRoot::writeFile(root() / "Streaming Services" / "Tune Genie.txt",
+                                         " test \r\nB\r\nC\r\nD\r\n");
+    for (int i = 0; i < 26; ++i)
+        testsupport::TempDataRoot::writeFile(
+            root() / "KestraneSchdl" / "PCSched Backups" / ("b" + std::to_string(i)), "x");
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    const StationProgram& s = *p.program;
+    EXPECT_EQ(s.setupOptions.fullServiceSatChannels, 6);
+    EXPECT_EQ(s.setupOptions.fulllogicbox, "6");
+    EXPECT_EQ(s.setupOptions.trecWindow, 1800);
+    EXPECT_EQ(s.setupOptions.trecwindowsizebox, "1800");
+    EXPECT_EQ(s.separations, kestrane::automation::SeparationSettings{});
+    ASSERT_EQ(s.setupOptions.jocknamebox.size(), 20u);
+    EXPECT_EQ(s.setupOptions.jocknamebox[2], "Cy");
+    EXPECT_EQ(s.setupOptions.jocknamebox[3], "Jock 4 name");
+    EXPECT_EQ(s.setupOptions.jockNameTable[1], "Ann");
+    EXPECT_EQ(s.setupOptions.jockNameTable[4], "");
+    const PowerUpValues& v = s.powerUp->values;
+    EXPECT_EQ(v.mingameoverlaplbl, "Minimum Event overlap = 250 thousandths of seconds");
+    EXPECT_EQ(v.playStopTime, -4);
+    EXPECT_EQ(v.musicMergeTimeText, "Music merge time over top = 123 seconds.");
+    EXPECT_TRUE(v.tuneGenieTestMode);
+    EXPECT_TRUE(v.testIndicatorShown);
+    EXPECT_EQ(v.tuneGenieSettings[1], "B");
+    EXPECT_EQ(v.randomPlayTemplate, "JMMM");
+    EXPECT_TRUE(v.highPriority) << "normal priority only with its marker";
+
+    const fs::path pcLog = root() / "KestraneLogs" / "PCLog.kst";
+    EXPECT_EQ(logLines(pcLog, "PCSched Backups overflow").size(), 1u);
+    EXPECT_EQ(logLines(pcLog, "CNT= 26").size(), 1u);
+    EXPECT_EQ(logLines(pcLog, "TunGenie").size(), 1u);
+}
+
+TEST_F(PowerUpTest, SatChannelLimitsAndTheBackupWarningThreshold) {
+    struct Case {
+        std::string channels;
+        int expected;
+        int backups;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"1", 3, 25, false}, Case{"x", 6, 0, false}, Case{"4", 4, 27, true}}) {
+        testsupport::TempDataRoot t;
+        testsupport::TempDataRoot::writeFile(
+            t.dataRoot() / "KestraneSetup" / "Full Service Sat Channels.txt", c.channels + "\r\n");
+        for (int i = 0; i < c.backups; ++i)
+            testsupport::TempDataRoot::writeFile(t.dataRoot() / "KestraneSchdl" /
+                                                     "PCSched Backups" / ("b" + std::to_string(i)),
+                                                 "x");
+        Program p(t);
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        p.clock.advance(100);
+        EXPECT_EQ(p.program->setupOptions.fullServiceSatChannels, c.expected) << c.channels;
+        EXPECT_EQ(logLines(t.dataRoot() / "KestraneLogs" / "PCLog.kst", "overflow").size(),
+                  c.warned ? 1u : 0u)
+            << c.backups;
+    }
+}
+
+// Automation asked for at power-up, counted by the hooks the automation engine fills.
+class AutomationAtStartTest : public PowerUpTest {
+protected:
+    void run(Program& p) {
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        auto& hooks = p.program->powerUp->hooks;
+        hooks.requestAutomationStart = [this] { ++requests; };
+        hooks.setRandomPlay = [this](bool on) { randomOn = on; };
+        hooks.ShowMyMessage = [this](const std::string& m) { messages.push_back(m); };
+        p.clock.advance(100);
+    }
+    int requests = 0;
+    bool randomOn = false;
+    std::vector<std::string> messages;
+};
+
+TEST_F(AutomationAtStartTest, BothStartMarkersRequestOneStart) {
+    answeredPc();
+    write("Play On Start.txt", "");
+    write("Play Random On Start.txt", "");
+    Program p(temp);
+    run(p);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(randomOn);
+    p.clock.advance(2000);
+    EXPECT_EQ(requests, 1) << "the second marker must not press the button again";
+}
+
+TEST_F(AutomationAtStartTest, RandomStartAloneRequestsTheStartOneSecondLater) {
+    answeredPc();
+    write("Play Random On Start.txt", "");
+    Program p(temp);
+    run(p);
+    EXPECT_TRUE(randomOn);
+    EXPECT_EQ(requests, 0);
+    p.clock.advance(1000);
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {
+    answeredPc();
+    write("Tavrin", "");
+    write("RemoteSchedPath", (root()).string() + "\r\n");
+    write("Play On Start.txt", "");
+    write("Automation is On", "");
+    Program p(temp);
+    run(p);
+    p.clock.advance(1000);
+    EXPECT_EQ(requests, 0);
+    EXPECT_FALSE(p.program->clockTimers->bootStartPending);
+    EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
+}
+
+TEST_F(AutomationAtStartTest, AutomationLeftOnByAPowerCutStartsAgainOnceAfterTheSoundSetUp) {
+    answeredPc();
+    write("Automation is On", "");
+    Program p(temp);
+    run(p);
+    EXPECT_TRUE(messages.empty()) << "nothing before the library scan and the sound set-up";
+    const fs::path plainLog = root() / "KestraneLogs" / "PCPlainLog.kst";
+    // The first main-clock tick scans the library; the sound set-up follows the scan's wait.
+    p.clock.advance(1000);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(logLines(plainLog, "Automation was started").empty());
+    p.clock.advance(3000);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "       Automation auto-started after improperly shutting down the PC !!!");
+    const auto started = logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].find("Start Automation on Boot"), std::string::npos);
+    EXPECT_EQ(logLines(plainLog, "Automation was started").size(), 1u);
+    // A second sound set-up in the same run does not start it again.
+    p.program->soundSetUpFinished();
+    p.clock.advance(1000);
+    EXPECT_EQ(logLines(plainLog, "Automation was started").size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(AutomationAtStartTest, NormalLastExitStartsNothing) {
+    answeredPc();
+    Program p(temp);
+    run(p);
+    p.clock.advance(4000);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto").empty());
+}
+
+class ShutdownTest : public PowerUpTest {
+protected:
+    void startUp(Program& p) {
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        auto& hooks = p.program->shutdown_->hooks;
+        hooks.CreateZIPReports = [this] { calls.push_back("reports"); };
+        hooks.aboutBoxVisible = [this] { return aboutVisible; };
+        hooks.SetRecordSwitcher = [this](int s) {
+            calls.push_back("switcher " + std::to_string(s));
+        };
+        hooks.SaveRotationstoDisk = [this] { return rotationsSaved; };
+        hooks.stopAudioEngine = [this] { calls.push_back("audio"); };
+        hooks.hidePhoneRecorder = [this] { calls.push_back("phone"); };
+        p.clock.advance(100);
+    }
+    std::vector<std::string> calls;
+    bool aboutVisible = false;
+    bool rotationsSaved = true;
+};
+
+TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
+    answeredPc();
+    Program p(temp);
+    startUp(p);
+    write("Automation is On", "");
+    aboutVisible = true;
+    EXPECT_FALSE(p.program->closeQuery());
+    EXPECT_FALSE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"));
+    EXPECT_TRUE(calls.empty());
+
+    aboutVisible = false;
+    p.dialogs.answers.push_back(false);
+    EXPECT_FALSE(p.program->closeQuery());
+    EXPECT_EQ(calls, std::vector<std::string>{"reports"}) << "reports come before the question";
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
+    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_FALSE(p.program->shutDown());
+}
+
+TEST_F(ShutdownTest, YesStopsEverythingInOrderAndDeletesTheMarkers) {
+    answeredPc();
+    Program p(temp);
+    startUp(p);
+    write("Automation is On", "");
+    write("CurrentCueChannel.txt", "CC=1\r\n");
+    rotationsSaved = false;
+    p.program->shutdown_->currentScreen = "Schedule";
+    p.dialogs.answers.push_back(true);
+    EXPECT_TRUE(p.program->closeQuery());
+    EXPECT_EQ(calls, (std::vector<std::string>{"reports", "switcher 0", "audio", "phone"}));
+    EXPECT_TRUE(p.dialogs.sawText("Saving Cart Rotation error"));
+    EXPECT_FALSE(fs::exists(setup() / "Automation is On"));
+    EXPECT_FALSE(fs::exists(setup() / "CurrentCueChannel.txt"));
+    EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_EQ(lines(setup() / "Opening Screen"), std::vector<std::string>{"Schedule"});
+    // A second close request after the shutdown asks nothing more.
+    const auto shown = p.dialogs.shown.size();
+    EXPECT_TRUE(p.program->closeQuery());
+    EXPECT_EQ(p.dialogs.shown.size(), shown);
+}
+
+TEST_F(ShutdownTest, OtherScreenLeavesOpeningScreenEmpty) {
+    EXPECT_EQ(openingScreenLine("Setup"), "");
+    EXPECT_EQ(openingScreenLine("Library"), "Library");
+    answeredPc();
+    Program p(temp);
+    startUp(p);
+    p.program->shutdown_->currentScreen = "Setup";
+    p.program->terminate();
+    EXPECT_EQ(fs::file_size(setup() / "Opening Screen"), 0u);
+    EXPECT_FALSE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"))
+        << "a termination request closes without the question";
+    EXPECT_EQ(logLines(root() / "KestraneLogs" / "PCLog.kst", "STPPC").size(), 1u);
+}
+
+TEST_F(ShutdownTest, SchedulingPcDeletesOnlyTheOpeningMarker) {
+    answeredPc();
+    write("Tavrin", "");
+    write("RemoteSchedPath", root().string() + "\r\n");
+    Program p(temp);
+    startUp(p);
+    write("Automation is On", "");
+    write("Kestrane Is Open.txt", "\r\n");
+    ASSERT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"));
+    p.dialogs.answers.push_back(true);
+    EXPECT_TRUE(p.program->closeQuery());
+    EXPECT_TRUE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"));
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_EQ(logLines(root() / "KestraneLogs" / "PCLog.kst", "STPPC").size(), 0u);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "reports"), 0);
+}
+
+TEST(StartUpLogTest, LinesAreTrimmedShownAndSavedWithTheirSections) {
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 1, 2, 3, 4, 5));
+    const fs::path file = temp.path() / "Kestrane Startup Log.txt";
+    StartUpLog log(clock, file);
+    std::vector<std::string> shown;
+    log.hooks.showInterfaceUnitStatus = [&](const std::string& t) { shown.push_back("unit " + t); };
+    log.hooks.showAboutProgress = [&](const std::string& t) { shown.push_back("about " + t); };
+    log.hooks.showOpeningProgress = [&](const std::string& t) { shown.push_back("open " + t); };
+    log.add("  Sorting\t\r\n");
+    log.add("");
+    EXPECT_EQ(shown, (std::vector<std::string>{"unit Sorting", "about Sorting", "open Sorting",
+                                               "unit ", "about ", "open "}));
+    log.hooks.interfaceUnitPort = [] { return std::optional<int>(3); };
+    log.hooks.trafficLines = [] { return std::vector<std::string>{"OUT >>> !SL +!"}; };
+    log.SaveStartUpLog();
+    EXPECT_EQ(lines(file),
+              (std::vector<std::string>{
+                  "01/02/2026 03:04:05", "", "COMPORT OPEN: and talking to Corvex on port 3", "",
+                  "START UP EVENT LOG", "   Sorting", "   ", "", "COMPORT I/O TRAFFIC LOG",
+                  "   OUT >>> !SL +!", "", "LOG OF DECODED COMPORT INPUT"}));
+}
+
+TEST(StartUpLogTest, TheMainClockSavesItOnceAfterAMinuteAndEndsTheCapture) {
+    testsupport::TempDataRoot temp;
+    {
+        Program p(temp);
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        p.clock.advance(100);
+        const fs::path file = temp.dataRoot() / "KestraneSetup" / "Kestrane Startup Log.txt";
+        EXPECT_TRUE(p.program->startUpLog->captureOn());
+        p.clock.advance(59000);
+        EXPECT_FALSE(fs::exists(file)) << "a run that ends within a minute writes only at shutdown";
+        p.clock.advance(2000);
+        EXPECT_FALSE(p.program->startUpLog->captureOn());
+        ASSERT_TRUE(fs::exists(file));
+        fs::remove(file);
+        p.clock.advance(120000);
+        EXPECT_FALSE(fs::exists(file)) << "the delayed save runs once a run";
+    }
+}
+
+} // namespace

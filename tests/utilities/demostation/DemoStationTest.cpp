@@ -1,0 +1,156 @@
+#include "utilities/demostation/DemoStation.h"
+
+#include "common/CartFileName.h"
+#include "main/schedules/SchedRecord.h"
+#include "main/shell/StationProgram.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+namespace fs = std::filesystem;
+using namespace kestrane;
+
+namespace {
+
+std::optional<std::int64_t> lengthMs(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+    if (!f)
+        return std::nullopt;
+    sf_close(f);
+    return info.frames * 1000 / info.samplerate;
+}
+
+TEST(DemoStation, CartsCarryTheirDataInCodedNames) {
+    testsupport::TempDataRoot temp;
+    const demo::ToneCart cart{"2001", "Tone in A", "Demo Tones", "M", 4.5, 440.0};
+    const fs::path file = demo::writeToneCart(temp.path(), cart);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.filename().string(),
+              "2001+Tone in A+Demo Tones+00.0+00.0+M+12_31_2000+12_31_2099+0+00_04_5+.wav");
+    const common::DirectoryInfo e = common::GetFilenameData(file, {});
+    EXPECT_EQ(e.Cart.str(), "2001");
+    EXPECT_EQ(e.Runtime.str(), "00:04.5");
+    EXPECT_EQ(lengthMs(file), 4500);
+}
+
+TEST(DemoStation, EveryHourOfTheWeekHoldsAnHourOfTheCarts) {
+    testsupport::TempDataRoot temp;
+    const fs::path root = temp.dataRoot();
+    const auto spec = demo::defaultDemoStation();
+    std::string error;
+    ASSERT_TRUE(demo::createDemoStation(root, spec, &error)) << error;
+
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root / "Library")) {
+        ++files;
+        const auto d = common::GetFilenameData(e.path(), {});
+        const auto ms = lengthMs(e.path());
+        ASSERT_TRUE(ms);
+        EXPECT_EQ(common::RunTimeToTenthsLenient("00:" + d.Runtime.str()), *ms / 100) << e.path();
+    }
+    EXPECT_EQ(files, 4);
+
+    const auto bytes = platform::readFile(root / "KestraneSchdl" / "PCSched.kst");
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), 4063000u);
+    auto record = [&](int slot) {
+        return schedules::readSchedRecord(std::span<const char, schedules::SchedRecord::kSize>(
+            bytes->data() + static_cast<std::size_t>(slot - 1) * schedules::SchedRecord::kSize,
+            schedules::SchedRecord::kSize));
+    };
+    // Saturday 23:00, the last hour of the week: 100 events, the pattern in order.
+    const int base = 6 * 2400 + 23 * 100;
+    EXPECT_EQ(record(base + 1).cartNo.str(), "1001");
+    EXPECT_EQ(record(base + 1).startText.str(), "23:00:00.0");
+    EXPECT_EQ(record(base + 2).cartNo.str(), "2001");
+    EXPECT_EQ(record(base + 2).startText.str(), "23:00:06.0");
+    EXPECT_EQ(record(base + 100).cartNo.str(), "2003");
+    EXPECT_EQ(record(base + 100).startText.str(), "23:59:14.0");
+    EXPECT_TRUE(record(16801).isFree()) << "slots past the week stay blank";
+
+    const auto air = platform::readTextLines(root / "KestraneSetup" / "AirSched.txt");
+    ASSERT_TRUE(air);
+    EXPECT_EQ(air->size(), 168u);
+    EXPECT_EQ(air->front(), "A");
+    for (const char* m : {"Play On Start.txt", "Windows 10 Selection.txt", "DoNotMessage.txt"})
+        EXPECT_TRUE(fs::exists(root / "KestraneSetup" / m)) << m;
+}
+
+TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
+    testsupport::TempDataRoot temp;
+    ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), demo::defaultDemoStation()));
+    const auto week = platform::readFile(temp.dataRoot() / "KestraneSchdl" / "PCSched.kst");
+
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks(temp.path());
+    platform::Registry registry(temp.path() / "registry.ini");
+    testsupport::CurrentFolder cwd(temp.path() / "cwd");
+    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+    services.audioClockDriven = true;
+    shell::StationProgram program(services);
+    ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
+    int requests = 0;
+    program.powerUp->hooks.requestAutomationStart = [&] { ++requests; };
+    clock.advance(200);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().front();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(program.station->WeekSchedule.eventCount(), 16800);
+    EXPECT_EQ(platform::readFile(temp.dataRoot() / "KestraneSchdl" / "PCSched.kst"), week);
+}
+
+TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
+    testsupport::TempDataRoot temp;
+    auto spec = demo::defaultDemoStation();
+    spec.playOnStart = false;
+    ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), spec));
+    // The marker automation leaves while it runs, as a power cut leaves it behind.
+    testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "Automation is On",
+                                         "");
+
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks(temp.path());
+    platform::Registry registry(temp.path() / "registry.ini");
+    testsupport::CurrentFolder cwd(temp.path() / "cwd");
+    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+    services.audioClockDriven = true;
+    shell::StationProgram program(services);
+    ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
+    std::vector<std::string> notices;
+    program.powerUp->hooks.ShowMyMessage = [&](const std::string& m) { notices.push_back(m); };
+    clock.advance(1000);
+    EXPECT_FALSE(program.engine->automationOn()) << "not before the scan and the sound set-up";
+    clock.advance(4000);
+    EXPECT_EQ(notices,
+              std::vector<std::string>{
+                  "       Automation auto-started after improperly shutting down the PC !!!"});
+    EXPECT_TRUE(program.engine->automationOn());
+    const auto pcLog =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCLog.kst").value_or("");
+    EXPECT_NE(pcLog.find("StrtAuto"), std::string::npos);
+    const auto plain =
+        platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    EXPECT_NE(plain.find("Automation was started"), std::string::npos);
+    clock.advance(10000);
+    EXPECT_NE(platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst")
+                  .value_or("")
+                  .find("played in play list"),
+              std::string::npos)
+        << "the restarted automation plays the hour";
+    dialogs.answers.push_back(true);
+    EXPECT_TRUE(program.closeQuery());
+    EXPECT_FALSE(fs::exists(temp.dataRoot() / "KestraneSetup" / "Automation is On"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "utilities/demostation/DemoStation.h"
+
+#include "common/CartFileName.h"
+#include "main/schedules/AirSchedule.h"
+#include "main/schedules/SchedRecord.h"
+#include "main/schedules/WeekScheduleStore.h"
+#include "platform/Files.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <span>
+#include <system_error>
+
+namespace kestrane::demo {
+namespace {
+
+std::string twoFigures(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+// "mm:ss.t" of whole tenths.
+std::string runtimeText(int tenths) {
+    return twoFigures(tenths / 600) + ":" + twoFigures(tenths / 10 % 60) + "." +
+           std::to_string(tenths % 10);
+}
+
+// "hh:mm:ss.t" of tenths since midnight.
+std::string startText(int tenths) {
+    return twoFigures(tenths / 36000) + ":" + runtimeText(tenths % 36000);
+}
+
+int tenthsOf(double seconds) {
+    return static_cast<int>(std::lround(seconds * 10.0));
+}
+
+bool fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool writeToneWav(const fs::path& path, const ToneSpec& spec, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    SF_INFO info{};
+    info.samplerate = spec.sampleRate;
+    info.channels = spec.channels;
+    const int sub =
+        spec.bits == 8 ? SF_FORMAT_PCM_U8 : (spec.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16);
+    info.format = SF_FORMAT_WAV | sub;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        return fail(error, "cannot write " + path.string() + ": " + sf_strerror(nullptr));
+    const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.sampleRate));
+    const auto channels = static_cast<std::size_t>(spec.channels);
+    constexpr double kTwoPi = 6.283185307179586;
+    // Written in blocks, so a long tone needs little memory.
+    std::vector<short> block(4096 * channels);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < frames && ok) {
+        const std::size_t n = std::min<std::size_t>(4096, frames - done);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(done + i) / spec.sampleRate;
+            const double v =
+                spec.frequency > 0 ? spec.amplitude * std::sin(kTwoPi * spec.frequency * t) : 0.0;
+            const auto s = static_cast<short>(std::lround(v * 32767.0));
+            for (std::size_t c = 0; c < channels; ++c)
+                block[i * channels + c] = s;
+        }
+        ok = sf_writef_short(f, block.data(), static_cast<sf_count_t>(n)) ==
+             static_cast<sf_count_t>(n);
+        done += n;
+    }
+    sf_close(f);
+    if (!ok)
+        return fail(error, "cannot write " + path.string());
+    return true;
+}
+
+std::string toneCartFileName(const ToneCart& cart) {
+    common::DirectoryInfo e;
+    e.Cart = cart.cart;
+    e.Title = cart.title;
+    e.Text = cart.artist;
+    e.Runtime = runtimeText(tenthsOf(cart.seconds));
+    e.Intro = "00.0";
+    e.Extro = "00.0";
+    e.Type = cart.type;
+    e.StartDate = std::to_string(common::kDefaultStartDay);
+    e.KillDate = std::to_string(common::kDefaultKillDay);
+    e.Flag = "0";
+    e.Path = "x.wav";
+    return common::DirinfoToFilename(e);
+}
+
+fs::path writeToneCart(const fs::path& libraryFolder, const ToneCart& cart, std::string* error) {
+    const std::string name = toneCartFileName(cart);
+    if (name.empty() || !platform::isSafeFileName(name)) {
+        fail(error, "no file name for cart " + cart.cart);
+        return {};
+    }
+    const fs::path path = libraryFolder / name;
+    ToneSpec tone;
+    tone.seconds = cart.seconds;
+    tone.sampleRate = cart.sampleRate;
+    tone.channels = cart.channels;
+    tone.frequency = cart.frequency;
+    tone.amplitude = 0.3;
+    if (!writeToneWav(path, tone, error))
+        return {};
+    return path;
+}
+
+DemoStationSpec defaultDemoStation() {
+    DemoStationSpec spec;
+    spec.carts = {
+        {"1001", "Kestrane Demo Station ID", "Kestrane-Ombrix", "O", 6.0, 880.0},
+        {"2001", "Tone in A", "Demo Tones", "M", 46.0, 440.0},
+        {"2002", "Tone in C sharp", "Demo Tones", "M", 46.0, 554.37},
+        {"2003", "Tone in E", "Demo Tones", "M", 46.0, 659.25},
+    };
+    // 25 rounds of 144 seconds: exactly one hour, 100 events.
+    spec.hourPattern = {"1001", "2001", "2002", "2003"};
+    return spec;
+}
+
+std::string demoWeekScheduleBytes(const DemoStationSpec& spec) {
+    std::map<std::string, const ToneCart*> byNumber;
+    for (const auto& c : spec.carts)
+        byNumber[c.cart] = &c;
+
+    // One hour of events: the pattern repeated while it fits the hour and the 100 positions.
+    struct Event {
+        const ToneCart* cart;
+        int offsetTenths;
+    };
+    std::vector<Event> hour;
+    int offset = 0;
+    constexpr int kHourTenths = 36000;
+    for (std::size_t i = 0; !spec.hourPattern.empty() && hour.size() < schedules::kHourEvents;
+         ++i) {
+        const auto it = byNumber.find(spec.hourPattern[i % spec.hourPattern.size()]);
+        if (it == byNumber.end())
+            break;
+        const int length = tenthsOf(it->second->seconds);
+        if (length <= 0 || offset + length > kHourTenths)
+            break;
+        hour.push_back({it->second, offset});
+        offset += length;
+    }
+
+    std::string bytes(schedules::kSchedFileSize, '\0');
+    for (int slot = 1; slot <= schedules::kWeekSlots; ++slot) {
+        schedules::SchedRecord r;
+        const int inWeek = slot - 1;
+        const int hourOfDay = inWeek % 2400 / 100;
+        const int n = inWeek % 100; // 0-based position in the hour
+        if (slot <= schedules::kSchedDays * 2400 && n < static_cast<int>(hour.size())) {
+            const Event& e = hour[static_cast<std::size_t>(n)];
+            r.startText = startText(hourOfDay * kHourTenths + e.offsetTenths);
+            r.cartNo = e.cart->cart;
+            r.title = e.cart->title;
+            r.runTime = runtimeText(tenthsOf(e.cart->seconds));
+            r.intro = "00.0";
+            r.extro = "00.0";
+            r.eventType = e.cart->type;
+        }
+        schedules::writeSchedRecord(
+            r, std::span<char, schedules::SchedRecord::kSize>(
+                   bytes.data() + static_cast<std::size_t>(inWeek) * schedules::SchedRecord::kSize,
+                   schedules::SchedRecord::kSize));
+    }
+    return bytes;
+}
+
+bool createDemoStation(const fs::path& root, const DemoStationSpec& spec, std::string* error) {
+    std::error_code ec;
+    const fs::path setup = root / "KestraneSetup";
+    for (const char* folder : {"KestraneSetup", "KestraneSchdl", "Library"})
+        if (!fs::create_directories(root / folder, ec) && ec)
+            return fail(error, "cannot create " + (root / folder).string() + ": " + ec.message());
+
+    for (const auto& cart : spec.carts)
+        if (writeToneCart(root / "Library", cart, error).empty())
+            return false;
+
+    std::string why;
+    if (!platform::atomicWrite(root / "KestraneSchdl" / schedules::kSchedFileName,
+                               demoWeekScheduleBytes(spec), &why))
+        return fail(error, why);
+
+    // Every hour of the week automated.
+    std::vector<std::string> types(schedules::kAirSchedHours, "A");
+    std::vector<std::string> names(schedules::kAirSchedHours,
+                                   schedules::GetAirSchedDescription("A", {}));
+    if (!platform::writeTextLines(setup / "AirSched.txt", types, &why) ||
+        !platform::writeTextLines(setup / "AirSchedNames.txt", names, &why))
+        return fail(error, why);
+
+    std::vector<std::string> markers{"Windows 10 Selection.txt", "DoNotMessage.txt"};
+    if (spec.playOnStart)
+        markers.push_back("Play On Start.txt");
+    for (const auto& m : markers)
+        if (!platform::writeMarker(setup / m, &why))
+            return fail(error, why);
+    return true;
+}
+
+} // namespace kestrane::demo

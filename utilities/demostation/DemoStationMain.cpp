@@ -1,0 +1,39 @@
+// kestrane-demo-station: creates the demo station in the data root the main program will use,
+// when that root does not exist yet. Reads no arguments; prints what it did.
+
+#include "platform/SystemPaths.h"
+#include "utilities/demostation/DemoStation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+int main() {
+    // The same root the main program finds: an "Ombrix" folder in the current folder, else the
+    // default root on the system drive.
+    std::error_code ec;
+    const fs::path beside = fs::current_path(ec) / "Ombrix";
+    const fs::path root =
+        (!ec && fs::is_directory(beside, ec)) ? beside : platform::defaultDataRoot();
+    if (fs::exists(root, ec)) {
+        std::printf("Data root %s exists: nothing to do.\n", root.c_str());
+        return 0;
+    }
+    std::string error;
+    const auto spec = kestrane::demo::defaultDemoStation();
+    if (!kestrane::demo::createDemoStation(root, spec, &error)) {
+        std::fprintf(stderr, "The demo station could not be created in %s: %s\n", root.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    std::printf("Created a demo station in %s:\n"
+                "  %zu tone carts in Library, a week schedule whose every hour is automated,\n"
+                "  and \"Play On Start.txt\": the station plays as soon as it has started.\n"
+                "  To start with an empty data root instead, set KESTRANE_NO_DEMO=1.\n",
+                root.c_str(), spec.carts.size());
+    return 0;
+}
