@@ -129,7 +129,8 @@ std::optional<int> DayNumberFromDate(std::string_view monthDayYear) {
     const auto month = parseDecimal(monthDayYear.substr(0, a), 2);
     const auto day = parseDecimal(monthDayYear.substr(a + 1, b - a - 1), 2);
     const std::string_view yearText = monthDayYear.substr(b + 1);
-    if (yearText.size() != 4) return std::nullopt;
+    if (yearText.size() != 4)
+        return std::nullopt;
     const auto year = parseDecimal(yearText, 4);
     if (!month || !day || !year || *year < 1900)
         return std::nullopt;

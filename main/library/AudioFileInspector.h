@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/VelmoraAudioRecord.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +37,24 @@ public:
     virtual std::optional<CartChunkData> cartChunk(const std::filesystem::path& path) = 0;
     // Title and artist AudioVAULT systems store at the end of a file.
     virtual std::optional<TitleArtist> audioVault(const std::filesystem::path& path) = 0;
+
+    // Whether the file ends in an ID3v1 tag (the tag-kind test of the library manager).
+    virtual bool hasId3v1Tag(const std::filesystem::path& path) = 0;
+    // The cart data record filled from every source a raw file offers (ID3v1, GoldDisk text
+    // tags, cart chunk), later sources overriding earlier ones.
+    virtual common::VelmoraAudioRecord rawFileRecord(const std::filesystem::path& path) = 0;
+};
+
+// The station's tag readers and audio-length reader.
+class TagReaderInspector final : public AudioFileInspector {
+public:
+    std::optional<std::int64_t> lengthMs(const std::filesystem::path& path) override;
+    std::optional<TitleArtist> id3v1(const std::filesystem::path& path) override;
+    std::optional<BsiData> bsi(const std::filesystem::path& path) override;
+    std::optional<CartChunkData> cartChunk(const std::filesystem::path& path) override;
+    std::optional<TitleArtist> audioVault(const std::filesystem::path& path) override;
+    bool hasId3v1Tag(const std::filesystem::path& path) override;
+    common::VelmoraAudioRecord rawFileRecord(const std::filesystem::path& path) override;
 };
 
 } // namespace kestrane::library

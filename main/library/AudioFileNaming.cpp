@@ -1,10 +1,13 @@
 #include "main/library/AudioFileNaming.h"
 
 #include "common/CartFileName.h"
+#include "common/TimeText.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace kestrane::library {
 
@@ -61,9 +64,11 @@ bool isLibraryAudioExtension(const fs::path& path) {
 }
 
 AudioFileNaming::AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
-                                 DeletedFilesMover& mover, AudioFileInspector& inspector,
+                                 UsedCartNumbers& usedCartNumbers, DeletedFilesMover& mover,
+                                 AudioFileInspector& inspector, const platform::Clock& clock,
                                  links::EventLog& log)
-    : directory_(directory), numbers_(numbers), mover_(mover), inspector_(inspector), log_(log) {}
+    : directory_(directory), numbers_(numbers), usedCartNumbers_(usedCartNumbers), clock_(clock),
+      mover_(mover), inspector_(inspector), log_(log) {}
 
 DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path) {
     DirectoryInfo entry;
@@ -256,6 +261,218 @@ DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path
         }
     }
     return entry;
+}
+
+} // namespace kestrane::library
+
+namespace kestrane::library {
+
+namespace {
+
+std::string dropLastFourIfPoint(std::string text) {
+    if (text.find('.') == std::string::npos)
+        return text;
+    const std::size_t len = platform::utf8Length(text);
+    return len <= 4 ? std::string() : platform::cutChars(text, len - 4);
+}
+
+std::string dateTimeText(const platform::CivilTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+std::string tenthsAsNameRuntime(std::int32_t tenths) {
+    std::string t = common::TenthsToRunTime(tenths).substr(3, 7);
+    t[2] = '_';
+    t[5] = '_';
+    return t;
+}
+
+} // namespace
+
+DirectoryInfo AudioFileNaming::AutoNameNewAudioFile(const fs::path& path) {
+    using F = common::VelmoraField;
+    const std::string fileName = path.filename().string();
+
+    // 1. Defaults of the entry.
+    DirectoryInfo entry;
+    entry.Title = "title";
+    entry.Text = "text";
+    entry.Runtime = common::kUnmeasuredRuntime;
+    entry.Intro = "00.0";
+    entry.Extro = "00.0";
+    entry.Type = "X";
+    entry.StartDate = std::to_string(common::kDefaultStartDay);
+    entry.KillDate = std::to_string(common::kDefaultKillDay);
+
+    // 2. Only library audio is renamed.
+    if (!isLibraryAudioExtension(path)) {
+        entry.Title = platform::cutChars(fileName, 20) + ">" + path.extension().string();
+        return entry;
+    }
+
+    // 3. Whatever the file's tags say.
+    const bool hasId3v1 = inspector_.hasId3v1Tag(path);
+    common::VelmoraAudioRecord record = inspector_.rawFileRecord(path);
+    std::string title = record.get(F::Title);
+    std::string artist = record.get(F::Artist);
+
+    // 4. A new automatic number.
+    const auto number = numbers_.Get90000CartNo(directory_, false);
+    if (!number) {
+        log_.UpdateEventLog("F", "", "No cart number: " + fileName, "",
+                            "No automatic cart number from 90000 to 99999 is free; the file "
+                            "was not renamed: " +
+                                fileName);
+        return entry;
+    }
+    std::string cart = *number;
+    usedCartNumbers_.add(cart);
+
+    // 5. Runtime; spots of nearly 30 or 60 seconds run exactly that long.
+    std::string runtimeName = "00_00_1";
+    std::int32_t seconds = 0;
+    if (const auto ms = inspector_.lengthMs(path); ms && *ms >= 0) {
+        std::int32_t tenths =
+            static_cast<std::int32_t>(std::min<std::int64_t>(*ms / 100, common::kMaxRuntimeTenths));
+        if (tenths >= 291 && tenths <= 309)
+            tenths = 300;
+        if (tenths >= 581 && tenths <= 619)
+            tenths = 600;
+        runtimeName = tenthsAsNameRuntime(tenths);
+        seconds = tenths / 10;
+    }
+
+    // 6. Type: tagged audio of more than two minutes is music.
+    std::string type = hasId3v1 && seconds > 120 ? "M" : "X";
+
+    // 7. A short name: [type letter] cart + title [+ artist], up to the first ".".
+    const std::string upper = platform::toUpperAscii(fileName);
+    const int plusCount = common::PlusCount(upper);
+    if (plusCount == 1 || plusCount == 2) {
+        std::string_view rest(upper);
+        const char first = rest.empty() ? '\0' : rest[0];
+        if (std::string_view("SMNWROPLJBEAX").find(first) != std::string_view::npos) {
+            type = std::string(1, first);
+            rest.remove_prefix(1);
+        } else if (!isFigure(first)) {
+            type = "X";
+        }
+        rest = rest.substr(0, rest.find('.'));
+        std::array<std::string, 3> part;
+        for (std::size_t n = 0; n < part.size(); ++n) {
+            const std::size_t plus = rest.find('+');
+            part[n] = platform::trim(rest.substr(0, plus));
+            if (plus == std::string_view::npos) {
+                rest = {};
+                break;
+            }
+            rest.remove_prefix(plus + 1);
+        }
+        // A short name without a usable cart number keeps the automatic one: an empty or
+        // over-long cart would only be renumbered at the next scan.
+        if (!part[0].empty() && platform::utf8Length(part[0]) <= 8)
+            cart = part[0];
+        title = part[1];
+        artist = part[2];
+    }
+
+    // 8. Missing title and artist.
+    if (platform::trim(title).empty())
+        title = platform::cutChars(upper, 26);
+    title = dropLastFourIfPoint(title);
+    if (platform::trim(artist).empty())
+        artist = dateTimeText(clock_.localTime());
+    artist = dropLastFourIfPoint(artist);
+
+    // 9. Intro and extro.
+    std::string intro = seconds > 3 ? "00.5" : "00.0";
+    if (seconds == 30 || seconds == 60)
+        intro = "00.0";
+    std::string extro = intro;
+    if (type == "M") {
+        intro = "02.0";
+        extro = "05.0";
+    }
+    if (type == "S")
+        intro = extro = "00.0";
+
+    // 10.-11. The coded name, with the default dates; tag texts cannot add fields to it.
+    auto field = [](const std::string& v) {
+        return platform::trim(common::CleanTagTextForFileName(platform::trim(v)));
+    };
+    record.set(F::CartNo, field(cart));
+    record.set(F::Title, platform::cutChars(field(title), 26));
+    record.set(F::Artist, platform::cutChars(field(artist), 35));
+    record.set(F::IntroVoice, intro);
+    record.set(F::Eom, extro);
+    record.set(F::Type, type);
+    record.set(F::StartDate, common::kDefaultStartDate);
+    record.set(F::StopDate, common::kDefaultKillDate);
+    record.set(F::PlayLength, runtimeName);
+
+    const std::string codedName =
+        common::RemoveIllegalFileChars(
+            record.get(F::CartNo) + "+" + record.get(F::Title) + "+" + record.get(F::Artist) + "+" +
+            intro + "+" + extro + "+" + type + "+" + std::string(common::kDefaultStartDate) + "+" +
+            std::string(common::kDefaultKillDate) + "+0+" + runtimeName) +
+        "+" + path.extension().string();
+    fs::path result = path;
+    if (codedName != fileName) {
+        const fs::path newPath = path.parent_path() / codedName;
+        platform::clearReadOnly(path);
+        if (platform::isSafeFileName(codedName) && platform::renameNoReplace(path, newPath))
+            result = newPath;
+        else
+            log_.UpdateEventLog("F", record.get(F::CartNo), "Could not rename: " + fileName, "",
+                                "Cart number: " + record.get(F::CartNo) + " keeps its file name; " +
+                                    codedName + " could not be given to it");
+    }
+    return VelmoraaudiorecordToDirInfo(result, record);
+}
+
+DirectoryInfo VelmoraaudiorecordToDirInfo(const fs::path& path,
+                                          const common::VelmoraAudioRecord& record) {
+    using F = common::VelmoraField;
+    DirectoryInfo e;
+    e.Title = "title";
+    e.Text = "text";
+    e.Runtime = "00:00.0";
+    e.Intro = "00.0";
+    e.Extro = "00.0";
+    e.Type = "O";
+    e.StartDate = std::to_string(common::kDefaultStartDay);
+    e.KillDate = std::to_string(common::kDefaultKillDay);
+
+    e.Path = path.string();
+    e.Cart = platform::trim(record.get(F::CartNo));
+    e.Title = platform::cutChars(platform::trim(record.get(F::Title)), 26);
+    e.Text = platform::cutChars(platform::trim(record.get(F::Artist)), 35);
+    std::string runtime = platform::trim(record.get(F::PlayLength));
+    if (runtime.size() == 7) {
+        if (runtime[2] == '_')
+            runtime[2] = ':';
+        if (runtime[5] == '_')
+            runtime[5] = '.';
+        e.Runtime = runtime;
+    }
+    e.Intro = platform::trim(record.get(F::IntroVoice));
+    e.Extro = platform::trim(record.get(F::Eom));
+    e.Type = platform::cutChars(platform::trim(record.get(F::Type)), 1);
+    auto day = [](std::string date) -> std::optional<int> {
+        date = platform::trim(date);
+        for (char& c : date)
+            if (c == '_')
+                c = '/';
+        return common::DayNumberFromDate(date);
+    };
+    if (const auto d = day(record.get(F::StartDate)))
+        e.StartDate = std::to_string(*d);
+    if (const auto d = day(record.get(F::StopDate)))
+        e.KillDate = std::to_string(*d);
+    return e;
 }
 
 } // namespace kestrane::library

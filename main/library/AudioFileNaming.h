@@ -6,6 +6,7 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryFiles.h"
 #include "main/links/EventLog.h"
+#include "platform/Clock.h"
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,9 @@ namespace kestrane::library {
 class AudioFileNaming {
 public:
     AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
-                    DeletedFilesMover& mover, AudioFileInspector& inspector, links::EventLog& log);
+                    UsedCartNumbers& usedCartNumbers, DeletedFilesMover& mover,
+                    AudioFileInspector& inspector, const platform::Clock& clock,
+                    links::EventLog& log);
 
     // Whether a full library load is running: the automatic numbers then come from the table
     // built for that load. Filled by the library scan; until then no load counts as running.
@@ -33,13 +36,29 @@ public:
     // name, the entry its path, and the next scan tries again.
     DirectoryInfo ProcessAudioFileForDirectory(const std::filesystem::path& path);
 
+    // AutoNameNewAudioFile, the library manager's "Auto-rename" of one file the operator
+    // chose: the name is built from the file's tags, its length and a short name such as
+    // "M1234+LOVE SONG+ARTIST.WAV", with a new automatic number (also added to the "Used
+    // Cart Nos" list). A file that is no library audio is left alone; the entry then holds
+    // the defaults and a title made of its name and ">" and its extension. A clash with an
+    // existing file leaves the file under its name.
+    DirectoryInfo AutoNameNewAudioFile(const std::filesystem::path& path);
+
 private:
     const Directory& directory_;
     AutoCartNumberTable& numbers_;
+    UsedCartNumbers& usedCartNumbers_;
+    const platform::Clock& clock_;
     DeletedFilesMover& mover_;
     AudioFileInspector& inspector_;
     links::EventLog& log_;
 };
+
+// The entry of a file from the library manager's cart data record; fields the record lacks
+// or holds malformed keep the defaults (title "title", text "text", runtime "00:00.0", intro
+// and extro "00.0", type "O", dates 12/31/2000 and 12/31/2099).
+DirectoryInfo VelmoraaudiorecordToDirInfo(const std::filesystem::path& path,
+                                          const common::VelmoraAudioRecord& record);
 
 // The file-type endings of library audio, matched without regard to case.
 bool isLibraryAudioExtension(const std::filesystem::path& path);

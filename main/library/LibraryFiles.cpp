@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +16,41 @@ namespace kestrane::library {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Orders as the lower-case forms of the names would, without making them.
+int compareIgnoringCase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto lower = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+        };
+        const unsigned x = lower(a[i]), y = lower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
 std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder) {
+    // The listing comes in byte order; names equal but for case keep that order. Positions are
+    // sorted, not the names, so a library of tens of thousands of files is not copied around.
     std::vector<std::string> names = platform::listRegularFiles(folder);
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return platform::toLowerAscii(a) < platform::toLowerAscii(b);
+    std::vector<std::uint32_t> order(names.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&names](std::uint32_t x, std::uint32_t y) {
+        const int c = compareIgnoringCase(names[x], names[y]);
+        return c != 0 ? c < 0 : x < y;
     });
-    return names;
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(names[i]));
+    return sorted;
 }
 
 platform::CivilTime GetFileCreationTime(const fs::path& path) {

@@ -6,7 +6,9 @@
 #include "platform/Text.h"
 
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrane::library {
@@ -21,6 +23,13 @@ constexpr const char* kBr = "\n\r";
 template <class F> void call(const F& hook) {
     if (hook)
         hook();
+}
+
+// The file name of an entry's Path (the library folder and "/" before it).
+std::string_view fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
 }
 
 auto timeKey(const platform::CivilTime& t) {
@@ -116,7 +125,8 @@ void LibraryScan::removeDuplicates() {
     stage("Deleting dup carts");
     if (folderChanged_)
         listFolder();
-    std::vector<std::string> names = dirFileList_;
+    // The list is kept as the folder stands: a moved name leaves it.
+    std::vector<std::string>& names = dirFileList_;
     std::vector<std::string> carts;
     carts.reserve(names.size());
     for (const std::string& name : names)
@@ -143,7 +153,6 @@ void LibraryScan::removeDuplicates() {
                 if (mover_.MoveFileToDeletedFolder(libraryDirCopy_ / names[victim])) {
                     names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
                     carts.erase(carts.begin() + static_cast<std::ptrdiff_t>(victim));
-                    folderChanged_ = true;
                     moved = true;
                     break;
                 }
@@ -162,33 +171,42 @@ void LibraryScan::numberAndRename() {
         listFolder();
     numbers_.rebuild(dirFileList_);
     numbered_.clear();
+    numbered_.reserve(dirFileList_.size());
     for (const std::string& name : dirFileList_) {
         DirectoryInfo entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
-        std::string endedAs = name;
-        if (!entry.Path.empty())
-            endedAs = fs::path(entry.Path.str()).filename().string();
+        std::string endedAs = entry.Path.empty() ? name : std::string(fileNameOf(entry.Path.str()));
         if (endedAs != name || platform::trim(entry.Cart.str()).empty())
             folderChanged_ = true;
-        numbered_.emplace(std::move(endedAs), std::move(entry));
+        numbered_.emplace_back(std::move(endedAs), std::move(entry));
     }
 }
 
 void LibraryScan::loadEntries(Mode mode) {
     stage("Loading Directory");
+    // When the numbering pass changed nothing, the list is the one it went through and its
+    // entries stand in list order; otherwise they are found by the names they ended under.
+    const bool sameList = !folderChanged_ && numbered_.size() == dirFileList_.size();
+    std::unordered_map<std::string_view, std::size_t> byName;
     if (!schedulingPc && folderChanged_)
         listFolder();
+    if (!sameList)
+        for (std::size_t n = 0; n < numbered_.size(); ++n)
+            byName.emplace(numbered_[n].first, n);
     const int files = static_cast<int>(dirFileList_.size());
     int count = files;
     int k = 1;
     progress_.fileCount = files;
     int done = 0;
-    for (const std::string& name : dirFileList_) {
+    for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
+        const std::string& name = dirFileList_[n];
         DirectoryInfo entry;
-        if (const auto it = numbered_.find(name); it != numbered_.end()) {
-            entry = std::move(it->second);
+        if (sameList) {
+            entry = std::move(numbered_[n].second);
+        } else if (const auto it = byName.find(name); it != byName.end()) {
+            entry = std::move(numbered_[it->second].second);
         } else {
             entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
-            if (entry.Path.empty() || fs::path(entry.Path.str()).filename() != name)
+            if (entry.Path.empty() || fileNameOf(entry.Path.str()) != name)
                 folderChanged_ = true;
         }
         if (!platform::trim(entry.Cart.str()).empty() && directory_.validIndex(k)) {
@@ -204,6 +222,7 @@ void LibraryScan::loadEntries(Mode mode) {
             Update_Dots();
         }
     }
+    byName.clear();
     numbered_.clear();
     directory_.DirectoryCount = count;
 }

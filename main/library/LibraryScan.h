@@ -157,9 +157,9 @@ private:
     std::vector<std::string> dirFileList_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
-    // Entries the numbering pass made, by the file name they ended under: the load pass takes
-    // them instead of reading the same names again.
-    std::unordered_map<std::string, DirectoryInfo> numbered_;
+    // Entries the numbering pass made, with the file name each ended under, in list order: the
+    // load pass takes them instead of reading the same names again.
+    std::vector<std::pair<std::string, DirectoryInfo>> numbered_;
     LoadProgress progress_;
 };
 

@@ -4,13 +4,20 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <numeric>
 
 namespace kestrane::library {
 
 std::string searchUpper(std::string_view text) {
-    std::string out(text);
+    std::string out;
+    searchUpperInto(out, text);
+    return out;
+}
+
+void searchUpperInto(std::string& out, std::string_view text) {
+    out.assign(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'a' && c <= 'z') {
@@ -23,7 +30,6 @@ std::string searchUpper(std::string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
@@ -57,57 +63,142 @@ bool SearchViews::insertInto(std::vector<std::int32_t>& view, int k, const Key& 
     return true;
 }
 
-template <class Key>
-void SearchViews::buildOne(std::vector<std::int32_t>& view, const Key& key,
-                           const std::function<void()>& progress, int progressEvery) {
-    const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
-    if (count < 1 || view.size() < static_cast<std::size_t>(count) + 1)
+void SearchViews::placeOrder(std::vector<std::int32_t>& view,
+                             const std::vector<std::int32_t>& order,
+                             const std::function<void()>& progress, int progressEvery) {
+    const auto count = order.size();
+    if (count == 0 || view.size() < count + 1)
         return;
-    // The order inserting Dir# 1..count one by one gives: ascending key, and among equal keys
-    // the later insert first. A sort reaches it without the quadratic walk.
-    std::vector<std::int32_t> order(static_cast<std::size_t>(count));
-    std::iota(order.begin(), order.end(), 1);
-    std::sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
-        const auto c = key(x) <=> key(y);
-        if (c != 0)
-            return c < 0;
-        return x > y;
-    });
     std::copy(order.begin(), order.end(), view.begin() + 1);
     // The entry with the greatest key (the first in Dir# order among equals) fills the rest.
-    std::fill(view.begin() + count + 1, view.end(), order.back());
+    std::fill(view.begin() + static_cast<std::ptrdiff_t>(count) + 1, view.end(), order.back());
     if (progress && progressEvery > 0)
-        for (int n = progressEvery; n <= count; n += progressEvery)
+        for (std::size_t n = static_cast<std::size_t>(progressEvery); n <= count;
+             n += static_cast<std::size_t>(progressEvery))
             progress();
 }
 
+namespace {
+
+// The keys of one view side by side in one block, so the sort reads them from a few hundred
+// kilobytes instead of from every directory entry.
+struct KeyArena {
+    std::string bytes;
+    std::vector<std::string_view> keys; // index Dir#
+
+    template <class F> KeyArena(int count, const F& text) {
+        std::vector<std::size_t> offsets(static_cast<std::size_t>(count) + 2, 0);
+        for (int k = 1; k <= count; ++k) {
+            offsets[static_cast<std::size_t>(k)] = bytes.size();
+            bytes += text(k);
+        }
+        offsets[static_cast<std::size_t>(count) + 1] = bytes.size();
+        keys.resize(static_cast<std::size_t>(count) + 1);
+        for (int k = 1; k <= count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            keys[at] = std::string_view(bytes).substr(offsets[at], offsets[at + 1] - offsets[at]);
+        }
+    }
+    std::string_view operator()(int k) const { return keys[static_cast<std::size_t>(k)]; }
+};
+
+// The first eight bytes of a key as one number that orders as the bytes do (a shorter key
+// padded with zero bytes, which no title or text holds), so most comparisons of a sort need
+// no look at the text itself.
+std::uint64_t keyPrefix(std::string_view key) {
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return p;
+}
+
+// The order of Dir# 1..count by text key, equal keys in descending Dir# order. The items are
+// first put in order of their eight-byte prefixes by a byte-wise radix sort (a few passes over
+// a small array); only items that share a prefix are then compared by their whole keys.
+std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
+    struct Item {
+        std::uint64_t prefix;
+        std::int32_t dir;
+    };
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<Item> items;
+    items.reserve(n);
+    for (int k = 1; k <= count; ++k)
+        items.push_back({keyPrefix(arena(k)), k});
+    std::vector<Item> scratch(n);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Item& item : items)
+            ++start[((item.prefix >> shift) & 0xFF) + 1];
+        if (std::find(start.begin() + 1, start.end(), n) != start.end())
+            continue; // every item has the same byte here
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const Item& item : items)
+            scratch[start[(item.prefix >> shift) & 0xFF]++] = item;
+        items.swap(scratch);
+    }
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && items[j].prefix == items[i].prefix)
+            ++j;
+        if (j - i > 1)
+            std::sort(items.begin() + static_cast<std::ptrdiff_t>(i),
+                      items.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&arena](const Item& x, const Item& y) {
+                          const int c = arena(x.dir).compare(arena(y.dir));
+                          return c != 0 ? c < 0 : x.dir > y.dir;
+                      });
+        i = j;
+    }
+    std::vector<std::int32_t> order;
+    order.reserve(n);
+    for (const Item& item : items)
+        order.push_back(item.dir);
+    return order;
+}
+
+} // namespace
+
 void SearchViews::buildAll(const std::function<void()>& progress, int progressEvery) {
     const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
-    auto runtimeOf = [this](int k) { return runtimeKey(directory_[k]); };
-    auto titleOf = [this](int k) -> const std::string& { return directory_[k].Title.str(); };
-    auto textOf = [this](int k) -> const std::string& { return directory_[k].Text.str(); };
-    auto titleUpperOf = [this](int k) -> const std::string& {
-        return a_.titleDirectory[static_cast<std::size_t>(k)];
-    };
-    auto textUpperOf = [this](int k) -> const std::string& {
-        return a_.textdirectory[static_cast<std::size_t>(k)];
-    };
 
     // Runtimes are converted once, not at every comparison.
     std::vector<std::int32_t> runtimes(static_cast<std::size_t>(count) + 1);
     for (int k = 1; k <= count; ++k)
-        runtimes[static_cast<std::size_t>(k)] = runtimeOf(k);
-    auto cachedRuntime = [&runtimes](int k) { return runtimes[static_cast<std::size_t>(k)]; };
+        runtimes[static_cast<std::size_t>(k)] = runtimeKey(directory_[k]);
+    // The order inserting Dir# 1..count one by one gives: ascending key, and among equal keys
+    // the later insert first. A sort reaches it without the quadratic walk.
+    std::vector<std::int32_t> byRuntime(static_cast<std::size_t>(count));
+    std::iota(byRuntime.begin(), byRuntime.end(), 1);
+    std::sort(byRuntime.begin(), byRuntime.end(), [&runtimes](std::int32_t x, std::int32_t y) {
+        const auto rx = runtimes[static_cast<std::size_t>(x)];
+        const auto ry = runtimes[static_cast<std::size_t>(y)];
+        return rx != ry ? rx < ry : x > y;
+    });
+    placeOrder(a_.runTimeList, byRuntime, progress, progressEvery);
 
-    buildOne(a_.runTimeList, cachedRuntime, progress, progressEvery);
-    buildOne(a_.titleListLower, titleOf, progress, progressEvery);
+    const KeyArena titles(
+        count, [this](int k) -> const std::string& { return directory_[k].Title.str(); });
+    placeOrder(a_.titleListLower, sortedByText(titles, count), progress, progressEvery);
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.titleDirectory.size(); ++k)
-        a_.titleDirectory[static_cast<std::size_t>(k)] = searchUpper(titleOf(k));
-    buildOne(a_.titleListUpper, titleUpperOf, progress, progressEvery);
-    buildOne(a_.textListLower, textOf, progress, progressEvery);
+        searchUpperInto(a_.titleDirectory[static_cast<std::size_t>(k)], titles(k));
+    const KeyArena titlesUpper(count, [this](int k) -> std::string_view {
+        const auto at = static_cast<std::size_t>(k);
+        return at < a_.titleDirectory.size() ? a_.titleDirectory[at] : std::string_view();
+    });
+    placeOrder(a_.titleListUpper, sortedByText(titlesUpper, count), progress, progressEvery);
+
+    const KeyArena texts(count,
+                         [this](int k) -> const std::string& { return directory_[k].Text.str(); });
+    placeOrder(a_.textListLower, sortedByText(texts, count), progress, progressEvery);
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.textdirectory.size(); ++k)
-        a_.textdirectory[static_cast<std::size_t>(k)] = searchUpper(textOf(k));
-    buildOne(a_.textListUpper, textUpperOf, progress, progressEvery);
+        searchUpperInto(a_.textdirectory[static_cast<std::size_t>(k)], texts(k));
+    const KeyArena textsUpper(count, [this](int k) -> std::string_view {
+        const auto at = static_cast<std::size_t>(k);
+        return at < a_.textdirectory.size() ? a_.textdirectory[at] : std::string_view();
+    });
+    placeOrder(a_.textListUpper, sortedByText(textsUpper, count), progress, progressEvery);
     search_Load();
 }
 

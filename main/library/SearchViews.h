@@ -32,6 +32,8 @@ struct SearchViewArrays {
 // Upper case for searching: ASCII letters and the accented letters of Western European
 // names (the Latin-1 range), as the station's code page upper-cases them.
 std::string searchUpper(std::string_view text);
+// The same into `out`, reusing its storage.
+void searchUpperInto(std::string& out, std::string_view text);
 
 // The runtime key of an entry: "00:" + Runtime in tenths; -1 when it does not convert.
 std::int32_t runtimeKey(const DirectoryInfo& entry);
@@ -115,9 +117,9 @@ private:
     void drawFrom(int start);
 
     template <class Key> bool insertInto(std::vector<std::int32_t>& view, int k, const Key& key);
-    template <class Key>
-    void buildOne(std::vector<std::int32_t>& view, const Key& key,
-                  const std::function<void()>& progress, int progressEvery);
+    // Writes a view built in `order` (Dir# 1..count sorted) and fills the rest with its last.
+    void placeOrder(std::vector<std::int32_t>& view, const std::vector<std::int32_t>& order,
+                    const std::function<void()>& progress, int progressEvery);
 
     Directory& directory_;
     SearchViewArrays a_;

@@ -20,6 +20,7 @@ PlayList::PlayList(library::Directory& directory, std::vector<std::string>& note
     if (notes_.size() < size)
         notes_.resize(size);
     noteUsed_.assign(size, false);
+    row4Special_.assign(size, false);
     // Notes already holding text (a list rebuilt around existing state) count as taken.
     for (std::size_t k = 1; k < size; ++k)
         noteUsed_[k] = !notes_[k].empty();
@@ -45,6 +46,26 @@ void PlayList::setScheduleAutoTime(int slot, std::string text) {
 
 void PlayList::setSchedulemark(int mark) {
     schedulemark_ = std::clamp(mark, -2, kSlots - 5);
+}
+
+bool CartnoISSpecialEvent(std::string_view cart) {
+    const std::string t = platform::trim(cart);
+    for (const char* prefix : {"BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
+                               "SOURCE", "LONG", "SONG", "END GAME", "COMMAND"})
+        if (t.starts_with(prefix))
+            return true;
+    return false;
+}
+
+bool PlayList::isSpecialEntry(std::int32_t dirNumber) const {
+    const auto ref = decodeDirNumber(dirNumber, librarySize());
+    return ref.kind == DirKind::Row4 && ref.index <= librarySize() &&
+           row4Special_[static_cast<std::size_t>(ref.index)];
+}
+
+void PlayList::setSlotRows(int slot, const ScheduleSlot& rows) {
+    slots_.at(checked(slot)) = rows;
+    FindScheduleNumber();
 }
 
 const DirectoryInfo* PlayList::entryOf(std::int32_t dirNumber) const {
@@ -132,7 +153,7 @@ std::optional<int> PlayList::insertEvent(int slot, const NewEvent& event,
         break;
     }
     case NewEvent::Kind::NonLibrary: {
-        const auto d = allocateRow4(event.entry, dialogs, log);
+        const auto d = allocateRow4(event.entry, dialogs, log, event.special);
         if (!d)
             return std::nullopt;
         rows.DirNumber = *d;
@@ -163,7 +184,9 @@ std::optional<int> PlayList::LoadSpecialEventToStack(int slot, const EventTexts&
         info.Intro = texts.intro;
         info.Extro = texts.extro;
         info.Type = texts.type;
-        event = NewEvent::nonLibrary(std::move(info));
+        // The operator's event panel types special events by name; any other number is a cart
+        // the library does not have.
+        event = NewEvent::nonLibrary(std::move(info), CartnoISSpecialEvent(cart));
     }
     event.rows.Rota = rotation ? 1 : 0;
     if (texts.trigger == "Timed") {
@@ -214,6 +237,7 @@ void PlayList::NoteNonExistDelete(std::int32_t d) {
         const auto flag = e.Flag;
         e.clear();
         e.Flag = flag;
+        row4Special_[static_cast<std::size_t>(ref.index)] = false;
     } else if (ref.kind == DirKind::Note) {
         const auto k = static_cast<std::size_t>(ref.index);
         notes_[k].clear();
@@ -263,8 +287,8 @@ std::optional<std::int32_t> PlayList::allocateNote(std::string text, platform::D
 }
 
 std::optional<std::int32_t> PlayList::allocateRow4(const DirectoryInfo& entry,
-                                                   platform::Dialogs& dialogs,
-                                                   links::EventLog& log) {
+                                                   platform::Dialogs& dialogs, links::EventLog& log,
+                                                   bool special) {
     const std::string cart = platform::trim(entry.Cart.str());
     if (cart.empty()) {
         // A blank Cart # marks a free entry; storing one would let it be handed out twice.
@@ -281,6 +305,7 @@ std::optional<std::int32_t> PlayList::allocateRow4(const DirectoryInfo& entry,
         e = entry;
         e.Cart = cart;
         e.Flag = flag;
+        row4Special_[static_cast<std::size_t>(k)] = special;
         return library::row4DirNumber(k, n);
     }
     const std::string message = "ERROR: " + cart + " was not added to the play list: all " +

@@ -51,6 +51,10 @@ struct NewEvent {
     library::DirectoryInfo entry; // NonLibrary: the row-4 entry to fill (Cart # not blank)
     ScheduleSlot rows;            // Rota, TofH, Timd, TimedTime (DirNumber is set here)
     std::string logTime;          // hhmmss of the imported log line, or empty
+    // NonLibrary: the entry is a special event (a source, satellite, serial-string, break or
+    // game event), not a cart missing from the library. Only an entry made special here is
+    // ever run as a special event, whatever its cart number looks like.
+    bool special = false;
 
     static NewEvent owned(std::int32_t dirNumber, std::int32_t rota = 0) {
         NewEvent e;
@@ -64,13 +68,19 @@ struct NewEvent {
         e.noteText = std::move(text);
         return e;
     }
-    static NewEvent nonLibrary(library::DirectoryInfo info) {
+    static NewEvent nonLibrary(library::DirectoryInfo info, bool special = false) {
         NewEvent e;
         e.kind = Kind::NonLibrary;
         e.entry = std::move(info);
+        e.special = special;
         return e;
     }
 };
+
+// A cart number that names a special event or a play-list marker rather than a library cart:
+// the trimmed text begins "BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
+// "SOURCE", "LONG", "SONG" or "END GAME", or begins "COMMAND".
+bool CartnoISSpecialEvent(std::string_view cart);
 
 // The texts of an event typed in by the operator (event panel, source switcher).
 struct EventTexts {
@@ -130,6 +140,8 @@ public:
     const std::string* noteOf(std::int32_t dirNumber) const;
     // The cart number a slot shows: the entry's Cart #, "NOTE" for a note, empty when none.
     std::string cartNumberOf(std::int32_t dirNumber) const;
+    // The row-4 entry of this Dir# was allocated as a special event (NewEvent::special).
+    bool isSpecialEntry(std::int32_t dirNumber) const;
 
     // --- Operations ----------------------------------------------------------------------
     // Recounts the used slots.
@@ -154,6 +166,11 @@ public:
                                                const CartLookup& carts, platform::Dialogs& dialogs,
                                                links::EventLog& log);
 
+    // Overwrites the rows of a used slot (the automation engine's autofill and its timed-flag
+    // reset). The caller keeps the ownership rule: a note or row-4 entry that the slot held
+    // and no longer refers to must be released first (NoteNonExistDelete).
+    void setSlotRows(int slot, const ScheduleSlot& rows);
+
     // Removes slot n; later slots move up. Releases the slot's note or row-4 entry unless it
     // is a playable special event or a cut is carrying it (`releaseOnDelete` false, which is
     // then set back to true).
@@ -177,7 +194,8 @@ public:
     // Takes the first free row-4 entry (blank Cart #), fills it and returns its Dir#. Refused
     // with a message and a log line when all are in use or the entry's Cart # is blank.
     std::optional<std::int32_t> allocateRow4(const library::DirectoryInfo& entry,
-                                             platform::Dialogs& dialogs, links::EventLog& log);
+                                             platform::Dialogs& dialogs, links::EventLog& log,
+                                             bool special = false);
     int freeNotes() const;
     int freeRow4Entries() const;
 
@@ -187,7 +205,8 @@ private:
 
     library::Directory& directory_;
     std::vector<std::string>& notes_;
-    std::vector<bool> noteUsed_; // a note may have a blank text, so its use is kept apart
+    std::vector<bool> noteUsed_;    // a note may have a blank text, so its use is kept apart
+    std::vector<bool> row4Special_; // row-4 entries allocated as special events
 
     std::array<ScheduleSlot, kSlots + 1> slots_{};    // [0] unused
     std::array<std::string, kSlots + 2> autoTimes_{}; // [0] unused, [501] end of list

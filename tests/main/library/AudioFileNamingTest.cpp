@@ -1,6 +1,7 @@
 #include "main/library/AudioFileNaming.h"
 
 #include "platform/Files.h"
+#include "platform/SimulatedClock.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -26,6 +27,7 @@ public:
     std::map<std::string, BsiData> bsiData;
     std::map<std::string, CartChunkData> chunks;
     std::map<std::string, TitleArtist> vault;
+    std::map<std::string, common::VelmoraAudioRecord> records;
     std::map<std::string, int> asked;
 
     std::optional<std::int64_t> lengthMs(const fs::path& p) override { return find(lengths, p); }
@@ -33,6 +35,10 @@ public:
     std::optional<BsiData> bsi(const fs::path& p) override { return find(bsiData, p); }
     std::optional<CartChunkData> cartChunk(const fs::path& p) override { return find(chunks, p); }
     std::optional<TitleArtist> audioVault(const fs::path& p) override { return find(vault, p); }
+    bool hasId3v1Tag(const fs::path& p) override { return find(id3, p).has_value(); }
+    common::VelmoraAudioRecord rawFileRecord(const fs::path& p) override {
+        return find(records, p).value_or(common::VelmoraAudioRecord{});
+    }
 
 private:
     template <class T> std::optional<T> find(const std::map<std::string, T>& m, const fs::path& p) {
@@ -49,7 +55,8 @@ class AudioFileNamingTest : public ::testing::Test {
 protected:
     AudioFileNamingTest()
         : library(root.dataRoot() / "Library"), mover(root.dataRoot(), log), directory(20),
-          naming(directory, numbers, mover, inspector, log) {
+          clock(platform::SimulatedClock::localDateTime(2024, 3, 5, 14, 7, 9)),
+          naming(directory, numbers, used, mover, inspector, clock, log) {
         fs::create_directories(library);
         numbers.rebuild({});
     }
@@ -68,7 +75,9 @@ protected:
     DeletedFilesMover mover;
     Directory directory;
     AutoCartNumberTable numbers;
+    kestrane::library::UsedCartNumbers used;
     FakeInspector inspector;
+    platform::SimulatedClock clock;
     AudioFileNaming naming;
 };
 
@@ -253,6 +262,80 @@ TEST_F(AudioFileNamingTest, ShortNamesAndMalformedPiecesAreNormalised) {
     EXPECT_EQ(fs::path(e.Path.str()).filename(),
               "77+Title+Art+00.0+03.0+O+12_31_2000+12_31_2099+0+03_25_4+.Wav");
     EXPECT_TRUE(inspector.asked.empty());
+}
+
+TEST_F(AudioFileNamingTest, AutoRenameReadsAShortName) {
+    add("M1234+LOVE SONG+ARTIST.WAV");
+    inspector.lengths["M1234+LOVE SONG+ARTIST.WAV"] = 180'000;
+    const DirectoryInfo e = naming.AutoNameNewAudioFile(library / "M1234+LOVE SONG+ARTIST.WAV");
+    const std::string coded =
+        "1234+LOVE SONG+ARTIST+02.0+05.0+M+12_31_2000+12_31_2099+0+03_00_0+.WAV";
+    EXPECT_EQ(e.Path.str(), (library / coded).string());
+    EXPECT_EQ(e.Cart, "1234");
+    EXPECT_EQ(e.Title, "LOVE SONG");
+    EXPECT_EQ(e.Text, "ARTIST");
+    EXPECT_EQ(e.Type, "M");
+    EXPECT_EQ(e.Intro, "02.0");
+    EXPECT_EQ(e.Extro, "05.0");
+    EXPECT_EQ(e.Runtime, "03:00.0");
+    EXPECT_EQ(e.StartDate, "36891");
+    EXPECT_TRUE(fs::exists(library / coded));
+    EXPECT_EQ(used.list(), std::vector<std::string>{"90000"});
+}
+
+TEST_F(AudioFileNamingTest, AutoRenameTakesTagTextsAndFillsWhatIsMissing) {
+    add("Some Song.mp3");
+    inspector.lengths["Some Song.mp3"] = 180'000;
+    inspector.id3["Some Song.mp3"] = {"Tag Title", "Tag/Artist"};
+    common::VelmoraAudioRecord tagged;
+    tagged.set(common::VelmoraField::Title, "Tag Title");
+    tagged.set(common::VelmoraField::Artist, "Tag/Artist + Band");
+    inspector.records["Some Song.mp3"] = tagged;
+    const DirectoryInfo e = naming.AutoNameNewAudioFile(library / "Some Song.mp3");
+    EXPECT_EQ(fs::path(e.Path.str()).filename(),
+              "90000+Tag Title+Tag_Artist _ Band+02.0+05.0+M+12_31_2000+12_31_2099+0+03_00_0+.mp3");
+    EXPECT_EQ(e.Text, "Tag_Artist _ Band");
+
+    // No tags: the title from the name, the artist the time of the renaming, a spot length
+    // rounded to 30 seconds without intro and extro.
+    add("jingle.wav");
+    inspector.lengths["jingle.wav"] = 29'500;
+    const DirectoryInfo j = naming.AutoNameNewAudioFile(library / "jingle.wav");
+    EXPECT_EQ(fs::path(j.Path.str()).filename(),
+              "90001+JINGLE+03_05_2024 14_07_09+00.0+00.0+X+12_31_2000+12_31_2099+0+00_30_0+.wav");
+    EXPECT_EQ(j.Runtime, "00:30.0");
+
+    add("readme.txt");
+    const DirectoryInfo t = naming.AutoNameNewAudioFile(library / "readme.txt");
+    EXPECT_EQ(t.Title, "readme.txt>.txt");
+    EXPECT_TRUE(t.Path.empty());
+    EXPECT_TRUE(fs::exists(library / "readme.txt"));
+}
+
+TEST(VelmoraRecordToEntryTest, TakesTheRecordsFieldsAndKeepsDefaultsForMalformedOnes) {
+    using F = common::VelmoraField;
+    common::VelmoraAudioRecord r;
+    r.set(F::CartNo, "4711");
+    r.set(F::Title, "A title longer than twenty-six characters");
+    r.set(F::Artist, "Artist[12]");
+    r.set(F::PlayLength, "03_25_4");
+    r.set(F::IntroVoice, "05.2");
+    r.set(F::Eom, "03.0");
+    r.set(F::Type, "MX");
+    r.set(F::StartDate, "01_15_2024");
+    r.set(F::StopDate, "02/30/2024");
+    const DirectoryInfo e = kestrane::library::VelmoraaudiorecordToDirInfo("/lib/x.wav", r);
+    EXPECT_EQ(e.Path, "/lib/x.wav");
+    EXPECT_EQ(e.Cart, "4711");
+    EXPECT_EQ(e.Title, "A title longer than twenty");
+    EXPECT_EQ(e.Text, "Artist[12]");
+    EXPECT_EQ(e.Runtime, "03:25.4");
+    EXPECT_EQ(e.Type, "M");
+    EXPECT_EQ(e.StartDate, "45306");
+    EXPECT_EQ(e.KillDate, "73050");
+    const DirectoryInfo blank = kestrane::library::VelmoraaudiorecordToDirInfo("/lib/y.wav", {});
+    EXPECT_EQ(blank.Runtime, "00:00.0");
+    EXPECT_EQ(blank.StartDate, "36891");
 }
 
 } // namespace

@@ -47,6 +47,8 @@ public:
     std::optional<BsiData> bsi(const fs::path&) override { return std::nullopt; }
     std::optional<CartChunkData> cartChunk(const fs::path&) override { return std::nullopt; }
     std::optional<TitleArtist> audioVault(const fs::path&) override { return std::nullopt; }
+    bool hasId3v1Tag(const fs::path&) override { return false; }
+    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override { return {}; }
 };
 
 // A coded library file name.
@@ -64,7 +66,7 @@ struct LibraryRig {
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 0, 0)),
           library(root.dataRoot() / "Library"), setup(root.dataRoot() / "KestraneSetup"),
           mover(root.dataRoot(), log),
-          naming(directory(librarySize), numbers, mover, inspector, log),
+          naming(directory(librarySize), numbers, usedNumbers, mover, inspector, clock, log),
           checker(state.Directory, naming, log, clock, settings, random),
           views(state.Directory,
                 SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
@@ -155,6 +157,7 @@ struct LibraryRig {
     fs::path setup;
     FakeInspector inspector;
     AutoCartNumberTable numbers;
+    UsedCartNumbers usedNumbers;
     DeletedFilesMover mover;
     AudioFileNaming naming;
     LibrarySettings settings;

@@ -299,3 +299,37 @@ TEST(PlayList, TypedInEventsAreLibraryCartsOrRow4Entries) {
 }
 
 } // namespace
+
+TEST(PlayList, OnlyEntriesAllocatedAsSpecialEventsCountAsSpecial) {
+    PlayListFixture f(4);
+    f.addCart("A");
+    const int src = f.append(NewEvent::nonLibrary(PlayListFixture::event("SOURCE 5"), true));
+    const int gone = f.append(NewEvent::nonLibrary(PlayListFixture::event("COM12345")));
+    EXPECT_TRUE(f.list.isSpecialEntry(f.list.Schedule(src).DirNumber));
+    EXPECT_FALSE(f.list.isSpecialEntry(f.list.Schedule(gone).DirNumber));
+    EXPECT_FALSE(f.list.isSpecialEntry(1)); // a library cart
+
+    // The mark goes with the entry: a later event in the same entry starts unmarked.
+    const int d = f.list.Schedule(src).DirNumber;
+    f.list.ScheduleDelete(src);
+    EXPECT_FALSE(f.list.isSpecialEntry(d));
+    const int again = f.append(NewEvent::nonLibrary(PlayListFixture::event("GONE")));
+    EXPECT_EQ(f.list.Schedule(again).DirNumber, d);
+    EXPECT_FALSE(f.list.isSpecialEntry(d));
+
+    // Typed in by the operator: special event names are special, other numbers missing carts.
+    EventTexts typed;
+    typed.cart = "SAT01-01";
+    typed.runtime = "00:00.0";
+    const auto slot = f.list.LoadSpecialEventToStack(1, typed, false, f, f.dialogs, f.log);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(f.list.isSpecialEntry(f.list.Schedule(*slot).DirNumber));
+    typed.cart = "9876";
+    const auto missing = f.list.LoadSpecialEventToStack(1, typed, false, f, f.dialogs, f.log);
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(f.list.isSpecialEntry(f.list.Schedule(*missing).DirNumber));
+
+    EXPECT_TRUE(kestrane::playback::CartnoISSpecialEvent(" COMMAND"));
+    EXPECT_TRUE(kestrane::playback::CartnoISSpecialEvent("END GAME"));
+    EXPECT_FALSE(kestrane::playback::CartnoISSpecialEvent("1234"));
+}

@@ -1,0 +1,88 @@
+#include "main/automation/AutomationAudio.h"
+
+#include "main/playback/AudioEngine.h"
+
+#include <algorithm>
+
+namespace kestrane::automation {
+
+using playback::EnginePlayer;
+
+namespace {
+
+EnginePlayer enginePlayer(int player) {
+    switch (player) {
+    case 2:
+        return EnginePlayer::File2;
+    case 3:
+        return EnginePlayer::File3;
+    default:
+        return EnginePlayer::File1;
+    }
+}
+
+int input(int player) {
+    return std::clamp(player, 1, 3) - 1;
+}
+
+} // namespace
+
+void EngineAudio::releaseFile(int player) {
+    engine_.player(enginePlayer(player)).setFileName("");
+}
+
+std::optional<int> EngineAudio::loadCart(int player, const std::string& path, int playShortMs) {
+    engine_.mixer().closeInput(input(player));
+    if (!engine_.setFileName(enginePlayer(player), path))
+        return std::nullopt;
+    auto& deck = engine_.player(enginePlayer(player));
+    deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
+    return deck.bitRate();
+}
+
+bool EngineAudio::startPlayer(int player) {
+    engine_.mixer().openInput(input(player));
+    if (engine_.waveOut().running())
+        return true;
+    return engine_.startWaveOut();
+}
+
+void EngineAudio::closePlayer(int player) {
+    engine_.mixer().closeInput(input(player));
+    engine_.player(enginePlayer(player)).setFileName("");
+}
+
+bool EngineAudio::playing(int player) const {
+    return !engine_.mixer().inputFinished(input(player));
+}
+
+std::int64_t EngineAudio::msToEndPoint(int player) const {
+    const auto& deck = engine_.player(enginePlayer(player));
+    if (!deck.hasFile())
+        return 0;
+    return std::max<std::int64_t>(0, deck.endPointMs() - deck.positionMs());
+}
+
+void EngineAudio::playOut(int player, int ms) {
+    engine_.player(enginePlayer(player)).fadeOutMs(ms);
+}
+
+bool EngineAudio::showDeck(int player) {
+    engine_.fcDisplay1Click(input(player));
+    return true;
+}
+
+void EngineAudio::showTimes(int player, std::int32_t remainingTenths,
+                            std::int32_t introLeftTenths) {
+    if (engine_.shownDeck != player || remainingTenths < 0)
+        return;
+    // Minutes (two figures), seconds (two figures) and tenths on the five LED figures.
+    const std::int32_t minutes = std::min<std::int32_t>(remainingTenths / 600, 99);
+    const std::int32_t seconds = remainingTenths / 10 % 60;
+    engine_.readout.ledDigits = {minutes / 10, minutes % 10, seconds / 10, seconds % 10,
+                                 remainingTenths % 10};
+    const std::int32_t intro = std::clamp<std::int32_t>(introLeftTenths, 0, 999);
+    engine_.readout.introDigits = {intro / 100, intro / 10 % 10, intro % 10};
+}
+
+} // namespace kestrane::automation

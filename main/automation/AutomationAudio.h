@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestrane::playback {
+class AudioEngine;
+}
+
+namespace kestrane::automation {
+
+// What the players need of the audio engine's program chain: player p (1..3) is deck p on
+// mixer input p - 1. EngineAudio is the station's; tests of the rules may use a fake.
+class AutomationAudio {
+public:
+    virtual ~AutomationAudio() = default;
+    // The player's file reader is given an empty name (nothing is reported).
+    virtual void releaseFile(int player) = 0;
+    // A library cart is loaded: mixer input closed, the file opened, the end point set to the
+    // file's length less `playShortMs`. The bit rate in kbit/s of an MPEG file, -1 for any
+    // other; nullopt when the file could not be opened (the engine logs that itself).
+    virtual std::optional<int> loadCart(int player, const std::string& path, int playShortMs) = 0;
+    // The mixer input is opened and the program output started unless it runs; false when the
+    // output could not be started.
+    virtual bool startPlayer(int player) = 0;
+    // The mixer input is closed and the file released.
+    virtual void closePlayer(int player) = 0;
+    // The player's mixer input is open and its file has not ended.
+    virtual bool playing(int player) const = 0;
+    // Milliseconds from the play position to the end point; 0 without a file.
+    virtual std::int64_t msToEndPoint(int player) const = 0;
+    // The file fades to silence over `ms` and ends (the timed play-out).
+    virtual void playOut(int player, int ms) = 0;
+    // The engine window shows this player's deck (`fcDisplay1Click`); false when it could not.
+    virtual bool showDeck(int player) = 0;
+    // The remaining and intro times of a player for the engine window's read-outs.
+    virtual void showTimes(int player, std::int32_t remainingTenths,
+                           std::int32_t introLeftTenths) = 0;
+};
+
+// The players on the station's audio engine.
+class EngineAudio final : public AutomationAudio {
+public:
+    explicit EngineAudio(playback::AudioEngine& engine) : engine_(engine) {}
+
+    void releaseFile(int player) override;
+    std::optional<int> loadCart(int player, const std::string& path, int playShortMs) override;
+    bool startPlayer(int player) override;
+    void closePlayer(int player) override;
+    bool playing(int player) const override;
+    std::int64_t msToEndPoint(int player) const override;
+    void playOut(int player, int ms) override;
+    bool showDeck(int player) override;
+    void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
+
+private:
+    playback::AudioEngine& engine_;
+};
+
+} // namespace kestrane::automation

@@ -1,0 +1,813 @@
+#include "main/automation/AutomationEngine.h"
+
+#include "common/TimeText.h"
+#include "main/automation/PlayerTimers.h"
+#include "main/library/CartCheck.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace kestrane::automation {
+
+using library::decodeDirNumber;
+using library::DirKind;
+
+namespace {
+
+constexpr std::int32_t kNoon = 432000;
+constexpr std::int32_t kDay = 864000;
+constexpr std::int32_t kTwoHours = 72000;
+constexpr int kDeferredStopTicks = 50;
+constexpr int kTakeRetryMs = 100;
+constexpr std::uint32_t kNavy = 0x800000;
+constexpr std::uint32_t kMaroon = 0x000080;
+
+// Sets a busy flag for the length of a scope; a failing step cannot leave it set.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::string upperTrim(std::string_view s) {
+    return platform::toUpperAscii(platform::trim(s));
+}
+
+std::string padded(const std::string& text, int width) {
+    std::string out = text;
+    const auto n = platform::utf8Length(out);
+    if (n < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - n, ' ');
+    return out;
+}
+
+void call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+
+} // namespace
+
+std::string testBREAKcart(std::string_view cart) {
+    const std::string c = upperTrim(cart);
+    if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
+        return breakCartName;
+    return "NOT BREAKcart";
+}
+
+bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths) {
+    if (t < kNoon && sysTenths > kNoon)
+        return false;
+    return t <= sysTenths;
+}
+
+std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t dirNumber,
+                                   int field) {
+    std::string cart, title, text;
+    if (list.noteOf(dirNumber)) {
+        cart = "NOTE";
+    } else if (const auto* e = list.entryOf(dirNumber)) {
+        cart = e->Cart.str();
+        title = e->Title.str();
+        text = e->Text.str();
+    } else {
+        return {};
+    }
+    switch (field) {
+    case 1:
+        return cart;
+    case 2:
+        return padded(title, 28);
+    case 3:
+        return padded(text, 35);
+    case 4:
+        return padded(cart, 10) + padded(title, 28) + padded(text, 35);
+    default:
+        return {};
+    }
+}
+
+AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
+                                   AutomationAudio& audio, AutomationLibrary& library,
+                                   SpecialEvents& special, InterfaceUnit& unit,
+                                   links::EventLog& log, platform::Dialogs& dialogs,
+                                   platform::Clock& clock, platform::TimerService& timers)
+    : list_(playList), startTimes_(startTimes), audio_(audio), library_(library), special_(special),
+      unit_(unit), log_(log), dialogs_(dialogs), clock_(clock), timerService_(timers) {
+    timers_ = std::make_unique<PlayerTimers>(*this, timers);
+    // The start-time pass reads and writes the players' cue times here.
+    startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks; };
+    // A special event taken from slot 1 stays with the player that took it.
+    list_.hooks.isPlayableSpecialEvent = [this](std::int32_t d) { return special_.isPlayable(d); };
+}
+
+AutomationEngine::~AutomationEngine() {
+    startTimes_.deckTimes = nullptr;
+    list_.hooks.isPlayableSpecialEvent = nullptr;
+}
+
+std::int32_t AutomationEngine::sysTenths() const {
+    return hooks.sysTenths ? hooks.sysTenths() : clock_.localTime().tenthsOfDay();
+}
+
+std::string AutomationEngine::airSchedHourType() const {
+    return hooks.airSchedHourType ? hooks.airSchedHourType() : std::string();
+}
+
+void AutomationEngine::setTimedEventTimer(bool on) {
+    decks.timedEventTimerEnabled = on;
+    if (hooks.timedEventTimer)
+        hooks.timedEventTimer(on);
+}
+
+void AutomationEngine::LoadStack() {
+    // The view's redraw recomputes the start times; without a view they are computed here.
+    if (list_.hooks.LoadStack)
+        list_.hooks.LoadStack();
+    else
+        startTimes_.FindStartTimes();
+}
+
+void AutomationEngine::notify(const std::string& code, const std::string& text) {
+    log_.UpdateEventLog("E", code, platform::cutChars(text, 24), "ALL", text);
+    dialogs_.notify(text);
+}
+
+void AutomationEngine::indicator(int player, bool playing) {
+    if (hooks.playerIndicator)
+        hooks.playerIndicator(player, playing);
+}
+
+std::string AutomationEngine::cartNumber(std::int32_t dirNumber) const {
+    const auto* e = list_.entryOf(dirNumber);
+    return e ? platform::trim(e->Cart.str()) : std::string();
+}
+
+bool AutomationEngine::isFloatingBreak(std::int32_t dirNumber) const {
+    return decodeDirNumber(dirNumber, list_.librarySize()).kind == DirKind::Row4 &&
+           list_.isSpecialEntry(dirNumber) && upperTrim(cartNumber(dirNumber)) == "FBREAK";
+}
+
+// ---- taking slot 1 ------------------------------------------------------------------------------
+
+void AutomationEngine::timedDrop() {
+    int timed = 0;
+    for (int k = 2; k <= 20; ++k)
+        if (list_.Schedule(k).DirNumber != 0 && list_.Schedule(k).Timd == 1) {
+            timed = k;
+            break;
+        }
+    if (timed == 0 || list_.Schedule(timed).TimedTime == 0)
+        return;
+
+    const std::int32_t t = list_.Schedule(timed).TimedTime;
+    const std::int32_t s = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
+    bool overtaken = false;
+    if (s >= 0) {
+        if (s >= kDay)
+            overtaken = s - kDay > t;
+        else
+            overtaken = std::abs(t - s) < kTwoHours && s > t;
+    }
+    if (overtaken) {
+        if (isFloatingBreak(list_.Schedule(timed).DirNumber)) {
+            // A floating break waits to be released; being late only makes it untimed.
+            auto rows = list_.Schedule(timed);
+            rows.Timd = 0;
+            list_.setSlotRows(timed, rows);
+        } else {
+            for (int k = 1; k < timed; ++k) {
+                const std::int32_t d = list_.Schedule(1).DirNumber;
+                const std::string text = CartDataFromScheduleno(list_, d, 1) + ", " +
+                                         CartDataFromScheduleno(list_, d, 2);
+                log_.UpdateEventLog("5", "DropTEvt", text, "All",
+                                    text + ": dropped due to a timed event reaching it's start "
+                                           "time");
+                // A dropped event will never play: its note or row-4 entry is given back,
+                // a special event's too.
+                list_.NoteNonExistDelete(d);
+                list_.ScheduleDelete(1);
+            }
+        }
+    }
+    startTimes_.FindStartTimes();
+}
+
+void AutomationEngine::clearSlot1(const std::string& label, const std::string& name, bool drop,
+                                  const std::string& statusCode) {
+    if (drop)
+        log_.UpdateEventLog("5", "DROP", "Drop event activated", "",
+                            "Drop event activated in line 1 of the on air play list");
+    else
+        log_.UpdateEventLog("5", "Cleared", name + statusCode + ") not valid", "All",
+                            "Cart number: " + name +
+                                " is not a valid cart and has been cleared from line 1 in the on "
+                                "air play list");
+    // A cleared event never plays: its note or row-4 entry goes back even when it is a special
+    // event, which the delete alone would keep for a player.
+    list_.NoteNonExistDelete(list_.Schedule(1).DirNumber);
+    list_.ScheduleDelete(1);
+    if (label != "NOTE")
+        ++eventsClearedCount;
+}
+
+void AutomationEngine::retryTake(int player) {
+    // The check could not be made now (another check or a directory change was running): the
+    // slot stays and the take is tried again shortly, so the player does not stay empty.
+    if (retryPending_[player])
+        return;
+    retryPending_[player] = true;
+    timerService_.singleShot(kTakeRetryMs, [this, player] {
+        retryPending_[player] = false;
+        if (decks.automationOn && LoadSchedule(player) == 0 && SchedulePlaying(player) == 0)
+            LoadCartFromScheduleToPlay(player);
+    });
+}
+
+void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
+    if (p != 1 && p != 2)
+        return;
+    const int other = 3 - p;
+    audio_.releaseFile(p);
+    Busy loading(loadCartBusy);
+    players[p].isFloating = false;
+    {
+        Busy taking(takeSlotBusy);
+        timedDrop();
+
+        const int n = list_.librarySize();
+        while (list_.Schedule(1).DirNumber != 0) {
+            playback::ScheduleSlot slot = list_.Schedule(1);
+            auto ref = decodeDirNumber(slot.DirNumber, n);
+            std::string label;
+            std::string name;
+            bool valid = false;
+            bool drop = false;
+
+            if (ref.kind == DirKind::Row4) {
+                const auto* e = list_.entryOf(slot.DirNumber);
+                label = "SPECIAL";
+                name = e && !platform::trim(e->Cart.str()).empty() ? platform::trim(e->Cart.str())
+                                                                   : "Err-101";
+                valid = special_.special_play_event(slot.DirNumber, 0);
+                drop = list_.isSpecialEntry(slot.DirNumber) && upperTrim(name).starts_with("DROP");
+                if (!valid && !drop && e) {
+                    // A cart missing from the library: a library cart of about its length
+                    // plays in its place.
+                    const int fill = library_.FindAutofillbyLength(e->Runtime.str());
+                    if (fill > 0 && fill <= n) {
+                        list_.NoteNonExistDelete(slot.DirNumber);
+                        slot.DirNumber = fill;
+                        list_.setSlotRows(1, slot);
+                        ref = decodeDirNumber(fill, n);
+                    }
+                }
+            } else if (ref.kind == DirKind::Note) {
+                label = name = "NOTE";
+            }
+            std::string status;
+            if (ref.kind == DirKind::Library) {
+                label = cartNumber(slot.DirNumber);
+                if (slot.Rota == 1)
+                    label = library::RemoveDash(label);
+                name = label;
+                valid = library_.CartCheck(label, 11);
+                status = library_.cartCheckStatus();
+                if (!valid && status == library::cartstatus::kNotMade) {
+                    retryTake(p);
+                    break;
+                }
+                // The check may have put an autofill cart into slot 1.
+                slot = list_.Schedule(1);
+                ref = decodeDirNumber(slot.DirNumber, n);
+            } else {
+                status = library_.cartCheckStatus();
+            }
+
+            const bool floating = isFloatingBreak(slot.DirNumber);
+            if (floating && players[other].isFloating) {
+                // Two floating breaks in a row: the first one, already cued, stands for both.
+                LoadStart(other) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
+                LoadTimedStart(other) = slot.TimedTime;
+                valid = false;
+                const std::string o = std::to_string(other);
+                log_.UpdateEventLog("F", "P" + o + "Float", "reset variable", "",
+                                    "Delete to FBREAK events in series in the on air play list "
+                                    "(Play " +
+                                        o + ")");
+            }
+            if (ref.kind == DirKind::Library && upperTrim(cartNumber(slot.DirNumber)) == "END GAME")
+                valid = true;
+            if (!valid) {
+                clearSlot1(label, name, drop, " (2" + status);
+                continue;
+            }
+
+            std::int32_t dir = slot.DirNumber;
+            bool rotation = false;
+            if (ref.kind == DirKind::Library && slot.Rota == 1) {
+                dir = library_.Query_Rotation(label);
+                rotation = true;
+                if (dir <= 0) {
+                    clearSlot1(label, name, false, " (1" + library_.cartCheckStatus());
+                    continue;
+                }
+            }
+
+            LoadSchedule(p) = dir;
+            LoadStart(p) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
+            players[p].isFloating = floating;
+            LoadIsTimed(p) = slot.Timd == 1;
+            LoadTimedStart(p) = slot.TimedTime;
+            players[p].isRotation = rotation;
+            players[p].logTime = list_.ScheduleLogTime(1);
+            indicator(p, false);
+            list_.ScheduleDelete(1);
+            break;
+        }
+        LoadStack();
+    }
+    if (settings.testOn)
+        call(hooks.AutosizeFloatingBreak);
+}
+
+// ---- starting the cued event ----------------------------------------------------------------
+
+void AutomationEngine::PlayAutoEvent(int p) {
+    if (p != 1 && p != 2)
+        return;
+    Busy busy(playAutoBusy);
+    AutoPlayerState& pl = players[p];
+    const std::int32_t d = LoadSchedule(p);
+    LoadSchedule(p) = 0;
+    const auto ref = decodeDirNumber(d, list_.librarySize());
+
+    if (ref.kind == DirKind::Library && upperTrim(cartNumber(d)) == "BREAK") {
+        // A manual break: automation pauses here until it is resumed.
+        unit_.setProgramSource(0);
+        special_.midEventSource = 0;
+        LoadSchedule(1) = 0;
+        LoadSchedule(2) = 0;
+        if (automationMode) {
+            decks.automationOn = false;
+            look.caption = "STOP AUTOMATION";
+            call(hooks.lookChanged);
+        }
+        for (int q = 1; q <= 2; ++q)
+            if (!audio_.playing(q))
+                audio_.releaseFile(q);
+        return;
+    }
+    if (d == 0 || (ref.kind != DirKind::Library && ref.kind != DirKind::Row4))
+        return;
+    const library::DirectoryInfo* entry = list_.entryOf(d);
+    if (!entry)
+        return;
+
+    ++eventsPlayedCount;
+    SchedulePlaying(p) = d;
+    const std::string cart = platform::trim(entry->Cart.str());
+    const std::string cartUpper = platform::toUpperAscii(cart);
+    if (cartUpper == "END GAME" && special_.hooks.EndGameEventInPlaylist)
+        special_.hooks.EndGameEventInPlaylist();
+    indicator(p, true);
+
+    std::int32_t runtime = 0;
+    std::int32_t intro = 0;
+    if (cartUpper == "FBREAK" && special_.satActive) {
+        satFloatingBreakOn = true;
+        runtime = special_.satDurationSec * 10;
+    } else {
+        runtime = common::RunTimeToTenths("00:" + entry->Runtime.str());
+        intro = common::RunTimeToTenths("00:00:" + entry->Intro.str());
+        // An unreadable time plays as none rather than ending the event before it starts.
+        if (runtime < 0)
+            runtime = 0;
+        if (intro < 0)
+            intro = 0;
+    }
+    pl.runtimeTenths = pl.lengthTenths = runtime;
+    pl.introTenths = pl.introLeftTenths = intro;
+    RemainingTenths(p) = runtime;
+    pl.elapsedTenths = 0;
+
+    int bitRate = -1;
+    if (ref.kind == DirKind::Library) {
+        const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
+        if (loaded)
+            bitRate = *loaded;
+        if (hooks.Pitch_Adjust)
+            hooks.Pitch_Adjust(p);
+        if (settings.timeSS && automationMode && hooks.Schedule_Pitch_Adjust)
+            hooks.Schedule_Pitch_Adjust(p);
+    }
+
+    bool failed = false;
+    players[1].audioOn = players[2].audioOn = false;
+    if (ref.kind == DirKind::Library) {
+        pl.audioOn = true;
+        pl.sourceEvent = false;
+        if (audio_.startPlayer(p)) {
+            nowPlayingLogTime = pl.logTime;
+        } else {
+            failed = true;
+        }
+    } else {
+        pl.sourceEvent = cartUpper.starts_with("SOURCE");
+        special_.special_play_event(d, 1);
+    }
+
+    pl.startTick = clock_.monotonicMs();
+    timers_->setEnabled(p, true);
+    pl.armed = true;
+
+    if (failed) {
+        // The program output cannot play: automation stops rather than run on in silence.
+        automationButton(false);
+        notify("AutoFail", "autoPlay" + std::to_string(p) + " Failed! " + cart);
+    } else {
+        const bool gameHoldsAir =
+            special_.hooks.ballGameOn && special_.hooks.ballGameOn() &&
+            !(special_.hooks.ballGameDelayed && special_.hooks.ballGameDelayed());
+        if (!gameHoldsAir) {
+            std::string message = "Cart number: " + cart + " played in play list";
+            if (bitRate > 0)
+                message += ". BR= " + std::to_string(bitRate) + "K";
+            log_.UpdateEventLog("", cart, entry->Runtime.str(), "ALL", message);
+            pl.playedCartNumber = cart;
+        }
+    }
+    if (!audio_.showDeck(p))
+        notify("AutoFail", "fcDisplay" + std::to_string(p) + " failed!");
+}
+
+// ---- ending the event ------------------------------------------------------------------------
+
+void AutomationEngine::StopEventInAutomation(int p) {
+    if (p != 1 && p != 2)
+        return;
+    Busy busy(stopEventBusy);
+    AutoPlayerState& pl = players[p];
+    pl.isFloating = false;
+    const std::int32_t d = SchedulePlaying(p);
+    const auto ref = decodeDirNumber(d, list_.librarySize());
+    try {
+        if (ref.kind == DirKind::Library || d == 0) {
+            // "DontStopAudio" lets Play 1's file run out by itself; Play 2 always closes.
+            if (p == 2 || !settings.dontStopAudio)
+                audio_.closePlayer(p);
+            pl.audioOn = false;
+            if (ref.kind == DirKind::Library) {
+                const library::DirectoryInfo entry = *list_.entryOf(d);
+                // A voice track plays once.
+                if (upperTrim(entry.Cart.str()).starts_with("VT"))
+                    library_.deleteVoiceTrack(entry);
+            }
+        } else if (ref.kind == DirKind::Row4) {
+            const bool source = upperTrim(cartNumber(d)).starts_with("SOURCE");
+            // The other player's source event keeps the switcher.
+            if (!(source && players[3 - p].sourceEvent))
+                special_.special_play_event(d, 2);
+            pl.sourceEvent = false;
+            list_.NoteNonExistDelete(d);
+        }
+    } catch (const std::exception& e) {
+        log_.UpdateEventLog("E", "StopEvt", "Stop event failed", "",
+                            "ERROR: ending the event of Play " + std::to_string(p) +
+                                " failed: " + e.what());
+    }
+    SchedulePlaying(p) = 0;
+    LoadStack();
+    if (players[1].deckGoNext || players[2].deckGoNext) {
+        list_.setSchedulemark(-2);
+        LoadStack();
+        players[1].deckGoNext = players[2].deckGoNext = false;
+    }
+}
+
+void AutomationEngine::RemoveLoaded() {
+    eventsPutBack = 0;
+    int order[2] = {1, 2};
+    if (decks.timedEventTimerEnabled && LoadIsTimed(2)) {
+        // Both timed, or only Play 2's: Play 2's goes first.
+        order[0] = 2;
+        order[1] = 1;
+    }
+    int slot = 1;
+    for (int q : order) {
+        const std::int32_t d = LoadSchedule(q);
+        if (d == 0)
+            continue;
+        playback::NewEvent ev = playback::NewEvent::owned(d, players[q].isRotation ? 1 : 0);
+        if (LoadIsTimed(q)) {
+            ev.rows.Timd = 1;
+            ev.rows.TimedTime = LoadTimedStart(q);
+        }
+        ev.logTime = players[q].logTime;
+        const auto placed = list_.insertEvent(slot, ev, dialogs_, log_);
+        if (placed) {
+            list_.setScheduleAutoTime(
+                *placed,
+                common::TenthsToRunTime(LoadIsTimed(q) ? LoadTimedStart(q) : LoadStart(q)));
+            ++slot;
+            ++eventsPutBack;
+        } else {
+            // A full list cannot take it back: its entry is given back rather than lost.
+            list_.NoteNonExistDelete(d);
+        }
+    }
+    for (int q = 1; q <= 2; ++q) {
+        LoadSchedule(q) = 0;
+        LoadStart(q) = 0;
+        LoadIsTimed(q) = false;
+        LoadTimedStart(q) = 0;
+        players[q].isFloating = false;
+        players[q].isRotation = false;
+        if (!audio_.playing(q))
+            audio_.releaseFile(q);
+    }
+}
+
+// ---- automation button, start and stop -------------------------------------------------------
+
+void AutomationEngine::automationButton(bool operatorAction) {
+    if (!startupComplete_)
+        return;
+    if (decks.automationOn) {
+        if (StopAutomationOK()) {
+            stopAutomationRequested = false;
+            StopAutomation(true);
+            startTimes_.FindStartTimes();
+            call(hooks.lblOneClick);
+        } else {
+            stopAutomationRequested = true;
+        }
+    } else if (SetupAutomation(operatorAction)) {
+        StartAutomationNew(true);
+    }
+}
+
+bool AutomationEngine::SetupAutomation(bool askOperator) {
+    list_.FindScheduleNumber();
+    if (list_.Schedulenumber() > 0)
+        return true;
+    HourLoad how = HourLoad::AsStored;
+    if (settings.airProtect) {
+        // A closure or the console may start automation with no one at the desk: the list is
+        // then loaded from the current time without asking.
+        how = HourLoad::FromCurrentTime;
+        if (askOperator)
+            how = dialogs_.ask("QUESTION ?\n\r\n\rWould you like to load the play list from the "
+                               "current time?\n\r\n\r   > YES:   load from the current time in "
+                               "the hour.\n\r\n\r   > NO:    load from the start of the hour.")
+                      ? HourLoad::FromCurrentTime
+                      : HourLoad::FromStartOfHour;
+    }
+    if (!hooks.loadCurrentHour)
+        return false;
+    const bool loaded = hooks.loadCurrentHour(how);
+    list_.FindScheduleNumber();
+    return loaded && list_.Schedulenumber() > 0;
+}
+
+void AutomationEngine::AutomationColor() {
+    look.background = "imgBackJinglesBlue";
+    look.caption = automationMode ? "STOP AUTOMATION" : "MANUAL";
+    look.colour = kNavy;
+    call(hooks.lookChanged);
+}
+
+void AutomationEngine::ManualColor() {
+    look.background = "imgBackJinglesRed";
+    look.caption = "START AUTOMATION";
+    look.colour = kMaroon;
+    look.playerIndicators = {14277119, 11053311, 7697919, 4474111, 1250303, 225};
+    call(hooks.lookChanged);
+}
+
+void AutomationEngine::enterAutomationMode() {
+    special_.sourceEventOn = false;
+    list_.FindScheduleNumber();
+    players[1].sourceEvent = players[2].sourceEvent = false;
+    automationMode = true;
+    AutomationColor();
+    call(hooks.AutomationDisable);
+    for (int q = 1; q <= 2; ++q) {
+        players[q].deckGoNext = false;
+        players[q].timedPlayOut = false;
+    }
+}
+
+void AutomationEngine::takeFirstEvents() {
+    if (SchedulePlaying(1) == 0 && SchedulePlaying(2) == 0) {
+        const std::int32_t first = list_.Schedule(1).DirNumber;
+        if (decodeDirNumber(first, list_.librarySize()).kind == DirKind::Library &&
+            testBREAKcart(cartNumber(first)) == breakCartName)
+            list_.ScheduleDelete(1);
+        LoadCartFromScheduleToPlay(1);
+        if (!LoadIsTimed(1)) {
+            PlayAutoEvent(1);
+        } else {
+            if (airSchedHourType() == "A") {
+                unit_.setProgramSource(0);
+                special_.midEventSource = 0;
+            }
+            setTimedEventTimer(true);
+        }
+        LoadCartFromScheduleToPlay(2);
+    } else if (SchedulePlaying(1) == 0) {
+        LoadCartFromScheduleToPlay(1);
+    } else if (SchedulePlaying(2) == 0) {
+        LoadCartFromScheduleToPlay(2);
+    }
+}
+
+void AutomationEngine::StartAutomationNew(bool manual) {
+    decks.automationOn = true;
+    if (manual)
+        players[1].audioOn = players[2].audioOn = false;
+    enterAutomationMode();
+    for (int q = 1; q <= 3; ++q)
+        if (!timers_->enabled(q))
+            audio_.closePlayer(q);
+    call(hooks.takeOverManualStarts);
+    if (manual) {
+        log_.UpdateEventLog("4", "StrtAuto", "Manually Start Automation", "All",
+                            "The on air automation play list was manually started");
+        if (!settings.schedulingPc && hooks.automationMarker)
+            hooks.automationMarker(true);
+    }
+    takeFirstEvents();
+    list_.setSchedulemark(-2);
+    LoadStack();
+    if (hooks.automationAnimation)
+        hooks.automationAnimation(true);
+}
+
+void AutomationEngine::StopAutomation(bool manual) {
+    list_.FindScheduleNumber();
+    if (!decks.automationOn)
+        return;
+    decks.automationOn = false;
+    floatingPlayPressed = false;
+    if (manual && special_.playlistSatMode) {
+        log_.UpdateEventLog("", "MANULSAT", "Sat Stopped when stop Auto", "ALL",
+                            "The Play List SAT mode was stopped when the Automation play list "
+                            "was stopped");
+        special_.playlistSatMode = false;
+    }
+    special_.sourceEventOn = false;
+    players[1].timedPlayOut = players[2].timedPlayOut = false;
+    automationMode = false;
+    call(hooks.SaveJinglesDefaultFile);
+    eventsPlayedCount = eventsClearedCount = 0;
+    ManualColor();
+    call(hooks.ManualEnable);
+    players[1].deckGoNext = players[2].deckGoNext = false;
+    RemoveLoaded();
+    list_.setSchedulemark(-2);
+    LoadStack();
+    setTimedEventTimer(false);
+    LoadIsTimed(1) = LoadIsTimed(2) = false;
+    if (manual && !settings.schedulingPc) {
+        if (hooks.automationMarker)
+            hooks.automationMarker(false);
+        log_.UpdateEventLog("4", "StopAuto", "Manually Stop Automation", "All",
+                            "The on air automation play list was manually stopped");
+    }
+}
+
+bool AutomationEngine::StopAutomationOK() const {
+    return !(players[1].timedPlayOut || players[2].timedPlayOut || players[1].deckGoNext ||
+             players[2].deckGoNext || floatingClearRunning || playAutoBusy || loadCartBusy ||
+             stopEventBusy);
+}
+
+void AutomationEngine::TestDelayStopAutomation() {
+    if (!stopAutomationRequested) {
+        stopWaitTicks = 0;
+        if (waitingToStopShown) {
+            waitingToStopShown = false;
+            if (hooks.showWaitingToStop)
+                hooks.showWaitingToStop(false);
+        }
+        return;
+    }
+    ++stopWaitTicks;
+    if (!waitingToStopShown) {
+        waitingToStopShown = true;
+        if (hooks.showWaitingToStop)
+            hooks.showWaitingToStop(true);
+    }
+    // A stop that stays refused is forced after 50 ticks (5 s): the operator's stop wins.
+    if (StopAutomationOK() || stopWaitTicks >= kDeferredStopTicks) {
+        stopAutomationRequested = false;
+        StopAutomation(true);
+        startTimes_.FindStartTimes();
+    }
+}
+
+void AutomationEngine::RestartStartAutomation() {
+    list_.FindScheduleNumber();
+    players[1].sourceEvent = players[2].sourceEvent = false;
+    const std::int32_t first = list_.Schedule(1).DirNumber;
+    if (decodeDirNumber(first, list_.librarySize()).kind == DirKind::Library &&
+        testBREAKcart(cartNumber(first)) == breakCartName && !timers_->enabled(1) &&
+        !timers_->enabled(2)) {
+        list_.ScheduleDelete(1);
+        if (automationMode) {
+            decks.automationOn = false;
+            look.caption = "BREAK-SCHED";
+            call(hooks.lookChanged);
+        }
+        list_.setSchedulemark(-2);
+        return;
+    }
+    if (!decks.automationOn) {
+        automationMode = true;
+        decks.automationOn = true;
+        AutomationColor();
+        call(hooks.AutomationDisable);
+        players[1].deckGoNext = players[2].deckGoNext = false;
+        for (int q = 1; q <= 3; ++q)
+            if (!timers_->enabled(q))
+                audio_.closePlayer(q);
+        call(hooks.takeOverManualStarts);
+        list_.setSchedulemark(-2);
+        LoadStack();
+        takeFirstEvents();
+        list_.setSchedulemark(-2);
+        LoadStack();
+        if (hooks.automationAnimation)
+            hooks.automationAnimation(true);
+        return;
+    }
+    eventsPlayedCount = eventsClearedCount = 0;
+    list_.setSchedulemark(-2);
+}
+
+void AutomationEngine::Button72Click() {
+    StopAutomation(true);
+    list_.ClearOnAirPlaylistWithoutMessage();
+    list_.setSchedulemark(-2);
+    LoadStack();
+    if (hooks.pnlPlayClick) {
+        hooks.pnlPlayClick(1);
+        hooks.pnlPlayClick(2);
+    }
+}
+
+void AutomationEngine::setStartupComplete() {
+    startupComplete_ = true;
+    if (startPending_) {
+        startPending_ = false;
+        requestAutomaticStart();
+    }
+}
+
+void AutomationEngine::requestAutomaticStart() {
+    if (!startupComplete_) {
+        // Nothing can play before the library is scanned and the sound devices are set up.
+        startPending_ = true;
+        return;
+    }
+    if (!decks.automationOn && SetupAutomation(false))
+        StartAutomationNew(false);
+}
+
+// ---- closures --------------------------------------------------------------------------------
+
+void AutomationEngine::StartBreak() {
+    if (floatingClearRunning)
+        return;
+    for (int q = 1; q <= 2; ++q)
+        if (players[q].isFloating && SchedulePlaying(q) != 0) {
+            satFloatingBreakOn = false;
+            satSimBreakOn = true;
+            players[q].deckGoNext = true;
+        }
+}
+
+void AutomationEngine::GoToNextEvent() {
+    const bool noTimer = !timers_->enabled(1) && !timers_->enabled(2);
+    for (int q = 1; q <= 2; ++q)
+        if (LoadIsTimed(q) && decks.timedEventTimerEnabled && noTimer)
+            players[q].deckGoNext = true;
+    for (int q = 1; q <= 2; ++q)
+        if (SchedulePlaying(q) != 0)
+            players[q].deckGoNext = true;
+}
+
+void AutomationEngine::fileLoaded(int deck) {
+    if (deck == 1 || deck == 2)
+        players[deck].timedPlayOut = false;
+}
+
+} // namespace kestrane::automation

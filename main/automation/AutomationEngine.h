@@ -1,0 +1,280 @@
+#pragma once
+
+#include "main/automation/AutomationAudio.h"
+#include "main/automation/AutomationLibrary.h"
+#include "main/automation/InterfaceUnit.h"
+#include "main/automation/PlayerTimers.h"
+#include "main/automation/SpecialEvents.h"
+#include "main/links/EventLog.h"
+#include "main/playback/PlayList.h"
+#include "main/playback/StartTimes.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kestrane::automation {
+
+// The value `testBREAKcart` gives for a break cart.
+inline constexpr const char* breakCartName = "BREAK   ";
+// "BREAK   " when the cart number, trimmed and in upper case, is "BREAK", "FBREAK", "TBREAK",
+// "SONG" or "END GAME"; "NOT BREAKcart" otherwise.
+std::string testBREAKcart(std::string_view cart);
+
+// The time of day `sysTenths` has reached the time `t` (tenths since midnight). A morning
+// time counts as the next morning while the clock is past noon, so a start just after
+// midnight is not taken as reached in the evening before.
+bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths);
+
+// `CartDataFromScheduleno`: field 1 the cart number, 2 the title padded to 28 characters,
+// 3 the text padded to 35, 4 the cart padded to 10 followed by the padded title and text.
+// A note gives the cart "NOTE"; an entry that cannot be read gives empty texts.
+std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t dirNumber,
+                                   int field);
+
+// Station options the engine reads while it runs.
+struct AutomationSettings {
+    int playShortAgain = 10;    // ms cut from every file's end ("PlayShortAgain.txt")
+    int playStopTime = 0;       // tenths, 0 or negative: how far below zero an event ends
+    bool dontStopAudio = false; // marker "DontStopAudio": Play 1 keeps its file at its end
+    bool testOn = false;        // the test marker: break sizing after every take
+    bool timeSS = false;        // chkTimeSS: pitch fit of an event into the hour
+    bool airProtect = false;    // On Air Protection: the hour is asked for and tested
+    bool schedulingPc = false;  // pcRole "Sched": no "Automation is On" marker, no StopAuto line
+};
+
+// How an empty play list is filled when automation starts.
+enum class HourLoad {
+    AsStored,        // `Load_KN4_Sched`: the current hour as stored
+    FromCurrentTime, // `Load_KN4_Sched2011` "CURRENT"
+    FromStartOfHour, // `Load_KN4_Sched2011` "START"
+};
+
+// The look of the automation button and the play-list background.
+struct AutomationLook {
+    std::string caption = "START AUTOMATION";
+    std::uint32_t colour = 0x000080; // maroon (Windows colour 0x00BBGGRR)
+    std::string background = "imgBackJinglesRed";
+    std::array<std::uint32_t, 6> playerIndicators{14277119, 11053311, 7697919,
+                                                  4474111,  1250303,  225};
+};
+
+// Calls into parts of the station built elsewhere. Each does nothing (or the neutral thing
+// documented) until it is filled.
+struct AutomationHooks {
+    // The hour loader: the current hour of the week schedule appended to the play list;
+    // true when the list then holds events. Unfilled: nothing is loaded (false).
+    std::function<bool(HourLoad)> loadCurrentHour;
+    // The air schedule's type of the current hour ("A", "S", "L", ...). Unfilled: "".
+    std::function<std::string()> airSchedHourType;
+    // The system-time timer's time of day in tenths. Unfilled: the clock's local time.
+    std::function<std::int32_t()> sysTenths;
+    // The timed-event timer switched on or off. Unfilled: only the flag is kept.
+    std::function<void(bool on)> timedEventTimer;
+    // `Pitch_Adjust` (the player's pitch setting) and `Schedule_Pitch_Adjust` (the fit into
+    // the hour). Unfilled: nothing.
+    std::function<void(int player)> Pitch_Adjust;
+    std::function<void(int player)> Schedule_Pitch_Adjust;
+    // Floating-break work: `AutosizeFloatingBreak`, `FoundFloatingBreak` (unfilled: false),
+    // `ClearFloatingBreak2`.
+    std::function<void()> AutosizeFloatingBreak;
+    std::function<bool()> FoundFloatingBreak;
+    std::function<void()> ClearFloatingBreak2;
+    // The marker "Automation is On" written (true) or deleted (false).
+    std::function<void(bool on)> automationMarker;
+    // `SaveJinglesDefaultFile`: the cart wall and the setup file's "automating" line.
+    std::function<void()> SaveJinglesDefaultFile;
+    // Steps of the start that hand manual starts over to automation: a cart-wall row playing in
+    // Play 1 or 2 and a play-list cart in Play 3 (they use adoptPlaying).
+    std::function<void()> takeOverManualStarts;
+    // Window modes: `AutomationDisable`, `ManualEnable`, the look, the "Waiting to Stop
+    // Automation" panel, `lblOneClick`, the animation timer, a player's indicator (playing in
+    // its colour, else silver).
+    std::function<void()> AutomationDisable;
+    std::function<void()> ManualEnable;
+    std::function<void()> lookChanged;
+    std::function<void(bool shown)> showWaitingToStop;
+    std::function<void()> lblOneClick;
+    std::function<void(bool on)> automationAnimation;
+    std::function<void(int player, bool playing)> playerIndicator;
+    // An event started by hand has ended in Play 1 or 2: the panel or cart-wall row it was
+    // started from (`listCursor`) is reset (`pnlPlay1Click`, `pnl1ListClick`).
+    std::function<void(int player, int listCursor, bool automationEvent)> manualEventEnded;
+    // `pnlPlay1Click` for Play 1 or Play 2 (the "clear and stop" button).
+    std::function<void(int player)> pnlPlayClick;
+};
+
+// The state of one automation player (Play 1 or Play 2) beside its cue and play variables,
+// which live in the start-time pass's DeckTimes.
+struct AutoPlayerState {
+    bool isFloating = false;    // LoadScheduleP1isFloating
+    bool isRotation = false;    // LoadScheduleP1isRotation
+    std::string logTime;        // LoadScheduleP1logTime
+    std::int64_t startTick = 0; // player1StartTick, monotonic ms
+    std::int32_t runtimeTenths = 0;
+    std::int32_t lengthTenths = 0;
+    std::int32_t introTenths = 0;
+    std::int32_t introLeftTenths = 0;
+    std::int32_t elapsedTenths = 0; // Elapsedtime1
+    bool armed = false;
+    bool audioOn = false;
+    bool sourceEvent = false;
+    std::string playedCartNumber;
+    bool deckGoNext = false;   // DeckGoNext1
+    bool timedPlayOut = false; // timedPlayOut1
+    int listCursor = 0;        // listCursor2 (Play 1), listCursor3 (Play 2)
+};
+
+// The automation engine: takes play-list events into the two automation players, starts and
+// ends them, switches automation on and off, and answers the closures. Everything runs on the
+// GUI thread from the player timers, the main clock and operator actions.
+class AutomationEngine {
+public:
+    AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
+                     AutomationAudio& audio, AutomationLibrary& library, SpecialEvents& special,
+                     InterfaceUnit& unit, links::EventLog& log, platform::Dialogs& dialogs,
+                     platform::Clock& clock, platform::TimerService& timers);
+    ~AutomationEngine();
+    AutomationEngine(const AutomationEngine&) = delete;
+    AutomationEngine& operator=(const AutomationEngine&) = delete;
+
+    AutomationSettings settings;
+    AutomationHooks hooks;
+    AutomationLook look;
+
+    // --- taking, playing and ending events -------------------------------------------------
+    void LoadCartFromScheduleToPlay(int player);
+    void PlayAutoEvent(int player);
+    void StopEventInAutomation(int player);
+    // `RemoveLoaded`: the events cued in Play 1 and Play 2 go back to the head of the list.
+    void RemoveLoaded();
+
+    // --- start and stop ---------------------------------------------------------------------
+    void pnlAutomationClick() { automationButton(true); }
+    bool SetupAutomation(bool askOperator = true);
+    void StartAutomationNew(bool manual);
+    void StopAutomation(bool manual);
+    bool StopAutomationOK() const;
+    void TestDelayStopAutomation();
+    void RestartStartAutomation();
+    void Button72Click();
+
+    // Start-up: the first library scan and the sound set-up have finished and the system-time
+    // timer runs. Until then the automation button does nothing, and a start asked for by the
+    // start-up ("Play On Start.txt", a surviving "Automation is On") waits here.
+    void setStartupComplete();
+    bool startupComplete() const { return startupComplete_; }
+    void requestAutomaticStart();
+    bool automaticStartPending() const { return startPending_; }
+
+    // --- closures -------------------------------------------------------------------------
+    void StartBreak();
+    void LivePlay() { automationButton(false); }
+    void GoToNextEvent();
+
+    // --- audio-engine events --------------------------------------------------------------
+    // A file finished opening on deck 1 or 2: that deck's timed play-out is over.
+    void fileLoaded(int deck);
+
+    // --- state ------------------------------------------------------------------------------
+    // Cue and play variables, shared with the start-time pass (StartTimes::deckTimes).
+    playback::DeckTimes decks;
+    std::array<AutoPlayerState, 3> players{}; // [1] Play 1, [2] Play 2
+    bool automationOn() const { return decks.automationOn; }
+    bool automationMode = false;
+    bool stopAutomationRequested = false;
+    int stopWaitTicks = 0;
+    bool waitingToStopShown = false; // waitingtostopautomationpnl
+    bool floatingPlayPressed = false;
+    bool floatingClearRunning = false;
+    bool satFloatingBreakOn = false;
+    bool satSimBreakOn = false;
+    bool endEventNow = false;
+    int eventsPlayedCount = 0;
+    int eventsClearedCount = 0;
+    int eventsPutBack = 0;
+    std::string nowPlayingLogTime;
+    bool loadCartBusy = false;
+    bool takeSlotBusy = false;
+    bool playAutoBusy = false;
+    bool stopEventBusy = false;
+    std::int32_t startTimesAgeTenths = 0;
+    std::string errorTimerText;
+
+    std::int32_t& LoadSchedule(int p) {
+        return p == 1 ? decks.LoadScheduleP1 : decks.LoadScheduleP2;
+    }
+    std::int32_t& LoadStart(int p) {
+        return p == 1 ? decks.LoadScheduleP1start : decks.LoadScheduleP2start;
+    }
+    bool& LoadIsTimed(int p) {
+        return p == 1 ? decks.LoadScheduleP1isTimed : decks.LoadScheduleP2isTimed;
+    }
+    std::int32_t& LoadTimedStart(int p) {
+        return p == 1 ? decks.LoadScheduleP1timedStart : decks.LoadScheduleP2timedStart;
+    }
+    std::int32_t& SchedulePlaying(int p) {
+        return p == 1 ? decks.SchedulePlaying1 : decks.SchedulePlaying2;
+    }
+    std::int32_t& RemainingTenths(int p) {
+        return p == 1 ? decks.player1RemainingTenths : decks.player2RemainingTenths;
+    }
+    // A cart started outside automation now counts as playing in that player.
+    void adoptPlaying(int player, std::int32_t dirNumber) { SchedulePlaying(player) = dirNumber; }
+
+    PlayerTimers& timers() { return *timers_; }
+    // The time of day the engine compares with.
+    std::int32_t sysTenths() const;
+    std::string airSchedHourType() const;
+    void setTimedEventTimer(bool on);
+    // `LoadStack`: the play-list view redrawn with fresh start times.
+    void LoadStack();
+    void FindStartTimes() { startTimes_.FindStartTimes(); }
+
+    AutomationAudio& audio() { return audio_; }
+    AutomationLibrary& library() { return library_; }
+    SpecialEvents& special() { return special_; }
+    InterfaceUnit& unit() { return unit_; }
+    playback::PlayList& playList() { return list_; }
+    playback::StartTimes& startTimes() { return startTimes_; }
+    const platform::Clock& clock() const { return clock_; }
+
+    // A message raised while the station may be unattended: logged and shown without waiting.
+    void notify(const std::string& code, const std::string& text);
+
+private:
+    void automationButton(bool operatorAction);
+    void timedDrop();
+    bool isFloatingBreak(std::int32_t dirNumber) const;
+    std::string cartNumber(std::int32_t dirNumber) const;
+    void clearSlot1(const std::string& label, const std::string& name, bool drop,
+                    const std::string& statusCode);
+    void takeFirstEvents();
+    void enterAutomationMode();
+    void AutomationColor();
+    void ManualColor();
+    void indicator(int player, bool playing);
+    void retryTake(int player);
+
+    playback::PlayList& list_;
+    playback::StartTimes& startTimes_;
+    AutomationAudio& audio_;
+    AutomationLibrary& library_;
+    SpecialEvents& special_;
+    InterfaceUnit& unit_;
+    links::EventLog& log_;
+    platform::Dialogs& dialogs_;
+    platform::Clock& clock_;
+    platform::TimerService& timerService_;
+    std::unique_ptr<PlayerTimers> timers_;
+    bool startupComplete_ = false;
+    bool startPending_ = false;
+    bool retryPending_[3] = {false, false, false};
+};
+
+} // namespace kestrane::automation

@@ -1,0 +1,190 @@
+#include "main/automation/PlayerTimers.h"
+
+#include "main/automation/AutomationEngine.h"
+
+#include <exception>
+
+namespace kestrane::automation {
+
+PlayerTimers::PlayerTimers(AutomationEngine& engine, platform::TimerService& timers)
+    : engine_(engine) {
+    timer_[1] = timers.createTimer("tmrPlay1", kPlay12IntervalMs, [this] { tmrPlay1Timer(); });
+    timer_[2] = timers.createTimer("tmrPlay2", kPlay12IntervalMs, [this] { tmrPlay2Timer(); });
+    timer_[3] = timers.createTimer("tmrPlay3", kPlay3IntervalMs, [this] { tmrPlay3Timer(); });
+}
+
+PlayerTimers::~PlayerTimers() = default;
+
+void PlayerTimers::setEnabled(int player, bool on) {
+    if (player >= 1 && player <= 3)
+        timer_[player]->setEnabled(on);
+}
+
+bool PlayerTimers::enabled(int player) const {
+    return player >= 1 && player <= 3 && timer_[player]->enabled();
+}
+
+void PlayerTimers::tick(int p) {
+    try {
+        tickBody(p);
+    } catch (const std::exception& e) {
+        // The next tick tries again from the same state; the fault is logged once until a
+        // different one happens.
+        const std::string text = "ERROR- play " + std::to_string(p) + " timer";
+        if (engine_.errorTimerText != text) {
+            engine_.errorTimerText = text;
+            engine_.notify("ErrTimer", text + ": " + e.what());
+        }
+    }
+    engine_.floatingClearRunning = false;
+}
+
+void PlayerTimers::tickBody(int p) {
+    AutomationEngine& e = engine_;
+    const int o = 3 - p;
+    AutoPlayerState& me = e.players[p];
+    AutoPlayerState& other = e.players[o];
+    AutomationLibrary& lib = e.library();
+    const std::int64_t now = e.clock().monotonicMs();
+
+    // 1-2. Times, always from the start tick.
+    me.elapsedTenths = static_cast<std::int32_t>((now - me.startTick) / 100);
+    std::int32_t r = me.runtimeTenths - me.elapsedTenths;
+    if (e.endEventNow) {
+        r = 0;
+        e.endEventNow = false;
+    }
+    e.RemainingTenths(p) = r;
+    me.introLeftTenths = std::max<std::int32_t>(0, me.introTenths - me.elapsedTenths);
+
+    const auto libraryIdle = [&] { return !lib.cartCheckRunning() && !lib.dirChangeRunning(); };
+
+    // 3. The engine's timing.
+    if (e.automationOn()) {
+        const auto age = [&] {
+            e.startTimesAgeTenths =
+                static_cast<std::int32_t>((now - e.startTimes().startTimesTick()) / 100);
+        };
+        if (p == 1)
+            age();
+        e.startTimes().CheckTime();
+        if (!me.isFloating || me.deckGoNext) {
+            const std::int32_t sys = e.sysTenths();
+            // Play out the last seconds before a timed event in the other player.
+            if (e.LoadIsTimed(o) && e.LoadStart(o) - kTimedLeadTenths <= sys && !me.timedPlayOut &&
+                e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
+                me.timedPlayOut = true;
+                e.audio().playOut(p, kPlayOutMs);
+            }
+            // Segue: the other player's event starts at its start time, or at the end of this
+            // one, or when this one is told to give way.
+            if (sysTimeBiggerThan(e.LoadStart(o), sys) ||
+                (!e.LoadIsTimed(o) && (r <= 0 || me.deckGoNext))) {
+                if (e.LoadSchedule(o) != 0 && libraryIdle()) {
+                    other.timedPlayOut = false;
+                    e.PlayAutoEvent(o);
+                    if (e.LoadIsTimed(o))
+                        me.deckGoNext = true;
+                }
+            }
+        }
+        if (p == 2 && !enabled(1))
+            age();
+    }
+
+    // 4. Read-outs.
+    if (r >= 0) {
+        e.audio().showTimes(p, r, me.introLeftTenths);
+        if (showTimes)
+            showTimes(p, r, me.introLeftTenths);
+    }
+
+    const bool idleEnough = !e.automationOn() || libraryIdle();
+
+    // 5. A floating break in a satellite hour ends with the next break, or with the other
+    // player's event.
+    if (r <= 0 && e.airSchedHourType() == "S" && me.isFloating && !e.floatingClearRunning &&
+        idleEnough) {
+        if (e.hooks.FoundFloatingBreak && e.hooks.FoundFloatingBreak()) {
+            e.floatingClearRunning = true;
+            if (e.hooks.ClearFloatingBreak2)
+                e.hooks.ClearFloatingBreak2();
+        } else {
+            e.PlayAutoEvent(o);
+        }
+    }
+
+    // 6. The end of the event.
+    if (me.armed && !e.floatingClearRunning && idleEnough &&
+        (r <= e.settings.playStopTime || (e.LoadIsTimed(o) && r <= 0) || me.deckGoNext)) {
+        setEnabled(p, false);
+        me.armed = false;
+        e.LoadIsTimed(p) = false;
+        me.introLeftTenths = 0;
+        const bool otherTimed = e.LoadIsTimed(o);
+        if (otherTimed || (me.deckGoNext && other.isFloating)) {
+            // The other player waits for its time: the timed-event timer starts it.
+            if (e.airSchedHourType() == "A")
+                e.unit().setProgramSource(0);
+            e.special().midEventSource = 0;
+            e.setTimedEventTimer(true);
+        }
+        const bool automationEvent = e.SchedulePlaying(p) != 0;
+        if (e.hooks.playerIndicator && me.listCursor < 9 && automationEvent)
+            e.hooks.playerIndicator(p, false);
+        if (!e.automationOn()) {
+            e.StopEventInAutomation(p);
+            if (e.hooks.manualEventEnded)
+                e.hooks.manualEventEnded(p, me.listCursor, automationEvent);
+        } else {
+            e.StopEventInAutomation(p);
+            e.LoadCartFromScheduleToPlay(p);
+        }
+    }
+}
+
+void PlayerTimers::tmrPlay3Timer() {
+    Play3State& s = play3;
+    const std::int64_t now = engine_.clock().monotonicMs();
+    const std::int32_t base =
+        s.preview != Play3State::Preview::None ? s.previewTenths : s.runtimeTenths;
+    s.elapsedTenths = static_cast<std::int32_t>((now - s.startTick) / 100);
+    const std::int32_t r = base - s.elapsedTenths;
+    s.remainingTenths = r;
+    s.introLeftTenths = std::max<std::int32_t>(0, s.introTenths - s.elapsedTenths);
+
+    if (r >= 0) {
+        engine_.audio().showTimes(3, r, s.introLeftTenths);
+        if (showTimes)
+            showTimes(3, r, s.introLeftTenths);
+    }
+    if (r > 0)
+        return;
+
+    try {
+        setEnabled(3, false);
+        if (s.cueOutputPreview) {
+            s.cueOutputPreview = false;
+            if (endCuePreview)
+                endCuePreview();
+        }
+        const bool preview = s.preview != Play3State::Preview::None;
+        Play3End action = Play3End::RowClick;
+        if (s.listCursor < 9 && !preview && s.dirIndex == 0)
+            action = Play3End::PanelClick;
+        else if (s.listCursor < 9 && !preview)
+            action = Play3End::Redraw;
+        else if (s.preview == Play3State::Preview::First)
+            action = s.playListMode ? Play3End::PreviewReset : Play3End::PreviewClick;
+        else if (s.preview == Play3State::Preview::Last)
+            action = s.playListMode ? Play3End::PreviewLastReset : Play3End::PreviewLastClick;
+        s.preview = Play3State::Preview::None;
+        if (play3Ended)
+            play3Ended(action, s.listCursor);
+    } catch (const std::exception& e) {
+        engine_.errorTimerText = "ERROR- play 3 timer";
+        engine_.notify("ErrTimer", std::string("ERROR- play 3 timer: ") + e.what());
+    }
+}
+
+} // namespace kestrane::automation

@@ -1,0 +1,75 @@
+#include "main/library/AudioFileInspector.h"
+
+#include "common/AudioLength.h"
+#include "common/BsiAudioVault.h"
+#include "common/CartChunk.h"
+#include "common/CartFileName.h"
+#include "common/Id3Tag.h"
+#include "common/TagMapping.h"
+
+namespace kestrane::library {
+
+namespace fs = std::filesystem;
+
+std::optional<std::int64_t> TagReaderInspector::lengthMs(const fs::path& path) {
+    const common::AudioLength length = common::GetLengthOfAudioFile(path);
+    if (!length.ok)
+        return std::nullopt;
+    return length.milliseconds;
+}
+
+std::optional<AudioFileInspector::TitleArtist> TagReaderInspector::id3v1(const fs::path& path) {
+    const common::ID3TagRecord tag = common::GetID3V1Data(path, nullptr);
+    if (tag.title.empty() && tag.artist.empty())
+        return std::nullopt;
+    return TitleArtist{tag.title.str(), tag.artist.str()};
+}
+
+std::optional<AudioFileInspector::BsiData> TagReaderInspector::bsi(const fs::path& path) {
+    common::BSIRecord r;
+    if (!common::GetBSIData(path, r))
+        return std::nullopt;
+    return BsiData{r.title.str(), r.artist.str(),    r.intro.str(),
+                   r.extro.str(), r.startDate.str(), r.killDate.str()};
+}
+
+std::optional<AudioFileInspector::CartChunkData>
+TagReaderInspector::cartChunk(const fs::path& path) {
+    common::cartchunkrecord r;
+    if (!common::GetCartChunkByReference(path, r))
+        return std::nullopt;
+    return CartChunkData{r.Title.str(), r.Artist.str(), r.Category.str(), r.StartDate.str(),
+                         r.EndDate.str()};
+}
+
+std::optional<AudioFileInspector::TitleArtist>
+TagReaderInspector::audioVault(const fs::path& path) {
+    TitleArtist t;
+    if (!common::GetAudiovaultData(path, t.title, t.artist))
+        return std::nullopt;
+    return t;
+}
+
+bool TagReaderInspector::hasId3v1Tag(const fs::path& path) {
+    return common::TestForAudioFormats(path).id3v1;
+}
+
+common::VelmoraAudioRecord TagReaderInspector::rawFileRecord(const fs::path& path) {
+    common::TagMappingInput in;
+    in.mode = "ALL";
+    in.parseFilename = [path](std::string_view fileName) -> std::optional<common::ParsedFileName> {
+        const auto measure = [](const fs::path& p) -> std::optional<std::int64_t> {
+            const common::AudioLength length = common::GetLengthOfAudioFile(p);
+            if (!length.ok)
+                return std::nullopt;
+            return length.milliseconds;
+        };
+        const common::filenamedatarecord r =
+            common::ParseFilename(path.parent_path() / std::string(fileName), measure);
+        return common::ParsedFileName{r.cart, r.title,     r.text,     r.intro,  r.extro,
+                                      r.type, r.startDate, r.killDate, r.runtime};
+    };
+    return common::GetVelmoraAudioFileData_FromRawFile(path, std::move(in)).record;
+}
+
+} // namespace kestrane::library

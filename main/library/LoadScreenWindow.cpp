@@ -1,0 +1,77 @@
+#include "main/library/LoadScreenWindow.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace kestrane::library {
+
+namespace {
+// The progress panel's light grey, 0xEAEAEA.
+constexpr const char* kPanelStyle = "background-color: #EAEAEA;";
+constexpr const char* kBarStyle = "background-color: #000080;";
+constexpr int kPanelWidth = 300;
+constexpr int kPanelHeight = 20;
+} // namespace
+
+LoadScreenWindow::LoadScreenWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName("TfrmLoadScreen");
+    setWindowTitle("Loading Directory");
+    setFixedSize(340, 140);
+
+    caption_ = new QLabel("Loading Directory", this);
+    caption_->setObjectName("lblLoadingDirectory");
+    caption_->setGeometry(20, 8, 300, 20);
+
+    lblLoading_ = new QLabel(this);
+    lblLoading_->setObjectName("lblLoading");
+    lblLoading_->setGeometry(20, 32, 220, 20);
+
+    for (int i = 0; i < 3; ++i) {
+        dots_[i] = new QLabel(".", this);
+        dots_[i]->setObjectName(QString("lblLoading%1").arg(i + 1));
+        dots_[i]->setGeometry(240 + 10 * i, 32, 10, 20);
+        dots_[i]->hide();
+    }
+
+    pnlLoadScreenInd_ = new QFrame(this);
+    pnlLoadScreenInd_->setObjectName("pnlLoadScreenInd");
+    pnlLoadScreenInd_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlLoadScreenInd_->setLineWidth(kBevelWidth);
+    pnlLoadScreenInd_->setStyleSheet(kPanelStyle);
+    pnlLoadScreenInd_->setGeometry(20, 60, kPanelWidth, kPanelHeight);
+
+    imgLoadScreenInd_ = new QFrame(pnlLoadScreenInd_);
+    imgLoadScreenInd_->setObjectName("imgLoadScreenInd");
+    imgLoadScreenInd_->setStyleSheet(kBarStyle);
+    imgLoadScreenInd_->setGeometry(2 * kBevelWidth, kBevelWidth, 0, kPanelHeight - 2 * kBevelWidth);
+
+    lblCartNumber_ = new QLabel(this);
+    lblCartNumber_->setObjectName("lblCartNumber");
+    lblCartNumber_->setGeometry(20, 90, 300, 20);
+}
+
+int LoadScreenWindow::barWidthFor(const LoadProgress& progress) const {
+    if (progress.fileCount <= 0)
+        return 0;
+    const int inner = pnlLoadScreenInd_->width() - 4 * kBevelWidth;
+    return static_cast<int>(static_cast<long long>(progress.filesDone) * inner /
+                            progress.fileCount);
+}
+
+void LoadScreenWindow::showProgress(const LoadProgress& progress) {
+    if (!progress.windowVisible) {
+        hide();
+        return;
+    }
+    if (!isVisible())
+        show();
+    lblLoading_->setText(QString::fromStdString(progress.stage));
+    lblCartNumber_->setText(progress.filesDone > 0 ? QString::number(progress.filesDone)
+                                                   : QString());
+    imgLoadScreenInd_->resize(barWidthFor(progress), imgLoadScreenInd_->height());
+    for (int i = 0; i < 3; ++i)
+        dots_[i]->setVisible(i < progress.dots);
+    repaint();
+}
+
+} // namespace kestrane::library

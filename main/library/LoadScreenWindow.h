@@ -1,0 +1,35 @@
+#pragma once
+
+#include "main/library/LibraryScan.h"
+
+#include <QWidget>
+
+class QLabel;
+class QFrame;
+
+namespace kestrane::library {
+
+// TfrmLoadScreen: the small window that shows a library scan's progress. It only shows what
+// the scan reports through its progress callback; it holds no rules.
+class LoadScreenWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadScreenWindow(QWidget* parent = nullptr);
+
+    // Shows a progress report at once (the scan does not return to the event loop per file).
+    void showProgress(const LoadProgress& progress);
+    // Width of the bar for a report: the share of files done of the panel's inner width.
+    int barWidthFor(const LoadProgress& progress) const;
+
+    static constexpr int kBevelWidth = 2;
+
+private:
+    QLabel* lblLoading_;
+    QLabel* caption_;
+    QFrame* pnlLoadScreenInd_;
+    QFrame* imgLoadScreenInd_;
+    QLabel* lblCartNumber_;
+    QLabel* dots_[3];
+};
+
+} // namespace kestrane::library

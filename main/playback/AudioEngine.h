@@ -1,0 +1,155 @@
+#pragma once
+
+#include "main/links/EventLog.h"
+#include "main/playback/PlaybackChain.h"
+#include "platform/Clock.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Recorder.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrane::playback {
+
+// The file players of the engine, numbered as their error events are.
+enum class EnginePlayer { File1 = 1, File2, File3, File4, FileQ, FileTemp, FileLoad };
+
+// The three visual displays and the oscilloscope's drawing kinds.
+enum class Visual { Spectrum, Oscilloscope, Spectrogram };
+enum class ScopeKind { ConnectedLines, Dots, MirroredLines, Spikes, VerticalLines };
+
+// What the engine window shows; the window only draws it.
+struct EngineReadout {
+    std::string name;                 // lblName, 12 characters at most
+    int positionMax = 0;              // sldPosition maximum: the shown deck's length in ms
+    int position = 0;                 // sldPosition position: the shown deck's position
+    std::array<int, 5> ledDigits{};   // remaining time, written by the player timers
+    std::array<int, 3> introDigits{}; // intro count-down, written by the player timers
+    bool introVisible = false;
+    std::array<bool, 3> deckButtonRed{true, false, false}; // fcDisplay1..3
+    std::string peakText = "0";                            // Label1
+    std::string presentText = "-----";                     // Label2
+    int masterSlider = 160;  // sldMasterVolume and sldMasterVolume1, 0..320
+    bool masterMute = false; // chkMasterMute
+    Visual visual = Visual::Spectrum;
+    ScopeKind scopeKind = ScopeKind::ConnectedLines;
+};
+
+// The audio engine behind the hidden engine window: the program chain (decks 1-4 on mixer
+// inputs 0-3, master volume, program output and its peak watch), the cue chain, the wave
+// recorder with its input sense, and the two spare readers that measure files. It runs the
+// deck follow timer (60 ms) and the peak watch (100 ms) from creation to close, whether the
+// window is shown or not, and reports every error event through the event log.
+class AudioEngine {
+public:
+    AudioEngine(platform::audio::AudioSystem& system, platform::TimerService& timers,
+                links::EventLog& log);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // ---- the chains ----
+    PlaybackChain& programChain() { return *program_; }
+    PlaybackChain& cueChain() { return *cue_; }
+    platform::audio::Deck& player(EnginePlayer which);
+    platform::audio::Mixer& mixer() { return program_->mixer(); }      // the wave mixer
+    platform::audio::WaveOut& waveOut() { return program_->output(); } // program output
+    platform::audio::WaveOut& waveOutQ() { return cue_->output(); }    // cue output
+    platform::audio::Recorder& recorder() { return *recorder_; }
+
+    // Opens a file in a player (empty closes it). A failure is the player's error event: it is
+    // logged and the other chains play on.
+    bool setFileName(EnginePlayer which, const std::string& path);
+    // The program output: start opens the device when it is closed; a failure is the wave
+    // output's error event.
+    bool startWaveOut();
+    void closeWaveOut() { waveOut().close(); }
+    // The cue output; callers ignore its start failures, so it logs nothing.
+    bool startWaveOutQ() { return waveOutQ().start(); }
+    void closeWaveOutQ() { waveOutQ().close(); }
+    // Kept for the callers that close a deck and then its output: does nothing.
+    void WaveOutClose() {}
+
+    // Device assignment by index into the system's output list; -1 leaves one unchanged.
+    // False when an index is not in the list (that output keeps its device).
+    bool assignDevices(int programDevice, int cueDevice);
+    std::vector<std::string> outputDevices() const { return system_.outputDevices(); }
+    std::vector<std::string> inputDevices() const { return system_.inputDevices(); }
+    // The station's audio parameters: program output buffers (4096/8192/12288 bytes, 5/10/25
+    // buffers, priority) and the ring buffer count (10, 25 or 50 buffers of 4096 bytes).
+    void setOutputBuffers(int bufferBytes, int bufferCount, int priority);
+    void setRingBuffers(int count);
+    // Input sense: the highest input sample since the last call (0..32767).
+    int takeInputPeak() { return recorder_->takePeak(); }
+
+    // ---- window handlers ----
+    void fcDisplay1Click(int tag);
+    void fcChangeVisualClick();
+    void sldMasterVolume1Change(int position);
+    void chkMasterMuteClick(bool checked);
+    void FormClose();
+    // The shutdown's stop sequence: the peak watch, the mixer inputs, the four decks' files
+    // and the program output, one after the other.
+    void shutdown();
+
+    // The two timers' work (run by the timer service; public for the window and tests).
+    void tmrBriselPCTimer();
+    void Timer1Timer();
+
+    // ---- state of the window's unit ----
+    bool deckPlaying1 = false, deckPlaying2 = false, deckPlaying3 = false;
+    int shownDeck = 1;
+    int nameTick = 0;
+    int nameScrollPos = 0;
+    bool nameScrollForward = true;
+    int peakLevel = 0;
+    int lastPeakLevel = 0;
+    std::string errorTimerText;
+    bool audioPresent = false;
+    EngineReadout readout;
+
+    // ---- hooks filled by the main window ----
+    // A file finished opening on deck 1 or 2: the player timers clear that deck's timed
+    // play-out flag. Empty until the player timers exist.
+    std::function<void(int deck)> onFileLoaded;
+    // The intro time still to run on deck 1..3, in tenths (the players' intro-left values).
+    // Empty: no intro counts down (0).
+    std::function<int(int deck)> introLeftTenths;
+    // Gives the keyboard focus back to the main window's Panel1. Empty: nothing.
+    std::function<void()> returnFocus;
+    // The read-out changed; the window repaints. Empty: nothing.
+    std::function<void()> onReadoutChanged;
+
+private:
+    struct ErrorRow {
+        const char* code;
+        const char* title; // nullptr: the file name without folder, first 24 characters
+        const char* message;
+    };
+    static ErrorRow errorRow(int deckId);
+    void logPlayerError(int deckId, const std::string& path);
+    void pollEvents();
+    void handleEvent(const platform::audio::AudioEvent& e);
+    void fillName();
+    void introLEDopen();
+    void introLEDclose();
+    void applyMasterVolume();
+    void changed();
+
+    platform::audio::AudioSystem& system_;
+    links::EventLog& log_;
+    platform::audio::AudioEventQueue spareEvents_;
+    std::unique_ptr<PlaybackChain> program_;
+    std::unique_ptr<PlaybackChain> cue_;
+    std::unique_ptr<platform::audio::Deck> temp_;
+    std::unique_ptr<platform::audio::Deck> load_;
+    std::unique_ptr<platform::audio::Recorder> recorder_;
+    std::unique_ptr<platform::Timer> tmrBriselPC_;
+    std::unique_ptr<platform::Timer> timer1_;
+    int ticksSinceUnderrunLog_ = 1 << 20;
+    std::int64_t underrunsNotLogged_ = 0;
+};
+
+} // namespace kestrane::playback

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "main/playback/AudioEngine.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace kestrane::playback {
+
+// The audio-engine window (TfrmBriselPC): a borderless, always-on-top 400 x 200 panel that
+// shows the engine's read-out of the shown deck and forwards its clicks to the engine. It is
+// created hidden and lives as long as the program; the engine runs whether it shows or not.
+class BriselWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BriselWindow(AudioEngine& engine, QWidget* parent = nullptr);
+    ~BriselWindow() override;
+
+    // Copies the engine's read-out into the controls.
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void masterMoved(int position, QSlider* from);
+
+    AudioEngine& engine_;
+    QSlider* sldPosition_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    std::array<QLabel*, 8> ledDigits_{};
+    QLabel* ledPeriod2_ = nullptr;
+    std::array<QPushButton*, 3> fcDisplay_{};
+    QPushButton* fcChangeVisual_ = nullptr;
+    QLabel* visualName_ = nullptr;
+    QSlider* sldMasterVolume_ = nullptr;
+    QSlider* sldMasterVolume1_ = nullptr;
+    QCheckBox* chkMasterMute_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QToolButton* image1_ = nullptr;
+};
+
+} // namespace kestrane::playback

@@ -1,0 +1,159 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace platform::audio {
+
+OutputBus::~OutputBus() {
+    if (driver_)
+        driver_->stop();
+}
+
+bool OutputBus::enable(AudioSource& source, const BufferSettings& settings, std::string* error) {
+    Slot* slot = nullptr;
+    for (auto& s : slots_)
+        if (s.source.load() == &source)
+            slot = &s;
+    if (!slot)
+        for (auto& s : slots_)
+            if (!slot && s.source.load() == nullptr)
+                slot = &s;
+    if (!slot) {
+        if (error)
+            *error = "too many outputs on one device";
+        return false;
+    }
+    slot->source.store(&source);
+    slot->on.store(true);
+    if (!driver_) {
+        if (error)
+            *error = "no driver";
+        slot->on.store(false);
+        return false;
+    }
+    if (!driver_->running() && !driver_->start(settings, error)) {
+        slot->on.store(false);
+        return false;
+    }
+    return true;
+}
+
+bool OutputBus::anyEnabled() const {
+    for (const auto& s : slots_)
+        if (s.on.load() && s.source.load())
+            return true;
+    return false;
+}
+
+void OutputBus::disable(AudioSource& source) {
+    for (auto& s : slots_)
+        if (s.source.load() == &source)
+            s.on.store(false);
+    if (driver_ && driver_->running() && !anyEnabled())
+        driver_->stop();
+}
+
+bool OutputBus::isEnabled(const AudioSource& source) const {
+    for (const auto& s : slots_)
+        if (s.source.load() == &source)
+            return s.on.load();
+    return false;
+}
+
+void OutputBus::detach(AudioSource& source) {
+    bool found = false;
+    for (auto& s : slots_)
+        if (s.source.load() == &source) {
+            s.on.store(false);
+            s.source.store(nullptr);
+            found = true;
+        }
+    if (!found)
+        return;
+    if (driver_ && driver_->running() && !anyEnabled()) {
+        driver_->stop();
+        return;
+    }
+    // A render may still hold the pointer: wait for the block in progress to end (one block is
+    // a few milliseconds; the limit guards a stalled device).
+    const std::uint64_t seq = renderSeq_.load(std::memory_order_acquire);
+    if (seq & 1) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (renderSeq_.load(std::memory_order_acquire) == seq &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+    }
+}
+
+void OutputBus::render(float* out, int frames) noexcept {
+    renderSeq_.fetch_add(1, std::memory_order_acq_rel);
+    std::fill(out, out + 2 * frames, 0.0f);
+    for (auto& s : slots_) {
+        if (!s.on.load(std::memory_order_acquire))
+            continue;
+        if (AudioSource* src = s.source.load(std::memory_order_acquire))
+            src->renderAdd(out, frames);
+    }
+    for (int i = 0; i < 2 * frames; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    renderSeq_.fetch_add(1, std::memory_order_acq_rel);
+    frames_.fetch_add(frames, std::memory_order_acq_rel);
+}
+
+AudioSystem::~AudioSystem() = default;
+
+OutputBus* AudioSystem::bus(int device) {
+    const auto names = outputDevices();
+    if (device < 0 || device >= static_cast<int>(names.size()))
+        return nullptr;
+    auto it = buses_.find(device);
+    if (it != buses_.end())
+        return it->second.get();
+    auto bus = std::make_unique<OutputBus>(device, names[static_cast<std::size_t>(device)]);
+    bus->setDriver(makeDriver(*bus));
+    OutputBus* raw = bus.get();
+    buses_.emplace(device, std::move(bus));
+    return raw;
+}
+
+AudioSelection parseAudioSelection(const char* value) {
+    AudioSelection sel;
+    if (!value)
+        return sel;
+    const std::string v = value;
+    if (v == "null") {
+        sel.kind = AudioSelection::Kind::Null;
+    } else if (v.rfind("file:", 0) == 0 && v.size() > 5) {
+        sel.kind = AudioSelection::Kind::File;
+        sel.file = v.substr(5);
+    }
+    return sel;
+}
+
+AudioSelection audioSelectionFromEnvironment() {
+    return parseAudioSelection(std::getenv("KESTRANE_AUDIO"));
+}
+
+std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
+                                               const AudioTiming& timing) {
+    switch (selection.kind) {
+    case AudioSelection::Kind::Null:
+        return createNullAudioSystem(timing);
+    case AudioSelection::Kind::File:
+        return createNullAudioSystem(timing, selection.file);
+    case AudioSelection::Kind::PortAudio:
+        break;
+    }
+    std::string error;
+    if (auto pa = createPortAudioSystem(&error))
+        return pa;
+    auto fallback = createNullAudioSystem(timing);
+    fallback->setNote("No usable sound device (" + error + "): playing through the null output");
+    return fallback;
+}
+
+} // namespace platform::audio

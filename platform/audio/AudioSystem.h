@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Deck.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::audio {
+
+// The output buffer settings of the station's audio parameters: buffer size in bytes of
+// 16-bit stereo (4096, 8192 or 12288), buffer count (5, 10 or 25), and a thread priority
+// (0 default .. 3 time-critical) that the sound-card output passes on where it can.
+struct BufferSettings {
+    int bufferBytes = 4096;
+    int bufferCount = 25;
+    int priority = 0;
+
+    int framesPerBuffer() const { return bufferBytes / 4; }
+};
+
+class OutputBus;
+
+// Drives one bus: a sound-card stream, or a clock-paced renderer for `null` and `file`.
+class OutputDriver {
+public:
+    virtual ~OutputDriver() = default;
+    virtual bool start(const BufferSettings& settings, std::string* error) = 0;
+    virtual void stop() = 0;
+    virtual bool running() const = 0;
+};
+
+// One bus per physical output device: every logical output on the device (program, cue, game)
+// is a source mixed here. The bus runs while at least one of its sources is enabled.
+class OutputBus {
+public:
+    static constexpr int kMaxSources = 8;
+
+    OutputBus(int device, std::string name) : device_(device), name_(std::move(name)) {}
+    ~OutputBus();
+    OutputBus(const OutputBus&) = delete;
+    OutputBus& operator=(const OutputBus&) = delete;
+
+    void setDriver(std::unique_ptr<OutputDriver> driver) { driver_ = std::move(driver); }
+    int device() const { return device_; }
+    const std::string& name() const { return name_; }
+
+    // GUI thread. enable() starts the device when it is not running.
+    bool enable(AudioSource& source, const BufferSettings& settings, std::string* error);
+    void disable(AudioSource& source);
+    bool isEnabled(const AudioSource& source) const;
+    // Removes the source for good; returns once the render thread no longer uses it.
+    void detach(AudioSource& source);
+    bool running() const { return driver_ && driver_->running(); }
+    std::int64_t framesRendered() const { return frames_.load(std::memory_order_acquire); }
+
+    // Render thread: fills `out` with the sum of the enabled sources, clipped.
+    void render(float* out, int frames) noexcept;
+
+private:
+    struct Slot {
+        std::atomic<AudioSource*> source{nullptr};
+        std::atomic<bool> on{false};
+    };
+    bool anyEnabled() const;
+
+    int device_;
+    std::string name_;
+    std::unique_ptr<OutputDriver> driver_;
+    std::array<Slot, kMaxSources> slots_;
+    std::atomic<std::uint64_t> renderSeq_{0};
+    std::atomic<std::int64_t> frames_{0};
+};
+
+// Receives captured input on the capture thread; never locks, allocates or touches a file.
+class CaptureSink {
+public:
+    virtual ~CaptureSink() = default;
+    virtual void captured(const float* stereo, int frames) noexcept = 0;
+};
+
+// One input device capturing at 44.1 kHz, stereo.
+class CaptureDriver {
+public:
+    virtual ~CaptureDriver() = default;
+    virtual bool start(CaptureSink& sink, const BufferSettings& settings, std::string* error) = 0;
+    virtual void stop() = 0;
+    virtual bool running() const = 0;
+};
+
+// The sound system of one program: its devices and their buses.
+class AudioSystem {
+public:
+    virtual ~AudioSystem();
+    // "portaudio", "null" or "file".
+    virtual std::string kind() const = 0;
+    virtual std::vector<std::string> outputDevices() const = 0;
+    virtual std::vector<std::string> inputDevices() const = 0;
+    virtual std::unique_ptr<CaptureDriver> openCapture(int device) = 0;
+
+    // Worker threads with sound cards and real time; inline decoding on a clock-driven output.
+    DecodeMode decodeMode() const { return decodeMode_; }
+    // The bus of an output device, made on first use; null for a device not in the list.
+    OutputBus* bus(int device);
+    // A note for the log about how the system was chosen (a missing device), or empty.
+    const std::string& note() const { return note_; }
+    void setNote(std::string note) { note_ = std::move(note); }
+
+protected:
+    explicit AudioSystem(DecodeMode mode) : decodeMode_(mode) {}
+    virtual std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) = 0;
+
+    // Buses are stopped and destroyed before the derived system's own members.
+    void closeBuses() { buses_.clear(); }
+
+private:
+    DecodeMode decodeMode_;
+    std::string note_;
+    std::map<int, std::unique_ptr<OutputBus>> buses_;
+};
+
+// Which system $KESTRANE_AUDIO asks for: "portaudio" (also when unset or unknown), "null",
+// or "file:<path>".
+struct AudioSelection {
+    enum class Kind { PortAudio, Null, File };
+    Kind kind = Kind::PortAudio;
+    std::filesystem::path file;
+};
+AudioSelection parseAudioSelection(const char* value);
+AudioSelection audioSelectionFromEnvironment();
+
+// Clock-driven: the `null` and `file` outputs render when the timer service fires (on the
+// simulated clock in tests, deterministic sample for sample); otherwise they pace themselves
+// in real time on their own thread. PortAudio always runs in real time.
+struct AudioTiming {
+    platform::Clock* clock = nullptr;
+    platform::TimerService* timers = nullptr;
+    bool clockDriven = false;
+};
+
+// Makes the system asked for. PortAudio with no usable output device falls back to `null`
+// and says so in note(), for the caller to log.
+std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
+                                               const AudioTiming& timing);
+
+// The `null` system, paced by the clock; `file` is the same with the program output written
+// to a WAV file. Tests may give the null input a signal.
+std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
+                                                   std::filesystem::path file = {});
+// Sound cards through PortAudio; null (with `error` set) when PortAudio has no output device.
+std::unique_ptr<AudioSystem> createPortAudioSystem(std::string* error);
+
+// A signal for the null input: fills `frames` stereo frames starting at input frame `first`.
+using InputSignal = std::function<void(float* stereo, int frames, std::int64_t first)>;
+void setNullInputSignal(AudioSystem& system, InputSignal signal);
+
+} // namespace platform::audio

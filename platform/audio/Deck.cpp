@@ -1,0 +1,432 @@
+#include "platform/audio/Deck.h"
+
+#include "platform/audio/AudioFormat.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace platform::audio {
+
+namespace {
+constexpr int kStagingFrames = Deck::kMaxBlock * 2 + 64;
+// At most one underrun report per deck per second of output; the rest are counted.
+constexpr std::int64_t kUnderrunReportGap = kOutputRate;
+} // namespace
+
+Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
+    : id_(id), mode_(mode), events_(events) {
+    int err = 0;
+    src_ = src_new(SRC_SINC_FASTEST, kChannels, &err);
+    staging_.assign(static_cast<std::size_t>(kStagingFrames) * kChannels, 0.0f);
+    out_.assign(static_cast<std::size_t>(kMaxBlock) * kChannels, 0.0f);
+    underrunFrames_ = kUnderrunReportGap; // the first underrun is reported at once
+    if (mode_ == DecodeMode::Worker)
+        worker_ = std::thread([this] { workerLoop(); });
+}
+
+Deck::~Deck() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+    if (src_)
+        src_delete(src_);
+}
+
+// ---- GUI thread ------------------------------------------------------------------------------
+
+bool Deck::setFileName(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        fileName_.clear();
+        hasFile_ = false;
+        info_ = {};
+        post(true, nullptr, 0);
+        return true;
+    }
+    OpenedAudioFile opened = openAudioFile(path);
+    if (!opened.decoder) {
+        if (error)
+            *error = opened.error;
+        fileName_.clear();
+        hasFile_ = false;
+        info_ = {};
+        post(true, nullptr, 0);
+        return false;
+    }
+    info_ = opened.decoder->info();
+    fileName_ = path;
+    hasFile_ = true;
+    sourceRate_.store(info_.sampleRate, std::memory_order_relaxed);
+    endFrame_.store(info_.frames, std::memory_order_relaxed);
+    post(true, std::move(opened.decoder), 0);
+    if (onFileLoaded)
+        onFileLoaded();
+    return true;
+}
+
+void Deck::post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_t seekFrame) {
+    guiGen_ = (guiGen_ + 1) & kGenMask;
+    guiStartFrame_ = seekFrame;
+    std::unique_ptr<AudioDecoder> dropped; // an unread earlier decoder is closed here, unlocked
+    {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (mode_ == DecodeMode::Worker)
+            lock.lock();
+        if (replace) {
+            dropped = std::move(command_.decoder);
+            command_.decoder = std::move(decoder);
+            command_.replace = true;
+        }
+        command_.pending = true;
+        command_.gen = guiGen_;
+        command_.seekFrame = seekFrame;
+    }
+    wantGen_.store(guiGen_, std::memory_order_release);
+    if (mode_ == DecodeMode::Worker)
+        wake_.notify_one();
+}
+
+std::int64_t Deck::positionMs() const {
+    if (!hasFile_)
+        return 0;
+    const std::uint64_t p = published_.load(std::memory_order_acquire);
+    const std::int64_t frames =
+        (p >> 40) == guiGen_ ? static_cast<std::int64_t>(p & kPosMask) : guiStartFrame_;
+    return framesToMs(frames, info_.sampleRate);
+}
+
+void Deck::setEndPointMs(std::int64_t ms) {
+    if (!hasFile_)
+        return;
+    const std::int64_t f = std::clamp<std::int64_t>(
+        msToFrames(std::max<std::int64_t>(ms, 0), info_.sampleRate), 0, info_.frames);
+    endFrame_.store(f, std::memory_order_relaxed);
+}
+
+std::int64_t Deck::endPointMs() const {
+    return hasFile_ ? framesToMs(endFrame_.load(std::memory_order_relaxed), info_.sampleRate) : 0;
+}
+
+void Deck::seekMs(std::int64_t ms) {
+    if (!hasFile_)
+        return;
+    const std::int64_t f = std::clamp<std::int64_t>(
+        msToFrames(std::max<std::int64_t>(ms, 0), info_.sampleRate), 0, info_.frames);
+    post(false, nullptr, f);
+}
+
+void Deck::fadeOutMs(std::int64_t ms) {
+    if (!hasFile_)
+        return;
+    fadeMs_.store(std::max<std::int64_t>(ms, 0), std::memory_order_relaxed);
+    fadeSeq_.fetch_add(1, std::memory_order_release);
+}
+
+void Deck::setVolume(int volume) {
+    volume_.store(std::clamp(volume, 0, 32768), std::memory_order_relaxed);
+}
+
+void Deck::setPitch(double percent) {
+    // A speed change of -50 % or more would stall the deck; the station uses a few percent.
+    pitchPercent_ = std::clamp(percent, -50.0, 100.0);
+    speed_.store(1.0 + pitchPercent_ / 100.0, std::memory_order_relaxed);
+}
+
+bool Deck::ended() const {
+    return hasFile_ && endedGen_.load(std::memory_order_acquire) == guiGen_;
+}
+
+void Deck::setAheadChunks(int chunks) {
+    ahead_.store(std::clamp(chunks, 1, kMaxChunks), std::memory_order_relaxed);
+}
+
+// ---- producer --------------------------------------------------------------------------------
+
+void Deck::takeCommand(Command& cmd) {
+    if (!command_.pending)
+        return;
+    cmd.pending = true;
+    cmd.gen = command_.gen;
+    cmd.seekFrame = command_.seekFrame;
+    if (command_.replace) {
+        cmd.replace = true;
+        cmd.decoder = std::move(command_.decoder);
+    }
+    command_ = Command{};
+}
+
+void Deck::applyCommand(Command& cmd) {
+    if (!cmd.pending)
+        return;
+    if (cmd.replace)
+        decoder_ = std::move(cmd.decoder);
+    prodGen_ = cmd.gen;
+    prodFrame_ = cmd.seekFrame;
+    prodDone_ = !decoder_;
+    if (decoder_ && !cmd.replace) {
+        if (!decoder_->seek(cmd.seekFrame))
+            prodDone_ = true;
+    }
+    cmd = Command{};
+}
+
+bool Deck::produceOne() {
+    if (prodDone_ || !decoder_)
+        return false;
+    if (ring_.size() >= static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed)))
+        return false;
+    Chunk* c = ring_.writeSlot();
+    if (!c)
+        return false;
+    const int got = decoder_->read(c->data.data(), kChunkFrames);
+    c->gen = prodGen_;
+    c->sourceFrame = prodFrame_;
+    c->frames = std::max(got, 0);
+    c->last = got < kChunkFrames;
+    if (got < 0)
+        events_.push({AudioEvent::Kind::DeckReadError, id_, prodFrame_});
+    prodFrame_ += c->frames;
+    prodDone_ = c->last;
+    ring_.commitWrite();
+    return true;
+}
+
+void Deck::workerLoop() {
+    for (;;) {
+        Command cmd;
+        {
+            std::unique_lock lock(mutex_);
+            if (quit_)
+                return;
+            takeCommand(cmd);
+        }
+        std::unique_ptr<AudioDecoder> old;
+        if (cmd.replace)
+            old = std::move(decoder_); // closed outside the lock, on this thread
+        applyCommand(cmd);
+        old.reset();
+        bool busy = false;
+        for (int i = 0; i < 4 && produceOne(); ++i)
+            busy = true;
+        if (!busy) {
+            // The render thread cannot signal (it never locks): sleep until about half of what
+            // is decoded ahead has played, then top the ring up. A full ring of a second
+            // costs a few wake-ups a second, not hundreds.
+            int waitMs = 100;
+            if (!prodDone_ && decoder_) {
+                const double chunkMs = 1000.0 * kChunkFrames /
+                                       (sourceRate_.load(std::memory_order_relaxed) *
+                                        speed_.load(std::memory_order_relaxed));
+                waitMs = std::clamp(
+                    static_cast<int>(chunkMs * static_cast<double>(ring_.size()) / 2.0), 2, 100);
+            }
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                           [this] { return quit_ || command_.pending; });
+        }
+    }
+}
+
+// ---- render thread ---------------------------------------------------------------------------
+
+Deck::Chunk* Deck::frontChunk() noexcept {
+    while (Chunk* c = ring_.readSlot()) {
+        if (c->gen != curGen_) { // left over from an earlier file or seek
+            ring_.commitRead();
+            continue;
+        }
+        if (!started_) {
+            started_ = true;
+            sourcePos_ = c->sourceFrame;
+            chunkOffset_ = 0;
+        }
+        return c;
+    }
+    return nullptr;
+}
+
+int Deck::pull(float* dst, int maxFrames, std::int64_t endFrame) noexcept {
+    int n = 0;
+    while (n < maxFrames && !eof_) {
+        const std::int64_t left = endFrame - sourcePos_;
+        if (started_ && left <= 0)
+            break;
+        Chunk* c = frontChunk();
+        if (!c)
+            break;
+        const int avail = c->frames - chunkOffset_;
+        int take = std::min(maxFrames - n, avail);
+        take = static_cast<int>(std::min<std::int64_t>(take, endFrame - sourcePos_));
+        if (take > 0) {
+            std::memcpy(dst + 2 * n, c->data.data() + 2 * chunkOffset_,
+                        sizeof(float) * 2 * static_cast<std::size_t>(take));
+            n += take;
+            chunkOffset_ += take;
+            sourcePos_ += take;
+        }
+        if (chunkOffset_ >= c->frames) {
+            const bool last = c->last;
+            ring_.commitRead();
+            chunkOffset_ = 0;
+            if (last)
+                eof_ = true;
+        } else if (take <= 0) {
+            break;
+        }
+    }
+    return n;
+}
+
+bool Deck::inputExhausted(std::int64_t endFrame) const noexcept {
+    return eof_ || (started_ && sourcePos_ >= endFrame);
+}
+
+void Deck::finish(std::int64_t atOutputFrame) noexcept {
+    ended_ = true;
+    endedGen_.store(curGen_, std::memory_order_release);
+    events_.push({AudioEvent::Kind::DeckEnded, id_, atOutputFrame});
+}
+
+void Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
+    frames = std::min(frames, kMaxBlock);
+    if (mode_ == DecodeMode::Inline) {
+        Command cmd;
+        takeCommand(cmd);
+        applyCommand(cmd);
+        while (produceOne()) {
+        }
+    }
+
+    const std::uint32_t want = wantGen_.load(std::memory_order_acquire);
+    if (want != curGen_) {
+        curGen_ = want;
+        started_ = false;
+        eof_ = false;
+        ended_ = false;
+        stagingCount_ = 0;
+        useSrc_ = false;
+        fading_ = false;
+        chunkOffset_ = 0;
+        lastGain_ = static_cast<float>(volume_.load(std::memory_order_relaxed)) / 32000.0f;
+    }
+    if (ended_)
+        return;
+
+    // Prime: the first chunk of this generation gives the start position.
+    if (!started_ && !frontChunk()) {
+        // A file still decoding its first chunk after an open or seek, or no file at all.
+        return;
+    }
+
+    const int rate = sourceRate_.load(std::memory_order_relaxed);
+    const double speed = speed_.load(std::memory_order_relaxed);
+    const double ratio = static_cast<double>(kOutputRate) / (rate * speed);
+    std::int64_t endFrame = endFrame_.load(std::memory_order_relaxed);
+
+    const std::uint32_t fs = fadeSeq_.load(std::memory_order_acquire);
+    if (fs != fadeSeen_) {
+        fadeSeen_ = fs;
+        const std::int64_t pos = sourcePos_ - stagingCount_;
+        const auto len = static_cast<std::int64_t>(
+            static_cast<double>(fadeMs_.load(std::memory_order_relaxed)) * rate * speed / 1000.0);
+        fading_ = true;
+        fadeStart_ = pos;
+        fadeEnd_ = std::min(pos + len, endFrame);
+    }
+    if (fading_)
+        endFrame = std::min(endFrame, fadeEnd_);
+
+    const std::int64_t posBefore = sourcePos_ - stagingCount_;
+    int n = 0;
+    bool done = false;
+    if (!useSrc_ && ratio == 1.0) {
+        n = pull(out_.data(), frames, endFrame);
+        done = n < frames && inputExhausted(endFrame);
+    } else {
+        if (!useSrc_) {
+            src_reset(src_);
+            useSrc_ = true;
+        }
+        while (n < frames) {
+            const int wantIn = std::min(
+                kStagingFrames, static_cast<int>(static_cast<double>(frames - n) / ratio) + 64);
+            if (stagingCount_ < wantIn)
+                stagingCount_ +=
+                    pull(staging_.data() + 2 * stagingCount_, wantIn - stagingCount_, endFrame);
+            SRC_DATA d{};
+            d.data_in = staging_.data();
+            d.input_frames = stagingCount_;
+            d.data_out = out_.data() + 2 * n;
+            d.output_frames = frames - n;
+            d.end_of_input = inputExhausted(endFrame) ? 1 : 0;
+            d.src_ratio = ratio;
+            if (src_process(src_, &d) != 0) {
+                done = true;
+                break;
+            }
+            if (d.input_frames_used > 0) {
+                stagingCount_ -= static_cast<int>(d.input_frames_used);
+                std::memmove(staging_.data(), staging_.data() + 2 * d.input_frames_used,
+                             sizeof(float) * 2 * static_cast<std::size_t>(stagingCount_));
+            }
+            n += static_cast<int>(d.output_frames_gen);
+            if (d.output_frames_gen == 0 && d.input_frames_used == 0) {
+                done = d.end_of_input != 0;
+                break;
+            }
+        }
+    }
+    const std::int64_t posAfter = sourcePos_ - stagingCount_;
+
+    // File volume and fade as one gain, ramped across the block so changes never click.
+    auto fadeGain = [&](std::int64_t pos) {
+        if (!fading_ || fadeEnd_ <= fadeStart_)
+            return fading_ ? 0.0f : 1.0f;
+        return static_cast<float>(std::clamp(static_cast<double>(fadeEnd_ - pos) /
+                                                 static_cast<double>(fadeEnd_ - fadeStart_),
+                                             0.0, 1.0));
+    };
+    const float volGain = static_cast<float>(volume_.load(std::memory_order_relaxed)) / 32000.0f;
+    const float startGain = lastGain_ * fadeGain(posBefore);
+    const float endGain = volGain * fadeGain(posAfter);
+    if (n > 0) {
+        const float step = (endGain - startGain) / static_cast<float>(n);
+        float g = startGain;
+        for (int i = 0; i < n; ++i) {
+            mix[2 * i] += out_[2 * i] * g;
+            mix[2 * i + 1] += out_[2 * i + 1] * g;
+            g += step;
+        }
+    }
+    lastGain_ = volGain;
+
+    published_.store(
+        (std::uint64_t(curGen_) << 40) |
+            (static_cast<std::uint64_t>(std::max<std::int64_t>(posAfter, 0)) & kPosMask),
+        std::memory_order_release);
+
+    if (done) {
+        finish(outputFrame + n);
+        return;
+    }
+    underrunFrames_ += frames;
+    if (n < frames) {
+        // The decoder fell behind: the gap is silence. Reported at most once a second.
+        if (underrunFrames_ >= kUnderrunReportGap) {
+            if (events_.push({AudioEvent::Kind::DeckUnderrun, id_, underrunsSuppressed_}))
+                underrunsSuppressed_ = 0;
+            underrunFrames_ = 0;
+        } else {
+            ++underrunsSuppressed_;
+        }
+    }
+}
+
+} // namespace platform::audio

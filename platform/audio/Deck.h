@@ -1,0 +1,182 @@
+#pragma once
+
+#include "platform/audio/AudioEvents.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/SpscRing.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SRC_STATE_tag;
+
+namespace platform::audio {
+
+// How a deck's file is decoded ahead of the output.
+// Worker: a thread per deck keeps the ring filled (sound cards, the real-time null output).
+// Inline: the output's render call decodes what it needs on its own thread; with a clock-driven
+// output on the simulated clock every test run is the same, sample for sample.
+enum class DecodeMode { Worker, Inline };
+
+// One file player with its pitch and volume stages: a file decoded ahead into a lock-free ring,
+// then varispeed/resampling to the output rate (libsamplerate), the file volume and the fade.
+//
+// Threads: the control calls (file, seek, end point, fade, volume, pitch) and the read-outs
+// belong to the GUI thread; renderAdd() belongs to the output's render thread and never locks,
+// allocates or touches a file. Every open and every seek starts a new "generation": chunks of
+// an older one still in the ring are dropped by the reader, so the two sides never wait on
+// each other.
+class Deck {
+public:
+    static constexpr int kChunkFrames = 1024;
+    static constexpr int kMaxChunks = 64;
+    static constexpr int kMaxBlock = 4096; // frames per renderAdd call
+
+    Deck(int id, DecodeMode mode, AudioEventQueue& events);
+    ~Deck();
+    Deck(const Deck&) = delete;
+    Deck& operator=(const Deck&) = delete;
+
+    int id() const { return id_; }
+
+    // ---- GUI thread ----------------------------------------------------------------------
+    // Opens a file (an empty name closes the deck). The file is read from position 0 to its
+    // length; volume and pitch are kept. On failure the deck is left without a file and
+    // `error` says why.
+    bool setFileName(const std::string& path, std::string* error = nullptr);
+    const std::string& fileName() const { return fileName_; }
+    bool hasFile() const { return hasFile_; }
+    const AudioFileInfo& info() const { return info_; }
+
+    std::int64_t lengthMs() const { return hasFile_ ? info_.lengthMs() : 0; }
+    std::int64_t positionMs() const;
+    // The deck stops at min(ms, length).
+    void setEndPointMs(std::int64_t ms);
+    std::int64_t endPointMs() const;
+    void seekMs(std::int64_t ms);
+    // Fades to silence over min(ms, time left) of air time from the current position, then ends.
+    void fadeOutMs(std::int64_t ms);
+    // File volume 0..32768; 32000 is the stage's full level.
+    void setVolume(int volume);
+    int volume() const { return volume_.load(std::memory_order_relaxed); }
+    // Speed change in percent (+4 plays 4 % faster and higher).
+    void setPitch(double percent);
+    double pitch() const { return pitchPercent_; }
+    // Bit rate in kbit/s for an MPEG file, -1 otherwise.
+    int bitRate() const { return hasFile_ ? info_.bitRateKbps : -1; }
+    // The current file (since the last open or seek) has played to its end point.
+    bool ended() const;
+    // How many chunks to keep decoded ahead (1..kMaxChunks).
+    void setAheadChunks(int chunks);
+    // Chunks decoded and not yet played (any thread; for diagnostics and tests).
+    int decodedAhead() const { return static_cast<int>(ring_.size()); }
+
+    // Called at the end of every successful open, on the GUI thread.
+    std::function<void()> onFileLoaded;
+
+    // ---- render thread --------------------------------------------------------------------
+    // Adds up to `frames` (<= kMaxBlock) frames of this deck's output to `mix`. `outputFrame`
+    // is the output's frame count at the start of the block, for the end event.
+    void renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept;
+
+private:
+    struct Chunk {
+        std::uint32_t gen = 0;
+        std::int64_t sourceFrame = 0;
+        int frames = 0;
+        bool last = false;
+        std::array<float, kChunkFrames * 2> data{};
+    };
+    struct Command {
+        bool pending = false;
+        bool replace = false;
+        std::unique_ptr<AudioDecoder> decoder;
+        std::uint32_t gen = 0;
+        std::int64_t seekFrame = 0;
+    };
+
+    static constexpr std::uint32_t kGenMask = 0xFFFFFF;
+    static constexpr std::uint64_t kPosMask = (std::uint64_t(1) << 40) - 1;
+
+    void post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_t seekFrame);
+    // Producer side (worker thread, or the render thread in Inline mode).
+    void takeCommand(Command& cmd);
+    void applyCommand(Command& cmd);
+    bool produceOne();
+    void workerLoop();
+    // Consumer side.
+    Chunk* frontChunk() noexcept;
+    int pull(float* dst, int maxFrames, std::int64_t endFrame) noexcept;
+    bool inputExhausted(std::int64_t endFrame) const noexcept;
+    void finish(std::int64_t atOutputFrame) noexcept;
+
+    const int id_;
+    const DecodeMode mode_;
+    AudioEventQueue& events_;
+
+    // GUI-thread state.
+    std::string fileName_;
+    bool hasFile_ = false;
+    AudioFileInfo info_;
+    std::uint32_t guiGen_ = 0;
+    std::int64_t guiStartFrame_ = 0;
+    double pitchPercent_ = 0.0;
+
+    // Shared settings: written by the GUI thread, read by the render thread.
+    std::atomic<std::uint32_t> wantGen_{0};
+    std::atomic<int> sourceRate_{44100};
+    std::atomic<std::int64_t> endFrame_{0};
+    std::atomic<int> volume_{32000};
+    std::atomic<double> speed_{1.0};
+    std::atomic<std::uint32_t> fadeSeq_{0};
+    std::atomic<std::int64_t> fadeMs_{0};
+    std::atomic<int> ahead_{50};
+
+    // Published by the render thread.
+    std::atomic<std::uint64_t> published_{0}; // generation << 40 | position in frames
+    std::atomic<std::uint32_t> endedGen_{0xFFFFFFFF};
+
+    SpscRing<Chunk> ring_{kMaxChunks};
+
+    // Producer state.
+    std::unique_ptr<AudioDecoder> decoder_;
+    std::uint32_t prodGen_ = 0;
+    std::int64_t prodFrame_ = 0;
+    bool prodDone_ = true;
+
+    // Command mailbox between the GUI thread and the worker.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Command command_;
+    bool quit_ = false;
+    std::thread worker_;
+
+    // Consumer state (render thread only).
+    std::uint32_t curGen_ = 0;
+    bool started_ = false;
+    bool eof_ = false;
+    bool ended_ = true;
+    std::int64_t sourcePos_ = 0; // next frame to take from the ring
+    int chunkOffset_ = 0;
+    bool useSrc_ = false;
+    SRC_STATE_tag* src_ = nullptr;
+    std::vector<float> staging_;
+    int stagingCount_ = 0;
+    std::vector<float> out_;
+    float lastGain_ = 1.0f;
+    std::uint32_t fadeSeen_ = 0;
+    bool fading_ = false;
+    std::int64_t fadeStart_ = 0;
+    std::int64_t fadeEnd_ = 0;
+    std::int64_t underrunFrames_ = 0; // output frames since the last underrun report
+    std::int64_t underrunsSuppressed_ = 0;
+};
+
+} // namespace platform::audio

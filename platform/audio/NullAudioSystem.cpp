@@ -1,0 +1,272 @@
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavWriter.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace platform::audio {
+
+namespace {
+
+constexpr int kTickMs = 10;
+constexpr int kBlockFrames = 1024;
+
+// Where a clock-paced output's audio goes: nowhere, or a WAV file.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual bool open(std::string* error) = 0;
+    virtual void write(const float* stereo, int frames) = 0;
+};
+
+class DiscardSink final : public FrameSink {
+public:
+    bool open(std::string*) override { return true; }
+    void write(const float*, int) override {}
+};
+
+// The `file` output: one WAV for the program's life, appended to whenever the output runs.
+class WavSink final : public FrameSink {
+public:
+    explicit WavSink(std::filesystem::path path) : path_(std::move(path)) {}
+    bool open(std::string* error) override {
+        if (writer_.isOpen() || failed_)
+            return true;
+        if (!writer_.open(path_, kOutputRate, kChannels, error)) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+    void write(const float* stereo, int frames) override {
+        if (writer_.isOpen() && !writer_.write(stereo, frames))
+            writer_.close();
+    }
+
+private:
+    std::filesystem::path path_;
+    WavWriter writer_;
+    bool failed_ = false;
+};
+
+// Renders what the clock says is due, every 10 ms of (real or simulated) time, on the timer
+// service's thread. On the simulated clock the output is a pure function of the test's steps.
+class ClockDriver final : public OutputDriver {
+public:
+    ClockDriver(OutputBus& bus, const AudioTiming& timing, std::unique_ptr<FrameSink> sink)
+        : bus_(bus), clock_(*timing.clock), sink_(std::move(sink)),
+          buffer_(static_cast<std::size_t>(kBlockFrames) * kChannels) {
+        timer_ = timing.timers->createTimer("audio output " + std::to_string(bus.device()), kTickMs,
+                                            [this] { tick(); });
+    }
+    bool start(const BufferSettings&, std::string* error) override {
+        if (!sink_->open(error))
+            return false;
+        startMs_ = clock_.monotonicMs();
+        done_ = 0;
+        timer_->setEnabled(true);
+        return true;
+    }
+    void stop() override {
+        if (timer_->enabled())
+            tick(); // what is due up to now is still heard
+        timer_->setEnabled(false);
+    }
+    bool running() const override { return timer_->enabled(); }
+
+private:
+    void tick() {
+        const std::int64_t due = (clock_.monotonicMs() - startMs_) * kOutputRate / 1000;
+        while (done_ < due) {
+            const int n = static_cast<int>(std::min<std::int64_t>(due - done_, kBlockFrames));
+            bus_.render(buffer_.data(), n);
+            sink_->write(buffer_.data(), n);
+            done_ += n;
+        }
+    }
+
+    OutputBus& bus_;
+    platform::Clock& clock_;
+    std::unique_ptr<FrameSink> sink_;
+    std::unique_ptr<platform::Timer> timer_;
+    std::vector<float> buffer_;
+    std::int64_t startMs_ = 0;
+    std::int64_t done_ = 0;
+};
+
+// Real-time pacing on a thread of its own, like a sound card's clock. When it falls behind
+// (a stalled machine) it drops the lost time instead of rushing to catch up.
+class ThreadDriver final : public OutputDriver {
+public:
+    ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink)
+        : bus_(bus), sink_(std::move(sink)) {}
+    ~ThreadDriver() override { stop(); }
+    bool start(const BufferSettings&, std::string* error) override {
+        if (thread_.joinable())
+            return true;
+        if (!sink_->open(error))
+            return false;
+        quit_.store(false);
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+    void stop() override {
+        if (!thread_.joinable())
+            return;
+        quit_.store(true);
+        thread_.join();
+    }
+    bool running() const override { return thread_.joinable(); }
+
+private:
+    void run() {
+        using namespace std::chrono;
+        constexpr int frames = kOutputRate * kTickMs / 1000;
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels);
+        auto next = steady_clock::now();
+        while (!quit_.load()) {
+            bus_.render(buffer.data(), frames);
+            sink_->write(buffer.data(), frames);
+            next += milliseconds(kTickMs);
+            const auto now = steady_clock::now();
+            if (now - next > milliseconds(200))
+                next = now;
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    OutputBus& bus_;
+    std::unique_ptr<FrameSink> sink_;
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+};
+
+// The null input: silence, or the test's signal, delivered at the output rate.
+class NullCapture final : public CaptureDriver {
+public:
+    NullCapture(const AudioTiming& timing, const InputSignal* signal)
+        : timing_(timing), signal_(signal),
+          buffer_(static_cast<std::size_t>(kBlockFrames) * kChannels) {
+        if (timing_.clockDriven)
+            timer_ = timing_.timers->createTimer("audio input", kTickMs, [this] { tick(); });
+    }
+    ~NullCapture() override { stop(); }
+    bool start(CaptureSink& sink, const BufferSettings&, std::string*) override {
+        sink_ = &sink;
+        produced_ = 0;
+        if (timer_) {
+            startMs_ = timing_.clock->monotonicMs();
+            timer_->setEnabled(true);
+        } else if (!thread_.joinable()) {
+            quit_.store(false);
+            thread_ = std::thread([this] { run(); });
+        }
+        return true;
+    }
+    void stop() override {
+        if (timer_) {
+            if (timer_->enabled())
+                tick();
+            timer_->setEnabled(false);
+        }
+        if (thread_.joinable()) {
+            quit_.store(true);
+            thread_.join();
+        }
+    }
+    bool running() const override { return timer_ ? timer_->enabled() : thread_.joinable(); }
+
+private:
+    void deliver(int frames) {
+        if (*signal_) {
+            (*signal_)(buffer_.data(), frames, produced_);
+        } else {
+            std::fill(buffer_.begin(), buffer_.begin() + 2 * frames, 0.0f);
+        }
+        sink_->captured(buffer_.data(), frames);
+        produced_ += frames;
+    }
+    void tick() {
+        const std::int64_t due = (timing_.clock->monotonicMs() - startMs_) * kOutputRate / 1000;
+        while (produced_ < due)
+            deliver(static_cast<int>(std::min<std::int64_t>(due - produced_, kBlockFrames)));
+    }
+    void run() {
+        using namespace std::chrono;
+        auto next = steady_clock::now();
+        while (!quit_.load()) {
+            deliver(kOutputRate * kTickMs / 1000);
+            next += milliseconds(kTickMs);
+            if (steady_clock::now() - next > milliseconds(200))
+                next = steady_clock::now();
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    AudioTiming timing_;
+    const InputSignal* signal_;
+    std::unique_ptr<platform::Timer> timer_;
+    std::vector<float> buffer_;
+    CaptureSink* sink_ = nullptr;
+    std::int64_t startMs_ = 0;
+    std::int64_t produced_ = 0;
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+};
+
+class NullAudioSystem final : public AudioSystem {
+public:
+    NullAudioSystem(const AudioTiming& timing, std::filesystem::path file)
+        : AudioSystem(timing.clockDriven ? DecodeMode::Inline : DecodeMode::Worker),
+          timing_(timing), file_(std::move(file)) {}
+    ~NullAudioSystem() override { closeBuses(); }
+
+    std::string kind() const override { return file_.empty() ? "null" : "file"; }
+    std::vector<std::string> outputDevices() const override {
+        return {file_.empty() ? std::string("Null output") : "File " + file_.string()};
+    }
+    std::vector<std::string> inputDevices() const override { return {"Null input"}; }
+    std::unique_ptr<CaptureDriver> openCapture(int device) override {
+        if (device != 0)
+            return nullptr;
+        return std::make_unique<NullCapture>(timing_, &signal_);
+    }
+
+    InputSignal signal_;
+
+protected:
+    std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) override {
+        std::unique_ptr<FrameSink> sink;
+        if (file_.empty())
+            sink = std::make_unique<DiscardSink>();
+        else
+            sink = std::make_unique<WavSink>(file_);
+        if (timing_.clockDriven)
+            return std::make_unique<ClockDriver>(bus, timing_, std::move(sink));
+        return std::make_unique<ThreadDriver>(bus, std::move(sink));
+    }
+
+private:
+    AudioTiming timing_;
+    std::filesystem::path file_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
+                                                   std::filesystem::path file) {
+    AudioTiming t = timing;
+    if (!t.clock || !t.timers)
+        t.clockDriven = false;
+    return std::make_unique<NullAudioSystem>(t, std::move(file));
+}
+
+void setNullInputSignal(AudioSystem& system, InputSignal signal) {
+    if (auto* n = dynamic_cast<NullAudioSystem*>(&system))
+        n->signal_ = std::move(signal);
+}
+
+} // namespace platform::audio

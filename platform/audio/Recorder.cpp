@@ -1,0 +1,110 @@
+#include "platform/audio/Recorder.h"
+
+#include "platform/audio/AudioFormat.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio {
+
+Recorder::Recorder(AudioSystem& system) : system_(system) {}
+
+Recorder::~Recorder() {
+    stop();
+}
+
+bool Recorder::setDevice(int index) {
+    if (index < 0 || index >= static_cast<int>(system_.inputDevices().size()))
+        return false;
+    if (index != device_) {
+        stop();
+        driver_.reset();
+        device_ = index;
+    }
+    return true;
+}
+
+bool Recorder::start(std::string* error) {
+    if (recording())
+        return true;
+    if (!driver_)
+        driver_ = system_.openCapture(device_);
+    if (!driver_) {
+        if (error)
+            *error = "no input device " + std::to_string(device_);
+        return false;
+    }
+    if (!file_.empty() && !writer_.open(file_, kOutputRate, kChannels, error))
+        return false;
+    if (system_.decodeMode() == DecodeMode::Worker && !thread_.joinable()) {
+        quit_ = false;
+        thread_ = std::thread([this] { writerLoop(); });
+    }
+    if (!driver_->start(*this, settings_, error)) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void Recorder::stop() {
+    if (driver_)
+        driver_->stop();
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    drain();
+    writer_.close();
+}
+
+void Recorder::captured(const float* stereo, int frames) noexcept {
+    float peak = 0.0f;
+    for (int i = 0; i < 2 * frames; ++i)
+        peak = std::max(peak, std::fabs(stereo[i]));
+    const int p = static_cast<int>(std::lround(std::min(peak, 1.0f) * 32767.0f));
+    int cur = peak_.load(std::memory_order_relaxed);
+    while (p > cur && !peak_.compare_exchange_weak(cur, p, std::memory_order_acq_rel)) {
+    }
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        Block* b = ring_.writeSlot();
+        if (!b) {
+            overflows_.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            b->frames = n;
+            std::memcpy(b->data.data(), stereo, sizeof(float) * 2 * static_cast<std::size_t>(n));
+            ring_.commitWrite();
+        }
+        stereo += 2 * n;
+        frames -= n;
+    }
+    if (system_.decodeMode() == DecodeMode::Inline)
+        drain();
+}
+
+void Recorder::drain() {
+    while (Block* b = ring_.readSlot()) {
+        if (writer_.isOpen())
+            writer_.write(b->data.data(), b->frames);
+        ring_.commitRead();
+    }
+}
+
+void Recorder::writerLoop() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        lock.unlock();
+        drain();
+        lock.lock();
+        wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return quit_; });
+    }
+}
+
+} // namespace platform::audio

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SpscRing.h"
+#include "platform/audio/WavWriter.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform::audio {
+
+// The wave recorder: captures an input device at 44.1 kHz, 16 bit, stereo into a WAV file
+// whose header stays valid while it grows, and keeps the input's peak for the level sense.
+// The capture thread only copies into a lock-free ring; the file is written by a writer thread
+// (or, on a clock-driven system, by the same timer step right after the capture).
+class Recorder final : public CaptureSink {
+public:
+    static constexpr int kBlockFrames = 1024;
+
+    explicit Recorder(AudioSystem& system);
+    ~Recorder() override;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // Input device by index into the system's input list.
+    bool setDevice(int index);
+    int device() const { return device_; }
+    // The file the next start records into; empty records nothing (level only).
+    void setFileName(const std::filesystem::path& file) { file_ = file; }
+    const std::filesystem::path& fileName() const { return file_; }
+    void setBufferSettings(const BufferSettings& settings) { settings_ = settings; }
+
+    bool start(std::string* error = nullptr);
+    // Stops capturing and finishes the file.
+    void stop();
+    bool recording() const { return driver_ && driver_->running(); }
+    // Highest input sample (0..32767) since the last call.
+    int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
+    std::int64_t framesWritten() const { return writer_.framesWritten(); }
+    // Blocks lost because the writer fell behind.
+    std::int64_t overflows() const { return overflows_.load(std::memory_order_relaxed); }
+
+    void captured(const float* stereo, int frames) noexcept override;
+
+private:
+    struct Block {
+        int frames = 0;
+        std::array<float, kBlockFrames * 2> data{};
+    };
+    void drain();
+    void writerLoop();
+
+    AudioSystem& system_;
+    int device_ = 0;
+    std::filesystem::path file_;
+    BufferSettings settings_;
+    std::unique_ptr<CaptureDriver> driver_;
+    SpscRing<Block> ring_{128};
+    WavWriter writer_;
+    std::atomic<int> peak_{0};
+    std::atomic<std::int64_t> overflows_{0};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+} // namespace platform::audio

@@ -1,0 +1,115 @@
+#include "platform/audio/WavWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio {
+
+namespace {
+constexpr std::int64_t kHeaderBytes = 44;
+constexpr std::int64_t kMaxData = 0xFFFFFFFFll - kHeaderBytes;
+
+void put16(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+bool pwriteAll(int fd, const void* data, std::size_t n, std::int64_t at) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
+                                   static_cast<off_t>(at + static_cast<std::int64_t>(done)));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+} // namespace
+
+WavWriter::~WavWriter() {
+    close();
+}
+
+bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int channels,
+                     std::string* error) {
+    close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return false;
+    }
+    channels_ = channels;
+    dataBytes_ = 0;
+    unsigned char h[kHeaderBytes] = {};
+    std::memcpy(h, "RIFF", 4);
+    put32(h + 4, 36);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    put16(h + 20, 1);
+    put16(h + 22, static_cast<std::uint32_t>(channels));
+    put32(h + 24, static_cast<std::uint32_t>(sampleRate));
+    put32(h + 28, static_cast<std::uint32_t>(sampleRate * channels * 2));
+    put16(h + 32, static_cast<std::uint32_t>(channels * 2));
+    put16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    put32(h + 40, 0);
+    if (!pwriteAll(fd_, h, sizeof h, 0)) {
+        if (error)
+            *error = std::strerror(errno);
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool WavWriter::write(const float* interleaved, int frames) {
+    const std::size_t n = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    if (pcm_.size() < n)
+        pcm_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f;
+        pcm_[i] = static_cast<std::int16_t>(std::lrint(v));
+    }
+    return writePcm16(pcm_.data(), frames);
+}
+
+bool WavWriter::writePcm16(const std::int16_t* interleaved, int frames) {
+    if (fd_ < 0)
+        return false;
+    const std::int64_t bytes = static_cast<std::int64_t>(frames) * channels_ * 2;
+    if (dataBytes_ + bytes > kMaxData)
+        return false;
+    if (!pwriteAll(fd_, interleaved, static_cast<std::size_t>(bytes), kHeaderBytes + dataBytes_))
+        return false;
+    dataBytes_ += bytes;
+    return updateSizes();
+}
+
+bool WavWriter::updateSizes() {
+    unsigned char riff[4], data[4];
+    put32(riff, static_cast<std::uint32_t>(36 + dataBytes_));
+    put32(data, static_cast<std::uint32_t>(dataBytes_));
+    return pwriteAll(fd_, riff, 4, 4) && pwriteAll(fd_, data, 4, 40);
+}
+
+void WavWriter::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+} // namespace platform::audio

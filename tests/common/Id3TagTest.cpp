@@ -1,0 +1,459 @@
+#include "common/Id3Tag.h"
+#include "common/VelmoraAudioRecord.h"
+#include "platform/Text.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using common::bytesOf;
+
+std::string pad(std::string s, std::size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+// A 128-byte ID3v1 tag with the given bytes at offsets 125 (marker) and 126 (track).
+std::string id3v1(const std::string& title, const std::string& artist, const std::string& album,
+                  const std::string& year, const std::string& comment28, char marker,
+                  unsigned char track, unsigned char genre) {
+    std::string t = "TAG" + pad(title, 30) + pad(artist, 30) + pad(album, 30) + pad(year, 4) +
+                    pad(comment28, 28);
+    t.push_back(marker);
+    t.push_back(static_cast<char>(track));
+    t.push_back(static_cast<char>(genre));
+    return t;
+}
+
+std::string audio(std::size_t n, char fill = '\x55') {
+    return std::string(n, fill);
+}
+
+TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
+    struct Case {
+        const char* what;
+        char marker;
+        unsigned char track;
+        unsigned char genre;
+        const char* wantTrack;
+        const char* wantComment;
+        const char* wantGenre;
+    } cases[] = {
+        {"own layout, track 7", '0', 7, 65, "07", "ISRC USABC0412345", "A"},
+        {"own layout, track 42", '0', 42, 17, "42", "ISRC USABC0412345", ""},
+        {"own layout, track 0", '0', 0, 32, "00", "ISRC USABC0412345", ""},
+        {"own layout, track 100", '0', 100, 0, "00", "ISRC USABC0412345", ""},
+        // ID3v1.1: zero byte at 125; the comment runs through 127 and the track is not taken.
+        {"ID3v1.1, track 7", '\0', 7, 65, "00", "ISRC USABC0412345", "A"},
+        {"ID3v1, comment of 30", 'x', 'y', 65, "00", "ISRC USABC0412345           ", "A"},
+    };
+    for (const auto& c : cases) {
+        const std::string tag = id3v1("Song", "Singer", "Album", "2004", "ISRC USABC0412345",
+                                      c.marker, c.track, c.genre);
+        const auto r = common::parseId3v1(bytesOf(tag));
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->title, "Song") << c.what;
+        EXPECT_EQ(r->artist, "Singer") << c.what;
+        EXPECT_EQ(r->album, "Album") << c.what;
+        EXPECT_EQ(r->year, "2004") << c.what;
+        EXPECT_EQ(r->track, c.wantTrack) << c.what;
+        EXPECT_EQ(r->genre, c.wantGenre) << c.what;
+        // A 30-character comment is read, then kept to the record's 28.
+        EXPECT_EQ(r->comment.str(), std::string(c.wantComment).substr(0, 28)) << c.what;
+    }
+}
+
+TEST(Id3v1Read, Id3v11TrackComesFromTheFileName) {
+    const std::string tag = id3v1("Song", "Singer", "", "", "c", '\0', 7, 0);
+    const auto r = common::readId3v1(bytesOf(audio(500) + tag), "/music/Singer - 07 - Song.mp3");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->track, "07");
+    const auto own = common::readId3v1(bytesOf(audio(500) + id3v1("S", "", "", "", "", '0', 9, 0)),
+                                       "/music/Singer - 07 - Song.mp3");
+    EXPECT_EQ(own->track, "09");
+}
+
+TEST(Id3v1Read, WindowsTextBecomesUtf8) {
+    const std::string tag = id3v1("Caf\xe9 \x93Noir\x94", "Beyonc\xe9", "", "", "", '0', 1, 0);
+    const auto r = common::parseId3v1(bytesOf(tag));
+    EXPECT_EQ(r->title, "Café “Noir”");
+    EXPECT_EQ(r->artist, "Beyoncé");
+}
+
+TEST(Id3v1Read, OnlyTheEndOfTheFileHoldsTheTag) {
+    const std::string tag = id3v1("Real", "", "", "", "", '0', 1, 0);
+    const std::string decoy = id3v1("Decoy", "", "", "", "", '0', 2, 0);
+    common::VelmoraAudioRecord rec;
+    rec.set(common::VelmoraField::Title, "Footer");
+    const std::string footer = common::writeVelmoraFooter(rec);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* title; // "" for no tag
+    } cases[] = {
+        {"tag at the end", audio(300) + tag, "Real"},
+        {"tag before a trailer tag", audio(300) + tag + footer, "Real"},
+        {"TAG inside the audio only", audio(100) + decoy + audio(300), ""},
+        {"TAG inside the audio and at the end", audio(100) + decoy + audio(300) + tag, "Real"},
+        {"lower-case tag", audio(300) + "tag" + tag.substr(3), ""},
+        {"shorter than a tag", tag.substr(0, 100), ""},
+        {"trailer tag alone", audio(300) + footer, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = common::readId3v1(bytesOf(c.bytes), "x.mp3");
+        if (*c.title == '\0') {
+            EXPECT_FALSE(r) << c.what;
+        } else {
+            ASSERT_TRUE(r) << c.what;
+            EXPECT_EQ(r->title, c.title) << c.what;
+        }
+    }
+}
+
+TEST(Id3v1Read, Extracttrackno) {
+    const struct {
+        const char* name;
+        const char* track;
+    } cases[] = {
+        {"Artist - 07 - Song.mp3", "07"},
+        {"/lib/folder-12/05-Song.mp3", "05"},
+        {"07.mp3", "00"},
+        {"Song.mp3", "00"},
+        {"Album - 123 - Song.mp3", "00"},
+        {"Album - 7 - Song.mp3", "07"},
+        {"Album - 12.mp3", "12"},
+        {"Album - -1 - Song.mp3", "01"}, // "-" splits: "", "1"
+        {"Album - +5 - Song.mp3", "00"},
+        {"A-B.mp3", "00"},
+        {"-.mp3", "00"},
+        {".mp3", "00"},
+        {"", "00"},
+        {"Art - 3", "00"}, // the last four characters are the extension
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::Extracttrackno(c.name), c.track) << c.name;
+}
+
+// An ID3v2 frame with the station's size rule (four bytes of 7-bit figures).
+std::string frame(const std::string& id, const std::string& body) {
+    const std::size_t n = body.size();
+    std::string f = id;
+    f.push_back(static_cast<char>((n >> 21) & 0x7F));
+    f.push_back(static_cast<char>((n >> 14) & 0x7F));
+    f.push_back(static_cast<char>((n >> 7) & 0x7F));
+    f.push_back(static_cast<char>(n & 0x7F));
+    f += std::string(2, '\0');
+    return f + body;
+}
+
+std::string id3v2(const std::string& frames, std::size_t padding = 0) {
+    const std::size_t n = frames.size() + padding;
+    std::string h = "ID3\x03";
+    h.push_back('\0');
+    h.push_back('\0');
+    h.push_back(static_cast<char>((n >> 21) & 0x7F));
+    h.push_back(static_cast<char>((n >> 14) & 0x7F));
+    h.push_back(static_cast<char>((n >> 7) & 0x7F));
+    h.push_back(static_cast<char>(n & 0x7F));
+    return h + frames + std::string(padding, '\0');
+}
+
+TEST(Id3v2Read, TextFramesReplaceTheirFields) {
+    const struct {
+        const char* what;
+        std::string frames;
+        const char* title;
+        const char* artist;
+        const char* album;
+        const char* track;
+    } cases[] = {
+        {"all four",
+         frame("TIT2", std::string("\0Title", 6)) + frame("TPE1", std::string("\0Band", 5)) +
+             frame("TALB", std::string("\0Disc", 5)) +
+             frame("TRCK", std::string("\0"
+                                       "7/12",
+                                       5)),
+         "Title", "Band", "Disc", "07"},
+        {"track above 99",
+         frame("TRCK", std::string("\0"
+                                   "123",
+                                   4)),
+         "v1 title", "v1 artist", "v1 album", "99"},
+        {"track no number", frame("TRCK", std::string("\0x", 2)), "v1 title", "v1 artist",
+         "v1 album", "00"},
+        {"track with terminator",
+         frame("TRCK", std::string("\0"
+                                   "5\0",
+                                   3)),
+         "v1 title", "v1 artist", "v1 album", "05"},
+        {"later frame wins",
+         frame("TIT2", std::string("\0One", 4)) + frame("TIT2", std::string("\0Two", 4)), "Two",
+         "v1 artist", "v1 album", "03"},
+        {"UTF-16 with BOM", frame("TIT2", std::string("\x01\xff\xfeS\0\xe9\0", 7)), "Sé",
+         "v1 artist", "v1 album", "03"},
+        {"UTF-8",
+         frame("TPE1", std::string("\x03"
+                                   "Bj\xc3\xb6rk",
+                                   7)),
+         "v1 title", "Björk", "v1 album", "03"},
+    };
+    for (const auto& c : cases) {
+        common::ID3TagRecord r;
+        r.title = "v1 title";
+        r.artist = "v1 artist";
+        r.album = "v1 album";
+        r.track = "03";
+        const std::string head = id3v2(c.frames, 64) + audio(200);
+        common::applyId3v2Frames(bytesOf(head), r);
+        EXPECT_EQ(r.title, c.title) << c.what;
+        EXPECT_EQ(r.artist, c.artist) << c.what;
+        EXPECT_EQ(r.album, c.album) << c.what;
+        EXPECT_EQ(r.track, c.track) << c.what;
+    }
+}
+
+TEST(Id3v2Read, FrameSizeByTheStationsRule) {
+    // Size bytes 0, 0, 1, 44 read as 1 × 128 + 44 = 172, not 300: the title holds the first 172
+    // bytes of the frame, cut to 30 characters.
+    std::string body = "\0" + std::string(171, 'a') + std::string(128, 'b');
+    std::string f = "TIT2" + std::string("\0\0\x01\x2c\0\0", 6) + body;
+    common::ID3TagRecord r;
+    common::applyId3v2Frames(bytesOf(id3v2(f) + audio(100)), r);
+    EXPECT_EQ(r.title.str(), std::string(30, 'a'));
+}
+
+TEST(Id3v2Read, FramesBeyondTheFirst8192BytesAreNotFound) {
+    const std::string frames = std::string(9000, '\0') + frame("TIT2", std::string("\0Late", 5));
+    common::ID3TagRecord r;
+    r.title = "kept";
+    common::applyId3v2Frames(bytesOf(id3v2(frames)), r);
+    EXPECT_EQ(r.title, "kept");
+}
+
+TEST(Id3v2Read, DamagedSizesStayInsideTheBuffer) {
+    // Tag and frame sizes of 0xFF bytes (far beyond the buffer), a frame cut by the buffer's
+    // end and a size field that is itself cut off.
+    std::string head = std::string("ID3\x03\0\0\xff\xff\xff\xff", 10) + "TIT2" +
+                       std::string("\xff\xff\xff\xff\0\0", 6) + std::string("\0Cut", 4);
+    common::ID3TagRecord r;
+    common::applyId3v2Frames(bytesOf(head), r);
+    EXPECT_EQ(r.title, "Cut");
+    const std::string cut = std::string("ID3\x03\0\0\0\0\x01\0", 10) + "TPE1\0";
+    common::applyId3v2Frames(bytesOf(cut), r);
+    EXPECT_EQ(r.artist, "");
+}
+
+TEST(Id3Files, GetID3DataTakesId3v2BeforeId3v1) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "Singer - 04 - Song.mp3";
+    const std::string head = id3v2(frame("TIT2", std::string("\0V2 Title", 9)), 32);
+    testsupport::TempDataRoot::writeFile(
+        file, head + audio(1000) +
+                  id3v1("V1 Title", "V1 Artist", "V1 Album", "1999", "Note", '\0', 0, 65));
+    const auto both = common::GetID3Data(file);
+    EXPECT_EQ(both.title, "V2 Title");
+    EXPECT_EQ(both.artist, "V1 Artist");
+    EXPECT_EQ(both.album, "V1 Album");
+    EXPECT_EQ(both.year, "1999");
+    EXPECT_EQ(both.track, "04"); // from the name: the tag gives none
+    std::vector<std::string> list{"earlier"};
+    const auto v1 = common::GetID3V1Data(file, &list);
+    EXPECT_EQ(v1.title, "V1 Title");
+    const std::vector<std::string> want = {"earlier",
+                                           "",
+                                           "ID3V1 Tag Data",
+                                           "  CD-      V1 Album",
+                                           "  Artist-  V1 Artist",
+                                           "  Title-   V1 Title",
+                                           "  Trk #-   04",
+                                           "  Genre-   A",
+                                           "  Year-    1999",
+                                           "  Comment- Note"};
+    EXPECT_EQ(list, want);
+    EXPECT_EQ(common::GetID3V1Data(root.path() / "missing.mp3", nullptr).title, "");
+}
+
+TEST(Id3v1Write, ByteImage) {
+    common::ID3TagRecord t;
+    t.title = std::string(30, 'T');
+    t.artist = "Artist";
+    t.album = "Album";
+    t.year = "2004";
+    t.comment = "Comment";
+    t.track = "07";
+    t.genre = "A";
+    const auto b = common::buildId3v1Tag(t);
+    const std::string bytes(b.begin(), b.end());
+    EXPECT_EQ(bytes,
+              id3v1(std::string(30, 'T'), "Artist", "Album", "2004", "Comment", '0', 7, 'A'));
+
+    const struct {
+        const char* track;
+        unsigned char byte;
+    } tracks[] = {{"", 'E'}, {"x", 'E'}, {"7", 7}, {"99", 99}, {"00", 0}};
+    for (const auto& c : tracks) {
+        t.track = c.track;
+        EXPECT_EQ(common::buildId3v1Tag(t)[126], c.byte) << c.track;
+    }
+    t.genre = "";
+    EXPECT_EQ(common::buildId3v1Tag(t)[127], ' ');
+    t.title = "Café";
+    EXPECT_EQ(common::buildId3v1Tag(t)[6], 0xE9); // Windows-1252 in the file
+}
+
+TEST(Id3v1Write, WritingTwiceAddsOneTagAndReadsBack) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "song.mp3";
+    const std::string original = audio(5000);
+    testsupport::TempDataRoot::writeFile(file, original);
+    common::ID3TagRecord t;
+    t.title = "Title";
+    t.artist = "Artist";
+    t.album = "Album";
+    t.track = "07";
+    t.comment = "USABC0412345";
+    std::string error;
+    ASSERT_TRUE(common::BlockWriteID3Tag(file, t, &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(file), 5128u);
+    t.title = "Second";
+    ASSERT_TRUE(common::BlockWriteID3Tag(file, t, &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(file), 5128u);
+    const auto back = common::GetID3V1Data(file, nullptr);
+    EXPECT_EQ(back.title, "Second");
+    EXPECT_EQ(back.track, "07");
+    EXPECT_EQ(back.comment, "USABC0412345");
+    const auto bytes = *common::readFileWindow(file, 0, 6000);
+    EXPECT_EQ(bytes.substr(0, 5000), original); // the audio is untouched
+}
+
+TEST(Id3v1Write, WhereTheTagGoes) {
+    common::VelmoraAudioRecord rec;
+    rec.set(common::VelmoraField::Title, "Footer title");
+    const std::string footer = common::writeVelmoraFooter(rec);
+    const std::string oldTag = id3v1("Old", "", "", "", "", '0', 1, 0);
+    const std::string decoy = id3v1("Decoy", "", "", "", "", '0', 2, 0);
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after; // with "<TAG>" where the new tag stands
+    } cases[] = {
+        {"no tag: appended", audio(1000), audio(1000) + "<TAG>"},
+        {"short file: appended", audio(10), audio(10) + "<TAG>"},
+        {"tag at the end: replaced", audio(1000) + oldTag, audio(1000) + "<TAG>"},
+        {"lower-case tag: appended", audio(1000) + "tag" + oldTag.substr(3),
+         audio(1000) + "tag" + oldTag.substr(3) + "<TAG>"},
+        {"TAG in the audio is left alone", audio(100) + decoy + audio(1000),
+         audio(100) + decoy + audio(1000) + "<TAG>"},
+        {"trailer tag, no tag: put in front of it", audio(1000) + footer,
+         audio(1000) + "<TAG>" + footer},
+        {"tag before the trailer tag: replaced", audio(1000) + oldTag + footer,
+         audio(1000) + "<TAG>" + footer},
+    };
+    common::ID3TagRecord t;
+    t.title = "New";
+    t.track = "3";
+    const auto newTag = common::buildId3v1Tag(t);
+    for (const auto& c : cases) {
+        testsupport::TempDataRoot root;
+        const auto file = root.path() / "a.wav";
+        testsupport::TempDataRoot::writeFile(file, c.before);
+        std::string error;
+        ASSERT_TRUE(common::BlockWriteID3Tag(file, t, &error)) << c.what << ": " << error;
+        std::string want = c.after;
+        want.replace(want.find("<TAG>"), 5, std::string(newTag.begin(), newTag.end()));
+        EXPECT_EQ(*common::readFileWindow(file, 0, 1 << 20), want) << c.what;
+        EXPECT_EQ(common::GetID3V1Data(file, nullptr).title, "New") << c.what;
+    }
+}
+
+TEST(Id3v1Write, TrailerTagStaysReadableAfterTheWrite) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "a.wav";
+    common::VelmoraAudioRecord rec;
+    rec.set(common::VelmoraField::Title, "Footer title");
+    testsupport::TempDataRoot::writeFile(file, audio(2000) + common::writeVelmoraFooter(rec));
+    common::ID3TagRecord t;
+    t.title = "New";
+    ASSERT_TRUE(common::BlockWriteID3Tag(file, t));
+    const auto read = common::Read_VelmoraAudioRecord_FromFile("VELMORA", file, {});
+    EXPECT_EQ(platform::trim(read.get(common::VelmoraField::Title)), "Footer title");
+}
+
+TEST(Id3v1Write, UnwritableOrMissingFileIsReportedAndNotCreated) {
+    testsupport::TempDataRoot root;
+    std::string error;
+    EXPECT_FALSE(common::BlockWriteID3Tag(root.path() / "missing.mp3", {}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "missing.mp3"));
+    EXPECT_FALSE(common::BlockWriteID3Tag(root.path(), {}, &error)); // a folder
+}
+
+TEST(MusicLogId3v1, ReadsTheTagAtTheEnd) {
+    const std::string tag =
+        id3v1("Title", "Artist", std::string(30, 'B'), "2004", "USABC0412345 more", '0', 7, 0x05);
+    const std::string decoy = id3v1("Decoy", "", "", "", "", '0', 2, 0);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* title;
+    } cases[] = {
+        // A file shorter than 8192 bytes is read whole.
+        {"small file", audio(5000) + tag, "Title"},
+        {"large file", audio(20000) + tag, "Title"},
+        {"TAG in the audio before the tag", audio(2000) + decoy + audio(3000) + tag, "Title"},
+        {"tag followed by other data", audio(2000) + tag + audio(300, '\0'), "Title"},
+        {"tag before a trailer tag", audio(2000) + tag + common::writeVelmoraFooter({}), "Title"},
+        {"no tag", audio(9000), ""},
+        {"TAG too near the end", audio(9000) + "TAG" + audio(50), ""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t n = std::min<std::size_t>(c.bytes.size(), 8192);
+        const auto r =
+            common::readMusicLogId3v1("/lib/M1234+Title+Artist+.mp3", bytesOf(c.bytes).last(n));
+        EXPECT_EQ(r.cartNumber, "M1234") << c.what;
+        EXPECT_EQ(r.title, c.title) << c.what;
+        if (*c.title) {
+            EXPECT_EQ(r.album.str(), std::string(25, 'B')) << c.what;
+            EXPECT_EQ(r.track, "07") << c.what;
+            EXPECT_EQ(r.genre, "") << c.what; // a control byte is no genre
+            EXPECT_EQ(r.comment, "USABC0412345 more") << c.what;
+        } else {
+            EXPECT_EQ(r.track, "00") << c.what;
+        }
+    }
+}
+
+TEST(MusicLogId3v1, CartNumberFromTheName) {
+    const struct {
+        const char* name;
+        const char* cart;
+    } cases[] = {
+        {"JINGLE1.wav", "JINGLE1"},
+        {"/lib/M1234+Title+.mp3", "M1234"},
+        {"ABCDEFGHIJK.mp3", "ABCDEFGH"},
+        {" X1 +a.wav", "X1"},
+        {"abc", "abc"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::cartNumberForMusicLog(c.name), c.cart) << c.name;
+}
+
+TEST(MusicLogId3v1, FileLayer) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "S100+Song+.mp3";
+    testsupport::TempDataRoot::writeFile(file,
+                                         audio(3000) + id3v1("Song", "", "", "", "", '0', 12, 0));
+    common::id3v1datarecord r;
+    common::GetID3V1Data(file, r);
+    EXPECT_EQ(r.title, "Song");
+    EXPECT_EQ(r.track, "12");
+    common::GetID3V1Data(root.path() / "X9+missing+.mp3", r);
+    EXPECT_EQ(r.cartNumber, "X9");
+    EXPECT_EQ(r.title, "");
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "common/VelmoraAudioRecord.h"
+#include "platform/Text.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::VelmoraField;
+
+// The footer byte image built by hand from the field widths, each value blank-padded.
+std::string footerImage(const std::vector<std::string>& values) {
+    std::string out = "VLMR";
+    for (std::size_t n = 0; n < common::kVelmoraFieldCount; ++n) {
+        std::string v = n < values.size() ? values[n] : "";
+        v.resize(common::kVelmoraFieldWidths[n], ' ');
+        out += v;
+    }
+    return out;
+}
+
+TEST(VelmoraFooter, WidthsMakeFourHundredBytes) {
+    std::size_t total = 0;
+    for (auto w : common::kVelmoraFieldWidths)
+        total += w;
+    EXPECT_EQ(total, 396u);
+    EXPECT_EQ(total + 33, 429u); // the in-memory record with its length bytes
+}
+
+TEST(VelmoraFooter, ReadAndWriteAgainstAByteImage) {
+    const std::vector<std::string> values = {
+        "M1234",   "Song title", "M ",       "12.5",       "03.0",     "10.0",        "01.0",
+        "03:52.5", "05_12_2004", "06:00:00", "12_31_2099", "23:59:59", "BMI12345678", "Singer",
+        "Note",    "Outcue",     "7",        "2004",       "12",       "Pop",         "F",
+        "120",     "AB-CD",      "Y",        "S1",         "5",        "6",           "M",
+        "7",       "8",          "9",        "N",          "3"};
+    const std::string image = footerImage(values);
+    ASSERT_EQ(image.size(), 400u);
+    EXPECT_EQ(image.substr(76, 2), "M ");   // field 3 at offset 76
+    EXPECT_EQ(image.substr(78, 4), "12.5"); // field 4 at offset 78
+    EXPECT_EQ(image.substr(397, 3), "3  ");
+
+    const auto rec = common::readVelmoraFooter(common::bytesOf(std::string(1000, 'x') + image));
+    ASSERT_TRUE(rec);
+    for (std::size_t n = 1; n <= 33; ++n) {
+        std::string want = values[n - 1];
+        want.resize(common::kVelmoraFieldWidths[n - 1], ' '); // the padding is kept
+        EXPECT_EQ(rec->get(n), want) << "field " << n;
+    }
+    EXPECT_EQ(common::writeVelmoraFooter(*rec), image);
+}
+
+TEST(VelmoraFooter, OnlyExactCaseAtExactlyFourHundredBytesFromTheEnd) {
+    const std::string image = footerImage({"C1", "T"});
+    std::string lower = image;
+    lower.replace(0, 4, "vlmr");
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool found;
+    } cases[] = {
+        {"footer", "audio" + image, true},
+        {"footer alone", image, true},
+        {"lower-case vlmr", "audio" + lower, false},
+        {"footer followed by an ID3v1 tag", "audio" + image + std::string(128, 'T'), false},
+        {"cut short", image.substr(0, 399), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::readVelmoraFooter(common::bytesOf(c.bytes)).has_value(), c.found)
+            << c.what;
+}
+
+TEST(VelmoraFooter, WindowsTextBecomesUtf8AndBack) {
+    const std::string image = footerImage({"C1", "Caf\xe9"});
+    const auto rec = common::readVelmoraFooter(common::bytesOf(image));
+    EXPECT_EQ(platform::trim(rec->get(VelmoraField::Title)), "Café");
+    EXPECT_EQ(common::writeVelmoraFooter(*rec), image);
+}
+
+TEST(VelmoraRecord, FieldsAreCutToCapacity) {
+    common::VelmoraAudioRecord r;
+    r.set(VelmoraField::License, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(r.get(VelmoraField::License), "ABCDEFGHIJK");
+    r.set(VelmoraField::CartNo, "ÄÖÜäöüßéè");
+    EXPECT_EQ(r.get(VelmoraField::CartNo), "ÄÖÜäöüßé"); // characters, not bytes
+    EXPECT_EQ(common::Blank_VelmoraAudioRecord(), common::VelmoraAudioRecord{});
+}
+
+common::ParsedFileName codedName() {
+    common::ParsedFileName n;
+    n.cart = "M100";
+    n.title = "Name title";
+    n.text = "Name artist[ABC-12]";
+    n.intro = "05.0";
+    n.extro = "02.0";
+    n.type = "M";
+    n.startDate = "01_01_2004";
+    n.killDate = "12_31_2099";
+    n.runTime = "03:00.0";
+    return n;
+}
+
+TEST(VelmoraRecord, ModesChooseTheSource) {
+    common::VelmoraAudioRecord footer;
+    footer.set(VelmoraField::Title, "Footer title");
+    footer.set(VelmoraField::Artist, "Footer artist");
+    common::VelmoraAudioRecord footerWithCard = footer;
+    footerWithCard.set(VelmoraField::Data, "XYZ");
+    const auto name = codedName();
+    const struct {
+        const char* what;
+        const char* mode;
+        std::optional<common::VelmoraAudioRecord> footer;
+        std::optional<common::ParsedFileName> name;
+        const char* title;
+        const char* artist;
+        const char* data;
+    } cases[] = {
+        // A blank song card takes the name's categories and the artist before the bracket.
+        {"ALL, footer", "ALL", footer, name, "Footer title", "Name artist", "ABC-12"},
+        {"all, footer with a song card", "all", footerWithCard, name, "Footer title",
+         "Footer artist", "XYZ"},
+        {"ALL, no footer", "ALL", std::nullopt, name, "Name title", "Name artist", "ABC-12"},
+        {"ALL, nothing", "ALL", std::nullopt, std::nullopt, "", "", ""},
+        {"VELMORA, no footer", "VELMORA", std::nullopt, name, "", "Name artist", "ABC-12"},
+        {"VELMORA, footer", "Velmora", footerWithCard, name, "Footer title", "Footer artist",
+         "XYZ"},
+        {"other mode", "ID3", footer, name, "", "Name artist", "ABC-12"},
+    };
+    for (const auto& c : cases) {
+        const auto r = common::chooseVelmoraRecord(c.mode, c.footer, c.name);
+        EXPECT_EQ(r.get(VelmoraField::Title), c.title) << c.what;
+        EXPECT_EQ(r.get(VelmoraField::Artist), c.artist) << c.what;
+        EXPECT_EQ(r.get(VelmoraField::Data), c.data) << c.what;
+    }
+}
+
+TEST(VelmoraRecord, SplitArtistText) {
+    const struct {
+        const char* text;
+        const char* artist;
+        const char* cats;
+    } cases[] = {
+        {"Singer[AB]", "Singer", "AB"},
+        {"Singer", "Singer", ""},
+        {"Singer[ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Singer", "ABCDEFGHIJKLMNOPQRSTU"},
+        {"[X]rest", "", "X"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto s = common::splitArtistText(c.text);
+        EXPECT_EQ(s.artist, c.artist) << c.text;
+        EXPECT_EQ(s.categories, c.cats) << c.text;
+    }
+}
+
+TEST(VelmoraRecord, ReadFromFileUsesHooks) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "M100+Name title+Name artist[ABC-12]+.wav";
+    testsupport::TempDataRoot::writeFile(file,
+                                         std::string(500, 'a') + footerImage({"F1", "Footer"}));
+    common::VelmoraRecordHooks hooks;
+    std::string seen;
+    hooks.parseFilename = [&](std::string_view n) {
+        seen = n;
+        return std::optional(codedName());
+    };
+    hooks.packFields = [](const common::VelmoraAudioRecord& r) {
+        auto out = r;
+        out.set(VelmoraField::StartDate, "12/31/2000");
+        return out;
+    };
+    const auto r = common::Read_VelmoraAudioRecord_FromFile("all", file, hooks);
+    EXPECT_EQ(seen, file.filename().string());
+    EXPECT_EQ(r.get(VelmoraField::CartNo), "F1      ");
+    EXPECT_EQ(r.get(VelmoraField::StartDate), "12/31/2000");
+    EXPECT_EQ(r.get(VelmoraField::Data), "ABC-12");
+    // Without a footer, "ALL" falls back to the name; a missing file likewise.
+    const auto missing =
+        common::Read_VelmoraAudioRecord_FromFile("ALL", root.path() / "x.wav", hooks);
+    EXPECT_EQ(missing.get(VelmoraField::Title), "Name title");
+    EXPECT_EQ(common::Read_VelmoraAudioRecord_FromFile("ALL", root.path() / "x.wav", {}),
+              common::VelmoraAudioRecord{});
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+// Station scenarios: the automation engine on the simulated clock with the file output, a
+// generated library and the real event log.
+
+#include "tests/support/AudioReadback.h"
+#include "tests/support/StationScenario.h"
+
+#include "common/TimeText.h"
+#include "main/automation/PlayerTimers.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using namespace kestrane;
+using automation::HourLoad;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+// Which player started which cart, in order.
+struct Starts {
+    std::vector<std::pair<int, std::string>> list;
+    explicit Starts(StationScenario& s) {
+        s.engine->hooks.playerIndicator = [this, &s](int p, bool playing) {
+            if (playing)
+                list.emplace_back(p, s.playList.cartNumberOf(s.engine->SchedulePlaying(p)));
+        };
+    }
+};
+
+std::int64_t playedAt(const StationScenario& s, const std::string& cart) {
+    const auto e = s.log->withMessage("Cart number: " + cart + " played in play list");
+    return e.size() == 1 ? e[0].atMs : -1;
+}
+
+} // namespace
+
+TEST(AutomationScenario, CartsSegueAtTheOverlapAlternatingPlayersEachPlayLoggedOnce) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 20.0).withExtro("05.0"));
+    s.addCart(CartSpec("B200", 20.0).withIntro("03.0").withFrequency(880));
+    s.addCart(CartSpec("C300", 12.0).withFrequency(660));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendCart("B200");
+    s.appendCart("C300");
+    Starts starts(s);
+
+    const std::int64_t t0 = s.clock.monotonicMs();
+    s.startAutomation();
+    s.advance(60000);
+
+    // A100's extro (5.0) and B200's intro (3.0) overlap by 3 s: B200 starts 17 s in, within
+    // one 60 ms player tick. C300 follows B200's full 20 s (no overlap without intro/extro).
+    const auto a = playedAt(s, "A100");
+    const auto b = playedAt(s, "B200");
+    const auto c = playedAt(s, "C300");
+    EXPECT_EQ(a, t0);
+    EXPECT_GE(b - t0, 17000);
+    EXPECT_LE(b - t0, 17000 + 60);
+    EXPECT_GE(c - b, 20000);
+    EXPECT_LE(c - b, 20000 + 160);
+
+    const std::vector<std::pair<int, std::string>> expected{{1, "A100"}, {2, "B200"}, {1, "C300"}};
+    EXPECT_EQ(starts.list, expected);
+
+    // Each play is logged once, with the specified line, in the plain log as well.
+    for (const char* cart : {"A100", "B200", "C300"}) {
+        const std::string line = std::string("Cart number: ") + cart + " played in play list";
+        const auto calls = s.log->withMessage(line);
+        ASSERT_EQ(calls.size(), 1u) << cart;
+        EXPECT_EQ(calls[0].type, "");
+        EXPECT_EQ(calls[0].code, cart);
+        EXPECT_EQ(calls[0].scope, "ALL");
+        EXPECT_EQ(s.plainLogLines(line).size(), 1u) << cart;
+    }
+    EXPECT_EQ(s.engine->eventsPlayedCount, 3);
+
+    // The list ran out: both players are empty and the timers off.
+    EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
+    EXPECT_EQ(s.engine->SchedulePlaying(2), 0);
+    EXPECT_FALSE(s.engine->timers().enabled(1));
+    EXPECT_FALSE(s.engine->timers().enabled(2));
+
+    // What went on air: A100 alone, then both during the overlap, then B200.
+    const auto w = testsupport::readWav(s.programFile);
+    ASSERT_TRUE(w.ok);
+    const auto frame = [](double sec) { return static_cast<long long>(sec * 44100); };
+    EXPECT_GT(w.peak(frame(5), frame(6)), 0.1f);
+    EXPECT_GT(w.peak(frame(18), frame(19)), 0.6f); // two tones mixed
+    EXPECT_GT(w.peak(frame(30), frame(31)), 0.1f);
+    EXPECT_LT(w.peak(frame(50), frame(52)), 0.001f); // C300 ended at about 49 s
+}
+
+namespace {
+
+std::int32_t tenths(const char* hhmmss) {
+    return common::RunTimeToTenths(hhmmss);
+}
+
+} // namespace
+
+// A timed event overtakes the events before it when slot 1 would start after it.
+TEST(AutomationScenario, TimedDropDropsOvertakenSlotsOnlyInsideTheWindow) {
+    struct Case {
+        const char* name;
+        const char* slot1Start;
+        int timedSlot;
+        const char* timedAt;
+        int dropped;
+    };
+    const Case cases[] = {
+        {"ten minutes earlier", "19:30:00.0", 3, "19:20:00.0", 2},
+        {"three hours earlier", "19:30:00.0", 3, "16:30:00.0", 0},
+        {"later than slot 1", "19:30:00.0", 3, "19:40:00.0", 0},
+        {"slot 1 after midnight", "24:00:30.0", 2, "00:00:10.0", 1},
+        {"slot 21 is not looked at", "19:30:00.0", 21, "19:20:00.0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationScenario s;
+        for (int k = 1; k <= 22; ++k)
+            s.addCart(CartSpec("X" + std::to_string(k), 1.0));
+        s.scanLibrary();
+        for (int k = 1; k <= 22; ++k)
+            s.appendCart("X" + std::to_string(k));
+        s.setTimed(c.timedSlot, tenths(c.timedAt));
+        s.playList.setScheduleAutoTime(1, c.slot1Start);
+
+        s.engine->LoadCartFromScheduleToPlay(1);
+
+        const auto drops = s.log->withCode("DropTEvt");
+        ASSERT_EQ(static_cast<int>(drops.size()), c.dropped);
+        for (int k = 0; k < c.dropped; ++k) {
+            const std::string cart = "X" + std::to_string(k + 1);
+            std::string title = "Title " + cart;
+            title.resize(28, ' ');
+            EXPECT_EQ(drops[k].type, "5");
+            EXPECT_EQ(drops[k].title, cart + ", " + title);
+            EXPECT_EQ(drops[k].scope, "All");
+            EXPECT_EQ(drops[k].message,
+                      cart + ", " + title +
+                          ": dropped due to a timed event reaching it's start time");
+        }
+        // The first event left is the one cued.
+        const std::string cued = "X" + std::to_string(c.dropped + 1);
+        EXPECT_EQ(s.engine->LoadSchedule(1), s.dirOf(cued));
+        EXPECT_EQ(s.engine->LoadIsTimed(1), c.dropped > 0);
+        EXPECT_EQ(s.playList.Schedulenumber(), 22 - c.dropped - 1);
+    }
+}
+
+TEST(AutomationScenario, AnOvertakenFloatingBreakOnlyLosesItsTimedFlag) {
+    StationScenario s;
+    s.addCart(CartSpec("X1", 1.0));
+    s.addCart(CartSpec("X2", 1.0));
+    s.scanLibrary();
+    s.appendCart("X1");
+    s.appendCart("X2");
+    const int fbreak = s.appendRow4("FBREAK", "120");
+    s.setTimed(fbreak, tenths("19:20:00.0"));
+    s.playList.setScheduleAutoTime(1, "19:30:00.0");
+
+    s.engine->LoadCartFromScheduleToPlay(1);
+
+    EXPECT_TRUE(s.log->withCode("DropTEvt").empty());
+    EXPECT_EQ(s.engine->LoadSchedule(1), s.dirOf("X1"));
+    ASSERT_EQ(s.playList.Schedulenumber(), 2);
+    EXPECT_EQ(s.playList.cartNumberOf(s.playList.Schedule(2).DirNumber), "FBREAK");
+    EXPECT_EQ(s.playList.Schedule(2).Timd, 0);
+}
+
+TEST(AutomationScenario, VoiceTrackPlaysOnceAndIsThenInDeletedFiles) {
+    StationScenario s;
+    const auto vt = s.addCart(CartSpec("VT0412", 3.0));
+    s.addCart(CartSpec("A100", 4.0));
+    s.scanLibrary();
+    s.appendCart("VT0412");
+    s.appendCart("A100");
+
+    s.startAutomation();
+    s.advance(10000);
+
+    EXPECT_EQ(s.log->withMessage("Cart number: VT0412 played in play list").size(), 1u);
+    EXPECT_EQ(s.log->withMessage("Cart number: A100 played in play list").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(vt));
+    EXPECT_TRUE(std::filesystem::exists(s.deletedFolder() / vt.filename()));
+    // A second play of the voice track fails its check for want of its file.
+    s.appendCart("VT0412");
+    s.engine->LoadCartFromScheduleToPlay(1);
+    EXPECT_EQ(s.engine->LoadSchedule(1), 0);
+    EXPECT_EQ(s.log->withMessage("Cart number: VT0412 played in play list").size(), 1u);
+    EXPECT_EQ(s.log
+                  ->withMessage("Cart number: VT0412 is not a valid cart and has been cleared "
+                                "from line 1 in the on air play list")
+                  .size(),
+              1u);
+}
+
+TEST(AutomationScenario, StopPutsCuedEventsBackAndLetsThePlayingEventEnd) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 30.0));
+    s.addCart(CartSpec("B200", 10.0));
+    s.addCart(CartSpec("C300", 10.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendCart("B200");
+    s.appendCart("C300");
+
+    s.startAutomation();
+    EXPECT_TRUE(s.options.exists(shell::OptionFile::AutomationIsOn));
+    EXPECT_EQ(s.setupFile->setupLines()[32], "automating");
+    EXPECT_EQ(s.engine->look.caption, "STOP AUTOMATION");
+    ASSERT_EQ(s.log->withCode("StrtAuto").size(), 1u);
+    EXPECT_EQ(s.log->withCode("StrtAuto")[0].message,
+              "The on air automation play list was manually started");
+    s.advance(5000);
+    ASSERT_EQ(s.engine->LoadSchedule(2), s.dirOf("B200"));
+
+    s.engine->pnlAutomationClick();
+
+    EXPECT_FALSE(s.engine->automationOn());
+    EXPECT_FALSE(s.engine->automationMode);
+    EXPECT_EQ(s.engine->look.caption, "START AUTOMATION");
+    EXPECT_EQ(s.engine->LoadSchedule(2), 0);
+    ASSERT_EQ(s.playList.Schedulenumber(), 2);
+    EXPECT_EQ(s.playList.Schedule(1).DirNumber, s.dirOf("B200"));
+    EXPECT_EQ(s.playList.Schedule(2).DirNumber, s.dirOf("C300"));
+    EXPECT_EQ(s.engine->eventsPutBack, 1);
+    const auto stops = s.log->withCode("StopAuto");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].type, "4");
+    EXPECT_EQ(stops[0].title, "Manually Stop Automation");
+    EXPECT_EQ(stops[0].message, "The on air automation play list was manually stopped");
+    EXPECT_FALSE(s.options.exists(shell::OptionFile::AutomationIsOn));
+    EXPECT_EQ(s.setupFile->setupLines()[32], "");
+
+    // A100 plays on to its end; nothing else is taken or started.
+    EXPECT_TRUE(s.engine->timers().enabled(1));
+    s.advance(30000);
+    EXPECT_FALSE(s.engine->timers().enabled(1));
+    EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
+    EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
+    EXPECT_EQ(s.playList.Schedulenumber(), 2);
+}
+
+// A stop asked for during the play-out before a timed event waits, and is forced on the 50th
+// main-clock tick when the engine does not become idle.
+TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 60.0));
+    s.addCart(CartSpec("T500", 20.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    const int timed = s.appendCart("T500");
+    s.setTimed(timed, tenths("19:00:30.0"));
+    std::vector<bool> panel;
+    s.engine->hooks.showWaitingToStop = [&](bool shown) {
+        if (panel.empty() || panel.back() != shown)
+            panel.push_back(shown);
+    };
+
+    const std::int64_t t0 = s.clock.monotonicMs();
+    s.startAutomation();
+    ASSERT_TRUE(s.engine->LoadIsTimed(2));
+    s.advance(26100);
+    // Four seconds before the timed event A100 plays out.
+    EXPECT_TRUE(s.engine->players[1].timedPlayOut);
+    EXPECT_FALSE(s.engine->StopAutomationOK());
+    s.advance(900); // 27.0 s, just after a main-clock tick
+
+    s.engine->pnlAutomationClick();
+    EXPECT_TRUE(s.engine->automationOn());
+    EXPECT_TRUE(s.engine->stopAutomationRequested);
+    const int ticksAtRequest = s.mainClockTicks;
+
+    s.advance(3100);
+    // The timed event started on time and A100 gave way.
+    const auto t = s.log->withMessage("Cart number: T500 played in play list");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_GE(t[0].atMs - t0, 30000);
+    EXPECT_LE(t[0].atMs - t0, 30060);
+    EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
+    EXPECT_TRUE(s.engine->automationOn());
+
+    s.advance(5000);
+    const auto stops = s.log->withCode("StopAuto");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].atMs - t0, 27000 + 50 * 100);
+    EXPECT_GE(s.mainClockTicks - ticksAtRequest, 50);
+    EXPECT_FALSE(s.engine->automationOn());
+    EXPECT_FALSE(s.engine->stopAutomationRequested);
+    EXPECT_EQ(panel, (std::vector<bool>{true, false}));
+}
+
+TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.addCart(CartSpec("B200", 5.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendRow4("SOURCE 5", "Network news", "00:10.0");
+    s.appendCart("B200");
+    std::vector<std::string> actions;
+    s.special->hooks.showActionText = [&](const std::string& t) { actions.push_back(t); };
+
+    s.startAutomation();
+    s.advance(5100);
+    EXPECT_EQ(s.unit.sources, std::vector<int>{5});
+    EXPECT_TRUE(s.special->sourceEventOn);
+    EXPECT_EQ(s.special->sourceEventChannel, 5);
+    EXPECT_TRUE(s.engine->players[2].sourceEvent);
+    s.advance(10000);
+    EXPECT_EQ(s.unit.sources, (std::vector<int>{5, 0}));
+    EXPECT_FALSE(s.special->sourceEventOn);
+    EXPECT_EQ(actions, (std::vector<std::string>{"Started switcher source 05",
+                                                 "Stopped switcher source 05"}));
+    EXPECT_EQ(s.log->withMessage("Cart number: SOURCE 5 played in play list").size(), 1u);
+    EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
+    // The source event's row-4 entry went back once it had played.
+    EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
+}
+
+TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendRow4("SOURCE 7", "Missing cart", "00:10.0", false);
+    s.appendRow4("COM12345", "<CR>reboot<CR>", "00:10.0", false);
+
+    s.startAutomation();
+    s.advance(8000);
+
+    EXPECT_TRUE(s.unit.sources.empty());
+    EXPECT_TRUE(s.unit.sent.empty());
+    const auto cleared = s.log->withCode("Cleared");
+    ASSERT_EQ(cleared.size(), 2u);
+    EXPECT_EQ(cleared[0].message, "Cart number: SOURCE 7 is not a valid cart and has been "
+                                  "cleared from line 1 in the on air play list");
+    EXPECT_EQ(s.engine->eventsClearedCount, 2);
+    EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
+}
+
+TEST(AutomationScenario, MpegCartLogsItsBitRate) {
+    StationScenario s;
+    s.addCart(CartSpec("M700", 3.0).asMp3());
+    s.addCart(CartSpec("W800", 2.0));
+    s.scanLibrary();
+    s.appendCart("M700");
+    s.appendCart("W800");
+
+    s.startAutomation();
+    s.advance(7000);
+
+    EXPECT_EQ(s.log->withMessage("Cart number: M700 played in play list. BR= 128K").size(), 1u);
+    EXPECT_EQ(s.log->withMessage("Cart number: W800 played in play list").size(), 1u);
+}
+
+TEST(AutomationScenario, EmptyListIsFilledFromTheCurrentHour) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    s.currentHourCarts = {"A100"};
+
+    s.startAutomation();
+
+    EXPECT_EQ(s.hourLoads, std::vector<HourLoad>{HourLoad::AsStored});
+    EXPECT_EQ(s.engine->SchedulePlaying(1), s.dirOf("A100"));
+}
+
+TEST(AutomationScenario, OnAirProtectionAsksWhereTheHourIsLoadedFrom) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    s.engine->settings.airProtect = true;
+    s.dialogs.answers = {false};
+
+    s.startAutomation();
+
+    EXPECT_EQ(s.hourLoads, std::vector<HourLoad>{HourLoad::FromStartOfHour});
+    ASSERT_EQ(s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(s.dialogs.shown[0].text,
+              "QUESTION ?\n\r\n\rWould you like to load the play list from the current time?\n\r"
+              "\n\r   > YES:   load from the current time in the hour.\n\r\n\r   > NO:    load "
+              "from the start of the hour.");
+    // Nothing to load: automation stays off.
+    EXPECT_FALSE(s.engine->automationOn());
+}
+
+TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.addCart(CartSpec("B200", 5.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendCart("BREAK");
+    s.appendCart("B200");
+
+    s.startAutomation();
+    s.advance(8000);
+    EXPECT_FALSE(s.engine->automationOn());
+    EXPECT_TRUE(s.engine->automationMode);
+    EXPECT_EQ(s.engine->look.caption, "STOP AUTOMATION");
+    EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
+    EXPECT_EQ(s.unit.sources, std::vector<int>{0});
+
+    s.engine->pnlAutomationClick();
+    s.advance(100);
+    EXPECT_TRUE(s.engine->automationOn());
+    EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
+}
+
+TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+
+    s.engine->requestAutomaticStart();
+    s.engine->pnlAutomationClick(); // the button does nothing before the start-up has finished
+    s.advance(1000);
+    EXPECT_FALSE(s.engine->automationOn());
+    EXPECT_TRUE(s.engine->automaticStartPending());
+
+    s.engine->setStartupComplete();
+    EXPECT_TRUE(s.engine->automationOn());
+    EXPECT_EQ(s.engine->SchedulePlaying(1), s.dirOf("A100"));
+    // An automatic start writes no "StrtAuto" line and no marker.
+    EXPECT_TRUE(s.log->withCode("StrtAuto").empty());
+    EXPECT_FALSE(s.options.exists(shell::OptionFile::AutomationIsOn));
+}

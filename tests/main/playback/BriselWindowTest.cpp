@@ -1,0 +1,70 @@
+#include "main/playback/BriselWindow.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/RecordingEventLog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kestrane::playback;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct WindowRig {
+    platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2024, 3, 1, 12)};
+    std::unique_ptr<platform::audio::AudioSystem> system =
+        platform::audio::createNullAudioSystem({&clock, &clock, true});
+    testsupport::RecordingEventLog log;
+    AudioEngine engine{*system, clock, log};
+    BriselWindow window{engine};
+
+    template <typename T> T* find(const char* name) { return window.findChild<T*>(name); }
+};
+
+} // namespace
+
+TEST(BriselWindow, CreatedHiddenWithTheNamedControls) {
+    app();
+    WindowRig rig;
+    EXPECT_FALSE(rig.window.isVisible());
+    EXPECT_EQ(rig.window.geometry(), QRect(500, 100, 400, 200));
+    for (const char* name : {"lblName", "ledDigit1", "ledDigit5", "ledDigit6", "ledDigit8",
+                             "ledColon1", "ledPeriod1", "ledPeriod2", "Label1", "Label2"})
+        EXPECT_NE(rig.find<QLabel>(name), nullptr) << name;
+    for (const char* name : {"fcDisplay1", "fcDisplay2", "fcDisplay3", "fcChangeVisual"})
+        EXPECT_NE(rig.find<QPushButton>(name), nullptr) << name;
+    EXPECT_FALSE(rig.find<QSlider>("sldPosition")->isEnabled());
+    EXPECT_EQ(rig.find<QSlider>("sldMasterVolume")->value(), 160);
+}
+
+TEST(BriselWindow, ControlsForwardToTheEngine) {
+    app();
+    WindowRig rig;
+    rig.window.show();
+    rig.find<QPushButton>("fcDisplay3")->click();
+    EXPECT_EQ(rig.engine.shownDeck, 3);
+
+    rig.find<QSlider>("sldMasterVolume1")->setValue(0);
+    EXPECT_EQ(rig.find<QSlider>("sldMasterVolume")->value(), 0);
+    EXPECT_EQ(rig.engine.mixer().masterVolume(), 32000);
+    rig.find<QCheckBox>("chkMasterMute")->click();
+    EXPECT_EQ(rig.engine.mixer().masterVolume(), 0);
+
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.find<QLabel>("Label2")->text(), "-----");
+    rig.find<QToolButton>("Image1")->click();
+    EXPECT_FALSE(rig.window.isVisible());
+}

@@ -1,0 +1,138 @@
+#include "platform/audio/Deck.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace platform::audio;
+
+namespace {
+
+constexpr int kBlock = 441;
+
+// Waits for the deck's worker thread, which the test cannot step; bounded so a fault fails
+// the test instead of hanging it.
+bool waitFor(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::vector<float> render(Deck& deck, int blocks, std::int64_t& frame) {
+    std::vector<float> out;
+    std::vector<float> buf(2 * kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        std::fill(buf.begin(), buf.end(), 0.0f);
+        deck.renderAdd(buf.data(), kBlock, frame);
+        frame += kBlock;
+        out.insert(out.end(), buf.begin(), buf.end());
+    }
+    return out;
+}
+
+std::filesystem::path makeTone(const testsupport::TempDataRoot& root, int rate, int channels,
+                               double seconds) {
+    testsupport::ToneSpec spec;
+    spec.sampleRate = rate;
+    spec.channels = channels;
+    spec.seconds = seconds;
+    const auto path = root.path() / ("tone-" + std::to_string(rate) + ".wav");
+    testsupport::writeToneWav(path, spec);
+    return path;
+}
+
+} // namespace
+
+// The worker thread and the inline decoding of the simulated clock give the same audio,
+// sample for sample, through the resampler and after a seek.
+TEST(Deck, WorkerAndInlineDecodingPlayTheSameSamples) {
+    testsupport::TempDataRoot root;
+    const auto file = makeTone(root, 22050, 1, 2.0); // 44 chunks: fits the ring whole
+    AudioEventQueue qa, qb;
+    Deck inlineDeck(1, DecodeMode::Inline, qa);
+    Deck workerDeck(2, DecodeMode::Worker, qb);
+    inlineDeck.setAheadChunks(Deck::kMaxChunks);
+    workerDeck.setAheadChunks(Deck::kMaxChunks);
+    ASSERT_TRUE(inlineDeck.setFileName(file.string()));
+    ASSERT_TRUE(workerDeck.setFileName(file.string()));
+    ASSERT_TRUE(waitFor([&] { return workerDeck.decodedAhead() >= 44; }));
+
+    std::int64_t fa = 0, fb = 0;
+    const auto a = render(inlineDeck, 50, fa);
+    const auto b = render(workerDeck, 50, fb);
+    ASSERT_EQ(a, b);
+    EXPECT_EQ(inlineDeck.positionMs(), workerDeck.positionMs());
+    EXPECT_NEAR(static_cast<double>(workerDeck.positionMs()), 500.0, 5.0);
+
+    // A seek drops what was decoded ahead; the position reads the target at once. The whole
+    // file is decoded (the worker is idle), so the ring holds exactly the stale chunks.
+    const int stale = workerDeck.decodedAhead();
+    inlineDeck.seekMs(1500);
+    workerDeck.seekMs(1500);
+    EXPECT_EQ(workerDeck.positionMs(), 1500);
+    ASSERT_TRUE(waitFor([&] { return workerDeck.decodedAhead() >= stale + 11; }));
+    const auto c = render(inlineDeck, 60, fa); // the last 500 ms and some silence
+    const auto d = render(workerDeck, 60, fb);
+    ASSERT_EQ(c, d);
+    EXPECT_TRUE(inlineDeck.ended());
+    EXPECT_TRUE(workerDeck.ended());
+}
+
+TEST(Deck, StarvedDeckReportsUnderrunsAtMostOnceASecond) {
+    testsupport::TempDataRoot root;
+    const auto file = makeTone(root, 44100, 2, 30.0);
+    AudioEventQueue events;
+    Deck deck(3, DecodeMode::Worker, events);
+    deck.setAheadChunks(1); // never more than one chunk ahead: every big block runs dry
+    ASSERT_TRUE(deck.setFileName(file.string()));
+    ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= 1; }));
+    std::vector<float> buf(2 * Deck::kMaxBlock);
+    std::int64_t frame = 0;
+    for (int i = 0; i < 30; ++i) { // 30 x 4096 frames: 2.8 s of output
+        deck.renderAdd(buf.data(), Deck::kMaxBlock, frame);
+        frame += Deck::kMaxBlock;
+    }
+    int underruns = 0;
+    AudioEvent e;
+    while (events.pop(e))
+        if (e.kind == AudioEvent::Kind::DeckUnderrun)
+            ++underruns;
+    EXPECT_GE(underruns, 1);
+    EXPECT_LE(underruns, 3);
+    EXPECT_FALSE(deck.ended());
+}
+
+TEST(Deck, ControlsClampToTheFile) {
+    testsupport::TempDataRoot root;
+    const auto file = makeTone(root, 44100, 2, 1.0);
+    AudioEventQueue events;
+    Deck deck(1, DecodeMode::Inline, events);
+    EXPECT_EQ(deck.lengthMs(), 0);
+    EXPECT_EQ(deck.bitRate(), -1);
+    EXPECT_FALSE(deck.ended());
+    int loaded = 0;
+    deck.onFileLoaded = [&] { ++loaded; };
+    ASSERT_TRUE(deck.setFileName(file.string()));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(deck.endPointMs(), 1000);
+    deck.setEndPointMs(5000);
+    EXPECT_EQ(deck.endPointMs(), 1000);
+    deck.setEndPointMs(-3);
+    EXPECT_EQ(deck.endPointMs(), 0);
+    deck.seekMs(9000);
+    EXPECT_EQ(deck.positionMs(), 1000);
+    deck.setVolume(40000);
+    EXPECT_EQ(deck.volume(), 32768);
+    EXPECT_FALSE(deck.setFileName((root.path() / "nothing.wav").string()));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FALSE(deck.hasFile());
+    EXPECT_EQ(deck.lengthMs(), 0);
+}
