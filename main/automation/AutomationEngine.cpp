@@ -16,7 +16,6 @@ using library::DirKind;
 
 namespace {
 
-constexpr std::int32_t kNoon = 432000;
 constexpr std::int32_t kDay = 864000;
 constexpr std::int32_t kTwoHours = 72000;
 constexpr int kDeferredStopTicks = 50;
@@ -40,14 +39,6 @@ std::string upperTrim(std::string_view s) {
     return platform::toUpperAscii(platform::trim(s));
 }
 
-std::string padded(const std::string& text, int width) {
-    std::string out = text;
-    const auto n = platform::utf8Length(out);
-    if (n < static_cast<std::size_t>(width))
-        out.append(static_cast<std::size_t>(width) - n, ' ');
-    return out;
-}
-
 void call(const std::function<void()>& f) {
     if (f)
         f();
@@ -60,38 +51,6 @@ std::string testBREAKcart(std::string_view cart) {
     if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
         return breakCartName;
     return "NOT BREAKcart";
-}
-
-bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths) {
-    if (t < kNoon && sysTenths > kNoon)
-        return false;
-    return t <= sysTenths;
-}
-
-std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t dirNumber,
-                                   int field) {
-    std::string cart, title, text;
-    if (list.noteOf(dirNumber)) {
-        cart = "NOTE";
-    } else if (const auto* e = list.entryOf(dirNumber)) {
-        cart = e->Cart.str();
-        title = e->Title.str();
-        text = e->Text.str();
-    } else {
-        return {};
-    }
-    switch (field) {
-    case 1:
-        return cart;
-    case 2:
-        return padded(title, 28);
-    case 3:
-        return padded(text, 35);
-    case 4:
-        return padded(cart, 10) + padded(title, 28) + padded(text, 35);
-    default:
-        return {};
-    }
 }
 
 AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,

@@ -1,6 +1,7 @@
 #include "main/automation/TimedEvents.h"
 
 #include "common/TimeText.h"
+#include "main/automation/AutomationEngine.h"
 #include "main/automation/EngineAccess.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
@@ -117,8 +118,7 @@ bool TimedEvents::timerRunning() const {
 }
 
 bool TimedEvents::isBreakCart(std::string_view cart) {
-    const std::string c = trimUpper(cart);
-    return c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME";
+    return testBREAKcart(cart) == breakCartName;
 }
 
 void TimedEvents::TimedEventtimerTimer() {

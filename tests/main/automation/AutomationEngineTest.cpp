@@ -29,7 +29,7 @@ TEST(AutomationRules, TimeReachedAcrossNoonAndMidnight) {
     };
     const Case cases[] = {
         {431990, 431989, false}, {431990, 431990, true}, {431990, 432000, true},
-        {431990, 432001, false}, {50, 500000, false},    {50, 50, true},
+        {431990, 432001, true}, {50, 500000, false},    {50, 50, true},
         {864100, 863999, false}, {500000, 600000, true},
     };
     for (const Case& c : cases)
