@@ -111,6 +111,8 @@ TimedEvents::~TimedEvents() = default;
 
 void TimedEvents::setTimerEnabled(bool on) {
     timer_->setEnabled(on);
+    // The start-time pass and the engine read whether a timed event waits.
+    engine_.decks().timedEventTimerEnabled = on;
 }
 
 bool TimedEvents::timerRunning() const {

@@ -127,6 +127,7 @@ TEST_F(ClockFixture, WhileRandomPlayIsOnTheHourRestartsTheListAndTheLoadWaits) {
 }
 
 TEST_F(ClockFixture, TheClockStopsOnlyTheRandomPlayItStarted) {
+    rig.clock.tasks.PlayRandomSongs = [] {};
     rig.engine.d.automationOn = true;
     rig.air.airSchedHourType = "A";
     start(2026, 3, 10, 10, 30, 0);
