@@ -16,7 +16,6 @@ using library::DirKind;
 
 namespace {
 
-constexpr std::int32_t kNoon = 432000;
 constexpr std::int32_t kDay = 864000;
 constexpr std::int32_t kTwoHours = 72000;
 constexpr int kDeferredStopTicks = 50;

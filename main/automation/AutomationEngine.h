@@ -5,6 +5,7 @@
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/PlayerTimers.h"
 #include "main/automation/SpecialEvents.h"
+#include "main/automation/TimedEvents.h"
 #include "main/links/EventLog.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/StartTimes.h"
@@ -25,17 +26,6 @@ inline constexpr const char* breakCartName = "BREAK   ";
 // "BREAK   " when the cart number, trimmed and in upper case, is "BREAK", "FBREAK", "TBREAK",
 // "SONG" or "END GAME"; "NOT BREAKcart" otherwise.
 std::string testBREAKcart(std::string_view cart);
-
-// The time of day `sysTenths` has reached the time `t` (tenths since midnight). A morning
-// time counts as the next morning while the clock is past noon, so a start just after
-// midnight is not taken as reached in the evening before.
-bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths);
-
-// `CartDataFromScheduleno`: field 1 the cart number, 2 the title padded to 28 characters,
-// 3 the text padded to 35, 4 the cart padded to 10 followed by the padded title and text.
-// A note gives the cart "NOTE"; an entry that cannot be read gives empty texts.
-std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t dirNumber,
-                                   int field);
 
 // Station options the engine reads while it runs.
 struct AutomationSettings {

@@ -581,7 +581,9 @@ void ClockTimers::randomPlayInAutomatedHours() {
         autoRandomStarted = false;
     if (platform::trim(air_.airSchedHourType) == "A" && engine_.automationOn()) {
         const auto& decksList = loader_.playList();
-        if (decksList.Schedule(1).DirNumber == 0 && !randomPlayOn) {
+        // Random play that the station does not have cannot fill the list; switching it on
+        // would only hold back the hour loads.
+        if (decksList.Schedule(1).DirNumber == 0 && !randomPlayOn && tasks.PlayRandomSongs) {
             randomPlayOn = true;
             autoRandomStarted = true;
         }

@@ -1,6 +1,7 @@
 #include "main/automation/TimedEvents.h"
 
 #include "common/TimeText.h"
+#include "main/automation/AutomationEngine.h"
 #include "main/automation/EngineAccess.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
@@ -110,6 +111,8 @@ TimedEvents::~TimedEvents() = default;
 
 void TimedEvents::setTimerEnabled(bool on) {
     timer_->setEnabled(on);
+    // The start-time pass and the engine read whether a timed event waits.
+    engine_.decks().timedEventTimerEnabled = on;
 }
 
 bool TimedEvents::timerRunning() const {
@@ -117,8 +120,7 @@ bool TimedEvents::timerRunning() const {
 }
 
 bool TimedEvents::isBreakCart(std::string_view cart) {
-    const std::string c = trimUpper(cart);
-    return c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME";
+    return testBREAKcart(cart) == breakCartName;
 }
 
 void TimedEvents::TimedEventtimerTimer() {

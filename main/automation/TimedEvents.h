@@ -119,8 +119,7 @@ public:
     // and 0 are the lines of players 1, 2 and 3).
     std::array<bool, 6> DisplayTimedEventsInPanelStack() const;
 
-    // A break cart for the read-outs and the break check (`testBREAKcart`): "BREAK", "FBREAK",
-    // "TBREAK", "SONG" or "END GAME", trimmed and in upper case.
+    // A break cart for the read-outs and the break check (`testBREAKcart`).
     static bool isBreakCart(std::string_view cart);
 
 private:

@@ -3,6 +3,7 @@
 #include "main/library/CartCheck.h"
 #include "main/library/LibrarySettings.h"
 #include "main/links/EventLog.h"
+#include "main/playback/PlayList.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "platform/Clock.h"
@@ -49,15 +50,6 @@ struct Entry {
 };
 
 } // namespace
-
-bool isSpecialEventCart(std::string_view cart) {
-    const std::string t = platform::trim(cart);
-    for (const char* prefix : {"BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
-                               "SOURCE", "LONG", "SONG", "END GAME", "COMMAND"})
-        if (t.starts_with(prefix))
-            return true;
-    return false;
-}
 
 HourTest::HourTest(library::CartChecker& checker, const library::LibrarySettings& settings,
                    const AirSchedule& air, const WeekScheduleStore& store, links::EventLog& log,
@@ -110,7 +102,7 @@ HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSch
         const std::string cart = platform::trim(buffer[p].cartNo.str());
         if (cart.empty()) {
             e.look = Look::Empty;
-        } else if (isSpecialEventCart(cart)) {
+        } else if (playback::CartnoISSpecialEvent(cart)) {
             e.look = Look::Special;
             e.cart = cart;
         } else if (checker_.findInLibraryFolder(cart)) {

@@ -22,11 +22,6 @@ namespace kestrane::schedules {
 class AirSchedule;
 class WeekScheduleStore;
 
-// A cart number that names a special event or a play-list marker rather than a library cart:
-// the trimmed text begins "BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
-// "SOURCE", "LONG", "SONG" or "END GAME", or begins "COMMAND".
-bool isSpecialEventCart(std::string_view cart);
-
 // What one run of the hour test found.
 struct HourTestResult {
     bool changed = false; // an event was cleared, removed or moved

@@ -62,6 +62,8 @@ public:
     void StopAutomation(bool manual) override {
         ++stops;
         d.automationOn = false;
+        if (onStop)
+            onStop();
     }
     int eventsPutBack() const override { return putBack; }
     void RestartStartAutomation() override { ++restarts; }
@@ -81,6 +83,7 @@ public:
     bool setupAnswer = true;
     int putBack = 0;
     std::vector<int> played;
+    std::function<void()> onStop; // what the stop does to the list (the cued events put back)
     int setups = 0, starts = 0, stops = 0, restarts = 0;
 };
 

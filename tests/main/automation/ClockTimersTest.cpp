@@ -1,0 +1,360 @@
+#include "tests/main/automation/ClockRig.h"
+
+#include "common/TimeText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+namespace clocktest {
+namespace {
+
+using automation::ClockChangeDay;
+
+// Runs a test body under another time zone and puts UTC back afterwards.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneGuard() {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+};
+
+struct ClockFixture : ::testing::Test {
+    ClockRig rig;
+    void start(int y, int mo, int d, int h, int mi, int s) {
+        rig.setTime(y, mo, d, h, mi, s);
+        rig.clock.startMainClock();
+    }
+};
+
+TEST_F(ClockFixture, TheFirstTickCompletesStartUpAndSwitchesTheSystemTimeTimerOn) {
+    int loads = 0;
+    rig.clock.tasks.LoadDirectoryAndSorts = [&] { ++loads; };
+    start(2026, 3, 10, 10, 30, 0);
+    EXPECT_FALSE(rig.clock.sysTimerRunning());
+    rig.lib.clock.advance(100);
+    EXPECT_TRUE(rig.clock.dirLoadedFlag);
+    EXPECT_TRUE(rig.clock.sysTimerRunning());
+    rig.lib.clock.advance(1000);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(ClockFixture, TheTenthsFigureRestartsWithEachSecondAndNeverPassesNine) {
+    std::vector<std::string> texts;
+    rig.clock.sysHooks.showClockLed = [&](std::int32_t) { texts.push_back(rig.time.sysTimeText); };
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(3000);
+    ASSERT_GT(texts.size(), 50u);
+    std::string lastSecond;
+    char lastFigure = '0';
+    for (const std::string& t : texts) {
+        ASSERT_EQ(t.size(), 10u) << t;
+        const std::string second = t.substr(0, 8);
+        if (second != lastSecond) {
+            EXPECT_EQ(t[9], '0') << t;
+        } else {
+            EXPECT_GE(t[9], lastFigure) << t;
+        }
+        EXPECT_LE(t[9], '9');
+        lastSecond = second;
+        lastFigure = t[9];
+    }
+    EXPECT_EQ(rig.time.sysTenths, common::RunTimeToTenths(rig.time.sysTimeText));
+}
+
+TEST_F(ClockFixture, ALateClockTickLogsOneTimeSkipWithItsGap) {
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(1000);
+    rig.lib.clock.stall(1500);
+    rig.lib.clock.advance(2000);
+    ASSERT_EQ(rig.count("TIMESKIP"), 1);
+    const auto* skip = rig.find("TIMESKIP");
+    EXPECT_EQ(skip->type, "5");
+    EXPECT_EQ(skip->title, "1500 millsecs");
+    EXPECT_EQ(skip->scope, "");
+    EXPECT_EQ(skip->message,
+              "There has been a timeskip of 1500 millsecs during which Ombrix could not process "
+              "data");
+}
+
+TEST_F(ClockFixture, NoHourLoadsAtStartUpTheFirstFollowsTheFirstChangeOfHour) {
+    rig.setHour(3, 12, {event("1001")});
+    rig.library({rig.lib.entry("1001")});
+    rig.saveWeek();
+    start(2026, 3, 10, 10, 30, 0);
+    rig.runUntil(2026, 3, 10, 10, 59, 59);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 0);
+    rig.runUntil(2026, 3, 10, 11, 0, 21);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 1);
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001"}));
+}
+
+TEST_F(ClockFixture, WithARecorderBusyTheLoadWaitsForMinuteFifteen) {
+    bool busy = true;
+    rig.clock.sysHooks.recorderBusy = [&] { return busy; };
+    start(2026, 3, 10, 10, 59, 50);
+    rig.runUntil(2026, 3, 10, 11, 15, 19);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 0);
+    rig.runUntil(2026, 3, 10, 11, 15, 21);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 1);
+}
+
+TEST_F(ClockFixture, WhileRandomPlayIsOnTheHourRestartsTheListAndTheLoadWaits) {
+    int restarts = 0;
+    int gameTests = 0;
+    rig.clock.sysHooks.RestartRandomListPlayAtTopOfHour = [&] { ++restarts; };
+    rig.clock.sysHooks.TestForGameHour = [&] { ++gameTests; };
+    rig.clock.randomPlayOn = true;
+    start(2026, 3, 10, 10, 59, 50);
+    rig.runUntil(2026, 3, 10, 11, 5, 0);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(gameTests, 0);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 0);
+    rig.clock.randomPlayOn = false;
+    rig.runUntil(2026, 3, 10, 11, 5, 19, 900);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 0) << "at its second";
+    rig.runUntil(2026, 3, 10, 11, 5, 20, 100);
+    EXPECT_EQ(rig.count("LOADSCHD1"), 1) << "the pending load runs once random play is off";
+    rig.runUntil(2026, 3, 10, 12, 0, 5);
+    EXPECT_EQ(gameTests, 1);
+}
+
+TEST_F(ClockFixture, TheClockStopsOnlyTheRandomPlayItStarted) {
+    rig.clock.tasks.PlayRandomSongs = [] {};
+    rig.engine.d.automationOn = true;
+    rig.air.airSchedHourType = "A";
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(200);
+    EXPECT_TRUE(rig.clock.randomPlayOn) << "an automated hour with an empty list";
+    EXPECT_TRUE(rig.clock.autoRandomStarted);
+
+    platform::ScriptedDialogs dialogs;
+    rig.library({rig.lib.entry("1001")});
+    for (int k = 0; k < 5; ++k)
+        rig.list.appendEvent(playback::NewEvent::owned(1), dialogs, rig.lib.log);
+    rig.lib.clock.advance(200);
+    EXPECT_FALSE(rig.clock.randomPlayOn) << "five events: the clock's random play ends";
+
+    // The operator's own random play in a live hour is left alone.
+    rig.air.airSchedHourType = "L";
+    rig.clock.randomPlayOn = true;
+    rig.lib.clock.advance(1000);
+    EXPECT_TRUE(rig.clock.randomPlayOn);
+    // Nor is it taken over when the list runs empty in an automated hour.
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    rig.air.airSchedHourType = "A";
+    rig.lib.clock.advance(200);
+    EXPECT_FALSE(rig.clock.autoRandomStarted);
+    rig.air.airSchedHourType = "L";
+    rig.lib.clock.advance(200);
+    EXPECT_TRUE(rig.clock.randomPlayOn);
+}
+
+TEST_F(ClockFixture, AStalledAutomationInAnAutomatedHourIsRestarted) {
+    platform::ScriptedDialogs dialogs;
+    rig.library({rig.lib.entry("1001")});
+    rig.list.appendEvent(playback::NewEvent::owned(1), dialogs, rig.lib.log);
+    rig.engine.d.automationOn = true;
+    rig.air.airSchedHourType = "L";
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(300);
+    EXPECT_EQ(rig.engine.stops, 0) << "only in an automated hour";
+    rig.air.airSchedHourType = "A";
+    rig.engine.timerRunning[1] = true;
+    rig.lib.clock.advance(300);
+    EXPECT_EQ(rig.engine.stops, 0) << "a player runs";
+    rig.engine.timerRunning[1] = false;
+    rig.lib.clock.advance(100);
+    EXPECT_EQ(rig.engine.stops, 1);
+    EXPECT_EQ(rig.engine.starts, 1);
+}
+
+TEST_F(ClockFixture, BootStartAndAirScheduleLines) {
+    rig.clock.bootStartPending = true;
+    rig.air.airSchedHourType = "A";
+    start(2026, 3, 10, 10, 59, 50);
+    rig.lib.clock.advance(200);
+    EXPECT_EQ(rig.engine.setups, 1);
+    EXPECT_EQ(rig.engine.starts, 1);
+    const auto* boot = rig.find("StrtAuto");
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(boot->message, "Automation was started");
+    const auto* change = rig.find("AIRSCHED");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->title, "Air sched chng to: A");
+    EXPECT_EQ(change->message, "The type of air schedule hour has changed from: - to: A");
+    rig.runUntil(2026, 3, 10, 11, 0, 1);
+    EXPECT_NE(rig.find("AIRSCHED", "Air sched is: A"), nullptr);
+    EXPECT_EQ(rig.find("AIRSCHED", "Air sched is: A")->message,
+              "The type of air schedule at the start of this hour is: A");
+}
+
+TEST_F(ClockFixture, AHeldPagingButtonRepeatsEveryTickFromTheFifth) {
+    std::vector<std::pair<std::uint64_t, int>> clicks;
+    rig.clock.tasks.holdRepeatClick = [&](int b) {
+        clicks.emplace_back(rig.clock.mainClockTicks(), b);
+    };
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(1000);
+    rig.clock.hold[automation::kHoldListUp] = true;
+    const auto first = rig.clock.mainClockTicks() + 1;
+    rig.lib.clock.advance(700);
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(clicks[0].first, first + 4);
+    EXPECT_EQ(clicks[0].second, automation::kHoldListUp);
+    rig.clock.hold[automation::kHoldListUp] = false;
+    rig.lib.clock.advance(1000);
+    EXPECT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(rig.clock.holdTicksA, 0);
+    // A short press: nothing repeats.
+    rig.clock.hold[automation::kHoldSearch] = true;
+    rig.lib.clock.advance(300);
+    rig.clock.hold[automation::kHoldSearch] = false;
+    rig.lib.clock.advance(1000);
+    EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(ClockFixture, MessagePanelClosesAfterTwoOrFourSeconds) {
+    bool shown = true;
+    bool labelFont = true;
+    int hidden = 0;
+    rig.clock.tasks.messagePanelShown = [&] { return shown; };
+    rig.clock.tasks.messageLabelFont = [&] { return labelFont; };
+    rig.clock.tasks.hideMessagePanel = [&] {
+        ++hidden;
+        shown = false;
+    };
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(1950);
+    EXPECT_EQ(hidden, 0);
+    rig.lib.clock.advance(100);
+    EXPECT_EQ(hidden, 1);
+    shown = true;
+    labelFont = false;
+    rig.lib.clock.advance(3900);
+    EXPECT_EQ(hidden, 1);
+    rig.lib.clock.advance(100);
+    EXPECT_EQ(hidden, 2);
+}
+
+TEST_F(ClockFixture, TheIdleLibraryCheckRunsEveryPeriodAndSoonAfterAClick) {
+    int checks = 0;
+    rig.clock.tasks.CheckLibraryUpdateCommands = [&] { ++checks; };
+    rig.clock.importAudioPeriod = 150;
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(15000);
+    EXPECT_EQ(checks, 1);
+    rig.clock.PL5Click();
+    rig.lib.clock.advance(1000);
+    EXPECT_EQ(checks, 2);
+    bool busy = true;
+    rig.clock.tasks.dirChangeRunning = [&] { return busy; };
+    rig.lib.clock.advance(30000);
+    EXPECT_EQ(checks, 2) << "not while the directory changes";
+}
+
+TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) {
+    std::vector<std::pair<int, std::uint32_t>> seen;
+    rig.clock.tasks.animate = [&](int pos, std::uint32_t c) { seen.emplace_back(pos, c); };
+    rig.engine.mode = true;
+    start(2026, 3, 10, 10, 30, 0);
+    rig.clock.setAnimationEnabled(true);
+    rig.lib.clock.advance(700);
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[0], (std::pair<int, std::uint32_t>{1, automation::animationColour(7)}));
+    EXPECT_EQ(seen[6].first, 1) << "six player lines";
+    rig.engine.mode = false;
+    rig.lib.clock.advance(200);
+    EXPECT_FALSE(rig.clock.animationRunning());
+    EXPECT_EQ(rig.clock.animPanelPos, 0);
+    EXPECT_EQ(automation::animationColour(1), 0xFFD9D9u);
+    EXPECT_EQ(automation::animationColour(36), 0xF90000u);
+}
+
+TEST_F(ClockFixture, AFileReadEveryTickIsReadOnlyWhenItChanges) {
+    const fs::path file = rig.lib.setup / "Zevra Comport.txt";
+    testsupport::TempDataRoot::writeFile(file, "COM3\r\n");
+    std::string label;
+    rig.clock.tasks.consolePortLabel = [&](const std::string& line) { label = line; };
+    automation::WatchedFile probe(file);
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(10000);
+    EXPECT_EQ(label, "COM3");
+    for (int k = 0; k < 100; ++k)
+        probe.firstLine();
+    EXPECT_EQ(probe.reads(), 1);
+    testsupport::TempDataRoot::writeFile(file, "COM12\r\n");
+    rig.lib.clock.advance(200);
+    EXPECT_EQ(label, "COM12");
+    EXPECT_EQ(probe.firstLine(), "COM12");
+    EXPECT_EQ(probe.reads(), 2);
+    fs::remove(file);
+    rig.lib.clock.advance(200);
+    EXPECT_EQ(label, "");
+}
+
+// --- clock-change days ------------------------------------------------------------------------
+
+TEST(ClockChangeDays, TheDaysComeFromTheZoneRules) {
+    ZoneGuard zone("America/New_York");
+    EXPECT_EQ(automation::clockChangeDayOf(2009, 3, 8), ClockChangeDay::Spring);
+    EXPECT_EQ(automation::clockChangeDayOf(2009, 11, 1), ClockChangeDay::Fall);
+    EXPECT_EQ(automation::clockChangeDayOf(2009, 3, 7), ClockChangeDay::None);
+    EXPECT_EQ(automation::clockChangeDayOf(2026, 3, 8), ClockChangeDay::Spring);
+    EXPECT_EQ(automation::clockChangeDayOf(2026, 11, 1), ClockChangeDay::Fall);
+}
+
+struct ClockChangeFixture : ::testing::Test {
+    ZoneGuard zone{"America/New_York"};
+    ClockRig rig;
+    void SetUp() override {
+        std::vector<library::DirectoryInfo> carts;
+        for (int h = 0; h < 6; ++h)
+            carts.push_back(rig.lib.entry("100" + std::to_string(h)));
+        rig.library(carts);
+        for (int h = 0; h < 6; ++h)
+            rig.setHour(1, h, {event("100" + std::to_string(h))});
+        rig.saveWeek();
+        testsupport::TempDataRoot::writeFile(rig.lib.setup / "Daylight Savings On.txt", "");
+    }
+};
+
+TEST_F(ClockChangeFixture, OnTheSpringDayTheLoadAtOneAppendsHourThree) {
+    rig.setTime(2009, 3, 8, 0, 59, 50);
+    rig.clock.startMainClock();
+    rig.runUntil(2009, 3, 8, 1, 0, 21);
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1003"}));
+    rig.runUntil(2009, 3, 8, 3, 0, 21);
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1003", "1004"}));
+}
+
+TEST_F(ClockChangeFixture, OnTheFallDayTheLoadAtMidnightAppendsOneOneTwoThree) {
+    rig.setTime(2009, 10, 31, 23, 59, 50);
+    rig.clock.startMainClock();
+    rig.runUntil(2009, 11, 1, 0, 0, 21);
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001", "1001", "1002", "1003"}));
+    // 1:00 twice and 2:00 append nothing; 3:00 appends hour 4.
+    rig.runUntil(2009, 11, 1, 2, 59, 59);
+    EXPECT_EQ(rig.carts().size(), 4u);
+    rig.runUntil(2009, 11, 1, 3, 0, 21);
+    EXPECT_EQ(rig.carts().back(), "1004");
+    EXPECT_EQ(rig.carts().size(), 5u);
+}
+
+TEST_F(ClockChangeFixture, WithoutTheMarkerFileTheClockChangeIsNotTreated) {
+    fs::remove(rig.lib.setup / "Daylight Savings On.txt");
+    rig.setTime(2009, 3, 8, 0, 59, 50);
+    rig.clock.startMainClock();
+    rig.runUntil(2009, 3, 8, 3, 0, 21);
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1002", "1004"}));
+}
+
+} // namespace
+} // namespace clocktest
