@@ -116,7 +116,7 @@ bool readCartChunkByReference(ByteView head, cartchunkrecord& out) {
     if (!matchAt(head, 0, "RIFF"))
         return false;
     for (std::size_t p = 0; p < kSearchPositions; ++p) {
-        if (!matchAt(head, p, "cart"))
+        if (p >= head.size() || head[p] != 'c' || !matchAt(head, p, "cart"))
             continue;
         cutFields(chunkData(head, p + 4), out, std::string::npos);
         out.StartDate = monthDayYear(out.StartDate.str());
@@ -131,6 +131,11 @@ void readCartChunkByWalk(ByteView head, cartchunkrecord& out, std::vector<std::s
     static constexpr std::array<std::string_view, 7> kChunks = {"RIFF", "fmt ", "fact", "mext",
                                                                 "bext", "data", "cart"};
     for (std::size_t p = 0; p < kSearchPositions; ++p) {
+        // Most bytes start no chunk identifier: the first letter decides cheaply.
+        const unsigned char first = p < head.size() ? head[p] : 0;
+        if (first != 'R' && first != 'f' && first != 'm' && first != 'b' && first != 'd' &&
+            first != 'c')
+            continue;
         bool known = false;
         for (const auto id : kChunks)
             known = known || matchAt(head, p, id);

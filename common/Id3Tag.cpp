@@ -185,33 +185,41 @@ void applyId3v2Frames(ByteView head, ID3TagRecord& record) {
     if (tagSize < 5)
         return;
     const std::uint64_t lastStart = tagSize - 5;
-    for (std::size_t p = 0; p <= lastStart && p + 4 <= head.size(); ++p) {
-        const bool album = matchAt(head, p, "TALB");
-        const bool title = matchAt(head, p, "TIT2");
-        const bool artist = matchAt(head, p, "TPE1");
-        const bool track = matchAt(head, p, "TRCK");
-        if (!album && !title && !artist && !track)
+    // Every occurrence replaces what an earlier one gave, so only the last of each identifier
+    // is read; a head full of identifiers then costs one pass, not one per occurrence.
+    static constexpr std::string_view kIds[4] = {"TALB", "TIT2", "TPE1", "TRCK"};
+    std::optional<std::size_t> last[4];
+    for (std::size_t p = 0; p <= lastStart && p + 4 <= head.size(); ++p)
+        for (int k = 0; k < 4; ++k)
+            if (matchAt(head, p, kIds[k]))
+                last[k] = p;
+    for (int k = 0; k < 4; ++k) {
+        if (!last[k])
             continue;
+        const std::size_t p = *last[k];
         // A frame whose size bytes lie beyond the bytes read has no readable text.
         const std::uint64_t frameSize = p + 8 <= head.size() ? id3v2Size(head, p + 4) : 0;
         const ByteView data = sliceClipped(
             head, p + 10,
             static_cast<std::size_t>(std::min<std::uint64_t>(frameSize, kTagBufferSize)));
-        if (track) {
+        std::string text = frameText(data);
+        switch (k) {
+        case 0:
+            record.album = text;
+            break;
+        case 1:
+            record.title = text;
+            break;
+        case 2:
+            record.artist = text;
+            break;
+        default:
             record.track = "00";
-            std::string text = frameText(data);
             text = text.substr(0, text.find('/'));
             if (const auto n = wholeNumber(text); n && *n >= 0)
                 record.track = *n > 99 ? "99" : twoFigures(*n);
-            continue;
+            break;
         }
-        const std::string text = frameText(data);
-        if (album)
-            record.album = text;
-        if (title)
-            record.title = text;
-        if (artist)
-            record.artist = text;
     }
 }
 

@@ -69,6 +69,8 @@ TagFlags testForAudioFormats(std::string_view fileName, const HeadAndTail& buffe
     f.codedName = std::count(name.begin(), name.end(), '+') >= 2;
     const ByteView tail = buffers.tailView();
     for (std::size_t p = kScanStart; p < tail.size(); ++p) {
+        if (tail[p] != 'T' && tail[p] != '#' && tail[p] != 'V')
+            continue;
         f.id3v1 = f.id3v1 || matchAt(tail, p, "TAG");
         f.goldDisk = f.goldDisk || matchAt(tail, p, "#FIL");
         f.footer = f.footer || matchAt(tail, p, "VLMR");
@@ -76,6 +78,9 @@ TagFlags testForAudioFormats(std::string_view fileName, const HeadAndTail& buffe
     const ByteView head = buffers.headView();
     if (matchAt(head, 0, "RIFF")) {
         for (std::size_t p = 0; p < kHeadPositions; ++p) {
+            const unsigned char c = head[p] | 0x20; // a letter in lower case
+            if (c != 'c' && c != 'b')
+                continue;
             f.cartChunk = f.cartChunk || matchAtIgnoreCase(head, p, "CART");
             f.bext = f.bext || matchAtIgnoreCase(head, p, "BEXT");
         }

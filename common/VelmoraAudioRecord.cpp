@@ -1,5 +1,6 @@
 #include "common/VelmoraAudioRecord.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <cstring>
@@ -108,6 +109,18 @@ VelmoraAudioRecord Read_VelmoraAudioRecord_FromFile(std::string_view mode,
             footer = hooks.packFields(*footer);
     }
     return chooseVelmoraRecord(mode, footer, name);
+}
+
+std::string Write_VelmoraAudioRecord_ToFile(const std::filesystem::path& file,
+                                            const VelmoraAudioRecord& record,
+                                            const VelmoraRecordHooks& hooks) {
+    const bool audio = platform::hasExtension(file, ".wav") ||
+                       platform::hasExtension(file, ".mp2") || platform::hasExtension(file, ".mp3");
+    if (!audio)
+        return kNotWavMp2Mp3;
+    if (hooks.saveFilenameWithRecord)
+        hooks.saveFilenameWithRecord(file, record);
+    return {};
 }
 
 } // namespace common

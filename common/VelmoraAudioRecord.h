@@ -99,6 +99,10 @@ struct VelmoraRecordHooks {
     // Checks and normalises packed field texts (times, run time, dates). Empty: the texts are
     // kept as read, cut to capacity.
     std::function<VelmoraAudioRecord(const VelmoraAudioRecord&)> packFields;
+    // Renames the file to the coded name built from the record (and moves its tagged text).
+    // Empty: nothing is saved.
+    std::function<void(const std::filesystem::path&, const VelmoraAudioRecord&)>
+        saveFilenameWithRecord;
 };
 
 // The record a file's name gives: cart, title, text, intro, extro, type, dates and run time.
@@ -124,5 +128,14 @@ VelmoraAudioRecord chooseVelmoraRecord(std::string_view mode,
 VelmoraAudioRecord Read_VelmoraAudioRecord_FromFile(std::string_view mode,
                                                     const std::filesystem::path& file,
                                                     const VelmoraRecordHooks& hooks);
+
+inline constexpr const char* kNotWavMp2Mp3 =
+    "This is not a WAV, MP2, or MP3 file and can not be saved";
+
+// Saves a record by renaming the file (no byte of the file changes). Only ".WAV", ".MP2" and
+// ".MP3" files (any case) are saved; for any other the message to show is returned, else "".
+std::string Write_VelmoraAudioRecord_ToFile(const std::filesystem::path& file,
+                                            const VelmoraAudioRecord& record,
+                                            const VelmoraRecordHooks& hooks);
 
 } // namespace common

@@ -184,4 +184,20 @@ TEST(VelmoraRecord, ReadFromFileUsesHooks) {
               common::VelmoraAudioRecord{});
 }
 
+TEST(VelmoraRecord, SaveRenamesOnlyAudioFiles) {
+    common::VelmoraRecordHooks hooks;
+    std::vector<std::string> saved;
+    hooks.saveFilenameWithRecord = [&](const std::filesystem::path& p,
+                                       const common::VelmoraAudioRecord&) {
+        saved.push_back(p.filename().string());
+    };
+    const common::VelmoraAudioRecord r;
+    EXPECT_EQ(common::Write_VelmoraAudioRecord_ToFile("/lib/a.WAV", r, hooks), "");
+    EXPECT_EQ(common::Write_VelmoraAudioRecord_ToFile("/lib/b.mp3", r, hooks), "");
+    EXPECT_EQ(common::Write_VelmoraAudioRecord_ToFile("/lib/c.Mp2", r, hooks), "");
+    EXPECT_EQ(common::Write_VelmoraAudioRecord_ToFile("/lib/d.ogg", r, hooks),
+              "This is not a WAV, MP2, or MP3 file and can not be saved");
+    EXPECT_EQ(saved, (std::vector<std::string>{"a.WAV", "b.mp3", "c.Mp2"}));
+}
+
 } // namespace
