@@ -10,6 +10,8 @@
 namespace platform {
 
 bool isValidUtf8(std::string_view bytes);
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; characters that code page lacks become '?'.
 std::string utf8ToCp1252(std::string_view text);
