@@ -33,12 +33,12 @@ const std::vector<std::filesystem::path>& files() {
         const std::filesystem::path dir = mkdtemp(tmpl);
         std::vector<std::filesystem::path> out;
         for (int i = 0; i < 4; ++i) {
-            testsupport::ToneSpec spec;
-            spec.seconds = kSeconds;
-            spec.frequency = 220.0 * (i + 1);
-            spec.amplitude = 0.2;
+            testsupport::ToneSpec audioSpec;
+            audioSpec.seconds = kSeconds;
+            audioSpec.frequency = 220.0 * (i + 1);
+            audioSpec.amplitude = 0.2;
             out.push_back(dir / ("deck" + std::to_string(i) + ".mp3"));
-            testsupport::writeBytes(out.back(), testsupport::encodeMp3(spec, 128));
+            testsupport::writeBytes(out.back(), testsupport::encodeMp3(audioSpec, 128));
         }
         return out;
     }();

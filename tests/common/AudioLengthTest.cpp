@@ -91,8 +91,8 @@ TEST(AudioLength, GeneratedFilesWithinATenth) {
     const std::string mp2 = testsupport::encodeMp2(tone48, 192);
     const struct {
         const char* what;
-        std::string bytes; // empty: a PCM WAV of `spec`
-        ToneSpec spec;
+        std::string bytes; // empty: a PCM WAV of `audioSpec`
+        ToneSpec audioSpec;
     } cases[] = {
         {"PCM WAV 16 bit", "", tone},
         {"PCM WAV 8 bit mono", "", ToneSpec{1.7, 22050, 1, 8}},
@@ -112,13 +112,13 @@ TEST(AudioLength, GeneratedFilesWithinATenth) {
     for (const auto& c : cases) {
         const auto file = root.path() / "a.bin";
         if (c.bytes.empty())
-            testsupport::writeToneWav(file, c.spec);
+            testsupport::writeToneWav(file, c.audioSpec);
         else
             testsupport::writeBytes(file, c.bytes);
         const auto l = common::GetLengthOfAudioFile(file);
         ASSERT_TRUE(l.ok) << c.what;
         // Encoders add up to a frame and a half of delay and padding at the ends.
-        EXPECT_NEAR(seconds(l), c.spec.seconds, 0.1) << c.what;
+        EXPECT_NEAR(seconds(l), c.audioSpec.seconds, 0.1) << c.what;
         EXPECT_EQ(l.text, common::lengthTextFromMilliseconds(l.milliseconds)) << c.what;
     }
 }

@@ -16,18 +16,20 @@ namespace testsupport {
 namespace {
 
 // Interleaved 16-bit samples of the tone.
-std::vector<short> toneSamples(const ToneSpec& spec) {
-    const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.sampleRate));
-    std::vector<short> pcm(frames * static_cast<std::size_t>(spec.channels));
+std::vector<short> toneSamples(const ToneSpec& audioSpec) {
+    const auto frames =
+        static_cast<std::size_t>(std::llround(audioSpec.seconds * audioSpec.sampleRate));
+    std::vector<short> pcm(frames * static_cast<std::size_t>(audioSpec.channels));
     const double twoPi = 6.283185307179586;
     for (std::size_t i = 0; i < frames; ++i) {
-        const double v = spec.frequency > 0
-                             ? spec.amplitude * std::sin(twoPi * spec.frequency *
-                                                         static_cast<double>(i) / spec.sampleRate)
-                             : 0.0;
+        const double v =
+            audioSpec.frequency > 0
+                ? audioSpec.amplitude * std::sin(twoPi * audioSpec.frequency *
+                                                 static_cast<double>(i) / audioSpec.sampleRate)
+                : 0.0;
         const auto s = static_cast<short>(std::lround(v * 32767.0));
-        for (int c = 0; c < spec.channels; ++c)
-            pcm[i * static_cast<std::size_t>(spec.channels) + static_cast<std::size_t>(c)] = s;
+        for (int c = 0; c < audioSpec.channels; ++c)
+            pcm[i * static_cast<std::size_t>(audioSpec.channels) + static_cast<std::size_t>(c)] = s;
     }
     return pcm;
 }
@@ -39,38 +41,38 @@ void putLe(std::string& out, std::uint32_t v, int bytes) {
 
 } // namespace
 
-void writeToneWav(const std::filesystem::path& path, const ToneSpec& spec) {
+void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) {
     // The one tone writer of the project, shared with the demo station.
     kestrane::demo::ToneSpec tone;
-    tone.seconds = spec.seconds;
-    tone.sampleRate = spec.sampleRate;
-    tone.channels = spec.channels;
-    tone.bits = spec.bits;
-    tone.frequency = spec.frequency;
-    tone.amplitude = spec.amplitude;
+    tone.seconds = audioSpec.seconds;
+    tone.sampleRate = audioSpec.sampleRate;
+    tone.channels = audioSpec.channels;
+    tone.bits = audioSpec.bits;
+    tone.frequency = audioSpec.frequency;
+    tone.amplitude = audioSpec.amplitude;
     std::string error;
     if (!kestrane::demo::writeToneWav(path, tone, &error))
         throw std::runtime_error(error);
 }
 
-std::string encodeMp3(const ToneSpec& spec, int kbps) {
+std::string encodeMp3(const ToneSpec& audioSpec, int kbps) {
     lame_global_flags* gf = lame_init();
-    lame_set_num_channels(gf, spec.channels);
-    lame_set_in_samplerate(gf, spec.sampleRate);
-    lame_set_out_samplerate(gf, spec.sampleRate);
+    lame_set_num_channels(gf, audioSpec.channels);
+    lame_set_in_samplerate(gf, audioSpec.sampleRate);
+    lame_set_out_samplerate(gf, audioSpec.sampleRate);
     lame_set_brate(gf, kbps);
-    lame_set_mode(gf, spec.channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_mode(gf, audioSpec.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_bWriteVbrTag(gf, 0);
     lame_set_quality(gf, 7);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
         throw std::runtime_error("LAME rejected the parameters");
     }
-    auto pcm = toneSamples(spec);
-    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(spec.channels));
+    auto pcm = toneSamples(audioSpec);
+    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(audioSpec.channels));
     std::vector<unsigned char> buf(static_cast<std::size_t>(1.25 * frames + 7200));
     int n;
-    if (spec.channels == 1)
+    if (audioSpec.channels == 1)
         n = lame_encode_buffer(gf, pcm.data(), pcm.data(), frames, buf.data(),
                                static_cast<int>(buf.size()));
     else
@@ -89,22 +91,22 @@ std::string encodeMp3(const ToneSpec& spec, int kbps) {
     return out;
 }
 
-std::string encodeMp2(const ToneSpec& spec, int kbps) {
+std::string encodeMp2(const ToneSpec& audioSpec, int kbps) {
     twolame_options* opts = twolame_init();
-    twolame_set_num_channels(opts, spec.channels);
-    twolame_set_in_samplerate(opts, spec.sampleRate);
-    twolame_set_out_samplerate(opts, spec.sampleRate);
+    twolame_set_num_channels(opts, audioSpec.channels);
+    twolame_set_in_samplerate(opts, audioSpec.sampleRate);
+    twolame_set_out_samplerate(opts, audioSpec.sampleRate);
     twolame_set_bitrate(opts, kbps);
-    twolame_set_mode(opts, spec.channels == 1 ? TWOLAME_MONO : TWOLAME_STEREO);
+    twolame_set_mode(opts, audioSpec.channels == 1 ? TWOLAME_MONO : TWOLAME_STEREO);
     if (twolame_init_params(opts) != 0) {
         twolame_close(&opts);
         throw std::runtime_error("twolame rejected the parameters");
     }
-    auto pcm = toneSamples(spec);
-    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(spec.channels));
+    auto pcm = toneSamples(audioSpec);
+    const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(audioSpec.channels));
     std::vector<unsigned char> buf(static_cast<std::size_t>(frames) * 2 + 16384);
     int n;
-    if (spec.channels == 1)
+    if (audioSpec.channels == 1)
         n = twolame_encode_buffer(opts, pcm.data(), pcm.data(), frames, buf.data(),
                                   static_cast<int>(buf.size()));
     else
@@ -123,11 +125,12 @@ std::string encodeMp2(const ToneSpec& spec, int kbps) {
     return out;
 }
 
-std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec& spec, int kbps) {
+std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec& audioSpec,
+                          int kbps) {
     std::string fmt;
     putLe(fmt, static_cast<std::uint32_t>(formatTag), 2);
-    putLe(fmt, static_cast<std::uint32_t>(spec.channels), 2);
-    putLe(fmt, static_cast<std::uint32_t>(spec.sampleRate), 4);
+    putLe(fmt, static_cast<std::uint32_t>(audioSpec.channels), 2);
+    putLe(fmt, static_cast<std::uint32_t>(audioSpec.sampleRate), 4);
     putLe(fmt, static_cast<std::uint32_t>(kbps * 1000 / 8), 4); // average bytes per second
     putLe(fmt, 1, 2);                                           // block align
     putLe(fmt, 0, 2);                                           // bits per sample
@@ -136,7 +139,7 @@ std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec
         putLe(fmt, 12, 2);
         putLe(fmt, 1, 2);
         putLe(fmt, 2, 4);
-        putLe(fmt, static_cast<std::uint32_t>(144 * kbps * 1000 / spec.sampleRate), 2);
+        putLe(fmt, static_cast<std::uint32_t>(144 * kbps * 1000 / audioSpec.sampleRate), 2);
         putLe(fmt, 1, 2);
         putLe(fmt, 1393, 2);
     } else {
@@ -144,7 +147,7 @@ std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec
         putLe(fmt, 22, 2);
         putLe(fmt, 2, 2); // layer 2
         putLe(fmt, static_cast<std::uint32_t>(kbps * 1000), 4);
-        putLe(fmt, spec.channels == 1 ? 8 : 1, 2);
+        putLe(fmt, audioSpec.channels == 1 ? 8 : 1, 2);
         putLe(fmt, 0, 2);
         putLe(fmt, 1, 2);
         putLe(fmt, 0, 2);
@@ -157,7 +160,8 @@ std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec
     body += fmt;
     body += "fact";
     putLe(body, 4, 4);
-    putLe(body, static_cast<std::uint32_t>(std::llround(spec.seconds * spec.sampleRate)), 4);
+    putLe(body, static_cast<std::uint32_t>(std::llround(audioSpec.seconds * audioSpec.sampleRate)),
+          4);
     body += "data";
     putLe(body, static_cast<std::uint32_t>(mpeg.size()), 4);
     body += mpeg;

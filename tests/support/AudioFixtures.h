@@ -11,20 +11,21 @@ struct ToneSpec {
     double seconds = 1.0;
     int sampleRate = 44100;
     int channels = 2;
-    int bits = 16;            // 8, 16 or 24 for WAV
-    double frequency = 1000.0;  // 0 gives silence
-    double amplitude = 0.5;     // of full scale
+    int bits = 16;             // 8, 16 or 24 for WAV
+    double frequency = 1000.0; // 0 gives silence
+    double amplitude = 0.5;    // of full scale
 };
 
 // PCM WAV through libsndfile.
-void writeToneWav(const std::filesystem::path& path, const ToneSpec& spec);
+void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec);
 // Raw MPEG layer 3 frames (no tags) through LAME, constant bit rate.
-std::string encodeMp3(const ToneSpec& spec, int kbps = 128);
+std::string encodeMp3(const ToneSpec& audioSpec, int kbps = 128);
 // Raw MPEG layer 2 frames through twolame.
-std::string encodeMp2(const ToneSpec& spec, int kbps = 192);
+std::string encodeMp2(const ToneSpec& audioSpec, int kbps = 192);
 // A RIFF WAVE file carrying MPEG data: format tag 0x50 (layer 2) or 0x55 (layer 3).
-std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec& spec, int kbps);
+std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec& audioSpec,
+                          int kbps);
 // Writes bytes to a file, creating its folders.
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -127,25 +127,26 @@ StationScenario::~StationScenario() {
     engine.reset();
 }
 
-fs::path StationScenario::addCart(const CartSpec& spec) {
+fs::path StationScenario::addCart(const CartSpec& audioSpec) {
     library::DirectoryInfo e;
-    e.Cart = spec.cart;
-    e.Title = spec.title.empty() ? "Title " + spec.cart : spec.title;
-    e.Text = "Artist " + spec.cart;
-    e.Runtime = common::TenthsToRunTime(static_cast<std::int32_t>(std::lround(spec.seconds * 10)))
-                    .substr(3);
-    e.Intro = spec.intro;
-    e.Extro = spec.extro;
-    e.Type = spec.type;
+    e.Cart = audioSpec.cart;
+    e.Title = audioSpec.title.empty() ? "Title " + audioSpec.cart : audioSpec.title;
+    e.Text = "Artist " + audioSpec.cart;
+    e.Runtime =
+        common::TenthsToRunTime(static_cast<std::int32_t>(std::lround(audioSpec.seconds * 10)))
+            .substr(3);
+    e.Intro = audioSpec.intro;
+    e.Extro = audioSpec.extro;
+    e.Type = audioSpec.type;
     e.StartDate = std::to_string(common::kDefaultStartDay);
     e.KillDate = std::to_string(common::kDefaultKillDay);
     e.Flag = "0";
     std::string name = common::DirinfoToFilename(e);
-    EXPECT_FALSE(name.empty()) << spec.cart;
+    EXPECT_FALSE(name.empty()) << audioSpec.cart;
     ToneSpec tone;
-    tone.seconds = spec.seconds;
-    tone.frequency = spec.frequency;
-    if (spec.mp3) {
+    tone.seconds = audioSpec.seconds;
+    tone.frequency = audioSpec.frequency;
+    if (audioSpec.mp3) {
         name = name.substr(0, name.rfind('.')) + ".mp3";
         writeBytes(libraryFolder() / name, encodeMp3(tone, 128));
     } else {

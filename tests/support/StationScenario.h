@@ -129,7 +129,7 @@ public:
 
     // --- the library ------------------------------------------------------------------
     // Writes the cart's audio file under its coded name into the library folder.
-    std::filesystem::path addCart(const CartSpec& spec);
+    std::filesystem::path addCart(const CartSpec& audioSpec);
     // Reads the library folder into directory row 1, then the pseudo carts "END GAME" and
     // "BREAK", as the scan leaves them.
     void scanLibrary();

@@ -46,20 +46,22 @@ bool fail(std::string* error, const std::string& text) {
 
 } // namespace
 
-bool writeToneWav(const fs::path& path, const ToneSpec& spec, std::string* error) {
+bool writeToneWav(const fs::path& path, const ToneSpec& audioSpec, std::string* error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     SF_INFO info{};
-    info.samplerate = spec.sampleRate;
-    info.channels = spec.channels;
-    const int sub =
-        spec.bits == 8 ? SF_FORMAT_PCM_U8 : (spec.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16);
+    info.samplerate = audioSpec.sampleRate;
+    info.channels = audioSpec.channels;
+    const int sub = audioSpec.bits == 8
+                        ? SF_FORMAT_PCM_U8
+                        : (audioSpec.bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16);
     info.format = SF_FORMAT_WAV | sub;
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!f)
         return fail(error, "cannot write " + path.string() + ": " + sf_strerror(nullptr));
-    const auto frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.sampleRate));
-    const auto channels = static_cast<std::size_t>(spec.channels);
+    const auto frames =
+        static_cast<std::size_t>(std::llround(audioSpec.seconds * audioSpec.sampleRate));
+    const auto channels = static_cast<std::size_t>(audioSpec.channels);
     constexpr double kTwoPi = 6.283185307179586;
     // Written in blocks, so a long tone needs little memory.
     std::vector<short> block(4096 * channels);
@@ -68,9 +70,10 @@ bool writeToneWav(const fs::path& path, const ToneSpec& spec, std::string* error
     while (done < frames && ok) {
         const std::size_t n = std::min<std::size_t>(4096, frames - done);
         for (std::size_t i = 0; i < n; ++i) {
-            const double t = static_cast<double>(done + i) / spec.sampleRate;
-            const double v =
-                spec.frequency > 0 ? spec.amplitude * std::sin(kTwoPi * spec.frequency * t) : 0.0;
+            const double t = static_cast<double>(done + i) / audioSpec.sampleRate;
+            const double v = audioSpec.frequency > 0
+                                 ? audioSpec.amplitude * std::sin(kTwoPi * audioSpec.frequency * t)
+                                 : 0.0;
             const auto s = static_cast<short>(std::lround(v * 32767.0));
             for (std::size_t c = 0; c < channels; ++c)
                 block[i * channels + c] = s;
@@ -120,21 +123,21 @@ fs::path writeToneCart(const fs::path& libraryFolder, const ToneCart& cart, std:
 }
 
 DemoStationSpec defaultDemoStation() {
-    DemoStationSpec spec;
-    spec.carts = {
+    DemoStationSpec audioSpec;
+    audioSpec.carts = {
         {"1001", "Kestrane Demo Station ID", "Kestrane-Ombrix", "O", 6.0, 880.0},
         {"2001", "Tone in A", "Demo Tones", "M", 46.0, 440.0},
         {"2002", "Tone in C sharp", "Demo Tones", "M", 46.0, 554.37},
         {"2003", "Tone in E", "Demo Tones", "M", 46.0, 659.25},
     };
     // 25 rounds of 144 seconds: exactly one hour, 100 events.
-    spec.hourPattern = {"1001", "2001", "2002", "2003"};
-    return spec;
+    audioSpec.hourPattern = {"1001", "2001", "2002", "2003"};
+    return audioSpec;
 }
 
-std::string demoWeekScheduleBytes(const DemoStationSpec& spec) {
+std::string demoWeekScheduleBytes(const DemoStationSpec& audioSpec) {
     std::map<std::string, const ToneCart*> byNumber;
-    for (const auto& c : spec.carts)
+    for (const auto& c : audioSpec.carts)
         byNumber[c.cart] = &c;
 
     // One hour of events: the pattern repeated while it fits the hour and the 100 positions.
@@ -145,9 +148,9 @@ std::string demoWeekScheduleBytes(const DemoStationSpec& spec) {
     std::vector<Event> hour;
     int offset = 0;
     constexpr int kHourTenths = 36000;
-    for (std::size_t i = 0; !spec.hourPattern.empty() && hour.size() < schedules::kHourEvents;
+    for (std::size_t i = 0; !audioSpec.hourPattern.empty() && hour.size() < schedules::kHourEvents;
          ++i) {
-        const auto it = byNumber.find(spec.hourPattern[i % spec.hourPattern.size()]);
+        const auto it = byNumber.find(audioSpec.hourPattern[i % audioSpec.hourPattern.size()]);
         if (it == byNumber.end())
             break;
         const int length = tenthsOf(it->second->seconds);
@@ -181,20 +184,20 @@ std::string demoWeekScheduleBytes(const DemoStationSpec& spec) {
     return bytes;
 }
 
-bool createDemoStation(const fs::path& root, const DemoStationSpec& spec, std::string* error) {
+bool createDemoStation(const fs::path& root, const DemoStationSpec& audioSpec, std::string* error) {
     std::error_code ec;
     const fs::path setup = root / "KestraneSetup";
     for (const char* folder : {"KestraneSetup", "KestraneSchdl", "Library"})
         if (!fs::create_directories(root / folder, ec) && ec)
             return fail(error, "cannot create " + (root / folder).string() + ": " + ec.message());
 
-    for (const auto& cart : spec.carts)
+    for (const auto& cart : audioSpec.carts)
         if (writeToneCart(root / "Library", cart, error).empty())
             return false;
 
     std::string why;
     if (!platform::atomicWrite(root / "KestraneSchdl" / schedules::kSchedFileName,
-                               demoWeekScheduleBytes(spec), &why))
+                               demoWeekScheduleBytes(audioSpec), &why))
         return fail(error, why);
 
     // Every hour of the week automated.
@@ -206,7 +209,7 @@ bool createDemoStation(const fs::path& root, const DemoStationSpec& spec, std::s
         return fail(error, why);
 
     std::vector<std::string> markers{"Windows 10 Selection.txt", "DoNotMessage.txt"};
-    if (spec.playOnStart)
+    if (audioSpec.playOnStart)
         markers.push_back("Play On Start.txt");
     for (const auto& m : markers)
         if (!platform::writeMarker(setup / m, &why))

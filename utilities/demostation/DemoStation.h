@@ -23,7 +23,7 @@ struct ToneSpec {
 
 // Writes the tone through libsndfile, creating the file's folder. False (with the reason in
 // `error`) when the file could not be written.
-bool writeToneWav(const fs::path& path, const ToneSpec& spec, std::string* error = nullptr);
+bool writeToneWav(const fs::path& path, const ToneSpec& audioSpec, std::string* error = nullptr);
 
 // One cart of a generated library.
 struct ToneCart {
@@ -57,13 +57,13 @@ DemoStationSpec defaultDemoStation();
 
 // The week schedule file "PCSched.kst" (17000 records) with the pattern in every hour of the
 // week, each event's start time counted from the top of its hour.
-std::string demoWeekScheduleBytes(const DemoStationSpec& spec);
+std::string demoWeekScheduleBytes(const DemoStationSpec& audioSpec);
 
 // Creates the station under `root` (which should not hold a station yet): the library, the
 // week schedule, every hour of the air schedule "A" (automated), "Play On Start.txt", and the
 // markers that keep the first start from stopping at questions meant for an installer
 // ("Windows 10 Selection.txt", "DoNotMessage.txt"). False with the reason in `error`.
-bool createDemoStation(const fs::path& root, const DemoStationSpec& spec,
+bool createDemoStation(const fs::path& root, const DemoStationSpec& audioSpec,
                        std::string* error = nullptr);
 
 } // namespace kestrane::demo

@@ -24,8 +24,8 @@ int main() {
         return 0;
     }
     std::string error;
-    const auto spec = kestrane::demo::defaultDemoStation();
-    if (!kestrane::demo::createDemoStation(root, spec, &error)) {
+    const auto audioSpec = kestrane::demo::defaultDemoStation();
+    if (!kestrane::demo::createDemoStation(root, audioSpec, &error)) {
         std::fprintf(stderr, "The demo station could not be created in %s: %s\n", root.c_str(),
                      error.c_str());
         return 1;
@@ -34,6 +34,6 @@ int main() {
                 "  %zu tone carts in Library, a week schedule whose every hour is automated,\n"
                 "  and \"Play On Start.txt\": the station plays as soon as it has started.\n"
                 "  To start with an empty data root instead, set KESTRANE_NO_DEMO=1.\n",
-                root.c_str(), spec.carts.size());
+                root.c_str(), audioSpec.carts.size());
     return 0;
 }

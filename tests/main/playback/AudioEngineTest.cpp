@@ -30,9 +30,9 @@ struct EngineRig {
     std::unique_ptr<AudioEngine> engine = std::make_unique<AudioEngine>(*system, clock, log);
     std::int64_t startMs = -1;
 
-    std::filesystem::path tone(const std::string& name, const ToneSpec& spec) {
+    std::filesystem::path tone(const std::string& name, const ToneSpec& audioSpec) {
         const auto p = root.path() / "audio" / name;
-        testsupport::writeToneWav(p, spec);
+        testsupport::writeToneWav(p, audioSpec);
         return p;
     }
     // Opens a file on a program deck and plays it, as the player starts do.
@@ -149,9 +149,9 @@ TEST(AudioEngine, FadeLongerThanTheTimeLeftEndsWithTheFile) {
 TEST(AudioEngine, PitchPlusFourPercentEndsA210SecondFileAt201Point9) {
     EngineRig rig;
     // Silence at a low rate keeps the fixture small; the deck still resamples every frame.
-    ToneSpec spec = toneSpec(210.0, 0.0, 0.0, 8000, 1);
-    spec.bits = 8;
-    const auto file = rig.tone("long.wav", spec);
+    ToneSpec audioSpec = toneSpec(210.0, 0.0, 0.0, 8000, 1);
+    audioSpec.bits = 8;
+    const auto file = rig.tone("long.wav", audioSpec);
     auto& deck = rig.engine->player(EnginePlayer::File1);
     deck.setPitch(4.0);
     rig.play(EnginePlayer::File1, file);

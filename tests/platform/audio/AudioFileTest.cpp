@@ -48,7 +48,7 @@ enum class Packing { Wav, Mp3, Mp2, Mp3InWav, Mp2InWav };
 struct FixtureCase {
     const char* name;
     Packing packing;
-    ToneSpec spec;
+    ToneSpec audioSpec;
     int kbps;
 };
 
@@ -58,23 +58,23 @@ std::filesystem::path makeFixture(const std::filesystem::path& dir, const Fixtur
                                                                                 : ".wav"));
     switch (c.packing) {
     case Packing::Wav:
-        testsupport::writeToneWav(path, c.spec);
+        testsupport::writeToneWav(path, c.audioSpec);
         break;
     case Packing::Mp3:
-        testsupport::writeBytes(path, testsupport::encodeMp3(c.spec, c.kbps));
+        testsupport::writeBytes(path, testsupport::encodeMp3(c.audioSpec, c.kbps));
         break;
     case Packing::Mp2:
-        testsupport::writeBytes(path, testsupport::encodeMp2(c.spec, c.kbps));
+        testsupport::writeBytes(path, testsupport::encodeMp2(c.audioSpec, c.kbps));
         break;
     case Packing::Mp3InWav:
-        testsupport::writeBytes(path,
-                                testsupport::wrapMpegInWav(testsupport::encodeMp3(c.spec, c.kbps),
-                                                           0x55, c.spec, c.kbps));
+        testsupport::writeBytes(
+            path, testsupport::wrapMpegInWav(testsupport::encodeMp3(c.audioSpec, c.kbps), 0x55,
+                                             c.audioSpec, c.kbps));
         break;
     case Packing::Mp2InWav:
-        testsupport::writeBytes(path,
-                                testsupport::wrapMpegInWav(testsupport::encodeMp2(c.spec, c.kbps),
-                                                           0x50, c.spec, c.kbps));
+        testsupport::writeBytes(
+            path, testsupport::wrapMpegInWav(testsupport::encodeMp2(c.audioSpec, c.kbps), 0x50,
+                                             c.audioSpec, c.kbps));
         break;
     }
     return path;
@@ -121,12 +121,12 @@ TEST(AudioFileTable, LengthBitRateAndFirstToneSampleOfEveryFixture) {
         const AudioFileInfo info = opened.decoder->info();
         opened.decoder.reset();
         const bool pcm = c.packing == Packing::Wav;
-        EXPECT_EQ(info.sampleRate, c.spec.sampleRate);
-        EXPECT_EQ(info.channels, c.spec.channels);
+        EXPECT_EQ(info.sampleRate, c.audioSpec.sampleRate);
+        EXPECT_EQ(info.channels, c.audioSpec.channels);
         if (pcm) {
             EXPECT_EQ(info.lengthMs(), 1000);
             EXPECT_EQ(info.bitRateKbps, -1);
-            EXPECT_EQ(info.bitsPerSample, c.spec.bits);
+            EXPECT_EQ(info.bitsPerSample, c.audioSpec.bits);
         } else {
             // MPEG frames hold 1152 samples: the last frame is padded out.
             EXPECT_GE(info.lengthMs(), 990);
@@ -165,8 +165,8 @@ TEST(AudioFileTable, LengthBitRateAndFirstToneSampleOfEveryFixture) {
 
 TEST(AudioFile, TagsAroundTheAudioAreNeverPlayed) {
     testsupport::TempDataRoot root;
-    ToneSpec spec;
-    const std::string mp3 = testsupport::encodeMp3(spec, 128);
+    ToneSpec audioSpec;
+    const std::string mp3 = testsupport::encodeMp3(audioSpec, 128);
     // ID3v2 header with 100 bytes of frames, then the audio, then ID3v1 and the station footer.
     std::string id3v2 = std::string("ID3\x03\x00\x00\x00\x00\x00\x64", 10) + std::string(100, 'T');
     std::string id3v1 = "TAG" + std::string(125, '\xFF');
@@ -201,7 +201,7 @@ TEST(AudioFile, TagsAroundTheAudioAreNeverPlayed) {
 
     // A WAV whose writer never fixed its data size, with the footer behind it: the footer's
     // bytes are not heard as a click at the end.
-    testsupport::writeToneWav(root.path() / "tone.wav", spec);
+    testsupport::writeToneWav(root.path() / "tone.wav", audioSpec);
     std::string wav = readAll(root.path() / "tone.wav");
     for (int i = 0; i < 4; ++i)
         wav[40 + i] = '\xFF';
@@ -214,10 +214,10 @@ TEST(AudioFile, TagsAroundTheAudioAreNeverPlayed) {
 // A damaged file never opens as audio, and says why.
 TEST(AudioFile, DamagedFilesFailToOpenWithAReason) {
     testsupport::TempDataRoot root;
-    ToneSpec spec;
-    testsupport::writeToneWav(root.path() / "tone.wav", spec);
+    ToneSpec audioSpec;
+    testsupport::writeToneWav(root.path() / "tone.wav", audioSpec);
     const std::string wav = readAll(root.path() / "tone.wav");
-    const std::string mp3 = testsupport::encodeMp3(spec, 128);
+    const std::string mp3 = testsupport::encodeMp3(audioSpec, 128);
     std::string badTag = wav;
     badTag[20] = '\x34';
     badTag[21] = '\x12';

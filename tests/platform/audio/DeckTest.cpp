@@ -40,12 +40,12 @@ std::vector<float> render(Deck& deck, int blocks, std::int64_t& frame) {
 
 std::filesystem::path makeTone(const testsupport::TempDataRoot& root, int rate, int channels,
                                double seconds) {
-    testsupport::ToneSpec spec;
-    spec.sampleRate = rate;
-    spec.channels = channels;
-    spec.seconds = seconds;
+    testsupport::ToneSpec audioSpec;
+    audioSpec.sampleRate = rate;
+    audioSpec.channels = channels;
+    audioSpec.seconds = seconds;
     const auto path = root.path() / ("tone-" + std::to_string(rate) + ".wav");
-    testsupport::writeToneWav(path, spec);
+    testsupport::writeToneWav(path, audioSpec);
     return path;
 }
 

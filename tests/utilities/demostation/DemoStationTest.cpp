@@ -42,9 +42,9 @@ TEST(DemoStation, CartsCarryTheirDataInCodedNames) {
 TEST(DemoStation, EveryHourOfTheWeekHoldsAnHourOfTheCarts) {
     testsupport::TempDataRoot temp;
     const fs::path root = temp.dataRoot();
-    const auto spec = demo::defaultDemoStation();
+    const auto audioSpec = demo::defaultDemoStation();
     std::string error;
-    ASSERT_TRUE(demo::createDemoStation(root, spec, &error)) << error;
+    ASSERT_TRUE(demo::createDemoStation(root, audioSpec, &error)) << error;
 
     int files = 0;
     for (const auto& e : fs::directory_iterator(root / "Library")) {
@@ -109,9 +109,9 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
 
 TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     testsupport::TempDataRoot temp;
-    auto spec = demo::defaultDemoStation();
-    spec.playOnStart = false;
-    ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), spec));
+    auto audioSpec = demo::defaultDemoStation();
+    audioSpec.playOnStart = false;
+    ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), audioSpec));
     // The marker automation leaves while it runs, as a power cut leaves it behind.
     testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "Automation is On",
                                          "");
