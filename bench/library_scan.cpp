@@ -35,7 +35,7 @@ public:
 };
 
 // Coded names carry everything, so no file is opened: empty files do.
-class NoAudio final : public AudioFileInspector {
+class NoAudio final : public AudioFileProbe {
 public:
     std::optional<std::int64_t> lengthMs(const fs::path&) override { return std::nullopt; }
     std::optional<TitleArtist> id3v1(const fs::path&) override { return std::nullopt; }

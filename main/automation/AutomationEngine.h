@@ -4,7 +4,7 @@
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/PlayerTimers.h"
-#include "main/automation/SpecialEvents.h"
+#include "main/automation/NonLibraryEvents.h"
 #include "main/automation/TimedEvents.h"
 #include "main/links/EventLog.h"
 #include "main/playback/PlayList.h"

@@ -65,7 +65,7 @@ bool isLibraryAudioExtension(const fs::path& path) {
 
 AudioFileNaming::AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
                                  UsedCartNumbers& usedCartNumbers, DeletedFilesMover& mover,
-                                 AudioFileInspector& inspector, const platform::Clock& clock,
+                                 AudioFileProbe& inspector, const platform::Clock& clock,
                                  links::EventLog& log)
     : directory_(directory), numbers_(numbers), usedCartNumbers_(usedCartNumbers), clock_(clock),
       mover_(mover), inspector_(inspector), log_(log) {}

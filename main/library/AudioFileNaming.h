@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/DirectoryInfo.h"
-#include "main/library/AudioFileInspector.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryFiles.h"
@@ -21,7 +21,7 @@ class AudioFileNaming {
 public:
     AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
                     UsedCartNumbers& usedCartNumbers, DeletedFilesMover& mover,
-                    AudioFileInspector& inspector, const platform::Clock& clock,
+                    AudioFileProbe& inspector, const platform::Clock& clock,
                     links::EventLog& log);
 
     // Whether a full library load is running: the automatic numbers then come from the table
@@ -50,7 +50,7 @@ private:
     UsedCartNumbers& usedCartNumbers_;
     const platform::Clock& clock_;
     DeletedFilesMover& mover_;
-    AudioFileInspector& inspector_;
+    AudioFileProbe& inspector_;
     links::EventLog& log_;
 };
 

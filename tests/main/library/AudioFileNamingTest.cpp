@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kestrane::library::AudioFileInspector;
+using kestrane::library::AudioFileProbe;
 using kestrane::library::AudioFileNaming;
 using kestrane::library::AutoCartNumberTable;
 using kestrane::library::DeletedFilesMover;
@@ -20,7 +20,7 @@ using kestrane::library::Directory;
 using kestrane::library::DirectoryInfo;
 
 // Tags and lengths by file name; every question about a file is counted.
-class FakeInspector final : public AudioFileInspector {
+class FakeInspector final : public AudioFileProbe {
 public:
     std::map<std::string, std::int64_t> lengths; // missing: cannot be measured
     std::map<std::string, TitleArtist> id3;

@@ -7,7 +7,7 @@
 // order, and closed with the pseudo carts, as a scan leaves it.
 
 #include "common/CartFileName.h"
-#include "main/library/AudioFileInspector.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"

@@ -68,7 +68,7 @@ TEST(LibraryFilesTest, MoveToDeletedFilesReplacesAnOlderCopyAndLogsTheReason) {
 }
 
 // Counts every question the naming asks about a file, answered by the real readers.
-class CountingInspector final : public AudioFileInspector {
+class CountingInspector final : public AudioFileProbe {
 public:
     std::map<std::string, int> opened;
     std::optional<std::int64_t> lengthMs(const fs::path& p) override {

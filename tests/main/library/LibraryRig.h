@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using namespace kestrane::library;
 
 // Lengths by file name; a name not listed measures `defaultMs` (nullopt: cannot be measured).
-class FakeInspector final : public AudioFileInspector {
+class FakeInspector final : public AudioFileProbe {
 public:
     std::map<std::string, std::int64_t> lengths;
     std::optional<std::int64_t> defaultMs = 65000;

@@ -12,7 +12,7 @@
 // naming calls them only for names that do not already say everything.
 namespace kestrane::library {
 
-class AudioFileInspector {
+class AudioFileProbe {
 public:
     struct TitleArtist {
         std::string title;
@@ -27,7 +27,7 @@ public:
         std::string title, artist, category, startDate, endDate;
     };
 
-    virtual ~AudioFileInspector() = default;
+    virtual ~AudioFileProbe() = default;
 
     // Play length in milliseconds; nullopt when the file cannot be opened or measured.
     virtual std::optional<std::int64_t> lengthMs(const std::filesystem::path& path) = 0;
@@ -46,7 +46,7 @@ public:
 };
 
 // The station's tag readers and audio-length reader.
-class TagReaderInspector final : public AudioFileInspector {
+class TagReaderInspector final : public AudioFileProbe {
 public:
     std::optional<std::int64_t> lengthMs(const std::filesystem::path& path) override;
     std::optional<TitleArtist> id3v1(const std::filesystem::path& path) override;

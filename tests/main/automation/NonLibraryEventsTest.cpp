@@ -1,6 +1,6 @@
 // The special events on their own: a play list, a recording interface unit and log.
 
-#include "main/automation/SpecialEvents.h"
+#include "main/automation/NonLibraryEvents.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/StationScenario.h"

@@ -1,4 +1,4 @@
-#include "main/automation/SpecialEvents.h"
+#include "main/automation/NonLibraryEvents.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"

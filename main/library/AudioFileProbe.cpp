@@ -1,4 +1,4 @@
-#include "main/library/AudioFileInspector.h"
+#include "main/library/AudioFileProbe.h"
 
 #include "common/AudioLength.h"
 #include "common/BsiAudioVault.h"
@@ -18,14 +18,14 @@ std::optional<std::int64_t> TagReaderInspector::lengthMs(const fs::path& path) {
     return length.milliseconds;
 }
 
-std::optional<AudioFileInspector::TitleArtist> TagReaderInspector::id3v1(const fs::path& path) {
+std::optional<AudioFileProbe::TitleArtist> TagReaderInspector::id3v1(const fs::path& path) {
     const common::ID3TagRecord tag = common::GetID3V1Data(path, nullptr);
     if (tag.title.empty() && tag.artist.empty())
         return std::nullopt;
     return TitleArtist{tag.title.str(), tag.artist.str()};
 }
 
-std::optional<AudioFileInspector::BsiData> TagReaderInspector::bsi(const fs::path& path) {
+std::optional<AudioFileProbe::BsiData> TagReaderInspector::bsi(const fs::path& path) {
     common::BSIRecord r;
     if (!common::GetBSIData(path, r))
         return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<AudioFileInspector::BsiData> TagReaderInspector::bsi(const fs::pat
                    r.extro.str(), r.startDate.str(), r.killDate.str()};
 }
 
-std::optional<AudioFileInspector::CartChunkData>
+std::optional<AudioFileProbe::CartChunkData>
 TagReaderInspector::cartChunk(const fs::path& path) {
     common::cartchunkrecord r;
     if (!common::GetCartChunkByReference(path, r))
@@ -42,7 +42,7 @@ TagReaderInspector::cartChunk(const fs::path& path) {
                          r.EndDate.str()};
 }
 
-std::optional<AudioFileInspector::TitleArtist>
+std::optional<AudioFileProbe::TitleArtist>
 TagReaderInspector::audioVault(const fs::path& path) {
     TitleArtist t;
     if (!common::GetAudiovaultData(path, t.title, t.artist))
