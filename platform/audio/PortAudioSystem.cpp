@@ -18,6 +18,33 @@ double latencyFor(const BufferSettings& s, const PaDeviceInfo* info, bool input)
     return std::max(wanted, low);
 }
 
+// Opens and starts one stream; on any failure nothing stays open and the reason is given.
+bool openStream(PaStream*& stream, const PaStreamParameters* in, const PaStreamParameters* out,
+                const BufferSettings& settings, PaStreamCallback* callback, void* user,
+                std::string* error) {
+    PaError rc = Pa_OpenStream(&stream, in, out, kOutputRate,
+                               static_cast<unsigned long>(settings.framesPerBuffer()), paClipOff,
+                               callback, user);
+    if (rc == paNoError)
+        rc = Pa_StartStream(stream);
+    if (rc == paNoError)
+        return true;
+    if (stream)
+        Pa_CloseStream(stream);
+    stream = nullptr;
+    if (error)
+        *error = Pa_GetErrorText(rc);
+    return false;
+}
+
+void closeStream(PaStream*& stream) {
+    if (!stream)
+        return;
+    Pa_AbortStream(stream);
+    Pa_CloseStream(stream);
+    stream = nullptr;
+}
+
 class PaOutputDriver final : public OutputDriver {
 public:
     PaOutputDriver(OutputBus& bus, PaDeviceIndex device) : bus_(bus), device_(device) {}
@@ -37,28 +64,9 @@ public:
         out.channelCount = kChannels;
         out.sampleFormat = paFloat32;
         out.suggestedLatency = latencyFor(settings, info, false);
-        PaError rc = Pa_OpenStream(&stream_, nullptr, &out, kOutputRate,
-                                   static_cast<unsigned long>(settings.framesPerBuffer()),
-                                   paClipOff, &PaOutputDriver::callback, this);
-        if (rc == paNoError)
-            rc = Pa_StartStream(stream_);
-        if (rc != paNoError) {
-            if (stream_)
-                Pa_CloseStream(stream_);
-            stream_ = nullptr;
-            if (error)
-                *error = Pa_GetErrorText(rc);
-            return false;
-        }
-        return true;
+        return openStream(stream_, nullptr, &out, settings, &PaOutputDriver::callback, this, error);
     }
-    void stop() override {
-        if (!stream_)
-            return;
-        Pa_AbortStream(stream_);
-        Pa_CloseStream(stream_);
-        stream_ = nullptr;
-    }
+    void stop() override { closeStream(stream_); }
     bool running() const override { return stream_ != nullptr; }
 
 private:
@@ -96,28 +104,9 @@ public:
         in.channelCount = channels_;
         in.sampleFormat = paFloat32;
         in.suggestedLatency = latencyFor(settings, info, true);
-        PaError rc = Pa_OpenStream(&stream_, &in, nullptr, kOutputRate,
-                                   static_cast<unsigned long>(settings.framesPerBuffer()),
-                                   paClipOff, &PaCaptureDriver::callback, this);
-        if (rc == paNoError)
-            rc = Pa_StartStream(stream_);
-        if (rc != paNoError) {
-            if (stream_)
-                Pa_CloseStream(stream_);
-            stream_ = nullptr;
-            if (error)
-                *error = Pa_GetErrorText(rc);
-            return false;
-        }
-        return true;
+        return openStream(stream_, &in, nullptr, settings, &PaCaptureDriver::callback, this, error);
     }
-    void stop() override {
-        if (!stream_)
-            return;
-        Pa_AbortStream(stream_);
-        Pa_CloseStream(stream_);
-        stream_ = nullptr;
-    }
+    void stop() override { closeStream(stream_); }
     bool running() const override { return stream_ != nullptr; }
 
 private:
