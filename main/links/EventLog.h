@@ -19,4 +19,14 @@ public:
     virtual void UpdateError(const std::string& cartNumber, int context, int reason) = 0;
 };
 
+// Told of every call made to the station's event log, as it is made (before the entry is
+// written, in call order). Test rigs and monitors listen; subsystems log through EventLog.
+class EventLogListener {
+public:
+    virtual ~EventLogListener() = default;
+    virtual void entryLogged(const std::string& type, const std::string& code,
+                             const std::string& title, const std::string& scope,
+                             const std::string& message) = 0;
+};
+
 } // namespace kestrane::links

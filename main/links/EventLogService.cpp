@@ -137,6 +137,8 @@ void EventLogService::addToLog(std::vector<std::string>& log, std::string line) 
 void EventLogService::UpdateEventLog(const std::string& type, const std::string& code,
                                      const std::string& title, const std::string& scope,
                                      const std::string& message) {
+    for (auto* l : listeners_)
+        l->entryLogged(type, code, title, scope, message);
     if (writing_) {
         if (queued_.size() >= kMaxQueued) {
             fault("too many log calls made while logging; dropped: " + code + " " + message);

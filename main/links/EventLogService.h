@@ -153,6 +153,8 @@ public:
     void setOutputs(EventLogOutputs* outputs) { outputs_ = outputs ? outputs : &noOutputs_; }
     void setLiveView(LiveLogView* view) { liveView_ = view ? view : &noView_; }
     EventLogHooks& hooks() { return hooks_; }
+    // `listener` hears every call from now on; it must outlive the service.
+    void addListener(EventLogListener& listener) { listeners_.push_back(&listener); }
     EventLogPlaces& places() { return places_; }
 
     // In-memory play and spot logs since the last roll-over (entry 1 first).
@@ -172,6 +174,7 @@ public:
         " M 10003    I Want You Test event    0000 - 12 08 05 10 19 45 -- -- -- 00 00";
 
 private:
+    std::vector<EventLogListener*> listeners_;
     struct Call {
         std::string type, code, title, scope, message;
     };

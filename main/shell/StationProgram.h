@@ -12,8 +12,8 @@
 #include "main/automation/MusicHistory.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/TimedEvents.h"
-#include "main/library/AudioFileProbe.h"
 #include "main/library/AudioFileNaming.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
@@ -42,11 +42,14 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
-// The running main program as one object: it owns every subsystem object of the station and
-// wires their hooks, from the main window's creation through power-up to the shutdown. The
-// program entry builds it on the real clock with the Qt windows; tests build it on the
-// simulated clock with scripted dialogs.
+// The running main program as one object and the one builder of the station: it builds every
+// subsystem object once, with the ports it needs, from the main window's creation through
+// power-up to the shutdown. The program entry builds it on the real clock with the Qt windows;
+// the station scenarios, the day station and the benchmarks build it on the simulated clock with
+// scripted dialogs, the file output and a recording interface unit injected.
 namespace kestrane::shell {
 
 class StationProgram {
@@ -63,6 +66,12 @@ public:
         // the timer service (simulated time) rather than in real time on their own thread.
         platform::audio::AudioSelection audio = {};
         bool audioClockDriven = false;
+        // The interface unit on its serial line. None: the stand-in that answers nothing,
+        // until the station has its serial link.
+        automation::InterfaceUnit* interfaceUnit = nullptr;
+        // What the automation players play through. None: the audio engine's decks (tests
+        // put simulated decks here to run a day in seconds).
+        automation::AutomationAudio* playerAudio = nullptr;
     };
 
     // `windowHooks`: the main window's share of the creation hooks (its controls).
@@ -74,6 +83,13 @@ public:
     // Creates the main window's state (TfrmKestrane.FormCreate) and, once the data root is
     // known, every subsystem object. Power-up follows on the power-up timer's first tick.
     MainWindowCreation::Outcome start();
+    // Builds every subsystem object for the data root in `paths` (start() does this once the
+    // window's creation has found the root; station scenarios set the paths themselves).
+    void build();
+
+    // What the program leaves unconnected: capabilities whose subsystem is not built yet and
+    // are served by a stand-in, and main-clock tasks that nothing registered. Sorted.
+    std::vector<std::string> notConnected() const;
 
     // The main window's close query; true when the program may end.
     bool closeQuery();
@@ -121,7 +137,8 @@ public:
     std::unique_ptr<playback::AudioEngine> audioEngine;
     std::unique_ptr<playback::StartTimes> startTimes;
     // Automation, music rotation and the clocks.
-    automation::NoInterfaceUnit interfaceUnit;
+    automation::NoInterfaceUnit noInterfaceUnit;
+    automation::InterfaceUnit* interfaceUnit = &noInterfaceUnit;
     std::unique_ptr<automation::SpecialEvents> specialEvents;
     std::unique_ptr<automation::EngineAudio> engineAudio;
     std::unique_ptr<automation::LibraryLink> libraryLink;
@@ -139,8 +156,19 @@ public:
     MainWindowCreation& creation() { return *creation_; }
 
 private:
-    void buildSubsystems();
-    void wire();
+    // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
+    // StationAutomation.cpp); a later area may use what an earlier one built.
+    void buildShell();
+    void buildLibrary();
+    void buildAudio();
+    void buildAutomation();
+    void wireShell();
+    void wireLibrary();
+    void wireAutomation();
+    // Records that `capability` is served by a stand-in until its subsystem is built.
+    void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
+
+    std::vector<std::string> standIns_;
 
     std::unique_ptr<MainWindowCreation> creation_;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace testsupport {
@@ -39,92 +40,112 @@ std::vector<TeeEventLog::Entry> TeeEventLog::withCode(const std::string& code) c
     return out;
 }
 
+std::optional<int> SimulatedDecks::loadCart(int p, const std::string& path, int playShortMs) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return std::nullopt;
+    const auto entry = common::GetFilenameData(path, {});
+    const std::int32_t tenths = common::RunTimeToTenths("00:" + entry.Runtime.str());
+    if (tenths <= 0)
+        return std::nullopt;
+    deck(p) = {true, false, 0, std::int64_t{tenths} * 100 - playShortMs};
+    return -1;
+}
+
+bool SimulatedDecks::startPlayer(int p) {
+    Deck& d = deck(p);
+    if (!d.loaded)
+        return false;
+    d.started = true;
+    d.startMs = clock_.monotonicMs();
+    return true;
+}
+
+bool SimulatedDecks::playing(int p) const {
+    const Deck& d = deck(p);
+    return d.started && elapsed(d) < d.lengthMs;
+}
+
+std::int64_t SimulatedDecks::msToEndPoint(int p) const {
+    const Deck& d = deck(p);
+    return d.loaded ? std::max<std::int64_t>(0, d.lengthMs - elapsed(d)) : 0;
+}
+
+void SimulatedDecks::playOut(int p, int ms) {
+    Deck& d = deck(p);
+    if (d.started)
+        d.lengthMs = std::min(d.lengthMs, elapsed(d) + ms);
+}
+
 StationScenario::StationScenario(std::chrono::system_clock::time_point start)
-    : clock(start), station(kLibrarySize), directory(station.state.Directory),
-      playList(station.playList),
-      options(shell::OptionPlaces{root.dataRoot(), root.dataRoot(), root.systemDrive(),
-                                  root.systemDrive()}) {
+    : StationScenario(Options{start}) {}
+
+StationScenario::StationScenario(Options o)
+    : clock(o.start), locks(root.path() / "run"), registry(root.path() / "registry.ini"),
+      programFile(root.path() / "program.wav"),
+      simulatedDecks(o.simulatedDecks ? std::make_unique<SimulatedDecks>(clock) : nullptr),
+      program(makeProgram(o)), station(*program->station), directory(station.state.Directory),
+      playList(station.playList), eventLog(program->eventLog),
+      log(std::make_unique<TeeEventLog>(*program->eventLog, clock)), options(*program->options),
+      setupOptions(program->setupOptions), setupFile(program->setupFile), numbers(program->numbers),
+      usedNumbers(program->usedNumbers), mover(program->mover), naming(program->naming),
+      librarySettings(program->librarySettings), random(program->random), checker(program->checker),
+      rotations(program->rotations), audioSystem(program->audioSystem),
+      audioEngine(program->audioEngine), startTimes(program->startTimes),
+      special(program->specialEvents), engine(program->engine) {
+    random.seed(20260314);
+    eventLog->loadLogsAtStart();
+    setupOptions.libraryDir = libraryFolder().string();
+    setupOptions.jinglesFilePath = (dataRoot() / "KestraneSetup" / "KestraneJingles.kst").string();
+    checker->libraryDir = libraryFolder().string();
+}
+
+std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Options& o) {
     for (const char* folder : {"KestraneSetup", "KestraneLogs", "Library", "SpecialEvents",
                                "Deleted Files", "KestraneSchdl"})
         fs::create_directories(root.dataRoot() / folder);
+    fs::create_directories(root.path() / "run");
 
-    links::EventLogPlaces places{root.dataRoot(), root.dataRoot(), "Sat"};
-    links::EventLogHooks logHooks;
-    logHooks.findCart = links::inOrderCartLookup(directory);
-    logHooks.nowPlayingLogTime = [this] { return engine ? engine->nowPlayingLogTime : ""; };
-    eventLog = std::make_unique<links::EventLogService>(clock, dialogs, places, logHooks);
-    eventLog->loadLogsAtStart();
-    log = std::make_unique<TeeEventLog>(*eventLog, clock);
-
-    setupFile = std::make_unique<shell::SetupFile>(options, dialogs, setupOptions);
-    setupFile->hooks.automationMode = [this] { return engine && engine->automationMode; };
-
-    mover = std::make_unique<library::DeletedFilesMover>(root.dataRoot(), *log);
-    naming = std::make_unique<library::AudioFileNaming>(directory, numbers, usedNumbers, *mover,
-                                                        inspector, clock, *log);
-    checker = std::make_unique<library::CartChecker>(directory, *naming, *log, clock,
-                                                     librarySettings, random);
-    checker->libraryDir = libraryFolder();
-    checker->hooks.scheduleDirNumber = [this](int slot) {
-        return slot >= 1 && slot <= playback::PlayList::kSlots ? playList.Schedule(slot).DirNumber
-                                                               : 0;
-    };
-    checker->hooks.setSlot1DirNumber = [this](int d) {
-        auto rows = playList.Schedule(1);
-        rows.DirNumber = d;
-        playList.setSlotRows(1, rows);
-    };
-    rotations = std::make_unique<library::CartRotations>(
-        directory, *checker, *log, librarySettings, random,
-        root.dataRoot() / "KestraneSetup" / "CartRotations.txt");
-
-    programFile = root.path() / "program.wav";
-    audioSystem = platform::audio::createNullAudioSystem({&clock, &clock, true}, programFile);
-    audioEngine = std::make_unique<playback::AudioEngine>(*audioSystem, clock, *log);
-
-    startTimes = std::make_unique<playback::StartTimes>(playList, clock);
-    special =
-        std::make_unique<automation::SpecialEvents>(playList, unit, *log, clock, root.dataRoot());
-    engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
-    libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
-    rebuildEngine(*engineAudio);
-
-    tmrClock = clock.createTimer("tmrClock", 100, [this] {
-        ++mainClockTicks;
-        engine->TestDelayStopAutomation();
-    });
-    tmrClock->setEnabled(true);
-}
-
-void StationScenario::rebuildEngine(automation::AutomationAudio& audio) {
-    engine.reset();
-    engine = std::make_unique<automation::AutomationEngine>(
-        playList, *startTimes, audio, *libraryLink, *special, unit, *log, dialogs, clock, clock);
-
-    // The station's wiring of the engine's hooks that exist already.
-    audioEngine->onFileLoaded = [this](int deck) { engine->fileLoaded(deck); };
-    audioEngine->introLeftTenths = [this](int deck) {
-        return deck >= 1 && deck <= 2
-                   ? engine->players[static_cast<std::size_t>(deck)].introLeftTenths
-                   : engine->timers().play3.introLeftTenths;
-    };
-    engine->hooks.automationMarker = [this](bool on) {
-        options.setMarker(shell::OptionFile::AutomationIsOn, on);
-    };
-    engine->hooks.SaveJinglesDefaultFile = [this] {
-        setupFile->SaveJinglesDefaultFile(engine->automationMode, "KestraneJingles.kst");
-    };
-    engine->hooks.loadCurrentHour = [this](automation::HourLoad how) {
-        hourLoads.push_back(how);
-        for (const auto& cart : currentHourCarts)
-            appendCart(cart);
-        return !currentHourCarts.empty();
-    };
+    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::File;
+    services.audio.file = programFile;
+    services.audioClockDriven = true;
+    services.interfaceUnit = &unit;
+    services.playerAudio = o.playerAudio ? o.playerAudio : simulatedDecks.get();
+    auto p = std::make_unique<shell::StationProgram>(services);
+    p->paths.startDir = root.path();
+    p->paths.programFilesRoot = root.systemDrive();
+    p->paths.rootDir = root.dataRoot();
+    p->paths.localRootDir = root.dataRoot();
+    p->paths.pcRole = "Sat";
+    p->values.defaultLibrarySize = kLibrarySize;
+    p->build();
+    return p;
 }
 
 StationScenario::~StationScenario() {
-    tmrClock.reset();
-    engine.reset();
+    program.reset();
+}
+
+int StationScenario::mainClockTicks() const {
+    return static_cast<int>(program->clockTimers->mainClockTicks());
+}
+
+void StationScenario::scheduleInCurrentHour(const std::vector<std::string>& carts) {
+    const platform::CivilTime now = clock.localTime();
+    int n = 0;
+    for (const auto& cart : carts) {
+        schedules::SchedRecord& r = station.WeekSchedule.at(now.dayOfWeek, now.hour, ++n);
+        const int d = dirOf(cart);
+        r.cartNo = cart;
+        r.title = d ? directory[d].Title.str() : "Title " + cart;
+        r.runTime = d ? directory[d].Runtime.str() : "00:10.0";
+        r.eventType = "M";
+        // Due a minute apart from a minute from now: a start loads what is still to come.
+        r.startTenths = std::to_string(now.tenthsOfDay() + 600 * n);
+    }
+    // Starts load the on-air week from its file.
+    EXPECT_EQ(program->weekStore->SaveKN4Sched(station.WeekSchedule), 0);
 }
 
 fs::path StationScenario::addCart(const CartSpec& audioSpec) {
@@ -141,13 +162,13 @@ fs::path StationScenario::addCart(const CartSpec& audioSpec) {
     e.StartDate = std::to_string(common::kDefaultStartDay);
     e.KillDate = std::to_string(common::kDefaultKillDay);
     e.Flag = "0";
-    std::string name = common::DirinfoToFilename(e);
+    e.Path = (libraryFolder() / (audioSpec.mp3 ? "cart.mp3" : "cart.wav")).string();
+    const std::string name = common::DirinfoToFilename(e);
     EXPECT_FALSE(name.empty()) << audioSpec.cart;
     ToneSpec tone;
     tone.seconds = audioSpec.seconds;
     tone.frequency = audioSpec.frequency;
     if (audioSpec.mp3) {
-        name = name.substr(0, name.rfind('.')) + ".mp3";
         writeBytes(libraryFolder() / name, encodeMp3(tone, 128));
     } else {
         writeToneWav(libraryFolder() / name, tone);
@@ -156,16 +177,14 @@ fs::path StationScenario::addCart(const CartSpec& audioSpec) {
 }
 
 void StationScenario::scanLibrary() {
-    for (int i = 1; i <= directory.LibrarySize(); ++i)
-        directory[i].clear();
-    int k = 0;
-    for (const auto& name : platform::listRegularFiles(libraryFolder())) {
-        directory[++k] = common::GetFilenameData(libraryFolder() / name, {});
-    }
-    directory.DirectoryCount = k + 1;
-    library::createENDGAME(directory);
-    directory.DirectoryCount = k + 2;
-    library::createBREAK(directory);
+    setupOptions.libraryDir = libraryFolder().string();
+    program->clockTimers->startMainClock();
+    // The scan runs on the main clock's first tick; the sound set-up follows two seconds later.
+    for (int waited = 0; waited < 60000 && !engine->startupComplete(); waited += 10)
+        clock.advance(10);
+    EXPECT_TRUE(engine->startupComplete()) << "the first scan did not hand over";
+    // Scenarios go on from a whole second.
+    clock.advance(1000 - clock.localTime().millisecond);
 }
 
 int StationScenario::dirOf(const std::string& cart) const {

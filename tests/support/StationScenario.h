@@ -1,18 +1,17 @@
 #pragma once
 
-// A station for scenario tests: a temporary data root with its folder tree, a small library of
-// generated audio files scanned into the directory, the simulated clock, the audio engine on
-// the `file` output, the real event log, the play list with its start times, the special
-// events with a recording interface unit, and the automation engine wired as the station
-// wires it. Later scenarios (clock timers, hour loads, power-up) build on it.
+// A station for scenario tests: the station program as its one builder makes it, in a
+// temporary data root on the simulated clock, with scripted dialogs, the audio engine on the
+// `file` output and a recording interface unit; a small library of generated audio files is
+// scanned by the program's own first scan.
 
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/NonLibraryEvents.h"
-#include "main/library/AudioFileProbe.h"
 #include "main/library/AudioFileNaming.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
@@ -24,13 +23,19 @@
 #include "main/shell/OptionStore.h"
 #include "main/shell/SetupFile.h"
 #include "main/shell/Station.h"
+#include "main/shell/StationProgram.h"
 #include "platform/Dialogs.h"
+#include "platform/NamedLock.h"
+#include "platform/PcProfile.h"
+#include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/TempDataRoot.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,22 +59,29 @@ public:
     bool portWorks = true;
 };
 
-// Forwards every call to the station's event log and keeps it for assertions.
-class TeeEventLog final : public kestrane::links::EventLog {
+// Hears every call made to the station's event log and keeps it for assertions; as an EventLog
+// it forwards to the station's log (which tells it again as a listener).
+class TeeEventLog final : public kestrane::links::EventLog,
+                          public kestrane::links::EventLogListener {
 public:
     struct Entry {
         std::string type, code, title, scope, message;
         std::int64_t atMs; // monotonic time of the call
     };
-    TeeEventLog(kestrane::links::EventLog& target, const platform::Clock& clock)
-        : target_(target), clock_(clock) {}
+    TeeEventLog(kestrane::links::EventLogService& target, const platform::Clock& clock)
+        : target_(target), clock_(clock) {
+        target.addListener(*this);
+    }
     void UpdateEventLog(const std::string& type, const std::string& code, const std::string& title,
                         const std::string& scope, const std::string& message) override {
-        entries.push_back({type, code, title, scope, message, clock_.monotonicMs()});
         target_.UpdateEventLog(type, code, title, scope, message);
     }
     void UpdateError(const std::string& cart, int context, int reason) override {
         target_.UpdateError(cart, context, reason);
+    }
+    void entryLogged(const std::string& type, const std::string& code, const std::string& title,
+                     const std::string& scope, const std::string& message) override {
+        entries.push_back({type, code, title, scope, message, clock_.monotonicMs()});
     }
     // Entries whose message is exactly `message`.
     std::vector<Entry> withMessage(const std::string& message) const;
@@ -116,13 +128,58 @@ struct CartSpec {
     double frequency = 440.0;
 };
 
+// Decks that play a cart for the run time its file name carries, timed by the clock, without
+// decoding audio: a broadcast day passes in seconds.
+class SimulatedDecks final : public kestrane::automation::AutomationAudio {
+public:
+    explicit SimulatedDecks(const platform::Clock& clock) : clock_(clock) {}
+
+    void releaseFile(int p) override { deck(p) = {}; }
+    std::optional<int> loadCart(int p, const std::string& path, int playShortMs) override;
+    bool startPlayer(int p) override;
+    void closePlayer(int p) override { deck(p) = {}; }
+    bool playing(int p) const override;
+    std::int64_t msToEndPoint(int p) const override;
+    void playOut(int p, int ms) override;
+    bool showDeck(int) override { return true; }
+    void showTimes(int, std::int32_t, std::int32_t) override {}
+
+private:
+    struct Deck {
+        bool loaded = false;
+        bool started = false;
+        std::int64_t startMs = 0;
+        std::int64_t lengthMs = 0;
+    };
+    Deck& deck(int p) { return decks_.at(static_cast<std::size_t>(p)); }
+    const Deck& deck(int p) const { return decks_.at(static_cast<std::size_t>(p)); }
+    std::int64_t elapsed(const Deck& d) const {
+        return d.started ? clock_.monotonicMs() - d.startMs : 0;
+    }
+    const platform::Clock& clock_;
+    std::array<Deck, 4> decks_{};
+};
+
+// The station program as the one builder makes it, on the simulated clock, with scripted
+// dialogs, the `file` audio output and the recording interface unit. The members below the
+// program are the program's own objects under the names the scenarios use.
 class StationScenario {
 public:
     static constexpr int kLibrarySize = 200;
 
-    // The clock starts at `start` (local time; tests run in UTC).
+    struct Options {
+        // The local time the clock starts at (tests run in UTC).
+        std::chrono::system_clock::time_point start =
+            platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 0);
+        // The players' audio: none for the audio engine's decks on the file output.
+        kestrane::automation::AutomationAudio* playerAudio = nullptr;
+        // Players on SimulatedDecks instead (a day of air in seconds).
+        bool simulatedDecks = false;
+    };
+
     explicit StationScenario(std::chrono::system_clock::time_point start =
                                  platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 0));
+    explicit StationScenario(Options options);
     ~StationScenario();
     StationScenario(const StationScenario&) = delete;
     StationScenario& operator=(const StationScenario&) = delete;
@@ -130,11 +187,16 @@ public:
     // --- the library ------------------------------------------------------------------
     // Writes the cart's audio file under its coded name into the library folder.
     std::filesystem::path addCart(const CartSpec& audioSpec);
-    // Reads the library folder into directory row 1, then the pseudo carts "END GAME" and
-    // "BREAK", as the scan leaves them.
+    // The program's first scan: the main clock starts, its first tick scans the library
+    // folder into the directory, and the sound set-up ends the start-up.
     void scanLibrary();
     // Row-1 index of a cart; 0 when absent.
     int dirOf(const std::string& cart) const;
+
+    // --- the schedule -----------------------------------------------------------------
+    // Puts `carts` into the week schedule's current hour, from its first event on, and saves
+    // the week to its file.
+    void scheduleInCurrentHour(const std::vector<std::string>& carts);
 
     // --- the play list ----------------------------------------------------------------
     // Appends a library cart (rotation base when `rotation`); returns its slot.
@@ -146,15 +208,13 @@ public:
     // Makes a slot timed at `tenths` (time of day).
     void setTimed(int slot, std::int32_t tenths);
 
-    // Builds the engine again over another audio (a test's fake), wired as before.
-    void rebuildEngine(kestrane::automation::AutomationAudio& audio);
-
     // --- running ----------------------------------------------------------------------
     // The start-up has finished (library scanned, sound set up) and the operator presses
     // the automation button.
     void startAutomation();
     void advance(std::int64_t ms) { clock.advance(ms); }
     std::int32_t tenthsNow() const { return clock.localTime().tenthsOfDay(); }
+    int mainClockTicks() const;
 
     // Lines of "PCPlainLog.kst" that contain `text`.
     std::vector<std::string> plainLogLines(const std::string& text) const;
@@ -165,48 +225,39 @@ public:
     TempDataRoot root;
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
-    kestrane::shell::Station station;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    RecordingInterfaceUnit unit;
+    // Everything that went on air with the engine's decks is in `programFile`.
+    std::filesystem::path programFile;
+    std::unique_ptr<SimulatedDecks> simulatedDecks;
+    std::unique_ptr<kestrane::shell::StationProgram> program;
+
+    kestrane::shell::Station& station;
     kestrane::library::Directory& directory;
     kestrane::playback::PlayList& playList;
-
-    std::unique_ptr<kestrane::links::EventLogService> eventLog;
+    std::unique_ptr<kestrane::links::EventLogService>& eventLog;
     std::unique_ptr<TeeEventLog> log;
+    kestrane::shell::OptionStore& options;
+    kestrane::shell::SetupOptions& setupOptions;
+    std::unique_ptr<kestrane::shell::SetupFile>& setupFile;
+    kestrane::library::AutoCartNumberTable& numbers;
+    kestrane::library::UsedCartNumbers& usedNumbers;
+    std::unique_ptr<kestrane::library::DeletedFilesMover>& mover;
+    std::unique_ptr<kestrane::library::AudioFileNaming>& naming;
+    kestrane::library::LibrarySettings& librarySettings;
+    kestrane::library::RandomSource& random;
+    std::unique_ptr<kestrane::library::CartChecker>& checker;
+    std::unique_ptr<kestrane::library::CartRotations>& rotations;
+    std::unique_ptr<platform::audio::AudioSystem>& audioSystem;
+    std::unique_ptr<kestrane::playback::AudioEngine>& audioEngine;
+    std::unique_ptr<kestrane::playback::StartTimes>& startTimes;
+    std::unique_ptr<kestrane::automation::SpecialEvents>& special;
+    std::unique_ptr<kestrane::automation::AutomationEngine>& engine;
 
-    kestrane::shell::OptionStore options;
-    kestrane::shell::SetupOptions setupOptions;
-    std::unique_ptr<kestrane::shell::SetupFile> setupFile;
-
-    // The library's collaborators.
-    kestrane::library::AutoCartNumberTable numbers;
-    kestrane::library::UsedCartNumbers usedNumbers;
-    kestrane::library::TagReaderInspector inspector;
-    std::unique_ptr<kestrane::library::DeletedFilesMover> mover;
-    std::unique_ptr<kestrane::library::AudioFileNaming> naming;
-    kestrane::library::LibrarySettings librarySettings;
-    kestrane::library::RandomSource random{20260314};
-    std::unique_ptr<kestrane::library::CartChecker> checker;
-    std::unique_ptr<kestrane::library::CartRotations> rotations;
-
-    // Audio on the `file` output: everything that went on air is in `programFile`.
-    std::filesystem::path programFile;
-    std::unique_ptr<platform::audio::AudioSystem> audioSystem;
-    std::unique_ptr<kestrane::playback::AudioEngine> audioEngine;
-
-    std::unique_ptr<kestrane::playback::StartTimes> startTimes;
-    RecordingInterfaceUnit unit;
-    std::unique_ptr<kestrane::automation::SpecialEvents> special;
-    std::unique_ptr<kestrane::automation::EngineAudio> engineAudio;
-    std::unique_ptr<kestrane::automation::LibraryLink> libraryLink;
-    std::unique_ptr<kestrane::automation::AutomationEngine> engine;
-
-    // A stand-in for the main clock until it exists: every 100 ms the deferred stop is tested.
-    std::unique_ptr<platform::Timer> tmrClock;
-    int mainClockTicks = 0;
-
-    // What the hour loader's hook was asked for, and what it appends (the events of the
-    // "current hour"); empty: nothing to load.
-    std::vector<kestrane::automation::HourLoad> hourLoads;
-    std::vector<std::string> currentHourCarts;
+private:
+    std::unique_ptr<kestrane::shell::StationProgram> makeProgram(const Options& options);
 };
 
 } // namespace testsupport

@@ -160,14 +160,15 @@ public:
 } // namespace
 
 TEST(AutomationRules, FailedStartStopsAutomationAndNotifiesWithoutBlocking) {
-    StationScenario s;
+    DeadOutput dead;
+    StationScenario::Options options;
+    options.playerAudio = &dead;
+    StationScenario s(options);
     s.addCart(CartSpec("1234", 5.0));
     s.addCart(CartSpec("B200", 5.0));
     s.scanLibrary();
     s.appendCart("1234");
     s.appendCart("B200");
-    DeadOutput dead;
-    s.rebuildEngine(dead);
 
     s.startAutomation();
     // The engine is busy starting: the stop is carried out on the next main-clock tick.

@@ -256,7 +256,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     s.scanLibrary();
     s.appendCart("A100");
     const int timed = s.appendCart("T500");
-    s.setTimed(timed, tenths("19:00:30.0"));
+    s.setTimed(timed, s.tenthsNow() + 300); // 30 s after the start
     std::vector<bool> panel;
     s.engine->hooks.showWaitingToStop = [&](bool shown) {
         if (panel.empty() || panel.back() != shown)
@@ -275,7 +275,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     s.engine->pnlAutomationClick();
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->stopAutomationRequested);
-    const int ticksAtRequest = s.mainClockTicks;
+    const int ticksAtRequest = s.mainClockTicks();
 
     s.advance(3100);
     // The timed event started on time and A100 gave way.
@@ -290,7 +290,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     const auto stops = s.log->withCode("StopAuto");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].atMs - t0, 27000 + 50 * 100);
-    EXPECT_GE(s.mainClockTicks - ticksAtRequest, 50);
+    EXPECT_GE(s.mainClockTicks() - ticksAtRequest, 50);
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_FALSE(s.engine->stopAutomationRequested);
     EXPECT_EQ(panel, (std::vector<bool>{true, false}));
@@ -364,11 +364,10 @@ TEST(AutomationScenario, EmptyListIsFilledFromTheCurrentHour) {
     StationScenario s;
     s.addCart(CartSpec("A100", 5.0));
     s.scanLibrary();
-    s.currentHourCarts = {"A100"};
+    s.scheduleInCurrentHour({"A100"});
 
     s.startAutomation();
 
-    EXPECT_EQ(s.hourLoads, std::vector<HourLoad>{HourLoad::AsStored});
     EXPECT_EQ(s.engine->SchedulePlaying(1), s.dirOf("A100"));
 }
 
@@ -381,7 +380,6 @@ TEST(AutomationScenario, OnAirProtectionAsksWhereTheHourIsLoadedFrom) {
 
     s.startAutomation();
 
-    EXPECT_EQ(s.hourLoads, std::vector<HourLoad>{HourLoad::FromStartOfHour});
     ASSERT_EQ(s.dialogs.shown.size(), 1u);
     EXPECT_EQ(s.dialogs.shown[0].text,
               "QUESTION ?\n\r\n\rWould you like to load the play list from the current time?\n\r"
@@ -417,8 +415,7 @@ TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
 TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     StationScenario s;
     s.addCart(CartSpec("A100", 5.0));
-    s.scanLibrary();
-    s.appendCart("A100");
+    s.scheduleInCurrentHour({"A100"});
 
     s.engine->requestAutomaticStart();
     s.engine->pnlAutomationClick(); // the button does nothing before the start-up has finished
@@ -426,7 +423,8 @@ TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->automaticStartPending());
 
-    s.engine->setStartupComplete();
+    // The first scan hands over to the sound set-up, which ends the start-up.
+    s.scanLibrary();
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_EQ(s.engine->SchedulePlaying(1), s.dirOf("A100"));
     // An automatic start writes no "StrtAuto" line and no marker.

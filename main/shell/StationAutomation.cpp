@@ -1,0 +1,161 @@
+// The air side of the station builder: the audio engine, the automation engine, the music
+// picks, the hour loads, the timed events and the clock timers.
+
+#include "main/shell/StationProgram.h"
+
+namespace kestrane::shell {
+namespace {
+
+// What the clocks, the hour loads and the timed events see of the automation engine.
+class EngineLink final : public automation::EngineAccess {
+public:
+    explicit EngineLink(automation::AutomationEngine& engine) : e_(engine) {}
+
+    playback::DeckTimes& decks() override { return e_.decks; }
+    void setAutomationMode(bool on) override { e_.automationMode = on; }
+    bool automationMode() const override { return e_.automationMode; }
+    bool playerTimerRunning(int p) const override { return e_.timers().enabled(p); }
+    bool cuedIsFloating(int p) const override { return player(p).isFloating; }
+    bool deckGoNext(int p) const override { return player(p).deckGoNext; }
+    bool floatingPlayPressed() const override { return e_.floatingPlayPressed; }
+    void setFloatingPlayPressed(bool v) override { e_.floatingPlayPressed = v; }
+    bool audioOn(int p) const override { return player(p).audioOn; }
+    std::int32_t introLeftTenths(int p) const override { return player(p).introLeftTenths; }
+    std::int32_t runtimeTenths(int p) const override { return player(p).runtimeTenths; }
+    void setRuntimeTenths(int p, std::int32_t t) override {
+        if (p >= 1 && p <= 2)
+            e_.players[static_cast<std::size_t>(p)].runtimeTenths = t;
+    }
+    // The fit into the hour changes the pitch through the players' own pitch setting, which
+    // the engine applies; nothing else holds a pitch here.
+    double pitchPercent(int) const override { return 0.0; }
+    void setPitchPercent(int, double) override {}
+    bool loadCartBusy() const override { return e_.loadCartBusy; }
+    bool takeSlotBusy() const override { return e_.takeSlotBusy; }
+    void PlayAutoEvent(int p) override { e_.PlayAutoEvent(p); }
+    // A start by the clock never acts as a second press of the button: automation that runs
+    // already is left running.
+    bool SetupAutomation() override { return !e_.automationOn() && e_.SetupAutomation(false); }
+    void StartAutomationNew(bool manual) override { e_.StartAutomationNew(manual); }
+    void StopAutomation(bool manual) override { e_.StopAutomation(manual); }
+    int eventsPutBack() const override { return e_.eventsPutBack; }
+    void RestartStartAutomation() override { e_.RestartStartAutomation(); }
+
+private:
+    const automation::AutoPlayerState& player(int p) const {
+        return e_.players[static_cast<std::size_t>(p >= 1 && p <= 2 ? p : 0)];
+    }
+    automation::AutomationEngine& e_;
+};
+
+} // namespace
+
+void StationProgram::buildAudio() {
+    auto& clock = services.clock;
+    auto& timers = services.timers;
+    // The output $KESTRANE_AUDIO names (PortAudio falls back to null and says so).
+    audioSystem = platform::audio::createAudioSystem(services.audio,
+                                                     {&clock, &timers, services.audioClockDriven});
+    audioEngine = std::make_unique<playback::AudioEngine>(*audioSystem, timers, *eventLog);
+    startTimes = std::make_unique<playback::StartTimes>(station->playList, clock);
+}
+
+void StationProgram::buildAutomation() {
+    auto& clock = services.clock;
+    auto& timers = services.timers;
+    auto& dialogs = services.dialogs;
+    auto& log = *eventLog;
+    auto& directory = station->state.Directory;
+
+    specialEvents = std::make_unique<automation::SpecialEvents>(station->playList, *interfaceUnit,
+                                                                log, clock, paths.rootDir);
+    engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
+    libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
+    automation::AutomationAudio& playerAudio =
+        services.playerAudio ? *services.playerAudio : *engineAudio;
+    engine = std::make_unique<automation::AutomationEngine>(
+        station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
+        log, dialogs, clock, timers);
+    engineAccess = std::make_unique<EngineLink>(*engine);
+    categories = std::make_unique<automation::MusicCategoryDirectory>(directory.LibrarySize());
+    picks = std::make_unique<automation::CategoryPicks>(directory, *categories, *musicHistory,
+                                                        separations, random, clock);
+    hourTest = std::make_unique<schedules::HourTest>(*checker, librarySettings, *airSchedule,
+                                                     *weekStore, log, dialogs, clock);
+    timedEvents = std::make_unique<automation::TimedEvents>(
+        station->playList, *startTimes, *engineAccess, *checker, *rotations, librarySettings,
+        *airSchedule, systemTime, log, dialogs, timers, random);
+    hourLoader = std::make_unique<automation::HourLoader>(
+        station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
+        *categories, *airSchedule, *engineAccess, *timedEvents, log, dialogs, clock, timers,
+        paths.rootDir);
+    clockTimers = std::make_unique<automation::ClockTimers>(*hourLoader, *timedEvents,
+                                                            *engineAccess, *airSchedule, systemTime,
+                                                            log, clock, timers, paths.setupDir());
+}
+
+void StationProgram::wireAutomation() {
+    const bool scheduling = paths.schedulingPc();
+
+    // The audio engine and the players.
+    audioEngine->onFileLoaded = [this](int deck) { engine->fileLoaded(deck); };
+    audioEngine->introLeftTenths = [this](int deck) {
+        return deck >= 1 && deck <= 2
+                   ? engine->players[static_cast<std::size_t>(deck)].introLeftTenths
+                   : engine->timers().play3.introLeftTenths;
+    };
+
+    // The automation engine.
+    auto& eh = engine->hooks;
+    eh.loadCurrentHour = [this](automation::HourLoad how) {
+        switch (how) {
+        case automation::HourLoad::AsStored:
+            hourLoader->Load_KN4_Sched();
+            break;
+        case automation::HourLoad::FromCurrentTime:
+            hourLoader->Load_KN4_Sched2011("CURRENT");
+            break;
+        case automation::HourLoad::FromStartOfHour:
+            hourLoader->Load_KN4_Sched2011("START");
+            break;
+        }
+        return station->playList.Schedulenumber() > 0;
+    };
+    eh.airSchedHourType = [this] { return airSchedule->airSchedHourType; };
+    // Until the system-time timer has run, the engine reads the clock itself.
+    eh.sysTenths = [this]() -> std::int32_t {
+        return clockTimers->sysTimerRunning() ? systemTime.sysTenths
+                                              : services.clock.localTime().tenthsOfDay();
+    };
+    eh.timedEventTimer = [this](bool on) { timedEvents->setTimerEnabled(on); };
+    eh.Schedule_Pitch_Adjust = [this](int player) { timedEvents->Schedule_Pitch_Adjust(player); };
+    eh.AutosizeFloatingBreak = [this] { timedEvents->AutosizeFloatingBreak(); };
+    eh.FoundFloatingBreak = [this] { return timedEvents->FoundFloatingBreak(); };
+    eh.ClearFloatingBreak2 = [this] { timedEvents->ClearFloatingBreak2(); };
+    eh.automationAnimation = [this](bool on) { clockTimers->setAnimationEnabled(on); };
+    eh.automationMarker = [this](bool on) { options->setMarker(OptionFile::AutomationIsOn, on); };
+    eh.SaveJinglesDefaultFile = [this] {
+        setupFile->SaveJinglesDefaultFile(engine->automationMode, setupOptions.jinglesFilePath);
+    };
+    engine->settings.schedulingPc = scheduling;
+
+    // The clocks.
+    clockTimers->schedulingPc = scheduling;
+    clockTimers->modeFileFound = paths.modeFileFound != 0;
+    clockTimers->musicHistory = musicHistory.get();
+    auto& tasks = clockTimers->tasks;
+    tasks.LoadDirectoryAndSorts = [this] {
+        scan->libraryDir = setupOptions.libraryDir;
+        checker->libraryDir = setupOptions.libraryDir;
+        scan->LoadDirectoryAndSorts();
+    };
+    tasks.directoryLoading = [this] { return scan->directoryLoadRunning(); };
+    tasks.SaveStartUpLog = [this] { startUpLog->SaveStartUpLog(); };
+    tasks.clearStartupIOCapture = [this] { startUpLog->endCapture(); };
+    tasks.TestDelayStopAutomation = [this] { engine->TestDelayStopAutomation(); };
+    tasks.TestForAndSetupAirSchedHour = [this] {
+        airSchedule->TestForAndSetupAirSchedHour(services.clock.localTime(), satellite, false);
+    };
+}
+
+} // namespace kestrane::shell
