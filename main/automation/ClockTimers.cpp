@@ -117,11 +117,13 @@ std::uint32_t animationColour(int entry) {
 // ---------------------------------------------------------------------------------------------
 
 ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAccess& engine,
-                         schedules::AirSchedule& air, SystemTime& time, links::EventLog& log,
+                         schedules::AirSchedule& air, SystemTime& time, MusicHistory& musicHistory,
+                         StationActivity& activity, InterfaceUnit& switcher, links::EventLog& log,
                          const platform::Clock& clock, platform::TimerService& timers,
                          fs::path setupFolder)
     : loader_(loader), timedEvents_(timedEvents), engine_(engine), air_(air), time_(time),
-      log_(log), clock_(clock), setupFolder_(std::move(setupFolder)),
+      musicHistory_(musicHistory), activity_(activity), switcher_(switcher), log_(log),
+      clock_(clock), setupFolder_(std::move(setupFolder)),
       consolePortFile_(setupFolder_ / kConsolePortFile) {
     sysTimer_ = timers.createTimer("tmrSysTenths", kSysTimerMs, [this] { tmrSysTenthsTimer(); });
     mainClock_ = timers.createTimer("tmrClock", kMainClockMs, [this] { tmrClockTimer(); });
@@ -129,7 +131,7 @@ ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAcc
         try {
             tmrAutoAnimeTimer();
         } catch (const std::exception&) {
-            errorTimerText = "ERROR- automation timer";
+            errorTimerText_ = "ERROR- automation timer";
         }
     });
 }
@@ -181,8 +183,8 @@ void ClockTimers::guarded(const char* step, const std::function<void()>& fn) {
     } catch (const std::exception& e) {
         // The step is skipped and the next one runs; the first failure of a step is logged.
         const std::string text = std::string("ERROR- ") + step;
-        if (errorTimerText != text) {
-            errorTimerText = text;
+        if (errorTimerText_ != text) {
+            errorTimerText_ = text;
             log_.UpdateEventLog("X", "TIMERERR", step, "", text + ": " + e.what());
         }
     }
@@ -191,12 +193,15 @@ void ClockTimers::guarded(const char* step, const std::function<void()>& fn) {
 // --- the system-time timer ------------------------------------------------------------------
 
 void ClockTimers::tmrSysTenthsTimer() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
     // 1. Ball-game stop on the third tick after the request.
-    if (gameStopRequest) {
+    if (gameStopRequest_) {
         if (++gameStopTicks_ >= 3) {
-            gameStopRequest = false;
+            gameStopRequest_ = false;
             gameStopTicks_ = 0;
-            guarded("EndGameWithClosure", sysHooks.EndGameWithClosure);
+            sysTasks_.run("EndGameWithClosure", guard);
         }
     } else {
         gameStopTicks_ = 0;
@@ -205,21 +210,21 @@ void ClockTimers::tmrSysTenthsTimer() {
     if (sysFirstTick_) {
         sysFirstTick_ = false;
         if (!markerExists(setupFolder_ / kNoMaximiseFile))
-            guarded("maximise", sysHooks.maximiseMainWindow);
+            guarded("maximise", [this] { view_->maximiseMainWindow(); });
     }
     // 3. Console commands.
-    if (zevraLineChanged) {
-        zevraLineChanged = false;
-        guarded("ProcessZevraCommands", sysHooks.ProcessZevraCommands);
+    if (zevraLineChanged_) {
+        zevraLineChanged_ = false;
+        sysTasks_.run("ProcessZevraCommands", guard);
     }
     // 4. Recorder stop request.
-    if (recorderStopRequest) {
-        recorderStopRequest = false;
-        guarded("stopWaveRecorder", sysHooks.stopWaveRecorder);
+    if (recorderStopRequest_) {
+        recorderStopRequest_ = false;
+        sysTasks_.run("stopWaveRecorder", guard);
     }
     // 5. Boot start after an improper shutdown.
-    if (!schedulingPc && bootStartPending) {
-        bootStartPending = false;
+    if (!settings.schedulingPc && bootStartPending_) {
+        bootStartPending_ = false;
         guarded("boot start", [this] {
             if (engine_.SetupAutomation())
                 engine_.StartAutomationNew(false);
@@ -228,82 +233,84 @@ void ClockTimers::tmrSysTenthsTimer() {
                             "Automation was started");
     }
     // 6. Daily backups decide themselves when to act.
-    if (!schedulingPc)
-        guarded("CreateDailyBackups", sysHooks.CreateDailyBackups);
+    if (!settings.schedulingPc)
+        sysTasks_.run("CreateDailyBackups", guard);
     // 7.-8. Hour and air-schedule type.
     hourChange();
     // 9. Hour load.
-    if (!randomPlayOn)
+    if (!randomPlayOn_)
         hourLoad();
     // 10.-11. Time of day, clock LED and date.
     updateTimeOfDay();
     // 12. Read-outs, computed only where they are shown.
-    if (sysHooks.showTimedMarks)
+    if (view_->showsReadouts()) {
         guarded("DisplayTimedEventsInPanelStack",
-                [this] { sysHooks.showTimedMarks(timedEvents_.DisplayTimedEventsInPanelStack()); });
-    if (sysHooks.showNextEventLed)
+                [this] { view_->showTimedMarks(timedEvents_.DisplayTimedEventsInPanelStack()); });
         guarded("DislayMainTimer",
-                [this] { sysHooks.showNextEventLed(timedEvents_.DislayMainTimer()); });
-    if (sysHooks.showTimeToNextTimedEvent && engine_.automationOn())
-        guarded("DisplayTimedToNextTimedEvent", [this] {
-            sysHooks.showTimeToNextTimedEvent(timedEvents_.DisplayTimedToNextTimedEvent());
-        });
+                [this] { view_->showNextEventLed(timedEvents_.DislayMainTimer()); });
+        if (engine_.automationOn())
+            guarded("DisplayTimedToNextTimedEvent", [this] {
+                view_->showTimeToNextTimedEvent(timedEvents_.DisplayTimedToNextTimedEvent());
+            });
+    }
     // 13. Time sync 90 s after it was asked for.
     if (timeSyncPending_ && clock_.monotonicMs() - timeSyncSetMs_ >= kTimeSyncWaitMs) {
         timeSyncPending_ = false;
-        guarded("SetTimeSync", sysHooks.SetTimeSync);
+        sysTasks_.run("SetTimeSync", guard);
     }
 }
 
 void ClockTimers::hourChange() {
     const platform::CivilTime now = clock_.localTime();
-    clockHour = now.hour;
+    clockHour_ = now.hour;
     const std::string type = air_.airSchedHourType;
-    if (!lastClockHour) {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    if (!lastClockHour_) {
         // No load at start: the first load follows the first change of hour.
-        lastClockHour = clockHour;
-    } else if (*lastClockHour != clockHour) {
+        lastClockHour_ = clockHour_;
+    } else if (*lastClockHour_ != clockHour_) {
         loader_.hourLoadPending = true;
         loader_.newHour();
-        lastClockHour = clockHour;
-        if (type == lastAirSchedType)
+        lastClockHour_ = clockHour_;
+        if (type == lastAirSchedType_)
             log_.UpdateEventLog("1", "AIRSCHED", "Air sched is: " + type, "All",
                                 "The type of air schedule at the start of this hour is: " + type);
-        if (randomPlayOn) {
+        if (randomPlayOn_) {
             if (!engine_.loadCartBusy())
-                guarded("RestartRandomListPlayAtTopOfHour",
-                        sysHooks.RestartRandomListPlayAtTopOfHour);
+                sysTasks_.run("RestartRandomListPlayAtTopOfHour", guard);
         } else {
-            guarded("TestForGameHour", sysHooks.TestForGameHour);
+            sysTasks_.run("TestForGameHour", guard);
         }
     }
-    if (type != lastAirSchedType) {
+    if (type != lastAirSchedType_) {
         log_.UpdateEventLog("1", "AIRSCHED", "Air sched chng to: " + type, "All",
                             "The type of air schedule hour has changed from: " +
-                                (lastAirSchedType.empty() ? std::string("-") : lastAirSchedType) +
+                                (lastAirSchedType_.empty() ? std::string("-") : lastAirSchedType_) +
                                 " to: " + type);
-        lastAirSchedType = type;
+        lastAirSchedType_ = type;
     }
 }
 
 void ClockTimers::hourLoad() {
     const platform::CivilTime now = clock_.localTime();
-    if (sysHooks.recorderBusy && sysHooks.recorderBusy() && now.minute < 15)
+    if (activity_.recorderBusy() && now.minute < 15)
         return;
     if (!loader_.hourLoadPending ||
         !(now.second >= loader_.hourLoadSecond || loader_.hourLoadRetryDue))
         return;
     loader_.hourLoadPending = false;
     loader_.hourLoadRetryDue = false;
-    if (schedulingPc)
+    if (settings.schedulingPc)
         return;
     loader_.autoHourLoadRunning = true;
     guarded("hour load", [this] { TestForDaylightSavingsAndLoadSchedToPlayList(); });
     loader_.autoHourLoadRunning = false;
     // An improper shutdown loses at most the music picks of the last hour. A load that failed
     // (its retry waits) picked nothing.
-    if (musicHistory && !loader_.retryArmed())
-        guarded("music histories", [this] { musicHistory->saveHistories(); });
+    if (!loader_.retryArmed())
+        guarded("music histories", [this] { musicHistory_.saveHistories(); });
 }
 
 void ClockTimers::TestForDaylightSavingsAndLoadSchedToPlayList() {
@@ -341,18 +348,17 @@ void ClockTimers::updateTimeOfDay() {
     if (now.second != lastClockSecond_) {
         secondStartTick_ = tick;
         lastClockSecond_ = now.second;
-        sysTenthsFigure = "0";
+        sysTenthsFigure_ = "0";
     } else {
         const std::int64_t d = (tick - secondStartTick_) / 100;
         if (d < 10)
-            sysTenthsFigure = std::to_string(d);
+            sysTenthsFigure_ = std::to_string(d);
     }
     time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
-                        twoDigits(now.second) + "." + sysTenthsFigure;
+                        twoDigits(now.second) + "." + sysTenthsFigure_;
     time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
 
-    if (sysHooks.showClockLed)
-        guarded("clock LED", [this] { sysHooks.showClockLed(time_.sysTenths); });
+    guarded("clock LED", [this] { view_->showClockLed(time_.sysTenths); });
     static constexpr const char* kDays[] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     const int dateKey = now.year * 10000 + now.month * 100 + now.day;
     if (dateKey != lastDateKey_ && now.dayOfWeek >= 1 && now.dayOfWeek <= 7) {
@@ -361,10 +367,10 @@ void ClockTimers::updateTimeOfDay() {
                                  "/" + twoDigits(now.day) + "/" + twoDigits(now.year % 100);
         if (date != lastDateText_) {
             if (!lastDateText_.empty())
-                guarded("chkStartKillDateClick", sysHooks.chkStartKillDateClick);
+                sysTasks_.run("chkStartKillDateClick",
+                              [this](const char* step, auto& fn) { guarded(step, fn); });
             lastDateText_ = date;
-            if (sysHooks.showDate)
-                guarded("date panel", [this] { sysHooks.showDate(lastDateText_); });
+            guarded("date panel", [this] { view_->showDate(lastDateText_); });
         }
     }
 }
@@ -373,157 +379,210 @@ void ClockTimers::updateTimeOfDay() {
 
 void ClockTimers::tmrClockTimer() {
     ++clockTicks_;
-    // 1. Link start, 2. game start.
-    if (due(linkStart_, 30))
-        guarded("link start", tasks.linkStart);
-    if (due(gameStart_, 3))
-        guarded("game start", tasks.startGameFromPlayList);
-    // 3. The system-time timer runs (enabling a running timer keeps its phase).
-    if (dirLoadedFlag)
+    startStep();
+    readoutStep();
+    onceAfterStartStep();
+    upkeepStep();
+    timeSkipStep();
+    programSwitcherStep();
+    linerStep();
+    airStep();
+    dailyStep();
+    requestsStep();
+    // 48. Start-up completion on the first tick.
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    if (!dirLoadedFlag_) {
+        dirLoadedFlag_ = true;
+        mainTasks_.run("LoadDirectoryAndSorts", guard);
+        mainTasks_.run("loadTimeRecordList", guard);
         sysTimer_->setEnabled(true);
-    // 4.-6.
+    }
+    // 49.-52.
+    mainTasks_.run("libraryIdleCheck", guard);
+    if (recordingFlag_)
+        mainTasks_.run("recorderLevelTrigger", guard);
+    messagePanel();
+    holdRepeat();
+}
+
+// 1.-6. Delayed requests, the system-time timer, the CPU read-out.
+void ClockTimers::startStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    if (due(linkStart_, 30))
+        mainTasks_.run("linkStart", guard);
+    if (due(gameStart_, 3))
+        mainTasks_.run("startGameFromPlayList", guard);
+    // The system-time timer runs (enabling a running timer keeps its phase).
+    if (dirLoadedFlag_)
+        sysTimer_->setEnabled(true);
     if (due(gameBreak_, 5))
-        guarded("game break", tasks.resumeGameAfterBreak);
-    guarded("CPU usage", tasks.cpuUsageReadout);
+        mainTasks_.run("resumeGameAfterBreak", guard);
+    mainTasks_.run("cpuUsageReadout", guard);
     if (due(gameOutputClose_, 30))
-        guarded("game output", tasks.closeGameOutput);
-    // 7. Time panel and next-event read-out.
-    if (modeFileFound) {
-        guarded("time panel", tasks.showTimePanel);
-        if (tasks.showNextEventLabels)
-            guarded("next event", [this] { tasks.showNextEventLabels(nextEventLabels()); });
+        mainTasks_.run("closeGameOutput", guard);
+}
+
+// 7.-16. The time panel and next-event read-out, the one-time checks, the labels and the
+// per-tick upkeep of the links, fades and the deferred stop.
+void ClockTimers::readoutStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    if (settings.modeFileFound) {
+        mainTasks_.run("showTimePanel", guard);
+        if (view_->showsReadouts())
+            guarded("next event", [this] { view_->showNextEventLabels(nextEventLabels()); });
     }
-    // 8. Music export once the about window is gone.
-    if (!musicExportDone_ && !(tasks.aboutShown && tasks.aboutShown())) {
+    // Music export once the about window is gone.
+    if (!musicExportDone_ && !view_->aboutShown()) {
         musicExportDone_ = true;
-        guarded("makemusicexport", tasks.makemusicexport);
+        mainTasks_.run("makemusicexport", guard);
     }
-    // 9. Decoder check after 20 ticks without the opening panel.
-    if (!mpegCheckDone_ && !(tasks.openingPanelShown && tasks.openingPanelShown()) &&
-        ++mpegCheckTicks_ >= 20) {
+    // Decoder check after 20 ticks without the opening panel.
+    if (!mpegCheckDone_ && !view_->openingPanelShown() && ++mpegCheckTicks_ >= 20) {
         mpegCheckDone_ = true;
-        guarded("MPEG check", tasks.TestForAndMessageAboutMMMPEG32DLL);
+        mainTasks_.run("TestForAndMessageAboutMMMPEG32DLL", guard);
     }
-    // 10.-16.
-    guarded("port search", tasks.portSearch);
-    guarded("version labels", tasks.versionAndConsoleLabels);
-    if (tasks.consolePortLabel)
-        guarded("console port", [this] { tasks.consolePortLabel(consolePortFile_.firstLine()); });
-    guarded("week label", tasks.weekLabel);
-    guarded("remote commands", tasks.TestForandExecuteRemoteComCommands);
-    guarded("FadeListEvent", tasks.FadeListEvent);
-    guarded("engine labels", tasks.engineLabels);
-    guarded("TestDelayStopAutomation", tasks.TestDelayStopAutomation);
-    // 17.-19.
+    mainTasks_.run("portSearch", guard);
+    mainTasks_.run("versionAndConsoleLabels", guard);
+    guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
+    mainTasks_.run("weekLabel", guard);
+    mainTasks_.run("TestForandExecuteRemoteComCommands", guard);
+    mainTasks_.run("FadeListEvent", guard);
+    mainTasks_.run("engineLabels", guard);
+    mainTasks_.run("TestDelayStopAutomation", guard);
+}
+
+// 17.-19. The start-up capture ends after a minute; signal generator and game switcher.
+void ClockTimers::onceAfterStartStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
     if (!startupIOCaptureCleared_ && clockTicks_ > kStartUpTicks) {
         startupIOCaptureCleared_ = true;
-        guarded("startupIOCapture", tasks.clearStartupIOCapture);
+        mainTasks_.run("clearStartupIOCapture", guard);
     }
-    guarded("TestSigGen", tasks.TestSigGen);
-    guarded("SetPgmSwitcherForGames", tasks.SetPgmSwitcherForGames);
-    // 20. Time skip.
-    {
-        const std::int64_t tick = clock_.monotonicMs();
-        if (lastClockTick_ && tick - *lastClockTick_ > kTimeSkipMs) {
-            const std::string n = std::to_string(tick - *lastClockTick_);
-            log_.UpdateEventLog("5", "TIMESKIP", n + " millsecs", "",
-                                "There has been a timeskip of " + n +
-                                    " millsecs during which Ombrix could not process data");
-        }
-        lastClockTick_ = tick;
+    mainTasks_.run("TestSigGen", guard);
+    mainTasks_.run("SetPgmSwitcherForGames", guard);
+}
+
+// 20. A main-clock tick more than a second after the last one is logged.
+void ClockTimers::timeSkipStep() {
+    const std::int64_t tick = clock_.monotonicMs();
+    if (lastClockTick_ && tick - *lastClockTick_ > kTimeSkipMs) {
+        const std::string n = std::to_string(tick - *lastClockTick_);
+        log_.UpdateEventLog("5", "TIMESKIP", n + " millsecs", "",
+                            "There has been a timeskip of " + n +
+                                " millsecs during which Ombrix could not process data");
     }
-    // 21.-22.
+    lastClockTick_ = tick;
+}
+
+// 21.-22. The start-up log is saved once, after a minute; the interface unit's presence.
+void ClockTimers::upkeepStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
     if (startUpLogPending_ && clockTicks_ > kStartUpTicks) {
         startUpLogPending_ = false;
-        guarded("SaveStartUpLog", tasks.SaveStartUpLog);
+        mainTasks_.run("SaveStartUpLog", guard);
     }
-    guarded("CorvexCOMPresent", tasks.CorvexCOMPresent);
-    // 23. Program switcher off while automation plays library audio.
-    {
-        const bool gameHolds = tasks.gameHoldsAir && tasks.gameHoldsAir();
-        const bool audio = engine_.audioOn(1) || engine_.audioOn(2);
-        if (audio && !gameHolds) {
-            if (tasks.SetPgmSwitcher)
-                guarded("SetPgmSwitcher", [this] { tasks.SetPgmSwitcher(0); });
-            if (tasks.showPL3)
-                tasks.showPL3(clockcolour::kAqua);
-        } else if (tasks.showPL3) {
-            tasks.showPL3(clockcolour::kStatusBackground);
-        }
+    mainTasks_.run("CorvexCOMPresent", guard);
+}
+
+// 23. The program switcher goes to source 0 while automation plays library audio, unless a
+// ball game holds the air.
+void ClockTimers::programSwitcherStep() {
+    const bool audio = engine_.audioOn(1) || engine_.audioOn(2);
+    if (audio && !activity_.gameHoldsAir()) {
+        guarded("SetPgmSwitcher", [this] { switcher_.setProgramSource(0); });
+        view_->statusLed("PL3", clockcolour::kAqua);
+    } else {
+        view_->statusLed("PL3", clockcolour::kStatusBackground);
     }
-    // 24. Liner clean-up every 15 ticks while a liner plays.
-    if (tasks.linerActive && tasks.linerActive()) {
+}
+
+// 24. Liner clean-up every 15 ticks while a liner plays.
+void ClockTimers::linerStep() {
+    if (activity_.linerActive()) {
         if (++linerTicks_ >= 15) {
             linerTicks_ = 0;
-            guarded("liner clean-up", tasks.linerCleanup);
+            mainTasks_.run("linerCleanup",
+                           [this](const char* step, auto& fn) { guarded(step, fn); });
         }
     } else {
         linerTicks_ = 0;
     }
-    // 25.-27.
-    guarded("air schedule label", tasks.airScheduleLabel);
+}
+
+// 25.-37. Automated hours, demos, read-outs, a liner waiting for a take, satellite data,
+// random play, the status LEDs, the monitor.
+void ClockTimers::airStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    mainTasks_.run("airScheduleLabel", guard);
     randomPlayInAutomatedHours();
     stalledAutomation();
-    // 28.-30.
-    guarded("PlayADemo", tasks.PlayADemo);
-    guarded("elapsed labels", tasks.elapsedLabels);
-    guarded("cue codec", tasks.cueCodecTest);
+    mainTasks_.run("PlayADemo", guard);
+    mainTasks_.run("elapsedLabels", guard);
+    mainTasks_.run("cueCodecTest", guard);
     // 31. A liner waits for the take to finish.
-    if (linerRequest >= 0 && !engine_.takeSlotBusy()) {
-        const int request = linerRequest;
-        linerRequest = -1;
-        if (tasks.PlayLinerFromTimer)
-            guarded("PlayLinerFromTimer", [&] { tasks.PlayLinerFromTimer(request); });
+    if (linerRequest_ >= 0 && !engine_.takeSlotBusy()) {
+        const int request = linerRequest_;
+        linerRequest_ = -1;
+        guarded("PlayLinerFromTimer", [&] { activity_.playLinerFromTimer(request); });
     }
-    // 32.-35.
-    guarded("DisplaySatData_New", tasks.DisplaySatData_New);
-    guarded("record switcher label", tasks.recordSwitcherLabel);
-    guarded("PlayRandomSongs", tasks.PlayRandomSongs);
-    guarded("MyStatusLEDS", tasks.MyStatusLEDS);
-    // 36.-37.
-    if (tasks.statusLed)
+    mainTasks_.run("DisplaySatData_New", guard);
+    mainTasks_.run("recordSwitcherLabel", guard);
+    mainTasks_.run("PlayRandomSongs", guard);
+    mainTasks_.run("MyStatusLEDS", guard);
+    if (view_->showsReadouts())
         statusLeds();
-    guarded("OmbrixMonitorRecovery", tasks.OmbrixMonitorRecovery);
-    // 38. Once a day at 23:20:00.
+    mainTasks_.run("OmbrixMonitorRecovery", guard);
+}
+
+// 38.-43. Once a day at 23:20:00; music scheduling, keep-alive, port labels, the air-schedule
+// hour; the blink phase.
+void ClockTimers::dailyStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
     if (time_.sysTimeText.starts_with("23:20:00")) {
         if (!trimDoneToday_) {
             trimDoneToday_ = true;
-            guarded("TrimAppMemorySize", tasks.TrimAppMemorySize);
+            mainTasks_.run("TrimAppMemorySize", guard);
         }
     } else {
         trimDoneToday_ = false;
     }
-    // 39.-42.
-    guarded("EnableMusicschedulingInAirSchedule", tasks.EnableMusicschedulingInAirSchedule);
-    guarded("keep-alive", tasks.keepAlive);
-    guarded("port labels", tasks.portLabels);
-    guarded("TestForAndSetupAirSchedHour", tasks.TestForAndSetupAirSchedHour);
-    // 43. Blink phase.
-    if (++blinkTicks > 7) {
-        blinkTicks = 1;
-        blinkOn = !blinkOn;
+    mainTasks_.run("EnableMusicschedulingInAirSchedule", guard);
+    mainTasks_.run("keepAlive", guard);
+    mainTasks_.run("portLabels", guard);
+    mainTasks_.run("TestForAndSetupAirSchedHour", guard);
+    if (++blinkTicks_ > 7) {
+        blinkTicks_ = 1;
+        blinkOn_ = !blinkOn_;
     }
-    // 44.-47.
-    guarded("LoadTestScreen", tasks.LoadTestScreen);
-    guarded("custom event panel", tasks.customEventPanel);
-    guarded("event editor", tasks.eventEditorHighlights);
-    if (cartWallAsDirRequest) {
-        cartWallAsDirRequest = false;
-        guarded("LoadCartWallAsDir", tasks.LoadCartWallAsDir);
+}
+
+// 44.-47. The test screen, the custom-event panel, the event editor, the cart wall as a
+// directory when asked for.
+void ClockTimers::requestsStep() {
+    const auto guard = [this](const char* step, const std::function<void()>& fn) {
+        guarded(step, fn);
+    };
+    mainTasks_.run("LoadTestScreen", guard);
+    mainTasks_.run("customEventPanel", guard);
+    mainTasks_.run("eventEditorHighlights", guard);
+    if (cartWallAsDirRequest_) {
+        cartWallAsDirRequest_ = false;
+        mainTasks_.run("LoadCartWallAsDir", guard);
     }
-    // 48. Start-up completion on the first tick.
-    if (!dirLoadedFlag) {
-        dirLoadedFlag = true;
-        guarded("LoadDirectoryAndSorts", tasks.LoadDirectoryAndSorts);
-        guarded("time-record list", tasks.loadTimeRecordList);
-        sysTimer_->setEnabled(true);
-    }
-    // 49.-52.
-    idleLibraryCheck();
-    if (recordingFlag)
-        guarded("recorder level trigger", tasks.recorderLevelTrigger);
-    messagePanel();
-    holdRepeat();
 }
 
 NextEventLabels ClockTimers::nextEventLabels() {
@@ -546,16 +605,16 @@ NextEventLabels ClockTimers::nextEventLabels() {
     out.caption = "Next event...";
     const bool run1 = engine_.playerTimerRunning(1);
     const bool run2 = engine_.playerTimerRunning(2);
-    if ((run1 && !run2) || nextEventPlayer == 1) {
-        nextEventPlayer = overlapPlayer = 1;
+    if ((run1 && !run2) || nextEventPlayer_ == 1) {
+        nextEventPlayer_ = overlapPlayer_ = 1;
         out.time = minutesSeconds(d.LoadScheduleP2start - now);
-    } else if ((run2 && !run1) || nextEventPlayer == 2) {
-        nextEventPlayer = overlapPlayer = 2;
+    } else if ((run2 && !run1) || nextEventPlayer_ == 2) {
+        nextEventPlayer_ = overlapPlayer_ = 2;
         out.time = minutesSeconds(d.LoadScheduleP1start - now);
     } else if (run1 && run2) {
-        nextEventPlayer = 0;
+        nextEventPlayer_ = 0;
         const std::int32_t other =
-            overlapPlayer == 1 ? d.player2RemainingTenths : d.player1RemainingTenths;
+            overlapPlayer_ == 1 ? d.player2RemainingTenths : d.player1RemainingTenths;
         out.time = minutesSeconds(other);
     }
     if (!run1 && !run2) {
@@ -577,28 +636,30 @@ NextEventLabels ClockTimers::nextEventLabels() {
 
 void ClockTimers::randomPlayInAutomatedHours() {
     // Random play switched off elsewhere is no longer the clock's to stop.
-    if (!randomPlayOn)
-        autoRandomStarted = false;
+    if (!randomPlayOn_)
+        autoRandomStarted_ = false;
     if (platform::trim(air_.airSchedHourType) == "A" && engine_.automationOn()) {
         const auto& decksList = loader_.playList();
         // Random play that the station does not have cannot fill the list; switching it on
-        // would only hold back the hour loads.
-        if (decksList.Schedule(1).DirNumber == 0 && !randomPlayOn && tasks.PlayRandomSongs) {
-            randomPlayOn = true;
-            autoRandomStarted = true;
+        // would only hold_ back the hour loads.
+        if (decksList.Schedule(1).DirNumber == 0 && !randomPlayOn_ &&
+            mainTasks_.has("PlayRandomSongs")) {
+            randomPlayOn_ = true;
+            autoRandomStarted_ = true;
         }
-        if (autoRandomStarted && decksList.Schedule(5).DirNumber != 0) {
-            randomPlayOn = false;
-            autoRandomStarted = false;
+        if (autoRandomStarted_ && decksList.Schedule(5).DirNumber != 0) {
+            randomPlayOn_ = false;
+            autoRandomStarted_ = false;
         }
-    } else if (autoRandomStarted) {
-        randomPlayOn = false;
-        autoRandomStarted = false;
+    } else if (autoRandomStarted_) {
+        randomPlayOn_ = false;
+        autoRandomStarted_ = false;
     }
 }
 
 void ClockTimers::stalledAutomation() {
-    if (schedulingPc || platform::trim(air_.airSchedHourType) != "A" || !engine_.automationOn())
+    if (settings.schedulingPc || platform::trim(air_.airSchedHourType) != "A" ||
+        !engine_.automationOn())
         return;
     const playback::DeckTimes& d = engine_.decks();
     if (loader_.playList().Schedule(1).DirNumber == 0 || d.SchedulePlaying1 != 0 ||
@@ -613,96 +674,76 @@ void ClockTimers::stalledAutomation() {
 
 void ClockTimers::statusLeds() {
     auto led = [this](const char* name, bool on, std::uint32_t off) {
-        tasks.statusLed(name, on ? clockcolour::kAqua : off);
+        view_->statusLed(name, on ? clockcolour::kAqua : off);
     };
     led("play1led", engine_.playerTimerRunning(1), clockcolour::kLightBlue);
     led("play2led", engine_.playerTimerRunning(2), clockcolour::kLightBlue);
     led("timedled", timedEvents_.timerRunning(), clockcolour::kLightBlue);
     led("autoloadingpnl", animationRunning(), clockcolour::kStatusBackground);
-    led("loadingdirpnl", tasks.directoryLoading && tasks.directoryLoading(),
-        clockcolour::kStatusBackground);
-    led("PL5", tasks.dirChangeRunning && tasks.dirChangeRunning(), clockcolour::kStatusBackground);
-}
-
-void ClockTimers::idleLibraryCheck() {
-    const bool idle = !(tasks.libraryIdleConditions && !tasks.libraryIdleConditions()) &&
-                      !(tasks.dirChangeRunning && tasks.dirChangeRunning()) && !recordingFlag &&
-                      !(tasks.directoryLoading && tasks.directoryLoading());
-    if (!idle)
-        return;
-    ++idleTicks;
-    if (idleTicks >= importAudioPeriod) {
-        idleTicks = 0;
-        if (!schedulingPc)
-            guarded("CheckLibraryUpdateCommands", tasks.CheckLibraryUpdateCommands);
-        guarded("audio import", tasks.audioImportTimerOn);
-    }
-    if (tasks.showIdleCountdown)
-        tasks.showIdleCountdown(importAudioPeriod - idleTicks);
+    led("loadingdirpnl", activity_.directoryLoading(), clockcolour::kStatusBackground);
+    led("PL5", activity_.dirChangeRunning(), clockcolour::kStatusBackground);
 }
 
 void ClockTimers::messagePanel() {
-    if (!(tasks.messagePanelShown && tasks.messagePanelShown())) {
-        messageTicks = 0;
+    if (!view_->messagePanelShown()) {
+        messageTicks_ = 0;
         return;
     }
-    messageTicks += 10;
-    const int limit = tasks.messageLabelFont && tasks.messageLabelFont() ? 200 : 400;
-    if (messageTicks >= limit) {
-        messageTicks = 0;
-        guarded("message panel", tasks.hideMessagePanel);
+    messageTicks_ += 10;
+    const int limit = view_->messageLabelFont() ? 200 : 400;
+    if (messageTicks_ >= limit) {
+        messageTicks_ = 0;
+        guarded("message panel", [this] { view_->hideMessagePanel(); });
     }
 }
 
 void ClockTimers::holdRepeat() {
     bool anyHeld = false;
-    for (bool h : hold)
+    for (bool h : hold_)
         anyHeld = anyHeld || h;
-    const bool searchOrWall = hold[kHoldSearch] || hold[kHoldWallBack] || hold[kHoldWallForward] ||
-                              hold[kHoldWall2Back] || hold[kHoldWall2Forward];
-    holdTicksA = anyHeld ? std::min(holdTicksA + 10, 50) : 0;
-    holdTicksB = searchOrWall ? std::min(holdTicksB + 10, 30) : 0;
+    const bool searchOrWall = hold_[kHoldSearch] || hold_[kHoldWallBack] ||
+                              hold_[kHoldWallForward] || hold_[kHoldWall2Back] ||
+                              hold_[kHoldWall2Forward];
+    holdTicksA_ = anyHeld ? std::min(holdTicksA_ + 10, 50) : 0;
+    holdTicksB_ = searchOrWall ? std::min(holdTicksB_ + 10, 30) : 0;
     if (!anyHeld)
         return;
-    if (holdTicksA < 50)
+    if (holdTicksA_ < 50)
         return;
-    pageRepeatFlag = true;
-    if (!tasks.holdRepeatClick)
-        return;
+    pageRepeatFlag_ = true;
     for (int b = kHoldDirBack; b <= kHoldListDown; ++b) {
-        if (hold[static_cast<std::size_t>(b)]) {
-            tasks.holdRepeatClick(b);
+        if (hold_[static_cast<std::size_t>(b)]) {
+            view_->holdRepeatClick(b);
             return;
         }
     }
-    if (holdTicksB == 30) {
+    if (holdTicksB_ == 30) {
         for (int b = kHoldSearch; b <= kHoldWall2Forward; ++b) {
-            if (hold[static_cast<std::size_t>(b)]) {
-                tasks.holdRepeatClick(b);
+            if (hold_[static_cast<std::size_t>(b)]) {
+                view_->holdRepeatClick(b);
                 return;
             }
         }
     }
-    if (hold[kHoldDirShift])
-        tasks.holdRepeatClick(kHoldDirShift);
+    if (hold_[kHoldDirShift])
+        view_->holdRepeatClick(kHoldDirShift);
 }
 
 // --- the animation ------------------------------------------------------------------------------
 
 void ClockTimers::tmrAutoAnimeTimer() {
     if (!engine_.automationOn() && !engine_.automationMode()) {
-        animPanelPos = 0;
-        animColorPos = 0;
+        animPanelPos_ = 0;
+        animColorPos_ = 0;
         animTimer_->setEnabled(false);
         return;
     }
-    animPanelPos = animPanelPos % 6 + 1;
-    animColorPos = animColorPos % 36 + 1;
-    int c = animColorPos;
+    animPanelPos_ = animPanelPos_ % 6 + 1;
+    animColorPos_ = animColorPos_ % 36 + 1;
+    int c = animColorPos_;
     for (int k = 1; k <= 6; ++k)
         c = c % 36 + 1;
-    if (tasks.animate)
-        tasks.animate(animPanelPos, animationColour(c));
+    view_->animate(animPanelPos_, animationColour(c));
 }
 
 } // namespace kestrane::automation

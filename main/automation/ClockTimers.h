@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/automation/ClockTaskTable.h"
+#include "main/automation/InterfaceUnit.h"
 #include "main/automation/TimedEvents.h"
 
 #include <array>
@@ -75,94 +77,121 @@ struct NextEventLabels {
     std::uint32_t captionColour = clockcolour::kAqua;
 };
 
-// Calls of the system-time timer into parts built elsewhere. Each does nothing (or reads as
-// "no", "off", "not shown") until it is filled.
-struct SysTimerHooks {
-    std::function<void()> EndGameWithClosure;   // ball game (game stop, third tick)
-    std::function<void()> maximiseMainWindow;   // first tick, without "Do Not Maximize.txt"
-    std::function<void()> ProcessZevraCommands; // console line, when it signalled
-    std::function<void()> stopWaveRecorder;     // recorder stop request
-    std::function<void()> CreateDailyBackups;   // every tick, not on a scheduling PC
-    std::function<void()> RestartRandomListPlayAtTopOfHour; // random play at the new hour
-    std::function<void()> TestForGameHour;                  // ball game at the new hour
-    std::function<bool()> recorderBusy;                     // any of the four recorder busy flags
-    std::function<void(std::int32_t sysTenths)> showClockLed;
-    std::function<void(const std::string& dateText)> showDate; // "ddd, mm/dd/yy"
-    std::function<void()> chkStartKillDateClick;               // the date changed, option on
-    std::function<void()> SetTimeSync;                         // 90 s after a time-sync request
-    // Read-outs of the timed events; computed only when shown.
-    std::function<void(const std::array<bool, 6>& marks)> showTimedMarks;
-    std::function<void(const NextEventReadout&)> showNextEventLed;
-    std::function<void(const std::string&)> showTimeToNextTimedEvent;
+// What the clocks show: the clock LED, the date, the read-outs, the status LEDs, the animation
+// and the message panel. Every method does nothing (or answers "not shown") until the main
+// window attaches itself.
+class ClockView {
+public:
+    virtual ~ClockView() = default;
+    // First system-time tick, without "Do Not Maximize.txt".
+    virtual void maximiseMainWindow() {}
+    virtual void showClockLed(std::int32_t /*sysTenths*/) {}
+    virtual void showDate(const std::string& /*dateText "ddd, mm/dd/yy"*/) {}
+    // The read-outs of the timed events, the next-event labels and the status LEDs are worked
+    // out only while a window shows them.
+    virtual bool showsReadouts() const { return false; }
+    virtual void showTimedMarks(const std::array<bool, 6>& /*marks*/) {}
+    virtual void showNextEventLed(const NextEventReadout&) {}
+    virtual void showTimeToNextTimedEvent(const std::string&) {}
+    virtual void showNextEventLabels(const NextEventLabels&) {}
+    // The console port file's first line.
+    virtual void showConsolePort(const std::string& /*line*/) {}
+    // A status LED ("play1led", "timedled", "PL3"...) takes `colour`.
+    virtual void statusLed(const std::string& /*led*/, std::uint32_t /*colour*/) {}
+    // The animation: the player indicator `pos` (1..6) and the automation button take `colour`.
+    virtual void animate(int /*pos*/, std::uint32_t /*colour*/) {}
+    // A held paging button is clicked again.
+    virtual void holdRepeatClick(int /*button*/) {}
+    virtual bool aboutShown() const { return false; }
+    virtual bool openingPanelShown() const { return false; }
+    // The notice panel: shown, in the label's own font (2 s) or not (4 s), hidden.
+    virtual bool messagePanelShown() const { return false; }
+    virtual bool messageLabelFont() const { return false; }
+    virtual void hideMessagePanel() {}
 };
 
-// The main clock's tasks owned by other parts, in the order the clock runs them. The clock
-// supplies only the timing and the conditions of its table; each does nothing until filled.
-struct MainClockTasks {
-    std::function<void()> linkStart;             // 1: 30 ticks after requestLinkStart
-    std::function<void()> startGameFromPlayList; // 2: 3 ticks after requestGameStart
-    std::function<void()> resumeGameAfterBreak;  // 4: 5 ticks after requestGameBreak
-    std::function<void()> cpuUsageReadout;       // 5: runs while its panel is shown
-    std::function<void()> closeGameOutput;       // 6: 30 ticks after requestGameOutputClose
-    std::function<void()> showTimePanel;         // 7: time panel, call letters, random label
-    std::function<void(const NextEventLabels&)> showNextEventLabels; // 7
-    std::function<bool()> aboutShown;                        // 8: makemusicexport waits while shown
-    std::function<void()> makemusicexport;                   // 8
-    std::function<bool()> openingPanelShown;                 // 9: ticks counted while hidden
-    std::function<void()> TestForAndMessageAboutMMMPEG32DLL; // 9
-    std::function<void()> portSearch;                        // 10
-    std::function<void()> versionAndConsoleLabels; // 11 (with the console port file's line)
-    std::function<void(const std::string& consolePortLine)> consolePortLabel; // 11
-    std::function<void()> weekLabel;                                          // 12
-    std::function<void()> TestForandExecuteRemoteComCommands;                 // 13
-    std::function<void()> FadeListEvent;                                      // 14
-    std::function<void()> engineLabels;                                       // 15
-    std::function<void()> TestDelayStopAutomation;                            // 16
-    std::function<void()> clearStartupIOCapture;         // 17: after more than 600 ticks
-    std::function<void()> TestSigGen;                    // 18
-    std::function<void()> SetPgmSwitcherForGames;        // 19
-    std::function<void()> SaveStartUpLog;                // 21: once, after more than 600 ticks
-    std::function<void()> CorvexCOMPresent;              // 22
-    std::function<bool()> gameHoldsAir;                  // 23: a ball game holds the air
-    std::function<void(int source)> SetPgmSwitcher;      // 23
-    std::function<void(std::uint32_t colour)> showPL3;   // 23
-    std::function<bool()> linerActive;                   // 24: a liner flag is set
-    std::function<void()> linerCleanup;                  // 24: every 15 ticks while active
-    std::function<void()> airScheduleLabel;              // 25
-    std::function<void()> PlayADemo;                     // 28
-    std::function<void()> elapsedLabels;                 // 29
-    std::function<void()> cueCodecTest;                  // 30
-    std::function<void(int request)> PlayLinerFromTimer; // 31
-    std::function<void()> DisplaySatData_New;            // 32
-    std::function<void()> recordSwitcherLabel;           // 33
-    std::function<void()> PlayRandomSongs;               // 34
-    std::function<void()> MyStatusLEDS;                  // 35
-    std::function<void(const std::string& led, std::uint32_t colour)> statusLed; // 36
-    std::function<bool()> directoryLoading;                                      // 36, 49
-    std::function<bool()> dirChangeRunning;                                      // 36, 49
-    std::function<void()> OmbrixMonitorRecovery;                                 // 37
-    std::function<void()> TrimAppMemorySize; // 38: once when the time reads 23:20:00
-    std::function<void()> EnableMusicschedulingInAirSchedule; // 39
-    std::function<void()> keepAlive;                          // 40
-    std::function<void()> portLabels;                         // 41
-    std::function<void()> TestForAndSetupAirSchedHour;        // 42
-    std::function<void()> LoadTestScreen;                     // 44
-    std::function<void()> customEventPanel;                   // 45
-    std::function<void()> eventEditorHighlights;              // 46
-    std::function<void()> LoadCartWallAsDir;                  // 47: when requested
-    std::function<void()> LoadDirectoryAndSorts;              // 48: first tick
-    std::function<void()> loadTimeRecordList;                 // 48: first tick
-    std::function<bool()> libraryIdleConditions; // 49: no import, default cursor, not recording
-    std::function<void()> CheckLibraryUpdateCommands; // 49
-    std::function<void()> audioImportTimerOn;         // 49
-    std::function<void(int left)> showIdleCountdown;  // 49: Label607
-    std::function<void()> recorderLevelTrigger;       // 50: while recording
-    std::function<bool()> messagePanelShown;          // 51
-    std::function<bool()> messageLabelFont;           // 51: the label's own font (2 s) or not (4 s)
-    std::function<void()> hideMessagePanel;           // 51
-    std::function<void(int button)> holdRepeatClick;  // 52: a held paging button clicked again
-    // The animation: the player indicator `pos` (1..6) and pnlAutomation take `colour`.
-    std::function<void(int pos, std::uint32_t colour)> animate;
+// What the clocks ask of the rest of the station.
+class StationActivity {
+public:
+    virtual ~StationActivity() = default;
+    // One of the recorders records (the hour load waits in the first quarter hour).
+    virtual bool recorderBusy() const = 0;
+    // A ball game holds the air (the program switcher is left alone).
+    virtual bool gameHoldsAir() const = 0;
+    // A liner plays and is cleaned up every 1.5 s.
+    virtual bool linerActive() const = 0;
+    // The library scan runs / a library change runs (status LEDs).
+    virtual bool directoryLoading() const = 0;
+    virtual bool dirChangeRunning() const = 0;
+    // A liner asked for while a take was busy plays now.
+    virtual void playLinerFromTimer(int request) = 0;
+};
+
+// Where the clocks' tasks of other subsystems register (ClockTaskTable), in the clocks' order.
+namespace clockplaces {
+// The system-time timer (40 ms).
+inline const std::vector<std::string> kSysTimer = {
+    "EndGameWithClosure",               // third tick after a game-stop request
+    "ProcessZevraCommands",             // the console line signalled
+    "stopWaveRecorder",                 // recorder stop request
+    "CreateDailyBackups",               // every tick, not on a scheduling PC
+    "RestartRandomListPlayAtTopOfHour", // random play at the new hour
+    "TestForGameHour",                  // ball game at the new hour
+    "chkStartKillDateClick",            // the date changed
+    "SetTimeSync",                      // 90 s after a time-sync request
+};
+// The main clock (100 ms).
+inline const std::vector<std::string> kMainClock = {
+    "linkStart",                          // 1: 30 ticks after requestLinkStart
+    "startGameFromPlayList",              // 2: 3 ticks after requestGameStart
+    "resumeGameAfterBreak",               // 4: 5 ticks after requestGameBreak
+    "cpuUsageReadout",                    // 5
+    "closeGameOutput",                    // 6: 30 ticks after requestGameOutputClose
+    "showTimePanel",                      // 7: with the start-up mode file
+    "makemusicexport",                    // 8: once, when the about window is gone
+    "TestForAndMessageAboutMMMPEG32DLL",  // 9: once, 20 ticks without the opening panel
+    "portSearch",                         // 10
+    "versionAndConsoleLabels",            // 11
+    "weekLabel",                          // 12
+    "TestForandExecuteRemoteComCommands", // 13
+    "FadeListEvent",                      // 14
+    "engineLabels",                       // 15
+    "TestDelayStopAutomation",            // 16
+    "clearStartupIOCapture",              // 17: once, after 600 ticks
+    "TestSigGen",                         // 18
+    "SetPgmSwitcherForGames",             // 19
+    "SaveStartUpLog",                     // 21: once, after 600 ticks
+    "CorvexCOMPresent",                   // 22
+    "linerCleanup",                       // 24: every 15 ticks while a liner plays
+    "airScheduleLabel",                   // 25
+    "PlayADemo",                          // 28
+    "elapsedLabels",                      // 29
+    "cueCodecTest",                       // 30
+    "DisplaySatData_New",                 // 32
+    "recordSwitcherLabel",                // 33
+    "PlayRandomSongs",                    // 34
+    "MyStatusLEDS",                       // 35
+    "OmbrixMonitorRecovery",              // 37
+    "TrimAppMemorySize",                  // 38: once when the time reads 23:20:00
+    "EnableMusicschedulingInAirSchedule", // 39
+    "keepAlive",                          // 40
+    "portLabels",                         // 41
+    "TestForAndSetupAirSchedHour",        // 42
+    "LoadTestScreen",                     // 44
+    "customEventPanel",                   // 45
+    "eventEditorHighlights",              // 46
+    "LoadCartWallAsDir",                  // 47: when requested
+    "LoadDirectoryAndSorts",              // 48: first tick
+    "loadTimeRecordList",                 // 48: first tick
+    "libraryIdleCheck",                   // 49: the import folder and the update commands
+    "recorderLevelTrigger",               // 50: while recording
+};
+} // namespace clockplaces
+
+// Options the clocks read, set at start-up.
+struct ClockSettings {
+    bool schedulingPc = false;  // pcRole "Sched"
+    bool modeFileFound = false; // the start-up mode file: the next-event read-outs are shown
 };
 
 // Paging buttons that repeat while held, in the order the repeat looks at them.
@@ -188,41 +217,41 @@ enum HoldButton : int {
 class ClockTimers {
 public:
     ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAccess& engine,
-                schedules::AirSchedule& air, SystemTime& time, links::EventLog& log,
+                schedules::AirSchedule& air, SystemTime& time, MusicHistory& musicHistory,
+                StationActivity& activity, InterfaceUnit& switcher, links::EventLog& log,
                 const platform::Clock& clock, platform::TimerService& timers,
                 std::filesystem::path setupFolder);
     ~ClockTimers();
     ClockTimers(const ClockTimers&) = delete;
     ClockTimers& operator=(const ClockTimers&) = delete;
 
-    SysTimerHooks sysHooks;
-    MainClockTasks tasks;
-    // The music histories, saved after every hourly load; none: not saved.
-    MusicHistory* musicHistory = nullptr;
+    // The tasks other subsystems register on the two clocks (clockplaces).
+    ClockTaskTable& sysTasks() { return sysTasks_; }
+    ClockTaskTable& mainTasks() { return mainTasks_; }
+    void attachView(ClockView& view) { view_ = &view; }
+    ClockSettings settings;
 
-    // --- settings read at start-up ----------------------------------------------------------
-    bool schedulingPc = false;   // pcRole "Sched"
-    bool modeFileFound = false;  // the start-up mode file: the next-event read-outs are shown
-    int importAudioPeriod = 150; // "Import Audio Time in Tenths.txt"
-
-    // --- flags other parts set ----------------------------------------------------------------
-    bool bootStartPending = false; // improper shutdown: start automation once
-    bool gameStopRequest = false;  // end the ball game on the third tick
-    bool zevraLineChanged = false; // the console line signalled
-    bool recorderStopRequest = false;
-    bool randomPlayOn = false;      // random play (shared with random play itself)
-    bool autoRandomStarted = false; // the clock itself switched random play on
-    int linerRequest = -1;          // a liner waiting for the take to finish
-    bool cartWallAsDirRequest = false;
-    bool recordingFlag = false;
-    std::array<bool, kHoldButtons> hold{};
+    // --- requests of other parts ----------------------------------------------------------------
+    // Improper shutdown: automation starts once on the next system-time tick.
+    void requestBootStart() { bootStartPending_ = true; }
+    bool bootStartPending() const { return bootStartPending_; }
+    void requestGameStop() { gameStopRequest_ = true; } // ends the ball game on the third tick
+    void consoleLineSignalled() { zevraLineChanged_ = true; }
+    void requestRecorderStop() { recorderStopRequest_ = true; }
+    // Random play, shared with random play itself.
+    void setRandomPlay(bool on) { randomPlayOn_ = on; }
+    bool randomPlayOn() const { return randomPlayOn_; }
+    // The clock itself switched random play on for an automated hour with an empty list.
+    bool autoRandomStarted() const { return autoRandomStarted_; }
+    void requestLiner(int request) { linerRequest_ = request; } // waits for the take to finish
+    void requestCartWallAsDir() { cartWallAsDirRequest_ = true; }
+    void setRecording(bool on) { recordingFlag_ = on; }
+    void setHold(int button, bool held) { hold_.at(static_cast<std::size_t>(button)) = held; }
     void requestLinkStart() { linkStart_ = {true, 0}; }
     void requestGameStart() { gameStart_ = {true, 0}; }
     void requestGameBreak() { gameBreak_ = {true, 0}; }
     void requestGameOutputClose() { gameOutputClose_ = {true, 0}; }
     void requestTimeSync();
-    // A click on the status LED PL5: the idle check follows after 10 more idle ticks.
-    void PL5Click() { idleTicks = importAudioPeriod - 10; }
 
     // --- timers -------------------------------------------------------------------------------
     // `tmrClock` on (power-up) or off (shutdown); the system-time timer follows it on.
@@ -240,23 +269,13 @@ public:
     void TestForDaylightSavingsAndLoadSchedToPlayList();
 
     // --- state for read-outs and tests --------------------------------------------------------
-    std::string sysTenthsFigure = "0";
-    int clockHour = 0;
-    std::optional<int> lastClockHour;
-    std::string lastAirSchedType;
-    bool dirLoadedFlag = false;
-    int idleTicks = 0;
-    int nextEventPlayer = 0;
-    int overlapPlayer = 1;
-    int blinkTicks = 1;
-    bool blinkOn = false;
-    int holdTicksA = 0;
-    int holdTicksB = 0;
-    bool pageRepeatFlag = false;
-    int messageTicks = 0;
-    int animPanelPos = 0;
-    int animColorPos = 0;
-    std::string errorTimerText;
+    const std::string& sysTenthsFigure() const { return sysTenthsFigure_; }
+    // The first main-clock tick has run the start-up's library scan.
+    bool directoryLoaded() const { return dirLoadedFlag_; }
+    int holdTicks() const { return holdTicksA_; }
+    bool blinkOn() const { return blinkOn_; }
+    int animationPosition() const { return animPanelPos_; }
+    const std::string& errorTimerText() const { return errorTimerText_; }
     std::uint64_t mainClockTicks() const { return clockTicks_; }
 
 private:
@@ -267,13 +286,23 @@ private:
     // Counts a tick of a pending request; true on the tick it falls due.
     static bool due(Delay& d, int ticks);
     void guarded(const char* step, const std::function<void()>& fn);
+    // The main clock's steps, in order.
+    void startStep();
+    void readoutStep();
+    void onceAfterStartStep();
+    void upkeepStep();
+    void timeSkipStep();
+    void programSwitcherStep();
+    void linerStep();
+    void airStep();
+    void dailyStep();
+    void requestsStep();
     void updateTimeOfDay();
     void hourChange();
     void hourLoad();
     void randomPlayInAutomatedHours();
     void stalledAutomation();
     void statusLeds();
-    void idleLibraryCheck();
     void messagePanel();
     void holdRepeat();
     NextEventLabels nextEventLabels();
@@ -283,6 +312,13 @@ private:
     EngineAccess& engine_;
     schedules::AirSchedule& air_;
     SystemTime& time_;
+    MusicHistory& musicHistory_;
+    StationActivity& activity_;
+    InterfaceUnit& switcher_;
+    ClockTaskTable sysTasks_{clockplaces::kSysTimer};
+    ClockTaskTable mainTasks_{clockplaces::kMainClock};
+    ClockView defaultView_;
+    ClockView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;
     std::filesystem::path setupFolder_;
@@ -291,6 +327,34 @@ private:
     std::unique_ptr<platform::Timer> sysTimer_;
     std::unique_ptr<platform::Timer> mainClock_;
     std::unique_ptr<platform::Timer> animTimer_;
+
+    bool bootStartPending_ = false;
+    bool gameStopRequest_ = false;
+    bool zevraLineChanged_ = false;
+    bool recorderStopRequest_ = false;
+    bool randomPlayOn_ = false;
+    bool autoRandomStarted_ = false;
+    int linerRequest_ = -1;
+    bool cartWallAsDirRequest_ = false;
+    bool recordingFlag_ = false;
+    std::array<bool, kHoldButtons> hold_{};
+
+    std::string sysTenthsFigure_ = "0";
+    int clockHour_ = 0;
+    std::optional<int> lastClockHour_;
+    std::string lastAirSchedType_;
+    bool dirLoadedFlag_ = false;
+    int nextEventPlayer_ = 0;
+    int overlapPlayer_ = 1;
+    int blinkTicks_ = 1;
+    bool blinkOn_ = false;
+    int holdTicksA_ = 0;
+    int holdTicksB_ = 0;
+    bool pageRepeatFlag_ = false;
+    int messageTicks_ = 0;
+    int animPanelPos_ = 0;
+    int animColorPos_ = 0;
+    std::string errorTimerText_;
 
     bool sysFirstTick_ = true;
     int gameStopTicks_ = 0;

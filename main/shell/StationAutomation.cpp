@@ -48,6 +48,24 @@ private:
     automation::AutomationEngine& e_;
 };
 
+// What the clocks ask of the rest of the station. The recorders, ball games and liners are not
+// built yet: they answer as idle (the program lists them as not connected).
+class ClockActivity final : public automation::StationActivity {
+public:
+    ClockActivity(const library::LibraryScan& scan, const library::CartChecker& checker)
+        : scan_(scan), checker_(checker) {}
+    bool recorderBusy() const override { return false; }
+    bool gameHoldsAir() const override { return false; }
+    bool linerActive() const override { return false; }
+    bool directoryLoading() const override { return scan_.directoryLoadRunning(); }
+    bool dirChangeRunning() const override { return checker_.dirChangeRunning; }
+    void playLinerFromTimer(int) override {}
+
+private:
+    const library::LibraryScan& scan_;
+    const library::CartChecker& checker_;
+};
+
 } // namespace
 
 void StationProgram::buildAudio() {
@@ -89,9 +107,13 @@ void StationProgram::buildAutomation() {
         station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
         *categories, *airSchedule, *engineAccess, *timedEvents, log, dialogs, clock, timers,
         paths.rootDir);
-    clockTimers = std::make_unique<automation::ClockTimers>(*hourLoader, *timedEvents,
-                                                            *engineAccess, *airSchedule, systemTime,
-                                                            log, clock, timers, paths.setupDir());
+    clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);
+    standIn("recorders: the hour load waits for a recording, the level trigger, the stop request");
+    standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
+    standIn("liners: a liner playing, its clean-up, a liner asked for during a take");
+    clockTimers = std::make_unique<automation::ClockTimers>(
+        *hourLoader, *timedEvents, *engineAccess, *airSchedule, systemTime, *musicHistory,
+        *clockActivity_, *interfaceUnit, log, clock, timers, paths.setupDir());
 }
 
 void StationProgram::wireAutomation() {
@@ -140,22 +162,20 @@ void StationProgram::wireAutomation() {
     engine->settings.schedulingPc = scheduling;
 
     // The clocks.
-    clockTimers->schedulingPc = scheduling;
-    clockTimers->modeFileFound = paths.modeFileFound != 0;
-    clockTimers->musicHistory = musicHistory.get();
-    auto& tasks = clockTimers->tasks;
-    tasks.LoadDirectoryAndSorts = [this] {
+    clockTimers->settings.schedulingPc = scheduling;
+    clockTimers->settings.modeFileFound = paths.modeFileFound != 0;
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("LoadDirectoryAndSorts", [this] {
         scan->libraryDir = setupOptions.libraryDir;
         checker->libraryDir = setupOptions.libraryDir;
         scan->LoadDirectoryAndSorts();
-    };
-    tasks.directoryLoading = [this] { return scan->directoryLoadRunning(); };
-    tasks.SaveStartUpLog = [this] { startUpLog->SaveStartUpLog(); };
-    tasks.clearStartupIOCapture = [this] { startUpLog->endCapture(); };
-    tasks.TestDelayStopAutomation = [this] { engine->TestDelayStopAutomation(); };
-    tasks.TestForAndSetupAirSchedHour = [this] {
+    });
+    tasks.add("SaveStartUpLog", [this] { startUpLog->SaveStartUpLog(); });
+    tasks.add("clearStartupIOCapture", [this] { startUpLog->endCapture(); });
+    tasks.add("TestDelayStopAutomation", [this] { engine->TestDelayStopAutomation(); });
+    tasks.add("TestForAndSetupAirSchedHour", [this] {
         airSchedule->TestForAndSetupAirSchedHour(services.clock.localTime(), satellite, false);
-    };
+    });
 }
 
 } // namespace kestrane::shell

@@ -62,6 +62,12 @@ void StationProgram::build() {
 
 std::vector<std::string> StationProgram::notConnected() const {
     std::vector<std::string> out = standIns_;
+    if (clockTimers) {
+        for (const auto& place : clockTimers->sysTasks().unregistered())
+            out.push_back("system-time timer: " + place);
+        for (const auto& place : clockTimers->mainTasks().unregistered())
+            out.push_back("main clock: " + place);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

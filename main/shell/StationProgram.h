@@ -169,6 +169,7 @@ private:
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 
     std::vector<std::string> standIns_;
+    std::unique_ptr<automation::StationActivity> clockActivity_;
 
     std::unique_ptr<MainWindowCreation> creation_;
 };

@@ -56,14 +56,11 @@ void StationProgram::wireShell() {
     auto& up = powerUp->hooks;
     up.seedRandom = [this](std::uint32_t seed) { random.seed(seed); };
     up.loadLogsAtStart = [this] { eventLog->loadLogsAtStart(); };
-    up.enableMainClock = [this] {
-        clockTimers->importAudioPeriod = powerUp->values.importAudioTime;
-        clockTimers->startMainClock();
-    };
+    up.enableMainClock = [this] { clockTimers->startMainClock(); };
     up.screenWidth = [this] { return services.pc.screenWidth().value_or(1024); };
-    up.setRandomPlay = [this](bool on) { clockTimers->randomPlayOn = on; };
+    up.setRandomPlay = [this](bool on) { clockTimers->setRandomPlay(on); };
     up.requestAutomationStart = [this] { engine->requestAutomaticStart(); };
-    up.requestBootStart = [this] { clockTimers->bootStartPending = true; };
+    up.requestBootStart = [this] { clockTimers->requestBootStart(); };
     up.showOptions = [this] {
         // The values read become the settings their users run on.
         const auto& v = powerUp->values;

@@ -41,10 +41,17 @@
 
 namespace testsupport {
 
-// The interface unit as a test sees it: every switcher request and serial string, in order.
+// The interface unit as a test sees it: every change of the program switcher and every serial
+// string, in order.
 class RecordingInterfaceUnit final : public kestrane::automation::InterfaceUnit {
 public:
-    void setProgramSource(int source) override { sources.push_back(source); }
+    // The switcher as the unit drives it: a request for the source it is on already (the main
+    // clock asks for source 0 on every tick while library audio plays) changes nothing.
+    void setProgramSource(int source) override {
+        if (source != current)
+            sources.push_back(source);
+        current = source;
+    }
     bool sendSerialString(const std::string& text) override {
         if (!portWorks)
             return false;
@@ -54,7 +61,8 @@ public:
     // A plain stand-in of the decoder: "<CR>" becomes LF CR, everything else stays.
     std::string GetSpecialCOMstring(const std::string& text) override;
 
-    std::vector<int> sources;
+    std::vector<int> sources; // the changes of the program switcher, in order
+    int current = -1;         // what the switcher is on is not known at start
     std::vector<std::string> sent;
     bool portWorks = true;
 };

@@ -309,12 +309,13 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
 
     s.startAutomation();
     s.advance(5100);
-    EXPECT_EQ(s.unit.sources, std::vector<int>{5});
+    // The main clock switches the program switcher off while A100 (library audio) plays.
+    EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5}));
     EXPECT_TRUE(s.special->sourceEventOn);
     EXPECT_EQ(s.special->sourceEventChannel, 5);
     EXPECT_TRUE(s.engine->players[2].sourceEvent);
     s.advance(10000);
-    EXPECT_EQ(s.unit.sources, (std::vector<int>{5, 0}));
+    EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5, 0}));
     EXPECT_FALSE(s.special->sourceEventOn);
     EXPECT_EQ(actions, (std::vector<std::string>{"Started switcher source 05",
                                                  "Stopped switcher source 05"}));
@@ -335,7 +336,8 @@ TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
     s.startAutomation();
     s.advance(8000);
 
-    EXPECT_TRUE(s.unit.sources.empty());
+    // Only the main clock's "switcher off" while A100 plays: source 7 is never asked for.
+    EXPECT_EQ(s.unit.sources, std::vector<int>{0});
     EXPECT_TRUE(s.unit.sent.empty());
     const auto cleared = s.log->withCode("Cleared");
     ASSERT_EQ(cleared.size(), 2u);

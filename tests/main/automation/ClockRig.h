@@ -102,6 +102,58 @@ inline schedules::SchedRecord event(const std::string& cart, const std::string& 
     return r;
 }
 
+// What the clock asks of the station, as the test sets it.
+class FakeActivity final : public automation::StationActivity {
+public:
+    bool recorderBusy() const override { return recorder; }
+    bool gameHoldsAir() const override { return game; }
+    bool linerActive() const override { return liner; }
+    bool directoryLoading() const override { return loading; }
+    bool dirChangeRunning() const override { return dirChange; }
+    void playLinerFromTimer(int request) override { liners.push_back(request); }
+    bool recorder = false, game = false, liner = false, loading = false, dirChange = false;
+    std::vector<int> liners;
+};
+
+// A window that records what the clock shows and answers its questions as the test sets.
+class RecordingClockView final : public automation::ClockView {
+public:
+    void showClockLed(std::int32_t t) override {
+        if (onClockLed)
+            onClockLed(t);
+    }
+    bool showsReadouts() const override { return readouts; }
+    void showConsolePort(const std::string& line) override { consolePort = line; }
+    void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
+    void holdRepeatClick(int button) override {
+        if (onHoldRepeat)
+            onHoldRepeat(button);
+    }
+    bool messagePanelShown() const override { return messageShown; }
+    bool messageLabelFont() const override { return labelFont; }
+    void hideMessagePanel() override {
+        ++hidden;
+        messageShown = false;
+    }
+    std::function<void(std::int32_t)> onClockLed;
+    std::function<void(int)> onHoldRepeat;
+    bool readouts = false;
+    std::string consolePort;
+    std::vector<std::pair<int, std::uint32_t>> animation;
+    bool messageShown = false;
+    bool labelFont = false;
+    int hidden = 0;
+};
+
+// The program switcher as the clock drives it.
+class RecordingSwitcher final : public automation::InterfaceUnit {
+public:
+    void setProgramSource(int source) override { sources.push_back(source); }
+    bool sendSerialString(const std::string&) override { return true; }
+    std::string GetSpecialCOMstring(const std::string& text) override { return text; }
+    std::vector<int> sources;
+};
+
 struct ClockRig {
     explicit ClockRig(int librarySize = 200)
         : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
@@ -113,9 +165,10 @@ struct ClockRig {
                 lib.log, lib.dialogs, lib.clock, lib.random),
           loader(week, list, store, hourTest, lib.checker, picks, categories, air, engine, timed,
                  lib.log, lib.dialogs, lib.clock, lib.clock, lib.root.dataRoot()),
-          clock(loader, timed, engine, air, time, lib.log, lib.clock, lib.clock, lib.setup) {
+          clock(loader, timed, engine, air, time, history, activity, switcher, lib.log, lib.clock,
+                lib.clock, lib.setup) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
-        clock.musicHistory = &history;
+        clock.attachView(view);
     }
 
     // Moves the simulated wall clock to a local date and time (TZ applies).
@@ -192,6 +245,9 @@ struct ClockRig {
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
     automation::HourLoader loader;
+    FakeActivity activity;
+    RecordingSwitcher switcher;
+    RecordingClockView view;
     automation::ClockTimers clock;
 };
 

@@ -36,11 +36,11 @@ struct ClockFixture : ::testing::Test {
 
 TEST_F(ClockFixture, TheFirstTickCompletesStartUpAndSwitchesTheSystemTimeTimerOn) {
     int loads = 0;
-    rig.clock.tasks.LoadDirectoryAndSorts = [&] { ++loads; };
+    rig.clock.mainTasks().add("LoadDirectoryAndSorts", [&] { ++loads; });
     start(2026, 3, 10, 10, 30, 0);
     EXPECT_FALSE(rig.clock.sysTimerRunning());
     rig.lib.clock.advance(100);
-    EXPECT_TRUE(rig.clock.dirLoadedFlag);
+    EXPECT_TRUE(rig.clock.directoryLoaded());
     EXPECT_TRUE(rig.clock.sysTimerRunning());
     rig.lib.clock.advance(1000);
     EXPECT_EQ(loads, 1);
@@ -48,7 +48,7 @@ TEST_F(ClockFixture, TheFirstTickCompletesStartUpAndSwitchesTheSystemTimeTimerOn
 
 TEST_F(ClockFixture, TheTenthsFigureRestartsWithEachSecondAndNeverPassesNine) {
     std::vector<std::string> texts;
-    rig.clock.sysHooks.showClockLed = [&](std::int32_t) { texts.push_back(rig.time.sysTimeText); };
+    rig.view.onClockLed = [&](std::int32_t) { texts.push_back(rig.time.sysTimeText); };
     start(2026, 3, 10, 10, 30, 0);
     rig.lib.clock.advance(3000);
     ASSERT_GT(texts.size(), 50u);
@@ -97,8 +97,7 @@ TEST_F(ClockFixture, NoHourLoadsAtStartUpTheFirstFollowsTheFirstChangeOfHour) {
 }
 
 TEST_F(ClockFixture, WithARecorderBusyTheLoadWaitsForMinuteFifteen) {
-    bool busy = true;
-    rig.clock.sysHooks.recorderBusy = [&] { return busy; };
+    rig.activity.recorder = true;
     start(2026, 3, 10, 10, 59, 50);
     rig.runUntil(2026, 3, 10, 11, 15, 19);
     EXPECT_EQ(rig.count("LOADSCHD1"), 0);
@@ -109,15 +108,15 @@ TEST_F(ClockFixture, WithARecorderBusyTheLoadWaitsForMinuteFifteen) {
 TEST_F(ClockFixture, WhileRandomPlayIsOnTheHourRestartsTheListAndTheLoadWaits) {
     int restarts = 0;
     int gameTests = 0;
-    rig.clock.sysHooks.RestartRandomListPlayAtTopOfHour = [&] { ++restarts; };
-    rig.clock.sysHooks.TestForGameHour = [&] { ++gameTests; };
-    rig.clock.randomPlayOn = true;
+    rig.clock.sysTasks().add("RestartRandomListPlayAtTopOfHour", [&] { ++restarts; });
+    rig.clock.sysTasks().add("TestForGameHour", [&] { ++gameTests; });
+    rig.clock.setRandomPlay(true);
     start(2026, 3, 10, 10, 59, 50);
     rig.runUntil(2026, 3, 10, 11, 5, 0);
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(gameTests, 0);
     EXPECT_EQ(rig.count("LOADSCHD1"), 0);
-    rig.clock.randomPlayOn = false;
+    rig.clock.setRandomPlay(false);
     rig.runUntil(2026, 3, 10, 11, 5, 19, 900);
     EXPECT_EQ(rig.count("LOADSCHD1"), 0) << "at its second";
     rig.runUntil(2026, 3, 10, 11, 5, 20, 100);
@@ -127,34 +126,34 @@ TEST_F(ClockFixture, WhileRandomPlayIsOnTheHourRestartsTheListAndTheLoadWaits) {
 }
 
 TEST_F(ClockFixture, TheClockStopsOnlyTheRandomPlayItStarted) {
-    rig.clock.tasks.PlayRandomSongs = [] {};
+    rig.clock.mainTasks().add("PlayRandomSongs", [] {});
     rig.engine.d.automationOn = true;
     rig.air.airSchedHourType = "A";
     start(2026, 3, 10, 10, 30, 0);
     rig.lib.clock.advance(200);
-    EXPECT_TRUE(rig.clock.randomPlayOn) << "an automated hour with an empty list";
-    EXPECT_TRUE(rig.clock.autoRandomStarted);
+    EXPECT_TRUE(rig.clock.randomPlayOn()) << "an automated hour with an empty list";
+    EXPECT_TRUE(rig.clock.autoRandomStarted());
 
     platform::ScriptedDialogs dialogs;
     rig.library({rig.lib.entry("1001")});
     for (int k = 0; k < 5; ++k)
         rig.list.appendEvent(playback::NewEvent::owned(1), dialogs, rig.lib.log);
     rig.lib.clock.advance(200);
-    EXPECT_FALSE(rig.clock.randomPlayOn) << "five events: the clock's random play ends";
+    EXPECT_FALSE(rig.clock.randomPlayOn()) << "five events: the clock's random play ends";
 
     // The operator's own random play in a live hour is left alone.
     rig.air.airSchedHourType = "L";
-    rig.clock.randomPlayOn = true;
+    rig.clock.setRandomPlay(true);
     rig.lib.clock.advance(1000);
-    EXPECT_TRUE(rig.clock.randomPlayOn);
+    EXPECT_TRUE(rig.clock.randomPlayOn());
     // Nor is it taken over when the list runs empty in an automated hour.
     rig.list.ClearOnAirPlaylistWithoutMessage();
     rig.air.airSchedHourType = "A";
     rig.lib.clock.advance(200);
-    EXPECT_FALSE(rig.clock.autoRandomStarted);
+    EXPECT_FALSE(rig.clock.autoRandomStarted());
     rig.air.airSchedHourType = "L";
     rig.lib.clock.advance(200);
-    EXPECT_TRUE(rig.clock.randomPlayOn);
+    EXPECT_TRUE(rig.clock.randomPlayOn());
 }
 
 TEST_F(ClockFixture, AStalledAutomationInAnAutomatedHourIsRestarted) {
@@ -177,7 +176,7 @@ TEST_F(ClockFixture, AStalledAutomationInAnAutomatedHourIsRestarted) {
 }
 
 TEST_F(ClockFixture, BootStartAndAirScheduleLines) {
-    rig.clock.bootStartPending = true;
+    rig.clock.requestBootStart();
     rig.air.airSchedHourType = "A";
     start(2026, 3, 10, 10, 59, 50);
     rig.lib.clock.advance(200);
@@ -198,71 +197,46 @@ TEST_F(ClockFixture, BootStartAndAirScheduleLines) {
 
 TEST_F(ClockFixture, AHeldPagingButtonRepeatsEveryTickFromTheFifth) {
     std::vector<std::pair<std::uint64_t, int>> clicks;
-    rig.clock.tasks.holdRepeatClick = [&](int b) {
-        clicks.emplace_back(rig.clock.mainClockTicks(), b);
-    };
+    rig.view.onHoldRepeat = [&](int b) { clicks.emplace_back(rig.clock.mainClockTicks(), b); };
     start(2026, 3, 10, 10, 30, 0);
     rig.lib.clock.advance(1000);
-    rig.clock.hold[automation::kHoldListUp] = true;
+    rig.clock.setHold(automation::kHoldListUp, true);
     const auto first = rig.clock.mainClockTicks() + 1;
     rig.lib.clock.advance(700);
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(clicks[0].first, first + 4);
     EXPECT_EQ(clicks[0].second, automation::kHoldListUp);
-    rig.clock.hold[automation::kHoldListUp] = false;
+    rig.clock.setHold(automation::kHoldListUp, false);
     rig.lib.clock.advance(1000);
     EXPECT_EQ(clicks.size(), 3u);
-    EXPECT_EQ(rig.clock.holdTicksA, 0);
+    EXPECT_EQ(rig.clock.holdTicks(), 0);
     // A short press: nothing repeats.
-    rig.clock.hold[automation::kHoldSearch] = true;
+    rig.clock.setHold(automation::kHoldSearch, true);
     rig.lib.clock.advance(300);
-    rig.clock.hold[automation::kHoldSearch] = false;
+    rig.clock.setHold(automation::kHoldSearch, false);
     rig.lib.clock.advance(1000);
     EXPECT_EQ(clicks.size(), 3u);
 }
 
 TEST_F(ClockFixture, MessagePanelClosesAfterTwoOrFourSeconds) {
-    bool shown = true;
-    bool labelFont = true;
-    int hidden = 0;
-    rig.clock.tasks.messagePanelShown = [&] { return shown; };
-    rig.clock.tasks.messageLabelFont = [&] { return labelFont; };
-    rig.clock.tasks.hideMessagePanel = [&] {
-        ++hidden;
-        shown = false;
-    };
+    rig.view.messageShown = true;
+    rig.view.labelFont = true;
+    const int& hidden = rig.view.hidden;
     start(2026, 3, 10, 10, 30, 0);
     rig.lib.clock.advance(1950);
     EXPECT_EQ(hidden, 0);
     rig.lib.clock.advance(100);
     EXPECT_EQ(hidden, 1);
-    shown = true;
-    labelFont = false;
+    rig.view.messageShown = true;
+    rig.view.labelFont = false;
     rig.lib.clock.advance(3900);
     EXPECT_EQ(hidden, 1);
     rig.lib.clock.advance(100);
     EXPECT_EQ(hidden, 2);
 }
 
-TEST_F(ClockFixture, TheIdleLibraryCheckRunsEveryPeriodAndSoonAfterAClick) {
-    int checks = 0;
-    rig.clock.tasks.CheckLibraryUpdateCommands = [&] { ++checks; };
-    rig.clock.importAudioPeriod = 150;
-    start(2026, 3, 10, 10, 30, 0);
-    rig.lib.clock.advance(15000);
-    EXPECT_EQ(checks, 1);
-    rig.clock.PL5Click();
-    rig.lib.clock.advance(1000);
-    EXPECT_EQ(checks, 2);
-    bool busy = true;
-    rig.clock.tasks.dirChangeRunning = [&] { return busy; };
-    rig.lib.clock.advance(30000);
-    EXPECT_EQ(checks, 2) << "not while the directory changes";
-}
-
 TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) {
-    std::vector<std::pair<int, std::uint32_t>> seen;
-    rig.clock.tasks.animate = [&](int pos, std::uint32_t c) { seen.emplace_back(pos, c); };
+    const auto& seen = rig.view.animation;
     rig.engine.mode = true;
     start(2026, 3, 10, 10, 30, 0);
     rig.clock.setAnimationEnabled(true);
@@ -273,7 +247,7 @@ TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) 
     rig.engine.mode = false;
     rig.lib.clock.advance(200);
     EXPECT_FALSE(rig.clock.animationRunning());
-    EXPECT_EQ(rig.clock.animPanelPos, 0);
+    EXPECT_EQ(rig.clock.animationPosition(), 0);
     EXPECT_EQ(automation::animationColour(1), 0xFFD9D9u);
     EXPECT_EQ(automation::animationColour(36), 0xF90000u);
 }
@@ -281,8 +255,7 @@ TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) 
 TEST_F(ClockFixture, AFileReadEveryTickIsReadOnlyWhenItChanges) {
     const fs::path file = rig.lib.setup / "Zevra Comport.txt";
     testsupport::TempDataRoot::writeFile(file, "COM3\r\n");
-    std::string label;
-    rig.clock.tasks.consolePortLabel = [&](const std::string& line) { label = line; };
+    const std::string& label = rig.view.consolePort;
     automation::WatchedFile probe(file);
     start(2026, 3, 10, 10, 30, 0);
     rig.lib.clock.advance(10000);

@@ -32,7 +32,7 @@ TEST(DayScenario, AWholeAutomatedDayPlaysEveryScheduledCartOnceInOrder) {
     EXPECT_EQ(day.s.log->withCode("LOADSCHD1").size(), 25u);
     EXPECT_TRUE(day.s.log->withCode("CLREVENT").empty());
     EXPECT_TRUE(day.s.engine->automationOn());
-    EXPECT_FALSE(day.s.program->clockTimers->randomPlayOn) << "the list never ran empty";
+    EXPECT_FALSE(day.s.program->clockTimers->randomPlayOn()) << "the list never ran empty";
 }
 
 } // namespace

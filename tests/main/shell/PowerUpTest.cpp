@@ -310,7 +310,7 @@ TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {
     run(p);
     p.clock.advance(1000);
     EXPECT_EQ(requests, 0);
-    EXPECT_FALSE(p.program->clockTimers->bootStartPending);
+    EXPECT_FALSE(p.program->clockTimers->bootStartPending());
     EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
 }
 

@@ -1,0 +1,97 @@
+#include "main/shell/StationProgram.h"
+
+#include "platform/SimulatedClock.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using kestrane::shell::MainWindowCreation;
+using kestrane::shell::StationProgram;
+namespace fs = std::filesystem;
+
+// What the built program leaves unconnected because its subsystem is not built yet. Each entry
+// names the capability; the change that builds it connects it and takes its entry off. A port or
+// clock task that is built but left unconnected, or a stand-in this list does not know, fails.
+const std::vector<std::string> kNotBuiltYet = {
+    // The interface unit on its serial line: switcher, serial strings, closures.
+    "interface unit: switcher, serial strings and closures on the serial line",
+    // Recorders, ball games and liners.
+    "recorders: the hour load waits for a recording, the level trigger, the stop request",
+    "ball games: the game holds the air, the game hour, the closure that ends a game",
+    "liners: a liner playing, its clean-up, a liner asked for during a take",
+    // The system-time timer's tasks of parts not built yet.
+    "system-time timer: CreateDailyBackups",               // daily backups
+    "system-time timer: EndGameWithClosure",               // ball games
+    "system-time timer: ProcessZevraCommands",             // the console line
+    "system-time timer: RestartRandomListPlayAtTopOfHour", // random play
+    "system-time timer: SetTimeSync",                      // time sync
+    "system-time timer: TestForGameHour",                  // ball games
+    "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
+    "system-time timer: stopWaveRecorder",      // recorders
+    // The main clock's tasks of parts not built yet.
+    "main clock: CorvexCOMPresent",                   // interface unit
+    "main clock: DisplaySatData_New",                 // satellite hours
+    "main clock: EnableMusicschedulingInAirSchedule", // air-schedule screen
+    "main clock: FadeListEvent",                      // play-list fades
+    "main clock: LoadCartWallAsDir",                  // cart wall
+    "main clock: LoadTestScreen",                     // automation test screen
+    "main clock: OmbrixMonitorRecovery",              // monitor companion
+    "main clock: MyStatusLEDS",                       // main window status LEDs
+    "main clock: PlayADemo",                          // demo player
+    "main clock: PlayRandomSongs",                    // random play
+    "main clock: SetPgmSwitcherForGames",             // ball games
+    "main clock: TestForAndMessageAboutMMMPEG32DLL",  // sound set-up's decoder check
+    "main clock: TestForandExecuteRemoteComCommands", // remote command files
+    "main clock: TestSigGen",                         // signal generator
+    "main clock: TrimAppMemorySize",                  // upkeep tools
+    "main clock: airScheduleLabel",                   // air-schedule screen
+    "main clock: closeGameOutput",                    // ball games
+    "main clock: cpuUsageReadout",                    // PC information window
+    "main clock: cueCodecTest",                       // interface-unit codecs
+    "main clock: customEventPanel",                   // on-air screen
+    "main clock: elapsedLabels",                      // on-air screen
+    "main clock: engineLabels",                       // audio-engine window
+    "main clock: eventEditorHighlights",              // event manager
+    "main clock: keepAlive",                          // interface-unit link upkeep
+    "main clock: libraryIdleCheck",                   // import folder and update commands
+    "main clock: linerCleanup",                       // liners
+    "main clock: linkStart",                          // interface-unit link
+    "main clock: loadTimeRecordList",                 // timed recordings
+    "main clock: makemusicexport",                    // music export
+    "main clock: portLabels",                         // interface-unit window
+    "main clock: portSearch",                         // interface-unit port search
+    "main clock: recordSwitcherLabel",                // recorder screen
+    "main clock: recorderLevelTrigger",               // recorders
+    "main clock: resumeGameAfterBreak",               // ball games
+    "main clock: showTimePanel",                      // main window
+    "main clock: startGameFromPlayList",              // ball games
+    "main clock: versionAndConsoleLabels",            // main window
+    "main clock: weekLabel",                          // schedule grid
+};
+
+TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
+    testsupport::TempDataRoot temp;
+    fs::create_directories(temp.path() / "run");
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks(temp.path() / "run");
+    platform::Registry registry(temp.path() / "registry.ini");
+    testsupport::CurrentFolder cwd(temp.path() / "cwd");
+    StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+    services.audioClockDriven = true;
+    StationProgram program(services);
+    ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+
+    std::vector<std::string> expected = kNotBuiltYet;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(program.notConnected(), expected);
+}
+
+} // namespace
