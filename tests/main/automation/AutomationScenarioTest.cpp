@@ -433,3 +433,44 @@ TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     EXPECT_TRUE(s.log->withCode("StrtAuto").empty());
     EXPECT_FALSE(s.options.exists(shell::OptionFile::AutomationIsOn));
 }
+
+// A floating break that has played out in a satellite hour skips ahead to the next break in the
+// list: the events between go, each with its log line, and the station goes on from that break.
+// With no break ahead, the next event follows.
+TEST(AutomationScenario, InASatelliteHourAFloatingBreakSkipsToTheNextBreak) {
+    for (const bool breakAhead : {true, false}) {
+        SCOPED_TRACE(breakAhead ? "a break ahead" : "no break ahead");
+        StationScenario s;
+        for (const char* cart : {"A100", "B200", "C300"})
+            s.addCart(CartSpec(cart, 30.0));
+        s.scanLibrary();
+        const platform::CivilTime now = s.clock.localTime();
+        s.program->airSchedule->airSchedTypeTable[static_cast<std::size_t>(
+            schedules::airSchedIndex(now.dayOfWeek, now.hour) - 1)] = "S";
+        s.advance(200); // the main clock takes the hour's type
+        ASSERT_EQ(s.program->airSchedule->airSchedHourType, "S");
+        s.appendRow4("FBREAK", "5", "00:05.0");
+        s.appendCart("A100");
+        s.appendCart("B200");
+        if (breakAhead)
+            s.appendRow4("FBREAK", "5", "00:05.0");
+        s.appendCart("C300");
+
+        s.startAutomation();
+        s.advance(20000);
+
+        const auto drops = s.log->withCode("DropFBrk");
+        ASSERT_EQ(drops.size(), breakAhead ? 2u : 0u);
+        if (breakAhead) {
+            EXPECT_EQ(drops[0].title.substr(0, 4), "A100");
+            EXPECT_EQ(drops[1].title.substr(0, 4), "B200");
+            EXPECT_EQ(drops[0].message,
+                      "A Floating break was cleared from the automation play list");
+        }
+        EXPECT_EQ(s.log->withMessage("Cart number: A100 played in play list").size(),
+                  breakAhead ? 0u : 1u);
+        // After the second break, C300 is on the air.
+        EXPECT_EQ(s.log->withMessage("Cart number: C300 played in play list").size(),
+                  breakAhead ? 1u : 0u);
+    }
+}
