@@ -39,11 +39,6 @@ std::string upperTrim(std::string_view s) {
     return platform::toUpperAscii(platform::trim(s));
 }
 
-void call(const std::function<void()>& f) {
-    if (f)
-        f();
-}
-
 } // namespace
 
 std::string testBREAKcart(std::string_view cart) {
@@ -58,10 +53,12 @@ std::string testBREAKcart(std::string_view cart) {
 AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
                                    AutomationAudio& audio, AutomationLibrary& library,
                                    SpecialEvents& special, InterfaceUnit& unit,
-                                   links::EventLog& log, platform::Dialogs& dialogs,
-                                   platform::Clock& clock, platform::TimerService& timers)
+                                   AutomationPorts ports, links::EventLog& log,
+                                   platform::Dialogs& dialogs, platform::Clock& clock,
+                                   platform::TimerService& timers)
     : list_(playList), startTimes_(startTimes), audio_(audio), library_(library), special_(special),
-      unit_(unit), log_(log), dialogs_(dialogs), clock_(clock), timerService_(timers) {
+      unit_(unit), ports_(ports), log_(log), dialogs_(dialogs), clock_(clock),
+      timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
     // The start-time pass reads and writes the players' cue times here.
     startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks; };
@@ -75,17 +72,16 @@ AutomationEngine::~AutomationEngine() {
 }
 
 std::int32_t AutomationEngine::sysTenths() const {
-    return hooks.sysTenths ? hooks.sysTenths() : clock_.localTime().tenthsOfDay();
+    return ports_.time.sysTenths();
 }
 
 std::string AutomationEngine::airSchedHourType() const {
-    return hooks.airSchedHourType ? hooks.airSchedHourType() : std::string();
+    return ports_.time.airSchedHourType();
 }
 
 void AutomationEngine::setTimedEventTimer(bool on) {
     decks.timedEventTimerEnabled = on;
-    if (hooks.timedEventTimer)
-        hooks.timedEventTimer(on);
+    ports_.breaks.setTimedEventTimer(on);
 }
 
 void AutomationEngine::LoadStack() {
@@ -102,8 +98,7 @@ void AutomationEngine::notify(const std::string& code, const std::string& text) 
 }
 
 void AutomationEngine::indicator(int player, bool playing) {
-    if (hooks.playerIndicator)
-        hooks.playerIndicator(player, playing);
+    view_->playerIndicator(player, playing);
 }
 
 std::string AutomationEngine::cartNumber(std::int32_t dirNumber) const {
@@ -296,7 +291,7 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
         LoadStack();
     }
     if (settings.testOn)
-        call(hooks.AutosizeFloatingBreak);
+        ports_.breaks.AutosizeFloatingBreak();
 }
 
 // ---- starting the cued event ----------------------------------------------------------------
@@ -319,7 +314,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
         if (automationMode) {
             decks.automationOn = false;
             look.caption = "STOP AUTOMATION";
-            call(hooks.lookChanged);
+            view_->lookChanged(look);
         }
         for (int q = 1; q <= 2; ++q)
             if (!audio_.playing(q))
@@ -364,10 +359,9 @@ void AutomationEngine::PlayAutoEvent(int p) {
         const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
         if (loaded)
             bitRate = *loaded;
-        if (hooks.Pitch_Adjust)
-            hooks.Pitch_Adjust(p);
-        if (settings.timeSS && automationMode && hooks.Schedule_Pitch_Adjust)
-            hooks.Schedule_Pitch_Adjust(p);
+        ports_.effects.applyPlayerPitch(p);
+        if (settings.timeSS && automationMode)
+            ports_.breaks.fitIntoHour(p);
     }
 
     bool failed = false;
@@ -506,7 +500,7 @@ void AutomationEngine::automationButton(bool operatorAction) {
             stopAutomationRequested = false;
             StopAutomation(true);
             startTimes_.FindStartTimes();
-            call(hooks.lblOneClick);
+            view_->resetOneClick();
         } else {
             stopAutomationRequested = true;
         }
@@ -531,9 +525,7 @@ bool AutomationEngine::SetupAutomation(bool askOperator) {
                       ? HourLoad::FromCurrentTime
                       : HourLoad::FromStartOfHour;
     }
-    if (!hooks.loadCurrentHour)
-        return false;
-    const bool loaded = hooks.loadCurrentHour(how);
+    const bool loaded = ports_.hours.loadCurrentHour(how);
     list_.FindScheduleNumber();
     return loaded && list_.Schedulenumber() > 0;
 }
@@ -542,7 +534,7 @@ void AutomationEngine::AutomationColor() {
     look.background = "imgBackJinglesBlue";
     look.caption = automationMode ? "STOP AUTOMATION" : "MANUAL";
     look.colour = kNavy;
-    call(hooks.lookChanged);
+    view_->lookChanged(look);
 }
 
 void AutomationEngine::ManualColor() {
@@ -550,7 +542,7 @@ void AutomationEngine::ManualColor() {
     look.caption = "START AUTOMATION";
     look.colour = kMaroon;
     look.playerIndicators = {14277119, 11053311, 7697919, 4474111, 1250303, 225};
-    call(hooks.lookChanged);
+    view_->lookChanged(look);
 }
 
 void AutomationEngine::enterAutomationMode() {
@@ -559,7 +551,7 @@ void AutomationEngine::enterAutomationMode() {
     players[1].sourceEvent = players[2].sourceEvent = false;
     automationMode = true;
     AutomationColor();
-    call(hooks.AutomationDisable);
+    view_->automationControls();
     for (int q = 1; q <= 2; ++q) {
         players[q].deckGoNext = false;
         players[q].timedPlayOut = false;
@@ -598,18 +590,17 @@ void AutomationEngine::StartAutomationNew(bool manual) {
     for (int q = 1; q <= 3; ++q)
         if (!timers_->enabled(q))
             audio_.closePlayer(q);
-    call(hooks.takeOverManualStarts);
+    ports_.manual.takeOverManualStarts();
     if (manual) {
         log_.UpdateEventLog("4", "StrtAuto", "Manually Start Automation", "All",
                             "The on air automation play list was manually started");
-        if (!settings.schedulingPc && hooks.automationMarker)
-            hooks.automationMarker(true);
+        if (!settings.schedulingPc)
+            ports_.effects.automationMarker(true);
     }
     takeFirstEvents();
     list_.setSchedulemark(-2);
     LoadStack();
-    if (hooks.automationAnimation)
-        hooks.automationAnimation(true);
+    ports_.effects.animation(true);
 }
 
 void AutomationEngine::StopAutomation(bool manual) {
@@ -627,10 +618,10 @@ void AutomationEngine::StopAutomation(bool manual) {
     special_.sourceEventOn = false;
     players[1].timedPlayOut = players[2].timedPlayOut = false;
     automationMode = false;
-    call(hooks.SaveJinglesDefaultFile);
+    ports_.effects.SaveJinglesDefaultFile();
     eventsPlayedCount = eventsClearedCount = 0;
     ManualColor();
-    call(hooks.ManualEnable);
+    view_->manualControls();
     players[1].deckGoNext = players[2].deckGoNext = false;
     RemoveLoaded();
     list_.setSchedulemark(-2);
@@ -638,8 +629,7 @@ void AutomationEngine::StopAutomation(bool manual) {
     setTimedEventTimer(false);
     LoadIsTimed(1) = LoadIsTimed(2) = false;
     if (manual && !settings.schedulingPc) {
-        if (hooks.automationMarker)
-            hooks.automationMarker(false);
+        ports_.effects.automationMarker(false);
         log_.UpdateEventLog("4", "StopAuto", "Manually Stop Automation", "All",
                             "The on air automation play list was manually stopped");
     }
@@ -656,16 +646,14 @@ void AutomationEngine::TestDelayStopAutomation() {
         stopWaitTicks = 0;
         if (waitingToStopShown) {
             waitingToStopShown = false;
-            if (hooks.showWaitingToStop)
-                hooks.showWaitingToStop(false);
+            view_->showWaitingToStop(false);
         }
         return;
     }
     ++stopWaitTicks;
     if (!waitingToStopShown) {
         waitingToStopShown = true;
-        if (hooks.showWaitingToStop)
-            hooks.showWaitingToStop(true);
+        view_->showWaitingToStop(true);
     }
     // A stop that stays refused is forced after 50 ticks (5 s): the operator's stop wins.
     if (StopAutomationOK() || stopWaitTicks >= kDeferredStopTicks) {
@@ -686,7 +674,7 @@ void AutomationEngine::RestartStartAutomation() {
         if (automationMode) {
             decks.automationOn = false;
             look.caption = "BREAK-SCHED";
-            call(hooks.lookChanged);
+            view_->lookChanged(look);
         }
         list_.setSchedulemark(-2);
         return;
@@ -695,33 +683,32 @@ void AutomationEngine::RestartStartAutomation() {
         automationMode = true;
         decks.automationOn = true;
         AutomationColor();
-        call(hooks.AutomationDisable);
+        view_->automationControls();
         players[1].deckGoNext = players[2].deckGoNext = false;
         for (int q = 1; q <= 3; ++q)
             if (!timers_->enabled(q))
                 audio_.closePlayer(q);
-        call(hooks.takeOverManualStarts);
+        ports_.manual.takeOverManualStarts();
         list_.setSchedulemark(-2);
         LoadStack();
         takeFirstEvents();
         list_.setSchedulemark(-2);
         LoadStack();
-        if (hooks.automationAnimation)
-            hooks.automationAnimation(true);
+        ports_.effects.animation(true);
         return;
     }
     eventsPlayedCount = eventsClearedCount = 0;
     list_.setSchedulemark(-2);
 }
 
-void AutomationEngine::Button72Click() {
+void AutomationEngine::stopAndClearPlayList() {
     StopAutomation(true);
     list_.ClearOnAirPlaylistWithoutMessage();
     list_.setSchedulemark(-2);
     LoadStack();
-    if (hooks.pnlPlayClick) {
-        hooks.pnlPlayClick(1);
-        hooks.pnlPlayClick(2);
+    {
+        ports_.manual.clearAndStop(1);
+        ports_.manual.clearAndStop(2);
     }
 }
 

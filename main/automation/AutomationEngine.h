@@ -3,8 +3,8 @@
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/InterfaceUnit.h"
-#include "main/automation/PlayerTimers.h"
 #include "main/automation/NonLibraryEvents.h"
+#include "main/automation/PlayerTimers.h"
 #include "main/automation/TimedEvents.h"
 #include "main/links/EventLog.h"
 #include "main/playback/PlayList.h"
@@ -54,49 +54,88 @@ struct AutomationLook {
                                                   4474111,  1250303,  225};
 };
 
-// Calls into parts of the station built elsewhere. Each does nothing (or the neutral thing
-// documented) until it is filled.
-struct AutomationHooks {
-    // The hour loader: the current hour of the week schedule appended to the play list;
-    // true when the list then holds events. Unfilled: nothing is loaded (false).
-    std::function<bool(HourLoad)> loadCurrentHour;
-    // The air schedule's type of the current hour ("A", "S", "L", ...). Unfilled: "".
-    std::function<std::string()> airSchedHourType;
-    // The system-time timer's time of day in tenths. Unfilled: the clock's local time.
-    std::function<std::int32_t()> sysTenths;
-    // The timed-event timer switched on or off. Unfilled: only the flag is kept.
-    std::function<void(bool on)> timedEventTimer;
-    // `Pitch_Adjust` (the player's pitch setting) and `Schedule_Pitch_Adjust` (the fit into
-    // the hour). Unfilled: nothing.
-    std::function<void(int player)> Pitch_Adjust;
-    std::function<void(int player)> Schedule_Pitch_Adjust;
-    // Floating-break work: `AutosizeFloatingBreak`, `FoundFloatingBreak` (unfilled: false),
-    // `ClearFloatingBreak2`.
-    std::function<void()> AutosizeFloatingBreak;
-    std::function<bool()> FoundFloatingBreak;
-    std::function<void()> ClearFloatingBreak2;
+// The hour loader: the current hour of the week schedule appended to the play list; true when
+// the list then holds events.
+class HourSource {
+public:
+    virtual ~HourSource() = default;
+    virtual bool loadCurrentHour(HourLoad how) = 0;
+};
+
+// The timed events' control of breaks and timed starts.
+class BreakControl {
+public:
+    virtual ~BreakControl() = default;
+    // The timed-event timer switched on or off.
+    virtual void setTimedEventTimer(bool on) = 0;
+    // `Schedule_Pitch_Adjust`: the playing event is fitted into the hour.
+    virtual void fitIntoHour(int player) = 0;
+    virtual void AutosizeFloatingBreak() = 0;
+    virtual bool FoundFloatingBreak() = 0;
+    virtual void ClearFloatingBreak2() = 0;
+};
+
+// The station's time as the system-time timer keeps it, and the air schedule's hour type.
+class StationTime {
+public:
+    virtual ~StationTime() = default;
+    virtual std::int32_t sysTenths() const = 0;
+    virtual std::string airSchedHourType() const = 0;
+};
+
+// What automation changes beyond its players.
+class AutomationSignals {
+public:
+    virtual ~AutomationSignals() = default;
     // The marker "Automation is On" written (true) or deleted (false).
-    std::function<void(bool on)> automationMarker;
-    // `SaveJinglesDefaultFile`: the cart wall and the setup file's "automating" line.
-    std::function<void()> SaveJinglesDefaultFile;
-    // Steps of the start that hand manual starts over to automation: a cart-wall row playing in
-    // Play 1 or 2 and a play-list cart in Play 3 (they use adoptPlaying).
-    std::function<void()> takeOverManualStarts;
-    // Window modes: `AutomationDisable`, `ManualEnable`, the look, the "Waiting to Stop
-    // Automation" panel, `lblOneClick`, the animation timer, a player's indicator (playing in
-    // its colour, else silver).
-    std::function<void()> AutomationDisable;
-    std::function<void()> ManualEnable;
-    std::function<void()> lookChanged;
-    std::function<void(bool shown)> showWaitingToStop;
-    std::function<void()> lblOneClick;
-    std::function<void(bool on)> automationAnimation;
-    std::function<void(int player, bool playing)> playerIndicator;
+    virtual void automationMarker(bool on) = 0;
+    // `SaveJinglesDefaultFile`: the setup file's "automating" line and the cart wall.
+    virtual void SaveJinglesDefaultFile() = 0;
+    // The automation animation on or off.
+    virtual void animation(bool on) = 0;
+    // `Pitch_Adjust`: the player's own pitch setting applied to its chain.
+    virtual void applyPlayerPitch(int player) = 0;
+};
+
+// The manual players and the cart wall, as automation hands over to and from them.
+class ManualPlayers {
+public:
+    virtual ~ManualPlayers() = default;
+    // A cart-wall row playing in Play 1 or 2 and a play-list cart in Play 3 are taken over by
+    // automation (they use adoptPlaying).
+    virtual void takeOverManualStarts() = 0;
     // An event started by hand has ended in Play 1 or 2: the panel or cart-wall row it was
     // started from (`listCursor`) is reset (`pnlPlay1Click`, `pnl1ListClick`).
-    std::function<void(int player, int listCursor, bool automationEvent)> manualEventEnded;
-    // `pnlPlay1Click` for Play 1 or Play 2 (the "clear and stop" button).
-    std::function<void(int player)> pnlPlayClick;
+    virtual void manualEventEnded(int player, int listCursor, bool automationEvent) = 0;
+    // `pnlPlay1Click` for Play 1 or Play 2: clear and stop.
+    virtual void clearAndStop(int player) = 0;
+};
+
+// What the on-air screen shows of automation. Every method does nothing until a window
+// attaches itself.
+class AutomationView {
+public:
+    virtual ~AutomationView() = default;
+    // `AutomationDisable`, `ManualEnable`: the controls of the two modes.
+    virtual void automationControls() {}
+    virtual void manualControls() {}
+    // The automation button's caption and colour, the play-list background.
+    virtual void lookChanged(const AutomationLook&) {}
+    // The "Waiting to Stop Automation" panel.
+    virtual void showWaitingToStop(bool /*shown*/) {}
+    // `lblOneClick`: the one-click label back to its idle state.
+    virtual void resetOneClick() {}
+    // A player's indicator: playing in its colour, else silver.
+    virtual void playerIndicator(int /*player*/, bool /*playing*/) {}
+};
+
+// The collaborators of the engine, all required.
+struct AutomationPorts {
+    HourSource& hours;
+    BreakControl& breaks;
+    StationTime& time;
+    AutomationSignals& effects;
+    ManualPlayers& manual;
 };
 
 // The state of one automation player (Play 1 or Play 2) beside its cue and play variables,
@@ -127,15 +166,19 @@ class AutomationEngine {
 public:
     AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
                      AutomationAudio& audio, AutomationLibrary& library, SpecialEvents& special,
-                     InterfaceUnit& unit, links::EventLog& log, platform::Dialogs& dialogs,
-                     platform::Clock& clock, platform::TimerService& timers);
+                     InterfaceUnit& unit, AutomationPorts ports, links::EventLog& log,
+                     platform::Dialogs& dialogs, platform::Clock& clock,
+                     platform::TimerService& timers);
     ~AutomationEngine();
     AutomationEngine(const AutomationEngine&) = delete;
     AutomationEngine& operator=(const AutomationEngine&) = delete;
 
     AutomationSettings settings;
-    AutomationHooks hooks;
     AutomationLook look;
+    void attachView(AutomationView& view) { view_ = &view; }
+
+    AutomationPorts& ports() { return ports_; }
+    AutomationView& view() { return *view_; }
 
     // --- taking, playing and ending events -------------------------------------------------
     void LoadCartFromScheduleToPlay(int player);
@@ -152,7 +195,8 @@ public:
     bool StopAutomationOK() const;
     void TestDelayStopAutomation();
     void RestartStartAutomation();
-    void Button72Click();
+    // Stops automation and clears the play list (`Button72Click`).
+    void stopAndClearPlayList();
 
     // Start-up: the first library scan and the sound set-up have finished and the system-time
     // timer runs. Until then the automation button does nothing, and a start asked for by the
@@ -257,6 +301,9 @@ private:
     AutomationLibrary& library_;
     SpecialEvents& special_;
     InterfaceUnit& unit_;
+    AutomationPorts ports_;
+    AutomationView defaultView_;
+    AutomationView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     platform::Clock& clock_;

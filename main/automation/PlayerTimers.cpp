@@ -105,10 +105,9 @@ void PlayerTimers::tickBody(int p) {
     // player's event.
     if (r <= 0 && e.airSchedHourType() == "S" && me.isFloating && !e.floatingClearRunning &&
         idleEnough) {
-        if (e.hooks.FoundFloatingBreak && e.hooks.FoundFloatingBreak()) {
+        if (e.ports().breaks.FoundFloatingBreak()) {
             e.floatingClearRunning = true;
-            if (e.hooks.ClearFloatingBreak2)
-                e.hooks.ClearFloatingBreak2();
+            e.ports().breaks.ClearFloatingBreak2();
         } else {
             e.PlayAutoEvent(o);
         }
@@ -130,12 +129,11 @@ void PlayerTimers::tickBody(int p) {
             e.setTimedEventTimer(true);
         }
         const bool automationEvent = e.SchedulePlaying(p) != 0;
-        if (e.hooks.playerIndicator && me.listCursor < 9 && automationEvent)
-            e.hooks.playerIndicator(p, false);
+        if (me.listCursor < 9 && automationEvent)
+            e.view().playerIndicator(p, false);
         if (!e.automationOn()) {
             e.StopEventInAutomation(p);
-            if (e.hooks.manualEventEnded)
-                e.hooks.manualEventEnded(p, me.listCursor, automationEvent);
+            e.ports().manual.manualEventEnded(p, me.listCursor, automationEvent);
         } else {
             e.StopEventInAutomation(p);
             e.LoadCartFromScheduleToPlay(p);

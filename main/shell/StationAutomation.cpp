@@ -66,6 +66,65 @@ private:
     const library::CartChecker& checker_;
 };
 
+// The engine's collaborators in the station: the hour loader, the timed events, the
+// system-time timer, the option markers and the clock's animation. They are built after the
+// engine (they read its players), so this reaches them through the program, which has built
+// them all before automation can start. The manual players, the cart wall and the players'
+// pitch stage are not built yet (the program lists them as not connected).
+class EngineSurroundings final : public automation::HourSource,
+                                 public automation::BreakControl,
+                                 public automation::StationTime,
+                                 public automation::AutomationSignals,
+                                 public automation::ManualPlayers {
+public:
+    explicit EngineSurroundings(StationProgram& p) : p_(p) {}
+
+    bool loadCurrentHour(automation::HourLoad how) override {
+        switch (how) {
+        case automation::HourLoad::AsStored:
+            p_.hourLoader->Load_KN4_Sched();
+            break;
+        case automation::HourLoad::FromCurrentTime:
+            p_.hourLoader->Load_KN4_Sched2011("CURRENT");
+            break;
+        case automation::HourLoad::FromStartOfHour:
+            p_.hourLoader->Load_KN4_Sched2011("START");
+            break;
+        }
+        return p_.station->playList.Schedulenumber() > 0;
+    }
+
+    void setTimedEventTimer(bool on) override { p_.timedEvents->setTimerEnabled(on); }
+    void fitIntoHour(int player) override { p_.timedEvents->Schedule_Pitch_Adjust(player); }
+    void AutosizeFloatingBreak() override { p_.timedEvents->AutosizeFloatingBreak(); }
+    bool FoundFloatingBreak() override { return p_.timedEvents->FoundFloatingBreak(); }
+    void ClearFloatingBreak2() override { p_.timedEvents->ClearFloatingBreak2(); }
+
+    // Until the system-time timer has run, the engine reads the clock itself.
+    std::int32_t sysTenths() const override {
+        return p_.clockTimers->sysTimerRunning() ? p_.systemTime.sysTenths
+                                                 : p_.services.clock.localTime().tenthsOfDay();
+    }
+    std::string airSchedHourType() const override { return p_.airSchedule->airSchedHourType; }
+
+    void automationMarker(bool on) override {
+        p_.options->setMarker(OptionFile::AutomationIsOn, on);
+    }
+    void SaveJinglesDefaultFile() override {
+        p_.setupFile->SaveJinglesDefaultFile(p_.engine->automationMode,
+                                             p_.setupOptions.jinglesFilePath);
+    }
+    void animation(bool on) override { p_.clockTimers->setAnimationEnabled(on); }
+    void applyPlayerPitch(int) override {}
+
+    void takeOverManualStarts() override {}
+    void manualEventEnded(int, int, bool) override {}
+    void clearAndStop(int) override {}
+
+private:
+    StationProgram& p_;
+};
+
 } // namespace
 
 void StationProgram::buildAudio() {
@@ -91,9 +150,14 @@ void StationProgram::buildAutomation() {
     libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
     automation::AutomationAudio& playerAudio =
         services.playerAudio ? *services.playerAudio : *engineAudio;
+    auto surroundings = std::make_unique<EngineSurroundings>(*this);
+    auto& s = *surroundings;
+    engineSurroundings_ = std::move(surroundings);
+    standIn("manual players and cart wall: starts handed over to automation, their panels reset");
+    standIn("players' pitch stage: the pitch set on a player applied to its chain");
     engine = std::make_unique<automation::AutomationEngine>(
         station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
-        log, dialogs, clock, timers);
+        automation::AutomationPorts{s, s, s, s, s}, log, dialogs, clock, timers);
     engineAccess = std::make_unique<EngineLink>(*engine);
     categories = std::make_unique<automation::MusicCategoryDirectory>(directory.LibrarySize());
     picks = std::make_unique<automation::CategoryPicks>(directory, *categories, *musicHistory,
@@ -128,37 +192,6 @@ void StationProgram::wireAutomation() {
     };
 
     // The automation engine.
-    auto& eh = engine->hooks;
-    eh.loadCurrentHour = [this](automation::HourLoad how) {
-        switch (how) {
-        case automation::HourLoad::AsStored:
-            hourLoader->Load_KN4_Sched();
-            break;
-        case automation::HourLoad::FromCurrentTime:
-            hourLoader->Load_KN4_Sched2011("CURRENT");
-            break;
-        case automation::HourLoad::FromStartOfHour:
-            hourLoader->Load_KN4_Sched2011("START");
-            break;
-        }
-        return station->playList.Schedulenumber() > 0;
-    };
-    eh.airSchedHourType = [this] { return airSchedule->airSchedHourType; };
-    // Until the system-time timer has run, the engine reads the clock itself.
-    eh.sysTenths = [this]() -> std::int32_t {
-        return clockTimers->sysTimerRunning() ? systemTime.sysTenths
-                                              : services.clock.localTime().tenthsOfDay();
-    };
-    eh.timedEventTimer = [this](bool on) { timedEvents->setTimerEnabled(on); };
-    eh.Schedule_Pitch_Adjust = [this](int player) { timedEvents->Schedule_Pitch_Adjust(player); };
-    eh.AutosizeFloatingBreak = [this] { timedEvents->AutosizeFloatingBreak(); };
-    eh.FoundFloatingBreak = [this] { return timedEvents->FoundFloatingBreak(); };
-    eh.ClearFloatingBreak2 = [this] { timedEvents->ClearFloatingBreak2(); };
-    eh.automationAnimation = [this](bool on) { clockTimers->setAnimationEnabled(on); };
-    eh.automationMarker = [this](bool on) { options->setMarker(OptionFile::AutomationIsOn, on); };
-    eh.SaveJinglesDefaultFile = [this] {
-        setupFile->SaveJinglesDefaultFile(engine->automationMode, setupOptions.jinglesFilePath);
-    };
     engine->settings.schedulingPc = scheduling;
 
     // The clocks.

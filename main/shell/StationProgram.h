@@ -170,6 +170,7 @@ private:
 
     std::vector<std::string> standIns_;
     std::unique_ptr<automation::StationActivity> clockActivity_;
+    std::shared_ptr<void> engineSurroundings_;
 
     std::unique_ptr<MainWindowCreation> creation_;
 };

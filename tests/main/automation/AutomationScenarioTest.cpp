@@ -20,14 +20,23 @@ using testsupport::StationScenario;
 
 namespace {
 
-// Which player started which cart, in order.
-struct Starts {
+// Which player started which cart, in order, as the on-air screen's indicators show it.
+struct Starts final : automation::AutomationView {
     std::vector<std::pair<int, std::string>> list;
-    explicit Starts(StationScenario& s) {
-        s.engine->hooks.playerIndicator = [this, &s](int p, bool playing) {
-            if (playing)
-                list.emplace_back(p, s.playList.cartNumberOf(s.engine->SchedulePlaying(p)));
-        };
+    StationScenario& s;
+    explicit Starts(StationScenario& scenario) : s(scenario) { s.engine->attachView(*this); }
+    void playerIndicator(int p, bool playing) override {
+        if (playing)
+            list.emplace_back(p, s.playList.cartNumberOf(s.engine->SchedulePlaying(p)));
+    }
+};
+
+// The "Waiting to Stop Automation" panel's changes, as the screen shows them.
+struct WaitingPanel final : automation::AutomationView {
+    std::vector<bool> shown;
+    void showWaitingToStop(bool on) override {
+        if (shown.empty() || shown.back() != on)
+            shown.push_back(on);
     }
 };
 
@@ -257,11 +266,9 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     s.appendCart("A100");
     const int timed = s.appendCart("T500");
     s.setTimed(timed, s.tenthsNow() + 300); // 30 s after the start
-    std::vector<bool> panel;
-    s.engine->hooks.showWaitingToStop = [&](bool shown) {
-        if (panel.empty() || panel.back() != shown)
-            panel.push_back(shown);
-    };
+    WaitingPanel waiting;
+    s.engine->attachView(waiting);
+    const std::vector<bool>& panel = waiting.shown;
 
     const std::int64_t t0 = s.clock.monotonicMs();
     s.startAutomation();

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // The interface unit on its serial line: switcher, serial strings, closures.
     "interface unit: switcher, serial strings and closures on the serial line",
+    // The manual players, the cart wall and the players' pitch stage.
+    "manual players and cart wall: starts handed over to automation, their panels reset",
+    "players' pitch stage: the pitch set on a player applied to its chain",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
