@@ -240,24 +240,12 @@ public:
     std::int32_t startTimesAgeTenths = 0;
     std::string errorTimerText;
 
-    std::int32_t& LoadSchedule(int p) {
-        return p == 1 ? decks.LoadScheduleP1 : decks.LoadScheduleP2;
-    }
-    std::int32_t& LoadStart(int p) {
-        return p == 1 ? decks.LoadScheduleP1start : decks.LoadScheduleP2start;
-    }
-    bool& LoadIsTimed(int p) {
-        return p == 1 ? decks.LoadScheduleP1isTimed : decks.LoadScheduleP2isTimed;
-    }
-    std::int32_t& LoadTimedStart(int p) {
-        return p == 1 ? decks.LoadScheduleP1timedStart : decks.LoadScheduleP2timedStart;
-    }
-    std::int32_t& SchedulePlaying(int p) {
-        return p == 1 ? decks.SchedulePlaying1 : decks.SchedulePlaying2;
-    }
-    std::int32_t& RemainingTenths(int p) {
-        return p == 1 ? decks.player1RemainingTenths : decks.player2RemainingTenths;
-    }
+    std::int32_t& LoadSchedule(int p) { return decks.player[p].cued; }
+    std::int32_t& LoadStart(int p) { return decks.player[p].cuedStart; }
+    bool& LoadIsTimed(int p) { return decks.player[p].cuedIsTimed; }
+    std::int32_t& LoadTimedStart(int p) { return decks.player[p].cuedTimedStart; }
+    std::int32_t& SchedulePlaying(int p) { return decks.player[p].playing; }
+    std::int32_t& RemainingTenths(int p) { return decks.player[p].remainingTenths; }
     // A cart started outside automation now counts as playing in that player.
     void adoptPlaying(int player, std::int32_t dirNumber) { SchedulePlaying(player) = dirNumber; }
 

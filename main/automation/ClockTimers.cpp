@@ -607,27 +607,27 @@ NextEventLabels ClockTimers::nextEventLabels() {
     const bool run2 = engine_.playerTimerRunning(2);
     if ((run1 && !run2) || nextEventPlayer_ == 1) {
         nextEventPlayer_ = overlapPlayer_ = 1;
-        out.time = minutesSeconds(d.LoadScheduleP2start - now);
+        out.time = minutesSeconds(d.player[2].cuedStart - now);
     } else if ((run2 && !run1) || nextEventPlayer_ == 2) {
         nextEventPlayer_ = overlapPlayer_ = 2;
-        out.time = minutesSeconds(d.LoadScheduleP1start - now);
+        out.time = minutesSeconds(d.player[1].cuedStart - now);
     } else if (run1 && run2) {
         nextEventPlayer_ = 0;
         const std::int32_t other =
-            overlapPlayer_ == 1 ? d.player2RemainingTenths : d.player1RemainingTenths;
+            overlapPlayer_ == 1 ? d.player[2].remainingTenths : d.player[1].remainingTenths;
         out.time = minutesSeconds(other);
     }
     if (!run1 && !run2) {
         if (!timedEvents_.timerRunning()) {
             out.time = "00:00.0";
         } else {
-            if (d.LoadScheduleP1isTimed) {
+            if (d.player[1].cuedIsTimed) {
                 out.caption = "Timed event at...";
-                out.time = minutesSeconds(d.LoadScheduleP1start - now);
+                out.time = minutesSeconds(d.player[1].cuedStart - now);
             }
-            if (d.LoadScheduleP2isTimed) {
+            if (d.player[2].cuedIsTimed) {
                 out.caption = "Timed event at...";
-                out.time = minutesSeconds(d.LoadScheduleP2start - now);
+                out.time = minutesSeconds(d.player[2].cuedStart - now);
             }
         }
     }
@@ -662,8 +662,8 @@ void ClockTimers::stalledAutomation() {
         !engine_.automationOn())
         return;
     const playback::DeckTimes& d = engine_.decks();
-    if (loader_.playList().Schedule(1).DirNumber == 0 || d.SchedulePlaying1 != 0 ||
-        d.SchedulePlaying2 != 0 || timedEvents_.timerRunning() || engine_.playerTimerRunning(1) ||
+    if (loader_.playList().Schedule(1).DirNumber == 0 || d.player[1].playing != 0 ||
+        d.player[2].playing != 0 || timedEvents_.timerRunning() || engine_.playerTimerRunning(1) ||
         engine_.playerTimerRunning(2))
         return;
     guarded("restart automation", [this] {

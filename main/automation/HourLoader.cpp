@@ -294,10 +294,10 @@ void HourLoader::LoadSchedToPlaylist2011(int n) {
 
 std::int32_t HourLoader::playingRemaining() {
     const playback::DeckTimes& d = engine_.decks();
-    if (d.SchedulePlaying1 != 0)
-        return d.player1RemainingTenths;
-    if (d.SchedulePlaying2 != 0)
-        return d.player2RemainingTenths;
+    if (d.player[1].playing != 0)
+        return d.player[1].remainingTenths;
+    if (d.player[2].playing != 0)
+        return d.player[2].remainingTenths;
     return 0;
 }
 

@@ -125,16 +125,16 @@ bool TimedEvents::isBreakCart(std::string_view cart) {
 
 void TimedEvents::TimedEventtimerTimer() {
     playback::DeckTimes& d = engine_.decks();
-    if (!d.LoadScheduleP1isTimed && !d.LoadScheduleP2isTimed)
+    if (!d.player[1].cuedIsTimed && !d.player[2].cuedIsTimed)
         setTimerEnabled(false);
     for (int p = 1; p <= 2; ++p) {
-        bool& isTimed = p == 1 ? d.LoadScheduleP1isTimed : d.LoadScheduleP2isTimed;
+        bool& isTimed = d.player[p].cuedIsTimed;
         if (!isTimed)
             continue;
         if (hooks.enablePlayPanel)
             hooks.enablePlayPanel(p);
-        const std::int32_t start = p == 1 ? d.LoadScheduleP1start : d.LoadScheduleP2start;
-        const std::int32_t cued = p == 1 ? d.LoadScheduleP1 : d.LoadScheduleP2;
+        const std::int32_t start = d.player[p].cuedStart;
+        const std::int32_t cued = d.player[p].cued;
         if (!(sysTimeBiggerThan(start, time_.sysTenths) || engine_.deckGoNext(p)) || cued == 0 ||
             checker_.cartCheckRunning() || checker_.dirChangeRunning)
             continue;
@@ -148,7 +148,7 @@ void TimedEvents::TimedEventtimerTimer() {
         engine_.setFloatingPlayPressed(false);
         engine_.PlayAutoEvent(p);
         // PlayAutoEvent may have cued the next event; the flag is this event's.
-        (p == 1 ? d.LoadScheduleP1isTimed : d.LoadScheduleP2isTimed) = false;
+        d.player[p].cuedIsTimed = false;
         setTimerEnabled(false);
     }
 }
@@ -362,8 +362,7 @@ void TimedEvents::Schedule_Pitch_Adjust(int player) {
         direction = 1;
     }
     const playback::DeckTimes& decks = engine_.decks();
-    const library::DirectoryInfo* playing =
-        list_.entryOf(player == 1 ? decks.SchedulePlaying1 : decks.SchedulePlaying2);
+    const library::DirectoryInfo* playing = list_.entryOf(decks.player[player].playing);
     const std::int32_t runtime = engine_.runtimeTenths(player);
     if (!playing || runtime <= 0)
         return;
@@ -395,27 +394,27 @@ NextEventReadout TimedEvents::DislayMainTimer() const {
     auto cuedCart = [&](std::int32_t dir) { return list_.cartNumberOf(dir); };
     const std::int32_t* start = nullptr;
     std::int32_t earlier = 0;
-    if (d.LoadScheduleP1isTimed && d.LoadScheduleP2isTimed) {
-        earlier = std::min(d.LoadScheduleP1start, d.LoadScheduleP2start);
+    if (d.player[1].cuedIsTimed && d.player[2].cuedIsTimed) {
+        earlier = std::min(d.player[1].cuedStart, d.player[2].cuedStart);
         start = &earlier;
         out.nextEventHint = kHintTimed;
-    } else if (d.LoadScheduleP1isTimed) {
-        start = &d.LoadScheduleP1start;
+    } else if (d.player[1].cuedIsTimed) {
+        start = &d.player[1].cuedStart;
         out.nextEventHint = kHintTimed;
-    } else if (d.LoadScheduleP2isTimed) {
-        start = &d.LoadScheduleP2start;
+    } else if (d.player[2].cuedIsTimed) {
+        start = &d.player[2].cuedStart;
         out.nextEventHint = kHintTimed;
-    } else if (engine_.cuedIsFloating(1) && d.LoadScheduleP1 != 0) {
-        start = &d.LoadScheduleP1start;
+    } else if (engine_.cuedIsFloating(1) && d.player[1].cued != 0) {
+        start = &d.player[1].cuedStart;
         out.nextEventHint = kHintBreak;
-    } else if (engine_.cuedIsFloating(2) && d.LoadScheduleP2 != 0) {
-        start = &d.LoadScheduleP2start;
+    } else if (engine_.cuedIsFloating(2) && d.player[2].cued != 0) {
+        start = &d.player[2].cuedStart;
         out.nextEventHint = kHintBreak;
-    } else if (d.LoadScheduleP1 != 0 && isBreakCart(cuedCart(d.LoadScheduleP1))) {
-        start = &d.LoadScheduleP1start;
+    } else if (d.player[1].cued != 0 && isBreakCart(cuedCart(d.player[1].cued))) {
+        start = &d.player[1].cuedStart;
         out.nextEventHint = kHintBreak;
-    } else if (d.LoadScheduleP2 != 0 && isBreakCart(cuedCart(d.LoadScheduleP2))) {
-        start = &d.LoadScheduleP2start;
+    } else if (d.player[2].cued != 0 && isBreakCart(cuedCart(d.player[2].cued))) {
+        start = &d.player[2].cuedStart;
         out.nextEventHint = kHintBreak;
     }
     if (start) {
@@ -459,9 +458,9 @@ std::array<bool, 6> TimedEvents::DisplayTimedEventsInPanelStack() const {
         const int j = list_.Schedulemark() + k - 1;
         bool timed = false;
         if (j == -2)
-            timed = d.LoadScheduleP1isTimed;
+            timed = d.player[1].cuedIsTimed;
         else if (j == -1)
-            timed = d.LoadScheduleP2isTimed;
+            timed = d.player[2].cuedIsTimed;
         else if (j >= 1 && j <= playback::PlayList::kSlots)
             timed = list_.Schedule(j).DirNumber != 0 && list_.Schedule(j).Timd == 1;
         marks[static_cast<std::size_t>(k - 1)] = timed;

@@ -81,8 +81,8 @@ void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
     const int count = list_.Schedulenumber();
     const auto intro = [&](std::int32_t dir) { return entryFor(dir).Intro.str(); };
     const auto extro = [&](std::int32_t dir) { return entryFor(dir).Extro.str(); };
-    const bool playing1 = d.SchedulePlaying1 != 0;
-    const bool playing2 = d.SchedulePlaying2 != 0;
+    const bool playing1 = d.player[1].playing != 0;
+    const bool playing2 = d.player[2].playing != 0;
     std::int32_t t0 = 0;
 
     // 1-2. How long until the list can start, and the deck event that ends last. With no deck
@@ -93,57 +93,57 @@ void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
         t0 = now();
         startTimesTick_ = clock_.monotonicMs();
         if (playing1 && playing2) {
-            if (d.player1RemainingTenths > d.player2RemainingTenths) {
-                base = d.player1RemainingTenths;
-                ref = d.SchedulePlaying1;
+            if (d.player[1].remainingTenths > d.player[2].remainingTenths) {
+                base = d.player[1].remainingTenths;
+                ref = d.player[1].playing;
             } else {
-                base = d.player2RemainingTenths;
-                ref = d.SchedulePlaying2;
+                base = d.player[2].remainingTenths;
+                ref = d.player[2].playing;
             }
         } else if (playing2) {
-            if (d.LoadScheduleP1isTimed) {
-                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
-                base = d.LoadScheduleP1start - t0 + runTime(d.LoadScheduleP1);
+            if (d.player[1].cuedIsTimed) {
+                d.player[1].cuedStart = d.player[1].cuedTimedStart;
+                base = d.player[1].cuedStart - t0 + runTime(d.player[1].cued);
             } else {
-                const auto ov = Compare(intro(d.LoadScheduleP1), extro(d.SchedulePlaying2));
-                d.LoadScheduleP1start = t0 + d.player2RemainingTenths - ov;
-                base = d.player2RemainingTenths + runTime(d.LoadScheduleP1) - ov;
+                const auto ov = Compare(intro(d.player[1].cued), extro(d.player[2].playing));
+                d.player[1].cuedStart = t0 + d.player[2].remainingTenths - ov;
+                base = d.player[2].remainingTenths + runTime(d.player[1].cued) - ov;
             }
-            ref = d.LoadScheduleP1;
+            ref = d.player[1].cued;
         } else if (playing1 && !testComputation) {
-            if (d.LoadScheduleP2isTimed) {
-                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
-                base = d.LoadScheduleP2start - t0 + runTime(d.LoadScheduleP2);
+            if (d.player[2].cuedIsTimed) {
+                d.player[2].cuedStart = d.player[2].cuedTimedStart;
+                base = d.player[2].cuedStart - t0 + runTime(d.player[2].cued);
             } else {
-                const auto ov = Compare(intro(d.LoadScheduleP2), extro(d.SchedulePlaying1));
-                d.LoadScheduleP2start = t0 + d.player1RemainingTenths - ov;
-                base = d.player1RemainingTenths + runTime(d.LoadScheduleP2) - ov;
+                const auto ov = Compare(intro(d.player[2].cued), extro(d.player[1].playing));
+                d.player[2].cuedStart = t0 + d.player[1].remainingTenths - ov;
+                base = d.player[1].remainingTenths + runTime(d.player[2].cued) - ov;
             }
-            ref = d.LoadScheduleP2;
+            ref = d.player[2].cued;
         }
 
         if (d.timedEventTimerEnabled) {
-            const bool t1 = d.LoadScheduleP1isTimed;
-            const bool t2 = d.LoadScheduleP2isTimed;
-            if ((t1 && !t2) || (t1 && t2 && d.LoadScheduleP1start < d.LoadScheduleP2start)) {
-                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
-                const auto ov = Compare(intro(d.LoadScheduleP2), extro(d.LoadScheduleP1));
-                d.LoadScheduleP2start = d.LoadScheduleP1start + runTime(d.LoadScheduleP1) - ov;
-                base = d.LoadScheduleP2start - t0 + runTime(d.LoadScheduleP2);
-                ref = d.LoadScheduleP2;
+            const bool t1 = d.player[1].cuedIsTimed;
+            const bool t2 = d.player[2].cuedIsTimed;
+            if ((t1 && !t2) || (t1 && t2 && d.player[1].cuedStart < d.player[2].cuedStart)) {
+                d.player[1].cuedStart = d.player[1].cuedTimedStart;
+                const auto ov = Compare(intro(d.player[2].cued), extro(d.player[1].cued));
+                d.player[2].cuedStart = d.player[1].cuedStart + runTime(d.player[1].cued) - ov;
+                base = d.player[2].cuedStart - t0 + runTime(d.player[2].cued);
+                ref = d.player[2].cued;
             }
-            if ((t2 && !t1) || (t1 && t2 && d.LoadScheduleP2start < d.LoadScheduleP1start)) {
-                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
-                const auto ov = Compare(intro(d.LoadScheduleP1), extro(d.LoadScheduleP2));
-                d.LoadScheduleP1start = d.LoadScheduleP2start + runTime(d.LoadScheduleP2) - ov;
-                base = d.LoadScheduleP1start - t0 + runTime(d.LoadScheduleP1);
-                ref = d.LoadScheduleP1;
+            if ((t2 && !t1) || (t1 && t2 && d.player[2].cuedStart < d.player[1].cuedStart)) {
+                d.player[2].cuedStart = d.player[2].cuedTimedStart;
+                const auto ov = Compare(intro(d.player[1].cued), extro(d.player[2].cued));
+                d.player[1].cuedStart = d.player[2].cuedStart + runTime(d.player[2].cued) - ov;
+                base = d.player[1].cuedStart - t0 + runTime(d.player[1].cued);
+                ref = d.player[1].cued;
             }
             if (t1 && t2) {
-                d.LoadScheduleP1start = d.LoadScheduleP1timedStart;
-                d.LoadScheduleP2start = d.LoadScheduleP2timedStart;
-                ref = d.LoadScheduleP1timedStart < d.LoadScheduleP2timedStart ? d.LoadScheduleP2
-                                                                              : d.LoadScheduleP1;
+                d.player[1].cuedStart = d.player[1].cuedTimedStart;
+                d.player[2].cuedStart = d.player[2].cuedTimedStart;
+                ref = d.player[1].cuedTimedStart < d.player[2].cuedTimedStart ? d.player[2].cued
+                                                                              : d.player[1].cued;
             }
         }
     }
@@ -180,12 +180,13 @@ void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
         std::int32_t walkRef = 0;
         if (active) {
             if (playing1 && playing2)
-                walkRef = d.player1RemainingTenths > d.player2RemainingTenths ? d.SchedulePlaying1
-                                                                              : d.SchedulePlaying2;
+                walkRef = d.player[1].remainingTenths > d.player[2].remainingTenths
+                              ? d.player[1].playing
+                              : d.player[2].playing;
             else if (!playing1)
-                walkRef = d.LoadScheduleP1;
+                walkRef = d.player[1].cued;
             else
-                walkRef = d.LoadScheduleP2;
+                walkRef = d.player[2].cued;
         }
         std::string ex = walkRef != 0 ? extro(walkRef) : std::string("00.0");
         for (int k = i; k >= 1; --k)

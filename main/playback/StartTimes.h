@@ -2,6 +2,7 @@
 
 #include "main/playback/PlayList.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,24 +14,22 @@ class Clock;
 
 namespace kestrane::playback {
 
+// What the start-time pass knows of one automation player.
+struct PlayerCue {
+    std::int32_t playing = 0;         // SchedulePlaying1/2: Dir# playing; 0 none
+    std::int32_t cued = 0;            // LoadScheduleP1/P2: Dir# cued; 0 none
+    bool cuedIsTimed = false;         // LoadScheduleP1isTimed
+    std::int32_t cuedTimedStart = 0;  // LoadScheduleP1timedStart, tenths since midnight
+    std::int32_t remainingTenths = 0; // player1RemainingTenths
+    std::int32_t cuedStart = 0;       // LoadScheduleP1start, written: when the cued event starts
+};
+
 // What the start-time pass needs of automation players 1 and 2, and the two cued start times
 // it writes back. The automation engine owns the player state and fills this in.
 struct DeckTimes {
     bool automationOn = false;           // automation runs
     bool timedEventTimerEnabled = false; // a timed event is waiting
-    std::int32_t SchedulePlaying1 = 0;   // Dir# playing; 0 none
-    std::int32_t SchedulePlaying2 = 0;
-    std::int32_t LoadScheduleP1 = 0; // Dir# cued; 0 none
-    std::int32_t LoadScheduleP2 = 0;
-    bool LoadScheduleP1isTimed = false;
-    bool LoadScheduleP2isTimed = false;
-    std::int32_t LoadScheduleP1timedStart = 0; // tenths since midnight
-    std::int32_t LoadScheduleP2timedStart = 0;
-    std::int32_t player1RemainingTenths = 0;
-    std::int32_t player2RemainingTenths = 0;
-    // Written: when the cued events start (tenths since midnight).
-    std::int32_t LoadScheduleP1start = 0;
-    std::int32_t LoadScheduleP2start = 0;
+    std::array<PlayerCue, 3> player{};   // [1] Play 1, [2] Play 2
 };
 
 // Start times of the play list: when each slot will start while automation runs, the time to

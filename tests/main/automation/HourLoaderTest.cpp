@@ -398,12 +398,12 @@ TEST_F(StartLoadFixture, AnHourAllPastLoadsOnlyTheNextHour) {
 }
 
 TEST_F(StartLoadFixture, UnprotectedStartSkipsPastEventsAndStopsAfterTheNextHour) {
-    rig.engine.d.SchedulePlaying1 = 1;
-    rig.engine.d.player1RemainingTenths = 6001; // ten minutes still to play: 10:40 is past
+    rig.engine.d.player[1].playing = 1;
+    rig.engine.d.player[1].remainingTenths = 6001; // ten minutes still to play: 10:40 is past
     rig.loader.Load_KN4_Sched();
     EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1101", "1102"}));
     rig.list.ClearOnAirPlaylistWithoutMessage();
-    rig.engine.d.SchedulePlaying1 = 0;
+    rig.engine.d.player[1].playing = 0;
     rig.loader.Load_KN4_Sched();
     EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1003", "1101", "1102"}));
     EXPECT_EQ(rig.list.Schedule(2).TofH, 1);

@@ -78,9 +78,9 @@ struct TimedFixture : ::testing::Test {
 
 TEST_F(TimedFixture, TheTimerStartsATimedEventOnTheFirstTickAtItsTime) {
     auto& d = rig.engine.d;
-    d.LoadScheduleP2 = 1;
-    d.LoadScheduleP2isTimed = true;
-    d.LoadScheduleP2start = at("06:00:00.0");
+    d.player[2].cued = 1;
+    d.player[2].cuedIsTimed = true;
+    d.player[2].cuedStart = at("06:00:00.0");
     int enabled = 0;
     rig.timed.hooks.enablePlayPanel = [&](int p) { enabled += p == 2; };
     rig.timed.setTimerEnabled(true);
@@ -89,15 +89,15 @@ TEST_F(TimedFixture, TheTimerStartsATimedEventOnTheFirstTickAtItsTime) {
     EXPECT_EQ(enabled, 1) << "PLAY may start it early";
     tick("06:00:00.0");
     EXPECT_EQ(rig.engine.played, (std::vector<int>{2}));
-    EXPECT_FALSE(d.LoadScheduleP2isTimed);
+    EXPECT_FALSE(d.player[2].cuedIsTimed);
     EXPECT_FALSE(rig.timed.timerRunning());
 }
 
 TEST_F(TimedFixture, ATimedEventJustBeforeMidnightFirstCheckedAfterItStartsAtOnce) {
     auto& d = rig.engine.d;
-    d.LoadScheduleP1 = 1;
-    d.LoadScheduleP1isTimed = true;
-    d.LoadScheduleP1start = at("23:59:55.0");
+    d.player[1].cued = 1;
+    d.player[1].cuedIsTimed = true;
+    d.player[1].cuedStart = at("23:59:55.0");
     rig.timed.setTimerEnabled(true);
     tick("00:00:01.0");
     EXPECT_EQ(rig.engine.played, (std::vector<int>{1}));
@@ -105,9 +105,9 @@ TEST_F(TimedFixture, ATimedEventJustBeforeMidnightFirstCheckedAfterItStartsAtOnc
 
 TEST_F(TimedFixture, AnAfterMidnightEventCuedInTheEveningWaitsForMidnight) {
     auto& d = rig.engine.d;
-    d.LoadScheduleP1 = 1;
-    d.LoadScheduleP1isTimed = true;
-    d.LoadScheduleP1start = at("00:30:00.0");
+    d.player[1].cued = 1;
+    d.player[1].cuedIsTimed = true;
+    d.player[1].cuedStart = at("00:30:00.0");
     rig.timed.setTimerEnabled(true);
     for (const char* t : {"21:00:00.0", "23:59:59.9", "00:00:00.0", "00:29:59.9"})
         tick(t);
@@ -118,9 +118,9 @@ TEST_F(TimedFixture, AnAfterMidnightEventCuedInTheEveningWaitsForMidnight) {
 
 TEST_F(TimedFixture, TheTimerWaitsWhileACartCheckOrDirectoryChangeRuns) {
     auto& d = rig.engine.d;
-    d.LoadScheduleP1 = 1;
-    d.LoadScheduleP1isTimed = true;
-    d.LoadScheduleP1start = at("06:00:00.0");
+    d.player[1].cued = 1;
+    d.player[1].cuedIsTimed = true;
+    d.player[1].cuedStart = at("06:00:00.0");
     rig.lib.checker.dirChangeRunning = true;
     tick("06:00:00.0");
     EXPECT_TRUE(rig.engine.played.empty());
@@ -139,9 +139,9 @@ TEST_F(TimedFixture, AFloatingBreakGoesInSatelliteHoursAndAfterPlayInLiveHoursOn
                          Case{"A", false, false}, Case{"A", true, false}}) {
         rig.engine.played.clear();
         auto& d = rig.engine.d;
-        d.LoadScheduleP1 = 1;
-        d.LoadScheduleP1isTimed = true;
-        d.LoadScheduleP1start = at("10:00:00.0");
+        d.player[1].cued = 1;
+        d.player[1].cuedIsTimed = true;
+        d.player[1].cuedStart = at("10:00:00.0");
         rig.engine.floating[1] = true;
         rig.engine.playPressed = c.playPressed;
         rig.air.airSchedHourType = c.hourType;
@@ -249,7 +249,7 @@ TEST_F(TimedFixture, TheTimeFitOfTheExampleCapsThePitchAtThreePercent) {
     appendTopOfHour("13:00:45.0");
     rig.time.sysTenths = at("12:55:00.0");
     rig.time.sysTimeText = "12:55:00.0";
-    rig.engine.d.SchedulePlaying1 = 1;
+    rig.engine.d.player[1].playing = 1;
     rig.engine.runtime[1] = 1800;
     rig.timed.Schedule_Pitch_Adjust(1);
     EXPECT_EQ(rig.engine.pitch[1], 3.0);
@@ -262,7 +262,7 @@ TEST_F(TimedFixture, ASmallTimeFitSetsThePitchItNeeds) {
     appendTopOfHour("13:01:00.0");
     rig.time.sysTenths = at("12:31:00.0");
     rig.time.sysTimeText = "12:31:00.0";
-    rig.engine.d.SchedulePlaying2 = 1;
+    rig.engine.d.player[2].playing = 1;
     rig.engine.runtime[2] = 1800;
     rig.engine.pitch[2] = -1.0;
     rig.timed.Schedule_Pitch_Adjust(2);
@@ -286,11 +286,11 @@ TEST_F(TimedFixture, TheReadOutsFindTheNextTimedEventOrBreak) {
     EXPECT_EQ(rig.timed.DisplayTimedToNextTimedEvent(), "00:10:00.0");
 
     rig.list.setSchedulemark(-2);
-    rig.engine.d.LoadScheduleP2isTimed = true;
+    rig.engine.d.player[2].cuedIsTimed = true;
     const auto marks = rig.timed.DisplayTimedEventsInPanelStack();
     EXPECT_EQ(marks, (std::array<bool, 6>{false, true, false, false, true, false}));
 
-    rig.engine.d.LoadScheduleP2start = at("10:25:00.0");
+    rig.engine.d.player[2].cuedStart = at("10:25:00.0");
     EXPECT_EQ(rig.timed.DislayMainTimer().ledTenths, 3000);
 }
 

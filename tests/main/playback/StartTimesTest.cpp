@@ -112,9 +112,9 @@ TEST_F(StartTimesTest, ACuedDeckStartsAtTheSegueOfThePlayingOne) {
     const int playing = f.addCart("P", "04:00.0", "00.0", "08.0");
     const int cued = f.addCart("Q", "03:00.0", "05.0", "02.0");
     decks.automationOn = true;
-    decks.SchedulePlaying1 = playing;
-    decks.player1RemainingTenths = 300;
-    decks.LoadScheduleP2 = cued;
+    decks.player[1].playing = playing;
+    decks.player[1].remainingTenths = 300;
+    decks.player[2].cued = cued;
     struct Case {
         bool classic;
         std::int32_t p2start;
@@ -125,7 +125,7 @@ TEST_F(StartTimesTest, ACuedDeckStartsAtTheSegueOfThePlayingOne) {
                                            {false, kNow + 300 - 80, "10:03:22.0"}}) {
         times.eomIntroExtro = k.classic;
         times.FindStartTimes();
-        EXPECT_EQ(decks.LoadScheduleP2start, k.p2start);
+        EXPECT_EQ(decks.player[2].cuedStart, k.p2start);
         // The empty list starts when the cued event ends (its extro meets no intro).
         EXPECT_EQ(f.list.ScheduleAutoTime(1), k.firstSlot);
     }
@@ -134,7 +134,7 @@ TEST_F(StartTimesTest, ACuedDeckStartsAtTheSegueOfThePlayingOne) {
     f.directory.at(1, playing).Extro = "02.0";
     times.eomIntroExtro = true;
     times.FindStartTimes();
-    EXPECT_EQ(decks.LoadScheduleP2start, kNow + 300 - 20);
+    EXPECT_EQ(decks.player[2].cuedStart, kNow + 300 - 20);
 }
 
 TEST_F(StartTimesTest, WithBothDecksPlayingTheLaterEndingOneLeads) {
@@ -143,18 +143,18 @@ TEST_F(StartTimesTest, WithBothDecksPlayingTheLaterEndingOneLeads) {
     a = f.addCart("A", "03:00.0", "05.0", "08.0");
     f.append(NewEvent::owned(a));
     decks.automationOn = true;
-    decks.SchedulePlaying1 = p1;
-    decks.SchedulePlaying2 = p2;
-    decks.player1RemainingTenths = 100;
-    decks.player2RemainingTenths = 400;
+    decks.player[1].playing = p1;
+    decks.player[2].playing = p2;
+    decks.player[1].remainingTenths = 100;
+    decks.player[2].remainingTenths = 400;
     times.FindStartTimes();
     EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:00:37.0"); // 40.0 s less P2's 3.0 s extro
     EXPECT_EQ(f.list.ScheduleAutoTime(2), "10:03:37.0");
 
-    decks.player1RemainingTenths = 400; // a tie goes to deck 2
+    decks.player[1].remainingTenths = 400; // a tie goes to deck 2
     times.FindStartTimes();
     EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:00:37.0");
-    decks.player1RemainingTenths = 500;
+    decks.player[1].remainingTenths = 500;
     times.FindStartTimes();
     EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:00:49.0"); // 50.0 s less P1's 1.0 s extro
 }
@@ -206,13 +206,13 @@ TEST_F(StartTimesTest, TimedCuedEventsFixTheDeckStarts) {
     f.append(NewEvent::owned(a));
     decks.automationOn = true;
     decks.timedEventTimerEnabled = true;
-    decks.LoadScheduleP1 = p1;
-    decks.LoadScheduleP1isTimed = true;
-    decks.LoadScheduleP1timedStart = 378000; // 10:30:00.0
-    decks.LoadScheduleP2 = p2;
+    decks.player[1].cued = p1;
+    decks.player[1].cuedIsTimed = true;
+    decks.player[1].cuedTimedStart = 378000; // 10:30:00.0
+    decks.player[2].cued = p2;
     times.FindStartTimes();
-    EXPECT_EQ(decks.LoadScheduleP1start, 378000);
-    EXPECT_EQ(decks.LoadScheduleP2start, 378000 + 1200 - 20);
+    EXPECT_EQ(decks.player[1].cuedStart, 378000);
+    EXPECT_EQ(decks.player[2].cuedStart, 378000 + 1200 - 20);
     // The list follows deck 2's event, overlapping its 1.0 s extro with A's 4.0 s intro.
     EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:34:57.0");
 }
