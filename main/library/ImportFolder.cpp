@@ -74,7 +74,8 @@ ImportFolder::ImportFolder(LibraryChanges& changes, UpdateCommands& commands,
                            platform::Dialogs& dialogs, platform::TimerService& timers,
                            fs::path dataRoot)
     : changes_(changes), commands_(commands), naming_(naming), mover_(mover), directory_(directory),
-      folder_(folder), recorder_(recorder), log_(log), dialogs_(dialogs), dataRoot_(std::move(dataRoot)),
+      folder_(folder), recorder_(recorder), log_(log), dialogs_(dialogs),
+      dataRoot_(std::move(dataRoot)),
       timer_(
           timers.createTimer("Importaudiotimer", kTimerMs, [this] { ImportaudiotimerTimer(); })) {}
 

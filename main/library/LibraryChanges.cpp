@@ -45,8 +45,7 @@ std::int32_t dirNumberAfterRemoval(std::int32_t dirNumber, int pos, int libraryS
 
 LibraryChanges::LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
                                CartChecker& checker, CartRotations& rotations,
-                               LibraryFolder& folder, RecorderState& recorder,
-                               links::EventLog& log)
+                               LibraryFolder& folder, RecorderState& recorder, links::EventLog& log)
     : directory_(directory), views_(views), a_(arrays), checker_(checker), rotations_(rotations),
       folder_(folder), recorder_(recorder), log_(log) {}
 

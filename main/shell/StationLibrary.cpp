@@ -57,7 +57,8 @@ void StationProgram::buildLibrary() {
                                   state.titleListUpper, state.textListLower, state.textListUpper,
                                   state.runTimeList, state.titleList, state.textList},
         *checker, *rotations, *libraryFolder, noRecorder, log);
-    playListListener = std::make_unique<playback::PlayListDirectoryListener>(station->playList, log);
+    playListListener =
+        std::make_unique<playback::PlayListDirectoryListener>(station->playList, log);
     changes->addListener(*playListListener);
     updateCommands = std::make_unique<library::UpdateCommands>(*changes, *naming, directory,
                                                                *libraryFolder, log, paths.rootDir);

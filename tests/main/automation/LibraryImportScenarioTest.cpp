@@ -68,7 +68,7 @@ TEST(LibraryImportScenario, AWavDroppedIntoTheImportFolderEntersTheLibraryUnderI
     EXPECT_TRUE(fs::is_regular_file(path));
     EXPECT_NE(path.filename(), "Morning Show Open.wav");
     EXPECT_EQ(common::GetCartNo(path.filename().string()), cart); // the coded name
-    EXPECT_NE(s.dirOf("A100"), 0); // the scanned cart stays
+    EXPECT_NE(s.dirOf("A100"), 0);                                // the scanned cart stays
     EXPECT_FALSE(s.plainLogLines(cart).empty()) << "no line of the import in the plain log";
 }
 

@@ -7,18 +7,18 @@
 // order, and closed with the pseudo carts, as a scan leaves it.
 
 #include "common/CartFileName.h"
-#include "main/library/AudioFileProbe.h"
 #include "main/library/AudioFileNaming.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
 #include "main/library/ImportFolder.h"
 #include "main/library/LibraryChanges.h"
 #include "main/library/LibraryFiles.h"
+#include "main/library/LibraryView.h"
 #include "main/library/PseudoCarts.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
-#include "main/library/LibraryView.h"
 #include "main/shell/StationState.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -48,7 +48,8 @@ inline std::string coded(const std::string& cart, const std::string& title,
 // The scan's folder, the recorder and the windows as the tests see them: what they are told is
 // recorded in order in `calls`, shared by the three.
 struct RigFolder final : LibraryFolder {
-    RigFolder(fs::path folder, std::vector<std::string>& log) : dir(std::move(folder)), calls(log) {}
+    RigFolder(fs::path folder, std::vector<std::string>& log)
+        : dir(std::move(folder)), calls(log) {}
     fs::path libraryDir() const override { return dir; }
     bool directoryLoadRunning() const override { return loading; }
     void relistLibraryFolder() override { calls.push_back("relist"); }

@@ -258,7 +258,8 @@ TEST(LibraryChanges, RefreshRedrawsTheDisplaysOnTheirCarts) {
     EXPECT_EQ(calls, (std::vector<std::string>{"panel off", "relist", "file list", "display 3",
                                                "recorder cleared", "LoadStack", "panel on"}));
     calls.clear();
-    rig.view.shownCart = "3000"; // the cart on display is gone: the display goes back to the first entry
+    rig.view.shownCart =
+        "3000"; // the cart on display is gone: the display goes back to the first entry
     rig.changes.ZarviksUpdateDirectory(ChangeKind::Changed, true, rig.dir()[1]);
     EXPECT_EQ(calls[3], "display 1");
 }
