@@ -65,26 +65,23 @@ std::vector<std::string> importFiles(const fs::path& folder) {
     return names;
 }
 
-// Whatever holds the library back stays false until filled.
-bool ask(const std::function<bool()>& f) {
-    return f && f();
-}
-
 } // namespace
 
 ImportFolder::ImportFolder(LibraryChanges& changes, UpdateCommands& commands,
                            AudioFileNaming& naming, DeletedFilesMover& mover,
-                           const Directory& directory, links::EventLog& log,
+                           const Directory& directory, LibraryFolder& folder,
+                           RecorderState& recorder, links::EventLog& log,
                            platform::Dialogs& dialogs, platform::TimerService& timers,
                            fs::path dataRoot)
     : changes_(changes), commands_(commands), naming_(naming), mover_(mover), directory_(directory),
-      log_(log), dialogs_(dialogs), dataRoot_(std::move(dataRoot)),
+      folder_(folder), recorder_(recorder), log_(log), dialogs_(dialogs),
+      dataRoot_(std::move(dataRoot)),
       timer_(
           timers.createTimer("Importaudiotimer", kTimerMs, [this] { ImportaudiotimerTimer(); })) {}
 
 void ImportFolder::mainClockTick() {
-    const bool idle = !importRunning_ && !ask(hooks.cursorBusy) && !changes_.dirChangeRunning() &&
-                      !ask(hooks.recordingRunning) && !ask(hooks.directoryLoadRunning);
+    const bool idle = !importRunning_ && !view_->cursorBusy() && !changes_.dirChangeRunning() &&
+                      !recorder_.recordingRunning() && !folder_.directoryLoadRunning();
     if (idle) {
         ++importIdleCount;
         if (importIdleCount >= importIdleThreshold) {
@@ -94,11 +91,10 @@ void ImportFolder::mainClockTick() {
             timer_->setEnabled(true);
         }
     }
-    if (hooks.showIdleTicksLeft)
-        hooks.showIdleTicksLeft(importIdleThreshold - importIdleCount);
+    view_->showImportIdleTicksLeft(importIdleThreshold - importIdleCount);
 }
 
-void ImportFolder::PL5Click() {
+void ImportFolder::importSoon() {
     importIdleCount = importIdleThreshold - 10;
 }
 
@@ -120,7 +116,7 @@ void ImportFolder::ImportAudioFiles() {
 
     if (++runCounter_ > kRunsBetweenSizeChecks) {
         runCounter_ = 0;
-        const auto files = countFilesInFolder(libraryDir);
+        const auto files = countFilesInFolder(folder_.libraryDir());
         if (files && *files > directory_.LibrarySize() - 50) {
             // The import goes on: the directory itself refuses what does not fit.
             log_.UpdateEventLog("F", "LIBSIZE", "Library nearly full", "ALL",
@@ -140,12 +136,10 @@ void ImportFolder::ImportAudioFiles() {
         ImportFolder& self;
         ~Done() {
             self.importRunning_ = false;
-            if (self.hooks.setPL5Colour)
-                self.hooks.setPL5Colour(colorButtonOff);
+            self.view_->showImportColour(colorButtonOff);
         }
     } done{*this};
-    if (hooks.setPL5Colour)
-        hooks.setPL5Colour(kImportingColour);
+    view_->showImportColour(kImportingColour);
     if (firstRunWithFiles_) {
         previousSizes_.clear();
         firstRunWithFiles_ = false;
@@ -213,7 +207,7 @@ void ImportFolder::importFile(const fs::path& importPath) {
         dialogs_.notify(kMoveErrorMessage);
         return;
     }
-    const fs::path newPath = libraryDir / name;
+    const fs::path newPath = folder_.libraryDir() / name;
     std::error_code ec;
     if (replaces && !oldPath.empty() && oldPath != newPath &&
         fs::exists(fs::symlink_status(oldPath, ec))) {
@@ -221,10 +215,8 @@ void ImportFolder::importFile(const fs::path& importPath) {
         mover_.moveReasonText = "Replaced: ";
         mover_.MoveFileToDeletedFolder(oldPath);
     }
-    if (hooks.fileLists.UpdateDeleteaudiofilelist)
-        hooks.fileLists.UpdateDeleteaudiofilelist();
-    if (hooks.fileLists.refillDirFileList)
-        hooks.fileLists.refillDirFileList();
+    view_->reloadLibraryFileList();
+    folder_.relistLibraryFolder();
 
     record.Path = newPath.string();
     log_.UpdateEventLog("F", record.Cart.str(), replaces ? "Changed " : "New cart", "",
@@ -238,7 +230,7 @@ bool ImportFolder::MoveImportFileToAudioLibrary(const std::string& name) {
     if (!platform::isSafeFileName(name))
         return false;
     const fs::path from = folder() / name;
-    const fs::path to = libraryDir / name;
+    const fs::path to = folder_.libraryDir() / name;
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return false;
@@ -253,7 +245,7 @@ bool ImportFolder::MoveImportFileToAudioLibrary(const std::string& name) {
     fs::path temp;
     for (int n = 1; n <= 10; ++n) {
         const std::string mark = n == 1 ? ".importing" : ".importing" + std::to_string(n);
-        const fs::path candidate = libraryDir / (stem.string() + mark + ext);
+        const fs::path candidate = folder_.libraryDir() / (stem.string() + mark + ext);
         if (!fs::exists(fs::symlink_status(candidate, ec))) {
             temp = candidate;
             break;

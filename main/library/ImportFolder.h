@@ -4,6 +4,7 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryChanges.h"
 #include "main/library/LibraryFiles.h"
+#include "main/library/LibraryView.h"
 #include "main/library/UpdateCommands.h"
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,21 +21,6 @@
 // file of a cart already in the library replaces that cart's file. The main clock's idle
 // count paces it, together with the library update commands.
 namespace kestrane::library {
-
-// Calls into the main window and the parts that run beside the import, built elsewhere. Each
-// does nothing (or reads as "no") until filled.
-struct ImportFolderHooks {
-    // Work the idle count waits for: a directory load, a recording, a busy mouse cursor.
-    std::function<bool()> directoryLoadRunning;
-    std::function<bool()> recordingRunning;
-    std::function<bool()> cursorBusy;
-    // The panel PL5 (aqua while a run works on files) and the label Label607 (idle ticks left
-    // before the next run).
-    std::function<void(std::uint32_t colour)> setPL5Colour;
-    std::function<void(int ticksLeft)> showIdleTicksLeft;
-    // The library manager's and the scan's file lists, refreshed after a file moved in.
-    LibraryFileListHooks fileLists;
-};
 
 class ImportFolder {
 public:
@@ -51,14 +36,16 @@ public:
         "and reopened before more audio files can be added to the library!";
     static constexpr const char* kMoveErrorMessage = "Error moving file";
 
+    // `folder`: the library folder files move into, and whether a scan runs (the idle count
+    // waits for it, as for a recording on `recorder`).
     ImportFolder(LibraryChanges& changes, UpdateCommands& commands, AudioFileNaming& naming,
-                 DeletedFilesMover& mover, const Directory& directory, links::EventLog& log,
-                 platform::Dialogs& dialogs, platform::TimerService& timers,
-                 std::filesystem::path dataRoot);
+                 DeletedFilesMover& mover, const Directory& directory, LibraryFolder& folder,
+                 RecorderState& recorder, links::EventLog& log, platform::Dialogs& dialogs,
+                 platform::TimerService& timers, std::filesystem::path dataRoot);
 
-    ImportFolderHooks hooks;
-    // The library folder (libraryDir).
-    std::filesystem::path libraryDir;
+    // The import panel, the idle count and the busy cursor go through `view` (nothing until a
+    // window attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
     // A scheduling PC reads no update commands (the air PC does); its import runs all the same.
     bool schedulingPc = false;
     // Idle ticks of the main clock between runs ("Import Audio Time in Tenths.txt", read at
@@ -74,8 +61,8 @@ public:
     // The main clock's 100 ms tick: counts idle ticks; at the threshold the update commands
     // are read (not on a scheduling PC) and the import timer starts, 500 ms before the run.
     void mainClockTick();
-    // PL5: the next run comes after ten more idle ticks.
-    void PL5Click();
+    // The next run comes after ten more idle ticks (PL5Click).
+    void importSoon();
     // The import timer's tick: switches the timer off and runs one import.
     void ImportaudiotimerTimer();
     // One import run: other file types go to "Deleted Files"; of the first 20 files, those
@@ -102,6 +89,10 @@ private:
     AudioFileNaming& naming_;
     DeletedFilesMover& mover_;
     const Directory& directory_;
+    LibraryFolder& folder_;
+    RecorderState& recorder_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::filesystem::path dataRoot_;

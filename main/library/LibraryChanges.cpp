@@ -44,9 +44,10 @@ std::int32_t dirNumberAfterRemoval(std::int32_t dirNumber, int pos, int libraryS
 }
 
 LibraryChanges::LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
-                               CartChecker& checker, CartRotations& rotations, links::EventLog& log)
+                               CartChecker& checker, CartRotations& rotations,
+                               LibraryFolder& folder, RecorderState& recorder, links::EventLog& log)
     : directory_(directory), views_(views), a_(arrays), checker_(checker), rotations_(rotations),
-      log_(log) {}
+      folder_(folder), recorder_(recorder), log_(log) {}
 
 void LibraryChanges::addListener(DirectoryListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
@@ -93,8 +94,7 @@ bool LibraryChanges::ZarviksUpdateDirectory(ChangeKind kind, bool refresh,
 }
 
 void LibraryChanges::BriselDirChanged(bool refresh) {
-    if (hooks.recorderPanelEnabled)
-        hooks.recorderPanelEnabled(false);
+    view_->showRecorderPanelEnabled(false);
     if (checker_.dirChangeRunning) {
         // A call from inside a run (through a listener or hook): the queue waits for the
         // next call.
@@ -193,8 +193,8 @@ void LibraryChanges::applyNew(int pos, const DirectoryInfo& e, bool refresh) {
     }
     directory_[pos] = e;
     setSearchTexts(pos, e);
-    if (refresh && hooks.relistLibraryFolder)
-        hooks.relistLibraryFolder();
+    if (refresh)
+        folder_.relistLibraryFolder();
 
     // The views: every Dir# from pos on moves up one, then pos goes in by its keys.
     for (auto* view : {&a_.runTimeList, &a_.titleListLower, &a_.titleListUpper, &a_.textListLower,
@@ -211,14 +211,13 @@ void LibraryChanges::applyNew(int pos, const DirectoryInfo& e, bool refresh) {
 
     for (DirectoryListener* l : listeners_)
         l->onEntryInserted(pos, e);
-    if (hooks.MoveSearchUpdate)
-        hooks.MoveSearchUpdate();
+    view_->redrawSearchLines();
 }
 
 void LibraryChanges::applyChanged(int pos, const DirectoryInfo& e, bool refresh) {
     directory_[pos] = e;
-    if (refresh && hooks.relistLibraryFolder)
-        hooks.relistLibraryFolder();
+    if (refresh)
+        folder_.relistLibraryFolder();
     setSearchTexts(pos, e);
 
     // Re-sorted by its new keys; its Dir# stays.
@@ -229,16 +228,15 @@ void LibraryChanges::applyChanged(int pos, const DirectoryInfo& e, bool refresh)
 
     for (DirectoryListener* l : listeners_)
         l->onEntryChanged(pos, e);
-    if (hooks.MoveSearchUpdate)
-        hooks.MoveSearchUpdate();
+    view_->redrawSearchLines();
 }
 
 void LibraryChanges::applyDeleted(int pos, bool refresh) {
     const int count = directory_.DirectoryCount;
     const int size = directory_.LibrarySize();
     const DirectoryInfo removed = directory_[pos];
-    if (refresh && hooks.relistLibraryFolder)
-        hooks.relistLibraryFolder();
+    if (refresh)
+        folder_.relistLibraryFolder();
 
     for (int j = pos; j < count; ++j) {
         directory_[j] = directory_[j + 1];
@@ -270,46 +268,38 @@ void LibraryChanges::applyDeleted(int pos, bool refresh) {
 
     for (DirectoryListener* l : listeners_)
         l->onEntryRemoved(pos, removed);
-    if (hooks.MoveSearchUpdate)
-        hooks.MoveSearchUpdate();
+    view_->redrawSearchLines();
 }
 
 void LibraryChanges::redrawAfterRun() {
     views_.search_Load();
-    if (hooks.UpdateDeleteaudiofilelist)
-        hooks.UpdateDeleteaudiofilelist();
-    if (!(hooks.searchLinesInUse && hooks.searchLinesInUse()))
+    view_->reloadLibraryFileList();
+    if (!view_->searchLinesInUse())
         views_.search_Update();
 
     const int count = directory_.DirectoryCount;
-    if (hooks.FillDirectory) {
-        const std::string shown = hooks.cartDisplayCart ? hooks.cartDisplayCart() : "";
+    {
+        const std::string shown = view_->cartDisplayCart();
         const int at = platform::trim(shown).empty() ? count + 1 : checker_.FindDirectory(shown);
-        hooks.FillDirectory(at >= 1 && at <= count ? at : 1);
+        view_->showCartDisplayAt(at >= 1 && at <= count ? at : 1);
     }
 
-    if (!(hooks.recorderBusy && hooks.recorderBusy())) {
-        const std::string cart = hooks.recorderCart ? hooks.recorderCart() : "";
+    if (!recorder_.recorderBusy()) {
+        const std::string cart = recorder_.recorderCart();
         const int at = platform::trim(cart).empty() ? count + 1 : checker_.FindDirectory(cart);
-        if (at < 1 || at > count) {
-            if (hooks.pnlRecorderClearClick)
-                hooks.pnlRecorderClearClick();
-        } else if (hooks.setRecorderEntry) {
-            hooks.setRecorderEntry(at);
-        }
+        if (at < 1 || at > count)
+            recorder_.clearRecorder();
+        else
+            recorder_.setRecorderEntry(at);
     }
 
-    if (hooks.LoadStack)
-        hooks.LoadStack();
+    view_->redrawPlayList();
 }
 
 void LibraryChanges::finishCall() {
-    if (hooks.MoveSearchUpdate)
-        hooks.MoveSearchUpdate();
-    if (hooks.recorderPanelEnabled)
-        hooks.recorderPanelEnabled(true);
-    if (hooks.restoreCursor)
-        hooks.restoreCursor();
+    view_->redrawSearchLines();
+    view_->showRecorderPanelEnabled(true);
+    view_->restoreCursor();
 }
 
 } // namespace kestrane::library

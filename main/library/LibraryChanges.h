@@ -3,11 +3,11 @@
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
 #include "main/library/DirectoryInfo.h"
+#include "main/library/LibraryView.h"
 #include "main/library/SearchViews.h"
 #include "main/links/EventLog.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,42 +62,18 @@ public:
     virtual void onEntryRemoved(int pos, const DirectoryInfo& removed) = 0;
 };
 
-// Calls into windows built elsewhere. Each does nothing until filled.
-struct LibraryChangeHooks {
-    // The main window's old recorder panel is disabled while a run works.
-    std::function<void(bool enabled)> recorderPanelEnabled;
-    // With refresh on: the library folder is listed again into the file list (dirFileList).
-    std::function<void()> relistLibraryFolder;
-    // With refresh on: the library manager refills its file list.
-    std::function<void()> UpdateDeleteaudiofilelist;
-    // Carts play from list lines in cart-machine mode, or the right-hand panel shows the cart
-    // wall: the 30 search lines are then left as they are. Unfilled: neither.
-    std::function<bool()> searchLinesInUse;
-    // The cart display: the cart it shows, and the call that shows an entry (dirViewTop).
-    std::function<std::string()> cartDisplayCart;
-    std::function<void(int dirViewTop)> FillDirectory;
-    // The old recorder panel: recording or waiting for its trigger; its cart number; clearing
-    // it; the Dir# it keeps for its cart.
-    std::function<bool()> recorderBusy;
-    std::function<std::string()> recorderCart;
-    std::function<void()> pnlRecorderClearClick;
-    std::function<void(int dirNumber)> setRecorderEntry;
-    // The play list redrawn with its start times.
-    std::function<void()> LoadStack;
-    // The search screen redraws its 30 lines from their current start ("update").
-    std::function<void()> MoveSearchUpdate;
-    // The default mouse cursor is restored.
-    std::function<void()> restoreCursor;
-};
-
 class LibraryChanges {
 public:
     // `views` patches the sorted views through `arrays`, the same station tables it was built
     // over.
+    // `folder`: the scan's file list, listed again with refresh on; `recorder`: the old recorder
+    // panel, which follows its cart after a run.
     LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
-                   CartChecker& checker, CartRotations& rotations, links::EventLog& log);
+                   CartChecker& checker, CartRotations& rotations, LibraryFolder& folder,
+                   RecorderState& recorder, links::EventLog& log);
 
-    LibraryChangeHooks hooks;
+    // What a run shows goes to `view` (nothing until a window attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
 
     // Holders outside the library, told of every change in the order they were added. A
     // listener must outlive this object or be removed first.
@@ -146,7 +122,11 @@ private:
     SearchViewArrays a_;
     CartChecker& checker_;
     CartRotations& rotations_;
+    LibraryFolder& folder_;
+    RecorderState& recorder_;
     links::EventLog& log_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
     std::vector<DirectoryChange> queue_;
     std::vector<DirectoryListener*> listeners_;
     int row2Used_ = 0; // entries of row 2 the last run filled

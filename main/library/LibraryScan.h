@@ -112,6 +112,9 @@ public:
     int LoadOnlyDirectory();
     // The setup screen's "Load Directory" label: asks, and reloads on Yes.
     void Label792Click();
+    // Lists the library folder again into dirFileList after a single change moved a file in
+    // or out (the import, an update command).
+    void relistLibraryFolder() { listFolder(); }
     // Advances the load window's three dots.
     void Update_Dots();
 

@@ -29,8 +29,9 @@ std::string printable(std::string_view name) {
 } // namespace
 
 UpdateCommands::UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming,
-                               const Directory& directory, links::EventLog& log, fs::path dataRoot)
-    : changes_(changes), naming_(naming), directory_(directory), log_(log),
+                               const Directory& directory, LibraryFolder& folder,
+                               links::EventLog& log, fs::path dataRoot)
+    : changes_(changes), naming_(naming), directory_(directory), folder_(folder), log_(log),
       dataRoot_(std::move(dataRoot)) {}
 
 void UpdateCommands::CheckLibraryUpdateCommands() {
@@ -50,10 +51,8 @@ void UpdateCommands::CheckLibraryUpdateCommands() {
         fs::remove(folder() / name, ec); // a failure is retried at the next reading
     }
 
-    if (hooks.UpdateDeleteaudiofilelist)
-        hooks.UpdateDeleteaudiofilelist();
-    if (hooks.refillDirFileList)
-        hooks.refillDirFileList();
+    view_->reloadLibraryFileList();
+    folder_.relistLibraryFolder();
 }
 
 void UpdateCommands::runCommand(const std::string& commandName) {
@@ -83,7 +82,7 @@ void UpdateCommands::runCommand(const std::string& commandName) {
         return;
     }
 
-    const fs::path path = libraryDir / name;
+    const fs::path path = folder_.libraryDir() / name;
     std::error_code ec;
     const bool exists = fs::is_regular_file(path, ec);
     if (!exists && command.kind != ChangeKind::Deleted)

@@ -3,10 +3,10 @@
 #include "main/library/AudioFileNaming.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryChanges.h"
+#include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,22 +15,15 @@
 // (any case) followed by the file's name. Also the single-file updates other parts ask for.
 namespace kestrane::library {
 
-// Calls into windows and the scan, built elsewhere. Each does nothing until filled.
-struct LibraryFileListHooks {
-    // The library manager reloads its file lists.
-    std::function<void()> UpdateDeleteaudiofilelist;
-    // The scan's file list (dirFileList) is listed again from libraryDirCopy.
-    std::function<void()> refillDirFileList;
-};
-
 class UpdateCommands {
 public:
+    // `folder`: the library folder the commands name files in, and the scan's list of it.
     UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming, const Directory& directory,
-                   links::EventLog& log, std::filesystem::path dataRoot);
+                   LibraryFolder& folder, links::EventLog& log, std::filesystem::path dataRoot);
 
-    LibraryFileListHooks hooks;
-    // The library folder the commands name files in (libraryDir).
-    std::filesystem::path libraryDir;
+    // The library manager's file list is reloaded through `view` (nothing until a window
+    // attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
 
     std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
 
@@ -56,7 +49,10 @@ private:
     LibraryChanges& changes_;
     AudioFileNaming& naming_;
     const Directory& directory_;
+    LibraryFolder& folder_;
     links::EventLog& log_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
     std::filesystem::path dataRoot_;
 };
 

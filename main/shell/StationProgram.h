@@ -17,12 +17,16 @@
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
+#include "main/library/ImportFolder.h"
+#include "main/library/LibraryChanges.h"
 #include "main/library/LibraryFiles.h"
 #include "main/library/LibraryScan.h"
 #include "main/library/LibrarySettings.h"
 #include "main/library/SearchViews.h"
+#include "main/library/UpdateCommands.h"
 #include "main/links/EventLogService.h"
 #include "main/playback/AudioEngine.h"
+#include "main/playback/PlayListDirectoryListener.h"
 #include "main/playback/StartTimes.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
@@ -132,6 +136,14 @@ public:
     std::unique_ptr<library::SearchViews> views;
     std::unique_ptr<library::CartRotations> rotations;
     std::unique_ptr<library::LibraryScan> scan;
+    // Single changes between scans: the change run (the play list listens to it), the update
+    // commands and the import folder, which move files into the scan's library folder.
+    library::NoRecorder noRecorder;
+    std::unique_ptr<library::LibraryFolder> libraryFolder;
+    std::unique_ptr<playback::PlayListDirectoryListener> playListListener;
+    std::unique_ptr<library::LibraryChanges> changes;
+    std::unique_ptr<library::UpdateCommands> updateCommands;
+    std::unique_ptr<library::ImportFolder> importFolder;
     // Audio and playback.
     std::unique_ptr<platform::audio::AudioSystem> audioSystem;
     std::unique_ptr<playback::AudioEngine> audioEngine;

@@ -71,6 +71,7 @@ void StationProgram::wireShell() {
         engine->settings.airProtect = v.airProtect;
         hourLoader->airProtect = v.airProtect;
         hourLoader->testOn = v.testOn;
+        importFolder->importIdleThreshold = v.importAudioTime;
     };
 
     // Shutdown.

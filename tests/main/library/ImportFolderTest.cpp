@@ -132,8 +132,6 @@ TEST(ImportFolder, OtherFileTypesGoToDeletedFiles) {
     rig.addFile(rig.import.folder(), "notes.TXT", "text");
     rig.addFile(rig.import.folder(), "cover", "no extension");
     rig.addFile(rig.import.folder(), coded("2000", "Upper", "A", "03_00_0", ".MP3"), "mp3");
-    std::vector<std::uint32_t> colours;
-    rig.import.hooks.setPL5Colour = [&](std::uint32_t c) { colours.push_back(c); };
     rig.import.ImportAudioFiles();
 
     EXPECT_TRUE(fs::exists(rig.dataRoot / "Deleted Files" / "notes.TXT"));
@@ -141,7 +139,7 @@ TEST(ImportFolder, OtherFileTypesGoToDeletedFiles) {
     EXPECT_TRUE(rig.logged("Bad ext1= .TXT: notes.TXT"));
     EXPECT_TRUE(rig.logged("Bad ext1= : cover"));
     EXPECT_EQ(rig.namesIn(rig.import.folder()).size(), 1u); // the .MP3 waits for its second run
-    EXPECT_EQ(colours, (std::vector<std::uint32_t>{0xFFFF00, 6044214}));
+    EXPECT_EQ(rig.view.colours, (std::vector<std::uint32_t>{0xFFFF00, 6044214}));
 }
 
 TEST(ImportFolder, AtMostTwentyFilesARun) {
@@ -180,21 +178,17 @@ TEST(ImportFolder, LibrarySizeWarningEveryFortyFirstRun) {
 TEST(ImportFolder, IdleTicksPaceCommandsAndImports) {
     ChangesRig rig;
     rig.load(kThree);
-    int shownLeft = -1;
-    bool loading = false;
-    rig.import.hooks.showIdleTicksLeft = [&](int left) { shownLeft = left; };
-    rig.import.hooks.directoryLoadRunning = [&] { return loading; };
     testsupport::TempDataRoot::writeFile(rig.commands.folder() / ("DEL-" + kThree[0]), "");
     rig.addFile(rig.import.folder(), "readme.txt", "text");
 
     for (int i = 0; i < 149; ++i)
         rig.import.mainClockTick();
-    EXPECT_EQ(shownLeft, 1);
-    loading = true; // a load holds the count back
+    EXPECT_EQ(rig.view.ticksLeft, 1);
+    rig.folder.loading = true; // a load holds the count back
     for (int i = 0; i < 20; ++i)
         rig.import.mainClockTick();
     EXPECT_EQ(rig.import.importIdleCount, 149);
-    loading = false;
+    rig.folder.loading = false;
     EXPECT_EQ(rig.namesIn(rig.commands.folder()).size(), 1u);
     rig.import.mainClockTick();
     EXPECT_TRUE(rig.namesIn(rig.commands.folder()).empty());
@@ -206,7 +200,7 @@ TEST(ImportFolder, IdleTicksPaceCommandsAndImports) {
     EXPECT_FALSE(fs::exists(rig.import.folder() / "readme.txt"));
 
     // PL5: the next run after ten more idle ticks.
-    rig.import.PL5Click();
+    rig.import.importSoon();
     for (int i = 0; i < 9; ++i)
         rig.import.mainClockTick();
     EXPECT_FALSE(rig.import.Importaudiotimer().enabled());

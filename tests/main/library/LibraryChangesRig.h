@@ -7,14 +7,15 @@
 // order, and closed with the pseudo carts, as a scan leaves it.
 
 #include "common/CartFileName.h"
-#include "main/library/AudioFileProbe.h"
 #include "main/library/AudioFileNaming.h"
+#include "main/library/AudioFileProbe.h"
 #include "main/library/AutoCartNumbers.h"
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
 #include "main/library/ImportFolder.h"
 #include "main/library/LibraryChanges.h"
 #include "main/library/LibraryFiles.h"
+#include "main/library/LibraryView.h"
 #include "main/library/PseudoCarts.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
@@ -44,6 +45,48 @@ inline std::string coded(const std::string& cart, const std::string& title,
            runtime + "+" + ext;
 }
 
+// The scan's folder, the recorder and the windows as the tests see them: what they are told is
+// recorded in order in `calls`, shared by the three.
+struct RigFolder final : LibraryFolder {
+    RigFolder(fs::path folder, std::vector<std::string>& log)
+        : dir(std::move(folder)), calls(log) {}
+    fs::path libraryDir() const override { return dir; }
+    bool directoryLoadRunning() const override { return loading; }
+    void relistLibraryFolder() override { calls.push_back("relist"); }
+    fs::path dir;
+    bool loading = false;
+    std::vector<std::string>& calls;
+};
+
+struct RigRecorder final : RecorderState {
+    explicit RigRecorder(std::vector<std::string>& log) : calls(log) {}
+    bool recordingRunning() const override { return recording; }
+    bool recorderBusy() const override { return false; }
+    std::string recorderCart() const override { return cart; }
+    void clearRecorder() override { calls.push_back("recorder cleared"); }
+    void setRecorderEntry(int d) override { calls.push_back("recorder " + std::to_string(d)); }
+    bool recording = false;
+    std::string cart;
+    std::vector<std::string>& calls;
+};
+
+struct RigView final : LibraryView {
+    explicit RigView(std::vector<std::string>& log) : calls(log) {}
+    void showImportColour(std::uint32_t c) override { colours.push_back(c); }
+    void showImportIdleTicksLeft(int left) override { ticksLeft = left; }
+    void showRecorderPanelEnabled(bool on) override {
+        calls.push_back(on ? "panel on" : "panel off");
+    }
+    void reloadLibraryFileList() override { calls.push_back("file list"); }
+    std::string cartDisplayCart() const override { return shownCart; }
+    void showCartDisplayAt(int top) override { calls.push_back("display " + std::to_string(top)); }
+    void redrawPlayList() override { calls.push_back("LoadStack"); }
+    std::vector<std::uint32_t> colours;
+    int ticksLeft = -1;
+    std::string shownCart;
+    std::vector<std::string>& calls;
+};
+
 struct ChangesRig {
     explicit ChangesRig(int librarySize = 200)
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 0, 0)),
@@ -53,16 +96,24 @@ struct ChangesRig {
           views(state.Directory, arrays(), settings),
           rotations(state.Directory, checker, log, settings, random,
                     dataRoot / "KestraneSetup" / "CartRotations.txt"),
-          changes(state.Directory, views, arrays(), checker, rotations, log),
-          commands(changes, naming, state.Directory, log, dataRoot),
-          import(changes, commands, naming, mover, state.Directory, log, dialogs, clock, dataRoot) {
+          folder(library, calls), recorder(calls), view(calls),
+          changes(state.Directory, views, arrays(), checker, rotations, folder, recorder, log),
+          commands(changes, naming, state.Directory, folder, log, dataRoot),
+          import(changes, commands, naming, mover, state.Directory, folder, recorder, log, dialogs,
+                 clock, dataRoot) {
         fs::create_directories(library);
         fs::create_directories(dataRoot / "KestraneSetup");
         fs::create_directories(import.folder());
         fs::create_directories(commands.folder());
         checker.libraryDir = library;
-        commands.libraryDir = library;
-        import.libraryDir = library;
+        changes.attachView(view);
+        commands.attachView(view);
+        import.attachView(view);
+    }
+
+    // How often `call` was recorded.
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
     Directory& sized(int librarySize) {
@@ -196,6 +247,10 @@ struct ChangesRig {
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;
+    std::vector<std::string> calls;
+    RigFolder folder;
+    RigRecorder recorder;
+    RigView view;
     LibraryChanges changes;
     UpdateCommands commands;
     ImportFolder import;

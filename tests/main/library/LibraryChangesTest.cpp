@@ -245,29 +245,23 @@ TEST(LibraryChanges, DeletedRotationMemberHandsItsMarkOn) {
 TEST(LibraryChanges, RefreshRedrawsTheDisplaysOnTheirCarts) {
     ChangesRig rig;
     rig.load(kThree);
-    std::vector<std::string> calls;
-    std::string shown = "5000", recorder = "3000";
-    auto& h = rig.changes.hooks;
-    h.recorderPanelEnabled = [&](bool on) { calls.push_back(on ? "panel on" : "panel off"); };
-    h.relistLibraryFolder = [&] { calls.push_back("relist"); };
-    h.cartDisplayCart = [&] { return shown; };
-    h.FillDirectory = [&](int top) { calls.push_back("display " + std::to_string(top)); };
-    h.recorderCart = [&] { return recorder; };
-    h.setRecorderEntry = [&](int d) { calls.push_back("recorder " + std::to_string(d)); };
-    h.pnlRecorderClearClick = [&] { calls.push_back("recorder cleared"); };
-    h.LoadStack = [&] { calls.push_back("LoadStack"); };
+    auto& calls = rig.calls;
+    calls.clear();
+    rig.view.shownCart = "5000";
+    rig.recorder.cart = "3000";
 
     rig.changes.ZarviksUpdateDirectory(ChangeKind::New, true, rig.entryFor(coded("2000", "B")));
-    EXPECT_EQ(calls, (std::vector<std::string>{"panel off", "relist", "display 4", "recorder 3",
-                                               "LoadStack", "panel on"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"panel off", "relist", "file list", "display 4",
+                                               "recorder 3", "LoadStack", "panel on"}));
     calls.clear();
     rig.changes.ZarviksUpdateDirectory(ChangeKind::Deleted, true, rig.dir()[3]);
-    EXPECT_EQ(calls, (std::vector<std::string>{"panel off", "relist", "display 3",
+    EXPECT_EQ(calls, (std::vector<std::string>{"panel off", "relist", "file list", "display 3",
                                                "recorder cleared", "LoadStack", "panel on"}));
     calls.clear();
-    shown = "3000"; // the cart on display is gone: the display goes back to the first entry
+    rig.view.shownCart =
+        "3000"; // the cart on display is gone: the display goes back to the first entry
     rig.changes.ZarviksUpdateDirectory(ChangeKind::Changed, true, rig.dir()[1]);
-    EXPECT_EQ(calls[2], "display 1");
+    EXPECT_EQ(calls[3], "display 1");
 }
 
 } // namespace

@@ -16,8 +16,6 @@ void command(ChangesRig& rig, const std::string& name) {
 TEST(UpdateCommands, NewRenAndLowerCaseDelChangeTheDirectoryAndAreConsumed) {
     ChangesRig rig;
     rig.load(kThree);
-    int listsReloaded = 0;
-    rig.commands.hooks.UpdateDeleteaudiofilelist = [&] { ++listsReloaded; };
 
     const std::string added = coded("2000", "Banana split for two");
     rig.addFile(rig.library, added, "new audio");
@@ -38,7 +36,7 @@ TEST(UpdateCommands, NewRenAndLowerCaseDelChangeTheDirectoryAndAreConsumed) {
     EXPECT_EQ(rig.dir()[rig.find("2000")].Path.str(), (rig.library / added).string());
     EXPECT_TRUE(rig.namesIn(rig.commands.folder()).empty());
     EXPECT_EQ(rig.viewProblems(), "");
-    EXPECT_EQ(listsReloaded, 1);
+    EXPECT_EQ(rig.count("file list"), 1);
 
     const auto* line = rig.logEntry("2000: Banana split f");
     ASSERT_NE(line, nullptr);

@@ -52,8 +52,6 @@ TEST(PlayListDirectoryListener, DeletedCartLeavesEveryItsSlotAndLaterSlotsKeepTh
     rig.addCart("3000", "061500");
     rig.addCart("7000", "061800");
     rig.list.releaseOnDelete = false; // a cut waiting for its delete
-    int redraws = 0;
-    rig.changes.hooks.LoadStack = [&] { ++redraws; };
 
     ASSERT_TRUE(rig.commands.DeleteAudiofileAndUpdateDirandSearches("3000"));
 
@@ -69,7 +67,7 @@ TEST(PlayListDirectoryListener, DeletedCartLeavesEveryItsSlotAndLaterSlotsKeepTh
         EXPECT_EQ(e.reason, 1);
     }
     EXPECT_FALSE(rig.list.releaseOnDelete);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(rig.count("LoadStack"), 1);
 }
 
 TEST(PlayListDirectoryListener, NewCartTakesOverTheSlotsThatMissedIt) {

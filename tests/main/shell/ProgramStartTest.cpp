@@ -1,5 +1,7 @@
+#include "common/CartFileName.h"
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +279,71 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
     }
     EXPECT_LE(longest * 1000 / static_cast<std::size_t>(rate), 60u)
         << "longest silence inside the program, ms";
+}
+
+// A file dropped into the demo station's "!!! Import Audio" while the program runs enters the
+// library folder under its coded name, with its line in the plain log. The import runs every
+// 20 idle ticks of the main clock ("Import Audio Time in Tenths.txt", read at power-up).
+TEST(ProgramStart, DemoStationTakesInAFileDroppedIntoTheImportFolder) {
+    const fs::path program = builtProgram();
+    const fs::path maker = program.parent_path() / "kestrane-demo-station";
+    if (program.empty() || !fs::exists(program) || !fs::exists(maker))
+        GTEST_SKIP() << "the programs are not built";
+    testsupport::TempDataRoot temp;
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    {
+        Started demo(maker, temp.path(), "demo");
+        const auto status = demo.waitExit(60s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+    const fs::path root = temp.dataRoot();
+    testsupport::TempDataRoot::writeFile(root / "KestraneSetup" / "Import Audio Time in Tenths.txt",
+                                         "20\r\n");
+    const fs::path dropped = temp.path() / "Station Promo.wav";
+    testsupport::ToneSpec tone;
+    tone.seconds = 2.0;
+    tone.channels = 1;
+    tone.sampleRate = 8000;
+    testsupport::writeToneWav(dropped, tone);
+    const fs::path importFolder = root / "!!! Import Audio";
+    const fs::path library = root / "Library";
+
+    // The names of the library folder that the demo station did not have.
+    const auto before = platform::listRegularFiles(library);
+    auto imported = [&] {
+        std::vector<std::string> names;
+        for (const auto& name : platform::listRegularFiles(library))
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                names.push_back(name);
+        return names;
+    };
+    const std::string output = "file:" + (temp.path() / "program.wav").string();
+    Started station(program, temp.path(), "station", output);
+    ASSERT_TRUE(station.started());
+    // The program made the import folder at power-up; the file goes in while it runs.
+    const auto until = std::chrono::steady_clock::now() + 90s;
+    while (!fs::is_directory(importFolder) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    fs::create_directories(importFolder);
+    fs::copy_file(dropped, importFolder / dropped.filename());
+    while (imported().empty() && station.running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(station.running()) << platform::readFile(temp.path() / "station.out").value_or("");
+    ::kill(station.pid(), SIGTERM);
+    const auto status = station.waitExit(30s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+
+    const auto names = imported();
+    ASSERT_EQ(names.size(), 1u) << "the dropped file is not in the library folder";
+    const std::string cart = common::GetCartNo(names[0]);
+    EXPECT_FALSE(cart.empty()) << names[0];
+    EXPECT_FALSE(fs::exists(importFolder / dropped.filename()));
+    const std::string log =
+        platform::readFile(root / "KestraneLogs" / "PCPlainLog.kst").value_or("");
+    EXPECT_NE(log.find("imported cart number: " + cart), std::string::npos) << log;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "players' pitch stage: the pitch set on a player applied to its chain",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
+    "recorders: the import waits for a recording, the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "liners: a liner playing, its clean-up, a liner asked for during a take",
     // The system-time timer's tasks of parts not built yet.
@@ -61,7 +62,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: engineLabels",                       // audio-engine window
     "main clock: eventEditorHighlights",              // event manager
     "main clock: keepAlive",                          // interface-unit link upkeep
-    "main clock: libraryIdleCheck",                   // import folder and update commands
     "main clock: linerCleanup",                       // liners
     "main clock: linkStart",                          // interface-unit link
     "main clock: loadTimeRecordList",                 // timed recordings

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// What the library's single changes, update commands and import folder show and ask of the
+// windows, and the ports they need from the rest of the station.
+namespace kestrane::library {
+
+// What the library shows: the main window's import panel and idle count, the library manager's
+// file list, the search screen, the cart display, the old recorder panel, the play list and
+// the mouse cursor. Every method does nothing (a question answers "no") until a window attaches.
+class LibraryView {
+public:
+    virtual ~LibraryView() = default;
+    // The import panel's colour (PL5): aqua while a run works on files, off otherwise.
+    virtual void showImportColour(std::uint32_t /*colour*/) {}
+    // Idle main-clock ticks left before the next import run (Label607).
+    virtual void showImportIdleTicksLeft(int /*ticksLeft*/) {}
+    // The mouse cursor is busy (an hourglass): the import waits.
+    virtual bool cursorBusy() const { return false; }
+    // The default mouse cursor is restored.
+    virtual void restoreCursor() {}
+    // The old recorder panel is enabled (disabled while a change run works).
+    virtual void showRecorderPanelEnabled(bool /*enabled*/) {}
+    // The library manager reloads its file list (UpdateDeleteaudiofilelist).
+    virtual void reloadLibraryFileList() {}
+    // Carts play from list lines in cart-machine mode, or the right-hand panel shows the cart
+    // wall: the 30 search lines are then left as they are.
+    virtual bool searchLinesInUse() const { return false; }
+    // The cart the cart display shows, and showing the entry at `dirViewTop` (FillDirectory).
+    virtual std::string cartDisplayCart() const { return {}; }
+    virtual void showCartDisplayAt(int /*dirViewTop*/) {}
+    // The play list redrawn with its start times (LoadStack).
+    virtual void redrawPlayList() {}
+    // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).
+    virtual void redrawSearchLines() {}
+};
+
+// The library folder as the scan holds it: the folder single changes move files into, whether
+// a scan runs, and the scan's own list of the folder's names.
+class LibraryFolder {
+public:
+    virtual ~LibraryFolder() = default;
+    // The library folder the scan lists (libraryDir).
+    virtual std::filesystem::path libraryDir() const = 0;
+    // A scan (directory load) runs: the import waits.
+    virtual bool directoryLoadRunning() const = 0;
+    // The scan's file list (dirFileList) is listed again after a file moved in or out.
+    virtual void relistLibraryFolder() = 0;
+};
+
+// The recorders as the library sees them: a recording holds the import back, and the old
+// recorder panel keeps the Dir# of its cart.
+class RecorderState {
+public:
+    virtual ~RecorderState() = default;
+    // A recording runs: the import waits.
+    virtual bool recordingRunning() const = 0;
+    // The old recorder panel records or waits for its trigger, and its cart number.
+    virtual bool recorderBusy() const = 0;
+    virtual std::string recorderCart() const = 0;
+    // The old recorder panel is cleared (pnlRecorderClearClick), or keeps `dirNumber` for its
+    // cart.
+    virtual void clearRecorder() = 0;
+    virtual void setRecorderEntry(int dirNumber) = 0;
+};
+
+// No recorder: never recording, no cart on the panel.
+class NoRecorder final : public RecorderState {
+public:
+    bool recordingRunning() const override { return false; }
+    bool recorderBusy() const override { return false; }
+    std::string recorderCart() const override { return {}; }
+    void clearRecorder() override {}
+    void setRecorderEntry(int) override {}
+};
+
+} // namespace kestrane::library
