@@ -60,8 +60,8 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
       unit_(unit), ports_(ports), log_(log), dialogs_(dialogs), clock_(clock),
       timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
-    // The start-time pass reads and writes the players' cue times here.
-    startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks; };
+    // The start-time pass reads and writes the players_' cue times here.
+    startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks_; };
     // A special event taken from slot 1 stays with the player that took it.
     list_.hooks.isPlayableSpecialEvent = [this](std::int32_t d) { return special_.isPlayable(d); };
 }
@@ -69,6 +69,21 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
 AutomationEngine::~AutomationEngine() {
     startTimes_.deckTimes = nullptr;
     list_.hooks.isPlayableSpecialEvent = nullptr;
+}
+
+bool AutomationEngine::playerTimerRunning(int p) const {
+    return timers_->enabled(p);
+}
+
+void AutomationEngine::setRuntimeTenths(int p, std::int32_t tenths) {
+    playerState(p).runtimeTenths = tenths;
+}
+
+void AutomationEngine::stopPlayerTimers() {
+    for (int p = 1; p <= 3; ++p)
+        timers_->setEnabled(p, false);
+    players_[1].armed = false;
+    players_[2].armed = false;
 }
 
 std::int32_t AutomationEngine::sysTenths() const {
@@ -80,7 +95,7 @@ std::string AutomationEngine::airSchedHourType() const {
 }
 
 void AutomationEngine::setTimedEventTimer(bool on) {
-    decks.timedEventTimerEnabled = on;
+    decks_.timedEventTimerEnabled = on;
     ports_.breaks.setTimedEventTimer(on);
 }
 
@@ -171,7 +186,7 @@ void AutomationEngine::clearSlot1(const std::string& label, const std::string& n
     list_.NoteNonExistDelete(list_.Schedule(1).DirNumber);
     list_.ScheduleDelete(1);
     if (label != "NOTE")
-        ++eventsClearedCount;
+        ++eventsClearedCount_;
 }
 
 void AutomationEngine::retryTake(int player) {
@@ -182,7 +197,7 @@ void AutomationEngine::retryTake(int player) {
     retryPending_[player] = true;
     timerService_.singleShot(kTakeRetryMs, [this, player] {
         retryPending_[player] = false;
-        if (decks.automationOn && LoadSchedule(player) == 0 && SchedulePlaying(player) == 0)
+        if (decks_.automationOn && cued(player) == 0 && playing(player) == 0)
             LoadCartFromScheduleToPlay(player);
     });
 }
@@ -192,10 +207,10 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
         return;
     const int other = 3 - p;
     audio_.releaseFile(p);
-    Busy loading(loadCartBusy);
-    players[p].isFloating = false;
+    Busy loading(loadCartBusy_);
+    players_[p].isFloating = false;
     {
-        Busy taking(takeSlotBusy);
+        Busy taking(takeSlotBusy_);
         timedDrop();
 
         const int n = list_.librarySize();
@@ -248,10 +263,10 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
             }
 
             const bool floating = isFloatingBreak(slot.DirNumber);
-            if (floating && players[other].isFloating) {
+            if (floating && players_[other].isFloating) {
                 // Two floating breaks in a row: the first one, already cued, stands for both.
-                LoadStart(other) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
-                LoadTimedStart(other) = slot.TimedTime;
+                cuedStart(other) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
+                cuedTimedStart(other) = slot.TimedTime;
                 valid = false;
                 const std::string o = std::to_string(other);
                 log_.UpdateEventLog("F", "P" + o + "Float", "reset variable", "",
@@ -277,13 +292,13 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
                 }
             }
 
-            LoadSchedule(p) = dir;
-            LoadStart(p) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
-            players[p].isFloating = floating;
-            LoadIsTimed(p) = slot.Timd == 1;
-            LoadTimedStart(p) = slot.TimedTime;
-            players[p].isRotation = rotation;
-            players[p].logTime = list_.ScheduleLogTime(1);
+            cued(p) = dir;
+            cuedStart(p) = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
+            players_[p].isFloating = floating;
+            cuedIsTimed(p) = slot.Timd == 1;
+            cuedTimedStart(p) = slot.TimedTime;
+            players_[p].isRotation = rotation;
+            players_[p].logTime = list_.ScheduleLogTime(1);
             indicator(p, false);
             list_.ScheduleDelete(1);
             break;
@@ -299,20 +314,20 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
 void AutomationEngine::PlayAutoEvent(int p) {
     if (p != 1 && p != 2)
         return;
-    Busy busy(playAutoBusy);
-    AutoPlayerState& pl = players[p];
-    const std::int32_t d = LoadSchedule(p);
-    LoadSchedule(p) = 0;
+    Busy busy(playAutoBusy_);
+    AutoPlayerState& pl = players_[p];
+    const std::int32_t d = cued(p);
+    cued(p) = 0;
     const auto ref = decodeDirNumber(d, list_.librarySize());
 
     if (ref.kind == DirKind::Library && upperTrim(cartNumber(d)) == "BREAK") {
         // A manual break: automation pauses here until it is resumed.
         unit_.setProgramSource(0);
         special_.midEventSource = 0;
-        LoadSchedule(1) = 0;
-        LoadSchedule(2) = 0;
-        if (automationMode) {
-            decks.automationOn = false;
+        cued(1) = 0;
+        cued(2) = 0;
+        if (automationMode_) {
+            decks_.automationOn = false;
             look.caption = "STOP AUTOMATION";
             view_->lookChanged(look);
         }
@@ -327,8 +342,8 @@ void AutomationEngine::PlayAutoEvent(int p) {
     if (!entry)
         return;
 
-    ++eventsPlayedCount;
-    SchedulePlaying(p) = d;
+    ++eventsPlayedCount_;
+    playing(p) = d;
     const std::string cart = platform::trim(entry->Cart.str());
     const std::string cartUpper = platform::toUpperAscii(cart);
     if (cartUpper == "END GAME" && special_.hooks.EndGameEventInPlaylist)
@@ -338,7 +353,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
     std::int32_t runtime = 0;
     std::int32_t intro = 0;
     if (cartUpper == "FBREAK" && special_.satActive) {
-        satFloatingBreakOn = true;
+        satFloatingBreakOn_ = true;
         runtime = special_.satDurationSec * 10;
     } else {
         runtime = common::RunTimeToTenths("00:" + entry->Runtime.str());
@@ -351,7 +366,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
     }
     pl.runtimeTenths = pl.lengthTenths = runtime;
     pl.introTenths = pl.introLeftTenths = intro;
-    RemainingTenths(p) = runtime;
+    remaining(p) = runtime;
     pl.elapsedTenths = 0;
 
     int bitRate = -1;
@@ -360,17 +375,17 @@ void AutomationEngine::PlayAutoEvent(int p) {
         if (loaded)
             bitRate = *loaded;
         ports_.effects.applyPlayerPitch(p);
-        if (settings.timeSS && automationMode)
+        if (settings.timeSS && automationMode_)
             ports_.breaks.fitIntoHour(p);
     }
 
     bool failed = false;
-    players[1].audioOn = players[2].audioOn = false;
+    players_[1].audioOn = players_[2].audioOn = false;
     if (ref.kind == DirKind::Library) {
         pl.audioOn = true;
         pl.sourceEvent = false;
         if (audio_.startPlayer(p)) {
-            nowPlayingLogTime = pl.logTime;
+            nowPlayingLogTime_ = pl.logTime;
         } else {
             failed = true;
         }
@@ -408,10 +423,10 @@ void AutomationEngine::PlayAutoEvent(int p) {
 void AutomationEngine::StopEventInAutomation(int p) {
     if (p != 1 && p != 2)
         return;
-    Busy busy(stopEventBusy);
-    AutoPlayerState& pl = players[p];
+    Busy busy(stopEventBusy_);
+    AutoPlayerState& pl = players_[p];
     pl.isFloating = false;
-    const std::int32_t d = SchedulePlaying(p);
+    const std::int32_t d = playing(p);
     const auto ref = decodeDirNumber(d, list_.librarySize());
     try {
         if (ref.kind == DirKind::Library || d == 0) {
@@ -428,7 +443,7 @@ void AutomationEngine::StopEventInAutomation(int p) {
         } else if (ref.kind == DirKind::Row4) {
             const bool source = upperTrim(cartNumber(d)).starts_with("SOURCE");
             // The other player's source event keeps the switcher.
-            if (!(source && players[3 - p].sourceEvent))
+            if (!(source && players_[3 - p].sourceEvent))
                 special_.special_play_event(d, 2);
             pl.sourceEvent = false;
             list_.NoteNonExistDelete(d);
@@ -438,53 +453,53 @@ void AutomationEngine::StopEventInAutomation(int p) {
                             "ERROR: ending the event of Play " + std::to_string(p) +
                                 " failed: " + e.what());
     }
-    SchedulePlaying(p) = 0;
+    playing(p) = 0;
     LoadStack();
-    if (players[1].deckGoNext || players[2].deckGoNext) {
+    if (players_[1].deckGoNext || players_[2].deckGoNext) {
         list_.setSchedulemark(-2);
         LoadStack();
-        players[1].deckGoNext = players[2].deckGoNext = false;
+        players_[1].deckGoNext = players_[2].deckGoNext = false;
     }
 }
 
 void AutomationEngine::RemoveLoaded() {
-    eventsPutBack = 0;
+    eventsPutBack_ = 0;
     int order[2] = {1, 2};
-    if (decks.timedEventTimerEnabled && LoadIsTimed(2)) {
+    if (decks_.timedEventTimerEnabled && cuedIsTimed(2)) {
         // Both timed, or only Play 2's: Play 2's goes first.
         order[0] = 2;
         order[1] = 1;
     }
     int slot = 1;
     for (int q : order) {
-        const std::int32_t d = LoadSchedule(q);
+        const std::int32_t d = cued(q);
         if (d == 0)
             continue;
-        playback::NewEvent ev = playback::NewEvent::owned(d, players[q].isRotation ? 1 : 0);
-        if (LoadIsTimed(q)) {
+        playback::NewEvent ev = playback::NewEvent::owned(d, players_[q].isRotation ? 1 : 0);
+        if (cuedIsTimed(q)) {
             ev.rows.Timd = 1;
-            ev.rows.TimedTime = LoadTimedStart(q);
+            ev.rows.TimedTime = cuedTimedStart(q);
         }
-        ev.logTime = players[q].logTime;
+        ev.logTime = players_[q].logTime;
         const auto placed = list_.insertEvent(slot, ev, dialogs_, log_);
         if (placed) {
             list_.setScheduleAutoTime(
                 *placed,
-                common::TenthsToRunTime(LoadIsTimed(q) ? LoadTimedStart(q) : LoadStart(q)));
+                common::TenthsToRunTime(cuedIsTimed(q) ? cuedTimedStart(q) : cuedStart(q)));
             ++slot;
-            ++eventsPutBack;
+            ++eventsPutBack_;
         } else {
             // A full list cannot take it back: its entry is given back rather than lost.
             list_.NoteNonExistDelete(d);
         }
     }
     for (int q = 1; q <= 2; ++q) {
-        LoadSchedule(q) = 0;
-        LoadStart(q) = 0;
-        LoadIsTimed(q) = false;
-        LoadTimedStart(q) = 0;
-        players[q].isFloating = false;
-        players[q].isRotation = false;
+        cued(q) = 0;
+        cuedStart(q) = 0;
+        cuedIsTimed(q) = false;
+        cuedTimedStart(q) = 0;
+        players_[q].isFloating = false;
+        players_[q].isRotation = false;
         if (!audio_.playing(q))
             audio_.releaseFile(q);
     }
@@ -495,14 +510,14 @@ void AutomationEngine::RemoveLoaded() {
 void AutomationEngine::automationButton(bool operatorAction) {
     if (!startupComplete_)
         return;
-    if (decks.automationOn) {
+    if (decks_.automationOn) {
         if (StopAutomationOK()) {
-            stopAutomationRequested = false;
+            stopAutomationRequested_ = false;
             StopAutomation(true);
             startTimes_.FindStartTimes();
             view_->resetOneClick();
         } else {
-            stopAutomationRequested = true;
+            stopAutomationRequested_ = true;
         }
     } else if (SetupAutomation(operatorAction)) {
         StartAutomationNew(true);
@@ -532,7 +547,7 @@ bool AutomationEngine::SetupAutomation(bool askOperator) {
 
 void AutomationEngine::AutomationColor() {
     look.background = "imgBackJinglesBlue";
-    look.caption = automationMode ? "STOP AUTOMATION" : "MANUAL";
+    look.caption = automationMode_ ? "STOP AUTOMATION" : "MANUAL";
     look.colour = kNavy;
     view_->lookChanged(look);
 }
@@ -548,24 +563,24 @@ void AutomationEngine::ManualColor() {
 void AutomationEngine::enterAutomationMode() {
     special_.sourceEventOn = false;
     list_.FindScheduleNumber();
-    players[1].sourceEvent = players[2].sourceEvent = false;
-    automationMode = true;
+    players_[1].sourceEvent = players_[2].sourceEvent = false;
+    automationMode_ = true;
     AutomationColor();
     view_->automationControls();
     for (int q = 1; q <= 2; ++q) {
-        players[q].deckGoNext = false;
-        players[q].timedPlayOut = false;
+        players_[q].deckGoNext = false;
+        players_[q].timedPlayOut = false;
     }
 }
 
 void AutomationEngine::takeFirstEvents() {
-    if (SchedulePlaying(1) == 0 && SchedulePlaying(2) == 0) {
+    if (playing(1) == 0 && playing(2) == 0) {
         const std::int32_t first = list_.Schedule(1).DirNumber;
         if (decodeDirNumber(first, list_.librarySize()).kind == DirKind::Library &&
             testBREAKcart(cartNumber(first)) == breakCartName)
             list_.ScheduleDelete(1);
         LoadCartFromScheduleToPlay(1);
-        if (!LoadIsTimed(1)) {
+        if (!cuedIsTimed(1)) {
             PlayAutoEvent(1);
         } else {
             if (airSchedHourType() == "A") {
@@ -575,17 +590,17 @@ void AutomationEngine::takeFirstEvents() {
             setTimedEventTimer(true);
         }
         LoadCartFromScheduleToPlay(2);
-    } else if (SchedulePlaying(1) == 0) {
+    } else if (playing(1) == 0) {
         LoadCartFromScheduleToPlay(1);
-    } else if (SchedulePlaying(2) == 0) {
+    } else if (playing(2) == 0) {
         LoadCartFromScheduleToPlay(2);
     }
 }
 
 void AutomationEngine::StartAutomationNew(bool manual) {
-    decks.automationOn = true;
+    decks_.automationOn = true;
     if (manual)
-        players[1].audioOn = players[2].audioOn = false;
+        players_[1].audioOn = players_[2].audioOn = false;
     enterAutomationMode();
     for (int q = 1; q <= 3; ++q)
         if (!timers_->enabled(q))
@@ -605,10 +620,10 @@ void AutomationEngine::StartAutomationNew(bool manual) {
 
 void AutomationEngine::StopAutomation(bool manual) {
     list_.FindScheduleNumber();
-    if (!decks.automationOn)
+    if (!decks_.automationOn)
         return;
-    decks.automationOn = false;
-    floatingPlayPressed = false;
+    decks_.automationOn = false;
+    floatingPlayPressed_ = false;
     if (manual && special_.playlistSatMode) {
         log_.UpdateEventLog("", "MANULSAT", "Sat Stopped when stop Auto", "ALL",
                             "The Play List SAT mode was stopped when the Automation play list "
@@ -616,18 +631,18 @@ void AutomationEngine::StopAutomation(bool manual) {
         special_.playlistSatMode = false;
     }
     special_.sourceEventOn = false;
-    players[1].timedPlayOut = players[2].timedPlayOut = false;
-    automationMode = false;
+    players_[1].timedPlayOut = players_[2].timedPlayOut = false;
+    automationMode_ = false;
     ports_.effects.SaveJinglesDefaultFile();
-    eventsPlayedCount = eventsClearedCount = 0;
+    eventsPlayedCount_ = eventsClearedCount_ = 0;
     ManualColor();
     view_->manualControls();
-    players[1].deckGoNext = players[2].deckGoNext = false;
+    players_[1].deckGoNext = players_[2].deckGoNext = false;
     RemoveLoaded();
     list_.setSchedulemark(-2);
     LoadStack();
     setTimedEventTimer(false);
-    LoadIsTimed(1) = LoadIsTimed(2) = false;
+    cuedIsTimed(1) = cuedIsTimed(2) = false;
     if (manual && !settings.schedulingPc) {
         ports_.effects.automationMarker(false);
         log_.UpdateEventLog("4", "StopAuto", "Manually Stop Automation", "All",
@@ -636,28 +651,28 @@ void AutomationEngine::StopAutomation(bool manual) {
 }
 
 bool AutomationEngine::StopAutomationOK() const {
-    return !(players[1].timedPlayOut || players[2].timedPlayOut || players[1].deckGoNext ||
-             players[2].deckGoNext || floatingClearRunning || playAutoBusy || loadCartBusy ||
-             stopEventBusy);
+    return !(players_[1].timedPlayOut || players_[2].timedPlayOut || players_[1].deckGoNext ||
+             players_[2].deckGoNext || floatingClearRunning_ || playAutoBusy_ || loadCartBusy_ ||
+             stopEventBusy_);
 }
 
 void AutomationEngine::TestDelayStopAutomation() {
-    if (!stopAutomationRequested) {
-        stopWaitTicks = 0;
-        if (waitingToStopShown) {
-            waitingToStopShown = false;
+    if (!stopAutomationRequested_) {
+        stopWaitTicks_ = 0;
+        if (waitingToStopShown_) {
+            waitingToStopShown_ = false;
             view_->showWaitingToStop(false);
         }
         return;
     }
-    ++stopWaitTicks;
-    if (!waitingToStopShown) {
-        waitingToStopShown = true;
+    ++stopWaitTicks_;
+    if (!waitingToStopShown_) {
+        waitingToStopShown_ = true;
         view_->showWaitingToStop(true);
     }
     // A stop that stays refused is forced after 50 ticks (5 s): the operator's stop wins.
-    if (StopAutomationOK() || stopWaitTicks >= kDeferredStopTicks) {
-        stopAutomationRequested = false;
+    if (StopAutomationOK() || stopWaitTicks_ >= kDeferredStopTicks) {
+        stopAutomationRequested_ = false;
         StopAutomation(true);
         startTimes_.FindStartTimes();
     }
@@ -665,26 +680,26 @@ void AutomationEngine::TestDelayStopAutomation() {
 
 void AutomationEngine::RestartStartAutomation() {
     list_.FindScheduleNumber();
-    players[1].sourceEvent = players[2].sourceEvent = false;
+    players_[1].sourceEvent = players_[2].sourceEvent = false;
     const std::int32_t first = list_.Schedule(1).DirNumber;
     if (decodeDirNumber(first, list_.librarySize()).kind == DirKind::Library &&
         testBREAKcart(cartNumber(first)) == breakCartName && !timers_->enabled(1) &&
         !timers_->enabled(2)) {
         list_.ScheduleDelete(1);
-        if (automationMode) {
-            decks.automationOn = false;
+        if (automationMode_) {
+            decks_.automationOn = false;
             look.caption = "BREAK-SCHED";
             view_->lookChanged(look);
         }
         list_.setSchedulemark(-2);
         return;
     }
-    if (!decks.automationOn) {
-        automationMode = true;
-        decks.automationOn = true;
+    if (!decks_.automationOn) {
+        automationMode_ = true;
+        decks_.automationOn = true;
         AutomationColor();
         view_->automationControls();
-        players[1].deckGoNext = players[2].deckGoNext = false;
+        players_[1].deckGoNext = players_[2].deckGoNext = false;
         for (int q = 1; q <= 3; ++q)
             if (!timers_->enabled(q))
                 audio_.closePlayer(q);
@@ -697,7 +712,7 @@ void AutomationEngine::RestartStartAutomation() {
         ports_.effects.animation(true);
         return;
     }
-    eventsPlayedCount = eventsClearedCount = 0;
+    eventsPlayedCount_ = eventsClearedCount_ = 0;
     list_.setSchedulemark(-2);
 }
 
@@ -726,36 +741,36 @@ void AutomationEngine::requestAutomaticStart() {
         startPending_ = true;
         return;
     }
-    if (!decks.automationOn && SetupAutomation(false))
+    if (!decks_.automationOn && SetupAutomation(false))
         StartAutomationNew(false);
 }
 
 // ---- closures --------------------------------------------------------------------------------
 
 void AutomationEngine::StartBreak() {
-    if (floatingClearRunning)
+    if (floatingClearRunning_)
         return;
     for (int q = 1; q <= 2; ++q)
-        if (players[q].isFloating && SchedulePlaying(q) != 0) {
-            satFloatingBreakOn = false;
-            satSimBreakOn = true;
-            players[q].deckGoNext = true;
+        if (players_[q].isFloating && playing(q) != 0) {
+            satFloatingBreakOn_ = false;
+            satSimBreakOn_ = true;
+            players_[q].deckGoNext = true;
         }
 }
 
 void AutomationEngine::GoToNextEvent() {
     const bool noTimer = !timers_->enabled(1) && !timers_->enabled(2);
     for (int q = 1; q <= 2; ++q)
-        if (LoadIsTimed(q) && decks.timedEventTimerEnabled && noTimer)
-            players[q].deckGoNext = true;
+        if (cuedIsTimed(q) && decks_.timedEventTimerEnabled && noTimer)
+            players_[q].deckGoNext = true;
     for (int q = 1; q <= 2; ++q)
-        if (SchedulePlaying(q) != 0)
-            players[q].deckGoNext = true;
+        if (playing(q) != 0)
+            players_[q].deckGoNext = true;
 }
 
 void AutomationEngine::fileLoaded(int deck) {
     if (deck == 1 || deck == 2)
-        players[deck].timedPlayOut = false;
+        players_[deck].timedPlayOut = false;
 }
 
 } // namespace kestrane::automation

@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationLibrary.h"
+#include "main/automation/EngineAccess.h"
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/PlayerTimers.h"
@@ -162,7 +163,7 @@ struct AutoPlayerState {
 // The automation engine: takes play-list events into the two automation players, starts and
 // ends them, switches automation on and off, and answers the closures. Everything runs on the
 // GUI thread from the player timers, the main clock and operator actions.
-class AutomationEngine {
+class AutomationEngine final : public EngineAccess {
 public:
     AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
                      AutomationAudio& audio, AutomationLibrary& library, SpecialEvents& special,
@@ -182,7 +183,7 @@ public:
 
     // --- taking, playing and ending events -------------------------------------------------
     void LoadCartFromScheduleToPlay(int player);
-    void PlayAutoEvent(int player);
+    void PlayAutoEvent(int player) override;
     void StopEventInAutomation(int player);
     // `RemoveLoaded`: the events cued in Play 1 and Play 2 go back to the head of the list.
     void RemoveLoaded();
@@ -190,11 +191,11 @@ public:
     // --- start and stop ---------------------------------------------------------------------
     void pnlAutomationClick() { automationButton(true); }
     bool SetupAutomation(bool askOperator = true);
-    void StartAutomationNew(bool manual);
-    void StopAutomation(bool manual);
+    void StartAutomationNew(bool manual) override;
+    void StopAutomation(bool manual) override;
     bool StopAutomationOK() const;
     void TestDelayStopAutomation();
-    void RestartStartAutomation();
+    void RestartStartAutomation() override;
     // Stops automation and clears the play list (`Button72Click`).
     void stopAndClearPlayList();
 
@@ -215,39 +216,54 @@ public:
     // A file finished opening on deck 1 or 2: that deck's timed play-out is over.
     void fileLoaded(int deck);
 
-    // --- state ------------------------------------------------------------------------------
-    // Cue and play variables, shared with the start-time pass (StartTimes::deckTimes).
-    playback::DeckTimes decks;
-    std::array<AutoPlayerState, 3> players{}; // [1] Play 1, [2] Play 2
-    bool automationOn() const { return decks.automationOn; }
-    bool automationMode = false;
-    bool stopAutomationRequested = false;
-    int stopWaitTicks = 0;
-    bool waitingToStopShown = false; // waitingtostopautomationpnl
-    bool floatingPlayPressed = false;
-    bool floatingClearRunning = false;
-    bool satFloatingBreakOn = false;
-    bool satSimBreakOn = false;
-    bool endEventNow = false;
-    int eventsPlayedCount = 0;
-    int eventsClearedCount = 0;
-    int eventsPutBack = 0;
-    std::string nowPlayingLogTime;
-    bool loadCartBusy = false;
-    bool takeSlotBusy = false;
-    bool playAutoBusy = false;
-    bool stopEventBusy = false;
-    std::int32_t startTimesAgeTenths = 0;
-    std::string errorTimerText;
+    // --- what the clocks, the hour loads and the timed events see (EngineAccess) ----------
+    playback::DeckTimes& decks() override { return decks_; }
+    void setAutomationMode(bool on) override { automationMode_ = on; }
+    bool automationMode() const override { return automationMode_; }
+    bool playerTimerRunning(int p) const override;
+    bool cuedIsFloating(int p) const override { return player(p).isFloating; }
+    bool deckGoNext(int p) const override { return player(p).deckGoNext; }
+    bool floatingPlayPressed() const override { return floatingPlayPressed_; }
+    void setFloatingPlayPressed(bool v) override { floatingPlayPressed_ = v; }
+    bool audioOn(int p) const override { return player(p).audioOn; }
+    std::int32_t introLeftTenths(int p) const override { return player(p).introLeftTenths; }
+    std::int32_t runtimeTenths(int p) const override { return player(p).runtimeTenths; }
+    void setRuntimeTenths(int p, std::int32_t t) override;
+    // The fit into the hour changes the pitch through the players' own pitch setting, which
+    // the engine applies; nothing else holds a pitch here.
+    double pitchPercent(int) const override { return 0.0; }
+    void setPitchPercent(int, double) override {}
+    bool loadCartBusy() const override { return loadCartBusy_; }
+    bool takeSlotBusy() const override { return takeSlotBusy_; }
+    // A start by the clock never acts as a second press of the button: automation that runs
+    // already is left running.
+    bool clockMayStartAutomation() override { return !automationOn() && SetupAutomation(false); }
+    int eventsPutBack() const override { return eventsPutBack_; }
 
-    std::int32_t& LoadSchedule(int p) { return decks.player[p].cued; }
-    std::int32_t& LoadStart(int p) { return decks.player[p].cuedStart; }
-    bool& LoadIsTimed(int p) { return decks.player[p].cuedIsTimed; }
-    std::int32_t& LoadTimedStart(int p) { return decks.player[p].cuedTimedStart; }
-    std::int32_t& SchedulePlaying(int p) { return decks.player[p].playing; }
-    std::int32_t& RemainingTenths(int p) { return decks.player[p].remainingTenths; }
+    // --- state, read by the windows and the tests ------------------------------------------
+    bool automationOn() const { return decks_.automationOn; }
+    // Play 1 (1) or Play 2 (2); anything else reads as Play 1.
+    const AutoPlayerState& player(int p) const {
+        return players_[static_cast<std::size_t>(p == 2 ? 2 : 1)];
+    }
+    bool stopAutomationRequested() const { return stopAutomationRequested_; }
+    bool waitingToStopShown() const { return waitingToStopShown_; }
+    int eventsPlayedCount() const { return eventsPlayedCount_; }
+    int eventsClearedCount() const { return eventsClearedCount_; }
+    // The imported log time "hhmmss" of the event automation started last.
+    const std::string& nowPlayingLogTime() const { return nowPlayingLogTime_; }
+    std::int32_t startTimesAgeTenths() const { return startTimesAgeTenths_; }
+    const std::string& errorTimerText() const { return errorTimerText_; }
+    std::int32_t LoadSchedule(int p) const { return decks_.player[p].cued; }
+    std::int32_t LoadStart(int p) const { return decks_.player[p].cuedStart; }
+    bool LoadIsTimed(int p) const { return decks_.player[p].cuedIsTimed; }
+    std::int32_t LoadTimedStart(int p) const { return decks_.player[p].cuedTimedStart; }
+    std::int32_t SchedulePlaying(int p) const { return decks_.player[p].playing; }
+    std::int32_t RemainingTenths(int p) const { return decks_.player[p].remainingTenths; }
     // A cart started outside automation now counts as playing in that player.
-    void adoptPlaying(int player, std::int32_t dirNumber) { SchedulePlaying(player) = dirNumber; }
+    void adoptPlaying(int p, std::int32_t dirNumber) { decks_.player[p].playing = dirNumber; }
+    // The close: the player timers stop and neither player ends its event any more.
+    void stopPlayerTimers();
 
     PlayerTimers& timers() { return *timers_; }
     // The time of day the engine compares with.
@@ -270,6 +286,19 @@ public:
     void notify(const std::string& code, const std::string& text);
 
 private:
+    // The player timers are the engine's own clockwork: they work on its state directly.
+    friend class PlayerTimers;
+
+    AutoPlayerState& playerState(int p) {
+        return players_[static_cast<std::size_t>(p == 2 ? 2 : 1)];
+    }
+    std::int32_t& cued(int p) { return decks_.player[p].cued; }
+    std::int32_t& cuedStart(int p) { return decks_.player[p].cuedStart; }
+    bool& cuedIsTimed(int p) { return decks_.player[p].cuedIsTimed; }
+    std::int32_t& cuedTimedStart(int p) { return decks_.player[p].cuedTimedStart; }
+    std::int32_t& playing(int p) { return decks_.player[p].playing; }
+    std::int32_t& remaining(int p) { return decks_.player[p].remainingTenths; }
+
     void automationButton(bool operatorAction);
     void timedDrop();
     bool isFloatingBreak(std::int32_t dirNumber) const;
@@ -297,6 +326,28 @@ private:
     platform::Clock& clock_;
     platform::TimerService& timerService_;
     std::unique_ptr<PlayerTimers> timers_;
+    // Cue and play variables, shared with the start-time pass (StartTimes::deckTimes).
+    playback::DeckTimes decks_;
+    std::array<AutoPlayerState, 3> players_{}; // [1] Play 1, [2] Play 2
+    bool automationMode_ = false;
+    bool stopAutomationRequested_ = false;
+    int stopWaitTicks_ = 0;
+    bool waitingToStopShown_ = false; // waitingtostopautomationpnl
+    bool floatingPlayPressed_ = false;
+    bool floatingClearRunning_ = false;
+    bool satFloatingBreakOn_ = false;
+    bool satSimBreakOn_ = false;
+    bool endEventNow_ = false;
+    int eventsPlayedCount_ = 0;
+    int eventsClearedCount_ = 0;
+    int eventsPutBack_ = 0;
+    std::string nowPlayingLogTime_;
+    bool loadCartBusy_ = false;
+    bool takeSlotBusy_ = false;
+    bool playAutoBusy_ = false;
+    bool stopEventBusy_ = false;
+    std::int32_t startTimesAgeTenths_ = 0;
+    std::string errorTimerText_;
     bool startupComplete_ = false;
     bool startPending_ = false;
     bool retryPending_[3] = {false, false, false};

@@ -226,7 +226,7 @@ void ClockTimers::tmrSysTenthsTimer() {
     if (!settings.schedulingPc && bootStartPending_) {
         bootStartPending_ = false;
         guarded("boot start", [this] {
-            if (engine_.SetupAutomation())
+            if (engine_.clockMayStartAutomation())
                 engine_.StartAutomationNew(false);
         });
         log_.UpdateEventLog("4", "StrtAuto", "Start Automation on Boot", "All",

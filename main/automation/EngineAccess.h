@@ -8,7 +8,8 @@ namespace kestrane::automation {
 
 // What the clock timers, the hour loads and the timed events read and do of the automation
 // engine (the two automation players, their cue variables and the start and stop of
-// automation). The engine fills it in; IdleEngine stands in while the station has none.
+// automation). The automation engine implements it; IdleEngine stands in while the station has
+// none.
 class EngineAccess {
 public:
     virtual ~EngineAccess() = default;
@@ -45,8 +46,9 @@ public:
 
     // `PlayAutoEvent`: starts the event cued in the player.
     virtual void PlayAutoEvent(int player) = 0;
-    // `SetupAutomation` without questions (a start by the clock): true when it may start.
-    virtual bool SetupAutomation() = 0;
+    // `SetupAutomation` without questions, for a start by the clock: true when automation may
+    // start (automation running already is left running and answers false).
+    virtual bool clockMayStartAutomation() = 0;
     virtual void StartAutomationNew(bool manual) = 0;
     // Stops automation; the cued events go back to the head of the play list.
     virtual void StopAutomation(bool manual) = 0;
@@ -76,7 +78,7 @@ public:
     bool loadCartBusy() const override { return false; }
     bool takeSlotBusy() const override { return false; }
     void PlayAutoEvent(int) override {}
-    bool SetupAutomation() override { return false; }
+    bool clockMayStartAutomation() override { return false; }
     void StartAutomationNew(bool) override {}
     void StopAutomation(bool) override {}
     int eventsPutBack() const override { return 0; }

@@ -31,30 +31,30 @@ void PlayerTimers::tick(int p) {
         // The next tick tries again from the same state; the fault is logged once until a
         // different one happens.
         const std::string text = "ERROR- play " + std::to_string(p) + " timer";
-        if (engine_.errorTimerText != text) {
-            engine_.errorTimerText = text;
+        if (engine_.errorTimerText_ != text) {
+            engine_.errorTimerText_ = text;
             engine_.notify("ErrTimer", text + ": " + e.what());
         }
     }
-    engine_.floatingClearRunning = false;
+    engine_.floatingClearRunning_ = false;
 }
 
 void PlayerTimers::tickBody(int p) {
     AutomationEngine& e = engine_;
     const int o = 3 - p;
-    AutoPlayerState& me = e.players[p];
-    AutoPlayerState& other = e.players[o];
+    AutoPlayerState& me = e.players_[p];
+    AutoPlayerState& other = e.players_[o];
     AutomationLibrary& lib = e.library();
     const std::int64_t now = e.clock().monotonicMs();
 
     // 1-2. Times, always from the start tick.
     me.elapsedTenths = static_cast<std::int32_t>((now - me.startTick) / 100);
     std::int32_t r = me.runtimeTenths - me.elapsedTenths;
-    if (e.endEventNow) {
+    if (e.endEventNow_) {
         r = 0;
-        e.endEventNow = false;
+        e.endEventNow_ = false;
     }
-    e.RemainingTenths(p) = r;
+    e.remaining(p) = r;
     me.introLeftTenths = std::max<std::int32_t>(0, me.introTenths - me.elapsedTenths);
 
     const auto libraryIdle = [&] { return !lib.cartCheckRunning() && !lib.dirChangeRunning(); };
@@ -62,7 +62,7 @@ void PlayerTimers::tickBody(int p) {
     // 3. The engine's timing.
     if (e.automationOn()) {
         const auto age = [&] {
-            e.startTimesAgeTenths =
+            e.startTimesAgeTenths_ =
                 static_cast<std::int32_t>((now - e.startTimes().startTimesTick()) / 100);
         };
         if (p == 1)
@@ -71,19 +71,19 @@ void PlayerTimers::tickBody(int p) {
         if (!me.isFloating || me.deckGoNext) {
             const std::int32_t sys = e.sysTenths();
             // Play out the last seconds before a timed event in the other player.
-            if (e.LoadIsTimed(o) && e.LoadStart(o) - kTimedLeadTenths <= sys && !me.timedPlayOut &&
+            if (e.cuedIsTimed(o) && e.cuedStart(o) - kTimedLeadTenths <= sys && !me.timedPlayOut &&
                 e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
                 me.timedPlayOut = true;
                 e.audio().playOut(p, kPlayOutMs);
             }
             // Segue: the other player's event starts at its start time, or at the end of this
             // one, or when this one is told to give way.
-            if (sysTimeBiggerThan(e.LoadStart(o), sys) ||
-                (!e.LoadIsTimed(o) && (r <= 0 || me.deckGoNext))) {
-                if (e.LoadSchedule(o) != 0 && libraryIdle()) {
+            if (sysTimeBiggerThan(e.cuedStart(o), sys) ||
+                (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext))) {
+                if (e.cued(o) != 0 && libraryIdle()) {
                     other.timedPlayOut = false;
                     e.PlayAutoEvent(o);
-                    if (e.LoadIsTimed(o))
+                    if (e.cuedIsTimed(o))
                         me.deckGoNext = true;
                 }
             }
@@ -103,10 +103,10 @@ void PlayerTimers::tickBody(int p) {
 
     // 5. A floating break in a satellite hour ends with the next break, or with the other
     // player's event.
-    if (r <= 0 && e.airSchedHourType() == "S" && me.isFloating && !e.floatingClearRunning &&
+    if (r <= 0 && e.airSchedHourType() == "S" && me.isFloating && !e.floatingClearRunning_ &&
         idleEnough) {
         if (e.ports().breaks.FoundFloatingBreak()) {
-            e.floatingClearRunning = true;
+            e.floatingClearRunning_ = true;
             e.ports().breaks.ClearFloatingBreak2();
         } else {
             e.PlayAutoEvent(o);
@@ -114,13 +114,13 @@ void PlayerTimers::tickBody(int p) {
     }
 
     // 6. The end of the event.
-    if (me.armed && !e.floatingClearRunning && idleEnough &&
-        (r <= e.settings.playStopTime || (e.LoadIsTimed(o) && r <= 0) || me.deckGoNext)) {
+    if (me.armed && !e.floatingClearRunning_ && idleEnough &&
+        (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext)) {
         setEnabled(p, false);
         me.armed = false;
-        e.LoadIsTimed(p) = false;
+        e.cuedIsTimed(p) = false;
         me.introLeftTenths = 0;
-        const bool otherTimed = e.LoadIsTimed(o);
+        const bool otherTimed = e.cuedIsTimed(o);
         if (otherTimed || (me.deckGoNext && other.isFloating)) {
             // The other player waits for its time: the timed-event timer starts it.
             if (e.airSchedHourType() == "A")
@@ -128,7 +128,7 @@ void PlayerTimers::tickBody(int p) {
             e.special().midEventSource = 0;
             e.setTimedEventTimer(true);
         }
-        const bool automationEvent = e.SchedulePlaying(p) != 0;
+        const bool automationEvent = e.playing(p) != 0;
         if (me.listCursor < 9 && automationEvent)
             e.view().playerIndicator(p, false);
         if (!e.automationOn()) {
@@ -180,7 +180,7 @@ void PlayerTimers::tmrPlay3Timer() {
         if (play3Ended)
             play3Ended(action, s.listCursor);
     } catch (const std::exception& e) {
-        engine_.errorTimerText = "ERROR- play 3 timer";
+        engine_.errorTimerText_ = "ERROR- play 3 timer";
         engine_.notify("ErrTimer", std::string("ERROR- play 3 timer: ") + e.what());
     }
 }

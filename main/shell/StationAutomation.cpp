@@ -6,48 +6,6 @@
 namespace kestrane::shell {
 namespace {
 
-// What the clocks, the hour loads and the timed events see of the automation engine.
-class EngineLink final : public automation::EngineAccess {
-public:
-    explicit EngineLink(automation::AutomationEngine& engine) : e_(engine) {}
-
-    playback::DeckTimes& decks() override { return e_.decks; }
-    void setAutomationMode(bool on) override { e_.automationMode = on; }
-    bool automationMode() const override { return e_.automationMode; }
-    bool playerTimerRunning(int p) const override { return e_.timers().enabled(p); }
-    bool cuedIsFloating(int p) const override { return player(p).isFloating; }
-    bool deckGoNext(int p) const override { return player(p).deckGoNext; }
-    bool floatingPlayPressed() const override { return e_.floatingPlayPressed; }
-    void setFloatingPlayPressed(bool v) override { e_.floatingPlayPressed = v; }
-    bool audioOn(int p) const override { return player(p).audioOn; }
-    std::int32_t introLeftTenths(int p) const override { return player(p).introLeftTenths; }
-    std::int32_t runtimeTenths(int p) const override { return player(p).runtimeTenths; }
-    void setRuntimeTenths(int p, std::int32_t t) override {
-        if (p >= 1 && p <= 2)
-            e_.players[static_cast<std::size_t>(p)].runtimeTenths = t;
-    }
-    // The fit into the hour changes the pitch through the players' own pitch setting, which
-    // the engine applies; nothing else holds a pitch here.
-    double pitchPercent(int) const override { return 0.0; }
-    void setPitchPercent(int, double) override {}
-    bool loadCartBusy() const override { return e_.loadCartBusy; }
-    bool takeSlotBusy() const override { return e_.takeSlotBusy; }
-    void PlayAutoEvent(int p) override { e_.PlayAutoEvent(p); }
-    // A start by the clock never acts as a second press of the button: automation that runs
-    // already is left running.
-    bool SetupAutomation() override { return !e_.automationOn() && e_.SetupAutomation(false); }
-    void StartAutomationNew(bool manual) override { e_.StartAutomationNew(manual); }
-    void StopAutomation(bool manual) override { e_.StopAutomation(manual); }
-    int eventsPutBack() const override { return e_.eventsPutBack; }
-    void RestartStartAutomation() override { e_.RestartStartAutomation(); }
-
-private:
-    const automation::AutoPlayerState& player(int p) const {
-        return e_.players[static_cast<std::size_t>(p >= 1 && p <= 2 ? p : 0)];
-    }
-    automation::AutomationEngine& e_;
-};
-
 // What the clocks ask of the rest of the station. The recorders, ball games and liners are not
 // built yet: they answer as idle (the program lists them as not connected).
 class ClockActivity final : public automation::StationActivity {
@@ -111,7 +69,7 @@ public:
         p_.options->setMarker(OptionFile::AutomationIsOn, on);
     }
     void SaveJinglesDefaultFile() override {
-        p_.setupFile->SaveJinglesDefaultFile(p_.engine->automationMode,
+        p_.setupFile->SaveJinglesDefaultFile(p_.engine->automationMode(),
                                              p_.setupOptions.jinglesFilePath);
     }
     void animation(bool on) override { p_.clockTimers->setAnimationEnabled(on); }
@@ -158,25 +116,24 @@ void StationProgram::buildAutomation() {
     engine = std::make_unique<automation::AutomationEngine>(
         station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
         automation::AutomationPorts{s, s, s, s, s}, log, dialogs, clock, timers);
-    engineAccess = std::make_unique<EngineLink>(*engine);
     categories = std::make_unique<automation::MusicCategoryDirectory>(directory.LibrarySize());
     picks = std::make_unique<automation::CategoryPicks>(directory, *categories, *musicHistory,
                                                         separations, random, clock);
     hourTest = std::make_unique<schedules::HourTest>(*checker, librarySettings, *airSchedule,
                                                      *weekStore, log, dialogs, clock);
     timedEvents = std::make_unique<automation::TimedEvents>(
-        station->playList, *startTimes, *engineAccess, *checker, *rotations, librarySettings,
+        station->playList, *startTimes, *engine, *checker, *rotations, librarySettings,
         *airSchedule, systemTime, log, dialogs, timers, random);
     hourLoader = std::make_unique<automation::HourLoader>(
         station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
-        *categories, *airSchedule, *engineAccess, *timedEvents, log, dialogs, clock, timers,
+        *categories, *airSchedule, *engine, *timedEvents, log, dialogs, clock, timers,
         paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);
     standIn("recorders: the hour load waits for a recording, the level trigger, the stop request");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
     standIn("liners: a liner playing, its clean-up, a liner asked for during a take");
     clockTimers = std::make_unique<automation::ClockTimers>(
-        *hourLoader, *timedEvents, *engineAccess, *airSchedule, systemTime, *musicHistory,
+        *hourLoader, *timedEvents, *engine, *airSchedule, systemTime, *musicHistory,
         *clockActivity_, *interfaceUnit, log, clock, timers, paths.setupDir());
 }
 
@@ -186,9 +143,8 @@ void StationProgram::wireAutomation() {
     // The audio engine and the players.
     audioEngine->onFileLoaded = [this](int deck) { engine->fileLoaded(deck); };
     audioEngine->introLeftTenths = [this](int deck) {
-        return deck >= 1 && deck <= 2
-                   ? engine->players[static_cast<std::size_t>(deck)].introLeftTenths
-                   : engine->timers().play3.introLeftTenths;
+        return deck >= 1 && deck <= 2 ? engine->introLeftTenths(deck)
+                                      : engine->timers().play3.introLeftTenths;
     };
 
     // The automation engine.

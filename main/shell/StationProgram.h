@@ -155,7 +155,6 @@ public:
     std::unique_ptr<automation::EngineAudio> engineAudio;
     std::unique_ptr<automation::LibraryLink> libraryLink;
     std::unique_ptr<automation::AutomationEngine> engine;
-    std::unique_ptr<automation::EngineAccess> engineAccess;
     std::unique_ptr<automation::MusicCategoryDirectory> categories;
     std::unique_ptr<automation::CategoryPicks> picks;
     automation::SystemTime systemTime;

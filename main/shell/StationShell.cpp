@@ -42,7 +42,7 @@ void StationProgram::wireShell() {
     // The event log.
     auto& logHooks = eventLog->hooks();
     logHooks.findCart = links::inOrderCartLookup(station->state.Directory);
-    logHooks.nowPlayingLogTime = [this] { return engine->nowPlayingLogTime; };
+    logHooks.nowPlayingLogTime = [this] { return engine->nowPlayingLogTime(); };
     // The system-time timer keeps the time text once it runs (after the first scan); lines
     // logged before that carry the clock's own time, never a stale midnight.
     logHooks.sysTimeText = [this] {
@@ -50,7 +50,7 @@ void StationProgram::wireShell() {
                    ? systemTime.sysTimeText
                    : common::TenthsToRunTime(services.clock.localTime().tenthsOfDay());
     };
-    setupFile->hooks.automationMode = [this] { return engine->automationMode; };
+    setupFile->hooks.automationMode = [this] { return engine->automationMode(); };
 
     // Power-up.
     auto& up = powerUp->hooks;
@@ -80,10 +80,7 @@ void StationProgram::wireShell() {
     down.stopAudioEngine = [this] { audioEngine->shutdown(); };
     down.stopMainWindowTimers = [this] {
         clockTimers->stopAll();
-        for (int p = 1; p <= 3; ++p)
-            engine->timers().setEnabled(p, false);
-        engine->players[1].armed = false;
-        engine->players[2].armed = false;
+        engine->stopPlayerTimers();
         timedEvents->setTimerEnabled(false);
         if (auto* t = creation_->poweruptimer())
             t->setEnabled(false);

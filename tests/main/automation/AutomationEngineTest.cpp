@@ -28,10 +28,15 @@ TEST(AutomationRules, TimeReachedAcrossNoonAndMidnight) {
         bool reached;
     };
     const Case cases[] = {
-        {431990, 431989, false}, {431990, 431990, true}, {431990, 432000, true},
+        {431990, 431989, false},
+        {431990, 431990, true},
+        {431990, 432000, true},
         // A time just before noon looked at just after it is due (not half a day later).
-        {431990, 432001, true},  {50, 500000, false},    {50, 50, true},
-        {864100, 863999, false}, {500000, 600000, true},
+        {431990, 432001, true},
+        {50, 500000, false},
+        {50, 50, true},
+        {864100, 863999, false},
+        {500000, 600000, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(automation::sysTimeBiggerThan(c.t, c.sys), c.reached) << c.t << " at " << c.sys;
@@ -71,7 +76,7 @@ TEST(AutomationRules, TakeClearsNotesWithoutCountingThem) {
     s.engine->LoadCartFromScheduleToPlay(1);
 
     EXPECT_EQ(s.engine->LoadSchedule(1), s.dirOf("A100"));
-    EXPECT_EQ(s.engine->eventsClearedCount, 0);
+    EXPECT_EQ(s.engine->eventsClearedCount(), 0);
     const auto cleared = s.log->withCode("Cleared");
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_EQ(cleared[0].message, "Cart number: NOTE is not a valid cart and has been cleared "
@@ -102,7 +107,7 @@ TEST(AutomationRules, RotationMemberIsTakenAndAnEmptyRotationIsCleared) {
     s.engine->LoadCartFromScheduleToPlay(1);
     const int member = s.engine->LoadSchedule(1);
     EXPECT_TRUE(member == s.dirOf("R7-1") || member == s.dirOf("R7-2"));
-    EXPECT_TRUE(s.engine->players[1].isRotation);
+    EXPECT_TRUE(s.engine->player(1).isRotation);
 
     // No member can play: the slot goes with " (1" in its log title.
     std::filesystem::remove(r1);
@@ -126,7 +131,7 @@ TEST(AutomationRules, FloatingBreaksInSeriesKeepOnlyTheFirst) {
     s.playList.setScheduleAutoTime(2, "19:30:00.0");
 
     s.engine->LoadCartFromScheduleToPlay(1);
-    ASSERT_TRUE(s.engine->players[1].isFloating);
+    ASSERT_TRUE(s.engine->player(1).isFloating);
     s.engine->LoadCartFromScheduleToPlay(2);
 
     EXPECT_EQ(s.engine->LoadSchedule(2), s.dirOf("A100"));
@@ -172,7 +177,7 @@ TEST(AutomationRules, FailedStartStopsAutomationAndNotifiesWithoutBlocking) {
 
     s.startAutomation();
     // The engine is busy starting: the stop is carried out on the next main-clock tick.
-    EXPECT_TRUE(s.engine->stopAutomationRequested);
+    EXPECT_TRUE(s.engine->stopAutomationRequested());
     s.advance(100);
 
     EXPECT_FALSE(s.engine->automationOn());
@@ -200,5 +205,5 @@ TEST(AutomationRules, GoToNextEndsThePlayingEventAndTheNextStarts) {
 
     EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
     EXPECT_EQ(s.engine->SchedulePlaying(2), s.dirOf("B200"));
-    EXPECT_FALSE(s.engine->players[1].deckGoNext);
+    EXPECT_FALSE(s.engine->player(1).deckGoNext);
 }

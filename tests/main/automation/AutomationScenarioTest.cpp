@@ -86,7 +86,7 @@ TEST(AutomationScenario, CartsSegueAtTheOverlapAlternatingPlayersEachPlayLoggedO
         EXPECT_EQ(calls[0].scope, "ALL");
         EXPECT_EQ(s.plainLogLines(line).size(), 1u) << cart;
     }
-    EXPECT_EQ(s.engine->eventsPlayedCount, 3);
+    EXPECT_EQ(s.engine->eventsPlayedCount(), 3);
 
     // The list ran out: both players are empty and the timers off.
     EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
@@ -232,13 +232,13 @@ TEST(AutomationScenario, StopPutsCuedEventsBackAndLetsThePlayingEventEnd) {
     s.engine->pnlAutomationClick();
 
     EXPECT_FALSE(s.engine->automationOn());
-    EXPECT_FALSE(s.engine->automationMode);
+    EXPECT_FALSE(s.engine->automationMode());
     EXPECT_EQ(s.engine->look.caption, "START AUTOMATION");
     EXPECT_EQ(s.engine->LoadSchedule(2), 0);
     ASSERT_EQ(s.playList.Schedulenumber(), 2);
     EXPECT_EQ(s.playList.Schedule(1).DirNumber, s.dirOf("B200"));
     EXPECT_EQ(s.playList.Schedule(2).DirNumber, s.dirOf("C300"));
-    EXPECT_EQ(s.engine->eventsPutBack, 1);
+    EXPECT_EQ(s.engine->eventsPutBack(), 1);
     const auto stops = s.log->withCode("StopAuto");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].type, "4");
@@ -275,13 +275,13 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     ASSERT_TRUE(s.engine->LoadIsTimed(2));
     s.advance(26100);
     // Four seconds before the timed event A100 plays out.
-    EXPECT_TRUE(s.engine->players[1].timedPlayOut);
+    EXPECT_TRUE(s.engine->player(1).timedPlayOut);
     EXPECT_FALSE(s.engine->StopAutomationOK());
     s.advance(900); // 27.0 s, just after a main-clock tick
 
     s.engine->pnlAutomationClick();
     EXPECT_TRUE(s.engine->automationOn());
-    EXPECT_TRUE(s.engine->stopAutomationRequested);
+    EXPECT_TRUE(s.engine->stopAutomationRequested());
     const int ticksAtRequest = s.mainClockTicks();
 
     s.advance(3100);
@@ -299,7 +299,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     EXPECT_EQ(stops[0].atMs - t0, 27000 + 50 * 100);
     EXPECT_GE(s.mainClockTicks() - ticksAtRequest, 50);
     EXPECT_FALSE(s.engine->automationOn());
-    EXPECT_FALSE(s.engine->stopAutomationRequested);
+    EXPECT_FALSE(s.engine->stopAutomationRequested());
     EXPECT_EQ(panel, (std::vector<bool>{true, false}));
 }
 
@@ -320,7 +320,7 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
     EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5}));
     EXPECT_TRUE(s.special->sourceEventOn);
     EXPECT_EQ(s.special->sourceEventChannel, 5);
-    EXPECT_TRUE(s.engine->players[2].sourceEvent);
+    EXPECT_TRUE(s.engine->player(2).sourceEvent);
     s.advance(10000);
     EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5, 0}));
     EXPECT_FALSE(s.special->sourceEventOn);
@@ -350,7 +350,7 @@ TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
     ASSERT_EQ(cleared.size(), 2u);
     EXPECT_EQ(cleared[0].message, "Cart number: SOURCE 7 is not a valid cart and has been "
                                   "cleared from line 1 in the on air play list");
-    EXPECT_EQ(s.engine->eventsClearedCount, 2);
+    EXPECT_EQ(s.engine->eventsClearedCount(), 2);
     EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
 }
 
@@ -410,7 +410,7 @@ TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
     s.startAutomation();
     s.advance(8000);
     EXPECT_FALSE(s.engine->automationOn());
-    EXPECT_TRUE(s.engine->automationMode);
+    EXPECT_TRUE(s.engine->automationMode());
     EXPECT_EQ(s.engine->look.caption, "STOP AUTOMATION");
     EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
     EXPECT_EQ(s.unit.sources, std::vector<int>{0});

@@ -51,7 +51,7 @@ public:
     bool loadCartBusy() const override { return cartBusy; }
     bool takeSlotBusy() const override { return slotBusy; }
     void PlayAutoEvent(int p) override { played.push_back(p); }
-    bool SetupAutomation() override {
+    bool clockMayStartAutomation() override {
         ++setups;
         return setupAnswer;
     }
