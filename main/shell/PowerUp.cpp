@@ -425,6 +425,13 @@ void PowerUp::automationAtStart() {
     }
 }
 
+void PowerUp::soundSetUpFinished() {
+    // A failure to delete the marker is passed over: it only tells that a start is running.
+    guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
+    view_->openingFinished();
+    StartAutomationifImproperlyShutdown();
+}
+
 void PowerUp::StartAutomationifImproperlyShutdown() {
     if (!paths_.schedulingPc() && improperShutdownOnce_) {
         improperShutdownOnce_ = false;

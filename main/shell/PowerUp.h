@@ -88,7 +88,9 @@ public:
     virtual void setPlayListRowFonts() {}
     virtual void showSerialPortHelp(const std::string& /*rtf*/) {} // RichEdit2
     virtual void showHelp(const std::string& /*rtf*/) {}           // rchHelp
-    // --- automation at start ----------------------------------------------------------------
+    // --- the end of the start-up ------------------------------------------------------------
+    // The opening panel openingpnl hidden and the screen panels enabled (`PanelsEnable`).
+    virtual void openingFinished() {}
     // The notice panel mymessagepnl.
     virtual bool messagePanelShowing() const { return false; }
     virtual void ShowMyMessage(const std::string& /*text*/) {}
@@ -202,8 +204,12 @@ public:
     void PerformPowerupEvents();
     void InitFiles();
 
-    // The sound set-up has assigned the devices: automation that was running when the program
-    // last ended without a normal shutdown is asked to start again (once per run).
+    // The sound set-up has ended (`AssignDeviceIDs`): the start-up is over, so its marker
+    // "Opening Ombrix.txt" goes, the opening panel closes and the screen panels work; then the
+    // improper-shutdown restart.
+    void soundSetUpFinished();
+    // Automation that was running when the program last ended without a normal shutdown is
+    // asked to start again (once per run).
     void StartAutomationifImproperlyShutdown();
 
     int powerupPosition() const { return powerupPosition_; }

@@ -85,7 +85,7 @@ std::vector<std::string> StationProgram::notConnected() const {
 }
 
 void StationProgram::soundSetUpFinished() {
-    powerUp->StartAutomationifImproperlyShutdown();
+    powerUp->soundSetUpFinished();
     // From here the automation button works, and a start asked for at power-up begins.
     engine->setStartupComplete();
 }

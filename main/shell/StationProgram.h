@@ -113,7 +113,8 @@ public:
     bool shutDown() const { return shutdown_ && shutdown_->shutDown(); }
 
     // The first main-clock tick has handed the library scan and sound set-up over; the sound
-    // set-up calls this when it is done.
+    // set-up calls this when it is done: the start-up is over (its opening marker goes) and
+    // automation may start.
     void soundSetUpFinished();
 
     Services services;

@@ -65,6 +65,7 @@ class RecordingViews final : public PowerUpView, public ShutdownView {
 public:
     void ShowMyMessage(const std::string& text) override { messages.push_back(text); }
     bool messagePanelShowing() const override { return messagePanelShown; }
+    void openingFinished() override { ++openingsFinished; }
     void showPowerupPosition(const std::string& text) override { positions.push_back(text); }
     void arrangeScreen() override { positions.push_back("arranged"); }
     bool aboutBoxShowing() const override { return aboutShown; }
@@ -73,6 +74,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> positions;
     bool messagePanelShown = false;
+    int openingsFinished = 0;
     bool aboutShown = false;
     int aboutBoxesClosed = 0;
 };
@@ -485,6 +487,23 @@ TEST_F(PowerUpTest, BothStartMarkersRequestOneStart) {
     EXPECT_EQ(rig.callsOf(start), start) << "the second marker must not press the button again";
 }
 
+TEST_F(PowerUpTest, TheSoundSetUpEndsTheStartAndRestartsAutomationOnce) {
+    answeredPc();
+    write("Automation is On", "");
+    write("Opening Ombrix.txt", "");
+    ShellRig rig(temp);
+    rig.powerUp.poweruptimerTimer();
+    EXPECT_TRUE(rig.callsOf({"requestBootStart"}).empty()) << "nothing before the sound set-up";
+    rig.views.messagePanelShown = true;
+    rig.powerUp.soundSetUpFinished();
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_EQ(rig.views.openingsFinished, 1);
+    EXPECT_EQ(rig.callsOf({"requestBootStart"}).size(), 1u);
+    EXPECT_TRUE(rig.views.messages.empty()) << "a notice already showing is not replaced";
+    rig.powerUp.soundSetUpFinished();
+    EXPECT_EQ(rig.callsOf({"requestBootStart"}).size(), 1u) << "once per run";
+}
+
 // Automation asked for at power-up, as the automation engine and the clocks take it.
 class AutomationAtStartTest : public PowerUpTest {
 protected:
@@ -569,6 +588,22 @@ TEST_F(AutomationAtStartTest, NormalLastExitStartsNothing) {
     p.clock.advance(4000);
     EXPECT_TRUE(views.messages.empty());
     EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto").empty());
+}
+
+TEST_F(AutomationAtStartTest, TheOpeningMarkerGoesWhenTheSoundSetUpHandsOver) {
+    answeredPc();
+    Program p(temp);
+    run(p);
+    StationProgram& s = *p.program;
+    EXPECT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"))
+        << "written by the window's creation and kept through power-up";
+    EXPECT_EQ(views.openingsFinished, 0);
+    for (int waited = 0; waited < 60000 && !s.engine->startupComplete(); waited += 100)
+        p.clock.advance(100);
+    ASSERT_TRUE(s.engine->startupComplete()) << "the first scan did not hand over";
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_EQ(views.openingsFinished, 1);
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt")) << "only the start-up's marker goes";
 }
 
 TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
