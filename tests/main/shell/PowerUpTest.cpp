@@ -606,6 +606,24 @@ TEST_F(AutomationAtStartTest, TheOpeningMarkerGoesWhenTheSoundSetUpHandsOver) {
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt")) << "only the start-up's marker goes";
 }
 
+TEST_F(PowerUpTest, TheBackToBackSeparationsReachTheMusicPicks) {
+    answeredPc();
+    write("Back to Back.txt", "50\r\n5\r\n1\r\n3\r\n4\r\n0\r\n");
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    StationProgram& s = *p.program;
+    EXPECT_EQ(s.separations, (kestrane::automation::SeparationSettings{50, 5, 1, 3, 4, 0}));
+    // The category pick's artist ring runs over the loaded artist separation (3 by default): the
+    // ring position wraps after its fifth slot.
+    std::vector<int> ring;
+    for (int n = 0; n < 6; ++n) {
+        s.picks->FindRandomCatSong(1, "PLAY");
+        ring.push_back(s.picks->recentArtistPos);
+    }
+    EXPECT_EQ(ring, (std::vector<int>{2, 3, 4, 5, 1, 2}));
+}
+
 TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     answeredPc();
     Program p(temp);
