@@ -32,11 +32,10 @@ int main(int argc, char* argv[]) {
     // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
     MainWindow window;
     dialogs.setParent(&window);
-    MainWindowCreation::Hooks windowHooks;
-    window.bindCreationHooks(windowHooks);
     StationProgram::Services services{clock, timers, dialogs, pc, locks, registry};
     services.audio = platform::audio::audioSelectionFromEnvironment();
-    StationProgram program(services, std::move(windowHooks));
+    StationProgram program(services);
+    program.creation().attachView(window);
     if (program.start() == MainWindowCreation::Outcome::EndProcess)
         return 0;
 

@@ -47,19 +47,14 @@ std::string remoteRootMissingWarning() {
            "Please select a new path for Tavrin mode to work with!" + kLf + kLf;
 }
 
-template <typename F, typename... A> void call(const F& hook, A&&... args) {
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
 // A scheduling PC works on the air PC's root: taken from "RemoteSchedPath", or asked for.
-void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, const DataRootHooks& hooks) {
+void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, DataRootView& view) {
     const fs::path remoteFile = paths.localSetupDir() / "RemoteSchedPath";
     if (isFile(remoteFile) && !paths.remotePathAsk) {
         const auto line = platform::readFirstLine(remoteFile);
         if (line && !platform::trim(*line).empty()) {
             paths.rootDir = *line;
-            call(hooks.showRemoteRoot, *line);
+            view.showRemoteRoot(*line);
             if (!isFolder(paths.rootDir / "KestraneSetup")) {
                 dialogs.message(remoteRootMissingWarning());
                 paths.rootDir = paths.localRootDir;
@@ -81,7 +76,7 @@ void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, const DataR
     if (!rightName || !inScheduleFolder) {
         paths.remotePathValid = false;
         dialogs.message("You must select a PCSched.kst filename");
-        call(hooks.hideRemoteRoot);
+        view.hideRemoteRoot();
         return;
     }
     paths.remotePathValid = true;
@@ -91,7 +86,7 @@ void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, const DataR
     platform::writeTextLines(remoteFile, {remoteRoot.string()});
     dialogs.message("Path to Ombrix is: " + remoteRoot.string());
     paths.rootDir = remoteRoot;
-    call(hooks.showRemoteRoot, remoteRoot.string());
+    view.showRemoteRoot(remoteRoot.string());
 }
 
 } // namespace
@@ -107,7 +102,7 @@ ModeButton modeButtonFor(std::string_view modeText) {
 }
 
 bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& dialogs,
-                                        const DataRootHooks& hooks) {
+                                        DataRootView& view) {
     paths.programFilesRoot = platform::systemDrive();
 
     // Started from the folder that holds its data: that "Ombrix" folder is the root.
@@ -126,25 +121,25 @@ bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& 
 
     if (isFile(paths.setupDir() / "Tavrin")) {
         paths.pcRole = "Sched";
-        call(hooks.applySchedulingLayout);
+        view.applySchedulingLayout();
     }
 
     paths.modeText.clear();
     if (isFile(paths.setupDir() / "Mode.txt")) {
         paths.modeText = platform::readFirstLine(paths.setupDir() / "Mode.txt").value_or("");
         if (const ModeButton b = modeButtonFor(paths.modeText); b != ModeButton::None)
-            call(hooks.pressModeButton, b);
+            view.pressModeButton(b);
     }
 
     paths.modeFileFound = 1;
-    call(hooks.setKeyboardOptionCaptions, std::string("----------------------"));
+    view.setKeyboardOptionCaptions("----------------------");
 
     const fs::path opening = paths.setupDir() / "Opening Ombrix.txt";
     common::SetFileReadOnlyToFalse(opening);
     platform::writeMarker(opening); // a failure is passed over: the marker is advisory
 
     if (paths.schedulingPc())
-        findRemoteRoot(paths, dialogs, hooks);
+        findRemoteRoot(paths, dialogs, view);
 
     paths.remotePathAsk = false;
     return true;

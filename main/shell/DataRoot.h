@@ -4,7 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,24 +36,26 @@ struct StartupPaths {
 enum class ModeButton { None, Corvex, Studios, Zevra };
 ModeButton modeButtonFor(std::string_view modeText);
 
-// What the root search does to windows, filled by the windows that own those controls.
-struct DataRootHooks {
+// What the root search shows. The main window implements it; its defaults show nothing.
+class DataRootView {
+public:
+    virtual ~DataRootView() = default;
     // The scheduling-only layout of the main window (screen layout).
-    std::function<void()> applySchedulingLayout;
+    virtual void applySchedulingLayout() {}
     // Presses `button` and releases the other two (operating modes).
-    std::function<void(ModeButton)> pressModeButton;
+    virtual void pressModeButton(ModeButton /*button*/) {}
     // Sets the captions of the setup screen's option boxes chkKeyboard and chkUpperCase.
-    std::function<void(const std::string& caption)> setKeyboardOptionCaptions;
+    virtual void setKeyboardOptionCaptions(const std::string& /*caption*/) {}
     // Label597: shows the remote root in use, or is hidden.
-    std::function<void(const std::string& text)> showRemoteRoot;
-    std::function<void()> hideRemoteRoot;
+    virtual void showRemoteRoot(const std::string& /*text*/) {}
+    virtual void hideRemoteRoot() {}
 };
 
 // Finds the data root and the PC's role, reads "Mode.txt", writes "Opening Ombrix.txt" and, on
 // a scheduling PC, finds (or asks for) the air PC's root. False when no usable root folder
 // exists (it could not be created).
 bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& dialogs,
-                                        const DataRootHooks& hooks = {});
+                                        DataRootView& view);
 
 // The folders under the tree root, in the order they are created (parents before children).
 extern const std::array<std::string_view, 30> kFolderTree;

@@ -25,13 +25,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     Label597_->hide();
 }
 
-void MainWindow::bindCreationHooks(MainWindowCreation::Hooks& hooks) {
-    hooks.fillPortList = [this](const std::vector<std::string>& names) { fillPortList(names); };
-    hooks.showLibrarySize = [this](const std::string& text) { showLibrarySize(text); };
-    hooks.dataRoot.showRemoteRoot = [this](const std::string& text) { showRemoteRoot(text); };
-    hooks.dataRoot.hideRemoteRoot = [this] { hideRemoteRoot(); };
-}
-
 void MainWindow::fillPortList(const std::vector<std::string>& names) {
     cbports_->clear();
     for (const auto& n : names)

@@ -16,19 +16,17 @@ namespace kestrane::shell {
 
 // The main window TfrmKestrane. It shows the station's state and forwards the operator's
 // clicks; the rules live in the core classes. It can be built without being shown (tests,
-// and the moments of start-up before the event loop runs).
-class MainWindow final : public QMainWindow {
+// and the moments of start-up before the event loop runs). As the creation's view it fills the
+// controls the creation steps name.
+class MainWindow final : public QMainWindow, public MainWindowCreationView {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    // The window's share of the creation hooks: the controls the creation steps fill.
-    void bindCreationHooks(MainWindowCreation::Hooks& hooks);
-
-    void fillPortList(const std::vector<std::string>& names);
-    void showLibrarySize(const std::string& text);
-    void showRemoteRoot(const std::string& text);
-    void hideRemoteRoot();
+    void fillPortList(const std::vector<std::string>& names) override;
+    void showLibrarySize(const std::string& text) override;
+    void showRemoteRoot(const std::string& text) override;
+    void hideRemoteRoot() override;
 
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.

@@ -111,9 +111,10 @@ MainWindowCreation::MainWindowCreation(platform::Dialogs& dialogs, const platfor
                                        const platform::NamedLocks& locks,
                                        const platform::Registry& registry,
                                        platform::TimerService& timers, StartupPaths& paths,
-                                       StartupValues& values, Hooks hooks)
+                                       StartupValues& values, StationCreation& station,
+                                       PcSetUp& pcSetUp)
     : dialogs_(dialogs), pc_(pc), locks_(locks), registry_(registry), timers_(timers),
-      paths_(paths), values_(values), hooks_(std::move(hooks)) {}
+      paths_(paths), values_(values), station_(station), pcSetUp_(pcSetUp) {}
 
 // Every step is guarded on its own: a step that fails is passed over, noted, and creation
 // goes on.
@@ -142,16 +143,14 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
 
     guarded("Windows 10 question", [&] { windows10Question(); });
     guarded("audio endpoints", [&] {
-        if (!isFile(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt") &&
-            hooks_.ResetAudioEndpointVolumes)
-            hooks_.ResetAudioEndpointVolumes();
+        if (!isFile(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt"))
+            pcSetUp_.ResetAudioEndpointVolumes();
     });
     guarded("serial trace",
             [&] { values_.serialTraceFlag = isFile(platform::fromWindowsPath("C:\\Zarvik.txt")); });
     guarded("serial ports", [&] {
         values_.serialPortNames = portListNames(pc_.serialPorts(), registry_);
-        if (hooks_.fillPortList)
-            hooks_.fillPortList(values_.serialPortNames);
+        view_->fillPortList(values_.serialPortNames);
     });
     values_.dirFileList.clear();
     values_.cpuUsageList.clear();
@@ -159,17 +158,16 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
     paths_.startDir = common::GetMyCurrentdir();
 
     bool rootFound = false;
-    guarded("data root", [&] {
-        rootFound = FindAllDirectoryPathsForFormCreate(paths_, dialogs_, hooks_.dataRoot);
-    });
+    guarded("data root",
+            [&] { rootFound = FindAllDirectoryPathsForFormCreate(paths_, dialogs_, *view_); });
     if (!rootFound) {
         dialogs_.message(texts::kRootNotFound);
         return Outcome::RootNotFound;
     }
 
     guarded("fonts check", [&] {
-        if (isFile(paths_.setupDir() / "Classic Look") && hooks_.AutoTestAndInstallFonts2)
-            hooks_.AutoTestAndInstallFonts2();
+        if (isFile(paths_.setupDir() / "Classic Look"))
+            pcSetUp_.AutoTestAndInstallFonts2();
     });
     const platform::WindowsVersion version = platform::windowsVersion();
     values_.os = osInfoFor(version.major, version.minor);
@@ -179,50 +177,31 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
         return Outcome::EndProcess;
 
     guarded("library size", [&] {
-        if (!hooks_.GetDefaultLibrarySize)
-            return;
-        values_.defaultLibrarySize = hooks_.GetDefaultLibrarySize();
-        if (hooks_.showLibrarySize)
-            hooks_.showLibrarySize("Library size = " + std::to_string(values_.defaultLibrarySize) +
-                                   " files");
+        values_.defaultLibrarySize = station_.GetDefaultLibrarySize();
+        view_->showLibrarySize("Library size = " + std::to_string(values_.defaultLibrarySize) +
+                               " files");
     });
     guarded("arrays", [&] {
-        if (hooks_.CreateArraysForFormCreate)
-            hooks_.CreateArraysForFormCreate();
-        if (hooks_.AssignArraysInFormCreate)
-            hooks_.AssignArraysInFormCreate();
+        station_.CreateArraysForFormCreate();
+        view_->AssignArraysInFormCreate();
     });
     guarded("layout", [&] {
-        if (hooks_.PositionObjectsInFormCreate)
-            hooks_.PositionObjectsInFormCreate();
-        if (hooks_.ScaleForm)
-            hooks_.ScaleForm();
-        if (hooks_.PositionObjectsInFormCreateAfterScaleby)
-            hooks_.PositionObjectsInFormCreateAfterScaleby();
+        view_->PositionObjectsInFormCreate();
+        view_->ScaleForm();
+        view_->PositionObjectsInFormCreateAfterScaleby();
     });
-    guarded("level scales", [&] {
-        if (hooks_.setLevelScaleFonts)
-            hooks_.setLevelScaleFonts();
-    });
+    guarded("level scales", [&] { view_->setLevelScaleFonts(); });
     guarded("power-up timer", [&] {
-        poweruptimer_ = timers_.createTimer("poweruptimer", 100, [this] {
-            if (hooks_.poweruptimerTimer)
-                hooks_.poweruptimerTimer();
-        });
+        poweruptimer_ =
+            timers_.createTimer("poweruptimer", 100, [this] { station_.poweruptimerTimer(); });
         poweruptimer_->setEnabled(true);
     });
     guarded("scheduling layout", [&] {
-        if (paths_.schedulingPc() && hooks_.CompileasSchedule)
-            hooks_.CompileasSchedule();
+        if (paths_.schedulingPc())
+            view_->CompileasSchedule();
     });
-    guarded("panel parents", [&] {
-        if (hooks_.ChangeParents)
-            hooks_.ChangeParents();
-    });
-    guarded("panel colours", [&] {
-        if (hooks_.useHighlightColorOnEditPanels)
-            hooks_.useHighlightColorOnEditPanels();
-    });
+    guarded("panel parents", [&] { view_->ChangeParents(); });
+    guarded("panel colours", [&] { view_->useHighlightColorOnEditPanels(); });
     return Outcome::Created;
 }
 

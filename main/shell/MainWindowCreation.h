@@ -8,14 +8,13 @@
 #include "platform/Registry.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // The first stage of start-up: what happens while the main window TfrmKestrane is created,
-// before the event loop runs. Core code: it reaches the window only through hooks.
+// before the event loop runs. Core code: it reaches the window only through its view.
 namespace kestrane::shell {
 
 // The Windows version as the program sees it, and what follows from it.
@@ -68,39 +67,61 @@ extern const char* const kCorvexOpen;
 extern const char* const kHalvexOpen;
 } // namespace texts
 
+// What the creation does to the main window: the controls its steps fill, the control tables,
+// the layout and the scaling, and what the root search shows. The main window implements it;
+// its defaults do nothing.
+class MainWindowCreationView : public DataRootView {
+public:
+    // Fills the port list cbports and selects its first entry.
+    virtual void fillPortList(const std::vector<std::string>& /*names*/) {}
+    // "Library size = N files" (Label662).
+    virtual void showLibrarySize(const std::string& /*text*/) {}
+    // The control tables, built once the arrays exist.
+    virtual void AssignArraysInFormCreate() {}
+    // Screen layout and scaling.
+    virtual void PositionObjectsInFormCreate() {}
+    virtual void ScaleForm() {}
+    virtual void PositionObjectsInFormCreateAfterScaleby() {}
+    // The level-meter scales MMLevelScale1 and MMLevelScale2 take font size 6.
+    virtual void setLevelScaleFonts() {}
+    virtual void CompileasSchedule() {}
+    virtual void ChangeParents() {}
+    // pnlClear, pnlPause, pnlCut, pnlPreview and pnlPreviewLast take highlightColor.
+    virtual void useHighlightColorOnEditPanels() {}
+};
+
+// What the creation asks of the program it starts.
+class StationCreation {
+public:
+    virtual ~StationCreation() = default;
+    // The library size N every array is sized for.
+    virtual std::int32_t GetDefaultLibrarySize() = 0;
+    // Sizes every library array and clears the play list and the week schedule.
+    virtual void CreateArraysForFormCreate() = 0;
+    // One tick of the power-up timer poweruptimer (every 100 ms for the life of the process;
+    // the first runs the power-up sequence).
+    virtual void poweruptimerTimer() = 0;
+};
+
+// What the creation asks of the PC before the station starts.
+class PcSetUp {
+public:
+    virtual ~PcSetUp() = default;
+    // Unmutes every playback endpoint and sets it to full level, without messages.
+    virtual void ResetAudioEndpointVolumes() = 0;
+    // The fonts check and install of the "Classic Look".
+    virtual void AutoTestAndInstallFonts2() = 0;
+};
+
+// Until the PC set-up is built: endpoint levels and fonts are left as the PC has them.
+class NoPcSetUp final : public PcSetUp {
+public:
+    void ResetAudioEndpointVolumes() override {}
+    void AutoTestAndInstallFonts2() override {}
+};
+
 class MainWindowCreation {
 public:
-    // Later parts of the program plug in here; an empty hook is passed over.
-    struct Hooks {
-        // Unmutes every playback endpoint and sets it to full level, without messages.
-        std::function<void()> ResetAudioEndpointVolumes;
-        // Fills the port list cbports and selects its first entry.
-        std::function<void(const std::vector<std::string>&)> fillPortList;
-        // The fonts check and install of the "Classic Look".
-        std::function<void()> AutoTestAndInstallFonts2;
-        // The library size N; shown as "Library size = N files".
-        std::function<std::int32_t()> GetDefaultLibrarySize;
-        std::function<void(const std::string&)> showLibrarySize; // Label662
-        // Sizes every library array and clears the play list and week schedule; then builds
-        // the control tables.
-        std::function<void()> CreateArraysForFormCreate;
-        std::function<void()> AssignArraysInFormCreate;
-        // Screen layout and scaling.
-        std::function<void()> PositionObjectsInFormCreate;
-        std::function<void()> ScaleForm;
-        std::function<void()> PositionObjectsInFormCreateAfterScaleby;
-        // The level-meter scales MMLevelScale1 and MMLevelScale2 take font size 6.
-        std::function<void()> setLevelScaleFonts;
-        std::function<void()> CompileasSchedule;
-        std::function<void()> ChangeParents;
-        // pnlClear, pnlPause, pnlCut, pnlPreview and pnlPreviewLast take highlightColor.
-        std::function<void()> useHighlightColorOnEditPanels;
-        // One tick of the power-up timer poweruptimer (every 100 ms for the life of the
-        // process; the first runs the power-up sequence).
-        std::function<void()> poweruptimerTimer;
-        DataRootHooks dataRoot;
-    };
-
     enum class Outcome {
         Created,      // the window runs; power-up is armed
         RootNotFound, // the window stays up, idle: no arrays, layout or power-up
@@ -110,7 +131,10 @@ public:
     MainWindowCreation(platform::Dialogs& dialogs, const platform::PcProfile& pc,
                        const platform::NamedLocks& locks, const platform::Registry& registry,
                        platform::TimerService& timers, StartupPaths& paths, StartupValues& values,
-                       Hooks hooks);
+                       StationCreation& station, PcSetUp& pcSetUp);
+
+    // The main window, attached before FormCreate runs.
+    void attachView(MainWindowCreationView& view) { view_ = &view; }
 
     // TfrmKestrane.FormCreate: every step in its order. Runs once.
     Outcome FormCreate();
@@ -133,7 +157,10 @@ private:
     platform::TimerService& timers_;
     StartupPaths& paths_;
     StartupValues& values_;
-    Hooks hooks_;
+    StationCreation& station_;
+    PcSetUp& pcSetUp_;
+    MainWindowCreationView noView_;
+    MainWindowCreationView* view_ = &noView_;
     std::unique_ptr<platform::NamedLock> ombrixLock_;
     std::unique_ptr<platform::Timer> poweruptimer_;
 };

@@ -28,11 +28,6 @@ constexpr int kPcSchedBackupsWarned = 25;
 constexpr int kJocks = 20;
 constexpr int kLinersPerJock = 4;
 
-template <typename F, typename... A> void call(const F& hook, A&&... args) {
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
 int countRegularFiles(const fs::path& folder) {
     std::string error;
     return static_cast<int>(platform::listRegularFiles(folder, &error).size());
@@ -51,11 +46,12 @@ PowerUp::PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore&
                  automation::BackToBackMemo& backToBack,
                  automation::SeparationSettings& separations, schedules::AirSchedule& airSchedule,
                  schedules::WeekScheduleStore& weekStore, schedules::WeekSchedule& week,
-                 platform::Clock& clock, platform::TimerService& timers, platform::Dialogs& dialogs)
+                 platform::Clock& clock, platform::TimerService& timers, platform::Dialogs& dialogs,
+                 const platform::PcProfile& pc, PowerUpPorts ports)
     : paths_(paths), startup_(startup), store_(store), options_(options), setupFile_(setupFile),
       log_(log), startUpLog_(startUpLog), history_(history), backToBack_(backToBack),
       separations_(separations), airSchedule_(airSchedule), weekStore_(weekStore), week_(week),
-      clock_(clock), timers_(timers), dialogs_(dialogs) {}
+      clock_(clock), timers_(timers), dialogs_(dialogs), pc_(pc), ports_(ports) {}
 
 // Every step is guarded on its own: a step that fails keeps its defaults and the sequence goes
 // on, so the main clock starts and the station can play whatever one file did.
@@ -72,15 +68,15 @@ void PowerUp::poweruptimerTimer() {
         powerupDue_ = false;
         PerformPowerupEvents();
     }
-    if (hooks.showRecorderTime) {
+    {
         const platform::CivilTime t = clock_.localTime();
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-        hooks.showRecorderTime(text);
+        view_->showRecorderTime(text);
     }
-    if (hooks.specialEventPanelVisible && hooks.specialEventPanelVisible()) {
+    if (view_->specialEventPanelVisible()) {
         if (++specialEventPanelTicks_ >= kSpecialEventPanelTicks) {
-            call(hooks.hideSpecialEventPanel);
+            view_->hideSpecialEventPanel();
             specialEventPanelTicks_ = 0;
         }
     } else {
@@ -90,12 +86,12 @@ void PowerUp::poweruptimerTimer() {
 
 void PowerUp::PowerupPosition(bool reset) {
     powerupPosition_ = reset ? 1 : powerupPosition_ + 1;
-    call(hooks.showPowerupPosition, "P" + std::to_string(powerupPosition_));
+    view_->showPowerupPosition("P" + std::to_string(powerupPosition_));
 }
 
 void PowerUp::InitFilesPosition(bool reset) {
     initFilesPosition_ = reset ? 1 : initFilesPosition_ + 1;
-    call(hooks.showInitFilesPosition, "N" + std::to_string(initFilesPosition_));
+    view_->showInitFilesPosition("N" + std::to_string(initFilesPosition_));
 }
 
 void PowerUp::PerformPowerupEvents() {
@@ -104,7 +100,7 @@ void PowerUp::PerformPowerupEvents() {
     if (paths_.remotePathValid) {
         guarded([&] {
             const auto ms = clock_.now().time_since_epoch() / std::chrono::milliseconds(1);
-            call(hooks.seedRandom, static_cast<std::uint32_t>(ms));
+            ports_.station.seedRandom(static_cast<std::uint32_t>(ms));
             startUpLog_.add("Configure for Windows OS");
         });
         PowerupPosition(false);
@@ -142,7 +138,7 @@ void PowerUp::PerformPowerupEvents() {
             options_.callLetters = platform::trim(line);
         });
         PowerupPosition(false);
-        guarded([&] { call(hooks.GetPCInfo); });
+        guarded([&] { ports_.pcInformation.GetPCInfo(); });
         PowerupPosition(false);
         guarded([&] { airSchedule_.LoadAirSchedule(); });
         PowerupPosition(false);
@@ -154,30 +150,27 @@ void PowerUp::PerformPowerupEvents() {
         guarded([&] {
             SetupFile::LoadContext context;
             context.schedulingPc = paths_.schedulingPc();
-            context.screenWidth = hooks.screenWidth ? hooks.screenWidth() : 1024;
+            context.screenWidth = pc_.screenWidth().value_or(1024);
             setupFile_.LoadSetupInfo(context);
         });
-        guarded([&] { call(hooks.LoadButtonInfo); });
+        guarded([&] { ports_.cartWall.LoadButtonInfo(); });
         PowerupPosition(false);
         startUpLog_.add("Loading directory");
-        guarded([&] { call(hooks.enableMainClock); });
+        guarded([&] { ports_.station.startMainClock(values.importAudioTime); });
         PowerupPosition(false);
-        guarded([&] { call(hooks.arrangeScreen); });
+        guarded([&] { view_->arrangeScreen(); });
         PowerupPosition(false);
+        guarded(
+            [&] { values.specialEventCount = ports_.eventTemplates.CreateSpecialEventArray(); });
         guarded([&] {
-            if (hooks.CreateSpecialEventArray)
-                values.specialEventCount = hooks.CreateSpecialEventArray();
-        });
-        guarded([&] {
-            if (hooks.CreateJingleDirectory)
-                values.jingleCount = hooks.CreateJingleDirectory();
-            if (hooks.CreateMusicDirectory)
-                values.musicCount = hooks.CreateMusicDirectory();
+            values.jingleCount = ports_.eventTemplates.CreateJingleDirectory();
+            values.musicCount = ports_.station.CreateMusicDirectory();
         });
         PowerupPosition(false);
         guarded([&] {
-            call(hooks.showOptions);
-            call(hooks.SetupForCompileOption, 0);
+            ports_.station.takeValues(values);
+            view_->showValues(values);
+            ports_.modes.SetupForCompileOption(0);
         });
         PowerupPosition(false);
         guarded([&] { automationAtStart(); });
@@ -258,10 +251,10 @@ void PowerUp::readMoreValues() {
 void PowerUp::setPriority() {
     store_.remove(OptionFile::HighPriority);
     if (store_.exists(OptionFile::NormalPriority)) {
-        call(hooks.SetApplicationPriority, false);
+        ports_.modes.SetApplicationPriority(false);
         values.highPriority = false;
     } else if (startup_.os.osModern) {
-        call(hooks.SetApplicationPriority, true);
+        ports_.modes.SetApplicationPriority(true);
         values.highPriority = true;
     } else {
         store_.remove(OptionFile::HighPriority);
@@ -279,7 +272,7 @@ void PowerUp::readPaths() {
 
 void PowerUp::InitFiles() {
     InitFilesPosition(true);
-    guarded([&] { call(hooks.setPlayListRowFonts); });
+    guarded([&] { view_->setPlayListRowFonts(); });
     InitFilesPosition(false);
     try {
         initDataFiles();
@@ -296,15 +289,15 @@ void PowerUp::InitFiles() {
             const auto text = platform::readFile(manual);
             if (!text)
                 throw std::runtime_error("unreadable manual");
-            call(hooks.showHelp, *text);
+            view_->showHelp(*text);
         } else {
-            call(hooks.showHelp, std::string(powerupTexts::kHelpNotFound));
+            view_->showHelp(powerupTexts::kHelpNotFound);
         }
     } catch (const std::exception&) {
         dialogs_.message(powerupTexts::kHelpFileError);
     }
     InitFilesPosition(false);
-    guarded([&] { call(hooks.loadLogsAtStart); });
+    guarded([&] { ports_.station.loadLogsAtStart(); });
     InitFilesPosition(false);
 }
 
@@ -312,7 +305,7 @@ void PowerUp::initDataFiles() {
     values.manualPath = paths_.rootDir / "KestraneHelp" / "KestraneOmbrixManual.rtf";
     guarded([&] {
         if (const auto help = platform::readFile(store_.pathOf(OptionFile::SerialPortHelp)))
-            call(hooks.showSerialPortHelp, *help);
+            view_->showSerialPortHelp(*help);
     });
     InitFilesPosition(false);
 
@@ -321,7 +314,7 @@ void PowerUp::initDataFiles() {
     InitFilesPosition(false);
 
     values.testOn = store_.exists(OptionFile::TestOn);
-    call(hooks.SetupForTest, values.testOn ? 1 : 0);
+    ports_.modes.SetupForTest(values.testOn ? 1 : 0);
     InitFilesPosition(false);
 
     log_.UpdateEventLog("1", "STTPC", "Open Program", "",
@@ -351,7 +344,7 @@ void PowerUp::initDataFiles() {
     values.audioParameters = store_.readAudioParameters();
     InitFilesPosition(false);
 
-    call(hooks.LoadSourceListbox);
+    ports_.sourceLists.LoadSourceListbox();
     {
         const NameList sources = store_.readDockSourceTitles();
         options_.namelistbox = sources.listLines;
@@ -360,7 +353,7 @@ void PowerUp::initDataFiles() {
              i < sources.tableEntries.size() && i + 1 < options_.sourceTitles.size(); ++i)
             options_.sourceTitles[i + 1] = sources.tableEntries[i];
     }
-    call(hooks.LoadRecordListbox);
+    ports_.sourceLists.LoadRecordListbox();
     InitFilesPosition(false);
 
     {
@@ -417,13 +410,13 @@ void PowerUp::automationAtStart() {
         if (automationRequested_)
             return;
         automationRequested_ = true;
-        call(hooks.requestAutomationStart);
+        ports_.station.requestAutomationStart();
     };
     if (store_.exists(OptionFile::PlayOnStart))
         requestOnce();
     if (store_.exists(OptionFile::PlayRandomOnStart)) {
         values.randomPlayOn = true;
-        call(hooks.setRandomPlay, true);
+        ports_.station.setRandomPlay(true);
         timers_.singleShot(1000, requestOnce);
     }
     if (!store_.exists(OptionFile::KestraneIsOpen)) {
@@ -432,16 +425,23 @@ void PowerUp::automationAtStart() {
     }
 }
 
+void PowerUp::soundSetUpFinished() {
+    // A failure to delete the marker is passed over: it only tells that a start is running.
+    guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
+    view_->openingFinished();
+    StartAutomationifImproperlyShutdown();
+}
+
 void PowerUp::StartAutomationifImproperlyShutdown() {
     if (!paths_.schedulingPc() && improperShutdownOnce_) {
         improperShutdownOnce_ = false;
         if (store_.exists(OptionFile::AutomationIsOn)) {
-            if (!(hooks.messagePanelShowing && hooks.messagePanelShowing()))
-                call(hooks.ShowMyMessage, std::string(powerupTexts::kImproperShutdownMessage));
-            call(hooks.requestBootStart);
+            if (!view_->messagePanelShowing())
+                view_->ShowMyMessage(powerupTexts::kImproperShutdownMessage);
+            ports_.station.requestBootStart();
         }
     }
-    call(hooks.defaultCursor);
+    view_->defaultCursor();
 }
 
 } // namespace kestrane::shell

@@ -8,14 +8,15 @@
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/SetupFile.h"
+#include "main/shell/ShellPorts.h"
 #include "main/shell/StartUpLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/PcProfile.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,61 +67,111 @@ struct PowerUpValues {
     bool randomPlayOn = false;
 };
 
-// Calls into windows and subsystems built elsewhere. Each is passed over while unset.
-struct PowerUpHooks {
+// What power-up shows. The windows attach it (about box, recorder, on-air screen, setup screen,
+// help); its defaults show nothing and answer that no panel shows.
+class PowerUpView {
+public:
+    virtual ~PowerUpView() = default;
     // --- the power-up timer's other work -------------------------------------------------
-    std::function<void(const std::string&)> showRecorderTime; // recordertimepnl
-    std::function<bool()> specialEventPanelVisible;           // specialeventpnl
-    std::function<void()> hideSpecialEventPanel;
+    virtual void showRecorderTime(const std::string& /*time*/) {}   // recordertimepnl
+    virtual bool specialEventPanelVisible() const { return false; } // specialeventpnl
+    virtual void hideSpecialEventPanel() {}
     // --- the progress counters "P" n and "N" n of the about box ---------------------------
-    std::function<void(const std::string&)> showPowerupPosition;
-    std::function<void(const std::string&)> showInitFilesPosition;
-    // --- calls of the sequence, in order ---------------------------------------------------
-    // The generator every random draw of the station comes from, seeded from the clock.
-    std::function<void(std::uint32_t seed)> seedRandom;
-    // The controls that show the values read (option boxes and labels) take them.
-    std::function<void()> showOptions;
-    // The process priority: high (true) or normal.
-    std::function<void(bool high)> SetApplicationPriority;
-    // The PC profile report "PC Profile Report.txt" (PC information window).
-    std::function<void()> GetPCInfo;
-    // The cart-wall file (on-air playback).
-    std::function<void()> LoadButtonInfo;
-    // tmrClock switched on; its first tick scans the library.
-    std::function<void()> enableMainClock;
+    virtual void showPowerupPosition(const std::string& /*text*/) {}
+    virtual void showInitFilesPosition(const std::string& /*text*/) {}
+    // --- the sequence ------------------------------------------------------------------------
     // The screen as power-up leaves it: shadow and option panels hidden, the event manager
     // hidden on an air PC, the schedule grid at Sunday 12 AM.
-    std::function<void()> arrangeScreen;
-    // Special-event templates and the pick tables; each returns its count.
-    std::function<int()> CreateSpecialEventArray;
-    std::function<int()> CreateJingleDirectory;
-    std::function<int()> CreateMusicDirectory;
-    // Operating modes.
-    std::function<void(int)> SetupForCompileOption;
-    std::function<void(int)> SetupForTest;
-    // --- InitFiles --------------------------------------------------------------------------
-    std::function<void()> setPlayListRowFonts;
-    std::function<void(const std::string& rtf)> showSerialPortHelp; // RichEdit2
-    std::function<void(const std::string& rtf)> showHelp;           // rchHelp
-    std::function<void()> LoadSourceListbox;
-    std::function<void()> LoadRecordListbox;
+    virtual void arrangeScreen() {}
+    // The option boxes and labels show the values read.
+    virtual void showValues(const PowerUpValues& /*values*/) {}
+    virtual void setPlayListRowFonts() {}
+    virtual void showSerialPortHelp(const std::string& /*rtf*/) {} // RichEdit2
+    virtual void showHelp(const std::string& /*rtf*/) {}           // rchHelp
+    // --- the end of the start-up ------------------------------------------------------------
+    // The opening panel openingpnl hidden and the screen panels enabled (`PanelsEnable`).
+    virtual void openingFinished() {}
+    // The notice panel mymessagepnl.
+    virtual bool messagePanelShowing() const { return false; }
+    virtual void ShowMyMessage(const std::string& /*text*/) {}
+    virtual void defaultCursor() {}
+};
+
+// What power-up asks of the station's running parts.
+class PowerUpActions {
+public:
+    virtual ~PowerUpActions() = default;
+    // The generator every random draw of the station comes from, seeded from the clock.
+    virtual void seedRandom(std::uint32_t seed) = 0;
     // Creates the missing log files and loads the play and spot logs into memory.
-    std::function<void()> loadLogsAtStart;
-    // --- automation at start ---------------------------------------------------------------
-    std::function<void(bool on)> setRandomPlay;
+    virtual void loadLogsAtStart() = 0;
+    // tmrClock switched on, with the idle main-clock ticks between import runs; its first tick
+    // scans the library.
+    virtual void startMainClock(int importAudioTime) = 0;
+    // The values read become the settings their users run on.
+    virtual void takeValues(const PowerUpValues& values) = 0;
+    // `CreateMusicDirectory`: the music pick table from the directory; returns its size.
+    virtual int CreateMusicDirectory() = 0;
+    // Random play switched on or off.
+    virtual void setRandomPlay(bool on) = 0;
     // Automation asked to start as by the START AUTOMATION button, but only once the first
     // library scan and the sound set-up have finished; a start already running or pending is
     // left as it is (the request never stops automation).
-    std::function<void()> requestAutomationStart;
+    virtual void requestAutomationStart() = 0;
     // Automation is to start on the next system-time tick (the boot start after an improper
     // shutdown, which the system-time timer serves and logs).
-    std::function<void()> requestBootStart;
-    // The notice panel mymessagepnl.
-    std::function<bool()> messagePanelShowing;
-    std::function<void(const std::string&)> ShowMyMessage;
-    std::function<void()> defaultCursor;
-    // Width of the primary screen for the setup loader. Unset: 1024.
-    std::function<int()> screenWidth;
+    virtual void requestBootStart() = 0;
+};
+
+// The PC information window's report "PC Profile Report.txt" in "Reports" (`GetPCInfo`).
+class PcInformation {
+public:
+    virtual ~PcInformation() = default;
+    virtual void GetPCInfo() = 0;
+};
+
+// The special-event templates and the jingle pick table; each returns its count.
+class EventTemplates {
+public:
+    virtual ~EventTemplates() = default;
+    virtual int CreateSpecialEventArray() = 0;
+    virtual int CreateJingleDirectory() = 0;
+};
+
+// The switcher's source and record list boxes, refilled around the reading of the source
+// titles.
+class SourceLists {
+public:
+    virtual ~SourceLists() = default;
+    virtual void LoadSourceListbox() = 0;
+    virtual void LoadRecordListbox() = 0;
+};
+
+// The collaborators power-up calls; each is required.
+struct PowerUpPorts {
+    PowerUpActions& station;
+    CartWallFile& cartWall;
+    OperatingModes& modes;
+    PcInformation& pcInformation;
+    EventTemplates& eventTemplates;
+    SourceLists& sourceLists;
+};
+
+// Stand-ins until the subsystems are built.
+class NoPcInformation final : public PcInformation {
+public:
+    void GetPCInfo() override {}
+};
+// No templates written, no jingles to pick from.
+class NoEventTemplates final : public EventTemplates {
+public:
+    int CreateSpecialEventArray() override { return 0; }
+    int CreateJingleDirectory() override { return 0; }
+};
+class NoSourceLists final : public SourceLists {
+public:
+    void LoadSourceListbox() override {}
+    void LoadRecordListbox() override {}
 };
 
 // Texts of the sequence, exactly as the operator and the logs see them.
@@ -139,9 +190,10 @@ public:
             automation::BackToBackMemo& backToBack, automation::SeparationSettings& separations,
             schedules::AirSchedule& airSchedule, schedules::WeekScheduleStore& weekStore,
             schedules::WeekSchedule& week, platform::Clock& clock, platform::TimerService& timers,
-            platform::Dialogs& dialogs);
+            platform::Dialogs& dialogs, const platform::PcProfile& pc, PowerUpPorts ports);
 
-    PowerUpHooks hooks;
+    void attachView(PowerUpView& view) { view_ = &view; }
+
     PowerUpValues values;
 
     // One tick of the power-up timer: the sequence on the first, the recorder clock and the
@@ -152,8 +204,12 @@ public:
     void PerformPowerupEvents();
     void InitFiles();
 
-    // The sound set-up has assigned the devices: automation that was running when the program
-    // last ended without a normal shutdown is asked to start again (once per run).
+    // The sound set-up has ended (`AssignDeviceIDs`): the start-up is over, so its marker
+    // "Opening Ombrix.txt" goes, the opening panel closes and the screen panels work; then the
+    // improper-shutdown restart.
+    void soundSetUpFinished();
+    // Automation that was running when the program last ended without a normal shutdown is
+    // asked to start again (once per run).
     void StartAutomationifImproperlyShutdown();
 
     int powerupPosition() const { return powerupPosition_; }
@@ -186,6 +242,10 @@ private:
     platform::Clock& clock_;
     platform::TimerService& timers_;
     platform::Dialogs& dialogs_;
+    const platform::PcProfile& pc_;
+    PowerUpPorts ports_;
+    PowerUpView noView_;
+    PowerUpView* view_ = &noView_;
 
     bool powerupDue_ = true;
     int powerupPosition_ = 0;

@@ -70,8 +70,9 @@ CheckState helpStateFor(int helpOption) {
     return CheckState::Grayed;
 }
 
-SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options)
-    : store_(store), dialogs_(dialogs), options_(options) {}
+SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
+                     const OperatingModes& modes, const AutomationState& automation)
+    : store_(store), dialogs_(dialogs), options_(options), modes_(modes), automation_(automation) {}
 
 bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     const fs::path file = path();
@@ -142,21 +143,18 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
             *panels[static_cast<std::size_t>(p)] = *c;
             *players[static_cast<std::size_t>(p)] = *c;
         }
-        if (hooks.LEDTimeColors)
-            hooks.LEDTimeColors(p + 1, *players[static_cast<std::size_t>(p)]);
+        view_->LEDTimeColors(p + 1, *players[static_cast<std::size_t>(p)]);
     }
     if (const auto c = textToColour(text[20]))
         o.pnlButtonsColor1 = *c;
     if (const auto c = textToColour(text[21]))
         o.pnlButtonsColor2 = *c;
-    if (hooks.ButtonsColorSet)
-        hooks.ButtonsColorSet(o.pnlButtonsColor1, o.pnlButtonsColor2);
+    view_->ButtonsColorSet(o.pnlButtonsColor1, o.pnlButtonsColor2);
     if (const auto c = textToColour(text[22]))
         o.pnlJinglesColor1 = *c;
     if (const auto c = textToColour(text[23]))
         o.pnlJinglesColor2 = *c;
-    if (hooks.JinglesColorSet)
-        hooks.JinglesColorSet(o.pnlJinglesColor1, o.pnlJinglesColor2);
+    view_->JinglesColorSet(o.pnlJinglesColor1, o.pnlJinglesColor2);
 
     const std::string wall = platform::trim(text[34]);
     const fs::path wallPath = library::storedPathToNative(wall, store_.places().systemDrive);
@@ -210,9 +208,9 @@ void SetupFile::chooseLibraryFolder(const std::string& line27, const LoadContext
 
 std::vector<std::string> SetupFile::setupLines() const {
     const auto& o = options_;
-    const bool console = hooks.modeConsole && hooks.modeConsole();
-    const bool automating = hooks.automationMode && hooks.automationMode();
-    const bool engineShown = hooks.audioEngineVisible && hooks.audioEngineVisible();
+    const bool console = modes_.consoleMode();
+    const bool automating = automation_.automationMode();
+    const bool engineShown = view_->audioEngineShowing();
     return {
         flag(o.chkKeyboard || console),
         flag(o.chkTexture),

@@ -3,10 +3,10 @@
 #include "main/shell/ColourText.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/SetupPassword.h"
+#include "main/shell/ShellPorts.h"
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +99,26 @@ struct SetupOptions {
 // The state of chkHelp that a help option of the setup file asks for.
 CheckState helpStateFor(int helpOption);
 
+// What a setup load shows: the colours it applied, and whether the audio-engine window shows
+// (a save writes it). The setup screen attaches it; until then nothing shows and the audio-engine
+// window counts as hidden.
+class SetupFileView {
+public:
+    virtual ~SetupFileView() = default;
+    virtual void ButtonsColorSet(ColourValue /*colour1*/, ColourValue /*colour2*/) {}
+    virtual void JinglesColorSet(ColourValue /*colour1*/, ColourValue /*colour2*/) {}
+    // Colours the time display of player 1, 2 or 3.
+    virtual void LEDTimeColors(int /*player*/, ColourValue /*colour*/) {}
+    virtual bool audioEngineShowing() const { return false; }
+};
+
+// Whether automation runs, as a save writes it on line 33.
+class AutomationState {
+public:
+    virtual ~AutomationState() = default;
+    virtual bool automationMode() const = 0;
+};
+
 // The owner of "KestraneSetup.kst", the 34-line setup file (shared line by line with the
 // audio production editor, which takes line 27 as its audio folder). Loads it once at
 // power-up, saves it with its option files when the setup screen closes and at shutdown, and
@@ -108,26 +128,17 @@ class SetupFile {
 public:
     static constexpr int kLineCount = 34;
 
-    // Calls into other subsystems; each does nothing until its owner fills it.
-    struct Hooks {
-        std::function<bool()> modeConsole;        // the console mode is on
-        std::function<bool()> automationMode;     // automation runs
-        std::function<bool()> audioEngineVisible; // the audio-engine window is showing
-        std::function<void(ColourValue, ColourValue)> ButtonsColorSet;
-        std::function<void(ColourValue, ColourValue)> JinglesColorSet;
-        // Colours the time display of player 1, 2 or 3.
-        std::function<void(int player, ColourValue colour)> LEDTimeColors;
-    };
-
     // What the load needs to know of the PC.
     struct LoadContext {
         bool schedulingPc = false; // pcRole "Sched"
         int screenWidth = 1024;    // pixels
     };
 
-    SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options);
+    // `modes` and `automation`: the console mode and the automation mode a save writes.
+    SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
+              const OperatingModes& modes, const AutomationState& automation);
 
-    Hooks hooks;
+    void attachView(SetupFileView& view) { view_ = &view; }
 
     std::filesystem::path path() const { return store_.pathOf(OptionFile::SetupFile); }
     bool setupLoaded() const { return setupLoaded_; }
@@ -155,6 +166,10 @@ private:
     OptionStore& store_;
     platform::Dialogs& dialogs_;
     SetupOptions& options_;
+    const OperatingModes& modes_;
+    const AutomationState& automation_;
+    SetupFileView noView_;
+    SetupFileView* view_ = &noView_;
     bool setupLoaded_ = false;
 };
 

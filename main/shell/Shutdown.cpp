@@ -14,15 +14,6 @@ const char* const kExitQuestion = "Do you want to EXIT Kestrane-X?";
 const char* const kRotationError = "Saving Cart Rotation error";
 } // namespace shutdownTexts
 
-namespace {
-
-template <typename F, typename... A> void call(const F& hook, A&&... args) {
-    if (hook)
-        hook(std::forward<A>(args)...);
-}
-
-} // namespace
-
 std::string openingScreenLine(const std::string& screen) {
     for (const char* name : {"Air", "Schedule", "Log", "Recorder", "Library"})
         if (screen == name)
@@ -32,9 +23,9 @@ std::string openingScreenLine(const std::string& screen) {
 
 Shutdown::Shutdown(const StartupPaths& paths, OptionStore& store, SetupFile& setupFile,
                    automation::MusicHistory& history, links::EventLog& log, StartUpLog& startUpLog,
-                   platform::Dialogs& dialogs)
+                   platform::Dialogs& dialogs, ShutdownPorts ports)
     : paths_(paths), store_(store), setupFile_(setupFile), history_(history), log_(log),
-      startUpLog_(startUpLog), dialogs_(dialogs) {}
+      startUpLog_(startUpLog), dialogs_(dialogs), ports_(ports) {}
 
 // Once the operator said Yes nothing may keep the program from closing: every step is
 // guarded on its own and a failing one is passed over.
@@ -47,19 +38,19 @@ template <typename F> void Shutdown::guarded(F&& f) {
 
 void Shutdown::reports() {
     if (!paths_.schedulingPc())
-        guarded([&] { call(hooks.CreateZIPReports); });
+        guarded([&] { ports_.reports.CreateZIPReports(); });
 }
 
 bool Shutdown::FormCloseQuery() {
     if (shutDown_)
         return true; // already shut down (a termination request came first)
-    if (hooks.aboutBoxVisible && hooks.aboutBoxVisible())
+    if (view_->aboutBoxShowing())
         return false;
     reports();
     if (!dialogs_.ask(shutdownTexts::kExitQuestion))
         return false;
     ShutDownInCanClose();
-    guarded([&] { call(hooks.hidePhoneRecorder); });
+    guarded([&] { ports_.recorders.hidePhoneRecorder(); });
     return true;
 }
 
@@ -68,14 +59,14 @@ void Shutdown::closeWithoutQuestion() {
         return;
     reports();
     ShutDownInCanClose();
-    guarded([&] { call(hooks.hidePhoneRecorder); });
+    guarded([&] { ports_.recorders.hidePhoneRecorder(); });
 }
 
 void Shutdown::ShutDownInCanClose() {
     if (shutDown_)
         return;
     shutDown_ = true;
-    guarded([&] { call(hooks.closeAboutBox); });
+    guarded([&] { view_->closeAboutBox(); });
     ShutDownEverythingBeforeClosing();
     guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
     // A scheduling PC works on the air PC's files: it saves and logs nothing of them.
@@ -86,7 +77,7 @@ void Shutdown::ShutDownInCanClose() {
         history_.SaveScheduledMusicArray();
     });
     guarded([&] {
-        if (hooks.SaveRotationstoDisk && !hooks.SaveRotationstoDisk())
+        if (!ports_.station.SaveRotationstoDisk())
             dialogs_.message(shutdownTexts::kRotationError);
     });
     guarded([&] { setupFile_.SaveSetupInfo(); });
@@ -95,7 +86,7 @@ void Shutdown::ShutDownInCanClose() {
         log_.UpdateEventLog("1", "STPPC", "Close Program", "",
                             "The Kestrane-Ombrix program was closed normally");
     });
-    guarded([&] { call(hooks.SaveButtonInfo); });
+    guarded([&] { ports_.cartWall.SaveButtonInfo(); });
     guarded([&] {
         const std::string line = openingScreenLine(currentScreen);
         common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::OpeningScreen));
@@ -117,20 +108,20 @@ void Shutdown::ShutDownInCanClose() {
 
 void Shutdown::ShutDownEverythingBeforeClosing() {
     guarded([&] {
-        if (hooks.ftpConnected && hooks.ftpConnected()) {
-            if (hooks.ftpTransferInProgress && hooks.ftpTransferInProgress())
-                call(hooks.ftpAbort);
-            call(hooks.ftpDisconnect);
+        if (ports_.ftp.connected()) {
+            if (ports_.ftp.transferInProgress())
+                ports_.ftp.abort();
+            ports_.ftp.disconnect();
         }
     });
     guarded([&] { startUpLog_.SaveStartUpLog(); });
-    guarded([&] { call(hooks.SetRecordSwitcher, 0); });
-    guarded([&] { call(hooks.closeRecorder); });
-    guarded([&] { call(hooks.closeSerialPorts); });
-    guarded([&] { call(hooks.stopLibraryManager); });
-    guarded([&] { call(hooks.stopAudioEngine); });
-    guarded([&] { call(hooks.closeSerialPorts); });
-    guarded([&] { call(hooks.stopMainWindowTimers); });
+    guarded([&] { ports_.serial.SetRecordSwitcher(0); });
+    guarded([&] { ports_.recorders.closeRecorder(); });
+    guarded([&] { ports_.serial.closeSerialPorts(); });
+    guarded([&] { ports_.libraryManager.stopLibraryManager(); });
+    guarded([&] { ports_.station.stopAudioEngine(); });
+    guarded([&] { ports_.serial.closeSerialPorts(); });
+    guarded([&] { ports_.station.stopMainWindowTimers(); });
 }
 
 } // namespace kestrane::shell

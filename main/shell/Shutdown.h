@@ -5,10 +5,10 @@
 #include "main/shell/DataRoot.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/SetupFile.h"
+#include "main/shell/ShellPorts.h"
 #include "main/shell/StartUpLog.h"
 #include "platform/Dialogs.h"
 
-#include <functional>
 #include <string>
 
 // The close of the main program: the operator confirms, every device, port and timer stops,
@@ -17,38 +17,94 @@
 // survives ("Automation is On") is how the next start knows the last end was improper.
 namespace kestrane::shell {
 
-// Calls into windows and subsystems built elsewhere; each is passed over while unset.
-struct ShutdownHooks {
-    // The about box: closing is refused while it shows.
-    std::function<bool()> aboutBoxVisible;
-    std::function<void()> closeAboutBox;
-    // The deleted-files and audio-library reports for the support archive.
-    std::function<void()> CreateZIPReports;
-    // The phone-recorder window is hidden once the operator said Yes.
-    std::function<void()> hidePhoneRecorder;
+// What the close shows: the about box, which refuses the close while it shows. The about box
+// attaches it; its defaults answer that it is hidden.
+class ShutdownView {
+public:
+    virtual ~ShutdownView() = default;
+    virtual bool aboutBoxShowing() const { return false; }
+    virtual void closeAboutBox() {}
+};
+
+// What the close asks of the station's running parts.
+class ShutdownActions {
+public:
+    virtual ~ShutdownActions() = default;
     // The rotation flags; false when they could not be saved.
-    std::function<bool()> SaveRotationstoDisk;
-    // The cart wall.
-    std::function<void()> SaveButtonInfo;
-    // --- ShutDownEverythingBeforeClosing, in order ----------------------------------------
-    // The FTP client: connected, a transfer in progress, abort it, close the connection.
-    std::function<bool()> ftpConnected;
-    std::function<bool()> ftpTransferInProgress;
-    std::function<void()> ftpAbort;
-    std::function<void()> ftpDisconnect;
-    // The interface unit's record switcher (sends only when the last source sent differs).
-    std::function<void(int source)> SetRecordSwitcher;
-    // The recorder window: wave input closed, its timer stopped.
-    std::function<void()> closeRecorder;
-    // The four serial ports closed.
-    std::function<void()> closeSerialPorts;
-    // The Library Manager: timer, preview mixer input and preview file.
-    std::function<void()> stopLibraryManager;
-    // The audio-engine window: timer, the four playback inputs and files, the wave output.
-    std::function<void()> stopAudioEngine;
+    virtual bool SaveRotationstoDisk() = 0;
+    // The audio engine: its timer, the four playback inputs and files, the wave output.
+    virtual void stopAudioEngine() = 0;
     // The main window's timers, in their order (tmrAutoAnime ... fakesattimer), the players'
     // armed flags cleared after their timers.
-    std::function<void()> stopMainWindowTimers;
+    virtual void stopMainWindowTimers() = 0;
+};
+
+// The deleted-files and audio-library reports for the support archive (`CreateZIPReports`).
+class SupportReports {
+public:
+    virtual ~SupportReports() = default;
+    virtual void CreateZIPReports() = 0;
+};
+
+// The recorder and the phone recorder.
+class Recorders {
+public:
+    virtual ~Recorders() = default;
+    // The phone-recorder window is hidden once the close is certain.
+    virtual void hidePhoneRecorder() = 0;
+    // The recorder window: wave input closed, its timer stopped.
+    virtual void closeRecorder() = 0;
+};
+
+// The FTP client.
+class FtpTransfers {
+public:
+    virtual ~FtpTransfers() = default;
+    virtual bool connected() const = 0;
+    virtual bool transferInProgress() const = 0;
+    virtual void abort() = 0;
+    virtual void disconnect() = 0;
+};
+
+// The Library Manager: its timer, preview mixer input and preview file.
+class LibraryManagerControl {
+public:
+    virtual ~LibraryManagerControl() = default;
+    virtual void stopLibraryManager() = 0;
+};
+
+// The collaborators the close calls; each is required.
+struct ShutdownPorts {
+    ShutdownActions& station;
+    CartWallFile& cartWall;
+    SerialLink& serial;
+    SupportReports& reports;
+    Recorders& recorders;
+    FtpTransfers& ftp;
+    LibraryManagerControl& libraryManager;
+};
+
+// Stand-ins until the subsystems are built.
+class NoSupportReports final : public SupportReports {
+public:
+    void CreateZIPReports() override {}
+};
+class NoRecorders final : public Recorders {
+public:
+    void hidePhoneRecorder() override {}
+    void closeRecorder() override {}
+};
+// Never connected.
+class NoFtpTransfers final : public FtpTransfers {
+public:
+    bool connected() const override { return false; }
+    bool transferInProgress() const override { return false; }
+    void abort() override {}
+    void disconnect() override {}
+};
+class NoLibraryManager final : public LibraryManagerControl {
+public:
+    void stopLibraryManager() override {}
 };
 
 namespace shutdownTexts {
@@ -60,9 +116,10 @@ class Shutdown {
 public:
     Shutdown(const StartupPaths& paths, OptionStore& store, SetupFile& setupFile,
              automation::MusicHistory& history, links::EventLog& log, StartUpLog& startUpLog,
-             platform::Dialogs& dialogs);
+             platform::Dialogs& dialogs, ShutdownPorts ports);
 
-    ShutdownHooks hooks;
+    void attachView(ShutdownView& view) { view_ = &view; }
+
     // The screen showing ("Air", "Schedule", "Log", "Recorder", "Library"...), set by the
     // screen buttons.
     std::string currentScreen = "Air";
@@ -89,6 +146,9 @@ private:
     links::EventLog& log_;
     StartUpLog& startUpLog_;
     platform::Dialogs& dialogs_;
+    ShutdownPorts ports_;
+    ShutdownView noView_;
+    ShutdownView* view_ = &noView_;
     bool shutDown_ = false;
 };
 

@@ -17,18 +17,16 @@ std::string trimControls(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
-StartUpLog::StartUpLog(const platform::Clock& clock, std::filesystem::path file)
-    : clock_(clock), file_(std::move(file)) {}
+StartUpLog::StartUpLog(const platform::Clock& clock, std::filesystem::path file,
+                       const SerialLink& serial)
+    : clock_(clock), file_(std::move(file)), serial_(serial) {}
 
 void StartUpLog::add(std::string_view message) {
     const std::string line = trimControls(message);
-    if (hooks.showInterfaceUnitStatus)
-        hooks.showInterfaceUnitStatus(line);
-    if (hooks.showAboutProgress)
-        hooks.showAboutProgress(line);
+    view_->showInterfaceUnitStatus(line);
+    view_->showAboutProgress(line);
     lines_.push_back(line);
-    if (hooks.showOpeningProgress)
-        hooks.showOpeningProgress(line);
+    view_->showOpeningProgress(line);
 }
 
 std::vector<std::string> StartUpLog::composeLines() const {
@@ -40,10 +38,9 @@ std::vector<std::string> StartUpLog::composeLines() const {
                   t.hour, t.minute, t.second);
     out.emplace_back(stamp);
     out.emplace_back();
-    // A failing hook skips only the port line: what was composed is still saved.
+    // A link that fails to answer skips only the port line: what was composed is still saved.
     try {
-        const std::optional<int> port =
-            hooks.interfaceUnitPort ? hooks.interfaceUnitPort() : std::nullopt;
+        const std::optional<int> port = serial_.interfaceUnitPort();
         out.push_back(port ? "COMPORT OPEN: and talking to Corvex on port " + std::to_string(*port)
                            : std::string("COMPORT CLOSED"));
         out.emplace_back();
@@ -57,11 +54,9 @@ std::vector<std::string> StartUpLog::composeLines() const {
     try {
         section("START UP EVENT LOG", lines_);
         out.emplace_back();
-        section("COMPORT I/O TRAFFIC LOG",
-                hooks.trafficLines ? hooks.trafficLines() : std::vector<std::string>{});
+        section("COMPORT I/O TRAFFIC LOG", serial_.trafficLines());
         out.emplace_back();
-        section("LOG OF DECODED COMPORT INPUT",
-                hooks.decodedLines ? hooks.decodedLines() : std::vector<std::string>{});
+        section("LOG OF DECODED COMPORT INPUT", serial_.decodedLines());
     } catch (const std::exception&) {
     }
     return out;

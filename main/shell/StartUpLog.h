@@ -1,15 +1,24 @@
 #pragma once
 
+#include "main/shell/ShellPorts.h"
 #include "platform/Clock.h"
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestrane::shell {
+
+// Where each start-up log line is shown, in the order it is shown there. The windows attach
+// it; until then the lines are only kept.
+class StartUpLogView {
+public:
+    virtual ~StartUpLogView() = default;
+    virtual void showInterfaceUnitStatus(const std::string& /*line*/) {} // pgmsndlbl2
+    virtual void showAboutProgress(const std::string& /*line*/) {}       // flashlbl of TfrmAbout
+    virtual void showOpeningProgress(const std::string& /*line*/) {}     // flashlbl of TfrmKestrane
+};
 
 // The start-up log: one progress line per step of the start that may take time or fail. Each
 // line is shown at once (interface-unit status label, about window, opening panel) and kept in
@@ -19,22 +28,10 @@ namespace kestrane::shell {
 // traffic of the same period, for the support technician.
 class StartUpLog {
 public:
-    struct Hooks {
-        // The three places the line is shown, in the order they are set.
-        std::function<void(const std::string&)> showInterfaceUnitStatus; // pgmsndlbl2
-        std::function<void(const std::string&)> showAboutProgress;       // flashlbl of TfrmAbout
-        std::function<void(const std::string&)> showOpeningProgress;     // flashlbl of TfrmKestrane
-        // The interface unit's serial port number while that port is open; nullopt when closed.
-        // Unset: closed.
-        std::function<std::optional<int>()> interfaceUnitPort;
-        // The serial test screen's traffic list and decoded-input list. Unset: empty.
-        std::function<std::vector<std::string>()> trafficLines;
-        std::function<std::vector<std::string>()> decodedLines;
-    };
+    // `serial`: the interface unit's line, whose port and traffic the saved file reports.
+    StartUpLog(const platform::Clock& clock, std::filesystem::path file, const SerialLink& serial);
 
-    StartUpLog(const platform::Clock& clock, std::filesystem::path file);
-
-    Hooks hooks;
+    void attachView(StartUpLogView& view) { view_ = &view; }
 
     // `StartUpLog`: the message without blanks and control characters at either end, shown and
     // appended (an empty message as an empty line).
@@ -57,6 +54,9 @@ public:
 private:
     const platform::Clock& clock_;
     std::filesystem::path file_;
+    const SerialLink& serial_;
+    StartUpLogView noView_;
+    StartUpLogView* view_ = &noView_;
     std::vector<std::string> lines_;
     bool capture_ = true;
 };

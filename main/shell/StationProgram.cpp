@@ -6,21 +6,39 @@
 #include <algorithm>
 
 namespace kestrane::shell {
+namespace {
 
-StationProgram::StationProgram(Services s, MainWindowCreation::Hooks windowHooks) : services(s) {
-    MainWindowCreation::Hooks hooks = std::move(windowHooks);
-    hooks.GetDefaultLibrarySize = [this] {
-        return library::GetDefaultLibrarySize({paths.rootDir, platform::systemDrive()});
-    };
-    hooks.CreateArraysForFormCreate = [this] {
-        station = std::make_unique<Station>(values.defaultLibrarySize);
-    };
-    hooks.poweruptimerTimer = [this] {
-        if (powerUp)
-            powerUp->poweruptimerTimer();
-    };
+// The program's share of the window's creation: the library size, the station's arrays and
+// the power-up ticks.
+class ProgramCreation final : public StationCreation {
+public:
+    explicit ProgramCreation(StationProgram& program) : p_(program) {}
+
+    std::int32_t GetDefaultLibrarySize() override {
+        return library::GetDefaultLibrarySize({p_.paths.rootDir, platform::systemDrive()});
+    }
+    void CreateArraysForFormCreate() override {
+        p_.station = std::make_unique<Station>(p_.values.defaultLibrarySize);
+    }
+    void poweruptimerTimer() override {
+        if (p_.powerUp)
+            p_.powerUp->poweruptimerTimer();
+    }
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
+
+StationProgram::StationProgram(Services s) : services(s) {
+    creationLink_ = std::make_unique<ProgramCreation>(*this);
+    standIn("audio endpoints: every playback endpoint unmuted at full level when the window is "
+            "created");
+    standIn("classic look fonts: the fonts of the \"Classic Look\" checked and installed when the "
+            "window is created");
     creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,
-                                                     paths, values, std::move(hooks));
+                                                     paths, values, *creationLink_, noPcSetUp_);
 }
 
 StationProgram::~StationProgram() {
@@ -73,7 +91,7 @@ std::vector<std::string> StationProgram::notConnected() const {
 }
 
 void StationProgram::soundSetUpFinished() {
-    powerUp->StartAutomationifImproperlyShutdown();
+    powerUp->soundSetUpFinished();
     // From here the automation button works, and a start asked for at power-up begins.
     engine->setStartupComplete();
 }

@@ -35,6 +35,7 @@
 #include "main/shell/OptionStore.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/SetupFile.h"
+#include "main/shell/ShellPorts.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
@@ -57,6 +58,20 @@
 namespace kestrane::shell {
 
 class StationProgram {
+    // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
+    // standIn() where it is passed. Declared first: they outlive everything that holds them.
+    NoPcSetUp noPcSetUp_;
+    NoCartWall noCartWall_;
+    NoOperatingModes noOperatingModes_;
+    NoSerialLink noSerialLink_;
+    NoPcInformation noPcInformation_;
+    NoEventTemplates noEventTemplates_;
+    NoSourceLists noSourceLists_;
+    NoSupportReports noSupportReports_;
+    NoRecorders noRecorders_;
+    NoFtpTransfers noFtpTransfers_;
+    NoLibraryManager noLibraryManager_;
+
 public:
     // The platform services the program runs on; they outlive it.
     struct Services {
@@ -78,14 +93,14 @@ public:
         automation::AutomationAudio* playerAudio = nullptr;
     };
 
-    // `windowHooks`: the main window's share of the creation hooks (its controls).
-    StationProgram(Services services, MainWindowCreation::Hooks windowHooks = {});
+    explicit StationProgram(Services services);
     ~StationProgram();
     StationProgram(const StationProgram&) = delete;
     StationProgram& operator=(const StationProgram&) = delete;
 
     // Creates the main window's state (TfrmKestrane.FormCreate) and, once the data root is
-    // known, every subsystem object. Power-up follows on the power-up timer's first tick.
+    // known, every subsystem object. Power-up follows on the power-up timer's first tick. The
+    // main window attaches its view to creation() before.
     MainWindowCreation::Outcome start();
     // Builds every subsystem object for the data root in `paths` (start() does this once the
     // window's creation has found the root; station scenarios set the paths themselves).
@@ -102,7 +117,8 @@ public:
     bool shutDown() const { return shutdown_ && shutdown_->shutDown(); }
 
     // The first main-clock tick has handed the library scan and sound set-up over; the sound
-    // set-up calls this when it is done.
+    // set-up calls this when it is done: the start-up is over (its opening marker goes) and
+    // automation may start.
     void soundSetUpFinished();
 
     Services services;
@@ -183,6 +199,11 @@ private:
     std::unique_ptr<automation::StationActivity> clockActivity_;
     std::shared_ptr<void> engineSurroundings_;
 
+    // What the window's creation asks of the program (StationProgram.cpp).
+    std::unique_ptr<StationCreation> creationLink_;
+    // What power-up, the setup file and the shutdown ask of the station's running parts
+    // (StationShell.cpp); one adapter serves all three.
+    std::unique_ptr<PowerUpActions> shellLink_;
     std::unique_ptr<MainWindowCreation> creation_;
 };
 

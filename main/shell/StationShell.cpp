@@ -7,29 +7,103 @@
 #include "platform/SystemPaths.h"
 
 namespace kestrane::shell {
+namespace {
+
+// What power-up, the setup file and the shutdown ask of the station's running parts. Every
+// call of the shell's share into the automation engine and the clock timers is here.
+class ShellStation final : public PowerUpActions, public ShutdownActions, public AutomationState {
+public:
+    explicit ShellStation(StationProgram& program) : p_(program) {}
+
+    // --- power-up ----------------------------------------------------------------------------
+    void seedRandom(std::uint32_t seed) override { p_.random.seed(seed); }
+    void loadLogsAtStart() override { p_.eventLog->loadLogsAtStart(); }
+    void startMainClock(int importAudioTime) override {
+        // The idle count of the main clock between import runs.
+        p_.importFolder->importIdleThreshold = importAudioTime;
+        p_.clockTimers->startMainClock();
+    }
+    void takeValues(const PowerUpValues& v) override {
+        auto& settings = p_.engine->settings;
+        settings.playShortAgain = v.playShortAgain;
+        settings.playStopTime = v.playStopTime;
+        settings.dontStopAudio = !v.stopAudio;
+        settings.testOn = v.testOn;
+        settings.airProtect = v.airProtect;
+        p_.hourLoader->airProtect = v.airProtect;
+        p_.hourLoader->testOn = v.testOn;
+    }
+    int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
+    void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
+    void requestAutomationStart() override { p_.engine->requestAutomaticStart(); }
+    void requestBootStart() override { p_.clockTimers->requestBootStart(); }
+
+    // --- the setup file ----------------------------------------------------------------------
+    bool automationMode() const override { return p_.engine->automationMode(); }
+
+    // --- the shutdown ------------------------------------------------------------------------
+    bool SaveRotationstoDisk() override { return p_.rotations->SaveRotationstoDisk(); }
+    void stopAudioEngine() override { p_.audioEngine->shutdown(); }
+    void stopMainWindowTimers() override {
+        p_.clockTimers->stopAll();
+        p_.engine->stopPlayerTimers();
+        p_.timedEvents->setTimerEnabled(false);
+        if (auto* t = p_.creation().poweruptimer())
+            t->setEnabled(false);
+    }
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
 
 void StationProgram::buildShell() {
     auto& clock = services.clock;
     auto& timers = services.timers;
     auto& dialogs = services.dialogs;
+    auto link = std::make_unique<ShellStation>(*this);
+    ShellStation& running = *link;
+    shellLink_ = std::move(link);
 
     options = std::make_unique<OptionStore>(
         OptionPlaces{paths.rootDir, paths.localRootDir, platform::systemDrive(), paths.startDir});
-    setupFile = std::make_unique<SetupFile>(*options, dialogs, setupOptions);
+    standIn("operating modes: the compile-option and test set-ups at power-up, and the console "
+            "mode a setup save writes");
+    standIn("process priority: high or normal priority set at power-up");
+    setupFile =
+        std::make_unique<SetupFile>(*options, dialogs, setupOptions, noOperatingModes_, running);
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole});
     auto& log = *eventLog;
-    startUpLog = std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog));
+    standIn("serial link: the record switcher reset and the serial ports closed at shutdown, the "
+            "port and traffic the start-up log saves");
+    startUpLog =
+        std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), noSerialLink_);
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, log);
     weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, log, dialogs, clock);
-    powerUp = std::make_unique<PowerUp>(paths, values, *options, setupOptions, *setupFile, log,
-                                        *startUpLog, *musicHistory, *backToBack, separations,
-                                        *airSchedule, *weekStore, station->WeekSchedule, clock,
-                                        timers, dialogs);
-    shutdown_ = std::make_unique<Shutdown>(paths, *options, *setupFile, *musicHistory, log,
-                                           *startUpLog, dialogs);
+    standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
+    standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
+    standIn("special-event templates: written at power-up for the event manager");
+    standIn("jingle pick table: built from the directory at power-up");
+    standIn("source and record list boxes: refilled with the switcher source titles at power-up");
+    powerUp = std::make_unique<PowerUp>(
+        paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
+        *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
+        dialogs, services.pc,
+        PowerUpPorts{running, noCartWall_, noOperatingModes_, noPcInformation_, noEventTemplates_,
+                     noSourceLists_});
+    standIn("support reports: the deleted-files and audio-library reports before the exit "
+            "question");
+    standIn("recorders: the recorder's input closed and the phone recorder hidden at shutdown");
+    standIn("FTP client: a transfer aborted and the connection closed at shutdown");
+    standIn("library manager: its preview stopped at shutdown");
+    shutdown_ = std::make_unique<Shutdown>(
+        paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
+        ShutdownPorts{running, noCartWall_, noSerialLink_, noSupportReports_, noRecorders_,
+                      noFtpTransfers_, noLibraryManager_});
 }
 
 void StationProgram::wireShell() {
@@ -49,41 +123,6 @@ void StationProgram::wireShell() {
         return clockTimers->sysTimerRunning()
                    ? systemTime.sysTimeText
                    : common::TenthsToRunTime(services.clock.localTime().tenthsOfDay());
-    };
-    setupFile->hooks.automationMode = [this] { return engine->automationMode(); };
-
-    // Power-up.
-    auto& up = powerUp->hooks;
-    up.seedRandom = [this](std::uint32_t seed) { random.seed(seed); };
-    up.loadLogsAtStart = [this] { eventLog->loadLogsAtStart(); };
-    up.enableMainClock = [this] { clockTimers->startMainClock(); };
-    up.screenWidth = [this] { return services.pc.screenWidth().value_or(1024); };
-    up.setRandomPlay = [this](bool on) { clockTimers->setRandomPlay(on); };
-    up.requestAutomationStart = [this] { engine->requestAutomaticStart(); };
-    up.requestBootStart = [this] { clockTimers->requestBootStart(); };
-    up.showOptions = [this] {
-        // The values read become the settings their users run on.
-        const auto& v = powerUp->values;
-        engine->settings.playShortAgain = v.playShortAgain;
-        engine->settings.playStopTime = v.playStopTime;
-        engine->settings.dontStopAudio = !v.stopAudio;
-        engine->settings.testOn = v.testOn;
-        engine->settings.airProtect = v.airProtect;
-        hourLoader->airProtect = v.airProtect;
-        hourLoader->testOn = v.testOn;
-        importFolder->importIdleThreshold = v.importAudioTime;
-    };
-
-    // Shutdown.
-    auto& down = shutdown_->hooks;
-    down.SaveRotationstoDisk = [this] { return rotations->SaveRotationstoDisk(); };
-    down.stopAudioEngine = [this] { audioEngine->shutdown(); };
-    down.stopMainWindowTimers = [this] {
-        clockTimers->stopAll();
-        engine->stopPlayerTimers();
-        timedEvents->setTimerEnabled(false);
-        if (auto* t = creation_->poweruptimer())
-            t->setEnabled(false);
     };
 }
 

@@ -16,19 +16,28 @@ bool emptyFolder(const fs::path& p) {
     return fs::is_directory(p) && fs::is_empty(p);
 }
 
+// What the root search shows, recorded.
+class RecordingView final : public DataRootView {
+public:
+    void applySchedulingLayout() override { calls.push_back("schedulingLayout"); }
+    void pressModeButton(ModeButton b) override { pressed.push_back(b); }
+    void setKeyboardOptionCaptions(const std::string& c) override { captions = c; }
+    void showRemoteRoot(const std::string& t) override { calls.push_back("show " + t); }
+    void hideRemoteRoot() override { calls.push_back("hide"); }
+
+    std::vector<std::string> calls;
+    std::vector<ModeButton> pressed;
+    std::string captions;
+};
+
 class DataRootTest : public ::testing::Test {
 protected:
     DataRootTest() {
         paths.startDir = temp.path() / "programs";
         fs::create_directories(paths.startDir);
-        hooks.applySchedulingLayout = [this] { calls.push_back("schedulingLayout"); };
-        hooks.pressModeButton = [this](ModeButton b) { pressed.push_back(b); };
-        hooks.setKeyboardOptionCaptions = [this](const std::string& c) { captions = c; };
-        hooks.showRemoteRoot = [this](const std::string& t) { calls.push_back("show " + t); };
-        hooks.hideRemoteRoot = [this] { calls.push_back("hide"); };
     }
 
-    bool find() { return FindAllDirectoryPathsForFormCreate(paths, dialogs, hooks); }
+    bool find() { return FindAllDirectoryPathsForFormCreate(paths, dialogs, view); }
     fs::path root() const { return temp.dataRoot(); }
     // A scheduling PC with its local root on the system drive.
     void makeSchedulingPc() {
@@ -45,10 +54,10 @@ protected:
     testsupport::TempDataRoot temp;
     platform::ScriptedDialogs dialogs;
     StartupPaths paths;
-    DataRootHooks hooks;
-    std::vector<std::string> calls;
-    std::vector<ModeButton> pressed;
-    std::string captions;
+    RecordingView view;
+    std::vector<std::string>& calls = view.calls;
+    std::vector<ModeButton>& pressed = view.pressed;
+    std::string& captions = view.captions;
 };
 
 TEST_F(DataRootTest, AnOmbrixFolderBesideTheStartFolderWinsAndNothingIsCreatedOnTheDrive) {

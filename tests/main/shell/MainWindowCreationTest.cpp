@@ -33,36 +33,48 @@ std::vector<std::string> tree(const fs::path& root) {
     return out;
 }
 
+// The window, the program and the PC as the creation sees them, every call recorded in order.
+class RecordingCreation final : public MainWindowCreationView,
+                                public StationCreation,
+                                public PcSetUp {
+public:
+    void ResetAudioEndpointVolumes() override { calls.push_back("ResetAudioEndpointVolumes"); }
+    void AutoTestAndInstallFonts2() override { calls.push_back("AutoTestAndInstallFonts2"); }
+    void fillPortList(const std::vector<std::string>& names) override {
+        calls.push_back("fillPortList");
+        portList = names;
+    }
+    std::int32_t GetDefaultLibrarySize() override {
+        calls.push_back("GetDefaultLibrarySize");
+        return 4321;
+    }
+    void showLibrarySize(const std::string& text) override { calls.push_back(text); }
+    void CreateArraysForFormCreate() override { calls.push_back("CreateArraysForFormCreate"); }
+    void AssignArraysInFormCreate() override { calls.push_back("AssignArraysInFormCreate"); }
+    void PositionObjectsInFormCreate() override { calls.push_back("PositionObjectsInFormCreate"); }
+    void ScaleForm() override {
+        if (scaleFails)
+            throw std::runtime_error("no screen");
+        calls.push_back("ScaleForm");
+    }
+    void PositionObjectsInFormCreateAfterScaleby() override {
+        calls.push_back("PositionObjectsInFormCreateAfterScaleby");
+    }
+    void setLevelScaleFonts() override { calls.push_back("setLevelScaleFonts"); }
+    void CompileasSchedule() override { calls.push_back("CompileasSchedule"); }
+    void ChangeParents() override { calls.push_back("ChangeParents"); }
+    void useHighlightColorOnEditPanels() override { calls.push_back("highlightColor"); }
+    void poweruptimerTimer() override { ++powerUpTicks; }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> portList;
+    int powerUpTicks = 0;
+    bool scaleFails = false;
+};
+
 class MainWindowCreationTest : public ::testing::Test {
 protected:
-    MainWindowCreationTest() {
-        hooks.ResetAudioEndpointVolumes = [this] { calls.push_back("ResetAudioEndpointVolumes"); };
-        hooks.fillPortList = [this](const std::vector<std::string>& n) {
-            calls.push_back("fillPortList");
-            portList = n;
-        };
-        hooks.AutoTestAndInstallFonts2 = [this] { calls.push_back("AutoTestAndInstallFonts2"); };
-        hooks.GetDefaultLibrarySize = [this] {
-            calls.push_back("GetDefaultLibrarySize");
-            return 4321;
-        };
-        hooks.showLibrarySize = [this](const std::string& t) { calls.push_back(t); };
-        hooks.CreateArraysForFormCreate = [this] { calls.push_back("CreateArraysForFormCreate"); };
-        hooks.AssignArraysInFormCreate = [this] { calls.push_back("AssignArraysInFormCreate"); };
-        hooks.PositionObjectsInFormCreate = [this] {
-            calls.push_back("PositionObjectsInFormCreate");
-        };
-        hooks.ScaleForm = [this] { calls.push_back("ScaleForm"); };
-        hooks.PositionObjectsInFormCreateAfterScaleby = [this] {
-            calls.push_back("PositionObjectsInFormCreateAfterScaleby");
-        };
-        hooks.setLevelScaleFonts = [this] { calls.push_back("setLevelScaleFonts"); };
-        hooks.CompileasSchedule = [this] { calls.push_back("CompileasSchedule"); };
-        hooks.ChangeParents = [this] { calls.push_back("ChangeParents"); };
-        hooks.useHighlightColorOnEditPanels = [this] { calls.push_back("highlightColor"); };
-        hooks.poweruptimerTimer = [this] { ++powerUpTicks; };
-        fs::create_directories(locksFolder);
-    }
+    MainWindowCreationTest() { fs::create_directories(locksFolder); }
 
     fs::path setup() const { return temp.dataRoot() / "KestraneSetup"; }
     // An installed PC: the setup folder exists and the Windows 10 question was answered.
@@ -73,7 +85,8 @@ protected:
 
     MainWindowCreation::Outcome create() {
         creation = std::make_unique<MainWindowCreation>(dialogs, pc, locks, registry, clock, paths,
-                                                        values, hooks);
+                                                        values, recorded, recorded);
+        creation->attachView(recorded);
         return creation->FormCreate();
     }
 
@@ -87,11 +100,11 @@ protected:
     platform::FakePcProfile pc;
     StartupPaths paths;
     StartupValues values;
-    MainWindowCreation::Hooks hooks;
+    RecordingCreation recorded;
     std::unique_ptr<MainWindowCreation> creation;
-    std::vector<std::string> calls;
-    std::vector<std::string> portList;
-    int powerUpTicks = 0;
+    std::vector<std::string>& calls = recorded.calls;
+    std::vector<std::string>& portList = recorded.portList;
+    int& powerUpTicks = recorded.powerUpTicks;
 };
 
 TEST_F(MainWindowCreationTest, AnInstalledPcRunsEveryStepInOrderAndArmsPowerUp) {
@@ -225,7 +238,7 @@ TEST_F(MainWindowCreationTest, ARootThatCannotBeMadeLeavesAnIdleWindow) {
 
 TEST_F(MainWindowCreationTest, AFailingStepIsPassedOverAndNoted) {
     installed();
-    hooks.ScaleForm = [] { throw std::runtime_error("no screen"); };
+    recorded.scaleFails = true;
     EXPECT_EQ(create(), MainWindowCreation::Outcome::Created);
     EXPECT_EQ(values.skippedSteps, std::vector<std::string>{"layout: no screen"});
     EXPECT_TRUE(creation->poweruptimer()->enabled());

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using kestrane::shell::MainWindow;
-using kestrane::shell::MainWindowCreation;
+using kestrane::shell::MainWindowCreationView;
 
 namespace {
 
@@ -23,29 +23,29 @@ TEST_F(MainWindowTest, TheWindowFillsTheControlsTheCreationStepsName) {
     MainWindow window;
     EXPECT_EQ(window.objectName(), "TfrmKestrane");
     EXPECT_FALSE(window.isVisible());
-    MainWindowCreation::Hooks hooks;
-    window.bindCreationHooks(hooks);
+    // The creation reaches the window through its view only.
+    MainWindowCreationView& view = window;
 
     auto* ports = window.findChild<QComboBox*>("cbports");
     ASSERT_NE(ports, nullptr);
-    hooks.fillPortList({"COM1", "/dev/ttyUSB0"});
+    view.fillPortList({"COM1", "/dev/ttyUSB0"});
     EXPECT_EQ(ports->count(), 2);
     EXPECT_EQ(ports->currentIndex(), 0);
-    hooks.fillPortList({});
+    view.fillPortList({});
     EXPECT_EQ(ports->count(), 0);
 
     auto* size = window.findChild<QLabel*>("Label662");
     ASSERT_NE(size, nullptr);
-    hooks.showLibrarySize("Library size = 4000 files");
+    view.showLibrarySize("Library size = 4000 files");
     EXPECT_EQ(size->text(), "Library size = 4000 files");
 
     auto* remote = window.findChild<QLabel*>("Label597");
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->isHidden());
-    hooks.dataRoot.showRemoteRoot("/mnt/air/Velmora/Ombrix");
+    view.showRemoteRoot("/mnt/air/Velmora/Ombrix");
     EXPECT_FALSE(remote->isHidden());
     EXPECT_EQ(remote->text(), "/mnt/air/Velmora/Ombrix");
-    hooks.dataRoot.hideRemoteRoot();
+    view.hideRemoteRoot();
     EXPECT_TRUE(remote->isHidden());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,179 @@ public:
     platform::Registry registry;
     testsupport::CurrentFolder cwd;
     std::unique_ptr<StationProgram> program;
+};
+
+// What the windows are shown of power-up and the close, recorded.
+class RecordingViews final : public PowerUpView, public ShutdownView {
+public:
+    void ShowMyMessage(const std::string& text) override { messages.push_back(text); }
+    bool messagePanelShowing() const override { return messagePanelShown; }
+    void openingFinished() override { ++openingsFinished; }
+    void showPowerupPosition(const std::string& text) override { positions.push_back(text); }
+    void arrangeScreen() override { positions.push_back("arranged"); }
+    bool aboutBoxShowing() const override { return aboutShown; }
+    void closeAboutBox() override { ++aboutBoxesClosed; }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> positions;
+    bool messagePanelShown = false;
+    int openingsFinished = 0;
+    bool aboutShown = false;
+    int aboutBoxesClosed = 0;
+};
+
+// Every port of power-up and the close, recording each call in order.
+class RecordingPorts final : public PowerUpActions,
+                             public ShutdownActions,
+                             public AutomationState,
+                             public CartWallFile,
+                             public OperatingModes,
+                             public SerialLink,
+                             public PcInformation,
+                             public EventTemplates,
+                             public SourceLists,
+                             public SupportReports,
+                             public Recorders,
+                             public FtpTransfers,
+                             public LibraryManagerControl {
+public:
+    void seedRandom(std::uint32_t) override { calls.push_back("seedRandom"); }
+    void loadLogsAtStart() override { calls.push_back("loadLogsAtStart"); }
+    void startMainClock(int importAudioTime) override {
+        calls.push_back("startMainClock " + std::to_string(importAudioTime));
+    }
+    void takeValues(const PowerUpValues& v) override {
+        calls.push_back("takeValues");
+        taken = v;
+    }
+    int CreateMusicDirectory() override {
+        calls.push_back("CreateMusicDirectory");
+        return 3;
+    }
+    void setRandomPlay(bool on) override {
+        calls.push_back(on ? "randomPlay on" : "randomPlay off");
+    }
+    void requestAutomationStart() override { calls.push_back("requestAutomationStart"); }
+    void requestBootStart() override { calls.push_back("requestBootStart"); }
+
+    bool SaveRotationstoDisk() override {
+        calls.push_back("SaveRotationstoDisk");
+        return rotationsSaved;
+    }
+    void stopAudioEngine() override { calls.push_back("stopAudioEngine"); }
+    void stopMainWindowTimers() override { calls.push_back("stopMainWindowTimers"); }
+    bool automationMode() const override { return automating; }
+
+    void LoadButtonInfo() override { calls.push_back("LoadButtonInfo"); }
+    void SaveButtonInfo() override { calls.push_back("SaveButtonInfo"); }
+    void SetupForCompileOption(int o) override {
+        calls.push_back("SetupForCompileOption " + std::to_string(o));
+    }
+    void SetupForTest(int on) override { calls.push_back("SetupForTest " + std::to_string(on)); }
+    void SetApplicationPriority(bool high) override {
+        calls.push_back(high ? "priority high" : "priority normal");
+    }
+    bool consoleMode() const override { return false; }
+
+    void SetRecordSwitcher(int source) override {
+        calls.push_back("SetRecordSwitcher " + std::to_string(source));
+    }
+    void closeSerialPorts() override { calls.push_back("closeSerialPorts"); }
+    std::optional<int> interfaceUnitPort() const override { return port; }
+    std::vector<std::string> trafficLines() const override { return traffic; }
+    std::vector<std::string> decodedLines() const override { return {}; }
+
+    void GetPCInfo() override { calls.push_back("GetPCInfo"); }
+    int CreateSpecialEventArray() override {
+        calls.push_back("CreateSpecialEventArray");
+        return 14;
+    }
+    int CreateJingleDirectory() override {
+        calls.push_back("CreateJingleDirectory");
+        return 7;
+    }
+    void LoadSourceListbox() override { calls.push_back("LoadSourceListbox"); }
+    void LoadRecordListbox() override { calls.push_back("LoadRecordListbox"); }
+
+    void CreateZIPReports() override { calls.push_back("CreateZIPReports"); }
+    void hidePhoneRecorder() override { calls.push_back("hidePhoneRecorder"); }
+    void closeRecorder() override { calls.push_back("closeRecorder"); }
+    bool connected() const override { return ftpConnected; }
+    bool transferInProgress() const override { return ftpTransferring; }
+    void abort() override { calls.push_back("ftp abort"); }
+    void disconnect() override { calls.push_back("ftp disconnect"); }
+    void stopLibraryManager() override { calls.push_back("stopLibraryManager"); }
+
+    std::vector<std::string> calls;
+    PowerUpValues taken;
+    bool rotationsSaved = true;
+    bool automating = false;
+    bool ftpConnected = false;
+    bool ftpTransferring = false;
+    std::optional<int> port;
+    std::vector<std::string> traffic;
+};
+
+// Power-up and the close built on their own, every port a recording fake: what they call, in
+// which order, and with what.
+class ShellRig {
+public:
+    explicit ShellRig(testsupport::TempDataRoot& temp, const std::string& pcRole = "Sat")
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)),
+          paths(pathsFor(temp, pcRole)),
+          store(OptionPlaces{paths.rootDir, paths.localRootDir, temp.systemDrive(), temp.path()}),
+          setupFile(store, dialogs, options, ports, ports),
+          startUpLog(clock, store.pathOf(OptionFile::StartupLog), ports),
+          history(paths.setupDir(), log), backToBack(paths.setupDir(), dialogs),
+          airSchedule(paths.rootDir, log), weekStore(paths.rootDir, log, dialogs, clock),
+          powerUp(paths, startup, store, options, setupFile, log, startUpLog, history, backToBack,
+                  separations, airSchedule, weekStore, week, clock, clock, dialogs, pc,
+                  PowerUpPorts{ports, ports, ports, ports, ports, ports}),
+          shutdown(paths, store, setupFile, history, log, startUpLog, dialogs,
+                   ShutdownPorts{ports, ports, ports, ports, ports, ports, ports}) {
+        startup.os = osInfoFor(6, 2);
+        powerUp.attachView(views);
+        shutdown.attachView(views);
+    }
+
+    static StartupPaths pathsFor(testsupport::TempDataRoot& temp, const std::string& pcRole) {
+        StartupPaths p;
+        p.startDir = temp.path();
+        p.programFilesRoot = temp.systemDrive();
+        p.rootDir = temp.dataRoot();
+        p.localRootDir = temp.dataRoot();
+        p.pcRole = pcRole;
+        return p;
+    }
+    // The calls of `names` in the order they were made.
+    std::vector<std::string> callsOf(const std::vector<std::string>& names) const {
+        std::vector<std::string> out;
+        for (const auto& c : ports.calls)
+            if (contains(names, c))
+                out.push_back(c);
+        return out;
+    }
+
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    StartupPaths paths;
+    StartupValues startup;
+    OptionStore store;
+    SetupOptions options;
+    RecordingPorts ports;
+    RecordingViews views;
+    SetupFile setupFile;
+    testsupport::RecordingEventLog log;
+    StartUpLog startUpLog;
+    kestrane::automation::MusicHistory history;
+    kestrane::automation::BackToBackMemo backToBack;
+    kestrane::automation::SeparationSettings separations;
+    kestrane::schedules::AirSchedule airSchedule;
+    kestrane::schedules::WeekScheduleStore weekStore;
+    kestrane::schedules::WeekSchedule week;
+    PowerUp powerUp;
+    Shutdown shutdown;
 };
 
 class PowerUpTest : public ::testing::Test {
@@ -261,32 +435,98 @@ TEST_F(PowerUpTest, SatChannelLimitsAndTheBackupWarningThreshold) {
     }
 }
 
-// Automation asked for at power-up, counted by the hooks the automation engine fills.
+TEST_F(PowerUpTest, TheSequenceCallsItsPortsInOrderAndKeepsTheirCounts) {
+    answeredPc();
+    write("Test On", "");
+    ShellRig rig(temp);
+    rig.pc.width = 640;
+    rig.powerUp.poweruptimerTimer();
+    EXPECT_EQ(rig.ports.calls,
+              (std::vector<std::string>{
+                  "seedRandom", "priority high", "GetPCInfo", "SetupForTest 1", "LoadSourceListbox",
+                  "LoadRecordListbox", "loadLogsAtStart", "LoadButtonInfo", "startMainClock 150",
+                  "CreateSpecialEventArray", "CreateJingleDirectory", "CreateMusicDirectory",
+                  "takeValues", "SetupForCompileOption 0"}));
+    EXPECT_EQ(rig.powerUp.values.specialEventCount, 14);
+    EXPECT_EQ(rig.powerUp.values.jingleCount, 7);
+    EXPECT_EQ(rig.powerUp.values.musicCount, 3);
+    EXPECT_TRUE(rig.ports.taken.testOn) << "the users get the values as read";
+    EXPECT_EQ(rig.options.screenSizeClass, 3) << "the setup load sees the PC's screen width";
+    // The about box counts the steps; the screen is arranged after the main clock starts.
+    ASSERT_FALSE(rig.views.positions.empty());
+    EXPECT_EQ(rig.views.positions.front(), "P1");
+    EXPECT_EQ(rig.views.positions.back(), "P" + std::to_string(rig.powerUp.powerupPosition()));
+    EXPECT_TRUE(contains(rig.views.positions, "arranged"));
+    // The sequence runs once; later ticks only keep the recorder clock and the panels.
+    const auto calls = rig.ports.calls.size();
+    rig.powerUp.poweruptimerTimer();
+    EXPECT_EQ(rig.ports.calls.size(), calls);
+}
+
+TEST_F(PowerUpTest, NormalPriorityMarkerAndAnUnknownScreenWidth) {
+    answeredPc();
+    write("NormalPriority", "");
+    ShellRig rig(temp);
+    rig.pc.width.reset();
+    rig.powerUp.poweruptimerTimer();
+    EXPECT_EQ(rig.callsOf({"priority high", "priority normal"}),
+              std::vector<std::string>{"priority normal"});
+    EXPECT_FALSE(rig.powerUp.values.highPriority);
+    EXPECT_EQ(rig.options.screenSizeClass, 5) << "a width the PC does not tell counts as 1024";
+}
+
+TEST_F(PowerUpTest, BothStartMarkersRequestOneStart) {
+    answeredPc();
+    write("Play On Start.txt", "");
+    write("Play Random On Start.txt", "");
+    ShellRig rig(temp);
+    rig.powerUp.poweruptimerTimer();
+    const std::vector<std::string> start{"requestAutomationStart", "randomPlay on"};
+    EXPECT_EQ(rig.callsOf(start), start);
+    rig.clock.advance(2000);
+    EXPECT_EQ(rig.callsOf(start), start) << "the second marker must not press the button again";
+}
+
+TEST_F(PowerUpTest, TheSoundSetUpEndsTheStartAndRestartsAutomationOnce) {
+    answeredPc();
+    write("Automation is On", "");
+    write("Opening Ombrix.txt", "");
+    ShellRig rig(temp);
+    rig.powerUp.poweruptimerTimer();
+    EXPECT_TRUE(rig.callsOf({"requestBootStart"}).empty()) << "nothing before the sound set-up";
+    rig.views.messagePanelShown = true;
+    rig.powerUp.soundSetUpFinished();
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_EQ(rig.views.openingsFinished, 1);
+    EXPECT_EQ(rig.callsOf({"requestBootStart"}).size(), 1u);
+    EXPECT_TRUE(rig.views.messages.empty()) << "a notice already showing is not replaced";
+    rig.powerUp.soundSetUpFinished();
+    EXPECT_EQ(rig.callsOf({"requestBootStart"}).size(), 1u) << "once per run";
+}
+
+// Automation asked for at power-up, as the automation engine and the clocks take it.
 class AutomationAtStartTest : public PowerUpTest {
 protected:
     void run(Program& p) {
         ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
-        auto& hooks = p.program->powerUp->hooks;
-        hooks.requestAutomationStart = [this] { ++requests; };
-        hooks.setRandomPlay = [this](bool on) { randomOn = on; };
-        hooks.ShowMyMessage = [this](const std::string& m) { messages.push_back(m); };
+        p.program->powerUp->attachView(views);
         p.clock.advance(100);
     }
-    int requests = 0;
-    bool randomOn = false;
-    std::vector<std::string> messages;
+    RecordingViews views;
 };
 
-TEST_F(AutomationAtStartTest, BothStartMarkersRequestOneStart) {
+TEST_F(AutomationAtStartTest, BothStartMarkersAskTheEngineForAStartAndSwitchRandomPlayOn) {
     answeredPc();
     write("Play On Start.txt", "");
     write("Play Random On Start.txt", "");
     Program p(temp);
     run(p);
-    EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(randomOn);
-    p.clock.advance(2000);
-    EXPECT_EQ(requests, 1) << "the second marker must not press the button again";
+    EXPECT_TRUE(p.program->engine->automaticStartPending())
+        << "the start waits for the first scan and the sound set-up";
+    EXPECT_TRUE(p.program->clockTimers->randomPlayOn());
+    p.clock.advance(1000);
+    EXPECT_TRUE(p.program->engine->automaticStartPending());
+    EXPECT_FALSE(p.program->engine->automationOn());
 }
 
 TEST_F(AutomationAtStartTest, RandomStartAloneRequestsTheStartOneSecondLater) {
@@ -294,10 +534,10 @@ TEST_F(AutomationAtStartTest, RandomStartAloneRequestsTheStartOneSecondLater) {
     write("Play Random On Start.txt", "");
     Program p(temp);
     run(p);
-    EXPECT_TRUE(randomOn);
-    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(p.program->clockTimers->randomPlayOn());
+    EXPECT_FALSE(p.program->engine->automaticStartPending());
     p.clock.advance(1000);
-    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(p.program->engine->automaticStartPending());
 }
 
 TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {
@@ -309,7 +549,7 @@ TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {
     Program p(temp);
     run(p);
     p.clock.advance(1000);
-    EXPECT_EQ(requests, 0);
+    EXPECT_FALSE(p.program->engine->automaticStartPending());
     EXPECT_FALSE(p.program->clockTimers->bootStartPending());
     EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
 }
@@ -319,6 +559,7 @@ TEST_F(AutomationAtStartTest, AutomationLeftOnByAPowerCutStartsAgainOnceAfterThe
     write("Automation is On", "");
     Program p(temp);
     run(p);
+    auto& messages = views.messages;
     EXPECT_TRUE(messages.empty()) << "nothing before the library scan and the sound set-up";
     const fs::path plainLog = root() / "KestraneLogs" / "PCPlainLog.kst";
     // The first main-clock tick scans the library; the sound set-up follows the scan's wait.
@@ -345,28 +586,67 @@ TEST_F(AutomationAtStartTest, NormalLastExitStartsNothing) {
     Program p(temp);
     run(p);
     p.clock.advance(4000);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(views.messages.empty());
     EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCLog.kst", "StrtAuto").empty());
+}
+
+TEST_F(AutomationAtStartTest, TheOpeningMarkerGoesWhenTheSoundSetUpHandsOver) {
+    answeredPc();
+    Program p(temp);
+    run(p);
+    StationProgram& s = *p.program;
+    EXPECT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"))
+        << "written by the window's creation and kept through power-up";
+    EXPECT_EQ(views.openingsFinished, 0);
+    for (int waited = 0; waited < 60000 && !s.engine->startupComplete(); waited += 100)
+        p.clock.advance(100);
+    ASSERT_TRUE(s.engine->startupComplete()) << "the first scan did not hand over";
+    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    EXPECT_EQ(views.openingsFinished, 1);
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt")) << "only the start-up's marker goes";
+}
+
+TEST_F(PowerUpTest, TheBackToBackSeparationsReachTheMusicPicks) {
+    answeredPc();
+    write("Back to Back.txt", "50\r\n5\r\n1\r\n3\r\n4\r\n0\r\n");
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    StationProgram& s = *p.program;
+    EXPECT_EQ(s.separations, (kestrane::automation::SeparationSettings{50, 5, 1, 3, 4, 0}));
+    // The category pick's artist ring runs over the loaded artist separation (3 by default): the
+    // ring position wraps after its fifth slot.
+    std::vector<int> ring;
+    for (int n = 0; n < 6; ++n) {
+        s.picks->FindRandomCatSong(1, "PLAY");
+        ring.push_back(s.picks->recentArtistPos);
+    }
+    EXPECT_EQ(ring, (std::vector<int>{2, 3, 4, 5, 1, 2}));
+}
+
+TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
+    answeredPc();
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    std::vector<std::string> capabilities;
+    for (const auto& line : p.program->notConnected())
+        capabilities.push_back(line.substr(0, line.find(':')));
+    for (const char* part :
+         {"audio endpoints", "classic look fonts", "cart wall", "operating modes",
+          "process priority", "serial link", "PC information report", "special-event templates",
+          "jingle pick table", "source and record list boxes", "support reports", "recorders",
+          "FTP client", "library manager"})
+        EXPECT_TRUE(contains(capabilities, part)) << part;
 }
 
 class ShutdownTest : public PowerUpTest {
 protected:
     void startUp(Program& p) {
         ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
-        auto& hooks = p.program->shutdown_->hooks;
-        hooks.CreateZIPReports = [this] { calls.push_back("reports"); };
-        hooks.aboutBoxVisible = [this] { return aboutVisible; };
-        hooks.SetRecordSwitcher = [this](int s) {
-            calls.push_back("switcher " + std::to_string(s));
-        };
-        hooks.SaveRotationstoDisk = [this] { return rotationsSaved; };
-        hooks.stopAudioEngine = [this] { calls.push_back("audio"); };
-        hooks.hidePhoneRecorder = [this] { calls.push_back("phone"); };
+        p.program->shutdown_->attachView(views);
         p.clock.advance(100);
     }
-    std::vector<std::string> calls;
-    bool aboutVisible = false;
-    bool rotationsSaved = true;
+    RecordingViews views;
 };
 
 TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
@@ -374,33 +654,75 @@ TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
     Program p(temp);
     startUp(p);
     write("Automation is On", "");
-    aboutVisible = true;
+    views.aboutShown = true;
     EXPECT_FALSE(p.program->closeQuery());
     EXPECT_FALSE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"));
-    EXPECT_TRUE(calls.empty());
 
-    aboutVisible = false;
+    views.aboutShown = false;
     p.dialogs.answers.push_back(false);
     EXPECT_FALSE(p.program->closeQuery());
-    EXPECT_EQ(calls, std::vector<std::string>{"reports"}) << "reports come before the question";
+    EXPECT_TRUE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"));
+    EXPECT_EQ(views.aboutBoxesClosed, 0);
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
     EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
     EXPECT_FALSE(p.program->shutDown());
 }
 
-TEST_F(ShutdownTest, YesStopsEverythingInOrderAndDeletesTheMarkers) {
+TEST_F(ShutdownTest, TheCloseCallsItsPortsInOrder) {
+    answeredPc();
+    ShellRig rig(temp);
+    rig.views.aboutShown = true;
+    EXPECT_FALSE(rig.shutdown.FormCloseQuery());
+    EXPECT_TRUE(rig.ports.calls.empty()) << "nothing while the about box shows";
+
+    rig.views.aboutShown = false;
+    rig.dialogs.answers.push_back(false);
+    EXPECT_FALSE(rig.shutdown.FormCloseQuery());
+    EXPECT_EQ(rig.ports.calls, std::vector<std::string>{"CreateZIPReports"})
+        << "reports come before the question";
+
+    rig.ports.calls.clear();
+    rig.ports.ftpConnected = true;
+    rig.ports.ftpTransferring = true;
+    rig.ports.rotationsSaved = false;
+    rig.dialogs.answers.push_back(true);
+    EXPECT_TRUE(rig.shutdown.FormCloseQuery());
+    EXPECT_EQ(rig.ports.calls,
+              (std::vector<std::string>{"CreateZIPReports", "ftp abort", "ftp disconnect",
+                                        "SetRecordSwitcher 0", "closeRecorder", "closeSerialPorts",
+                                        "stopLibraryManager", "stopAudioEngine", "closeSerialPorts",
+                                        "stopMainWindowTimers", "SaveRotationstoDisk",
+                                        "SaveButtonInfo", "hidePhoneRecorder"}));
+    EXPECT_EQ(rig.views.aboutBoxesClosed, 1);
+    EXPECT_TRUE(rig.dialogs.sawText("Saving Cart Rotation error"));
+}
+
+TEST_F(ShutdownTest, ASchedulingPcWritesNoReportsAndSavesNothingOfTheAirPc) {
+    answeredPc();
+    ShellRig rig(temp, "Sched");
+    rig.dialogs.answers.push_back(true);
+    EXPECT_TRUE(rig.shutdown.FormCloseQuery());
+    EXPECT_TRUE(rig.callsOf({"CreateZIPReports", "SaveRotationstoDisk", "SaveButtonInfo"}).empty());
+    EXPECT_EQ(rig.callsOf({"stopMainWindowTimers", "hidePhoneRecorder"}),
+              (std::vector<std::string>{"stopMainWindowTimers", "hidePhoneRecorder"}));
+}
+
+TEST_F(ShutdownTest, YesStopsEverythingAndDeletesTheMarkers) {
     answeredPc();
     Program p(temp);
     startUp(p);
     write("Automation is On", "");
     write("CurrentCueChannel.txt", "CC=1\r\n");
-    rotationsSaved = false;
+    // The rotation flags cannot be written over a folder.
+    fs::create_directories(p.program->options->pathOf(OptionFile::CartRotations));
     p.program->shutdown_->currentScreen = "Schedule";
     p.dialogs.answers.push_back(true);
     EXPECT_TRUE(p.program->closeQuery());
-    EXPECT_EQ(calls, (std::vector<std::string>{"reports", "switcher 0", "audio", "phone"}));
+    EXPECT_EQ(views.aboutBoxesClosed, 1);
     EXPECT_TRUE(p.dialogs.sawText("Saving Cart Rotation error"));
+    EXPECT_FALSE(p.program->clockTimers->mainClockRunning());
+    EXPECT_FALSE(p.program->creation().poweruptimer()->enabled());
     EXPECT_FALSE(fs::exists(setup() / "Automation is On"));
     EXPECT_FALSE(fs::exists(setup() / "CurrentCueChannel.txt"));
     EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
@@ -441,24 +763,29 @@ TEST_F(ShutdownTest, SchedulingPcDeletesOnlyTheOpeningMarker) {
     EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_EQ(logLines(root() / "KestraneLogs" / "PCLog.kst", "STPPC").size(), 0u);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "reports"), 0);
 }
 
 TEST(StartUpLogTest, LinesAreTrimmedShownAndSavedWithTheirSections) {
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 1, 2, 3, 4, 5));
     const fs::path file = temp.path() / "Kestrane Startup Log.txt";
-    StartUpLog log(clock, file);
-    std::vector<std::string> shown;
-    log.hooks.showInterfaceUnitStatus = [&](const std::string& t) { shown.push_back("unit " + t); };
-    log.hooks.showAboutProgress = [&](const std::string& t) { shown.push_back("about " + t); };
-    log.hooks.showOpeningProgress = [&](const std::string& t) { shown.push_back("open " + t); };
+    RecordingPorts serial;
+    StartUpLog log(clock, file, serial);
+    struct Shown final : StartUpLogView {
+        void showInterfaceUnitStatus(const std::string& t) override {
+            lines.push_back("unit " + t);
+        }
+        void showAboutProgress(const std::string& t) override { lines.push_back("about " + t); }
+        void showOpeningProgress(const std::string& t) override { lines.push_back("open " + t); }
+        std::vector<std::string> lines;
+    } shown;
+    log.attachView(shown);
     log.add("  Sorting\t\r\n");
     log.add("");
-    EXPECT_EQ(shown, (std::vector<std::string>{"unit Sorting", "about Sorting", "open Sorting",
-                                               "unit ", "about ", "open "}));
-    log.hooks.interfaceUnitPort = [] { return std::optional<int>(3); };
-    log.hooks.trafficLines = [] { return std::vector<std::string>{"OUT >>> !SL +!"}; };
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"unit Sorting", "about Sorting",
+                                                     "open Sorting", "unit ", "about ", "open "}));
+    serial.port = 3;
+    serial.traffic = {"OUT >>> !SL +!"};
     log.SaveStartUpLog();
     EXPECT_EQ(lines(file),
               (std::vector<std::string>{

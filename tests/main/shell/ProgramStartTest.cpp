@@ -130,11 +130,14 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
 
     Started first(program, temp.path(), "first");
     ASSERT_TRUE(first.started());
+    // Running: the instance lock is held and power-up has marked the program open.
     const auto until = std::chrono::steady_clock::now() + 60s;
-    while (!locks.isHeld("Ombrix") && first.running() && std::chrono::steady_clock::now() < until)
+    while (!(locks.isHeld("Ombrix") && fs::exists(setup / "Kestrane Is Open.txt")) &&
+           first.running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(first.running()) << platform::readFile(temp.path() / "first.out").value_or("");
     ASSERT_TRUE(locks.isHeld("Ombrix"));
+    ASSERT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
 
     Started second(program, temp.path(), "second");
     const auto status = second.waitExit(30s);
@@ -145,7 +148,8 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
 
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(locks.isHeld("Ombrix"));
-    EXPECT_TRUE(fs::exists(setup / "Opening Ombrix.txt"));
+    // The second start ran no shutdown over the running station's markers.
+    EXPECT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
 }
 
 TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {

@@ -16,6 +16,31 @@ using kestrane::shell::SetupFile;
 using kestrane::shell::SetupOptions;
 using testsupport::TempDataRoot;
 
+// The station modes a save writes, and what a load shows, as the test sets and records them.
+class StationFake final : public kestrane::shell::OperatingModes,
+                          public kestrane::shell::AutomationState,
+                          public kestrane::shell::SetupFileView {
+public:
+    void SetupForCompileOption(int) override {}
+    void SetupForTest(int) override {}
+    void SetApplicationPriority(bool) override {}
+    bool consoleMode() const override { return console; }
+    bool automationMode() const override { return automating; }
+    bool audioEngineShowing() const override { return engineShown; }
+    void ButtonsColorSet(kestrane::shell::ColourValue a, kestrane::shell::ColourValue b) override {
+        buttons.emplace_back(a, b);
+    }
+    void LEDTimeColors(int player, kestrane::shell::ColourValue c) override {
+        leds.emplace_back(player, c);
+    }
+
+    bool console = false;
+    bool automating = false;
+    bool engineShown = false;
+    std::vector<std::pair<unsigned, unsigned>> buttons;
+    std::vector<std::pair<int, unsigned>> leds;
+};
+
 class SetupFileTest : public ::testing::Test {
 protected:
     SetupFileTest() {
@@ -80,7 +105,8 @@ protected:
     OptionStore store{{tmp.dataRoot(), tmp.dataRoot(), tmp.systemDrive(), tmp.path()}};
     platform::ScriptedDialogs dialogs;
     SetupOptions options;
-    SetupFile setup{store, dialogs, options};
+    StationFake station;
+    SetupFile setup{store, dialogs, options, station, station};
 };
 
 TEST_F(SetupFileTest, EmptyFileLoadsDefaultsAndSavesTheThirtyFourLinesExactly) {
@@ -149,7 +175,8 @@ TEST_F(SetupFileTest, FullFileRoundTripsByteForByte) {
     // Line 32 is always saved as "1" and line 18 as "0"; the rest come back as written.
     auto lines = fullFile();
     writeSetup(crlf(lines));
-    setup.hooks.audioEngineVisible = [] { return true; };
+    station.engineShown = true;
+    setup.attachView(station);
     ASSERT_TRUE(setup.LoadSetupInfo({}));
     options.chkHelp = kestrane::shell::helpStateFor(options.helpOption);
     EXPECT_EQ(options.radComPort, 3);
@@ -212,7 +239,7 @@ TEST_F(SetupFileTest, VoiceTrackLineAppliedOnlyAtTwentyFiveCharacters) {
     };
     for (const auto& c : cases) {
         SetupOptions fresh;
-        SetupFile file{store, dialogs, fresh};
+        SetupFile file{store, dialogs, fresh, station, station};
         auto lines = fullFile();
         lines[29] = c.line30;
         writeSetup(crlf(lines));
@@ -286,10 +313,9 @@ TEST_F(SetupFileTest, ColoursThatAreNoColourLeaveTheStores) {
     lines[19] = "clNotAColour"; // line 20
     lines[23] = "";             // line 24
     writeSetup(crlf(lines));
-    std::vector<std::pair<unsigned, unsigned>> buttons;
-    std::vector<std::pair<int, unsigned>> leds;
-    setup.hooks.ButtonsColorSet = [&](auto a, auto b) { buttons.emplace_back(a, b); };
-    setup.hooks.LEDTimeColors = [&](int p, auto c) { leds.emplace_back(p, c); };
+    setup.attachView(station);
+    const auto& buttons = station.buttons;
+    const auto& leds = station.leds;
     ASSERT_TRUE(setup.LoadSetupInfo({}));
     EXPECT_EQ(options.pnlButtonsColor1, kestrane::shell::kMaroon);
     EXPECT_EQ(options.pnlButtonsColor2, 0x112233u);
@@ -349,7 +375,7 @@ TEST_F(SetupFileTest, LibraryFolderChoice) {
         lines[26] = c.line27;
         TempDataRoot::writeFile(s.pathOf(OptionFile::SetupFile), crlf(lines));
         SetupOptions o;
-        SetupFile f{s, dialogs, o};
+        SetupFile f{s, dialogs, o, station, station};
         ASSERT_TRUE(f.LoadSetupInfo({c.schedulingPc, 1024}));
         EXPECT_EQ(o.libraryDir, c.expected.string())
             << c.line27 << " / " << (c.pathFile ? c.pathFile : "-");
@@ -361,8 +387,8 @@ TEST_F(SetupFileTest, ConsoleModeAndAutomationShowInTheSavedLines) {
     ASSERT_TRUE(setup.LoadSetupInfo({false, 640}));
     EXPECT_EQ(options.screenSizeClass, 3);
     options.chkKeyboard = false;
-    setup.hooks.modeConsole = [] { return true; };
-    setup.hooks.automationMode = [] { return true; };
+    station.console = true;
+    station.automating = true;
     const auto lines = setup.setupLines();
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0], "1");

@@ -28,6 +28,25 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "liners: a liner playing, its clean-up, a liner asked for during a take",
+    // The window creation's PC set-up.
+    "audio endpoints: every playback endpoint unmuted at full level when the window is created",
+    "classic look fonts: the fonts of the \"Classic Look\" checked and installed when the window "
+    "is created",
+    // Power-up's and the shutdown's collaborators.
+    "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
+    "setup save writes",
+    "process priority: high or normal priority set at power-up",
+    "serial link: the record switcher reset and the serial ports closed at shutdown, the port and "
+    "traffic the start-up log saves",
+    "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
+    "PC information report: \"PC Profile Report.txt\" written at power-up",
+    "special-event templates: written at power-up for the event manager",
+    "jingle pick table: built from the directory at power-up",
+    "source and record list boxes: refilled with the switcher source titles at power-up",
+    "support reports: the deleted-files and audio-library reports before the exit question",
+    "recorders: the recorder's input closed and the phone recorder hidden at shutdown",
+    "FTP client: a transfer aborted and the connection closed at shutdown",
+    "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
     "system-time timer: CreateDailyBackups",               // daily backups
     "system-time timer: EndGameWithClosure",               // ball games

@@ -98,11 +98,10 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     services.audioClockDriven = true;
     shell::StationProgram program(services);
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
-    int requests = 0;
-    program.powerUp->hooks.requestAutomationStart = [&] { ++requests; };
     clock.advance(200);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().front();
-    EXPECT_EQ(requests, 1);
+    // "Play On Start.txt": the start waits for the first scan and the sound set-up.
+    EXPECT_TRUE(program.engine->automaticStartPending());
     EXPECT_EQ(program.station->WeekSchedule.eventCount(), 16800);
     EXPECT_EQ(platform::readFile(temp.dataRoot() / "KestraneSchdl" / "PCSched.kst"), week);
 }
@@ -127,8 +126,12 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     services.audioClockDriven = true;
     shell::StationProgram program(services);
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
-    std::vector<std::string> notices;
-    program.powerUp->hooks.ShowMyMessage = [&](const std::string& m) { notices.push_back(m); };
+    struct Notices final : shell::PowerUpView {
+        void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
+        std::vector<std::string> shown;
+    } noticePanel;
+    program.powerUp->attachView(noticePanel);
+    const auto& notices = noticePanel.shown;
     clock.advance(1000);
     EXPECT_FALSE(program.engine->automationOn()) << "not before the scan and the sound set-up";
     clock.advance(4000);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Ports several parts of the shell share: the cart wall's file, the operating modes and the
+// interface unit's serial link. Each comes with the stand-in the station runs on until its
+// subsystem is built.
+namespace kestrane::shell {
+
+// The cart wall's file (on-air playback): loaded by power-up, saved by the shutdown.
+class CartWallFile {
+public:
+    virtual ~CartWallFile() = default;
+    virtual void LoadButtonInfo() = 0;
+    virtual void SaveButtonInfo() = 0;
+};
+
+// The operating modes: the controls of the compile option and of the test set-up, the
+// process priority, and whether the console mode is on.
+class OperatingModes {
+public:
+    virtual ~OperatingModes() = default;
+    virtual void SetupForCompileOption(int option) = 0;
+    virtual void SetupForTest(int on) = 0;
+    // The process priority: high (true) or normal.
+    virtual void SetApplicationPriority(bool high) = 0;
+    // `modeConsole`
+    virtual bool consoleMode() const = 0;
+};
+
+// The interface unit's serial link as the shell sees it: the record switcher, the serial ports
+// the shutdown closes, and what the start-up log reports of the line.
+class SerialLink {
+public:
+    virtual ~SerialLink() = default;
+    // The record switcher to `source` (the link sends only when it differs from the last sent).
+    virtual void SetRecordSwitcher(int source) = 0;
+    // The four serial ports closed.
+    virtual void closeSerialPorts() = 0;
+    // The interface unit's port number while that port is open; nullopt when closed.
+    virtual std::optional<int> interfaceUnitPort() const = 0;
+    // The serial test screen's traffic list and its list of decoded input.
+    virtual std::vector<std::string> trafficLines() const = 0;
+    virtual std::vector<std::string> decodedLines() const = 0;
+};
+
+// Stand-ins until the subsystems are built.
+class NoCartWall final : public CartWallFile {
+public:
+    void LoadButtonInfo() override {}
+    void SaveButtonInfo() override {}
+};
+
+// Nothing set, normal priority left to the system, the console mode off.
+class NoOperatingModes final : public OperatingModes {
+public:
+    void SetupForCompileOption(int) override {}
+    void SetupForTest(int) override {}
+    void SetApplicationPriority(bool) override {}
+    bool consoleMode() const override { return false; }
+};
+
+// No port open, no traffic.
+class NoSerialLink final : public SerialLink {
+public:
+    void SetRecordSwitcher(int) override {}
+    void closeSerialPorts() override {}
+    std::optional<int> interfaceUnitPort() const override { return std::nullopt; }
+    std::vector<std::string> trafficLines() const override { return {}; }
+    std::vector<std::string> decodedLines() const override { return {}; }
+};
+
+} // namespace kestrane::shell
