@@ -1,8 +1,27 @@
-# kestrane_library(<target> [DEPS <targets>...])
+# Core code and window code are kept apart. Core targets (the default) never link
+# Qt6::Widgets, and a QtWidgets header included from core code stops the compile: the folder
+# cmake/core-guard comes first on their include path and holds a qtwidgetsglobal.h that every
+# QtWidgets header reaches. Window classes live in windows/ folders (platform/widgets for the
+# platform's Qt boxes) whose targets pass WINDOWS. kestrane_check_core_targets() at the end of
+# the top CMakeLists.txt walks every core target's link closure and fails the configure if
+# Qt6::Widgets is in it.
+
+# Marks <target> as core: the include guard on its own sources, and a place on the list that
+# kestrane_check_core_targets() checks.
+function(kestrane_core_target target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core-guard)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KESTRANE_CORE_TARGETS ${target})
+endfunction()
+
+# kestrane_library(<target> [WINDOWS] [DEPS <targets>...])
 # Builds every .cpp of the calling folder (not its subfolders) into one static library.
 # Headers are included from the repository root: #include "platform/Clock.h".
+# WINDOWS: a library of Qt Widgets classes; without it the library is core.
 function(kestrane_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB cpp CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT cpp)
@@ -10,21 +29,26 @@ function(kestrane_library target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
-    return()
+  else()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
   endif()
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  if(NOT ARG_WINDOWS)
+    kestrane_core_target(${target})
+  endif()
 endfunction()
 
-# kestrane_test(<target> [DEPS <targets>...])
+# kestrane_test(<target> [WINDOWS] [DEPS <targets>...])
 # Builds every *Test.cpp of the calling folder into one GoogleTest program registered with CTest.
+# WINDOWS: a program that tests window classes (the tests/.../windows folders); without it the
+# program is core and links no Qt Widgets.
 # Every test runs without a screen, in UTC, with the null audio output: tests/TestMain.cpp sets
 # that up, so a test program run by hand behaves as under CTest. (gtest_discover_tests of CMake
 # 3.25 cannot pass a list in PROPERTIES: an ENVIRONMENT list would be cut at its first item.)
 function(kestrane_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   if(NOT sources)
     return()
@@ -37,6 +61,9 @@ function(kestrane_test target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+  if(NOT ARG_WINDOWS)
+    kestrane_core_target(${target})
+  endif()
 endfunction()
 
 # kestrane_bench(<target> SOURCES <files>... DEPS <targets>...)
@@ -45,6 +72,7 @@ function(kestrane_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  kestrane_core_target(${target})
 endfunction()
 
 # kestrane_fuzz(<target> SOURCES <files>... DEPS <targets>...): a libFuzzer target (clang).
@@ -56,4 +84,52 @@ function(kestrane_fuzz target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_dependencies(fuzz_all ${target})
+  kestrane_core_target(${target})
+endfunction()
+
+# Fails the configure when a core target links Qt6::Widgets, directly or through any library it
+# links, and names the chain that brings it in.
+function(kestrane_check_core_targets)
+  get_property(core GLOBAL PROPERTY KESTRANE_CORE_TARGETS)
+  foreach(target IN LISTS core)
+    set(seen "")
+    set(queue ${target})
+    set(via_${target} ${target})
+    while(queue)
+      list(POP_FRONT queue item)
+      if(item IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${item})
+      if(item MATCHES "^Qt[0-9]*::Widgets$")
+        message(FATAL_ERROR "Core target ${target} links Qt Widgets (${via_${item}}). Window "
+                            "classes belong in a windows/ folder whose target passes WINDOWS.")
+      endif()
+      if(NOT TARGET ${item})
+        continue()
+      endif()
+      get_target_property(type ${item} TYPE)
+      get_target_property(imported ${item} IMPORTED)
+      set(links "")
+      if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(links ${item} LINK_LIBRARIES)
+      endif()
+      get_target_property(interface_links ${item} INTERFACE_LINK_LIBRARIES)
+      foreach(link IN LISTS links interface_links)
+        if(link MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+          set(link ${CMAKE_MATCH_1})
+        elseif(link MATCHES "^\\$<" OR link MATCHES "-NOTFOUND$" OR NOT link)
+          continue()
+        endif()
+        if(NOT link IN_LIST seen)
+          list(APPEND queue ${link})
+          if(NOT DEFINED via_${link})
+            set(via_${link} "${via_${item}} -> ${link}")
+          endif()
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  list(LENGTH core count)
+  message(STATUS "Core targets checked: ${count}, none links Qt Widgets")
 endfunction()

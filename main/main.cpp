@@ -1,14 +1,14 @@
 // Kestrane-Ombrix: the main program of the station. It reads no command-line arguments.
 
-#include "main/shell/MainWindow.h"
 #include "main/shell/StationProgram.h"
+#include "main/shell/windows/MainWindow.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
-#include "platform/QtDialogs.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignal.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
 

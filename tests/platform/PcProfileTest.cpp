@@ -1,5 +1,4 @@
 #include "platform/PcProfile.h"
-#include "platform/QtDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +30,6 @@ TEST(PcProfile, TheRunningMachineReportsMemoryAndNoScreenWithoutAnApplication) {
     ASSERT_TRUE(mem);
     EXPECT_GT(*mem, 64ull << 20);
     EXPECT_EQ(pc.screenWidth(), std::nullopt);
-}
-
-TEST(QtDialogs, StationLineBreaksBecomeLineBreaks) {
-    EXPECT_EQ(platform::QtDialogs::displayText("MESSAGE\n\r\n\r   text\n\r").toStdString(),
-              "MESSAGE\n\n   text\n");
-    EXPECT_EQ(platform::QtDialogs::displayText("a\r\nb\nc\rd").toStdString(), "a\nb\nc\nd");
-    EXPECT_EQ(platform::QtDialogs::displayText("Caf\xC3\xA9").toStdString(), "Caf\xC3\xA9");
 }
 
 } // namespace

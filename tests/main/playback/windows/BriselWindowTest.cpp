@@ -1,4 +1,4 @@
-#include "main/playback/BriselWindow.h"
+#include "main/playback/windows/BriselWindow.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/RecordingEventLog.h"
 

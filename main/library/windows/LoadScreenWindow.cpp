@@ -1,4 +1,4 @@
-#include "main/library/LoadScreenWindow.h"
+#include "main/library/windows/LoadScreenWindow.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "main/shell/MainWindow.h"
+#include "main/shell/windows/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
