@@ -230,8 +230,20 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
     {
         Started station(program, temp.path(), "station", "file:" + output.string());
         ASSERT_TRUE(station.started());
-        // ID (6 s), a song (46 s) and the start of the next: three carts back to back.
-        std::this_thread::sleep_for(58s);
+        // ID (6 s), a song (46 s) and the start of the next: three carts back to back. The
+        // wait ends when the third has started (a loaded machine may start the program late).
+        const auto plays = [&] {
+            int n = 0;
+            for (const auto& line :
+                 platform::readTextLines(root / "KestraneLogs" / "PCPlainLog.kst")
+                     .value_or(std::vector<std::string>{}))
+                n += line.find(" played in play list") != std::string::npos;
+            return n;
+        };
+        for (const auto deadline = std::chrono::steady_clock::now() + 180s;
+             plays() < 3 && station.running() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(1s); // some of the third cart's audio
         ASSERT_TRUE(station.running())
             << platform::readFile(temp.path() / "station.out").value_or("");
         EXPECT_TRUE(fs::exists(root / "KestraneSetup" / "Kestrane Is Open.txt"));
