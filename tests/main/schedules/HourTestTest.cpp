@@ -153,7 +153,7 @@ struct CorrectCase {
     bool changed;
 };
 
-TEST(HourTestCorrect, EachRuleCorrectsTheHourAndLogsItsChange) {
+TEST(HourTestCorrecting, EachRuleCorrectsTheHourAndLogsItsChange) {
     const int d = kTuesday;
     const std::vector<CorrectCase> cases = {
         {"a live hour keeps BREAK and clears FBREAK, a missing cart and a blank before an event",
@@ -311,7 +311,7 @@ TEST(HourTestCorrect, EachRuleCorrectsTheHourAndLogsItsChange) {
     }
 }
 
-TEST(HourTestCorrect, ADayOrHourOutOfRangeChangesNothing) {
+TEST(HourTestCorrecting, ADayOrHourOutOfRangeChangesNothing) {
     HourTestRig rig;
     const HourSchedArray hour = HourTestRig::hourOf({event("7777"), event("FBREAK")});
     for (const auto& [day, h] :
@@ -341,7 +341,7 @@ struct ReportCase {
     bool changed;
 };
 
-TEST(HourTestReport, TheReportListsEachPassesLinesAndChangesNothing) {
+TEST(HourTestReporting, TheReportListsTheLinesOfBothPassesAndChangesNothing) {
     const std::vector<ReportCase> cases = {
         {"both passes, numbered by the position each pass sees",
          " Test ",
@@ -394,7 +394,7 @@ TEST(HourTestReport, TheReportListsEachPassesLinesAndChangesNothing) {
 
 // The dates of a reported hour are those of its next airing: later this week, next week when
 // its day is past or its hour has begun.
-TEST(HourTestReport, CartsAreDatedByTheNextDayTheHourAirs) {
+TEST(HourTestReporting, CartsAreDatedByTheNextDayTheHourAirs) {
     struct Case {
         int day, hour;
         std::string onlyPassing;
