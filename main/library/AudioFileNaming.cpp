@@ -70,86 +70,128 @@ AudioFileNaming::AudioFileNaming(const Directory& directory, AutoCartNumberTable
     : directory_(directory), numbers_(numbers), usedCartNumbers_(usedCartNumbers), clock_(clock),
       mover_(mover), inspector_(inspector), log_(log) {}
 
-DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path) {
-    DirectoryInfo entry;
-    const std::string fileName = path.filename().string();
+struct AudioFileNaming::NameAndTags {
+    std::string fileName;
+    std::string extension;             // as written
+    std::array<std::string, 12> piece; // piece[1..11]
+    bool formatted = false;            // a coded name: its pieces say everything
+    std::string tagTitle, tagArtist;   // cleaned for a file name
+};
 
-    // 1. Only WAV and MPEG audio belongs in the library.
+struct AudioFileNaming::CodedFields {
+    std::string cart, title, text, intro, extro, type;
+    // As the name or a tag wrote them ("_" read as "/") when they are dates, else the defaults.
+    std::string startDate, killDate;
+    std::string flag;
+    std::string runtimeName; // "MM_SS_T", for the name
+    std::string runtime;     // "MM:SS.T", for the entry
+};
+
+DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path) {
+    // Only WAV and MPEG audio belongs in the library.
     if (!isLibraryAudioExtension(path)) {
-        mover_.moveReasonText = "Bad ext2= " + upperExtension(path) + ": ";
-        mover_.MoveFileToDeletedFolder(path);
+        moveToDeletedFiles(path, "Bad ext2= " + upperExtension(path) + ": ");
+        DirectoryInfo entry;
         entry.Path = path.string();
         return entry;
     }
 
-    // 2. The name without its extension, split at "+" into at most eleven trimmed pieces.
-    const std::string extension = path.extension().string();
-    const std::string stem = fileName.substr(0, fileName.size() - extension.size());
-    std::array<std::string, 12> piece; // piece[1..11]
-    {
-        std::size_t start = 0;
-        for (std::size_t n = 1; n <= 11; ++n) {
-            const std::size_t plus = stem.find('+', start);
-            piece[n] = platform::trim(std::string_view(stem).substr(
-                start, plus == std::string::npos ? std::string::npos : plus - start));
-            if (plus == std::string::npos)
-                break;
-            start = plus + 1;
-        }
+    NameAndTags name = readName(path);
+    if (!name.formatted)
+        readTags(path, name);
+    const std::optional<std::string> cart = assignCartNumber(name);
+    if (!cart)
+        return DirectoryInfo{};
+    CodedFields fields = fieldsFromName(name, *cart);
+    // Audio that cannot be measured is no audio the station can play.
+    if (!takeRuntime(path, fields)) {
+        moveToDeletedFiles(path, "Bad file: ");
+        return DirectoryInfo{};
     }
-    const bool formatted = common::IsFormattedName(stem);
+    applyLengthRules(fields, name);
+    cleanForFileName(fields);
 
-    // 3. Tags, for an uncoded name only. Their texts become parts of a file name, so they
-    // are cleaned of what may not stand in one (and of the field separator).
-    std::string tagTitle, tagArtist;
-    if (!formatted) {
-        auto clean = [](const std::string& s) {
-            return platform::trim(common::CleanTagTextForFileName(platform::trim(s)));
-        };
-        if (const auto id3 = inspector_.id3v1(path)) {
-            tagTitle = clean(id3->title);
-            tagArtist = clean(id3->artist);
-        }
-        if (tagTitle.empty()) {
-            if (const auto b = inspector_.bsi(path)) {
-                tagTitle = clean(b->title);
-                tagArtist = clean(b->artist);
-                piece[4] = platform::trim(b->intro);
-                piece[5] = platform::trim(b->extro);
-                piece[7] = platform::trim(b->startDate);
-                piece[8] = platform::trim(b->killDate);
-            }
-            if (const auto c = inspector_.cartChunk(path)) {
-                tagTitle = clean(c->title);
-                tagArtist = clean(c->artist);
-                if (c->category == "MUS")
-                    piece[6] = "M";
-                piece[7] = platform::trim(c->startDate);
-                piece[8] = platform::trim(c->endDate);
-            }
-            if (const auto v = inspector_.audioVault(path)) {
-                tagTitle = clean(v->title);
-                tagArtist = clean(v->artist);
-            }
-        }
+    // The entry, and the file renamed to its coded name so the next scan reads everything from
+    // the name.
+    DirectoryInfo entry = entryOf(path, fields);
+    entry.Path = renameToCodedName(path, codedNameOf(fields, name), fields.cart).string();
+    return entry;
+}
+
+AudioFileNaming::NameAndTags AudioFileNaming::readName(const fs::path& path) {
+    NameAndTags name;
+    name.fileName = path.filename().string();
+    name.extension = path.extension().string();
+    const std::string stem = name.fileName.substr(0, name.fileName.size() - name.extension.size());
+    std::size_t start = 0;
+    for (std::size_t n = 1; n <= 11; ++n) {
+        const std::size_t plus = stem.find('+', start);
+        name.piece[n] = platform::trim(std::string_view(stem).substr(
+            start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos)
+            break;
+        start = plus + 1;
     }
+    name.formatted = common::IsFormattedName(stem);
+    return name;
+}
 
-    // 4. Cart number; a file without a usable one gets the next automatic number.
-    std::string cart = piece[1];
-    if (cart.empty() || platform::utf8Length(cart) > 8) {
-        const auto number = numbers_.Get90000CartNo(directory_, directoryLoadRunning());
-        if (!number) {
-            log_.UpdateEventLog("F", "", "No cart number: " + fileName, "",
-                                "No automatic cart number from 90000 to 99999 is free; the "
-                                "file was left out of the directory: " +
-                                    fileName);
-            return DirectoryInfo{};
-        }
-        cart = *number;
+void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name) {
+    // Tag texts become parts of a file name, so they are cleaned of what may not stand in one
+    // (and of the field separator).
+    auto clean = [](const std::string& s) {
+        return platform::trim(common::CleanTagTextForFileName(platform::trim(s)));
+    };
+    if (const auto id3 = inspector_.id3v1(path)) {
+        name.tagTitle = clean(id3->title);
+        name.tagArtist = clean(id3->artist);
     }
+    // An ID3 title ends the search; else the other systems' tags are read in turn and the
+    // last one found wins.
+    if (!name.tagTitle.empty())
+        return;
+    if (const auto b = inspector_.bsi(path)) {
+        name.tagTitle = clean(b->title);
+        name.tagArtist = clean(b->artist);
+        name.piece[4] = platform::trim(b->intro);
+        name.piece[5] = platform::trim(b->extro);
+        name.piece[7] = platform::trim(b->startDate);
+        name.piece[8] = platform::trim(b->killDate);
+    }
+    if (const auto c = inspector_.cartChunk(path)) {
+        name.tagTitle = clean(c->title);
+        name.tagArtist = clean(c->artist);
+        if (c->category == "MUS")
+            name.piece[6] = "M";
+        name.piece[7] = platform::trim(c->startDate);
+        name.piece[8] = platform::trim(c->endDate);
+    }
+    if (const auto v = inspector_.audioVault(path)) {
+        name.tagTitle = clean(v->title);
+        name.tagArtist = clean(v->artist);
+    }
+}
 
-    // 5.-8. Title, text, intro, extro and type; a one-character title, text or intro piece
-    // is a type letter standing in the wrong place.
+std::optional<std::string> AudioFileNaming::assignCartNumber(const NameAndTags& name) {
+    const std::string& cart = name.piece[1];
+    if (!cart.empty() && platform::utf8Length(cart) <= 8)
+        return cart;
+    const auto number = numbers_.Get90000CartNo(directory_, directoryLoadRunning());
+    if (!number)
+        log_.UpdateEventLog("F", "", "No cart number: " + name.fileName, "",
+                            "No automatic cart number from 90000 to 99999 is free; the "
+                            "file was left out of the directory: " +
+                                name.fileName);
+    return number;
+}
+
+AudioFileNaming::CodedFields AudioFileNaming::fieldsFromName(const NameAndTags& name,
+                                                             std::string cart) {
+    const auto& piece = name.piece;
+    CodedFields f;
+    f.cart = std::move(cart);
+
+    // A one-character title, text or intro piece is a type letter standing in the wrong place.
     std::string typeCandidate;
     auto textField = [&](const std::string& p, std::size_t width, const std::string& fromTag,
                          const char* fallback) {
@@ -161,106 +203,112 @@ DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path
         }
         return platform::cutChars(fromTag.empty() ? std::string(fallback) : fromTag, width);
     };
-    const std::string title = textField(piece[2], 26, tagTitle, "title");
-    const std::string text = textField(piece[3], 35, tagArtist, "text");
-    std::string intro = "00.0";
+    f.title = textField(piece[2], 26, name.tagTitle, "title");
+    f.text = textField(piece[3], 35, name.tagArtist, "text");
+    f.intro = "00.0";
     if (!piece[4].empty()) {
         if (platform::utf8Length(piece[4]) == 1)
             typeCandidate = piece[4];
-        intro = checkedIntroExtro(piece[4]);
+        f.intro = checkedIntroExtro(piece[4]);
     }
-    std::string extro = piece[5].empty() ? "00.0" : checkedIntroExtro(piece[5]);
-    std::string type = piece[6];
-    if (type.empty())
-        type = typeCandidate.empty() ? "X" : typeCandidate;
+    f.extro = piece[5].empty() ? "00.0" : checkedIntroExtro(piece[5]);
+    f.type = piece[6];
+    if (f.type.empty())
+        f.type = typeCandidate.empty() ? "X" : typeCandidate;
     else
-        type = platform::cutChars(type, 1);
+        f.type = platform::cutChars(f.type, 1);
 
-    // 9.-10. Dates and flag.
-    const std::string startDate = checkedDate(piece[7], common::kDefaultStartDate);
-    const std::string killDate = checkedDate(piece[8], common::kDefaultKillDate);
-    const std::string flag = piece[9].empty() ? "0" : piece[9];
+    f.startDate = checkedDate(piece[7], common::kDefaultStartDate);
+    f.killDate = checkedDate(piece[8], common::kDefaultKillDate);
+    f.flag = piece[9].empty() ? "0" : piece[9];
+    f.runtimeName = piece[10].empty() ? "00_00_0" : normalisedRuntime(piece[10]);
+    return f;
+}
 
-    // 11. Runtime: measured only when the name does not carry one.
-    std::string runtimeName = piece[10].empty() ? "00_00_0" : normalisedRuntime(piece[10]);
-    bool measurable = true;
-    if (runtimeName == "00_00_0") {
+bool AudioFileNaming::takeRuntime(const fs::path& path, CodedFields& fields) {
+    // Measured only when the name does not carry a runtime.
+    if (fields.runtimeName == "00_00_0") {
         const auto measured = common::MeasureRuntime(
             path, [this](const fs::path& p) { return inspector_.lengthMs(p); });
-        if (measured) {
-            runtimeName = *measured;
-            runtimeName[2] = '_';
-            runtimeName[5] = '_';
-        } else {
-            measurable = false;
-        }
+        if (!measured)
+            return false;
+        fields.runtimeName = *measured;
+        fields.runtimeName[2] = '_';
+        fields.runtimeName[5] = '_';
     }
-    std::string runtime = runtimeName;
-    runtime[2] = ':';
-    runtime[5] = '.';
+    fields.runtime = fields.runtimeName;
+    fields.runtime[2] = ':';
+    fields.runtime[5] = '.';
+    return true;
+}
 
-    // 12. Spots run exactly 30 or 60 seconds on air when they are within a second or two.
-    const std::int32_t tenths = common::RunTimeToTenthsLenient("00:" + runtime);
-    if (type == "S") {
-        intro = "00.0";
-        extro = "00.0";
+void AudioFileNaming::applyLengthRules(CodedFields& fields, const NameAndTags& name) {
+    const std::int32_t tenths = common::RunTimeToTenthsLenient("00:" + fields.runtime);
+    // Spots run exactly 30 or 60 seconds on air when they are within a second or two.
+    if (fields.type == "S") {
+        fields.intro = "00.0";
+        fields.extro = "00.0";
         if (tenths >= 289 && tenths <= 311)
-            runtime = "00:30.0";
+            fields.runtime = "00:30.0";
         if (tenths >= 577 && tenths <= 623)
-            runtime = "01:00.0";
-        runtimeName = runtime.substr(0, 2) + "_" + runtime.substr(3, 2) + "_" + runtime.substr(6);
+            fields.runtime = "01:00.0";
+        const std::string& r = fields.runtime;
+        fields.runtimeName = r.substr(0, 2) + "_" + r.substr(3, 2) + "_" + r.substr(6);
     }
+    // Long untyped audio with a tag title is music.
+    if (fields.type == "X" && !name.tagTitle.empty() && tenths > 1200)
+        fields.type = "M";
+}
 
-    // 13. Long untyped audio with a tag title is music.
-    if (type == "X" && !tagTitle.empty() && tenths > 1200)
-        type = "M";
+void AudioFileNaming::moveToDeletedFiles(const fs::path& path, std::string reason) {
+    mover_.moveReasonText = std::move(reason);
+    mover_.MoveFileToDeletedFolder(path);
+}
 
-    // 14. Audio that cannot be measured is no audio the station can play.
-    if (!measurable) {
-        mover_.moveReasonText = "Bad file: ";
-        mover_.MoveFileToDeletedFolder(path);
-        return DirectoryInfo{};
-    }
+void AudioFileNaming::cleanForFileName(CodedFields& fields) {
+    for (std::string* v : {&fields.cart, &fields.title, &fields.text, &fields.intro, &fields.extro,
+                           &fields.type, &fields.flag})
+        *v = common::CleanTagTextForFileName(platform::trim(*v));
+}
 
-    // 15. The entry, and the file renamed to its coded name. Control characters of the old
-    // name do not survive into the new one either.
-    auto field = [](const std::string& v) {
-        return common::CleanTagTextForFileName(platform::trim(v));
-    };
-    const std::string vCart = field(cart), vTitle = field(title), vText = field(text),
-                      vIntro = field(intro), vExtro = field(extro), vType = field(type),
-                      vFlag = field(flag);
+DirectoryInfo AudioFileNaming::entryOf(const fs::path& path, const CodedFields& fields) {
+    DirectoryInfo entry;
     entry.Path = path.string();
-    entry.Cart = vCart;
-    entry.Title = vTitle;
-    entry.Text = vText;
-    entry.Intro = vIntro;
-    entry.Extro = vExtro;
-    entry.Type = vType;
-    entry.StartDate = std::to_string(*common::DayNumberFromDate(startDate));
-    entry.KillDate = std::to_string(*common::DayNumberFromDate(killDate));
-    entry.Flag = vFlag;
-    entry.Runtime = runtime;
-
-    const std::string codedName =
-        common::RemoveIllegalFileChars(vCart + "+" + vTitle + "+" + vText + "+" + vIntro + "+" +
-                                       vExtro + "+" + vType + "+" + startDate + "+" + killDate +
-                                       "+" + vFlag + "+" + runtimeName) +
-        "+" + extension;
-    const fs::path newPath = path.parent_path() / codedName;
-    if (codedName != fileName) {
-        platform::clearReadOnly(path);
-        std::string error;
-        if (platform::isSafeFileName(codedName) &&
-            platform::renameNoReplace(path, newPath, &error)) {
-            entry.Path = newPath.string();
-        } else {
-            log_.UpdateEventLog("F", vCart, "Could not rename: " + fileName, "",
-                                "Cart number: " + vCart + " keeps its file name; " + codedName +
-                                    " could not be given to it");
-        }
-    }
+    entry.Cart = fields.cart;
+    entry.Title = fields.title;
+    entry.Text = fields.text;
+    entry.Intro = fields.intro;
+    entry.Extro = fields.extro;
+    entry.Type = fields.type;
+    entry.StartDate = std::to_string(*common::DayNumberFromDate(fields.startDate));
+    entry.KillDate = std::to_string(*common::DayNumberFromDate(fields.killDate));
+    entry.Flag = fields.flag;
+    entry.Runtime = fields.runtime;
     return entry;
+}
+
+std::string AudioFileNaming::codedNameOf(const CodedFields& f, const NameAndTags& name) {
+    return common::RemoveIllegalFileChars(f.cart + "+" + f.title + "+" + f.text + "+" + f.intro +
+                                          "+" + f.extro + "+" + f.type + "+" + f.startDate + "+" +
+                                          f.killDate + "+" + f.flag + "+" + f.runtimeName) +
+           "+" + name.extension;
+}
+
+fs::path AudioFileNaming::renameToCodedName(const fs::path& path, const std::string& codedName,
+                                            const std::string& cart) {
+    const std::string fileName = path.filename().string();
+    if (codedName == fileName)
+        return path;
+    platform::clearReadOnly(path);
+    const fs::path newPath = path.parent_path() / codedName;
+    std::string error;
+    if (platform::isSafeFileName(codedName) && platform::renameNoReplace(path, newPath, &error))
+        return newPath;
+    // The next scan tries again.
+    log_.UpdateEventLog("F", cart, "Could not rename: " + fileName, "",
+                        "Cart number: " + cart + " keeps its file name; " + codedName +
+                            " could not be given to it");
+    return path;
 }
 
 } // namespace kestrane::library

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 // Every audio file that reaches the library (scan, import, update command, recording) becomes
 // a directory entry here. A coded name gives the entry directly; an uncoded one takes what it
@@ -21,8 +23,7 @@ class AudioFileNaming {
 public:
     AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
                     UsedCartNumbers& usedCartNumbers, DeletedFilesMover& mover,
-                    AudioFileProbe& inspector, const platform::Clock& clock,
-                    links::EventLog& log);
+                    AudioFileProbe& inspector, const platform::Clock& clock, links::EventLog& log);
 
     // Whether a full library load is running: the automatic numbers then come from the table
     // built for that load. Filled by the library scan; until then no load counts as running.
@@ -45,6 +46,33 @@ public:
     DirectoryInfo AutoNameNewAudioFile(const std::filesystem::path& path);
 
 private:
+    // What a file's name says, split at "+", and what its tags add when it is uncoded.
+    struct NameAndTags;
+    // The fields of a coded name, as the entry and the new name take them.
+    struct CodedFields;
+
+    // Splits the name without its extension into at most eleven trimmed pieces.
+    static NameAndTags readName(const std::filesystem::path& path);
+    // Titles, artists, intro, extro, category and dates from the file's tags.
+    void readTags(const std::filesystem::path& path, NameAndTags& name);
+    // The name's cart number, else the next automatic one; nullopt (logged) when none is left.
+    std::optional<std::string> assignCartNumber(const NameAndTags& name);
+    // Title, text, intro, extro, type, dates, flag and runtime piece checked or defaulted.
+    static CodedFields fieldsFromName(const NameAndTags& name, std::string cart);
+    // The runtime the name carries, else the measured one; false when it cannot be measured.
+    bool takeRuntime(const std::filesystem::path& path, CodedFields& fields);
+    // Spot lengths rounded, long tagged untyped audio made music.
+    static void applyLengthRules(CodedFields& fields, const NameAndTags& name);
+    void moveToDeletedFiles(const std::filesystem::path& path, std::string reason);
+    // Control characters and what may not stand in a file name become "_".
+    static void cleanForFileName(CodedFields& fields);
+    static DirectoryInfo entryOf(const std::filesystem::path& path, const CodedFields& fields);
+    static std::string codedNameOf(const CodedFields& fields, const NameAndTags& name);
+    // The file's path after renaming it to `codedName`: never over another file; on a clash
+    // the old path, and a log line.
+    std::filesystem::path renameToCodedName(const std::filesystem::path& path,
+                                            const std::string& codedName, const std::string& cart);
+
     const Directory& directory_;
     AutoCartNumberTable& numbers_;
     UsedCartNumbers& usedCartNumbers_;

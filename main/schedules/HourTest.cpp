@@ -49,7 +49,48 @@ struct Entry {
     std::string cart;            // the cart number the log names
 };
 
+// Only the first event of the midnight hour can be timed to its very start, which the play
+// list would take for the hour before.
+bool movesBeforeMidnight(int hour, int position, const SchedRecord& record) {
+    return hour == 0 && position == 1 && platform::trim(record.timedFlag.str()) == "T";
+}
+
+// An automated or satellite hour left empty still breaks for the station ID on time: a timed
+// break and the ID ten seconds before the hour ends.
+std::vector<SchedRecord> breakForStationId(int hour) {
+    const std::string start = std::to_string(hour * 36000 + 35900);
+    SchedRecord tbreak;
+    tbreak.cartNo = "TBREAK";
+    tbreak.title = "Timed Break";
+    tbreak.timedFlag = "T";
+    tbreak.eventType = "?";
+    tbreak.startTenths = start;
+    SchedRecord id;
+    id.cartNo = "ID";
+    id.title = "station ID";
+    id.eventType = "I";
+    id.startTenths = start;
+    return {tbreak, id};
+}
+
 } // namespace
+
+struct HourTest::Run {
+    bool testMode = false; // report only: nothing is changed or logged
+    int hour = 0;
+    int airDay = 0;      // the day number the start and kill dates are tested against
+    std::string airType; // the hour's air-schedule type, trimmed
+    std::string dayHour; // "Day:d Hour:h", how the log names the hour
+    // What each position names, by position (1..kHourEvents).
+    std::vector<Entry> entries = std::vector<Entry>(kHourEvents + 1);
+    // The library folder, listed once for the rotation look-ups.
+    std::optional<std::vector<std::string>> folderNames;
+    // The events kept so far, in order.
+    std::vector<SchedRecord> events;
+    bool headLogged = false; // the LOADHOUR line opened the log's block of changes
+    std::string report = std::string(kReportHead) + "\n\r";
+    HourTestResult result;
+};
 
 HourTest::HourTest(library::CartChecker& checker, const library::LibrarySettings& settings,
                    const AirSchedule& air, const WeekScheduleStore& store, links::EventLog& log,
@@ -59,46 +100,54 @@ HourTest::HourTest(library::CartChecker& checker, const library::LibrarySettings
 
 HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSchedArray& buffer,
                                                   int day, int hour) {
-    HourTestResult result;
     if (day < 1 || day > kSchedDays || hour < 0 || hour >= kSchedHours)
-        return result;
-    const bool testMode = platform::equalsIgnoreCase(platform::trim(mode), "TEST");
-
-    // The date the hour airs on, for the start and kill dates.
-    int dateOffset = 0;
-    const platform::CivilTime now = clock_.localTime();
-    if (testMode) {
+        return {};
+    Run run;
+    run.testMode = platform::equalsIgnoreCase(platform::trim(mode), "TEST");
+    run.hour = hour;
+    // A report tests the hour as the on-air week file holds it.
+    if (run.testMode)
         store_.LoadTempHourScheduleToTemparray(buffer, day, hour);
+    run.airDay = airDayOf(run.testMode, day, hour);
+    run.airType = platform::trim(air_.GetAirSchedType(day, hour));
+    run.dayHour = "Day:" + std::to_string(day) + " Hour:" + std::to_string(hour);
+
+    findHourEvents(run, buffer);
+    // The report ends each pass's lines with an empty line.
+    for (int p = 1; p <= kHourEvents; ++p)
+        checkEvent(run, buffer, p);
+    run.report += "\n\r";
+    removeEmptyBreaks(run);
+    run.report += "\n\r";
+
+    if (run.events.empty() && (run.airType == "A" || run.airType == "S"))
+        run.events = breakForStationId(hour);
+
+    if (run.testMode)
+        writeReport(run);
+    else
+        endHour(run, buffer);
+    return run.result;
+}
+
+int HourTest::airDayOf(bool nextAiring, int day, int hour) const {
+    int offset = 0;
+    if (nextAiring) {
+        const platform::CivilTime now = clock_.localTime();
         const int today = now.dayOfWeek;
         if (day > today)
-            dateOffset = day - today;
+            offset = day - today;
         else if (day < today)
-            dateOffset = 7 - today + day;
+            offset = 7 - today + day;
         else
-            dateOffset = now.hour > hour ? 7 : 0;
+            offset = now.hour > hour ? 7 : 0;
     }
-    const int airDay = checker_.today() + dateOffset;
-    const std::string airType = platform::trim(air_.GetAirSchedType(day, hour));
-    const std::string dayHour = "Day:" + std::to_string(day) + " Hour:" + std::to_string(hour);
+    return checker_.today() + offset;
+}
 
-    // The library folder listed once, for the rotation test.
-    std::optional<std::vector<std::string>> folderNames;
-    auto hasRotationMember = [&](const std::string& key) {
-        if (!folderNames)
-            folderNames = platform::listRegularFiles(checker_.libraryDir);
-        for (const std::string& name : *folderNames) {
-            const std::string part = library::folderEntryCartPart(name);
-            if (part.find('-') != std::string::npos &&
-                platform::trim(library::RemoveDash(part)) == key)
-                return true;
-        }
-        return false;
-    };
-
-    // 3. Look each position up.
-    std::vector<Entry> entries(kHourEvents + 1);
+void HourTest::findHourEvents(Run& run, const HourSchedArray& buffer) const {
     for (int p = 1; p <= kHourEvents; ++p) {
-        Entry& e = entries[static_cast<std::size_t>(p)];
+        Entry& e = run.entries[static_cast<std::size_t>(p)];
         const std::string cart = platform::trim(buffer[p].cartNo.str());
         if (cart.empty()) {
             e.look = Look::Empty;
@@ -109,7 +158,7 @@ HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSch
             e.look = Look::Found;
             e.info = checker_.GetRealDirInfoByCartnoFromLibraryFolder(cart);
             e.cart = platform::trim(e.info.Cart.str());
-        } else if (hasRotationMember(platform::toUpperAscii(cart))) {
+        } else if (hasRotationMember(run, platform::toUpperAscii(cart))) {
             // A rotation has no file of its own; a member in the library lets it air.
             e.look = Look::Rotation;
             e.cart = cart;
@@ -118,137 +167,124 @@ HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSch
             e.cart = "NOTEXIST";
         }
     }
+}
 
-    bool headLogged = false;
-    auto logChange = [&](const std::string& code, const std::string& title,
-                         const std::string& reason) {
-        result.changed = true;
-        if (testMode)
-            return;
-        if (!headLogged) {
-            headLogged = true;
-            log_.UpdateEventLog("X", "LOADHOUR", dayHour, "",
-                                "CHANGED EVENTS WHILE LOADING AN HOUR TO THE PLAY LIST (" +
-                                    dayHour + ")");
-        }
-        log_.UpdateEventLog("X", code, platform::cutChars(title, 24), "", reason);
-    };
-    std::string report = std::string(kReportHead) + "\n\r";
-
-    // 4. First pass.
-    std::vector<SchedRecord> kept;
-    for (int p = 1; p <= kHourEvents; ++p) {
-        const Entry& e = entries[static_cast<std::size_t>(p)];
-        SchedRecord record = buffer[p];
-        const std::string cart = trimUpper(record.cartNo.str());
-        bool clear = false;
-        std::string reason;
-        if (e.look == Look::Empty) {
-            if (p < kHourEvents && !platform::trim(buffer[p + 1].cartNo.str()).empty()) {
-                clear = true;
-                reason = kBlankReason;
-            }
-        } else if (e.look == Look::NotFound) {
-            clear = true;
-            reason = "cleared non-existing cart number: " + platform::trim(record.cartNo.str()) +
-                     kLoading;
-        } else {
-            const bool special = e.look == Look::Special;
-            if ((airType == "S" || airType == "A") && cart == "BREAK") {
-                clear = true;
-                reason = kBreakReason;
-            }
-            if (airType != "S" && cart == "FBREAK") {
-                clear = true;
-                reason = kFbreakReason;
-            }
-            const std::string original = platform::trim(record.cartNo.str());
-            if (settings_.startKillDate()) {
-                if (!special &&
-                    !checker_.TestStartKillDateAndExistenceIncludingRotationsFromLibrary(original,
-                                                                                         airDay)) {
-                    clear = true;
-                    reason = "cleared out of date cart number: " + original + kLoading;
-                }
-            } else if (e.look == Look::Found && !library::cartFileExists(e.info.Path.str())) {
-                clear = true;
-                reason = "cleared non-existing cart number: " + original + kLoading;
-            }
-        }
-        bool moved = false;
-        if (hour == 0 && p == 1 && platform::trim(record.timedFlag.str()) == "T") {
-            record.startTenths = kMovedStart;
-            reason = kMovedReason;
-            moved = true;
-        }
-        if (clear) {
-            ++result.cleared;
-            logChange("CLREVENT", e.cart + " cleared in load", reason);
-            report += "   Line: " + std::to_string(p) + ")  " + reason + "\n\r";
-        } else {
-            if (moved)
-                logChange("CHGEVENT", platform::trim(record.cartNo.str()) + " changed in load",
-                          reason);
-            kept.push_back(record);
-        }
+bool HourTest::hasRotationMember(Run& run, const std::string& key) const {
+    if (!run.folderNames)
+        run.folderNames = platform::listRegularFiles(checker_.libraryDir);
+    for (const std::string& name : *run.folderNames) {
+        const std::string part = library::folderEntryCartPart(name);
+        if (part.find('-') != std::string::npos && platform::trim(library::RemoveDash(part)) == key)
+            return true;
     }
-    report += "\n\r";
+    return false;
+}
 
+void HourTest::checkEvent(Run& run, const HourSchedArray& buffer, int position) {
+    SchedRecord record = buffer[position];
+    const std::optional<std::string> reason = reasonToClear(run, buffer, position);
+    const bool moved = movesBeforeMidnight(run.hour, position, record);
+    if (moved)
+        record.startTenths = kMovedStart;
+    if (reason) {
+        // A cleared event that would also have moved is logged with the move's reason.
+        const Entry& e = run.entries[static_cast<std::size_t>(position)];
+        clearEvent(run, position, e.cart, moved ? std::string(kMovedReason) : *reason);
+        return;
+    }
+    if (moved)
+        changeEvent(run, record, kMovedReason);
     // Empty positions left between events would end the hour early and drop every event after
     // them unlogged; the hour is the kept events in order.
-    std::vector<SchedRecord> events;
-    for (const SchedRecord& r : kept)
-        if (!r.isFree())
-            events.push_back(r);
+    if (!record.isFree())
+        run.events.push_back(record);
+}
 
-    // 5. Second pass: a break directly followed by another break is empty.
-    std::vector<SchedRecord> final;
-    for (std::size_t k = 0; k < events.size(); ++k) {
-        if (k + 1 < events.size() && isBreak(events[k]) && isBreak(events[k + 1])) {
-            const std::string cart = trimUpper(events[k].cartNo.str());
-            const std::string reason = "removed an empty " + cart + kLoading;
-            ++result.cleared;
-            logChange("CLREVENT", cart + " cleared in load", reason);
-            report += "   Line: " + std::to_string(k + 1) + ")  " + reason + "\n\r";
+std::optional<std::string> HourTest::reasonToClear(const Run& run, const HourSchedArray& buffer,
+                                                   int position) const {
+    const Entry& e = run.entries[static_cast<std::size_t>(position)];
+    const SchedRecord& record = buffer[position];
+    if (e.look == Look::Empty) {
+        // A blank line before an event would end the hour there.
+        if (position < kHourEvents && !platform::trim(buffer[position + 1].cartNo.str()).empty())
+            return kBlankReason;
+        return std::nullopt;
+    }
+    if (e.look == Look::NotFound)
+        return "cleared non-existing cart number: " + platform::trim(record.cartNo.str()) +
+               kLoading;
+
+    // Where more than one rule applies, the last one names the reason.
+    std::optional<std::string> reason;
+    const std::string cart = trimUpper(record.cartNo.str());
+    // A satellite or automated hour has no operator to end a manual break.
+    if ((run.airType == "S" || run.airType == "A") && cart == "BREAK")
+        reason = kBreakReason;
+    // Only a satellite hour has the network's breaks to fill.
+    if (run.airType != "S" && cart == "FBREAK")
+        reason = kFbreakReason;
+    const std::string original = platform::trim(record.cartNo.str());
+    if (settings_.startKillDate()) {
+        if (e.look != Look::Special &&
+            !checker_.TestStartKillDateAndExistenceIncludingRotationsFromLibrary(original,
+                                                                                 run.airDay))
+            reason = "cleared out of date cart number: " + original + kLoading;
+    } else if (e.look == Look::Found && !library::cartFileExists(e.info.Path.str())) {
+        reason = "cleared non-existing cart number: " + original + kLoading;
+    }
+    return reason;
+}
+
+void HourTest::removeEmptyBreaks(Run& run) {
+    std::vector<SchedRecord> kept;
+    for (std::size_t k = 0; k < run.events.size(); ++k) {
+        if (k + 1 < run.events.size() && isBreak(run.events[k]) && isBreak(run.events[k + 1])) {
+            const std::string cart = trimUpper(run.events[k].cartNo.str());
+            clearEvent(run, static_cast<int>(k) + 1, cart, "removed an empty " + cart + kLoading);
             continue;
         }
-        final.push_back(events[k]);
+        kept.push_back(run.events[k]);
     }
-    report += "\n\r";
+    run.events = std::move(kept);
+}
 
-    // 6. An automated or satellite hour left empty still breaks for the station ID on time.
-    if (final.empty() && (airType == "A" || airType == "S")) {
-        const std::string start = std::to_string(hour * 36000 + 35900);
-        SchedRecord tbreak;
-        tbreak.cartNo = "TBREAK";
-        tbreak.title = "Timed Break";
-        tbreak.timedFlag = "T";
-        tbreak.eventType = "?";
-        tbreak.startTenths = start;
-        SchedRecord id;
-        id.cartNo = "ID";
-        id.title = "station ID";
-        id.eventType = "I";
-        id.startTenths = start;
-        final = {tbreak, id};
+void HourTest::clearEvent(Run& run, int line, const std::string& cart, const std::string& reason) {
+    ++run.result.cleared;
+    logChange(run, "CLREVENT", cart + " cleared in load", reason);
+    run.report += "   Line: " + std::to_string(line) + ")  " + reason + "\n\r";
+}
+
+void HourTest::changeEvent(Run& run, const SchedRecord& record, const std::string& reason) {
+    logChange(run, "CHGEVENT", platform::trim(record.cartNo.str()) + " changed in load", reason);
+}
+
+void HourTest::logChange(Run& run, const std::string& code, const std::string& title,
+                         const std::string& reason) {
+    run.result.changed = true;
+    if (run.testMode)
+        return;
+    if (!run.headLogged) {
+        run.headLogged = true;
+        log_.UpdateEventLog("X", "LOADHOUR", run.dayHour, "",
+                            "CHANGED EVENTS WHILE LOADING AN HOUR TO THE PLAY LIST (" +
+                                run.dayHour + ")");
     }
+    log_.UpdateEventLog("X", code, platform::cutChars(title, 24), "", reason);
+}
 
-    if (testMode) {
-        result.report = result.changed ? report : kNoErrors;
-        dialogs_.message(result.report);
-        return result;
-    }
-
-    // 7. The result replaces the buffer.
+void HourTest::endHour(Run& run, HourSchedArray& buffer) {
     buffer.blank();
-    for (std::size_t k = 0; k < final.size() && k < static_cast<std::size_t>(kHourEvents); ++k)
-        buffer[static_cast<int>(k) + 1] = final[k];
-
-    if (headLogged)
+    for (std::size_t k = 0; k < run.events.size() && k < static_cast<std::size_t>(kHourEvents); ++k)
+        buffer[static_cast<int>(k) + 1] = run.events[k];
+    if (run.headLogged)
         log_.UpdateEventLog("X", "ENDLDHR", "end test while loading hour", "",
                             "END CHANGING EVENTS WHILE LOADING AN HOUR TO THE PLAY LIST (" +
-                                dayHour + ")");
-    return result;
+                                run.dayHour + ")");
+}
+
+void HourTest::writeReport(Run& run) {
+    run.result.report = run.result.changed ? run.report : kNoErrors;
+    dialogs_.message(run.result.report);
 }
 
 } // namespace kestrane::schedules

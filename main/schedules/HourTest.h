@@ -2,6 +2,7 @@
 
 #include "main/schedules/SchedRecord.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,33 @@ public:
                                             int hour);
 
 private:
+    // One run over one hour: its look-ups, the events kept so far and what was changed.
+    struct Run;
+
+    // The day number the start and kill dates are tested against: today for a load, the
+    // hour's next airing for a report.
+    int airDayOf(bool nextAiring, int day, int hour) const;
+    // Finds what each position of the hour names: nothing, a special event, a library file,
+    // a rotation with a member in the library, or a cart that does not exist.
+    void findHourEvents(Run& run, const HourSchedArray& buffer) const;
+    bool hasRotationMember(Run& run, const std::string& key) const;
+    // First pass, one position: cleared when it would fail on the air, else kept (a timed
+    // first event of midnight moved before it).
+    void checkEvent(Run& run, const HourSchedArray& buffer, int position);
+    // Why the event at `position` may not air; nullopt when it may.
+    std::optional<std::string> reasonToClear(const Run& run, const HourSchedArray& buffer,
+                                             int position) const;
+    // Second pass: a break directly followed by another break is empty and goes.
+    void removeEmptyBreaks(Run& run);
+    void clearEvent(Run& run, int line, const std::string& cart, const std::string& reason);
+    void changeEvent(Run& run, const SchedRecord& record, const std::string& reason);
+    void logChange(Run& run, const std::string& code, const std::string& title,
+                   const std::string& reason);
+    // The corrected hour replaces the buffer and the log's block of changes is closed.
+    void endHour(Run& run, HourSchedArray& buffer);
+    // Report mode: the operator sees the lines of both passes, or that nothing would change.
+    void writeReport(Run& run);
+
     library::CartChecker& checker_;
     const library::LibrarySettings& settings_;
     const AirSchedule& air_;

@@ -12,8 +12,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kestrane::library::AudioFileProbe;
 using kestrane::library::AudioFileNaming;
+using kestrane::library::AudioFileProbe;
 using kestrane::library::AutoCartNumberTable;
 using kestrane::library::DeletedFilesMover;
 using kestrane::library::Directory;
@@ -51,9 +51,10 @@ private:
     }
 };
 
-class AudioFileNamingTest : public ::testing::Test {
-protected:
-    AudioFileNamingTest()
+// The naming over a library folder in a temporary data root, an empty directory and no
+// automatic number taken, on a simulated clock.
+struct NamingRig {
+    NamingRig()
         : library(root.dataRoot() / "Library"), mover(root.dataRoot(), log), directory(20),
           clock(platform::SimulatedClock::localDateTime(2024, 3, 5, 14, 7, 9)),
           naming(directory, numbers, used, mover, inspector, clock, log) {
@@ -68,6 +69,7 @@ protected:
     DirectoryInfo process(const std::string& name) {
         return naming.ProcessAudioFileForDirectory(library / name);
     }
+    std::vector<std::string> namesOnDisk() const { return platform::listRegularFiles(library); }
 
     testsupport::TempDataRoot root;
     fs::path library;
@@ -80,6 +82,8 @@ protected:
     platform::SimulatedClock clock;
     AudioFileNaming naming;
 };
+
+class AudioFileNamingTest : public ::testing::Test, protected NamingRig {};
 
 TEST_F(AudioFileNamingTest, CodedNameIsTakenAsItStandsWithoutOpeningTheFile) {
     const std::string name =
@@ -262,6 +266,150 @@ TEST_F(AudioFileNamingTest, ShortNamesAndMalformedPiecesAreNormalised) {
     EXPECT_EQ(fs::path(e.Path.str()).filename(),
               "77+Title+Art+00.0+03.0+O+12_31_2000+12_31_2099+0+03_25_4+.Wav");
     EXPECT_TRUE(inspector.asked.empty());
+}
+
+// What the naming made of one file: the name the file now has and the entry's fields,
+// "|"-separated in the order of the coded name.
+std::string namedAs(const DirectoryInfo& e) {
+    return fs::path(e.Path.str()).filename().string() + " = " + e.Cart.str() + "|" + e.Title.str() +
+           "|" + e.Text.str() + "|" + e.Intro.str() + "|" + e.Extro.str() + "|" + e.Type.str() +
+           "|" + e.StartDate.str() + "|" + e.KillDate.str() + "|" + e.Flag.str() + "|" +
+           e.Runtime.str();
+}
+
+TEST(AudioFileNamingRules, EachPieceOfANameIsCheckedOrFilledAndTheFileTakesItsCodedName) {
+    using TitleArtist = AudioFileProbe::TitleArtist;
+    struct Case {
+        std::string name;
+        std::optional<std::int64_t> ms; // the measured length; nullopt: not measured
+        std::string result;             // namedAs() of the entry
+        bool loadRunning = false;
+        std::optional<TitleArtist> id3 = {};
+        std::optional<AudioFileProbe::CartChunkData> chunk = {};
+        std::optional<TitleArtist> vault = {};
+    };
+    const std::string dates = "+12_31_2000+12_31_2099+0+";
+    const std::string defaults = "|36891|73050|0|";
+    const std::vector<Case> cases = {
+        // The cart number: none or one of more than eight characters takes an automatic one,
+        // from the directory, or during a library load from the table built for it.
+        {"+Song+Singer.wav", 100'000,
+         "90001+Song+Singer+00.0+00.0+X" + dates + "01_40_0+.wav = 90001|Song|Singer|00.0|00.0|X" +
+             defaults + "01:40.0"},
+        {"+Song+Singer.wav", 100'000,
+         "90000+Song+Singer+00.0+00.0+X" + dates + "01_40_0+.wav = 90000|Song|Singer|00.0|00.0|X" +
+             defaults + "01:40.0",
+         true},
+        {"123456789+Song.wav", 10'000,
+         "90001+Song+text+00.0+00.0+X" + dates + "00_10_0+.wav = 90001|Song|text|00.0|00.0|X" +
+             defaults + "00:10.0"},
+        {"ÄÖÜäöüßé+Song.wav", 10'000,
+         "ÄÖÜäöüßé+Song+text+00.0+00.0+X" + dates +
+             "00_10_0+.wav = ÄÖÜäöüßé|Song|text|00.0|00.0|X" + defaults + "00:10.0"},
+        // Title and text cut to their widths, a type piece to its first letter.
+        {"77+ABCDEFGHIJKLMNOPQRSTUVWXYZ0123+abcdefghijklmnopqrstuvwxyz0123456789XY+01.0+02.0+Music"
+         ".wav",
+         10'000,
+         "77+ABCDEFGHIJKLMNOPQRSTUVWXYZ+abcdefghijklmnopqrstuvwxyz012345678+01.0+02.0+M" + dates +
+             "00_10_0+.wav = 77|ABCDEFGHIJKLMNOPQRSTUVWXYZ|abcdefghijklmnopqrstuvwxyz012345678|01."
+             "0|02.0|M" +
+             defaults + "00:10.0"},
+        // A one-letter title or text is a type letter; a type piece still wins.
+        {"88+N+Artist+00.0+00.0+W.wav", 10'000,
+         "88+title+Artist+00.0+00.0+W" + dates + "00_10_0+.wav = 88|title|Artist|00.0|00.0|W" +
+             defaults + "00:10.0"},
+        {"89+Song+O.wav", 10'000,
+         "89+Song+text+00.0+00.0+O" + dates + "00_10_0+.wav = 89|Song|text|00.0|00.0|O" + defaults +
+             "00:10.0"},
+        // Spots: exactly 30 or 60 seconds from 28.9 to 31.1 and from 57.7 to 62.3 seconds, and
+        // neither intro nor extro.
+        {"S1+Ad+Client+01.0+02.0+S.wav", 28'800,
+         "S1+Ad+Client+00.0+00.0+S" + dates + "00_28_8+.wav = S1|Ad|Client|00.0|00.0|S" + defaults +
+             "00:28.8"},
+        {"S2+Ad+Client+01.0+02.0+S.wav", 28'900,
+         "S2+Ad+Client+00.0+00.0+S" + dates + "00_30_0+.wav = S2|Ad|Client|00.0|00.0|S" + defaults +
+             "00:30.0"},
+        {"S3+Ad+Client+01.0+02.0+S.wav", 31'100,
+         "S3+Ad+Client+00.0+00.0+S" + dates + "00_30_0+.wav = S3|Ad|Client|00.0|00.0|S" + defaults +
+             "00:30.0"},
+        {"S4+Ad+Client+01.0+02.0+S.wav", 57'600,
+         "S4+Ad+Client+00.0+00.0+S" + dates + "00_57_6+.wav = S4|Ad|Client|00.0|00.0|S" + defaults +
+             "00:57.6"},
+        {"S5+Ad+Client+01.0+02.0+S.wav", 57'700,
+         "S5+Ad+Client+00.0+00.0+S" + dates + "01_00_0+.wav = S5|Ad|Client|00.0|00.0|S" + defaults +
+             "01:00.0"},
+        {"S6+Ad+Client+01.0+02.0+S.wav", 62'400,
+         "S6+Ad+Client+00.0+00.0+S" + dates + "01_02_4+.wav = S6|Ad|Client|00.0|00.0|S" + defaults +
+             "01:02.4"},
+        // Untyped audio with a tag title is music from two minutes on.
+        {"Short.wav", 120'000,
+         "Short+Tag Title+Tag Artist+00.0+00.0+X" + dates +
+             "02_00_0+.wav = Short|Tag Title|Tag Artist|00.0|00.0|X" + defaults + "02:00.0",
+         false, TitleArtist{"Tag Title", "Tag Artist"}},
+        {"Long.wav", 120'100,
+         "Long+Tag Title+Tag Artist+00.0+00.0+M" + dates +
+             "02_00_1+.wav = Long|Tag Title|Tag Artist|00.0|00.0|M" + defaults + "02:00.1",
+         false, TitleArtist{"Tag Title", "Tag Artist"}},
+        // Without an ID3 title the other tags are read in turn; the last one found wins.
+        {"Vault.wav", 60'000,
+         "Vault+Vault Title+Vault_Artist+00.0+00.0+X" + dates +
+             "01_00_0+.wav = Vault|Vault Title|Vault_Artist|00.0|00.0|X" + defaults + "01:00.0",
+         false, TitleArtist{"", "Id3 Artist"},
+         AudioFileProbe::CartChunkData{"C", "C", "SPT", "", ""},
+         TitleArtist{"Vault Title", "Vault+Artist"}},
+        {"Chunk.wav", 60'000,
+         "Chunk+C Title+C_Artist+00.0+00.0+X+01_02_2024+12_31_2030+0+01_00_0+.wav = Chunk|C "
+         "Title|C_Artist|00.0|00.0|X|45293|47848|0|01:00.0",
+         false, std::nullopt,
+         AudioFileProbe::CartChunkData{"C Title", "C/Artist", "SPT", "01/02/2024", "12/31/2030"}},
+        // A coded name: a runtime piece that is none is measured, the flag is kept, a date
+        // as written when it is one.
+        {"56+Tune+Band+00.0+00.0+X+12_31_2000+12_31_2099+0+3m25s+.wav", 205'400,
+         "56+Tune+Band+00.0+00.0+X" + dates + "03_25_4+.wav = 56|Tune|Band|00.0|00.0|X" + defaults +
+             "03:25.4"},
+        {"57+Tune+Band+00.0+00.0+X+12_31_2000+12_31_2099+7+00_10_0+.wav", std::nullopt,
+         "57+Tune+Band+00.0+00.0+X+12_31_2000+12_31_2099+7+00_10_0+.wav = "
+         "57|Tune|Band|00.0|00.0|X|36891|"
+         "73050|7|00:10.0"},
+        {"59+Tune+Band+00.0+00.0+X+12_31_2000+12_31_2099+a:b+00_10_0+.wav", std::nullopt,
+         "59+Tune+Band+00.0+00.0+X+12_31_2000+12_31_2099+a_b+00_10_0+.wav = "
+         "59|Tune|Band|00.0|00.0|X|36891|"
+         "73050|a_b|00:10.0"},
+        {"58+Tune+Band+00.0+00.0+X+1_5_2024+13_01_2030+0+00_10_0+.wav", std::nullopt,
+         "58+Tune+Band+00.0+00.0+X+1_5_2024+12_31_2099+0+00_10_0+.wav = "
+         "58|Tune|Band|00.0|00.0|X|45296|73050|"
+         "0|00:10.0"},
+        // What may not stand in a file name, control characters included, becomes "_".
+        {"Ab\x01"
+         "c+Ti:tle?+Te*xt.wav",
+         10'000,
+         "Ab_c+Ti_tle_+Te_xt+00.0+00.0+X" + dates +
+             "00_10_0+.wav = Ab_c|Ti_tle_|Te_xt|00.0|00.0|X" + defaults + "00:10.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamingRig rig;
+        rig.directory[1].Cart = "90000";
+        rig.numbers.rebuild({"90001+Taken.wav"});
+        rig.naming.directoryLoadRunning = [&] { return c.loadRunning; };
+        rig.add(c.name);
+        if (c.ms)
+            rig.inspector.lengths[c.name] = *c.ms;
+        if (c.id3)
+            rig.inspector.id3[c.name] = *c.id3;
+        if (c.chunk)
+            rig.inspector.chunks[c.name] = *c.chunk;
+        if (c.vault)
+            rig.inspector.vault[c.name] = *c.vault;
+
+        const DirectoryInfo e = rig.process(c.name);
+
+        EXPECT_EQ(namedAs(e), c.result);
+        EXPECT_TRUE(fs::exists(e.Path.str()));
+        EXPECT_EQ(rig.namesOnDisk(), std::vector<std::string>{fs::path(e.Path.str()).filename()});
+        EXPECT_TRUE(rig.log.entries.empty());
+        EXPECT_EQ(rig.inspector.asked.count(c.name) > 0, c.ms.has_value()) << "measured";
+    }
 }
 
 TEST_F(AudioFileNamingTest, AutoRenameReadsAShortName) {
