@@ -163,7 +163,7 @@ HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSch
                 reason = kFbreakReason;
             }
             const std::string original = platform::trim(record.cartNo.str());
-            if (settings_.startKillDate()) {
+            if (settings_.startKillDate) {
                 if (!special &&
                     !checker_.TestStartKillDateAndExistenceIncludingRotationsFromLibrary(original,
                                                                                          airDay)) {

@@ -72,6 +72,7 @@ void StationProgram::wireShell() {
         hourLoader->airProtect = v.airProtect;
         hourLoader->testOn = v.testOn;
         importFolder->importIdleThreshold = v.importAudioTime;
+        applyLibrarySettings();
     };
 
     // Shutdown.
