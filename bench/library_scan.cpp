@@ -95,20 +95,39 @@ Library& library() {
     return lib;
 }
 
+// The rest of the station, as quiet as it can be: an empty play list, no log, no sound set-up.
+struct Quiet final : ScheduleSlots,
+                     StartUpNotes,
+                     ScanFileReader,
+                     DirectoryReloadListener,
+                     SoundSetUp,
+                     RandomPlay {
+    int slotDirNumber(int) const override { return 0; }
+    void setSlot1DirNumber(int) override {}
+    void add(const std::string&) override {}
+    void releaseFile() override {}
+    void onDirectoryReloaded(const Directory&) override {}
+    void setUpSoundDevices() override {}
+    void setRandomListPlay(bool, bool) override {}
+};
+
 // The station's library objects over the generated folder.
 struct Rig {
     Rig()
         : clock(std::chrono::system_clock::now()), directory(kLibrarySize),
-          mover(library().root, log), naming(directory, numbers, usedCartNumbers, mover, inspector, clock, log),
-          checker(directory, naming, log, clock, settings, random),
+          mover(library().root, log),
+          naming(directory, numbers, usedCartNumbers, mover, inspector, clock, log),
+          checker(directory, naming, ports, log, clock, settings, random),
           views(directory,
                 SearchViewArrays{titleDirectory, textdirectory, titleListLower, titleListUpper,
                                  textListLower, textListUpper, runTimeList, titleList, textList},
-                settings),
+                checker, settings),
           rotations(directory, checker, log, settings, random,
                     library().root / "KestraneSetup" / "CartRotations.txt"),
           scan(directory, views, checker, rotations, naming, numbers, mover, log, dialogs, clock,
-               clock, settings, LibraryScan::Places{library().root / "KestraneSetup"}) {
+               clock, settings,
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports},
+               LibraryScan::Places{library().root / "KestraneSetup"}) {
         checker.libraryDir = library().folder;
         scan.libraryDir = library().folder;
     }
@@ -134,6 +153,9 @@ struct Rig {
     AudioFileNaming naming;
     LibrarySettings settings;
     RandomSource random{1};
+    Quiet ports;
+    NoRecorder recorder;
+    NoCartWall cartWall;
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;

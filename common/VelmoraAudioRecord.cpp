@@ -1,5 +1,8 @@
 #include "common/VelmoraAudioRecord.h"
 
+#include "common/AudioLength.h"
+#include "common/CartFileName.h"
+
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -98,28 +101,34 @@ VelmoraAudioRecord chooseVelmoraRecord(std::string_view mode,
 
 VelmoraAudioRecord Read_VelmoraAudioRecord_FromFile(std::string_view mode,
                                                     const std::filesystem::path& file,
-                                                    const VelmoraRecordHooks& hooks) {
-    std::optional<ParsedFileName> name;
-    if (hooks.parseFilename)
-        name = hooks.parseFilename(file.filename().string());
+                                                    const VelmoraPackFields& packFields) {
+    const auto measure = [](const std::filesystem::path& p) -> std::optional<std::int64_t> {
+        const AudioLength length = GetLengthOfAudioFile(p);
+        if (!length.ok)
+            return std::nullopt;
+        return length.milliseconds;
+    };
+    const filenamedatarecord r = ParseFilename(file, measure);
+    const std::optional<ParsedFileName> name = ParsedFileName{
+        r.cart, r.title, r.text, r.intro, r.extro, r.type, r.startDate, r.killDate, r.runtime};
     std::optional<VelmoraAudioRecord> footer;
     if (const auto tail = readLastBytes(file, kVelmoraFooterBytes)) {
         footer = readVelmoraFooter(bytesOf(*tail));
-        if (footer && hooks.packFields)
-            footer = hooks.packFields(*footer);
+        if (footer && packFields)
+            footer = packFields(*footer);
     }
     return chooseVelmoraRecord(mode, footer, name);
 }
 
 std::string Write_VelmoraAudioRecord_ToFile(const std::filesystem::path& file,
                                             const VelmoraAudioRecord& record,
-                                            const VelmoraRecordHooks& hooks) {
+                                            const VelmoraSaveFilename& saveFilenameWithRecord) {
     const bool audio = platform::hasExtension(file, ".wav") ||
                        platform::hasExtension(file, ".mp2") || platform::hasExtension(file, ".mp3");
     if (!audio)
         return kNotWavMp2Mp3;
-    if (hooks.saveFilenameWithRecord)
-        hooks.saveFilenameWithRecord(file, record);
+    if (saveFilenameWithRecord)
+        saveFilenameWithRecord(file, record);
     return {};
 }
 

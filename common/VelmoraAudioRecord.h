@@ -92,18 +92,14 @@ struct ParsedFileName {
     std::string cart, title, text, intro, extro, type, startDate, killDate, runTime;
 };
 
-// Collaborators owned by other parts of the library.
-struct VelmoraRecordHooks {
-    // Parses a coded file name (name without folder). Empty: no file-name data.
-    std::function<std::optional<ParsedFileName>(std::string_view fileName)> parseFilename;
-    // Checks and normalises packed field texts (times, run time, dates). Empty: the texts are
-    // kept as read, cut to capacity.
-    std::function<VelmoraAudioRecord(const VelmoraAudioRecord&)> packFields;
-    // Renames the file to the coded name built from the record (and moves its tagged text).
-    // Empty: nothing is saved.
-    std::function<void(const std::filesystem::path&, const VelmoraAudioRecord&)>
-        saveFilenameWithRecord;
-};
+// What the Library Manager (its only user) adds to reading and saving a record.
+// Checks and normalises packed field texts (times, run time, dates). Empty: the texts are kept
+// as read, cut to capacity.
+using VelmoraPackFields = std::function<VelmoraAudioRecord(const VelmoraAudioRecord&)>;
+// Renames the file to the coded name built from the record (and moves its tagged text). Empty:
+// nothing is saved.
+using VelmoraSaveFilename =
+    std::function<void(const std::filesystem::path&, const VelmoraAudioRecord&)>;
 
 // The record a file's name gives: cart, title, text, intro, extro, type, dates and run time.
 VelmoraAudioRecord recordFromFileName(const ParsedFileName& name);
@@ -124,10 +120,11 @@ VelmoraAudioRecord chooseVelmoraRecord(std::string_view mode,
                                        const std::optional<VelmoraAudioRecord>& footer,
                                        const std::optional<ParsedFileName>& name);
 
-// Reads the last 400 bytes of the file and the file's name.
+// Reads the last 400 bytes of the file and the file's name (ParseFilename; the audio is
+// measured only when the name carries no run time).
 VelmoraAudioRecord Read_VelmoraAudioRecord_FromFile(std::string_view mode,
                                                     const std::filesystem::path& file,
-                                                    const VelmoraRecordHooks& hooks);
+                                                    const VelmoraPackFields& packFields = {});
 
 inline constexpr const char* kNotWavMp2Mp3 =
     "This is not a WAV, MP2, or MP3 file and can not be saved";
@@ -136,6 +133,6 @@ inline constexpr const char* kNotWavMp2Mp3 =
 // ".MP3" files (any case) are saved; for any other the message to show is returned, else "".
 std::string Write_VelmoraAudioRecord_ToFile(const std::filesystem::path& file,
                                             const VelmoraAudioRecord& record,
-                                            const VelmoraRecordHooks& hooks);
+                                            const VelmoraSaveFilename& saveFilenameWithRecord = {});
 
 } // namespace common

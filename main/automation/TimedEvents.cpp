@@ -206,14 +206,13 @@ bool TimedEvents::CartCheckForBreak(std::string_view cart) {
         return true;
     if (c == "NOTE")
         return false;
-    if (checker_.hooks.PanelsDisable)
-        checker_.hooks.PanelsDisable();
+    checker_.view().showPanelsEnabled(false);
     bool ok = false;
     const int d = checker_.FindDirectory(c);
     const library::Directory& dir = list_.directory();
     if (d >= 1 && d <= dir.DirectoryCount && library::cartFileExists(dir[d].Path.str())) {
         ok = true;
-        if (settings_.startKillDate()) {
+        if (settings_.startKillDate) {
             const int today = checker_.today();
             const auto start = library::dateFieldDay(dir[d].StartDate.str());
             const auto kill = library::dateFieldDay(dir[d].KillDate.str());
@@ -221,8 +220,7 @@ bool TimedEvents::CartCheckForBreak(std::string_view cart) {
                 ok = false;
         }
     }
-    if (checker_.hooks.PanelsEnable)
-        checker_.hooks.PanelsEnable();
+    checker_.view().showPanelsEnabled(true);
     return ok;
 }
 

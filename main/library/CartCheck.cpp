@@ -42,11 +42,6 @@ std::string dayText(int day) {
     return common::DateFromDayNumber(day, '/').value_or(std::to_string(day));
 }
 
-template <class F> void call(const F& hook) {
-    if (hook)
-        hook();
-}
-
 } // namespace
 
 // --- cart-number texts -------------------------------------------------------------------
@@ -118,11 +113,11 @@ std::uint32_t cartTypeColour(std::string_view type) {
 
 // --- the checker ---------------------------------------------------------------------------
 
-CartChecker::CartChecker(Directory& directory, AudioFileNaming& naming, links::EventLog& log,
-                         const platform::Clock& clock, const LibrarySettings& settings,
-                         RandomSource& random)
-    : directory_(directory), naming_(naming), log_(log), clock_(clock), settings_(settings),
-      random_(random) {}
+CartChecker::CartChecker(Directory& directory, AudioFileNaming& naming, ScheduleSlots& slots,
+                         links::EventLog& log, const platform::Clock& clock,
+                         const LibrarySettings& settings, RandomSource& random)
+    : directory_(directory), naming_(naming), slots_(slots), log_(log), clock_(clock),
+      settings_(settings), random_(random) {}
 
 int CartChecker::today() const {
     return dayNumberOf(clock_.localTime());
@@ -229,7 +224,7 @@ DirectoryInfo CartChecker::GetDirinfoFromCartno(std::string_view cart) const {
 }
 
 DirectoryInfo CartChecker::DirRecordFromSchedulePos(int position) const {
-    const int dirNumber = hooks.scheduleDirNumber ? hooks.scheduleDirNumber(position) : 0;
+    const int dirNumber = slots_.slotDirNumber(position);
     const DirRef ref = decodeDirNumber(dirNumber, directory_.LibrarySize());
     switch (ref.kind) {
     case DirKind::Library:
@@ -267,8 +262,8 @@ bool CartChecker::CartCheck(std::string_view cart, int context) {
         result = false;
         status = cartstatus::kNote;
     } else {
-        call(hooks.PanelsDisable);
-        const bool dateOption = settings_.startKillDate();
+        view_->showPanelsEnabled(false);
+        const bool dateOption = settings_.startKillDate;
         int index = FindDirectory(number);
         const int count = directory_.DirectoryCount;
 
@@ -289,8 +284,7 @@ bool CartChecker::CartCheck(std::string_view cart, int context) {
         }
 
         auto show = [&](const std::string& text, int style) {
-            if (hooks.showMessage)
-                hooks.showMessage(text, style);
+            view_->showMessagePanel(text, style);
         };
         if (index > count || !directory_.validIndex(index)) {
             show("Cart is not in your Directory", 1);
@@ -324,14 +318,14 @@ bool CartChecker::CartCheck(std::string_view cart, int context) {
                 result = true;
             }
         }
-        call(hooks.PanelsEnable);
+        view_->showPanelsEnabled(true);
         if (member)
             result = true;
     }
 
     // A failed spot or short item at the head of the list is replaced by an autofill cart.
     if (!result && number != "NOTE") {
-        const int slot1 = hooks.scheduleDirNumber ? hooks.scheduleDirNumber(1) : 0;
+        const int slot1 = slots_.slotDirNumber(1);
         if (decodeDirNumber(slot1, directory_.LibrarySize()).kind == DirKind::Library &&
             autofillReplaces(directory_[slot1].Type.str())) {
             result = findautofill();
@@ -379,15 +373,14 @@ int CartChecker::autofillCandidatePick(std::int32_t target, int& lastPosition) {
 }
 
 bool CartChecker::findautofill() {
-    const int slot1 = hooks.scheduleDirNumber ? hooks.scheduleDirNumber(1) : 0;
+    const int slot1 = slots_.slotDirNumber(1);
     std::int32_t target = -1;
     if (decodeDirNumber(slot1, directory_.LibrarySize()).kind == DirKind::Library)
         target = runtimeTenths(directory_[slot1].Runtime.str());
     const int pick = autofillCandidatePick(target, lastAutofillPosition_);
     if (pick < 0)
         return false;
-    if (hooks.setSlot1DirNumber)
-        hooks.setSlot1DirNumber(pick);
+    slots_.setSlot1DirNumber(pick);
     return true;
 }
 
@@ -405,27 +398,23 @@ int CartChecker::FindAutofillbyLength(std::string_view runtime) {
 }
 
 void CartChecker::CheckStartKillDate(int index, int line) {
-    if (!hooks.showDateMark)
-        return;
-    hooks.showDateMark(line, "");
+    view_->showSearchLineDateMark(line, "");
     if (!directory_.validIndex(index))
         return;
     const std::string mark = startKillDateMark(directory_[index], today());
     if (!mark.empty())
-        hooks.showDateMark(line, mark);
+        view_->showSearchLineDateMark(line, mark);
 }
 
 void CartChecker::CheckStartKillDateDirectory(int index) {
-    if (hooks.showDirectoryDateMark)
-        hooks.showDirectoryDateMark("");
+    view_->showCartDisplayDateMark("");
     if (!directory_.validIndex(index))
         return;
     const std::string mark = startKillDateMark(directory_[index], today());
     if (mark.empty())
         return;
-    if (hooks.showDirectoryDateMark)
-        hooks.showDirectoryDateMark(mark);
-    call(hooks.DirectoryDeselect);
+    view_->showCartDisplayDateMark(mark);
+    view_->deselectCartDisplay();
 }
 
 std::string CartChecker::IsStartKillDateOK2(std::string_view cart, int day) {

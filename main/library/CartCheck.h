@@ -3,12 +3,12 @@
 #include "main/library/AudioFileNaming.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,32 +70,28 @@ inline constexpr const char* kNote = "NO";
 inline constexpr const char* kAutofilled = "AU";
 } // namespace cartstatus
 
-// Calls into the play list, the main window and the search screen, built elsewhere. Each does
-// nothing (or the documented neutral thing) until its owner fills it.
-struct CartCheckHooks {
-    // Dir# held by a play-list slot (1..500); unfilled: 0, an empty slot.
-    std::function<int(int slot)> scheduleDirNumber;
-    // Puts a Dir# into slot 1 (the other rows of the slot stay); unfilled: nothing.
-    std::function<void(int dirNumber)> setSlot1DirNumber;
-    // The message panel pnlMessage: its label text and the look (Shadow style 1 or 3).
-    std::function<void(const std::string& text, int style)> showMessage;
-    std::function<void()> PanelsDisable;
-    std::function<void()> PanelsEnable;
-    // Shows a date mark on list line 1..30 (an empty text hides it).
-    std::function<void(int line, const std::string& mark)> showDateMark;
-    // The same for the single cart display lblDirectoryStartKillDate.
-    std::function<void(const std::string& mark)> showDirectoryDateMark;
-    // Deselects the single cart display (DirectoryDeselect).
-    std::function<void()> DirectoryDeselect;
+// Slot 1 of the on-air play list and the Dir# every slot holds, as the check reads and autofills
+// them.
+class ScheduleSlots {
+public:
+    virtual ~ScheduleSlots() = default;
+    // Dir# held by a play-list slot (1..500); 0 for an empty slot or one out of range.
+    virtual int slotDirNumber(int slot) const = 0;
+    // Puts a Dir# into slot 1 (the other rows of the slot stay).
+    virtual void setSlot1DirNumber(int dirNumber) = 0;
 };
 
 class CartChecker {
 public:
-    CartChecker(Directory& directory, AudioFileNaming& naming, links::EventLog& log,
-                const platform::Clock& clock, const LibrarySettings& settings,
+    CartChecker(Directory& directory, AudioFileNaming& naming, ScheduleSlots& slots,
+                links::EventLog& log, const platform::Clock& clock, const LibrarySettings& settings,
                 RandomSource& random);
 
-    CartCheckHooks hooks;
+    // What a check shows goes to `view` (nothing until a window attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
+    // The view the check shows through: other checks of carts lock the main window's panels
+    // through it too.
+    LibraryView& view() { return *view_; }
 
     // The library folder the folder searches walk (the setup's library path).
     std::filesystem::path libraryDir;
@@ -157,11 +153,14 @@ private:
 
     Directory& directory_;
     AudioFileNaming& naming_;
+    ScheduleSlots& slots_;
     links::EventLog& log_;
     const platform::Clock& clock_;
     const LibrarySettings& settings_;
     RandomSource& random_;
 
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
     bool cartCheckRunning_ = false;
     std::string cartCheckStatus_;
     int lastAutofillPosition_ = 0;

@@ -22,7 +22,7 @@ CartRotations::CartRotations(Directory& directory, CartChecker& checker, links::
 int CartRotations::Query_Rotation(std::string_view cart) {
     const std::string base = RemoveDash(cart);
     members_.clear();
-    const bool dateOption = settings_.startKillDate();
+    const bool dateOption = settings_.startKillDate;
     const int today = checker_.today();
     const int count = directory_.DirectoryCount;
 
@@ -64,7 +64,7 @@ int CartRotations::Query_Rotation(std::string_view cart) {
     }
 
     if (!list.empty()) {
-        if (settings_.randomCartRotation()) {
+        if (settings_.randomCartRotation) {
             std::uniform_int_distribution<std::size_t> pick(0, list.size() - 1);
             return list[pick(random_)];
         }

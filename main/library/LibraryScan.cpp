@@ -20,11 +20,6 @@ namespace {
 // Line break of the station's messages.
 constexpr const char* kBr = "\n\r";
 
-template <class F> void call(const F& hook) {
-    if (hook)
-        hook();
-}
-
 // The file name of an entry's Path (the library folder and "/" before it).
 std::string_view fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -47,10 +42,11 @@ LibraryScan::LibraryScan(Directory& directory, SearchViews& views, CartChecker& 
                          AutoCartNumberTable& numbers, DeletedFilesMover& mover,
                          links::EventLog& log, platform::Dialogs& dialogs, platform::Clock& clock,
                          platform::TimerService& timers, const LibrarySettings& settings,
-                         Places places)
+                         Ports ports, Places places)
     : directory_(directory), views_(views), checker_(checker), rotations_(rotations),
       naming_(naming), numbers_(numbers), mover_(mover), log_(log), dialogs_(dialogs),
-      clock_(clock), timers_(timers), settings_(settings), places_(std::move(places)) {
+      clock_(clock), timers_(timers), settings_(settings), ports_(ports),
+      places_(std::move(places)) {
     // While a full load runs, automatic numbers come from the table built for it.
     naming_.directoryLoadRunning = [this] { return directoryLoadRunning_; };
 }
@@ -89,14 +85,14 @@ bool LibraryScan::listFolder() {
 
 void LibraryScan::stage(const std::string& text) {
     progress_.stage = text;
-    if (hooks.progress && progress_.windowVisible)
-        hooks.progress(progress_);
+    if (progress_.windowVisible)
+        view_->showLoadProgress(progress_);
 }
 
 void LibraryScan::Update_Dots() {
     progress_.dots = progress_.dots >= 3 ? 0 : progress_.dots + 1;
-    if (hooks.progress && progress_.windowVisible)
-        hooks.progress(progress_);
+    if (progress_.windowVisible)
+        view_->showLoadProgress(progress_);
 }
 
 void LibraryScan::showMessage(Mode mode, const std::string& text) {
@@ -108,8 +104,8 @@ void LibraryScan::showMessage(Mode mode, const std::string& text) {
 }
 
 void LibraryScan::startUpLog(Mode mode, const std::string& line) {
-    if (mode != Mode::Quiet && hooks.StartUpLog)
-        hooks.StartUpLog(line);
+    if (mode != Mode::Quiet)
+        ports_.startUpNotes.add(line);
 }
 
 int LibraryScan::libraryCartCount() const {
@@ -241,9 +237,8 @@ void LibraryScan::closeRowAndBuildViews(Mode mode) {
 
     if (schedulingPc)
         return;
-    call(hooks.releaseAudioEngineFile);
-    if (hooks.FillDirectory)
-        hooks.FillDirectory(1);
+    ports_.fileReader.releaseFile();
+    view_->showCartDisplayAt(1);
     stage(" Sorting");
     views_.buildAll(
         [this, mode] {
@@ -251,28 +246,24 @@ void LibraryScan::closeRowAndBuildViews(Mode mode) {
                 Update_Dots();
         },
         100);
-    if (!(hooks.recorderRecording && hooks.recorderRecording()))
-        call(hooks.pnlRecorderClearClick);
+    if (!ports_.recorder.recordingRunning())
+        ports_.recorder.clearRecorder();
     views_.search_Load();
-    if (settings_.startKillDate())
+    if (settings_.startKillDate)
         checker_.CheckStartKillDateDirectory(1);
     if (mode == Mode::Quiet)
         return;
     progress_.windowVisible = false;
-    if (hooks.progress)
-        hooks.progress(progress_);
+    view_->showLoadProgress(progress_);
     cartWallRedrawRequest = true;
-    call(hooks.PanelsEnable);
-    if (hooks.hourglassCursor)
-        hooks.hourglassCursor(false);
+    view_->showPanelsEnabled(true);
+    view_->restoreCursor();
     startUpLog(mode, "Sorting");
-    if (hooks.LoadCartWallAsDir)
-        hooks.LoadCartWallAsDir(views_.searchMode);
+    ports_.cartWall.LoadCartWallAsDir(views_.searchMode);
 }
 
 void LibraryScan::buildDirectory(Mode mode) {
-    if (hooks.showLibraryFolder)
-        hooks.showLibraryFolder(platform::trim(libraryDirCopy_.string()));
+    view_->showLibraryFolder(platform::trim(libraryDirCopy_.string()));
     stage("Saving Library as text file");
     if (!schedulingPc) {
         const fs::path file = places_.setupFolder / "Audio Library.txt";
@@ -291,11 +282,9 @@ void LibraryScan::buildDirectory(Mode mode) {
 // --- the scans -----------------------------------------------------------------------------
 
 bool LibraryScan::LoadDirectoryAndSorts() {
-    if (hooks.hourglassCursor)
-        hooks.hourglassCursor(true);
+    view_->showBusyCursor();
     const bool started = LoadDirectory(true);
-    if (hooks.hourglassCursor)
-        hooks.hourglassCursor(false);
+    view_->restoreCursor();
     return started;
 }
 
@@ -306,10 +295,9 @@ bool LibraryScan::LoadDirectory(bool first) {
     directoryLoadRunning_ = true;
     loadStartMs_ = clock_.monotonicMs();
     dirLoadedFlag = true;
-    if (hooks.hourglassCursor)
-        hooks.hourglassCursor(true);
-    call(hooks.PanelsDisable);
-    call(hooks.showOpeningPanel);
+    view_->showBusyCursor();
+    view_->showPanelsEnabled(false);
+    view_->showOpeningPanel();
 
     progress_ = LoadProgress{};
     progress_.windowVisible = true;
@@ -339,18 +327,16 @@ bool LibraryScan::LoadDirectory(bool first) {
 
     // Steps that follow every scan, refused or not.
     progress_.windowVisible = false;
-    if (hooks.progress)
-        hooks.progress(progress_);
+    view_->showLoadProgress(progress_);
     cartWallRedrawRequest = true;
-    call(hooks.PanelsDisable);
-    if (hooks.showLoadTime)
-        hooks.showLoadTime(std::to_string((clock_.monotonicMs() - loadStartMs_) / 100) + " tenths");
+    view_->showPanelsEnabled(false);
+    view_->showLoadTime(std::to_string((clock_.monotonicMs() - loadStartMs_) / 100) + " tenths");
     startUpLog(mode, "Creating Music directory");
-    call(hooks.CreateMusicCatDirectory);
+    ports_.reloadListener.onDirectoryReloaded(directory_);
     rotations_.LoadRotationsFromDisk(); // a missing file means no marks yet
     startUpLog(mode, "Initializing library");
-    if (!schedulingPc && hooks.UpdateDeleteaudiofilelist)
-        hooks.UpdateDeleteaudiofilelist(libraryDirCopy_);
+    if (!schedulingPc)
+        view_->reloadLibraryFileList();
     startUpLog(mode, "Waiting...");
     // The sound set-up waits two seconds for the devices the scan may have woken; the wait
     // is a timer step, so the station's timers run meanwhile.
@@ -362,23 +348,18 @@ void LibraryScan::finishFirstOrLater(bool first) {
     const Mode mode = first ? Mode::First : Mode::Later;
     startUpLog(mode, "Setting sound...");
     if (first)
-        call(hooks.setUpSoundDevices);
+        ports_.soundSetUp.setUpSoundDevices();
 
     const bool randomMarker = fs::exists(places_.setupFolder / "Play On Start.txt") ||
                               fs::exists(places_.setupFolder / "Random Enabled.txt");
-    if (hooks.randomListPlay) {
-        const bool console = hooks.modeConsole && hooks.modeConsole();
-        hooks.randomListPlay(randomMarker, randomMarker && !console);
-    }
+    ports_.randomPlay.setRandomListPlay(randomMarker, randomMarker && !settings_.modeConsole);
 
     directoryLoadRunning_ = false;
-    if (hooks.FillDirectory)
-        hooks.FillDirectory(1);
+    view_->showCartDisplayAt(1);
     views_.searchMode = "Cart";
-    if (hooks.LoadCartWallAsDir)
-        hooks.LoadCartWallAsDir("Cart");
+    ports_.cartWall.LoadCartWallAsDir("Cart");
     if (!first)
-        call(hooks.PanelsEnable);
+        view_->showPanelsEnabled(true);
 }
 
 int LibraryScan::LoadOnlyDirectory() {
@@ -399,16 +380,14 @@ int LibraryScan::LoadOnlyDirectory() {
     directoryLoadRunning_ = true;
     loadStartMs_ = start;
     buildDirectory(Mode::Quiet);
-    call(hooks.CreateMusicCatDirectory);
+    ports_.reloadListener.onDirectoryReloaded(directory_);
     rotations_.LoadRotationsFromDisk();
-    if (!schedulingPc && hooks.UpdateDeleteaudiofilelist)
-        hooks.UpdateDeleteaudiofilelist(libraryDirCopy_);
-    if (hooks.modeConsole && hooks.modeConsole()) {
-        if (hooks.FillDirectory)
-            hooks.FillDirectory(1);
+    if (!schedulingPc)
+        view_->reloadLibraryFileList();
+    if (settings_.modeConsole) {
+        view_->showCartDisplayAt(1);
         views_.searchMode = "Cart";
-        if (hooks.LoadCartWallAsDir)
-            hooks.LoadCartWallAsDir("Cart");
+        ports_.cartWall.LoadCartWallAsDir("Cart");
     }
     directoryLoadRunning_ = false;
 
@@ -422,7 +401,7 @@ int LibraryScan::LoadOnlyDirectory() {
     return after;
 }
 
-void LibraryScan::Label792Click() {
+void LibraryScan::reloadDirectoryOnRequest() { // Label792Click
     if (dialogs_.ask(std::string("MESSAGE") + kBr + kBr +
                      "Would you like to re-Load the Audio Directory?" + kBr +
                      "If the Library is too large this may glitch audio playback." + kBr + kBr))

@@ -7,6 +7,7 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryFiles.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/LibraryView.h"
 #include "main/library/SearchViews.h"
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
@@ -14,7 +15,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,45 +26,58 @@
 // the rotation marks re-applied. The first scan of a run ends with the sound set-up.
 namespace kestrane::library {
 
-// What the load window TfrmLoadScreen and the opening panel show.
-struct LoadProgress {
-    bool windowVisible = false;
-    std::string stage;    // lblLoading
-    int filesDone = 0;    // lblCartNumber
-    int fileCount = 0;    // the bar is filesDone / fileCount of its panel
-    int dots = 0;         // lblLoading1..3 shown (0..3)
-    std::string flashlbl; // the opening panel's progress label, "Loaded n carts"
+// The start-up log the first and later scans note their steps in.
+class StartUpNotes {
+public:
+    virtual ~StartUpNotes() = default;
+    virtual void add(const std::string& line) = 0;
 };
 
-// Calls into windows and subsystems built elsewhere. Each does nothing until filled.
-struct LibraryScanHooks {
-    // The load window and the opening panel; called at every change (per file in the load
-    // pass), never pumping events.
-    std::function<void(const LoadProgress&)> progress;
-    std::function<void(bool busy)> hourglassCursor;
-    std::function<void()> PanelsDisable;
-    std::function<void()> PanelsEnable;
-    std::function<void()> showOpeningPanel;                           // openingpnl
-    std::function<void(const std::string& folder)> showLibraryFolder; // audiofiledirmemo
-    std::function<void(const std::string& line)> StartUpLog;          // start-up log
-    std::function<void(const std::string& text)> showLoadTime;        // Label608
-    std::function<void()> releaseAudioEngineFile;                     // its file reader
-    std::function<void(int dirViewTop)> FillDirectory;                // the cart display
-    std::function<bool()> recorderRecording;                          // the main recorder
-    std::function<void()> pnlRecorderClearClick;
-    std::function<void(const std::string& searchMode)> LoadCartWallAsDir;
-    // The music issue rebuilds its category directory from the new Directory here.
-    std::function<void()> CreateMusicCatDirectory;
-    // The library manager window takes the folder and refills its file list.
-    std::function<void(const std::filesystem::path& folder)> UpdateDeleteaudiofilelist;
-    // First scan only: the sound devices and the interface unit are found and set up
-    // (interface-unit USB codecs and COM port, the console, or the PC's own sound cards).
-    // Runs after a refused scan too, so a station with a full library still gets its sound.
-    std::function<void()> setUpSoundDevices;
-    // The console mode is on (no random play, the cart display reset by the quiet reload).
-    std::function<bool()> modeConsole;
-    // The "Random List Play" box and random play: ticked, and random play switched on.
-    std::function<void(bool ticked, bool randomPlayOn)> randomListPlay;
+// The audio engine's reader that measures files for the scan: it lets go of the file it holds
+// before the directory is rebuilt.
+class ScanFileReader {
+public:
+    virtual ~ScanFileReader() = default;
+    virtual void releaseFile() = 0;
+};
+
+// The cart wall's panel that shows the directory in a search mode ("Cart", "Title", "Text" or
+// "Time").
+class CartWall {
+public:
+    virtual ~CartWall() = default;
+    virtual void LoadCartWallAsDir(const std::string& searchMode) = 0;
+};
+
+// No cart wall: nothing shows the directory there.
+class NoCartWall final : public CartWall {
+public:
+    void LoadCartWallAsDir(const std::string&) override {}
+};
+
+// Told when a scan has rebuilt the Directory (the music category directory rebuilds from it,
+// CreateMusicCatDirectory).
+class DirectoryReloadListener {
+public:
+    virtual ~DirectoryReloadListener() = default;
+    virtual void onDirectoryReloaded(const Directory& directory) = 0;
+};
+
+// First scan only: the sound devices and the interface unit are found and set up
+// (interface-unit USB codecs and COM port, the console, or the PC's own sound cards). Runs
+// after a refused scan too, so a station with a full library still gets its sound.
+class SoundSetUp {
+public:
+    virtual ~SoundSetUp() = default;
+    virtual void setUpSoundDevices() = 0;
+};
+
+// Random play of the play list and the "Random List Play" box that shows it: `ticked` is the
+// box, `randomPlayOn` whether random play runs.
+class RandomPlay {
+public:
+    virtual ~RandomPlay() = default;
+    virtual void setRandomListPlay(bool ticked, bool randomPlayOn) = 0;
 };
 
 class LibraryScan {
@@ -74,13 +87,26 @@ public:
         std::filesystem::path setupFolder; // <data root>/KestraneSetup
     };
 
+    // The rest of the station the scan reaches.
+    struct Ports {
+        StartUpNotes& startUpNotes;
+        ScanFileReader& fileReader;
+        // The old recorder panel is cleared unless the recorder records.
+        RecorderState& recorder;
+        CartWall& cartWall;
+        DirectoryReloadListener& reloadListener;
+        SoundSetUp& soundSetUp;
+        RandomPlay& randomPlay;
+    };
+
     LibraryScan(Directory& directory, SearchViews& views, CartChecker& checker,
                 CartRotations& rotations, AudioFileNaming& naming, AutoCartNumberTable& numbers,
                 DeletedFilesMover& mover, links::EventLog& log, platform::Dialogs& dialogs,
                 platform::Clock& clock, platform::TimerService& timers,
-                const LibrarySettings& settings, Places places);
+                const LibrarySettings& settings, Ports ports, Places places);
 
-    LibraryScanHooks hooks;
+    // What a scan shows goes to `view` (nothing until a window attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
 
     // The setup's library folder (libraryDir) and the copy the last scan took (libraryDirCopy).
     std::filesystem::path libraryDir;
@@ -110,8 +136,9 @@ public:
     // The quiet reload of the setup screen: no window, no set-up; ends with a message and a
     // log line. Returns the number of library carts loaded (0 when refused).
     int LoadOnlyDirectory();
-    // The setup screen's "Load Directory" label: asks, and reloads on Yes.
-    void Label792Click();
+    // Asks whether to reload the directory, and reloads quietly on Yes (the setup screen's
+    // "Load Directory" label, Label792Click).
+    void reloadDirectoryOnRequest();
     // Lists the library folder again into dirFileList after a single change moved a file in
     // or out (the import, an update command).
     void relistLibraryFolder() { listFolder(); }
@@ -152,7 +179,10 @@ private:
     platform::Clock& clock_;
     platform::TimerService& timers_;
     const LibrarySettings& settings_;
+    Ports ports_;
     Places places_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
 
     bool directoryLoadRunning_ = false;
     std::int64_t loadStartMs_ = 0;

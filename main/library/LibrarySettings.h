@@ -1,20 +1,22 @@
 #pragma once
 
-#include <functional>
 #include <random>
 
-// What the library's rules read of the station's options while they run. Each is asked at
-// the moment it matters, so a change on the setup screen takes effect at the next check.
-// Unfilled, every option reads as off.
+// What the library's rules read of the station's options while they run. The station fills
+// them from its setup options at power-up and whenever the setup file is read; a test sets them
+// directly. Unfilled, every option is off.
 namespace kestrane::library {
 
 struct LibrarySettings {
     // "Start and Kill dates" (chkStartKillDate): carts are tested against their dates.
-    std::function<bool()> startKillDate = [] { return false; };
+    bool startKillDate = false;
     // "Random Rotation" (chkRandomCartRot): rotation members are drawn at random.
-    std::function<bool()> randomCartRotation = [] { return false; };
+    bool randomCartRotation = false;
     // "Uppercase Search" (chkUpperCase): the keyboard text box shows upper case.
-    std::function<bool()> upperCaseSearch = [] { return false; };
+    bool upperCaseSearch = false;
+    // The console mode (modeConsole): no random play after a scan, and the quiet reload resets
+    // the cart display and the search mode.
+    bool modeConsole = false;
 };
 
 // The one seedable generator every random pick of the library draws from; the station owns

@@ -4,16 +4,44 @@
 #include <filesystem>
 #include <string>
 
-// What the library's single changes, update commands and import folder show and ask of the
-// windows, and the ports they need from the rest of the station.
+// What the library (the scan, the cart check, the search views, the single changes, the update
+// commands and the import folder) shows and asks of the windows, and the ports they need from
+// the rest of the station.
 namespace kestrane::library {
 
-// What the library shows: the main window's import panel and idle count, the library manager's
-// file list, the search screen, the cart display, the old recorder panel, the play list and
-// the mouse cursor. Every method does nothing (a question answers "no") until a window attaches.
+// What the load window TfrmLoadScreen and the opening panel show while a scan runs.
+struct LoadProgress {
+    bool windowVisible = false;
+    std::string stage;    // lblLoading
+    int filesDone = 0;    // lblCartNumber
+    int fileCount = 0;    // the bar is filesDone / fileCount of its panel
+    int dots = 0;         // lblLoading1..3 shown (0..3)
+    std::string flashlbl; // the opening panel's progress label, "Loaded n carts"
+};
+
+// What the library shows: the load window and the opening panel, the main window's panels,
+// import panel, message panel and idle count, the setup screen's library folder, the library
+// manager's file list, the search screen, the cart display, the old recorder panel, the play
+// list and the mouse cursor. Every method does nothing (a question answers "no") until a window
+// attaches.
 class LibraryView {
 public:
     virtual ~LibraryView() = default;
+    // The load window and the opening panel's progress; told at every change (per file in the
+    // load pass), never pumping events.
+    virtual void showLoadProgress(const LoadProgress& /*progress*/) {}
+    // The main window's opening panel (openingpnl) is shown.
+    virtual void showOpeningPanel() {}
+    // The setup screen's library-folder panel (audiofiledirmemo) shows `folder`.
+    virtual void showLibraryFolder(const std::string& /*folder*/) {}
+    // The hidden load-time label (Label608) shows how long the last scan took.
+    virtual void showLoadTime(const std::string& /*text*/) {}
+    // The main window's panels take clicks (PanelsEnable) or are locked (PanelsDisable).
+    virtual void showPanelsEnabled(bool /*enabled*/) {}
+    // The message panel pnlMessage shows `text` in the look `style` (Shadow style 1 or 3).
+    virtual void showMessagePanel(const std::string& /*text*/, int /*style*/) {}
+    // The mouse cursor becomes the hourglass while a scan works.
+    virtual void showBusyCursor() {}
     // The import panel's colour (PL5): aqua while a run works on files, off otherwise.
     virtual void showImportColour(std::uint32_t /*colour*/) {}
     // Idle main-clock ticks left before the next import run (Label607).
@@ -32,6 +60,21 @@ public:
     // The cart the cart display shows, and showing the entry at `dirViewTop` (FillDirectory).
     virtual std::string cartDisplayCart() const { return {}; }
     virtual void showCartDisplayAt(int /*dirViewTop*/) {}
+    // The cart display's date mark (lblDirectoryStartKillDate; an empty text hides it), and the
+    // cart display deselected (DirectoryDeselect).
+    virtual void showCartDisplayDateMark(const std::string& /*mark*/) {}
+    virtual void deselectCartDisplay() {}
+    // Search line 1..30 shows the entry `dirNumber` (FillList), or is blanked (ListReset).
+    virtual void showSearchLine(int /*dirNumber*/, int /*line*/) {}
+    virtual void blankSearchLine(int /*line*/) {}
+    // The date mark of search line 1..30: "BEFORE START DATE", "AFTER KILL DATE" or empty
+    // (hidden).
+    virtual void showSearchLineDateMark(int /*line*/, const std::string& /*mark*/) {}
+    // Carts playing from list lines in cart-machine mode; while any plays the search stands
+    // still.
+    virtual int cartMachineLinesPlaying() const { return 0; }
+    // A key of the on-screen keyboard pressed by the program (the search reset presses "0").
+    virtual void pressKeyboardKey(const std::string& /*key*/) {}
     // The play list redrawn with its start times (LoadStack).
     virtual void redrawPlayList() {}
     // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).

@@ -36,9 +36,9 @@ std::int32_t runtimeKey(const DirectoryInfo& entry) {
     return common::RunTimeToTenths("00:" + entry.Runtime.str());
 }
 
-SearchViews::SearchViews(Directory& directory, SearchViewArrays arrays,
+SearchViews::SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
                          const LibrarySettings& settings)
-    : directory_(directory), a_(arrays), settings_(settings) {}
+    : directory_(directory), a_(arrays), checker_(checker), settings_(settings) {}
 
 // --- building and patching -----------------------------------------------------------------
 
@@ -252,7 +252,7 @@ void SearchViews::search_Load() {
     };
     copyView(a_.titleListUpper, a_.titleList);
     copyView(a_.textListUpper, a_.textList);
-    keyboardUpperCase_ = settings_.upperCaseSearch();
+    keyboardUpperCase_ = settings_.upperCaseSearch;
     if (keyboardUpperCase_)
         keyboardText_ = searchUpper(keyboardText_);
 }
@@ -281,21 +281,18 @@ void SearchViews::drawFrom(int start) {
     const int count = directory_.DirectoryCount;
     const int shown = std::min(kLines, count);
     const auto* view = activeView();
-    const bool dates = settings_.startKillDate();
+    const bool dates = settings_.startKillDate;
     for (int line = 1; line <= shown; ++line) {
         const int p = start + line - 1;
-        if (hooks.hideDateMark)
-            hooks.hideDateMark(line);
+        view_->showSearchLineDateMark(line, "");
         if (p > count) {
-            if (hooks.ListReset)
-                hooks.ListReset(line);
+            view_->blankSearchLine(line);
             continue;
         }
         const int d = dirAt(view, p);
-        if (hooks.FillList)
-            hooks.FillList(d, line);
-        if (dates && hooks.CheckStartKillDate)
-            hooks.CheckStartKillDate(d, line);
+        view_->showSearchLine(d, line);
+        if (dates)
+            checker_.CheckStartKillDate(d, line);
     }
 }
 
@@ -304,11 +301,11 @@ void SearchViews::setKeyboardText(std::string_view text) {
     if (value == keyboardText_)
         return;
     keyboardText_ = std::move(value);
-    txtKeyboardChange();
+    searchForKeyboardText();
 }
 
-void SearchViews::txtKeyboardChange() {
-    if (hooks.cartMachinePlaying && hooks.cartMachinePlaying() != 0)
+void SearchViews::searchForKeyboardText() { // txtKeyboardChange
+    if (view_->cartMachineLinesPlaying() != 0)
         return;
     if (searchMode == "Time")
         return;
@@ -348,8 +345,7 @@ void SearchViews::search_Reset() {
     selectedRunTimeFigure = 1;
     mskTime = "00:00";
     for (int n = 0; n < 4; ++n)
-        if (hooks.pressKey)
-            hooks.pressKey("0");
+        view_->pressKeyboardKey("0");
     // A start left beyond the directory (after deletions) would reset the next redraw again.
     searchStart = 1;
     setKeyboardText("0");

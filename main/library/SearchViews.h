@@ -1,7 +1,9 @@
 #pragma once
 
+#include "main/library/CartCheck.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/LibraryView.h"
 
 #include <array>
 #include <cstdint>
@@ -38,26 +40,17 @@ void searchUpperInto(std::string& out, std::string_view text);
 // The runtime key of an entry: "00:" + Runtime in tenths; -1 when it does not convert.
 std::int32_t runtimeKey(const DirectoryInfo& entry);
 
-// The search screen the views feed, built elsewhere. Unfilled hooks do nothing; an unfilled
-// cartMachinePlaying counts no cart playing.
-struct SearchScreenHooks {
-    std::function<void(int dirNumber, int line)> FillList; // show an entry on line 1..30
-    std::function<void(int line)> ListReset;               // blank a line
-    std::function<void(int line)> hideDateMark;
-    std::function<void(int dirNumber, int line)> CheckStartKillDate;
-    // Carts playing from list lines in cart-machine mode; while not 0 the search stands still.
-    std::function<int()> cartMachinePlaying;
-    // A key of the on-screen keyboard pressed by the program (the reset presses "0").
-    std::function<void(const std::string& key)> pressKey;
-};
-
 class SearchViews {
 public:
     static constexpr int kLines = 30;
 
-    SearchViews(Directory& directory, SearchViewArrays arrays, const LibrarySettings& settings);
+    // `checker` marks the date of every line drawn while "Start and Kill dates" is on.
+    SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
+                const LibrarySettings& settings);
 
-    SearchScreenHooks hooks;
+    // The search screen's lines and keyboard show through `view` (nothing until a window
+    // attaches); it must outlive this.
+    void attachView(LibraryView& view) { view_ = &view; }
 
     // --- the views -------------------------------------------------------------------------
     // Full build over Dir# 1..DirectoryCount, then search_Load. Equal keys stand in
@@ -87,12 +80,12 @@ public:
     // The keyboard text box; in upper case while "Uppercase Search" is on.
     const std::string& keyboardText() const { return keyboardText_; }
     bool keyboardUpperCase() const { return keyboardUpperCase_; }
-    // Typing into the box: stores the text (in the box's case) and, when it changed, runs the
-    // change event txtKeyboardChange.
+    // Typing into the box: stores the text (in the box's case) and, when it changed, searches
+    // for it.
     void setKeyboardText(std::string_view text);
     // The incremental search of the keyboard text in the active mode, and the 30 lines drawn
-    // from the match.
-    void txtKeyboardChange();
+    // from the match (the box's change event, txtKeyboardChange).
+    void searchForKeyboardText();
     // Redraws the 30 lines from the search start; a start beyond the directory resets.
     void search_Update();
     // Clears the search inputs; the keyboard change event runs and draws from the start.
@@ -123,7 +116,10 @@ private:
 
     Directory& directory_;
     SearchViewArrays a_;
+    CartChecker& checker_;
     const LibrarySettings& settings_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
     std::string keyboardText_;
     bool keyboardUpperCase_ = false;
 };

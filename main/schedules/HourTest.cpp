@@ -224,7 +224,7 @@ std::optional<std::string> HourTest::reasonToClear(const Run& run, const HourSch
     if (run.airType != "S" && cart == "FBREAK")
         reason = kFbreakReason;
     const std::string original = platform::trim(record.cartNo.str());
-    if (settings_.startKillDate()) {
+    if (settings_.startKillDate) {
         if (e.look != Look::Special &&
             !checker_.TestStartKillDateAndExistenceIncludingRotationsFromLibrary(original,
                                                                                  run.airDay))

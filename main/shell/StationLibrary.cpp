@@ -21,6 +21,85 @@ private:
     library::LibraryScan& scan_;
 };
 
+// Slot 1 and the Dir#s of the on-air play list, as the cart check reads and autofills them.
+class PlayListSlots final : public library::ScheduleSlots {
+public:
+    explicit PlayListSlots(playback::PlayList& list) : list_(list) {}
+    int slotDirNumber(int slot) const override {
+        return slot >= 1 && slot <= playback::PlayList::kSlots ? list_.Schedule(slot).DirNumber : 0;
+    }
+    void setSlot1DirNumber(int dirNumber) override {
+        auto rows = list_.Schedule(1);
+        rows.DirNumber = dirNumber;
+        list_.setSlotRows(1, rows);
+    }
+
+private:
+    playback::PlayList& list_;
+};
+
+// The scan notes its steps in the program's start-up log.
+class StartUpLogNotes final : public library::StartUpNotes {
+public:
+    explicit StartUpLogNotes(StartUpLog& log) : log_(log) {}
+    void add(const std::string& line) override { log_.add(line); }
+
+private:
+    StartUpLog& log_;
+};
+
+// The audio engine's directory-load reader (MMAudioFileLoad) lets go of its file: an empty file
+// name closes it. The engine is built after the library, before any scan runs.
+class EngineLoadReader final : public library::ScanFileReader {
+public:
+    explicit EngineLoadReader(const std::unique_ptr<playback::AudioEngine>& engine)
+        : engine_(engine) {}
+    void releaseFile() override { engine_->setFileName(playback::EnginePlayer::FileLoad, ""); }
+
+private:
+    const std::unique_ptr<playback::AudioEngine>& engine_;
+};
+
+// Every scan rebuilds the music category directory from the new Directory
+// (CreateMusicCatDirectory). The categories are built with automation, before any scan runs.
+class MusicCategoryRebuild final : public library::DirectoryReloadListener {
+public:
+    explicit MusicCategoryRebuild(
+        const std::unique_ptr<automation::MusicCategoryDirectory>& categories)
+        : categories_(categories) {}
+    void onDirectoryReloaded(const library::Directory& directory) override {
+        categories_->rebuild(directory);
+    }
+
+private:
+    const std::unique_ptr<automation::MusicCategoryDirectory>& categories_;
+};
+
+// The first scan ends with the sound set-up: the audio output was opened when the program was
+// built, so the set-up is done once the scan hands over.
+class ProgramSoundSetUp final : public library::SoundSetUp {
+public:
+    explicit ProgramSoundSetUp(StationProgram& program) : program_(program) {}
+    void setUpSoundDevices() override { program_.soundSetUpFinished(); }
+
+private:
+    StationProgram& program_;
+};
+
+// Random play runs on the clock timers; the "Random List Play" box keeps what the scan decided
+// for the window that shows it.
+class ClockRandomPlay final : public library::RandomPlay {
+public:
+    explicit ClockRandomPlay(StationProgram& program) : program_(program) {}
+    void setRandomListPlay(bool ticked, bool randomPlayOn) override {
+        program_.randomListPlayTicked = ticked;
+        program_.clockTimers->setRandomPlay(randomPlayOn);
+    }
+
+private:
+    StationProgram& program_;
+};
+
 } // namespace
 
 void StationProgram::buildLibrary() {
@@ -34,23 +113,33 @@ void StationProgram::buildLibrary() {
     mover = std::make_unique<library::DeletedFilesMover>(paths.rootDir, log);
     naming = std::make_unique<library::AudioFileNaming>(directory, numbers, usedNumbers, *mover,
                                                         inspector, clock, log);
-    checker = std::make_unique<library::CartChecker>(directory, *naming, log, clock,
+    scheduleSlots = std::make_unique<PlayListSlots>(station->playList);
+    checker = std::make_unique<library::CartChecker>(directory, *naming, *scheduleSlots, log, clock,
                                                      librarySettings, random);
     views = std::make_unique<library::SearchViews>(
         directory,
         library::SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
                                   state.titleListUpper, state.textListLower, state.textListUpper,
                                   state.runTimeList, state.titleList, state.textList},
-        librarySettings);
+        *checker, librarySettings);
     rotations =
         std::make_unique<library::CartRotations>(directory, *checker, log, librarySettings, random,
                                                  options->pathOf(OptionFile::CartRotations));
+    scanNotes = std::make_unique<StartUpLogNotes>(*startUpLog);
+    scanFileReader = std::make_unique<EngineLoadReader>(audioEngine);
+    categoryRebuild = std::make_unique<MusicCategoryRebuild>(categories);
+    soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
+    randomPlay = std::make_unique<ClockRandomPlay>(*this);
+    standIn("recorders: the import waits for a recording, the old recorder panel keeps its cart");
+    standIn("cart wall: shows the directory in the search mode a scan leaves");
     scan = std::make_unique<library::LibraryScan>(
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
-        timers, librarySettings, library::LibraryScan::Places{paths.setupDir()});
+        timers, librarySettings,
+        library::LibraryScan::Ports{*scanNotes, *scanFileReader, noRecorder, noCartWall,
+                                    *categoryRebuild, *soundSetUp, *randomPlay},
+        library::LibraryScan::Places{paths.setupDir()});
 
     libraryFolder = std::make_unique<ScanFolder>(*scan);
-    standIn("recorders: the import waits for a recording, the old recorder panel keeps its cart");
     changes = std::make_unique<library::LibraryChanges>(
         directory, *views,
         library::SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
@@ -69,28 +158,18 @@ void StationProgram::buildLibrary() {
 }
 
 void StationProgram::wireLibrary() {
-    // The options the library reads while it runs.
-    librarySettings.startKillDate = [this] { return setupOptions.chkStartKillDate; };
-    librarySettings.randomCartRotation = [this] { return setupOptions.chkRandomCartRot; };
-    librarySettings.upperCaseSearch = [this] { return setupOptions.chkUpperCase; };
-    checker->hooks.scheduleDirNumber = [this](int slot) {
-        return slot >= 1 && slot <= playback::PlayList::kSlots
-                   ? station->playList.Schedule(slot).DirNumber
-                   : 0;
-    };
-    checker->hooks.setSlot1DirNumber = [this](int d) {
-        auto rows = station->playList.Schedule(1);
-        rows.DirNumber = d;
-        station->playList.setSlotRows(1, rows);
-    };
+    applyLibrarySettings();
     scan->schedulingPc = paths.schedulingPc();
-    scan->hooks.StartUpLog = [this](const std::string& line) { startUpLog->add(line); };
-    scan->hooks.CreateMusicCatDirectory = [this] { categories->rebuild(station->state.Directory); };
-    // The first scan ends with the sound set-up: the audio output was opened when the program
-    // was built, so the set-up is done once the scan hands over.
-    scan->hooks.setUpSoundDevices = [this] { soundSetUpFinished(); };
     // The idle count of the main clock paces the update commands and the import.
     clockTimers->mainTasks().add("libraryIdleCheck", [this] { importFolder->mainClockTick(); });
+}
+
+void StationProgram::applyLibrarySettings() {
+    // The options the library reads while it runs. The console mode stays off: the console is
+    // not built yet.
+    librarySettings.startKillDate = setupOptions.chkStartKillDate;
+    librarySettings.randomCartRotation = setupOptions.chkRandomCartRot;
+    librarySettings.upperCaseSearch = setupOptions.chkUpperCase;
 }
 
 } // namespace kestrane::shell

@@ -146,6 +146,16 @@ public:
     library::AutoCartNumberTable numbers;
     library::UsedCartNumbers usedNumbers;
     library::TagReaderInspector inspector;
+    // The ports the cart check and the scan reach the rest of the station through.
+    std::unique_ptr<library::ScheduleSlots> scheduleSlots;
+    std::unique_ptr<library::StartUpNotes> scanNotes;
+    std::unique_ptr<library::ScanFileReader> scanFileReader;
+    std::unique_ptr<library::DirectoryReloadListener> categoryRebuild;
+    std::unique_ptr<library::SoundSetUp> soundSetUp;
+    std::unique_ptr<library::RandomPlay> randomPlay;
+    library::NoCartWall noCartWall;
+    // "Random List Play" (randomplaycheckbox) as the last scan left it.
+    bool randomListPlayTicked = false;
     std::unique_ptr<library::DeletedFilesMover> mover;
     std::unique_ptr<library::AudioFileNaming> naming;
     std::unique_ptr<library::CartChecker> checker;
@@ -181,6 +191,10 @@ public:
     std::unique_ptr<automation::ClockTimers> clockTimers;
 
     MainWindowCreation& creation() { return *creation_; }
+
+    // The library's settings taken from the setup options (power-up, after the setup file is
+    // read).
+    void applyLibrarySettings();
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,

@@ -155,40 +155,33 @@ TEST(VelmoraRecord, SplitArtistText) {
     }
 }
 
-TEST(VelmoraRecord, ReadFromFileUsesHooks) {
+TEST(VelmoraRecord, ReadFromFileTakesTheFooterElseTheCodedName) {
     testsupport::TempDataRoot root;
-    const auto file = root.path() / "M100+Name title+Name artist[ABC-12]+.wav";
+    const std::string name = "M100+Name title+Name artist[ABC-12]+05.0+02.0+M+12_31_2000+"
+                             "12_31_2099+0+03_10_5+.wav";
+    const auto file = root.path() / name;
     testsupport::TempDataRoot::writeFile(file,
                                          std::string(500, 'a') + footerImage({"F1", "Footer"}));
-    common::VelmoraRecordHooks hooks;
-    std::string seen;
-    hooks.parseFilename = [&](std::string_view n) {
-        seen = n;
-        return std::optional(codedName());
-    };
-    hooks.packFields = [](const common::VelmoraAudioRecord& r) {
+    const auto packFields = [](const common::VelmoraAudioRecord& r) {
         auto out = r;
         out.set(VelmoraField::StartDate, "12/31/2000");
         return out;
     };
-    const auto r = common::Read_VelmoraAudioRecord_FromFile("all", file, hooks);
-    EXPECT_EQ(seen, file.filename().string());
+    const auto r = common::Read_VelmoraAudioRecord_FromFile("all", file, packFields);
     EXPECT_EQ(r.get(VelmoraField::CartNo), "F1      ");
     EXPECT_EQ(r.get(VelmoraField::StartDate), "12/31/2000");
     EXPECT_EQ(r.get(VelmoraField::Data), "ABC-12");
     // Without a footer, "ALL" falls back to the name; a missing file likewise.
+    std::filesystem::create_directories(root.path() / "gone");
     const auto missing =
-        common::Read_VelmoraAudioRecord_FromFile("ALL", root.path() / "x.wav", hooks);
-    EXPECT_EQ(missing.get(VelmoraField::Title), "Name title");
-    EXPECT_EQ(common::Read_VelmoraAudioRecord_FromFile("ALL", root.path() / "x.wav", {}),
-              common::VelmoraAudioRecord{});
+        common::Read_VelmoraAudioRecord_FromFile("ALL", root.path() / "gone" / name);
+    EXPECT_EQ(missing.get(VelmoraField::Title).substr(0, 10), "Name title");
+    EXPECT_EQ(missing.get(VelmoraField::CartNo).substr(0, 4), "M100");
 }
 
 TEST(VelmoraRecord, SaveRenamesOnlyAudioFiles) {
-    common::VelmoraRecordHooks hooks;
     std::vector<std::string> saved;
-    hooks.saveFilenameWithRecord = [&](const std::filesystem::path& p,
-                                       const common::VelmoraAudioRecord&) {
+    const auto hooks = [&](const std::filesystem::path& p, const common::VelmoraAudioRecord&) {
         saved.push_back(p.filename().string());
     };
     const common::VelmoraAudioRecord r;

@@ -196,7 +196,7 @@ TEST_F(CartCheckTest, AutofillNeverDrawsTheSamePositionTwiceInARow) {
 TEST_F(CartCheckTest, NestedCheckIsNotMadeAndNotAPass) {
     rig.setRow({rig.entry("100")});
     std::vector<std::pair<bool, std::string>> nested;
-    rig.checker.hooks.PanelsDisable = [&] {
+    rig.view.onPanelsLocked = [&] {
         // A timer that fires while the check waits on the file system.
         nested.emplace_back(rig.checker.CartCheck("100", 11), rig.checker.cartCheckStatus());
         nested.emplace_back(rig.checker.CartCheck("NOTE", 11), rig.checker.cartCheckStatus());
@@ -209,7 +209,7 @@ TEST_F(CartCheckTest, NestedCheckIsNotMadeAndNotAPass) {
     EXPECT_EQ(rig.checker.cartCheckStatus(), "IN");
     EXPECT_TRUE(rig.messages.empty());
 
-    rig.checker.hooks.PanelsDisable = nullptr;
+    rig.view.onPanelsLocked = nullptr;
     rig.checker.dirChangeRunning = true;
     EXPECT_FALSE(rig.checker.CartCheck("100", 11));
     EXPECT_EQ(rig.checker.cartCheckStatus(), "UD");
@@ -260,12 +260,8 @@ TEST_F(CartCheckTest, DateMarksAndScheduleRecords) {
     old.KillDate = std::to_string(today - 1);
     old.StartDate = std::to_string(today + 1); // both: the kill date wins
     rig.setRow({old, rig.entry("NEW")});
-    std::vector<std::string> marks;
-    rig.checker.hooks.showDateMark = [&](int line, const std::string& m) {
-        marks.push_back(std::to_string(line) + ":" + m);
-    };
-    int deselected = 0;
-    rig.checker.hooks.DirectoryDeselect = [&] { ++deselected; };
+    const std::vector<std::string>& marks = rig.view.dateMarks;
+    const int& deselected = rig.view.deselected;
     rig.checker.CheckStartKillDate(1, 7);
     rig.checker.CheckStartKillDate(2, 8);
     EXPECT_EQ(marks, (std::vector<std::string>{"7:", "7:AFTER KILL DATE", "8:"}));

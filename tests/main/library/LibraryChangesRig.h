@@ -87,13 +87,19 @@ struct RigView final : LibraryView {
     std::vector<std::string>& calls;
 };
 
+// An empty play list: the changes' cart checks find no slot filled.
+struct RigSlots final : ScheduleSlots {
+    int slotDirNumber(int) const override { return 0; }
+    void setSlot1DirNumber(int) override {}
+};
+
 struct ChangesRig {
     explicit ChangesRig(int librarySize = 200)
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 0, 0)),
           dataRoot(root.dataRoot()), library(dataRoot / "Library"), mover(dataRoot, log),
           naming(sized(librarySize), numbers, usedNumbers, mover, inspector, clock, log),
-          checker(state.Directory, naming, log, clock, settings, random),
-          views(state.Directory, arrays(), settings),
+          checker(state.Directory, naming, slots, log, clock, settings, random),
+          views(state.Directory, arrays(), checker, settings),
           rotations(state.Directory, checker, log, settings, random,
                     dataRoot / "KestraneSetup" / "CartRotations.txt"),
           folder(library, calls), recorder(calls), view(calls),
@@ -244,6 +250,7 @@ struct ChangesRig {
     AudioFileNaming naming;
     LibrarySettings settings;
     RandomSource random{4711};
+    RigSlots slots;
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;

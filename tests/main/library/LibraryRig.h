@@ -20,8 +20,10 @@
 #include "tests/support/TempDataRoot.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace librarytest {
@@ -63,35 +65,97 @@ inline std::string coded(const std::string& cart, const std::string& title,
            "+0+" + runtime + "+" + ext;
 }
 
+// The play list's slots, the start-up log, the audio engine's reader, the music categories, the
+// sound set-up and random play as the library sees them: what they are told is recorded.
+struct RigPorts final : ScheduleSlots,
+                        StartUpNotes,
+                        ScanFileReader,
+                        DirectoryReloadListener,
+                        SoundSetUp,
+                        RandomPlay {
+    int slotDirNumber(int slot) const override {
+        return slot >= 1 && slot < static_cast<int>(slots.size()) ? slots[slot] : 0;
+    }
+    void setSlot1DirNumber(int d) override { slots[1] = d; }
+    void add(const std::string& line) override { startUp.push_back(line); }
+    void releaseFile() override { ++filesReleased; }
+    void onDirectoryReloaded(const Directory&) override { ++directoryReloads; }
+    void setUpSoundDevices() override { ++soundSetUps; }
+    void setRandomListPlay(bool ticked, bool on) override {
+        randomListPlay.emplace_back(ticked, on);
+    }
+    std::vector<int> slots = std::vector<int>(501, 0);
+    std::vector<std::string> startUp;
+    int filesReleased = 0;
+    int directoryReloads = 0;
+    int soundSetUps = 0;
+    std::vector<std::pair<bool, bool>> randomListPlay; // (ticked, random play on)
+};
+
+// The windows as the library tests see them.
+struct RigView final : LibraryView {
+    void showLoadProgress(const LoadProgress& p) override {
+        lastProgress = p;
+        ++progressCalls;
+    }
+    void showPanelsEnabled(bool on) override {
+        if (!on && onPanelsLocked)
+            onPanelsLocked();
+    }
+    void showMessagePanel(const std::string& text, int style) override {
+        messages.push_back(text + "/" + std::to_string(style));
+    }
+    void showSearchLineDateMark(int line, const std::string& m) override {
+        dateMarks.push_back(std::to_string(line) + ":" + m);
+    }
+    void deselectCartDisplay() override { ++deselected; }
+    void showSearchLine(int d, int line) override {
+        drawn.resize(30);
+        drawn[static_cast<std::size_t>(line - 1)] = d;
+    }
+    void blankSearchLine(int line) override {
+        drawn.resize(30);
+        drawn[static_cast<std::size_t>(line - 1)] = 0;
+    }
+    int cartMachineLinesPlaying() const override { return linesPlaying; }
+    void pressKeyboardKey(const std::string& k) override { keys.push_back(k); }
+
+    LoadProgress lastProgress;
+    int progressCalls = 0;
+    // Runs when a check locks the main window's panels (a timer firing during the check).
+    std::function<void()> onPanelsLocked;
+    std::vector<std::string> messages;  // text/style of the message panel
+    std::vector<std::string> dateMarks; // line:mark of the search lines
+    int deselected = 0;
+    std::vector<int> drawn; // Dir# per search line of the draws so far (0: blanked)
+    int linesPlaying = 0;
+    std::vector<std::string> keys;
+};
+
 struct LibraryRig {
     explicit LibraryRig(int librarySize = 100)
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 0, 0)),
           library(root.dataRoot() / "Library"), setup(root.dataRoot() / "KestraneSetup"),
           mover(root.dataRoot(), log),
           naming(directory(librarySize), numbers, usedCartNumbers, mover, inspector, clock, log),
-          checker(state.Directory, naming, log, clock, settings, random),
+          checker(state.Directory, naming, ports, log, clock, settings, random),
           views(state.Directory,
                 SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
                                  state.titleListUpper, state.textListLower, state.textListUpper,
                                  state.runTimeList, state.titleList, state.textList},
-                settings),
+                checker, settings),
           rotations(state.Directory, checker, log, settings, random, setup / "CartRotations.txt"),
           scan(state.Directory, views, checker, rotations, naming, numbers, mover, log, dialogs,
-               clock, clock, settings, LibraryScan::Places{setup}) {
+               clock, clock, settings,
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports},
+               LibraryScan::Places{setup}) {
         fs::create_directories(library);
         fs::create_directories(setup);
-        settings.startKillDate = [this] { return startKillDate; };
-        settings.randomCartRotation = [this] { return randomRotation; };
-        settings.upperCaseSearch = [this] { return upperCase; };
         checker.libraryDir = library;
         scan.libraryDir = library;
-        checker.hooks.scheduleDirNumber = [this](int slot) {
-            return slot >= 1 && slot < static_cast<int>(slots.size()) ? slots[slot] : 0;
-        };
-        checker.hooks.setSlot1DirNumber = [this](int d) { slots[1] = d; };
-        checker.hooks.showMessage = [this](const std::string& text, int style) {
-            messages.push_back(text + "/" + std::to_string(style));
-        };
+        checker.attachView(view);
+        views.attachView(view);
+        scan.attachView(view);
     }
 
     // Sizes the station tables first, so the directory exists before the naming takes it.
@@ -164,11 +228,16 @@ struct LibraryRig {
     AudioFileNaming naming;
     LibrarySettings settings;
     RandomSource random{12345};
-    bool startKillDate = false;
-    bool randomRotation = false;
-    bool upperCase = false;
-    std::vector<int> slots = std::vector<int>(501, 0);
-    std::vector<std::string> messages;
+    // The options as the tests switch them.
+    bool& startKillDate = settings.startKillDate;
+    bool& randomRotation = settings.randomCartRotation;
+    bool& upperCase = settings.upperCaseSearch;
+    RigPorts ports;
+    NoRecorder recorder;
+    NoCartWall cartWall;
+    RigView view;
+    std::vector<int>& slots = ports.slots;
+    std::vector<std::string>& messages = view.messages;
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;

@@ -14,17 +14,6 @@ using namespace librarytest;
 
 class LibraryScanTest : public ::testing::Test {
 protected:
-    LibraryScanTest() { wire(rig); }
-
-    void wire(LibraryRig& r) {
-        r.scan.hooks.StartUpLog = [this](const std::string& l) { startUp.push_back(l); };
-        r.scan.hooks.setUpSoundDevices = [this] { ++soundSetUps; };
-        r.scan.hooks.progress = [this](const LoadProgress& p) {
-            last = p;
-            ++progressCalls;
-        };
-    }
-
     std::vector<std::string> logTitles() const {
         std::vector<std::string> out;
         for (const auto& e : rig.log.entries)
@@ -46,10 +35,11 @@ protected:
     }
 
     LibraryRig rig;
-    std::vector<std::string> startUp;
-    int soundSetUps = 0;
-    LoadProgress last;
-    int progressCalls = 0;
+    // What the scan told the start-up log, the sound set-up and the load window.
+    std::vector<std::string>& startUp = rig.ports.startUp;
+    int& soundSetUps = rig.ports.soundSetUps;
+    LoadProgress& last = rig.view.lastProgress;
+    int& progressCalls = rig.view.progressCalls;
 };
 
 TEST_F(LibraryScanTest, FirstScanOfAMixedLibrary) {
@@ -159,7 +149,6 @@ TEST_F(LibraryScanTest, ACopyThatCannotBeMovedDoesNotStopTheScan) {
 
 TEST_F(LibraryScanTest, TooManyFilesIsRefusedAndTheFirstScanStillSetsUpSound) {
     LibraryRig small(10);
-    wire(small);
     for (int n = 1; n <= 7; ++n)
         small.add(coded(std::to_string(n), "Song"));
     // LibrarySize - 3 files fit: with the pseudo carts and the views' spare element.
@@ -181,7 +170,7 @@ TEST_F(LibraryScanTest, TooManyFilesIsRefusedAndTheFirstScanStillSetsUpSound) {
     EXPECT_EQ(small.dir().DirectoryCount, 9);
     EXPECT_EQ(small.dir()[1], before);
     small.clock.advance(2000);
-    EXPECT_EQ(soundSetUps, 1);
+    EXPECT_EQ(small.ports.soundSetUps, 1);
     EXPECT_FALSE(small.scan.directoryLoadRunning());
 
     EXPECT_EQ(small.scan.LoadOnlyDirectory(), 0);
@@ -234,10 +223,10 @@ TEST_F(LibraryScanTest, QuietReloadReportsWhatItLoaded) {
     rig.add(coded("1", "One"));
     rig.add(coded("2", "Two"));
     rig.dialogs.answers = {false, true};
-    rig.scan.Label792Click();
+    rig.scan.reloadDirectoryOnRequest();
     EXPECT_EQ(rig.dir().DirectoryCount, 0) << "No leaves the directory alone";
     rig.add(coded("3", "Three"));
-    rig.scan.Label792Click();
+    rig.scan.reloadDirectoryOnRequest();
     EXPECT_EQ(rig.dir().DirectoryCount, 5);
     EXPECT_EQ(rig.dialogs.shown.back().text, "MESSAGE:  3 audio files loaded to Directory");
     EXPECT_EQ(rig.dialogs.shown[0].text,
@@ -251,6 +240,33 @@ TEST_F(LibraryScanTest, QuietReloadReportsWhatItLoaded) {
     EXPECT_EQ(progressCalls, 0) << "the quiet reload shows no load window";
     EXPECT_FALSE(rig.scan.directoryLoadRunning());
     EXPECT_EQ(soundSetUps, 0);
+}
+
+TEST_F(LibraryScanTest, EveryScanReleasesTheReaderRebuildsTheCategoriesAndSetsRandomPlay) {
+    // (marker file, console mode) -> (box ticked, random play on)
+    struct Case {
+        const char* marker;
+        bool console;
+        std::pair<bool, bool> expected;
+    };
+    const Case cases[] = {{nullptr, false, {false, false}},
+                          {"Play On Start.txt", false, {true, true}},
+                          {"Random Enabled.txt", false, {true, true}},
+                          {"Random Enabled.txt", true, {true, false}}};
+    for (const Case& c : cases) {
+        LibraryRig r;
+        r.add(coded("1", "One"));
+        if (c.marker)
+            testsupport::TempDataRoot::writeFile(r.setup / c.marker, "");
+        r.settings.modeConsole = c.console;
+        ASSERT_TRUE(r.scan.LoadDirectory(false));
+        EXPECT_EQ(r.ports.filesReleased, 1) << "before the views are built";
+        EXPECT_EQ(r.ports.directoryReloads, 1);
+        EXPECT_TRUE(r.ports.randomListPlay.empty()) << "random play waits for the sound set-up";
+        r.clock.advance(2000);
+        EXPECT_EQ(r.ports.randomListPlay, (std::vector<std::pair<bool, bool>>{c.expected}))
+            << (c.marker ? c.marker : "no marker") << (c.console ? ", console" : "");
+    }
 }
 
 TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {

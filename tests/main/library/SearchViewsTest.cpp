@@ -50,19 +50,10 @@ protected:
         return {v.begin() + 1, v.begin() + rig.dir().DirectoryCount + 1};
     }
 
-    std::vector<int> drawn; // Dir# per line of the last draw
-    void watchLines() {
-        rig.views.hooks.FillList = [this](int d, int line) {
-            drawn.resize(30);
-            drawn[static_cast<std::size_t>(line - 1)] = d;
-        };
-        rig.views.hooks.ListReset = [this](int line) {
-            drawn.resize(30);
-            drawn[static_cast<std::size_t>(line - 1)] = 0;
-        };
-    }
-
     LibraryRig rig{200};
+    std::vector<int>& drawn = rig.view.drawn; // Dir# per line of the last draw
+    // Lines drawn before this call are forgotten.
+    void watchLines() { drawn.clear(); }
 };
 
 TEST_F(SearchViewsTest, FullBuildMatchesInsertingOneByOne) {
@@ -220,16 +211,15 @@ TEST_F(SearchViewsTest, StandsStillWhileCartsPlayAndResetsPastTheEnd) {
     fill({{"A", "", "01:00.0"}, {"B", "", "01:00.0"}});
     rig.views.buildAll();
     watchLines();
-    int playing = 1;
-    rig.views.hooks.cartMachinePlaying = [&] { return playing; };
+    int& playing = rig.view.linesPlaying;
+    playing = 1;
     rig.views.searchMode = "Cart";
     rig.views.setKeyboardText("102");
     EXPECT_EQ(rig.views.searchStart, 1);
     EXPECT_TRUE(drawn.empty());
     playing = 0;
 
-    std::vector<std::string> keys;
-    rig.views.hooks.pressKey = [&](const std::string& k) { keys.push_back(k); };
+    const std::vector<std::string>& keys = rig.view.keys;
     rig.views.runTimeFigures = {"1", "2", "3", "4"};
     rig.views.searchStart = 9; // beyond DirectoryCount after deletions
     rig.views.search_Update();

@@ -22,6 +22,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "interface unit: switcher, serial strings and closures on the serial line",
     // The manual players, the cart wall and the players' pitch stage.
     "manual players and cart wall: starts handed over to automation, their panels reset",
+    "cart wall: shows the directory in the search mode a scan leaves",
     "players' pitch stage: the pitch set on a player applied to its chain",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
