@@ -346,8 +346,8 @@ void AutomationEngine::PlayAutoEvent(int p) {
     playing(p) = d;
     const std::string cart = platform::trim(entry->Cart.str());
     const std::string cartUpper = platform::toUpperAscii(cart);
-    if (cartUpper == "END GAME" && special_.hooks.EndGameEventInPlaylist)
-        special_.hooks.EndGameEventInPlaylist();
+    if (cartUpper == "END GAME")
+        special_.games().EndGameEventInPlaylist();
     indicator(p, true);
 
     std::int32_t runtime = 0;
@@ -404,8 +404,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
         notify("AutoFail", "autoPlay" + std::to_string(p) + " Failed! " + cart);
     } else {
         const bool gameHoldsAir =
-            special_.hooks.ballGameOn && special_.hooks.ballGameOn() &&
-            !(special_.hooks.ballGameDelayed && special_.hooks.ballGameDelayed());
+            special_.games().ballGameOn() && !special_.games().ballGameDelayed();
         if (!gameHoldsAir) {
             std::string message = "Cart number: " + cart + " played in play list";
             if (bitRate > 0)

@@ -1,5 +1,7 @@
 #include "main/automation/HourLoader.h"
 
+#include "main/automation/AutomationEngine.h"
+
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/EngineAccess.h"
 #include "main/automation/MusicCategoryDirectory.h"
@@ -50,13 +52,15 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
                        const schedules::WeekScheduleStore& gridStore, schedules::HourTest& hourTest,
                        library::CartChecker& checker, CategoryPicks& picks,
                        MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
-                       EngineAccess& engine, const TimedEvents& timedEvents, links::EventLog& log,
-                       platform::Dialogs& dialogs, const platform::Clock& clock,
-                       platform::TimerService& timers, fs::path dataRoot)
+                       EngineAccess& engine, const TimedEvents& timedEvents,
+                       ScheduleStartTimes& startTimes, AutomationSignals& signals,
+                       links::EventLog& log, platform::Dialogs& dialogs,
+                       const platform::Clock& clock, platform::TimerService& timers,
+                       fs::path dataRoot)
     : week_(week), list_(playList), gridStore_(gridStore), hourTest_(hourTest), checker_(checker),
-      picks_(picks), categories_(categories), air_(air), engine_(engine), timedEvents_(timedEvents),
-      log_(log), dialogs_(dialogs), clock_(clock), dataRoot_(std::move(dataRoot)),
-      onAirStore_(dataRoot_, log, dialogs, clock) {
+      picks_(picks), categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
+      signals_(signals), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
+      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, log, dialogs, clock) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
         hourLoadPending = true;
         hourLoadRetryDue = true;
@@ -319,14 +323,12 @@ std::uint8_t HourLoader::Load_KN4_Sched() {
         return 1;
     list_.FindScheduleNumber();
     engine_.setAutomationMode(true);
-    if (hooks.SaveJinglesDefaultFile)
-        hooks.SaveJinglesDefaultFile();
+    signals_.SaveJinglesDefaultFile();
 
     const int p = FindHour();
     if (!list_.full() && !isFree((*week)[p])) {
         const platform::CivilTime now = clock_.localTime();
-        if (hooks.FindKN4SchedStartTimes)
-            hooks.FindKN4SchedStartTimes(*week, now.dayOfWeek, now.hour + 1);
+        startTimes_.FindKN4SchedStartTimes(*week, now.dayOfWeek, now.hour + 1);
         const std::int32_t limit = now.tenthsOfDay() + playingRemaining();
 
         int q = p;
@@ -370,8 +372,7 @@ std::uint8_t HourLoader::Load_KN4_Sched2011(std::string_view mode) {
     picks_.CreateMusicCatDirectory();
     list_.FindScheduleNumber();
     engine_.setAutomationMode(true);
-    if (hooks.SaveJinglesDefaultFile)
-        hooks.SaveJinglesDefaultFile();
+    signals_.SaveJinglesDefaultFile();
 
     const platform::CivilTime now = clock_.localTime();
     const int day = now.dayOfWeek;
@@ -392,8 +393,7 @@ std::uint8_t HourLoader::Load_KN4_Sched2011(std::string_view mode) {
         buffer[static_cast<std::size_t>(n)] = current[n];
         buffer[static_cast<std::size_t>(n + kHourEvents)] = next[n];
     }
-    if (hooks.FindKN4SchedStartTimesForTwoHourArray)
-        hooks.FindKN4SchedStartTimesForTwoHourArray(buffer, day, hour + 1);
+    startTimes_.FindKN4SchedStartTimesForTwoHourArray(buffer, day, hour + 1);
 
     int k = 1;
     const std::int32_t limit = now.tenthsOfDay() + playingRemaining();

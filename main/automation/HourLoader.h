@@ -32,6 +32,7 @@ class TimerService;
 
 namespace kestrane::automation {
 
+class AutomationSignals;
 class CategoryPicks;
 class EngineAccess;
 class MusicCategoryDirectory;
@@ -41,16 +42,22 @@ class TimedEvents;
 // 101..200 the next (index 0 unused).
 using TwoHourArray = std::array<schedules::SchedRecord, 2 * schedules::kHourEvents + 1>;
 
-// Calls into the schedule grid and the cart wall, built elsewhere. Each does nothing until it
-// is filled.
-struct HourLoaderHooks {
-    // The grid's start-time pass of one hour of the week (day 1..7, hour 1..24), writing each
-    // event's startTenths. Unfilled: the start times stored with the week are used.
-    std::function<void(schedules::WeekSchedule&, int day, int hour)> FindKN4SchedStartTimes;
+// The schedule grid's start-time pass.
+class ScheduleStartTimes {
+public:
+    virtual ~ScheduleStartTimes() = default;
+    // The start-time pass of one hour of the week (day 1..7, hour 1..24), writing each event's
+    // startTenths.
+    virtual void FindKN4SchedStartTimes(schedules::WeekSchedule& week, int day, int hour) = 0;
     // The same over positions 1..100 of the two-hour buffer.
-    std::function<void(TwoHourArray&, int day, int hour)> FindKN4SchedStartTimesForTwoHourArray;
-    // `SaveJinglesDefaultFile` of the cart wall.
-    std::function<void()> SaveJinglesDefaultFile;
+    virtual void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray& buffer, int day, int hour) = 0;
+};
+
+// Until the grid is built: the start times stored with the week are used as they are.
+class StoredStartTimes final : public ScheduleStartTimes {
+public:
+    void FindKN4SchedStartTimes(schedules::WeekSchedule&, int, int) override {}
+    void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray&, int, int) override {}
 };
 
 // Loads hours of the week schedule into the on-air play list: the hourly load of the next
@@ -63,14 +70,13 @@ public:
                const schedules::WeekScheduleStore& gridStore, schedules::HourTest& hourTest,
                library::CartChecker& checker, CategoryPicks& picks,
                MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
-               EngineAccess& engine, const TimedEvents& timedEvents, links::EventLog& log,
-               platform::Dialogs& dialogs, const platform::Clock& clock,
-               platform::TimerService& timers, std::filesystem::path dataRoot);
+               EngineAccess& engine, const TimedEvents& timedEvents, ScheduleStartTimes& startTimes,
+               AutomationSignals& signals, links::EventLog& log, platform::Dialogs& dialogs,
+               const platform::Clock& clock, platform::TimerService& timers,
+               std::filesystem::path dataRoot);
     ~HourLoader();
     HourLoader(const HourLoader&) = delete;
     HourLoader& operator=(const HourLoader&) = delete;
-
-    HourLoaderHooks hooks;
 
     // On Air Protection (marker "AirProtect" in the setup folder): hours pass the hour test.
     bool airProtect = false;
@@ -136,6 +142,8 @@ private:
     MusicCategoryDirectory& categories_;
     const schedules::AirSchedule& air_;
     EngineAccess& engine_;
+    ScheduleStartTimes& startTimes_;
+    AutomationSignals& signals_;
     const TimedEvents& timedEvents_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;

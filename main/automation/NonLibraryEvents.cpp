@@ -26,9 +26,11 @@ std::string twoFigures(int n) {
 } // namespace
 
 SpecialEvents::SpecialEvents(const playback::PlayList& playList, InterfaceUnit& unit,
+                             BallGameState& games, SatelliteControl& satellite,
                              links::EventLog& log, const platform::Clock& clock,
                              std::filesystem::path dataRoot)
-    : list_(playList), unit_(unit), log_(log), clock_(clock), dataRoot_(std::move(dataRoot)) {}
+    : list_(playList), unit_(unit), games_(games), satellite_(satellite), log_(log), clock_(clock),
+      dataRoot_(std::move(dataRoot)) {}
 
 SpecialEvents::EntryTexts SpecialEvents::entryTexts(std::int32_t dirNumber) const {
     EntryTexts t;
@@ -59,17 +61,16 @@ std::optional<int> SpecialEvents::sourceNumber(std::string_view cart) {
 }
 
 bool SpecialEvents::gameOn() const {
-    return hooks.ballGameOn && hooks.ballGameOn();
+    return games_.ballGameOn();
 }
 
 bool SpecialEvents::gameDelayed() const {
-    return hooks.ballGameDelayed && hooks.ballGameDelayed();
+    return games_.ballGameDelayed();
 }
 
 void SpecialEvents::action(const std::string& text) {
     lastActionText = text;
-    if (hooks.showActionText)
-        hooks.showActionText(text);
+    view_->showActionText(text);
 }
 
 std::string SpecialEvents::timeText() const {
@@ -100,8 +101,7 @@ bool SpecialEvents::special_play_event(std::int32_t dirNumber, int phase) {
 
     if (c.starts_with("END GAME")) {
         if (phase == 1) {
-            if (hooks.EndGameEventInPlaylist)
-                hooks.EndGameEventInPlaylist();
+            games_.EndGameEventInPlaylist();
             action("End Game Event");
         }
         return phase == 0;
@@ -123,8 +123,6 @@ bool SpecialEvents::special_play_event(std::int32_t dirNumber, int phase) {
     if (c.starts_with("COM"))
         return phase == 0 ? true : serialString(e, phase);
     // "CUSTOM": the custom command itself does nothing in this station.
-    if (phase != 0 && hooks.ExecuteCustom)
-        hooks.ExecuteCustom();
     action(platform::cutChars("Executed special command " + e.title, 51));
     return true;
 }
@@ -199,8 +197,7 @@ bool SpecialEvents::satelliteStart(const EntryTexts& e) {
         satDurationSec = *minutes * 60;
     const std::string mode = chars(e.title, 11, 1);
     satOrderMode = mode == "R" ? 1 : 0;
-    if (hooks.StartSatellite)
-        hooks.StartSatellite();
+    satellite_.StartSatellite();
     action("Started Satellite mode");
     satlog.push_front(timeText() + ", Start Sat" + ", Ch=" + std::to_string(satChannel) +
                       ", Jock=" + std::to_string(satSetting2) +
@@ -218,8 +215,7 @@ bool SpecialEvents::satelliteStop() {
     satChannel = 0;
     satDurationSec = 300;
     satOrderMode = 2;
-    if (hooks.StopSatellite)
-        hooks.StopSatellite();
+    satellite_.StopSatellite();
     action("Stopped Satellite mode");
     satlog.push_front(timeText() + ", Stopped Satellite mode");
     log_.UpdateEventLog("", "MANULSAT", "Sat Stopped in Play List", "ALL",

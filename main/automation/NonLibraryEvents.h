@@ -14,22 +14,31 @@
 
 namespace kestrane::automation {
 
-// Calls into the ball-game, satellite and window code, built elsewhere. Each does nothing (or
-// the documented neutral thing) until filled.
-struct SpecialEventHooks {
-    // Ball-game mode is on, and its delayed variant. Unfilled: no game.
-    std::function<bool()> ballGameOn;
-    std::function<bool()> ballGameDelayed;
-    // `EndGameEventInPlaylist`: ends a running ball game. Unfilled: nothing.
-    std::function<void()> EndGameEventInPlaylist;
-    // `StartSatellite`, `StopSatellite` of satellite mode. Unfilled: nothing.
-    std::function<void()> StartSatellite;
-    std::function<void()> StopSatellite;
-    // `ExecuteCustom` of a "CUSTOM" event: does nothing in this station.
-    std::function<void()> ExecuteCustom;
+// Ball-game mode as the special events and the automation engine ask it.
+class BallGameState {
+public:
+    virtual ~BallGameState() = default;
+    // Ball-game mode is on, and its delayed variant.
+    virtual bool ballGameOn() const = 0;
+    virtual bool ballGameDelayed() const = 0;
+    // `EndGameEventInPlaylist`: ends a running ball game.
+    virtual void EndGameEventInPlaylist() = 0;
+};
+
+// Satellite mode as a "SAT" event starts and stops it.
+class SatelliteControl {
+public:
+    virtual ~SatelliteControl() = default;
+    virtual void StartSatellite() = 0;
+    virtual void StopSatellite() = 0;
+};
+
+// What the on-air screen shows of the special events; nothing until a window attaches.
+class SpecialEventView {
+public:
+    virtual ~SpecialEventView() = default;
     // The action text for `specialeventlbl`, with `specialeventpnl` made visible.
-    // Unfilled: kept in lastActionText only.
-    std::function<void(const std::string& text)> showActionText;
+    virtual void showActionText(const std::string& /*text*/) {}
 };
 
 // The special events of the play list: entries of directory row 4 that play no audio but make
@@ -39,10 +48,12 @@ struct SpecialEventHooks {
 // to begin "COM" or "SAT" is never run as a command.
 class SpecialEvents {
 public:
-    SpecialEvents(const playback::PlayList& playList, InterfaceUnit& unit, links::EventLog& log,
-                  const platform::Clock& clock, std::filesystem::path dataRoot);
+    SpecialEvents(const playback::PlayList& playList, InterfaceUnit& unit, BallGameState& games,
+                  SatelliteControl& satellite, links::EventLog& log, const platform::Clock& clock,
+                  std::filesystem::path dataRoot);
 
-    SpecialEventHooks hooks;
+    void attachView(SpecialEventView& view) { view_ = &view; }
+    BallGameState& games() { return games_; }
 
     // `special_play_event`: phase 0 answers whether the entry is a playable special event;
     // phases 1 (start) and 2 (stop) carry it out and answer whether an action was taken.
@@ -98,6 +109,10 @@ private:
 
     const playback::PlayList& list_;
     InterfaceUnit& unit_;
+    BallGameState& games_;
+    SatelliteControl& satellite_;
+    SpecialEventView defaultView_;
+    SpecialEventView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;

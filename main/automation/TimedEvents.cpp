@@ -131,8 +131,7 @@ void TimedEvents::TimedEventtimerTimer() {
         bool& isTimed = d.player[p].cuedIsTimed;
         if (!isTimed)
             continue;
-        if (hooks.enablePlayPanel)
-            hooks.enablePlayPanel(p);
+        view_->enablePlayPanel(p);
         const std::int32_t start = d.player[p].cuedStart;
         const std::int32_t cued = d.player[p].cued;
         if (!(sysTimeBiggerThan(start, time_.sysTenths) || engine_.deckGoNext(p)) || cued == 0 ||
@@ -250,16 +249,14 @@ bool TimedEvents::InsertAutofillIntoSchedule(int slot, std::int32_t lengthTenths
     // A full list refuses the insert: the last event is never pushed out.
     if (!list_.insertEvent(slot, playback::NewEvent::owned(pick), dialogs_, log_))
         return false;
-    if (hooks.LoadStack)
-        hooks.LoadStack();
+    view_->redrawPlayList();
     return true;
 }
 
 void TimedEvents::DeleteScheduleRow(int slot) {
     // The slot's note or row-4 entry goes with it, so a removed event leaves nothing in use.
     list_.ScheduleDelete(slot);
-    if (hooks.LoadStack)
-        hooks.LoadStack();
+    view_->redrawPlayList();
 }
 
 std::int32_t TimedEvents::tenthsOfSlotRuntime(int slot) const {
@@ -328,8 +325,7 @@ void TimedEvents::AutosizeFloatingBreak() {
             InsertAutofillIntoSchedule(s, gap);
     }
     breakEntry.Title = "Auto-tested";
-    if (hooks.LoadStack)
-        hooks.LoadStack();
+    view_->redrawPlayList();
 }
 
 void TimedEvents::Schedule_Pitch_Adjust(int player) {

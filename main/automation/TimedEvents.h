@@ -61,12 +61,14 @@ struct NextEventReadout {
     std::string nextEventHint;
 };
 
-// Calls into windows built elsewhere. Each does nothing until filled.
-struct TimedEventHooks {
+// What the on-air screen shows of the timed events; nothing until a window attaches.
+class TimedEventView {
+public:
+    virtual ~TimedEventView() = default;
     // `pnlPlay1` / `pnlPlay2` enabled, so that PLAY can start a waiting timed event early.
-    std::function<void(int player)> enablePlayPanel;
+    virtual void enablePlayPanel(int /*player*/) {}
     // The play list's view redrawn (`LoadStack`).
-    std::function<void()> LoadStack;
+    virtual void redrawPlayList() {}
 };
 
 // Timed events, floating breaks and the time fit: the timer that starts a waiting timed or
@@ -84,7 +86,7 @@ public:
     TimedEvents(const TimedEvents&) = delete;
     TimedEvents& operator=(const TimedEvents&) = delete;
 
-    TimedEventHooks hooks;
+    void attachView(TimedEventView& view) { view_ = &view; }
 
     // --- the timed-event timer (`TimedEventtimer`, 100 ms) ---------------------------------
     void setTimerEnabled(bool on);
@@ -135,6 +137,8 @@ private:
     const library::LibrarySettings& settings_;
     const schedules::AirSchedule& air_;
     const SystemTime& time_;
+    TimedEventView defaultView_;
+    TimedEventView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::mt19937& random_;

@@ -24,6 +24,17 @@ private:
     const library::CartChecker& checker_;
 };
 
+// Ball games and satellite mode are not built yet: no game is on, and a "SAT" event switches
+// nothing beyond its own source (the program lists them as not connected).
+class NoBallGames final : public automation::BallGameState, public automation::SatelliteControl {
+public:
+    bool ballGameOn() const override { return false; }
+    bool ballGameDelayed() const override { return false; }
+    void EndGameEventInPlaylist() override {}
+    void StartSatellite() override {}
+    void StopSatellite() override {}
+};
+
 // The engine's collaborators in the station: the hour loader, the timed events, the
 // system-time timer, the option markers and the clock's animation. They are built after the
 // engine (they read its players), so this reaches them through the program, which has built
@@ -102,8 +113,12 @@ void StationProgram::buildAutomation() {
     auto& log = *eventLog;
     auto& directory = station->state.Directory;
 
-    specialEvents = std::make_unique<automation::SpecialEvents>(station->playList, *interfaceUnit,
-                                                                log, clock, paths.rootDir);
+    auto games = std::make_unique<NoBallGames>();
+    standIn("ball games: an \"END GAME\" event ends the game, a game holds back a break");
+    standIn("satellite mode: a \"SAT\" event starts and stops it");
+    specialEvents = std::make_unique<automation::SpecialEvents>(
+        station->playList, *interfaceUnit, *games, *games, log, clock, paths.rootDir);
+    noBallGames_ = std::move(games);
     engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
     libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
     automation::AutomationAudio& playerAudio =
@@ -126,8 +141,10 @@ void StationProgram::buildAutomation() {
         *airSchedule, systemTime, log, dialogs, timers, random);
     hourLoader = std::make_unique<automation::HourLoader>(
         station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
-        *categories, *airSchedule, *engine, *timedEvents, log, dialogs, clock, timers,
-        paths.rootDir);
+        *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log, dialogs, clock,
+        timers, paths.rootDir);
+    standIn("schedule grid: its start-time pass before an hour loads (the stored start times "
+            "are used)");
     clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);
     standIn("recorders: the hour load waits for a recording, the level trigger, the stop request");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");

@@ -311,8 +311,12 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
     s.appendCart("A100");
     s.appendRow4("SOURCE 5", "Network news", "00:10.0");
     s.appendCart("B200");
-    std::vector<std::string> actions;
-    s.special->hooks.showActionText = [&](const std::string& t) { actions.push_back(t); };
+    struct ActionPanel final : automation::SpecialEventView {
+        std::vector<std::string> texts;
+        void showActionText(const std::string& t) override { texts.push_back(t); }
+    } panel;
+    s.special->attachView(panel);
+    const std::vector<std::string>& actions = panel.texts;
 
     s.startAutomation();
     s.advance(5100);

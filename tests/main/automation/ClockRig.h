@@ -5,6 +5,7 @@
 // its file, the play list, the air schedule, the music picks, the hour test and loader, the
 // timed events and the clock timers, over an automation engine that the test drives itself.
 
+#include "main/automation/AutomationEngine.h"
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
@@ -154,6 +155,17 @@ public:
     std::vector<int> sources;
 };
 
+// What automation changes beyond its players, counted.
+class CountingSignals final : public automation::AutomationSignals {
+public:
+    void automationMarker(bool on) override { marker = on; }
+    void SaveJinglesDefaultFile() override { ++jinglesSaves; }
+    void animation(bool) override {}
+    void applyPlayerPitch(int) override {}
+    bool marker = false;
+    int jinglesSaves = 0;
+};
+
 struct ClockRig {
     explicit ClockRig(int librarySize = 200)
         : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
@@ -164,7 +176,8 @@ struct ClockRig {
           timed(list, startTimes, engine, lib.checker, lib.rotations, lib.settings, air, time,
                 lib.log, lib.dialogs, lib.clock, lib.random),
           loader(week, list, store, hourTest, lib.checker, picks, categories, air, engine, timed,
-                 lib.log, lib.dialogs, lib.clock, lib.clock, lib.root.dataRoot()),
+                 storedStartTimes, signals, lib.log, lib.dialogs, lib.clock, lib.clock,
+                 lib.root.dataRoot()),
           clock(loader, timed, engine, air, time, history, activity, switcher, lib.log, lib.clock,
                 lib.clock, lib.setup) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
@@ -244,6 +257,8 @@ struct ClockRig {
     automation::SystemTime time;
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
+    automation::StoredStartTimes storedStartTimes;
+    CountingSignals signals;
     automation::HourLoader loader;
     FakeActivity activity;
     RecordingSwitcher switcher;

@@ -13,6 +13,17 @@ using automation::SpecialEvents;
 
 namespace {
 
+// Ball games and satellite mode as the test sets and reads them.
+struct FakeGames final : automation::BallGameState, automation::SatelliteControl {
+    bool ballGameOn() const override { return on; }
+    bool ballGameDelayed() const override { return delayed; }
+    void EndGameEventInPlaylist() override { ++gamesEnded; }
+    void StartSatellite() override { ++satelliteStarts; }
+    void StopSatellite() override { ++satelliteStops; }
+    bool on = false, delayed = false;
+    int gamesEnded = 0, satelliteStarts = 0, satelliteStops = 0;
+};
+
 struct SpecialRig {
     testsupport::TempDataRoot root;
     platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 5)};
@@ -22,7 +33,8 @@ struct SpecialRig {
     std::vector<std::string> notes;
     playback::PlayList list{directory, notes};
     testsupport::RecordingInterfaceUnit unit;
-    SpecialEvents special{list, unit, log, clock, root.dataRoot()};
+    FakeGames games;
+    SpecialEvents special{list, unit, games, games, log, clock, root.dataRoot()};
 
     std::int32_t add(const std::string& cart, const std::string& title = "",
                      bool isSpecial = true) {
@@ -93,7 +105,7 @@ TEST(SpecialEvents, BallGameFileTakesTheSourceOver) {
 
 TEST(SpecialEvents, SourceDuringABallGameWaitsForTheGameToEnd) {
     SpecialRig r;
-    r.special.hooks.ballGameOn = [] { return true; };
+    r.games.on = true;
     const auto d = r.add("SOURCE12");
     EXPECT_FALSE(r.special.special_play_event(d, 1));
     EXPECT_TRUE(r.unit.sources.empty());

@@ -81,8 +81,12 @@ TEST_F(TimedFixture, TheTimerStartsATimedEventOnTheFirstTickAtItsTime) {
     d.player[2].cued = 1;
     d.player[2].cuedIsTimed = true;
     d.player[2].cuedStart = at("06:00:00.0");
-    int enabled = 0;
-    rig.timed.hooks.enablePlayPanel = [&](int p) { enabled += p == 2; };
+    struct PlayPanels final : automation::TimedEventView {
+        int enabled = 0;
+        void enablePlayPanel(int p) override { enabled += p == 2; }
+    } panels;
+    rig.timed.attachView(panels);
+    const int& enabled = panels.enabled;
     rig.timed.setTimerEnabled(true);
     tick("05:59:59.9");
     EXPECT_TRUE(rig.engine.played.empty());

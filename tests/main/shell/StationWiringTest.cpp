@@ -29,6 +29,10 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "liners: a liner playing, its clean-up, a liner asked for during a take",
+    "ball games: an \"END GAME\" event ends the game, a game holds back a break",
+    "satellite mode: a \"SAT\" event starts and stops it",
+    // The schedule grid.
+    "schedule grid: its start-time pass before an hour loads (the stored start times are used)",
     // The window creation's PC set-up.
     "audio endpoints: every playback endpoint unmuted at full level when the window is created",
     "classic look fonts: the fonts of the \"Classic Look\" checked and installed when the window "
