@@ -23,6 +23,9 @@ const std::vector<std::string> kNotBuiltYet = {
     // The manual players, the cart wall and the players' pitch stage.
     "manual players and cart wall: starts handed over to automation, their panels reset",
     "players' pitch stage: the pitch set on a player applied to its chain",
+    // The now-playing outputs of the event log and the week schedule grid.
+    "now-playing outputs: RDS, streaming files, song service",
+    "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
