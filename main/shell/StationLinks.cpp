@@ -1,5 +1,6 @@
 // The links' share of the station builder: the event log's ports (the library's cart lookup,
-// the log times, the ID3 reader) and the music log behind the event log's outputs.
+// the log times, the ID3 reader), the music log behind the event log's outputs, and the play
+// list's view of the automation's special events.
 
 #include "main/shell/StationProgram.h"
 
@@ -45,6 +46,10 @@ void StationProgram::buildLinks() {
     eventLog->setOutputs(musicLogOutputs.get());
     standIn("now-playing outputs: RDS, streaming files, song service");
 
+    // A special event a deck took from slot 1 stays with that deck when the slot goes.
+    specialEventsLink = std::make_unique<SpecialEventsLink>(*specialEvents);
+    station->playList.connectSpecialEvents(*specialEventsLink);
+
     // The rotate buttons' grid marks, redraws and saves the week it rotated; until it is built
     // the picks' own do-nothing view stands in.
     standIn("schedule grid: marks the week changed, redraws and saves it after the rotate "
@@ -52,11 +57,13 @@ void StationProgram::buildLinks() {
 }
 
 void StationProgram::unbindLinks() {
-    // The objects these connections reach go before the event log does.
+    // The objects these connections reach go before the event log and the play list do.
     if (eventLog)
         eventLog->setOutputs(nullptr);
     logCarts.disconnect();
     logTimes.disconnect();
+    if (station)
+        station->playList.disconnectSpecialEvents();
 }
 
 } // namespace kestrane::shell

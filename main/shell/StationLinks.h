@@ -1,14 +1,16 @@
 #pragma once
 
-// The ports the station builder makes for the event log and the music log;
+// The ports the station builder makes for the event log, the music log and the play list;
 // StationLinks.cpp connects them to what they reach once that is built.
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/automation/NonLibraryEvents.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/CartCheck.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/links/EventLogService.h"
+#include "main/playback/PlayList.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
@@ -68,6 +70,19 @@ private:
     const automation::SystemTime* time_ = nullptr;
     const automation::ClockTimers* clocks_ = nullptr;
     const automation::AutomationEngine* engine_ = nullptr;
+};
+
+// The play list's view of the automation's special events: a deck keeps the special event it
+// took from slot 1.
+class SpecialEventsLink final : public playback::SpecialEventStatus {
+public:
+    explicit SpecialEventsLink(const automation::SpecialEvents& events) : events_(events) {}
+    bool isPlayableSpecialEvent(std::int32_t dirNumber) const override {
+        return events_.isPlayable(dirNumber);
+    }
+
+private:
+    const automation::SpecialEvents& events_;
 };
 
 } // namespace kestrane::shell

@@ -186,11 +186,13 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
-    // The links (StationLinks.cpp): the music log behind the event log's outputs and the
-    // now-playing outputs after it (a stand-in until they are built).
+    // The links (StationLinks.cpp): the music log behind the event log's outputs, the
+    // now-playing outputs after it (a stand-in until they are built), the play list's view of
+    // the special events.
     links::EventLogOutputs nowPlayingOutputs;
     std::unique_ptr<automation::MusicLog> musicLog;
     std::unique_ptr<automation::MusicLogOutputs> musicLogOutputs;
+    std::unique_ptr<SpecialEventsLink> specialEventsLink;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -201,7 +203,7 @@ private:
     void buildLibrary();
     void buildAudio();
     void buildAutomation();
-    // The event log's ports and the music log (StationLinks.cpp);
+    // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
     void unbindLinks();
