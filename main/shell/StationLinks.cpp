@@ -45,6 +45,8 @@ void StationProgram::buildLinks() {
     musicLogOutputs = std::make_unique<automation::MusicLogOutputs>(*musicLog, &nowPlayingOutputs);
     eventLog->setOutputs(musicLogOutputs.get());
     standIn("now-playing outputs: RDS, streaming files, song service");
+    // The music export, once in the main clock's start-up.
+    clockTimers->mainTasks().add("makemusicexport", [this] { musicLog->makemusicexport(); });
 
     // A special event a deck took from slot 1 stays with that deck when the slot goes.
     specialEventsLink = std::make_unique<SpecialEventsLink>(*specialEvents);

@@ -59,6 +59,8 @@ TEST(MusicLogScenario, MusicCartPlayedByAutomationIsWrittenToTheMusicLogs) {
     ASSERT_TRUE(common::BlockWriteID3Tag(song, tag));
     s.addCart(CartSpec("S200", 6.0).withType("S"));
     s.scanLibrary();
+    // The main clock's start-up wrote the music export.
+    EXPECT_TRUE(fs::exists(s.dataRoot() / "KestraneLogs" / automation::kMusicExportFile));
     s.appendCart("M100");
     s.appendCart("S200");
 

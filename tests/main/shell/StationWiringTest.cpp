@@ -87,7 +87,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: linerCleanup",                       // liners
     "main clock: linkStart",                          // interface-unit link
     "main clock: loadTimeRecordList",                 // timed recordings
-    "main clock: makemusicexport",                    // music export
     "main clock: portLabels",                         // interface-unit window
     "main clock: portSearch",                         // interface-unit port search
     "main clock: recordSwitcherLabel",                // recorder screen
