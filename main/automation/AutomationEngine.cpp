@@ -62,13 +62,10 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
     // The start-time pass reads and writes the players_' cue times here.
     startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks_; };
-    // A special event taken from slot 1 stays with the player that took it.
-    list_.hooks.isPlayableSpecialEvent = [this](std::int32_t d) { return special_.isPlayable(d); };
 }
 
 AutomationEngine::~AutomationEngine() {
     startTimes_.deckTimes = nullptr;
-    list_.hooks.isPlayableSpecialEvent = nullptr;
 }
 
 bool AutomationEngine::playerTimerRunning(int p) const {
@@ -100,11 +97,10 @@ void AutomationEngine::setTimedEventTimer(bool on) {
 }
 
 void AutomationEngine::LoadStack() {
-    // The view's redraw recomputes the start times; without a view they are computed here.
-    if (list_.hooks.LoadStack)
-        list_.hooks.LoadStack();
-    else
-        startTimes_.FindStartTimes();
+    // The start times are computed here and the view shows them; a view whose redraw computes
+    // them again finds the same times.
+    startTimes_.FindStartTimes();
+    list_.LoadStack();
 }
 
 void AutomationEngine::notify(const std::string& code, const std::string& text) {

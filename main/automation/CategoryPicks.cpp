@@ -1,5 +1,6 @@
 #include "main/automation/CategoryPicks.h"
 
+#include "main/library/CartCheck.h"
 #include "main/library/SongCard.h"
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
@@ -25,29 +26,12 @@ int drawBetween(RandomEngine& random, int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(random);
 }
 
-std::string artistFromCodedFileName(std::string_view fileName) {
-    const std::size_t first = fileName.find('+');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t second = fileName.find('+', first + 1);
-    if (second == std::string_view::npos)
-        return {};
-    std::size_t end = fileName.find('+', second + 1);
-    if (end == std::string_view::npos)
-        end = fileName.size();
-    std::string_view field = fileName.substr(second + 1, end - second - 1);
-    const std::size_t open = field.find('[');
-    if (open != std::string_view::npos)
-        field = field.substr(0, open);
-    return platform::trim(field);
-}
-
 CategoryPicks::CategoryPicks(const library::Directory& directory,
                              MusicCategoryDirectory& categories, MusicHistory& history,
                              const SeparationSettings& settings, RandomEngine& random,
-                             const platform::Clock& clock, CategoryPickHooks hooks)
+                             const platform::Clock& clock)
     : directory_(directory), categories_(categories), history_(history), settings_(settings),
-      random_(random), clock_(clock), hooks_(std::move(hooks)) {}
+      random_(random), clock_(clock) {}
 
 // --- plain pick ------------------------------------------------------------------------------
 
@@ -142,8 +126,7 @@ void CategoryPicks::directoryChanged() {
 
 std::string CategoryPicks::artistOf(const std::string& path) const {
     const std::string name = fileNameOf(path);
-    return platform::trim(hooks_.artistFromFileName ? hooks_.artistFromFileName(name)
-                                                    : artistFromCodedFileName(name));
+    return library::GetArtistFromFilename(name);
 }
 
 int CategoryPicks::pickSmallPool(const std::vector<Candidate>& candidates,
@@ -373,30 +356,24 @@ bool CategoryPicks::rotateRecord(schedules::WeekSchedule& week, int slot) {
 void CategoryPicks::GetMusicForThisHour(schedules::WeekSchedule& week, int day, int hour) {
     if (day < 1 || day > schedules::kSchedDays || hour < 0 || hour >= schedules::kSchedHours)
         return;
-    if (hooks_.markScheduleChanged)
-        hooks_.markScheduleChanged();
+    view_->markScheduleChanged();
     CreateMusicCatDirectory();
     for (int n = 1; n <= schedules::kHourEvents; ++n)
         rotateRecord(week, schedules::schedSlot(day, hour, n));
-    if (hooks_.refreshGrid)
-        hooks_.refreshGrid();
-    if (hooks_.saveSchedule)
-        hooks_.saveSchedule();
+    view_->refreshGrid();
+    view_->saveSchedule();
 }
 
 void CategoryPicks::GetMusicForThisDay(schedules::WeekSchedule& week, int day) {
     if (day < 1 || day > schedules::kSchedDays)
         return;
-    if (hooks_.markScheduleChanged)
-        hooks_.markScheduleChanged();
+    view_->markScheduleChanged();
     CreateMusicCatDirectory();
     for (int hour = 0; hour < schedules::kSchedHours; ++hour)
         for (int n = 1; n <= schedules::kHourEvents; ++n)
             rotateRecord(week, schedules::schedSlot(day, hour, n));
-    if (hooks_.refreshGrid)
-        hooks_.refreshGrid();
-    if (hooks_.saveSchedule)
-        hooks_.saveSchedule();
+    view_->refreshGrid();
+    view_->saveSchedule();
 }
 
 } // namespace kestrane::automation

@@ -6,7 +6,6 @@
 #include "platform/Clock.h"
 
 #include <array>
-#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -34,10 +33,6 @@ template <class T> void ShuffleStringlist(std::vector<T>& items, RandomEngine& r
     }
 }
 
-// The artist of a coded file name: the characters between its second and third "+", up to a
-// "[", trimmed.
-std::string artistFromCodedFileName(std::string_view fileName);
-
 // Slots of the artist ring; the first `artistSeparation` are used.
 inline constexpr int kArtistRingSlots = 100;
 // Below this many songs a category is picked from its fresh and recent lists; from it up the
@@ -53,14 +48,16 @@ struct MusicPick {
     std::string path; // its file, so a rebuild after a directory change keeps its stamp
 };
 
-struct CategoryPickHooks {
-    // The library's `GetArtistFromFilename`. Unset: artistFromCodedFileName.
-    std::function<std::string(const std::string& fileName)> artistFromFileName;
-    // The schedule grid of the rotate buttons: mark the week changed, redraw the grid from the
-    // week (`KN4SchedRefresh`) and save the schedule (`pnlKN4SchedSaveClick`). Unset: nothing.
-    std::function<void()> markScheduleChanged;
-    std::function<void()> refreshGrid;
-    std::function<void()> saveSchedule;
+// The week schedule grid that holds the rotate buttons: what it does around a rotation of its
+// SONG events. Does nothing until the grid attaches itself.
+class ScheduleGridView {
+public:
+    virtual ~ScheduleGridView() = default;
+    // Marks the week changed (`schedChanged`), before the songs are picked.
+    virtual void markScheduleChanged() {}
+    // Redraws the grid from the week (`KN4SchedRefresh`), then saves it (`pnlKN4SchedSaveClick`).
+    virtual void refreshGrid() {}
+    virtual void saveSchedule() {}
 };
 
 // Turns generic song events into library carts: the plain pick for "SONG" and the category pick
@@ -69,7 +66,11 @@ class CategoryPicks {
 public:
     CategoryPicks(const library::Directory& directory, MusicCategoryDirectory& categories,
                   MusicHistory& history, const SeparationSettings& settings, RandomEngine& random,
-                  const platform::Clock& clock, CategoryPickHooks hooks = {});
+                  const platform::Clock& clock);
+
+    // The grid the rotate buttons belong to; it must outlive the picks.
+    void attachView(ScheduleGridView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // The plain pick: a Dir# of a music cart, each picked again only after about half the
     // table has been picked since. 0 only when the library holds no cart with a file.
@@ -127,7 +128,8 @@ private:
     const SeparationSettings& settings_;
     RandomEngine& random_;
     const platform::Clock& clock_;
-    CategoryPickHooks hooks_;
+    ScheduleGridView noView_;
+    ScheduleGridView* view_ = &noView_;
 
     std::vector<MusicPick> randomSongTable_;
     int songPickCounter_ = 0;

@@ -221,8 +221,7 @@ void HourLoader::loadFailed() {
 
 void HourLoader::redraw() {
     list_.setSchedulemark(-2);
-    if (list_.hooks.LoadStack)
-        list_.hooks.LoadStack();
+    list_.LoadStack();
 }
 
 void HourLoader::afterLoad(int n) {

@@ -103,12 +103,9 @@ double dateTimeAsDays(const platform::CivilTime& t) {
 
 MusicLog::MusicLog(const library::Directory& directory, links::EventLogPlaces places,
                    const platform::Clock& clock, links::EventLog& log, platform::Dialogs& dialogs,
-                   MusicLogHooks hooks)
+                   links::CartFinder& carts)
     : directory_(directory), places_(std::move(places)), clock_(clock), log_(log),
-      dialogs_(dialogs), hooks_(std::move(hooks)) {
-    if (!hooks_.findCart)
-        hooks_.findCart = links::inOrderCartLookup(directory_);
-}
+      dialogs_(dialogs), carts_(carts) {}
 
 fs::path MusicLog::writeRoot() const {
     return places_.pcRole == "Sched" ? places_.localRootDir : places_.rootDir;
@@ -145,7 +142,7 @@ MusicPlayRecord MusicLog::CreateMusicPlayRecord(const std::string& cart) const {
     MusicPlayRecord r;
     r.cart = platform::trim(cart);
     r.type = "M";
-    const library::DirectoryInfo* entry = hooks_.findCart ? hooks_.findCart(cart) : nullptr;
+    const library::DirectoryInfo* entry = carts_.findCart(cart);
     if (entry) {
         r.title = entry->Title.str();
         r.text = entry->Text.str();

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -84,21 +83,16 @@ struct LastPlayed {
     friend bool operator==(const LastPlayed&, const LastPlayed&) = default;
 };
 
-struct MusicLogHooks {
-    // The library's cart lookup (`FindDirectory`): the entry of a cart number, nullptr when
-    // absent. Unset: a walk over row 1 of the directory in order.
-    std::function<const library::DirectoryInfo*(const std::string& cart)> findCart;
-};
-
 // The music artist log ("MusicArtistLog" in the setup folder, one record per music play,
 // oldest first), its look-backs and the music export.
 class MusicLog {
 public:
     // `places` gives the data root, this PC's own root and the PC's role: on a scheduling PC
-    // the log is written under this PC's own root, as the event logs are.
+    // the log is written under this PC's own root, as the event logs are. `carts`: the
+    // library's cart lookup, which gives a played cart's title and artist.
     MusicLog(const library::Directory& directory, links::EventLogPlaces places,
              const platform::Clock& clock, links::EventLog& log, platform::Dialogs& dialogs,
-             MusicLogHooks hooks = {});
+             links::CartFinder& carts);
 
     // The record of a cart played now.
     MusicPlayRecord CreateMusicPlayRecord(const std::string& cart) const;
@@ -136,7 +130,7 @@ private:
     const platform::Clock& clock_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
-    MusicLogHooks hooks_;
+    links::CartFinder& carts_;
     bool rollOverFailed_ = false; // reported once until a roll-over succeeds
 };
 

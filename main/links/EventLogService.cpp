@@ -1,5 +1,6 @@
 #include "main/links/EventLogService.h"
 
+#include "common/Id3Tag.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 
 namespace kestrane::links {
@@ -72,44 +74,54 @@ void keepNewest(std::vector<std::string>& lines, std::size_t capacity) {
 
 } // namespace
 
-std::function<const library::DirectoryInfo*(const std::string&)>
-inOrderCartLookup(const library::Directory& directory) {
-    return [&directory](const std::string& cart) -> const library::DirectoryInfo* {
-        const std::string wanted = platform::toUpperAscii(platform::trim(cart));
-        for (int i = 1; i <= directory.DirectoryCount && directory.validIndex(i); ++i) {
-            const auto& e = directory[i];
-            if (platform::toUpperAscii(platform::trim(e.Cart.str())) == wanted)
-                return &e;
-        }
-        return nullptr;
-    };
+const library::DirectoryInfo* InOrderCartLookup::findCart(const std::string& cart) {
+    const std::string wanted = platform::toUpperAscii(platform::trim(cart));
+    for (int i = 1; i <= directory_.DirectoryCount && directory_.validIndex(i); ++i) {
+        const auto& e = directory_[i];
+        if (platform::toUpperAscii(platform::trim(e.Cart.str())) == wanted)
+            return &e;
+    }
+    return nullptr;
 }
 
-EventLogService::EventLogService(platform::Clock& clock, platform::Dialogs& dialogs,
-                                 EventLogPlaces places, EventLogHooks hooks)
-    : clock_(clock), dialogs_(dialogs), places_(std::move(places)), hooks_(std::move(hooks)) {}
-
-void EventLogService::fault(const std::string& text) {
-    if (hooks_.reportFault) {
-        try {
-            hooks_.reportFault(text);
-            return;
-        } catch (...) {
-        }
-    }
-    std::cerr << "Kestrane-Ombrix event log: " << text << '\n';
-}
-
-std::string EventLogService::currentSysTimeText() const {
-    if (hooks_.sysTimeText) {
-        try {
-            return hooks_.sysTimeText();
-        } catch (...) {
-        }
-    }
+std::string ClockLogTimes::sysTimeText() const {
     const auto t = clock_.localTime();
     return twoFigures(t.hour) + ":" + twoFigures(t.minute) + ":" + twoFigures(t.second) + "." +
            std::to_string(t.millisecond / 100);
+}
+
+std::optional<Id3Fields> FileId3Reader::readId3(const fs::path& file) {
+    common::id3v1datarecord tag;
+    common::GetID3V1Data(file, tag);
+    return Id3Fields{tag.cartNumber.str(), tag.title.str(), tag.artist.str(), tag.album.str(),
+                     tag.comment.str()};
+}
+
+void StderrLogFaults::reportFault(const std::string& text) {
+    std::cerr << "Kestrane-Ombrix event log: " << text << '\n';
+}
+
+EventLogService::EventLogService(platform::Clock& clock, platform::Dialogs& dialogs,
+                                 EventLogPlaces places, CartFinder& carts, const LogTimes& times,
+                                 Id3Reader& id3)
+    : clock_(clock), dialogs_(dialogs), places_(std::move(places)), carts_(carts), times_(times),
+      id3_(id3) {}
+
+void EventLogService::fault(const std::string& text) {
+    try {
+        faults_->reportFault(text);
+        return;
+    } catch (...) {
+    }
+    stderrFaults_.reportFault(text);
+}
+
+std::string EventLogService::currentSysTimeText() const {
+    try {
+        return times_.sysTimeText();
+    } catch (...) {
+    }
+    return ClockLogTimes(clock_).sysTimeText();
 }
 
 bool EventLogService::append(const fs::path& file, std::string_view line) {
@@ -171,9 +183,7 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     library::DirectoryInfo cart;
     if (play) {
         guarded(onFault, "cart lookup", [&] {
-            if (!hooks_.findCart)
-                return;
-            if (const auto* e = hooks_.findCart(call.code))
+            if (const auto* e = carts_.findCart(call.code))
                 cart = *e;
         });
     }
@@ -204,10 +214,7 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
                 sys.second};
     const std::string eventLine = eventLogLine(f);
     std::string scheduled;
-    guarded(onFault, "scheduled time", [&] {
-        if (hooks_.nowPlayingLogTime)
-            scheduled = hooks_.nowPlayingLogTime();
-    });
+    guarded(onFault, "scheduled time", [&] { scheduled = times_.nowPlayingLogTime(); });
     const std::string spotLine = spotLogLine(f, scheduled);
     const std::string musicLine = musicLogLine(eventLine);
 
@@ -226,8 +233,8 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     // 5, 6. The log folder; the log screen's live total view.
     const fs::path folder = places_.logFolder();
     guarded(onFault, "live total view", [&] {
-        if (liveView_->shown() == LiveLogView::Shown::TotalLog && liveView_->lineCount() > 1)
-            liveView_->addLine(eventLine);
+        if (view_->shown() == EventLogView::Shown::TotalLog && view_->lineCount() > 1)
+            view_->addLine(eventLine);
     });
 
     // 7, 8. The event log and the plain log; a missing file is created, never skipped.
@@ -239,8 +246,8 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     // 9. The spot log.
     if (isSpotType(type)) {
         guarded(onFault, "live spot view", [&] {
-            if (liveView_->shown() == LiveLogView::Shown::SpotLog && liveView_->lineCount() > 1)
-                liveView_->addLine(spotLine);
+            if (view_->shown() == EventLogView::Shown::SpotLog && view_->lineCount() > 1)
+                view_->addLine(spotLine);
         });
         guarded(onFault, "spot log", [&] { append(folder / kSpotLogFile, spotLine); });
     }
@@ -266,8 +273,8 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     if (type == "M") {
         guarded(onFault, "ID3 music log", [&] {
             Id3Fields id3;
-            if (hooks_.readId3 && !cart.Path.empty())
-                if (auto read = hooks_.readId3(fs::path(cart.Path.str())))
+            if (!cart.Path.empty())
+                if (auto read = id3_.readId3(fs::path(cart.Path.str())))
                     id3 = *read;
             if (id3.cart.empty())
                 id3.cart = platform::trim(call.code);
@@ -302,9 +309,9 @@ void EventLogService::rollOverIfDue(LogKind kind) {
         return;
     log.clear();
     const auto view =
-        kind == LogKind::Play ? LiveLogView::Shown::TotalLog : LiveLogView::Shown::SpotLog;
-    if (liveView_->shown() == view)
-        liveView_->clear();
+        kind == LogKind::Play ? EventLogView::Shown::TotalLog : EventLogView::Shown::SpotLog;
+    if (view_->shown() == view)
+        view_->clear();
 }
 
 bool EventLogService::RenameLog(const std::string& name) {
@@ -340,11 +347,9 @@ bool EventLogService::RenameLog(const std::string& name) {
         if (fs::exists(dated, ec) || (playLog && fs::exists(plainDated, ec)))
             continue;
 
-        if (hooks_.setHintText) {
-            try {
-                hooks_.setHintText("Play log renamed to " + dated.filename().string());
-            } catch (...) {
-            }
+        try {
+            view_->showHint("Play log renamed to " + dated.filename().string());
+        } catch (...) {
         }
         // The live file itself becomes the dated copy: the copy is complete the moment the
         // rename succeeds, and the live log is only replaced by an empty one after that.
@@ -439,11 +444,9 @@ void EventLogService::createTestLogClicked(const std::string& countText) {
 
 void EventLogService::UpdateError(const std::string& cartNumber, int context, int reason) {
     ErrorPageContext ctx;
-    if (hooks_.errorPageContext) {
-        try {
-            ctx = hooks_.errorPageContext();
-        } catch (...) {
-        }
+    try {
+        ctx = view_->errorPageContext();
+    } catch (...) {
     }
     const int w = context;
     std::string what;

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,17 +46,6 @@ public:
     virtual void WriteToMusicLog(const std::string& /*cart*/) {}
 };
 
-// The log screen's list while it shows the live total or spot log. The log viewer fills it.
-class LiveLogView {
-public:
-    enum class Shown { None, TotalLog, SpotLog };
-    virtual ~LiveLogView() = default;
-    virtual Shown shown() const { return Shown::None; }
-    virtual std::size_t lineCount() const { return 0; }
-    virtual void addLine(const std::string& /*line*/) {}
-    virtual void clear() {}
-};
-
 // The on-air screen's state that words an error-page entry. The defaults are the screen as it
 // starts: both cue buttons idle (white), play-list mode selected, no play-list check running.
 struct ErrorPageContext {
@@ -66,6 +54,25 @@ struct ErrorPageContext {
     bool previewLastWhite = true; // the "last five seconds" cue button is idle
     bool manualLoad = false;      // cart-machine mode
     bool manualList = true;       // play-list mode
+};
+
+// What the event log shows: the log screen's list while it shows the live total or spot log,
+// the status hint line, and the on-air screen's state the error page is worded from. Every
+// method does nothing (or answers as the screens are when the program starts) until a window
+// attaches itself.
+class EventLogView {
+public:
+    enum class Shown { None, TotalLog, SpotLog };
+    virtual ~EventLogView() = default;
+    // The log screen's live list.
+    virtual Shown shown() const { return Shown::None; }
+    virtual std::size_t lineCount() const { return 0; }
+    virtual void addLine(const std::string& /*line*/) {}
+    virtual void clear() {}
+    // The status hint line (`hintText`).
+    virtual void showHint(const std::string& /*text*/) {}
+    // The on-air screen's state for the wording of an error-page entry.
+    virtual ErrorPageContext errorPageContext() const { return {}; }
 };
 
 // Where the logs go: "KestraneLogs" under the data root, or under this PC's own root on a
@@ -80,33 +87,76 @@ struct EventLogPlaces {
     }
 };
 
-// Named hooks into subsystems that are built elsewhere. Each has a neutral default.
-struct EventLogHooks {
-    // The cart lookup by cart number (the library's FindDirectory); nullptr for a cart not in
-    // the library. Unset: every play logs as a cart not found. `inOrderCartLookup` is a plain
-    // fallback over a directory until the library's own lookup is wired in.
-    std::function<const library::DirectoryInfo*(const std::string& cart)> findCart;
-    // The system time text hh:mm:ss.t kept by the system-time timer. Unset: the clock's local
-    // time with its tenths figure.
-    std::function<std::string()> sysTimeText;
-    // The imported log time "hhmmss" of the event automation started last. Unset: "" (the
-    // spot log then carries the actual time as the scheduled time).
-    std::function<std::string()> nowPlayingLogTime;
-    // The ID3v1 data of a cart's file. Unset, or nullopt: empty fields with the logged cart.
-    std::function<std::optional<Id3Fields>(const std::filesystem::path& file)> readId3;
-    // The on-air screen's state for error-page texts. Unset: `ErrorPageContext{}`.
-    std::function<ErrorPageContext()> errorPageContext;
-    // The status hint line. Unset: not shown.
-    std::function<void(const std::string&)> setHintText;
-    // A log file that could not be written or rolled over. Unset: written to stderr, since
-    // the log cannot report its own failures.
-    std::function<void(const std::string&)> reportFault;
+// The library's cart lookup (`FindDirectory`): the row-1 entry of a cart number, nullptr for a
+// cart not in the library. The lookup may repair an entry whose file moved, and log that.
+class CartFinder {
+public:
+    virtual ~CartFinder() = default;
+    virtual const library::DirectoryInfo* findCart(const std::string& cart) = 0;
 };
 
-// A cart lookup that walks row 1 of the directory in order, comparing trimmed, upper-cased
-// cart numbers. The fallback until the library's indexed lookup is wired into the hooks.
-std::function<const library::DirectoryInfo*(const std::string&)>
-inOrderCartLookup(const library::Directory& directory);
+// A lookup that walks row 1 of a directory in order, comparing trimmed, upper-cased cart
+// numbers, without the library's path repair: for tests of the logs on a small directory.
+class InOrderCartLookup final : public CartFinder {
+public:
+    explicit InOrderCartLookup(const library::Directory& directory) : directory_(directory) {}
+    const library::DirectoryInfo* findCart(const std::string& cart) override;
+
+private:
+    const library::Directory& directory_;
+};
+
+// The times a log line carries besides the date.
+class LogTimes {
+public:
+    virtual ~LogTimes() = default;
+    // The system time text hh:mm:ss.t kept by the system-time timer.
+    virtual std::string sysTimeText() const = 0;
+    // The imported log time "hhmmss" of the event automation started last; "" when there is
+    // none (the spot log then carries the actual time as the scheduled time).
+    virtual std::string nowPlayingLogTime() const = 0;
+};
+
+// The clock's local time with its tenths figure and no log time: a log without the station's
+// system-time timer and automation.
+class ClockLogTimes final : public LogTimes {
+public:
+    explicit ClockLogTimes(const platform::Clock& clock) : clock_(clock) {}
+    std::string sysTimeText() const override;
+    std::string nowPlayingLogTime() const override { return {}; }
+
+private:
+    const platform::Clock& clock_;
+};
+
+// The ID3v1 data of a played song's file, for the ID3 music log and the streaming files.
+class Id3Reader {
+public:
+    virtual ~Id3Reader() = default;
+    // nullopt: nothing could be read (the line then carries the logged cart number only).
+    virtual std::optional<Id3Fields> readId3(const std::filesystem::path& file) = 0;
+};
+
+// The main window's reader (`GetID3V1Data` of common/Id3Tag.h): the last 8192 bytes of the
+// file searched for the tag, the cart number from the file name.
+class FileId3Reader final : public Id3Reader {
+public:
+    std::optional<Id3Fields> readId3(const std::filesystem::path& file) override;
+};
+
+// Where the event log reports a log file it could not write or roll over: it cannot log its
+// own failures.
+class LogFaults {
+public:
+    virtual ~LogFaults() = default;
+    virtual void reportFault(const std::string& text) = 0;
+};
+
+// Writes each fault to stderr; the event log's own default.
+class StderrLogFaults final : public LogFaults {
+public:
+    void reportFault(const std::string& text) override;
+};
 
 // The station's event log: the play, plain, spot and music log files, the in-memory play and
 // spot logs, the recent and on-air lists, the error page and the roll-over.
@@ -125,8 +175,9 @@ public:
     static constexpr std::size_t kAirListLines = 1000;
     static constexpr std::size_t kMaxQueued = 1000; // re-entrant calls waiting at most
 
+    // `carts`, `times` and `id3` must outlive the service.
     EventLogService(platform::Clock& clock, platform::Dialogs& dialogs, EventLogPlaces places,
-                    EventLogHooks hooks = {});
+                    CartFinder& carts, const LogTimes& times, Id3Reader& id3);
 
     void UpdateEventLog(const std::string& type, const std::string& code, const std::string& title,
                         const std::string& scope, const std::string& message) override;
@@ -150,9 +201,13 @@ public:
     // "Event Log" label of the on-air log panel: empties the on-air log list.
     void clearAirLog() { airLog_.clear(); }
 
+    // The station outputs every entry feeds; until they are set, none. `outputs` must outlive
+    // the service (nullptr: none again).
     void setOutputs(EventLogOutputs* outputs) { outputs_ = outputs ? outputs : &noOutputs_; }
-    void setLiveView(LiveLogView* view) { liveView_ = view ? view : &noView_; }
-    EventLogHooks& hooks() { return hooks_; }
+    void attachView(EventLogView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+    // Faults go to stderr until `faults` is set; it must outlive the service.
+    void reportFaultsTo(LogFaults& faults) { faults_ = &faults; }
     // `listener` hears every call from now on; it must outlive the service.
     void addListener(EventLogListener& listener) { listeners_.push_back(&listener); }
     EventLogPlaces& places() { return places_; }
@@ -190,11 +245,15 @@ private:
     platform::Clock& clock_;
     platform::Dialogs& dialogs_;
     EventLogPlaces places_;
-    EventLogHooks hooks_;
+    CartFinder& carts_;
+    const LogTimes& times_;
+    Id3Reader& id3_;
     EventLogOutputs noOutputs_;
-    LiveLogView noView_;
+    EventLogView noView_;
+    StderrLogFaults stderrFaults_;
     EventLogOutputs* outputs_ = &noOutputs_;
-    LiveLogView* liveView_ = &noView_;
+    EventLogView* view_ = &noView_;
+    LogFaults* faults_ = &stderrFaults_;
 
     std::vector<std::string> playLog_;
     std::vector<std::string> spotLog_;

@@ -209,8 +209,8 @@ std::optional<int> PlayList::LoadSpecialEventToStack(int slot, const EventTexts&
         }
     }
     const auto placed = insertEvent(slot, event, dialogs, log);
-    if (placed && hooks.LoadStack)
-        hooks.LoadStack();
+    if (placed)
+        LoadStack();
     return placed;
 }
 
@@ -218,8 +218,8 @@ void PlayList::ScheduleDelete(int n) {
     const auto at = checked(n);
     const std::int32_t d = slots_[at].DirNumber;
     const auto ref = decodeDirNumber(d, librarySize());
-    const bool keptByDeck = ref.kind == DirKind::Row4 && hooks.isPlayableSpecialEvent &&
-                            hooks.isPlayableSpecialEvent(d);
+    const bool keptByDeck =
+        ref.kind == DirKind::Row4 && special_ && special_->isPlayableSpecialEvent(d);
     if (!keptByDeck && releaseOnDelete)
         NoteNonExistDelete(d);
     releaseOnDelete = true;
@@ -263,8 +263,7 @@ void PlayList::ClearOnAirPlaylistWithoutMessage() {
     }
     schedulenumber_ = 0;
     schedulemark_ = -2;
-    if (hooks.LoadStack)
-        hooks.LoadStack();
+    LoadStack();
 }
 
 void PlayList::ClearOnAirPlayList(platform::Dialogs& dialogs, links::EventLog& log) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,15 +88,23 @@ struct EventTexts {
     std::string timedStart; // hh:mm:ss.t
 };
 
-// Named hooks into parts of the station built elsewhere. Each does nothing (or the neutral
-// thing documented) until it is filled.
-struct PlayListHooks {
+// The automation's special events, as the play list's delete needs them.
+class SpecialEventStatus {
+public:
+    virtual ~SpecialEventStatus() = default;
     // Phase 0 of the special-event handler: the row-4 entry of this Dir# is a playable special
     // event, which the deck that took it from slot 1 still refers to, so deleting the slot must
-    // not release it. Filled by the automation engine; unfilled, nothing counts as playable.
-    std::function<bool(std::int32_t dirNumber)> isPlayableSpecialEvent;
-    // The play-list view's full redraw with start times (`LoadStack`). Unfilled: nothing.
-    std::function<void()> LoadStack;
+    // not release it.
+    virtual bool isPlayableSpecialEvent(std::int32_t dirNumber) const = 0;
+};
+
+// What the play list shows: the play-list view of the main window. Does nothing until the
+// window attaches itself.
+class PlayListView {
+public:
+    virtual ~PlayListView() = default;
+    // The full redraw of the list with its start times.
+    virtual void redrawList() {}
 };
 
 // The on-air play list: 500 slots, slot 1 the next event, kept packed (slots 1..Schedulenumber
@@ -111,8 +118,18 @@ public:
 
     // `noteTextArray` is grown to LibrarySize + 1 entries when shorter.
     PlayList(library::Directory& directory, std::vector<std::string>& noteTextArray);
+    PlayList(const PlayList&) = delete;
+    PlayList& operator=(const PlayList&) = delete;
 
-    PlayListHooks hooks;
+    // The special events are made after the list they work on, so they are connected once they
+    // exist; until then no deck can hold one and nothing counts as playable. `events` must
+    // outlive the list or be disconnected first.
+    void connectSpecialEvents(const SpecialEventStatus& events) { special_ = &events; }
+    void disconnectSpecialEvents() { special_ = nullptr; }
+    void attachView(PlayListView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+    // `LoadStack`: the play-list view redrawn with its start times.
+    void LoadStack() { view_->redrawList(); }
 
     // --- State -------------------------------------------------------------------------
     const ScheduleSlot& Schedule(int slot) const { return slots_.at(checked(slot)); }
@@ -209,6 +226,9 @@ private:
 
     library::Directory& directory_;
     std::vector<std::string>& notes_;
+    const SpecialEventStatus* special_ = nullptr;
+    PlayListView noView_;
+    PlayListView* view_ = &noView_;
     std::vector<bool> noteUsed_;    // a note may have a blank text, so its use is kept apart
     std::vector<bool> row4Special_; // row-4 entries allocated as special events
 

@@ -179,8 +179,7 @@ bool PlayListFiles::load(const fs::path& file) {
         dialogs_.message(PlayList::kFullMessage);
     }
     list_.setSchedulemark(-2);
-    if (list_.hooks.LoadStack)
-        list_.hooks.LoadStack();
+    list_.LoadStack();
     return true;
 }
 

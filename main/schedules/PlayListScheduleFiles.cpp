@@ -160,8 +160,7 @@ void PlayListScheduleFiles::loadLines(const std::vector<std::string>& lines) {
             ++notFitting;
     }
 
-    if (list_.hooks.LoadStack)
-        list_.hooks.LoadStack();
+    list_.LoadStack();
     if (notFitting > 0)
         dialogs_.message("MESSAGE: > 500 events. " + std::to_string(notFitting) +
                          " could not be loaded !");

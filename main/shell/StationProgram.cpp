@@ -42,6 +42,7 @@ StationProgram::StationProgram(Services s) : services(s) {
 }
 
 StationProgram::~StationProgram() {
+    unbindLinks();
     // Timers and the audio threads stop before the objects their handlers reach.
     clockTimers.reset();
     hourLoader.reset();
@@ -73,6 +74,7 @@ void StationProgram::build() {
     buildLibrary();
     buildAudio();
     buildAutomation();
+    buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();

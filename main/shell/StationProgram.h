@@ -10,6 +10,7 @@
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/MusicCategoryDirectory.h"
 #include "main/automation/MusicHistory.h"
+#include "main/automation/MusicLog.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
@@ -39,6 +40,7 @@
 #include "main/shell/Shutdown.h"
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
+#include "main/shell/StationLinks.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
@@ -131,6 +133,11 @@ public:
     // Built once the data root is known (null before start(), and when no root was found).
     std::unique_ptr<OptionStore> options;
     std::unique_ptr<SetupFile> setupFile;
+    // The event log's ports, made before the log (the first subsystem built) and connected by
+    // buildLinks() once what they reach exists.
+    LibraryCartFinder logCarts;
+    StationLogTimes logTimes{services.clock};
+    links::FileId3Reader id3Reader;
     std::unique_ptr<links::EventLogService> eventLog;
     std::unique_ptr<StartUpLog> startUpLog;
     std::unique_ptr<automation::MusicHistory> musicHistory;
@@ -189,6 +196,13 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
+    // The links (StationLinks.cpp): the music log behind the event log's outputs, the
+    // now-playing outputs after it (a stand-in until they are built), the play list's view of
+    // the special events.
+    links::EventLogOutputs nowPlayingOutputs;
+    std::unique_ptr<automation::MusicLog> musicLog;
+    std::unique_ptr<automation::MusicLogOutputs> musicLogOutputs;
+    std::unique_ptr<SpecialEventsLink> specialEventsLink;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -198,11 +212,15 @@ public:
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
-    // StationAutomation.cpp); a later area may use what an earlier one built.
+    // StationAutomation.cpp, StationLinks.cpp); a later area may use what an earlier one built.
     void buildShell();
     void buildLibrary();
     void buildAudio();
     void buildAutomation();
+    // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
+    // unbindLinks() undoes the connections before the program's objects go.
+    void buildLinks();
+    void unbindLinks();
     void wireShell();
     void wireLibrary();
     void wireAutomation();

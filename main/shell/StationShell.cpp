@@ -75,7 +75,8 @@ void StationProgram::buildShell() {
     setupFile =
         std::make_unique<SetupFile>(*options, dialogs, setupOptions, noOperatingModes_, running);
     eventLog = std::make_unique<links::EventLogService>(
-        clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole});
+        clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},
+        logCarts, logTimes, id3Reader);
     auto& log = *eventLog;
     standIn("serial link: the record switcher reset and the serial ports closed at shutdown, the "
             "port and traffic the start-up log saves");
@@ -113,18 +114,6 @@ void StationProgram::wireShell() {
         startUpLog->add("Skipped: " + skipped);
     if (!audioSystem->note().empty())
         eventLog->UpdateEventLog("1", "SOUNDCRD", "Audio output", "", audioSystem->note());
-
-    // The event log.
-    auto& logHooks = eventLog->hooks();
-    logHooks.findCart = links::inOrderCartLookup(station->state.Directory);
-    logHooks.nowPlayingLogTime = [this] { return engine->nowPlayingLogTime(); };
-    // The system-time timer keeps the time text once it runs (after the first scan); lines
-    // logged before that carry the clock's own time, never a stale midnight.
-    logHooks.sysTimeText = [this] {
-        return clockTimers->sysTimerRunning()
-                   ? systemTime.sysTimeText
-                   : common::TenthsToRunTime(services.clock.localTime().tenthsOfDay());
-    };
 }
 
 } // namespace kestrane::shell

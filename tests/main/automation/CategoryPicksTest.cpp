@@ -1,5 +1,7 @@
 #include "main/automation/CategoryPicks.h"
 
+#include "main/library/CartCheck.h"
+
 #include "main/schedules/SchedRecord.h"
 #include "platform/SimulatedClock.h"
 #include "platform/Text.h"
@@ -51,7 +53,7 @@ protected:
         std::copy(paths.begin(), paths.end(), history.playedMusicHistory.begin());
     }
     std::string artistOfDir(int dir) const {
-        return artistFromCodedFileName(fs::path(pathOf(dir)).filename().string());
+        return kestrane::library::GetArtistFromFilename(fs::path(pathOf(dir)).filename().string());
     }
 
     testsupport::TempDataRoot root;
@@ -384,12 +386,16 @@ TEST_F(CategoryPicksTest, RotateHourFillsSongEvents) {
     week.at(2, 5, 5).cartNo = "2000";
     week.at(2, 6, 1).cartNo = "SONG1"; // another hour
 
-    std::vector<std::string> calls;
-    CategoryPickHooks hooks;
-    hooks.markScheduleChanged = [&] { calls.push_back("changed"); };
-    hooks.refreshGrid = [&] { calls.push_back("refresh"); };
-    hooks.saveSchedule = [&] { calls.push_back("save"); };
-    CategoryPicks rotate(directory, categories, history, settings, random, clock, hooks);
+    // The grid as it marks, redraws and saves the week around a rotation.
+    struct Grid : ScheduleGridView {
+        void markScheduleChanged() override { calls.push_back("changed"); }
+        void refreshGrid() override { calls.push_back("refresh"); }
+        void saveSchedule() override { calls.push_back("save"); }
+        std::vector<std::string> calls;
+    } grid;
+    std::vector<std::string>& calls = grid.calls;
+    CategoryPicks rotate(directory, categories, history, settings, random, clock);
+    rotate.attachView(grid);
     rotate.GetMusicForThisHour(week, 2, 5);
 
     for (int n : {1, 2}) {
@@ -426,8 +432,10 @@ TEST(CategoryPicksHelpers, ShuffleKeepsEveryItem) {
 }
 
 TEST(CategoryPicksHelpers, ArtistOfACodedFileName) {
-    EXPECT_EQ(artistFromCodedFileName(musictest::songFileName("1", "T", " ELVIS  [12-MB3]")),
+    // The picks take a song's artist with the library's rule.
+    using kestrane::library::GetArtistFromFilename;
+    EXPECT_EQ(GetArtistFromFilename(musictest::songFileName("1", "T", " ELVIS  [12-MB3]")),
               "ELVIS");
-    EXPECT_EQ(artistFromCodedFileName("1+T+ABBA"), "ABBA");
-    EXPECT_EQ(artistFromCodedFileName("plain.wav"), "");
+    EXPECT_EQ(GetArtistFromFilename("1+T+ABBA"), "ABBA");
+    EXPECT_EQ(GetArtistFromFilename("plain.wav"), "");
 }

@@ -30,7 +30,7 @@ protected:
         places.localRootDir = root.dataRoot();
         fs::create_directories(root.dataRoot() / "KestraneSetup");
     }
-    MusicLog makeLog() { return MusicLog(directory, places, clock, log, dialogs); }
+    MusicLog makeLog() { return MusicLog(directory, places, clock, log, dialogs, carts); }
     fs::path logFile() const { return root.dataRoot() / "KestraneSetup" / kMusicArtistLogFile; }
     std::uintmax_t records(const fs::path& p) const {
         return fs::file_size(p) / MusicPlayRecord::kSize;
@@ -44,6 +44,7 @@ protected:
     testsupport::TempDataRoot root;
     platform::SimulatedClock clock;
     Directory directory;
+    kestrane::links::InOrderCartLookup carts{directory};
     EventLogPlaces places;
     testsupport::RecordingEventLog log;
     platform::ScriptedDialogs dialogs;
@@ -202,9 +203,9 @@ TEST_F(MusicLogTest, MusicExportListsMusicCarts) {
 
 TEST_F(MusicLogTest, EventLogPlaysReachTheArtistLog) {
     MusicLog music = makeLog();
-    kestrane::links::EventLogHooks hooks;
-    hooks.findCart = kestrane::links::inOrderCartLookup(directory);
-    kestrane::links::EventLogService eventLog(clock, dialogs, places, hooks);
+    kestrane::links::ClockLogTimes times(clock);
+    kestrane::links::FileId3Reader id3;
+    kestrane::links::EventLogService eventLog(clock, dialogs, places, carts, times, id3);
     MusicLogOutputs outputs(music);
     eventLog.setOutputs(&outputs);
 

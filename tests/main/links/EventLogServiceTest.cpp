@@ -1,5 +1,6 @@
 #include "main/links/EventLogService.h"
 
+#include "common/Id3Tag.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
@@ -10,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,21 +69,69 @@ public:
     bool throwFromStreaming = false;
 };
 
-class LiveView : public LiveLogView {
+// The log screen's live list, the hint line and the on-air screen's state, as a window would
+// show and give them.
+class RecordingView : public EventLogView {
 public:
     Shown shown() const override { return view; }
     std::size_t lineCount() const override { return lines.size(); }
     void addLine(const std::string& line) override { lines.push_back(line); }
     void clear() override { lines.clear(); }
+    void showHint(const std::string& text) override { hint = text; }
+    ErrorPageContext errorPageContext() const override { return context; }
+
     Shown view = Shown::None;
     std::vector<std::string> lines;
+    std::string hint;
+    ErrorPageContext context;
+};
+
+// The in-order lookup of the test directory, unless a test puts its own lookup in place.
+class TestCarts : public CartFinder {
+public:
+    explicit TestCarts(const Directory& directory) : inOrder(directory) {}
+    const DirectoryInfo* findCart(const std::string& cart) override {
+        return replaced ? replaced(cart) : inOrder.findCart(cart);
+    }
+    InOrderCartLookup inOrder;
+    std::function<const DirectoryInfo*(const std::string&)> replaced;
+};
+
+// The clock's time and no log time, unless a test sets them.
+class TestTimes : public LogTimes {
+public:
+    explicit TestTimes(const platform::Clock& clock) : clockTimes(clock) {}
+    std::string sysTimeText() const override {
+        return sysText ? *sysText : clockTimes.sysTimeText();
+    }
+    std::string nowPlayingLogTime() const override { return logTime; }
+    ClockLogTimes clockTimes;
+    std::optional<std::string> sysText;
+    std::string logTime;
+};
+
+// The real reader, unless a test gives the tag itself.
+class TestId3 : public Id3Reader {
+public:
+    std::optional<Id3Fields> readId3(const fs::path& file) override {
+        return replaced ? replaced(file) : fileReader.readId3(file);
+    }
+    FileId3Reader fileReader;
+    std::function<std::optional<Id3Fields>(const fs::path&)> replaced;
+};
+
+class RecordingFaults : public LogFaults {
+public:
+    void reportFault(const std::string& text) override { faults.push_back(text); }
+    std::vector<std::string> faults;
 };
 
 class EventLogTest : public ::testing::Test {
 protected:
     EventLogTest()
         : clock(platform::SimulatedClock::localDateTime(2005, 12, 8, 10, 19, 45)), directory(50),
-          log(clock, dialogs, {root.dataRoot(), root.dataRoot(), "Sat"}) {
+          carts(directory), times(clock),
+          log(clock, dialogs, {root.dataRoot(), root.dataRoot(), "Sat"}, carts, times, id3) {
         auto& lib = directory;
         addCart(lib, 1, "10003", "I Want You", "The Band [A-1]", "03:25.5", "M");
         addCart(lib, 2, "SP100", "Car Dealer 30", "Smith Motors", "00:30.0", "S");
@@ -88,11 +139,9 @@ protected:
         addCart(lib, 4, "LONGCART", "A title that is far longer than the field", "", "01:00.0",
                 "O");
         lib.DirectoryCount = 4;
-        log.hooks().findCart = inOrderCartLookup(directory);
-        log.hooks().reportFault = [this](const std::string& t) { faults.push_back(t); };
-        log.hooks().setHintText = [this](const std::string& t) { hint = t; };
+        log.reportFaultsTo(recordedFaults);
         log.setOutputs(&outputs);
-        log.setLiveView(&view);
+        log.attachView(view);
     }
 
     static void addCart(Directory& d, int i, const char* cart, const char* title, const char* text,
@@ -113,11 +162,15 @@ protected:
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
     Directory directory;
+    TestCarts carts;
+    TestTimes times;
+    TestId3 id3;
     EventLogService log;
     RecordingOutputs outputs;
-    LiveView view;
-    std::vector<std::string> faults;
-    std::string hint;
+    RecordingView view;
+    RecordingFaults recordedFaults;
+    std::vector<std::string>& faults = recordedFaults.faults;
+    std::string& hint = view.hint;
 };
 
 // --- Lines of each log kind, byte for byte ---
@@ -145,7 +198,7 @@ TEST_F(EventLogTest, MusicPlayLogsCartFieldsWithHalfEvenSeconds) {
     EXPECT_EQ(readAll(logs() / "MusicLog.kst"), "03 " + line.substr(3) + "\r\n");
     EXPECT_EQ(readAll(logs() / "PCPlainLog.kst"),
               "12/8/2005   10:19:45 AM  M  I Want You : played\r\n");
-    // Without an ID3 reader the line still records the play with the cart number.
+    // A file without a readable tag still gives the line the play's cart number.
     EXPECT_EQ(readAll(logs() / "ID3 Music Log.txt"),
               "12/8/2005 10:19:45 AM   10003   " + std::string(4 * 32, ' ') + "\r\n");
 }
@@ -174,7 +227,7 @@ TEST_F(EventLogTest, PlayFieldsTable) {
 }
 
 TEST_F(EventLogTest, SpotPlayWritesSpotLineWithScheduledTime) {
-    log.hooks().nowPlayingLogTime = [] { return std::string("101500"); };
+    times.logTime = "101500";
     play("SP100");
     const std::string spot =
         "02 SP100    Car Dealer 30            0030 - 12 08 05 10 15 00 -- -- -- 00 00 - -------- "
@@ -189,7 +242,7 @@ TEST_F(EventLogTest, SpotPlayWritesSpotLineWithScheduledTime) {
 }
 
 TEST_F(EventLogTest, TimeOfDayComesFromSystemTimeText) {
-    log.hooks().sysTimeText = [] { return std::string("23:58:07.3"); };
+    times.sysText = "23:58:07.3";
     log.UpdateEventLog("1", "STTPC", "Start", "", "started");
     EXPECT_EQ(log.playLog().back().substr(44, 17), "12 08 05 23 58 07");
 }
@@ -223,14 +276,14 @@ TEST_F(EventLogTest, RecentListKeepsTheLastThousand) {
 }
 
 TEST_F(EventLogTest, LiveViewGetsLinesOnlyWhileShownAndFilled) {
-    view.view = LiveLogView::Shown::TotalLog;
+    view.view = EventLogView::Shown::TotalLog;
     log.UpdateEventLog("X", "A", "t", "", "");
     EXPECT_TRUE(view.lines.empty()); // an empty view is being loaded, not followed
     view.lines = {"l1", "l2"};
     log.UpdateEventLog("X", "B", "t", "", "");
     play("SP100");
     ASSERT_EQ(view.lines.size(), 4u);
-    view.view = LiveLogView::Shown::SpotLog;
+    view.view = EventLogView::Shown::SpotLog;
     log.UpdateEventLog("X", "C", "t", "", "");
     play("SP100");
     ASSERT_EQ(view.lines.size(), 5u);
@@ -240,7 +293,7 @@ TEST_F(EventLogTest, LiveViewGetsLinesOnlyWhileShownAndFilled) {
 // --- Outputs and re-entry ---
 
 TEST_F(EventLogTest, MusicPlayFeedsEveryOutput) {
-    log.hooks().readId3 = [](const fs::path& file) -> std::optional<Id3Fields> {
+    id3.replaced = [](const fs::path& file) -> std::optional<Id3Fields> {
         EXPECT_EQ(file, fs::path("/library/10003+x+.wav"));
         return Id3Fields{"10003", "I Want You", "The Band", "Best Of", "c"};
     };
@@ -255,6 +308,29 @@ TEST_F(EventLogTest, MusicPlayFeedsEveryOutput) {
     EXPECT_EQ(outputs.streaming[0].cartRuntime, "03:25.5");
     EXPECT_TRUE(outputs.streaming[0].play);
     EXPECT_NE(readAll(logs() / "ID3 Music Log.txt").find("  The Band  "), std::string::npos);
+}
+
+TEST_F(EventLogTest, MusicPlayLogsTheId3TagOfTheCartsFile) {
+    // The real reader: the tag at the end of the cart's file, the cart number from its name.
+    const fs::path file = root.path() / "10003+I Want You+The Band+.mp3";
+    testsupport::TempDataRoot::writeFile(file, std::string(4000, '\x55'));
+    common::ID3TagRecord tag;
+    tag.title = "Tag Title";
+    tag.artist = "Tag Artist";
+    tag.album = "Tag Album";
+    tag.comment = "A comment longer than twelve";
+    ASSERT_TRUE(common::BlockWriteID3Tag(file, tag));
+    directory[1].Path = file.string();
+
+    play("10003");
+    const auto field = [](const std::string& text) {
+        return "  " + text + std::string(30 - text.size(), ' ');
+    };
+    EXPECT_EQ(readAll(logs() / "ID3 Music Log.txt"),
+              "12/8/2005 10:19:45 AM   10003   " + field("Tag Title") + field("Tag Artist") +
+                  field("Tag Album") + field("A comment lo") + "\r\n");
+    ASSERT_EQ(outputs.streaming.size(), 1u);
+    EXPECT_EQ(outputs.streaming[0].album, "Tag Album");
 }
 
 TEST_F(EventLogTest, OutputsByTypeTable) {
@@ -291,7 +367,7 @@ TEST_F(EventLogTest, OutputThatLogsIsWrittenAfterTheCurrentEntry) {
 }
 
 TEST_F(EventLogTest, CartLookupThatLogsIsWrittenAfterThePlay) {
-    log.hooks().findCart = [this](const std::string& cart) -> const DirectoryInfo* {
+    carts.replaced = [this](const std::string& cart) -> const DirectoryInfo* {
         log.UpdateEventLog("F", cart, "updated Dir data", "", "path was wrong but was updated");
         return &directory[1];
     };
@@ -304,7 +380,7 @@ TEST_F(EventLogTest, CartLookupThatLogsIsWrittenAfterThePlay) {
 
 TEST_F(EventLogTest, FailingOutputSkipsOnlyItsStep) {
     outputs.throwFromStreaming = true;
-    log.hooks().findCart = [](const std::string&) -> const DirectoryInfo* {
+    carts.replaced = [](const std::string&) -> const DirectoryInfo* {
         throw std::runtime_error("directory busy");
     };
     log.UpdateEventLog("M", "10003", "Song", "", "m");
@@ -393,7 +469,7 @@ TEST_F(EventLogTest, SpotLogRollsOverUnderItsOwnName) {
     ASSERT_EQ(log.spotLog().size(), 18999u);
     EXPECT_EQ(log.spotLog()[0], spotLine); // the embedded LF CR stays inside its entry
 
-    view.view = LiveLogView::Shown::SpotLog;
+    view.view = EventLogView::Shown::SpotLog;
     view.lines = {"a", "b"};
     play("SP100");
     const auto copy = crlfLines(logs() / "SpotLog-12-08-05(45).kst");
@@ -460,8 +536,7 @@ TEST_F(EventLogTest, ReadOnlyLogIsMadeWritable) {
 // --- Error page ---
 
 TEST_F(EventLogTest, ErrorPageWordingByContextTable) {
-    ErrorPageContext ctx;
-    log.hooks().errorPageContext = [&ctx] { return ctx; };
+    ErrorPageContext& ctx = view.context;
     const struct {
         int where;
         ErrorPageContext state;

@@ -75,8 +75,9 @@ TEST_F(PlayListFilesTest, ALoadAppendsWhatFitsAndSaysTheListIsFull) {
     ASSERT_TRUE(files.save(file("Three.txt")));
     f.list.ClearOnAirPlaylistWithoutMessage();
     fillWith(498);
-    int redraws = 0;
-    f.list.hooks.LoadStack = [&] { ++redraws; };
+    testsupport::RedrawCounter view;
+    f.list.attachView(view);
+    const int& redraws = view.redraws;
 
     ASSERT_TRUE(files.load(file("Three.txt")));
     EXPECT_EQ(f.list.Schedulenumber(), 500);

@@ -11,6 +11,13 @@
 
 namespace testsupport {
 
+// The play-list view as a test sees it: how often the list was redrawn.
+class RedrawCounter : public kestrane::playback::PlayListView {
+public:
+    void redrawList() override { ++redraws; }
+    int redraws = 0;
+};
+
 // A small library for play-list tests: a directory of a few carts, the note texts, a cart
 // lookup over the directory, the play list, and recording dialogs and log.
 class PlayListFixture : public kestrane::playback::CartLookup {

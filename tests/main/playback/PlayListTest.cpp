@@ -187,9 +187,15 @@ TEST(PlayList, DeleteReleasesUnlessADeckOrACutKeepsTheEntry) {
     f.append(NewEvent::nonLibrary(PlayListFixture::event("GONE")));
     f.append(NewEvent::note("cut me"));
     const int srcDir = f.list.Schedule(src).DirNumber;
-    f.list.hooks.isPlayableSpecialEvent = [&](int d) {
-        return f.directory.at(4, d - 2 * 4).Cart.str().starts_with("SOURCE");
-    };
+    // The engine's special events: a source event is playable.
+    struct Sources : kestrane::playback::SpecialEventStatus {
+        explicit Sources(const kestrane::library::Directory& d) : directory(d) {}
+        bool isPlayableSpecialEvent(std::int32_t d) const override {
+            return directory.at(4, d - 2 * 4).Cart.str().starts_with("SOURCE");
+        }
+        const kestrane::library::Directory& directory;
+    } sources(f.directory);
+    f.list.connectSpecialEvents(sources);
 
     // The engine took slot 1 into a deck: the playable source event stays for the deck.
     f.list.ScheduleDelete(1);
@@ -223,8 +229,9 @@ TEST(PlayList, ClearAsksReleasesTheSlotsEntriesAndLogs) {
     // An entry a deck holds is in no slot and must survive the clear.
     const auto deck = f.list.allocateRow4(PlayListFixture::event("SOURCE 2"), f.dialogs, f.log);
     ASSERT_TRUE(deck);
-    int redraws = 0;
-    f.list.hooks.LoadStack = [&] { ++redraws; };
+    testsupport::RedrawCounter view;
+    f.list.attachView(view);
+    const int& redraws = view.redraws;
 
     f.dialogs.answers = {false};
     f.list.ClearOnAirPlayList(f.dialogs, f.log);
@@ -258,8 +265,9 @@ TEST(PlayList, TypedInEventsAreLibraryCartsOrRow4Entries) {
     PlayListFixture f(4);
     f.addCart("A");
     const int jingle = f.addCart("Jng-1");
-    int redraws = 0;
-    f.list.hooks.LoadStack = [&] { ++redraws; };
+    testsupport::RedrawCounter view;
+    f.list.attachView(view);
+    const int& redraws = view.redraws;
 
     EventTexts blank;
     blank.cart = "   ";

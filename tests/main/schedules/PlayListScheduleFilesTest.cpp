@@ -82,8 +82,9 @@ TEST_F(PlayListScheduleFilesTest, ALoadIntoANearlyFullListSaysWhatDidNotFit) {
 
 TEST_F(PlayListScheduleFilesTest, LinesAreTakenInCapitalsAndUnknownCartsAreCounted) {
     const int twin = f.addCart("c300"); // the library holds C300 twice
-    int redraws = 0;
-    f.list.hooks.LoadStack = [&] { ++redraws; };
+    testsupport::RedrawCounter view;
+    f.list.attachView(view);
+    const int& redraws = view.redraws;
     f.append(NewEvent::owned(a));
     loadLines({"  abc=", "", "LOST    =", "c300", "SONG", "nothing"});
     EXPECT_EQ(f.render(), "A100|ABC*|C300|c300");

@@ -24,6 +24,9 @@ const std::vector<std::string> kNotBuiltYet = {
     "manual players and cart wall: starts handed over to automation, their panels reset",
     "cart wall: shows the directory in the search mode a scan leaves",
     "players' pitch stage: the pitch set on a player applied to its chain",
+    // The now-playing outputs of the event log and the week schedule grid.
+    "now-playing outputs: RDS, streaming files, song service",
+    "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
@@ -89,7 +92,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: linerCleanup",                       // liners
     "main clock: linkStart",                          // interface-unit link
     "main clock: loadTimeRecordList",                 // timed recordings
-    "main clock: makemusicexport",                    // music export
     "main clock: portLabels",                         // interface-unit window
     "main clock: portSearch",                         // interface-unit port search
     "main clock: recordSwitcherLabel",                // recorder screen

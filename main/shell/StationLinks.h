@@ -1,0 +1,88 @@
+#pragma once
+
+// The ports the station builder makes for the event log, the music log and the play list;
+// StationLinks.cpp connects them to what they reach once that is built.
+
+#include "main/automation/AutomationEngine.h"
+#include "main/automation/ClockTimers.h"
+#include "main/automation/NonLibraryEvents.h"
+#include "main/automation/TimedEvents.h"
+#include "main/library/CartCheck.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/links/EventLogService.h"
+#include "main/playback/PlayList.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestrane::shell {
+
+// The cart lookup of the event log and the music log: the library's `FindDirectory`, which
+// repairs an entry whose file moved. The event log is made before the library, so the program
+// owns this port from the start and connects it once the library is built, before anything
+// logs a play. A lookup while it is not connected is a fault of the builder: it throws (the
+// log reports the failed step) rather than logging the play as a cart not found.
+class LibraryCartFinder final : public links::CartFinder {
+public:
+    void connect(library::CartChecker& checker, const library::Directory& directory) {
+        checker_ = &checker;
+        directory_ = &directory;
+    }
+    void disconnect() {
+        checker_ = nullptr;
+        directory_ = nullptr;
+    }
+    bool connected() const { return checker_ != nullptr; }
+
+    const library::DirectoryInfo* findCart(const std::string& cart) override;
+
+private:
+    library::CartChecker* checker_ = nullptr;
+    const library::Directory* directory_ = nullptr;
+};
+
+// The event log's times. The system time text is the system-time timer's once that timer runs,
+// and the clock's own time before (lines logged during power-up never carry a stale midnight);
+// the log time is that of the event automation started last. Before the clocks and the engine
+// are connected neither exists, so the clock's time and no log time are the true answers.
+class StationLogTimes final : public links::LogTimes {
+public:
+    explicit StationLogTimes(const platform::Clock& clock) : clock_(clock) {}
+
+    void connect(const automation::SystemTime& time, const automation::ClockTimers& clocks,
+                 const automation::AutomationEngine& engine) {
+        time_ = &time;
+        clocks_ = &clocks;
+        engine_ = &engine;
+    }
+    void disconnect() {
+        time_ = nullptr;
+        clocks_ = nullptr;
+        engine_ = nullptr;
+    }
+
+    std::string sysTimeText() const override;
+    std::string nowPlayingLogTime() const override;
+
+private:
+    const platform::Clock& clock_;
+    const automation::SystemTime* time_ = nullptr;
+    const automation::ClockTimers* clocks_ = nullptr;
+    const automation::AutomationEngine* engine_ = nullptr;
+};
+
+// The play list's view of the automation's special events: a deck keeps the special event it
+// took from slot 1.
+class SpecialEventsLink final : public playback::SpecialEventStatus {
+public:
+    explicit SpecialEventsLink(const automation::SpecialEvents& events) : events_(events) {}
+    bool isPlayableSpecialEvent(std::int32_t dirNumber) const override {
+        return events_.isPlayable(dirNumber);
+    }
+
+private:
+    const automation::SpecialEvents& events_;
+};
+
+} // namespace kestrane::shell
