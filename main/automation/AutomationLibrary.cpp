@@ -1,5 +1,7 @@
 #include "main/automation/AutomationLibrary.h"
 
+#include "main/library/LibraryChanges.h"
+
 #include "main/library/CartCheck.h"
 #include "main/library/CartRotations.h"
 #include "main/library/LibraryFiles.h"
@@ -35,8 +37,9 @@ void LibraryLink::deleteVoiceTrack(const library::DirectoryInfo& entry) {
     // being erased; the mover logs the move or its failure.
     mover_.moveReasonText = "Voice track played: ";
     mover_.MoveFileToDeletedFolder(entry.Path.str());
-    if (queueDeletedEntry)
-        queueDeletedEntry(entry);
+    // The directory forgets the cart at once: a copy of the entry tagged "DELETED-" goes through
+    // the change queue (`BriselDirChanged`).
+    changes_.ZarviksUpdateDirectory(library::ChangeKind::Deleted, true, entry);
 }
 
 } // namespace kestrane::automation

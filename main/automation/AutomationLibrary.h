@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace kestrane::library {
+class LibraryChanges;
 class CartChecker;
 class CartRotations;
 class DeletedFilesMover;
@@ -40,13 +41,8 @@ public:
 class LibraryLink final : public AutomationLibrary {
 public:
     LibraryLink(library::CartChecker& checker, library::CartRotations& rotations,
-                library::DeletedFilesMover& mover)
-        : checker_(checker), rotations_(rotations), mover_(mover) {}
-
-    // The directory change queue: a copy of the deleted entry tagged "DELETED-", applied at once
-    // (`BriselDirChanged`). Filled by the library-change code; unfilled, the entry stays in the
-    // directory and its next cart check fails for want of its file.
-    std::function<void(const library::DirectoryInfo& entry)> queueDeletedEntry;
+                library::DeletedFilesMover& mover, library::LibraryChanges& changes)
+        : checker_(checker), rotations_(rotations), mover_(mover), changes_(changes) {}
 
     bool CartCheck(std::string_view cart, int origin) override;
     std::string cartCheckStatus() const override;
@@ -60,6 +56,7 @@ private:
     library::CartChecker& checker_;
     library::CartRotations& rotations_;
     library::DeletedFilesMover& mover_;
+    library::LibraryChanges& changes_;
 };
 
 } // namespace kestrane::automation

@@ -11,6 +11,8 @@
 
 namespace kestrane::library {
 
+const AudioFileNaming::NoLoad AudioFileNaming::kNoLoad;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,7 +178,7 @@ std::optional<std::string> AudioFileNaming::assignCartNumber(const NameAndTags& 
     const std::string& cart = name.piece[1];
     if (!cart.empty() && platform::utf8Length(cart) <= 8)
         return cart;
-    const auto number = numbers_.Get90000CartNo(directory_, directoryLoadRunning());
+    const auto number = numbers_.Get90000CartNo(directory_, loadState_->directoryLoadRunning());
     if (!number)
         log_.UpdateEventLog("F", "", "No cart number: " + name.fileName, "",
                             "No automatic cart number from 90000 to 99999 is free; the "

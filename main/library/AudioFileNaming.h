@@ -19,6 +19,13 @@
 // the next scan reads everything from the name.
 namespace kestrane::library {
 
+// Whether the library scan is loading the whole directory.
+class DirectoryLoadState {
+public:
+    virtual ~DirectoryLoadState() = default;
+    virtual bool directoryLoadRunning() const = 0;
+};
+
 class AudioFileNaming {
 public:
     AudioFileNaming(const Directory& directory, AutoCartNumberTable& numbers,
@@ -26,8 +33,8 @@ public:
                     AudioFileProbe& inspector, const platform::Clock& clock, links::EventLog& log);
 
     // Whether a full library load is running: the automatic numbers then come from the table
-    // built for that load. Filled by the library scan; until then no load counts as running.
-    std::function<bool()> directoryLoadRunning = [] { return false; };
+    // built for that load. The library scan attaches itself; without a scan no load runs.
+    void attachLoadState(const DirectoryLoadState& state) { loadState_ = &state; }
 
     // ProcessAudioFileForDirectory. A file that is no .WAV, .MP2 or .MP3 is moved to
     // "Deleted Files" and gives an entry holding only its path; one whose length cannot be
@@ -46,6 +53,11 @@ public:
     DirectoryInfo AutoNameNewAudioFile(const std::filesystem::path& path);
 
 private:
+    struct NoLoad final : DirectoryLoadState {
+        bool directoryLoadRunning() const override { return false; }
+    };
+    static const NoLoad kNoLoad;
+    const DirectoryLoadState* loadState_ = &kNoLoad;
     // What a file's name says, split at "+", and what its tags add when it is uncoded.
     struct NameAndTags;
     // The fields of a coded name, as the entry and the new name take them.

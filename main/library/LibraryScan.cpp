@@ -48,7 +48,7 @@ LibraryScan::LibraryScan(Directory& directory, SearchViews& views, CartChecker& 
       clock_(clock), timers_(timers), settings_(settings), ports_(ports),
       places_(std::move(places)) {
     // While a full load runs, automatic numbers come from the table built for it.
-    naming_.directoryLoadRunning = [this] { return directoryLoadRunning_; };
+    naming_.attachLoadState(*this);
 }
 
 std::string LibraryScan::tooManyFilesMessage(int files) const {

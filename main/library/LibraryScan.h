@@ -80,7 +80,7 @@ public:
     virtual void setRandomListPlay(bool ticked, bool randomPlayOn) = 0;
 };
 
-class LibraryScan {
+class LibraryScan final : public DirectoryLoadState {
 public:
     // Where the scan reads and writes.
     struct Places {
@@ -121,7 +121,7 @@ public:
     // While false the main clock runs its first-tick work (the first scan).
     bool dirLoadedFlag = false;
     // Set for the whole scan: the main clock leaves library update commands alone.
-    bool directoryLoadRunning() const { return directoryLoadRunning_; }
+    bool directoryLoadRunning() const override { return directoryLoadRunning_; }
     // The folder's names as last listed (dirFileList).
     const std::vector<std::string>& dirFileList() const { return dirFileList_; }
     // Monotonic ms at which the running scan started (the load window shows seconds since).

@@ -120,7 +120,7 @@ void StationProgram::buildAutomation() {
         station->playList, *interfaceUnit, *games, *games, log, clock, paths.rootDir);
     noBallGames_ = std::move(games);
     engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
-    libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover);
+    libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover, *changes);
     automation::AutomationAudio& playerAudio =
         services.playerAudio ? *services.playerAudio : *engineAudio;
     auto surroundings = std::make_unique<EngineSurroundings>(*this);

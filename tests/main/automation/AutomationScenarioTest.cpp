@@ -189,24 +189,20 @@ TEST(AutomationScenario, VoiceTrackPlaysOnceAndIsThenInDeletedFiles) {
     s.scanLibrary();
     s.appendCart("VT0412");
     s.appendCart("A100");
+    s.appendCart("VT0412"); // a second play of the same voice track later in the list
 
     s.startAutomation();
-    s.advance(10000);
+    s.advance(15000);
 
     EXPECT_EQ(s.log->withMessage("Cart number: VT0412 played in play list").size(), 1u);
     EXPECT_EQ(s.log->withMessage("Cart number: A100 played in play list").size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(vt));
     EXPECT_TRUE(std::filesystem::exists(s.deletedFolder() / vt.filename()));
-    // A second play of the voice track fails its check for want of its file.
-    s.appendCart("VT0412");
-    s.engine->LoadCartFromScheduleToPlay(1);
-    EXPECT_EQ(s.engine->LoadSchedule(1), 0);
-    EXPECT_EQ(s.log->withMessage("Cart number: VT0412 played in play list").size(), 1u);
-    EXPECT_EQ(s.log
-                  ->withMessage("Cart number: VT0412 is not a valid cart and has been cleared "
-                                "from line 1 in the on air play list")
-                  .size(),
-              1u);
+    // The directory forgets the voice track at once; the rest of the library stays.
+    EXPECT_EQ(s.dirOf("VT0412"), 0);
+    EXPECT_NE(s.dirOf("A100"), 0);
+    EXPECT_EQ(s.engine->SchedulePlaying(1), 0);
+    EXPECT_EQ(s.engine->SchedulePlaying(2), 0);
 }
 
 TEST(AutomationScenario, StopPutsCuedEventsBackAndLetsThePlayingEventEnd) {

@@ -11,6 +11,13 @@
 
 namespace {
 
+// A library scan that is, or is not, loading the whole directory.
+struct FixedLoadState final : kestrane::library::DirectoryLoadState {
+    explicit FixedLoadState(bool on) : running(on) {}
+    bool directoryLoadRunning() const override { return running; }
+    bool running;
+};
+
 namespace fs = std::filesystem;
 using kestrane::library::AudioFileNaming;
 using kestrane::library::AudioFileProbe;
@@ -245,7 +252,8 @@ TEST_F(AudioFileNamingTest, FileIsLeftOutWhenNoAutomaticNumberIsLeft) {
     for (int n = 90000; n <= 99999; ++n)
         names.push_back(std::to_string(n) + "+x.wav");
     numbers.rebuild(names);
-    naming.directoryLoadRunning = [] { return true; };
+    FixedLoadState loading{true};
+    naming.attachLoadState(loading);
     add("A long file name.wav");
     inspector.lengths["A long file name.wav"] = 10'000;
     EXPECT_TRUE(process("A long file name.wav").blank());
@@ -391,7 +399,8 @@ TEST(AudioFileNamingRules, EachPieceOfANameIsCheckedOrFilledAndTheFileTakesItsCo
         NamingRig rig;
         rig.directory[1].Cart = "90000";
         rig.numbers.rebuild({"90001+Taken.wav"});
-        rig.naming.directoryLoadRunning = [&] { return c.loadRunning; };
+        FixedLoadState loading{c.loadRunning};
+        rig.naming.attachLoadState(loading);
         rig.add(c.name);
         if (c.ms)
             rig.inspector.lengths[c.name] = *c.ms;

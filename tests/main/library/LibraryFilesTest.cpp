@@ -125,7 +125,10 @@ TEST(LibraryFolderTest, FilesOfAFixtureFolderBecomeEntries) {
     CountingInspector inspector;
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2024, 3, 5));
     AudioFileNaming naming(directory, numbers, used, mover, inspector, clock, log);
-    naming.directoryLoadRunning = [] { return true; };
+    struct Loading final : DirectoryLoadState {
+        bool directoryLoadRunning() const override { return true; }
+    } loading;
+    naming.attachLoadState(loading);
 
     const auto names = GetFilenamesInDirectoryAsStringList(lib);
     ASSERT_EQ(names.size(), 6u);
