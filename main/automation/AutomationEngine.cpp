@@ -60,14 +60,11 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
       unit_(unit), ports_(ports), log_(log), dialogs_(dialogs), clock_(clock),
       timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
-    // The start-time pass reads and writes the players_' cue times here.
-    startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks_; };
     // A special event taken from slot 1 stays with the player that took it.
     list_.hooks.isPlayableSpecialEvent = [this](std::int32_t d) { return special_.isPlayable(d); };
 }
 
 AutomationEngine::~AutomationEngine() {
-    startTimes_.deckTimes = nullptr;
     list_.hooks.isPlayableSpecialEvent = nullptr;
 }
 

@@ -212,6 +212,7 @@ private:
     std::vector<std::string> standIns_;
     std::unique_ptr<automation::StationActivity> clockActivity_;
     std::shared_ptr<void> engineSurroundings_;
+    std::shared_ptr<void> enginePlayers_;
 
     // What the window's creation asks of the program (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;
