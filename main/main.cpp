@@ -2,6 +2,7 @@
 
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/QtTimerService.h"
@@ -14,6 +15,7 @@
 
 using kestrane::shell::MainWindow;
 using kestrane::shell::MainWindowCreation;
+using kestrane::shell::ProgramWindows;
 using kestrane::shell::StationProgram;
 
 int main(int argc, char* argv[]) {
@@ -42,7 +44,10 @@ int main(int argc, char* argv[]) {
     // 2.-16. The other windows of the program, created hidden in their order (TfrmAbout,
     // TfrmLoadScreen, TfrmBriselPC, TfrmTaggedText, Timportform, TACMForm, Teditform,
     // Tmusicform, Tpcinfoform, Taudiolistform, TTcomform, TBMIform, TFTPform,
-    // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it.
+    // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it. The
+    // load screen and the engine window are attached before power-up's first tick; declared
+    // after the program, they go before it.
+    ProgramWindows windows(window, program);
 
     window.closeQuery = [&program] { return program.closeQuery(); };
     // A termination request closes the station the orderly way, without the exit question.

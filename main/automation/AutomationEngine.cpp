@@ -60,13 +60,9 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
       unit_(unit), ports_(ports), log_(log), dialogs_(dialogs), clock_(clock),
       timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
-    // The start-time pass reads and writes the players_' cue times here.
-    startTimes_.deckTimes = [this]() -> playback::DeckTimes& { return decks_; };
 }
 
-AutomationEngine::~AutomationEngine() {
-    startTimes_.deckTimes = nullptr;
-}
+AutomationEngine::~AutomationEngine() {}
 
 bool AutomationEngine::playerTimerRunning(int p) const {
     return timers_->enabled(p);

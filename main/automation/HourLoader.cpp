@@ -53,13 +53,13 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
                        library::CartChecker& checker, CategoryPicks& picks,
                        MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
                        EngineAccess& engine, const TimedEvents& timedEvents,
-                       ScheduleStartTimes& startTimes, AutomationSignals& signals,
+                       ScheduleStartTimes& startTimes, AutomationSignals& effects,
                        links::EventLog& log, platform::Dialogs& dialogs,
                        const platform::Clock& clock, platform::TimerService& timers,
                        fs::path dataRoot)
     : week_(week), list_(playList), gridStore_(gridStore), hourTest_(hourTest), checker_(checker),
       picks_(picks), categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
-      signals_(signals), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
+      effects_(effects), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
       dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, log, dialogs, clock) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
         hourLoadPending = true;
@@ -322,7 +322,7 @@ std::uint8_t HourLoader::Load_KN4_Sched() {
         return 1;
     list_.FindScheduleNumber();
     engine_.setAutomationMode(true);
-    signals_.SaveJinglesDefaultFile();
+    effects_.SaveJinglesDefaultFile();
 
     const int p = FindHour();
     if (!list_.full() && !isFree((*week)[p])) {
@@ -371,7 +371,7 @@ std::uint8_t HourLoader::Load_KN4_Sched2011(std::string_view mode) {
     picks_.CreateMusicCatDirectory();
     list_.FindScheduleNumber();
     engine_.setAutomationMode(true);
-    signals_.SaveJinglesDefaultFile();
+    effects_.SaveJinglesDefaultFile();
 
     const platform::CivilTime now = clock_.localTime();
     const int day = now.dayOfWeek;

@@ -71,7 +71,7 @@ public:
                library::CartChecker& checker, CategoryPicks& picks,
                MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
                EngineAccess& engine, const TimedEvents& timedEvents, ScheduleStartTimes& startTimes,
-               AutomationSignals& signals, links::EventLog& log, platform::Dialogs& dialogs,
+               AutomationSignals& effects, links::EventLog& log, platform::Dialogs& dialogs,
                const platform::Clock& clock, platform::TimerService& timers,
                std::filesystem::path dataRoot);
     ~HourLoader();
@@ -143,7 +143,7 @@ private:
     const schedules::AirSchedule& air_;
     EngineAccess& engine_;
     ScheduleStartTimes& startTimes_;
-    AutomationSignals& signals_;
+    AutomationSignals& effects_;
     const TimedEvents& timedEvents_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;

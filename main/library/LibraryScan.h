@@ -105,8 +105,10 @@ public:
                 platform::Clock& clock, platform::TimerService& timers,
                 const LibrarySettings& settings, Ports ports, Places places);
 
-    // What a scan shows goes to `view` (nothing until a window attaches); it must outlive this.
+    // What a scan shows goes to `view` (nothing until a window attaches); it must outlive this
+    // or be detached first.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // The setup's library folder (libraryDir) and the copy the last scan took (libraryDirCopy).
     std::filesystem::path libraryDir;

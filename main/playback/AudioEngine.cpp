@@ -36,8 +36,9 @@ std::string midChars(const std::string& text, std::size_t from, std::size_t coun
 
 } // namespace
 
-AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, links::EventLog& log)
-    : system_(system), log_(log) {
+AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, links::EventLog& log,
+                         PlayerClock& players)
+    : system_(system), log_(log), players_(players) {
     program_ = std::make_unique<PlaybackChain>(system, 4, 1);
     cue_ = std::make_unique<PlaybackChain>(system, 1, 5);
     // The spare readers only measure files: they never play, so they need no thread.
@@ -48,10 +49,7 @@ AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, li
     cue_->mixer().openInput(0);
 
     for (int d = 1; d <= 2; ++d)
-        program_->deck(d - 1).onFileLoaded = [this, d] {
-            if (onFileLoaded)
-                onFileLoaded(d);
-        };
+        program_->deck(d - 1).onFileLoaded = [this, d] { players_.fileLoaded(d); };
 
     if (!system.note().empty())
         log_.UpdateEventLog("E", "NOSOUND", "No sound device", "", system.note());
@@ -68,8 +66,8 @@ AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, li
         errorTimerText = "ERROR- initialize mmpeg";
     }
 
-    tmrBriselPC_ = timers.createTimer("tmrBriselPC", kFollowMs, [this] { tmrBriselPCTimer(); });
-    timer1_ = timers.createTimer("Timer1", kPeakWatchMs, [this] { Timer1Timer(); });
+    tmrBriselPC_ = timers.createTimer("tmrBriselPC", kFollowMs, [this] { followDecks(); });
+    timer1_ = timers.createTimer("Timer1", kPeakWatchMs, [this] { watchPeak(); });
     tmrBriselPC_->setEnabled(true);
     timer1_->setEnabled(true);
 }
@@ -164,7 +162,7 @@ void AudioEngine::setRingBuffers(int count) {
     program_->setAheadChunks(count);
 }
 
-// ---- window handlers ---------------------------------------------------------------------------
+// ---- the window's controls --------------------------------------------------------------------
 
 void AudioEngine::fcDisplay1Click(int tag) {
     if (tag >= 0 && tag <= 2) {
@@ -173,11 +171,10 @@ void AudioEngine::fcDisplay1Click(int tag) {
             readout.deckButtonRed[static_cast<std::size_t>(i)] = i == tag;
         changed();
     }
-    if (returnFocus)
-        returnFocus();
+    view_->returnFocus();
 }
 
-void AudioEngine::fcChangeVisualClick() {
+void AudioEngine::nextVisual() {
     switch (readout.visual) {
     case Visual::Spectrum:
         readout.visual = Visual::Oscilloscope;
@@ -207,30 +204,28 @@ void AudioEngine::fcChangeVisualClick() {
         break;
     }
     changed();
-    if (returnFocus)
-        returnFocus();
+    view_->returnFocus();
 }
 
 void AudioEngine::applyMasterVolume() {
     mixer().setMasterVolume(readout.masterMute ? 0 : 32000 - 100 * readout.masterSlider);
 }
 
-void AudioEngine::sldMasterVolume1Change(int position) {
+void AudioEngine::setMasterSlider(int position) {
     readout.masterSlider = std::clamp(position, 0, 320);
     if (!readout.masterMute)
         applyMasterVolume();
     changed();
 }
 
-void AudioEngine::chkMasterMuteClick(bool checked) {
-    readout.masterMute = checked;
+void AudioEngine::setMasterMute(bool mute) {
+    readout.masterMute = mute;
     applyMasterVolume();
     changed();
-    if (returnFocus)
-        returnFocus();
+    view_->returnFocus();
 }
 
-void AudioEngine::FormClose() {
+void AudioEngine::stopFollowingDecks() {
     tmrBriselPC_->setEnabled(false);
 }
 
@@ -307,7 +302,7 @@ void AudioEngine::fillName() {
         readout.name = midChars(text, static_cast<std::size_t>(nameScrollPos), 12);
 }
 
-void AudioEngine::tmrBriselPCTimer() {
+void AudioEngine::followDecks() {
     try {
         pollEvents();
         deckPlaying1 = !mixer().inputFinished(0);
@@ -328,7 +323,7 @@ void AudioEngine::tmrBriselPCTimer() {
             if (readout.positionMax != length)
                 readout.positionMax = length;
             readout.position = static_cast<int>(deck.positionMs());
-            const int intro = introLeftTenths ? introLeftTenths(shown) : 0;
+            const int intro = players_.introLeftTenths(shown);
             if (intro == 0 && readout.introVisible)
                 introLEDclose();
             else if (intro > 0 && !readout.introVisible)
@@ -346,7 +341,7 @@ void AudioEngine::tmrBriselPCTimer() {
     }
 }
 
-void AudioEngine::Timer1Timer() {
+void AudioEngine::watchPeak() {
     pollEvents();
     if (ticksSinceUnderrunLog_ < kUnderrunLogTicks)
         ++ticksSinceUnderrunLog_;
@@ -369,8 +364,7 @@ void AudioEngine::Timer1Timer() {
 }
 
 void AudioEngine::changed() {
-    if (onReadoutChanged)
-        onReadoutChanged();
+    view_->readoutChanged();
 }
 
 } // namespace kestrane::playback

@@ -7,7 +7,6 @@
 #include "platform/audio/Recorder.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +36,28 @@ struct EngineReadout {
     ScopeKind scopeKind = ScopeKind::ConnectedLines;
 };
 
+// What the engine asks of the players that play through it: the player timers clear a deck's
+// timed play-out flag when its file has opened, and count its intro down.
+class PlayerClock {
+public:
+    virtual ~PlayerClock() = default;
+    // A file finished opening on deck 1 or 2.
+    virtual void fileLoaded(int deck) = 0;
+    // The intro time still to run on deck 1..3, in tenths (0: no intro counts down).
+    virtual int introLeftTenths(int deck) const = 0;
+};
+
+// What the engine shows: the engine window (TfrmBriselPC). Does nothing until the window
+// attaches itself.
+class AudioEngineView {
+public:
+    virtual ~AudioEngineView() = default;
+    // The read-out changed; the window repaints it.
+    virtual void readoutChanged() {}
+    // The keyboard focus goes back to the main window's Panel1 after a click on the window.
+    virtual void returnFocus() {}
+};
+
 // The audio engine behind the hidden engine window: the program chain (decks 1-4 on mixer
 // inputs 0-3, master volume, program output and its peak watch), the cue chain, the wave
 // recorder with its input sense, and the two spare readers that measure files. It runs the
@@ -45,7 +66,7 @@ struct EngineReadout {
 class AudioEngine {
 public:
     AudioEngine(platform::audio::AudioSystem& system, platform::TimerService& timers,
-                links::EventLog& log);
+                links::EventLog& log, PlayerClock& players);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -84,19 +105,28 @@ public:
     // Input sense: the highest input sample since the last call (0..32767).
     int takeInputPeak() { return recorder_->takePeak(); }
 
-    // ---- window handlers ----
+    void attachView(AudioEngineView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+
+    // ---- what the window's controls ask for ----
+    // Deck 1..3 (tag 0..2) becomes the shown deck. Keeps its button's name: the automation
+    // players call it when they start a deck.
     void fcDisplay1Click(int tag);
-    void fcChangeVisualClick();
-    void sldMasterVolume1Change(int position);
-    void chkMasterMuteClick(bool checked);
-    void FormClose();
+    // The next visual display, and within the oscilloscope its next drawing kind.
+    void nextVisual(); // fcChangeVisualClick
+    // The master volume slider's position, 0 (full) .. 320 (silent).
+    void setMasterSlider(int position); // sldMasterVolume1Change
+    void setMasterMute(bool mute);      // chkMasterMuteClick
+    // The window closed: the deck follow stops.
+    void stopFollowingDecks(); // FormClose
     // The shutdown's stop sequence: the peak watch, the mixer inputs, the four decks' files
     // and the program output, one after the other.
     void shutdown();
 
-    // The two timers' work (run by the timer service; public for the window and tests).
-    void tmrBriselPCTimer();
-    void Timer1Timer();
+    // The two timers' work (run by the timer service; public for the window and tests): the
+    // shown deck's name, position and intro every 60 ms, the program peak every 100 ms.
+    void followDecks(); // tmrBriselPCTimer
+    void watchPeak();   // Timer1Timer
 
     // ---- state of the window's unit ----
     bool deckPlaying1 = false, deckPlaying2 = false, deckPlaying3 = false;
@@ -109,18 +139,6 @@ public:
     std::string errorTimerText;
     bool audioPresent = false;
     EngineReadout readout;
-
-    // ---- hooks filled by the main window ----
-    // A file finished opening on deck 1 or 2: the player timers clear that deck's timed
-    // play-out flag. Empty until the player timers exist.
-    std::function<void(int deck)> onFileLoaded;
-    // The intro time still to run on deck 1..3, in tenths (the players' intro-left values).
-    // Empty: no intro counts down (0).
-    std::function<int(int deck)> introLeftTenths;
-    // Gives the keyboard focus back to the main window's Panel1. Empty: nothing.
-    std::function<void()> returnFocus;
-    // The read-out changed; the window repaints. Empty: nothing.
-    std::function<void()> onReadoutChanged;
 
 private:
     struct ErrorRow {
@@ -140,6 +158,9 @@ private:
 
     platform::audio::AudioSystem& system_;
     links::EventLog& log_;
+    PlayerClock& players_;
+    AudioEngineView noView_;
+    AudioEngineView* view_ = &noView_;
     platform::audio::AudioEventQueue spareEvents_;
     std::unique_ptr<PlaybackChain> program_;
     std::unique_ptr<PlaybackChain> cue_;

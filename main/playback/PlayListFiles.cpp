@@ -37,9 +37,10 @@ std::optional<int> parseRota(const std::string& line) {
 
 } // namespace
 
-PlayListFiles::PlayListFiles(PlayList& list, const CartLookup& carts, platform::Dialogs& dialogs,
-                             links::EventLog& log, Places places)
-    : list_(list), carts_(carts), dialogs_(dialogs), log_(log), places_(std::move(places)) {}
+PlayListFiles::PlayListFiles(PlayList& list, const CartLookup& carts, const SegueState& segue,
+                             platform::Dialogs& dialogs, links::EventLog& log, Places places)
+    : list_(list), carts_(carts), segue_(segue), dialogs_(dialogs), log_(log),
+      places_(std::move(places)) {}
 
 fs::path PlayListFiles::folder() const {
     return places_.dataRoot / "KestraneSchdl";
@@ -66,7 +67,7 @@ std::vector<std::string> PlayListFiles::fileLines() const {
     return lines;
 }
 
-bool PlayListFiles::pnlSaveScheduleClick() {
+bool PlayListFiles::chooseFileAndSave() {
     const auto chosen = dialogs_.chooseFile("", folder().string());
     if (!chosen) {
         dialogs_.message("No File Selected!");
@@ -93,7 +94,7 @@ bool PlayListFiles::save(const fs::path& file) {
 }
 
 bool PlayListFiles::LoadSchedule() {
-    if (segueInProgress && segueInProgress())
+    if (segue_.segueInProgress())
         return false;
     const auto chosen = dialogs_.chooseFile("", folder().string());
     if (!chosen) {

@@ -3,7 +3,6 @@
 #include "main/playback/PlayList.h"
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +16,14 @@ class Dialogs;
 
 namespace kestrane::playback {
 
+// Whether a load must wait: automation runs and both players run (a segue). The automation
+// engine answers it.
+class SegueState {
+public:
+    virtual ~SegueState() = default;
+    virtual bool segueInProgress() const = 0;
+};
+
 // The operator's play-list files: 500 lines of library cart numbers (slot k on line k; an
 // empty line for an empty slot, a note or an event that is no library cart), then the 500
 // Rota values. A loaded list is appended after the events already in the list.
@@ -27,12 +34,8 @@ public:
         std::filesystem::path schedFilePath; // the configured week-schedule file
     };
 
-    PlayListFiles(PlayList& list, const CartLookup& carts, platform::Dialogs& dialogs,
-                  links::EventLog& log, Places places);
-
-    // Named hook: automation runs and both players run (a segue), when a load must wait.
-    // Filled by the automation engine; unfilled, no segue is in progress.
-    std::function<bool()> segueInProgress;
+    PlayListFiles(PlayList& list, const CartLookup& carts, const SegueState& segue,
+                  platform::Dialogs& dialogs, links::EventLog& log, Places places);
 
     // The folder the file dialogs start in: "KestraneSchdl" of the data root.
     std::filesystem::path folder() const;
@@ -41,7 +44,7 @@ public:
     std::vector<std::string> fileLines() const;
 
     // "SaveList": asks for a file and writes the list to it (atomically).
-    bool pnlSaveScheduleClick();
+    bool chooseFileAndSave(); // pnlSaveScheduleClick
     bool save(const std::filesystem::path& file);
 
     // "Load List": asks for a file and appends its carts to the list.
@@ -54,6 +57,7 @@ public:
 private:
     PlayList& list_;
     const CartLookup& carts_;
+    const SegueState& segue_;
     platform::Dialogs& dialogs_;
     links::EventLog& log_;
     Places places_;

@@ -38,12 +38,8 @@ std::int32_t notNegative(std::int32_t t) {
 
 } // namespace
 
-StartTimes::StartTimes(PlayList& playList, const platform::Clock& clock)
-    : list_(playList), clock_(clock) {}
-
-DeckTimes& StartTimes::decks() {
-    return deckTimes ? deckTimes() : idle_;
-}
+StartTimes::StartTimes(PlayList& playList, DeckTimesSource& decks, const platform::Clock& clock)
+    : list_(playList), decks_(decks), clock_(clock) {}
 
 std::int32_t StartTimes::now() const {
     return clock_.localTime().tenthsOfDay();
@@ -73,7 +69,7 @@ std::int32_t StartTimes::Compare(std::string_view intro, std::string_view extro)
 }
 
 void StartTimes::FindStartTimes(bool testComputation) {
-    FindStartTimes(decks(), testComputation);
+    FindStartTimes(decks_.deckTimes(), testComputation);
 }
 
 void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
@@ -227,12 +223,10 @@ void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
 
 void StartTimes::CheckTime() {
     const std::int32_t t = now();
-    if (decks().automationOn && lastCheckTenths_ >= 0 &&
+    if (decks_.deckTimes().automationOn && lastCheckTenths_ >= 0 &&
         (t < lastCheckTenths_ || t > lastCheckTenths_ + 3)) {
-        if (LoadStack)
-            LoadStack();
-        else
-            FindStartTimes();
+        FindStartTimes();
+        list_.LoadStack();
     }
     lastCheckTenths_ = t;
 }

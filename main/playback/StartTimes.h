@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,20 +31,22 @@ struct DeckTimes {
     std::array<PlayerCue, 3> player{};   // [1] Play 1, [2] Play 2
 };
 
+// The players' cue and play times (the automation engine's `decks()`), which the start-time
+// pass reads and writes back.
+class DeckTimesSource {
+public:
+    virtual ~DeckTimesSource() = default;
+    virtual DeckTimes& deckTimes() = 0;
+};
+
 // Start times of the play list: when each slot will start while automation runs, the time to
 // the end of the list, and the segue overlap between two events.
 class StartTimes {
 public:
-    StartTimes(PlayList& playList, const platform::Clock& clock);
+    StartTimes(PlayList& playList, DeckTimesSource& decks, const platform::Clock& clock);
 
     // Classic intro/extro overlap; false when the marker "EOM Intro-extro.txt" exists.
     bool eomIntroExtro = true;
-
-    // Named hooks. `deckTimes`: the automation engine's player state; unfilled, no deck plays
-    // and automation is off. `LoadStack`: the play-list view's redraw with start times, which
-    // recomputes them; unfilled, the times are recomputed here.
-    std::function<DeckTimes&()> deckTimes;
-    std::function<void()> LoadStack;
 
     // Overlap in tenths between an event ending with `extro` and the next beginning with
     // `intro` (both ss.t).
@@ -57,8 +58,9 @@ public:
     void FindStartTimes(bool testComputation = false);
     void FindStartTimes(DeckTimes& decks, bool testComputation = false);
 
-    // Called on every tick of players 1 and 2: redraws when the clock jumped (set back, or
-    // more than 0.3 s on since the last tick) while automation runs.
+    // Called on every tick of players 1 and 2: when the clock jumped (set back, or more than
+    // 0.3 s on since the last tick) while automation runs, the times are computed again and
+    // the play list's view redraws them (`LoadStack`).
     void CheckTime();
 
     // Time from the last computation to the end of the list, "hh:mm:ss.t".
@@ -70,15 +72,14 @@ public:
     std::int32_t timeLeftTenths() const;
 
 private:
-    DeckTimes& decks();
     std::int32_t now() const;
     const library::DirectoryInfo& entryFor(std::int32_t dirNumber) const;
     std::int32_t runTime(std::int32_t dirNumber) const;
     bool isNote(int slot) const;
 
     PlayList& list_;
+    DeckTimesSource& decks_;
     const platform::Clock& clock_;
-    DeckTimes idle_;
     std::int32_t listEndTenths_ = 0;
     std::int64_t startTimesTick_ = 0;
     std::int32_t lastCheckTenths_ = -1;

@@ -94,6 +94,30 @@ private:
     StationProgram& p_;
 };
 
+// What the audio engine and the start-time pass ask of the automation players. Both are built
+// before the automation engine (it plays through the one and times with the other), so this
+// reaches the engine through the program; until the engine exists no deck plays for it.
+class EnginePlayers final : public playback::PlayerClock, public playback::DeckTimesSource {
+public:
+    explicit EnginePlayers(StationProgram& p) : p_(p) {}
+
+    void fileLoaded(int deck) override {
+        if (p_.engine)
+            p_.engine->fileLoaded(deck);
+    }
+    int introLeftTenths(int deck) const override {
+        if (!p_.engine)
+            return 0;
+        return deck >= 1 && deck <= 2 ? p_.engine->introLeftTenths(deck)
+                                      : p_.engine->timers().play3.introLeftTenths;
+    }
+    playback::DeckTimes& deckTimes() override { return p_.engine ? p_.engine->decks() : idle_; }
+
+private:
+    StationProgram& p_;
+    playback::DeckTimes idle_;
+};
+
 } // namespace
 
 void StationProgram::buildAudio() {
@@ -102,8 +126,11 @@ void StationProgram::buildAudio() {
     // The output $KESTRANE_AUDIO names (PortAudio falls back to null and says so).
     audioSystem = platform::audio::createAudioSystem(services.audio,
                                                      {&clock, &timers, services.audioClockDriven});
-    audioEngine = std::make_unique<playback::AudioEngine>(*audioSystem, timers, *eventLog);
-    startTimes = std::make_unique<playback::StartTimes>(station->playList, clock);
+    auto players = std::make_shared<EnginePlayers>(*this);
+    enginePlayers_ = players;
+    audioEngine =
+        std::make_unique<playback::AudioEngine>(*audioSystem, timers, *eventLog, *players);
+    startTimes = std::make_unique<playback::StartTimes>(station->playList, *players, clock);
 }
 
 void StationProgram::buildAutomation() {
@@ -156,13 +183,6 @@ void StationProgram::buildAutomation() {
 
 void StationProgram::wireAutomation() {
     const bool scheduling = paths.schedulingPc();
-
-    // The audio engine and the players.
-    audioEngine->onFileLoaded = [this](int deck) { engine->fileLoaded(deck); };
-    audioEngine->introLeftTenths = [this](int deck) {
-        return deck >= 1 && deck <= 2 ? engine->introLeftTenths(deck)
-                                      : engine->timers().play3.introLeftTenths;
-    };
 
     // The automation engine.
     engine->settings.schedulingPc = scheduling;

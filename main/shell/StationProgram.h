@@ -232,6 +232,7 @@ private:
     std::shared_ptr<void> engineSurroundings_;
     std::shared_ptr<void> noBallGames_;
     automation::StoredStartTimes storedStartTimes_;
+    std::shared_ptr<void> enginePlayers_;
 
     // What the window's creation asks of the program (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -58,7 +58,7 @@ int LoadScreenWindow::barWidthFor(const LoadProgress& progress) const {
                             progress.fileCount);
 }
 
-void LoadScreenWindow::showProgress(const LoadProgress& progress) {
+void LoadScreenWindow::showLoadProgress(const LoadProgress& progress) {
     if (!progress.windowVisible) {
         hide();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/library/LibraryScan.h"
+#include "main/library/LibraryView.h"
 
 #include <QWidget>
 
@@ -9,15 +9,15 @@ class QFrame;
 
 namespace kestrane::library {
 
-// TfrmLoadScreen: the small window that shows a library scan's progress. It only shows what
-// the scan reports through its progress callback; it holds no rules.
-class LoadScreenWindow final : public QWidget {
+// TfrmLoadScreen: the small window that shows a library scan's progress. It is the load-progress
+// part of the library's view: it only shows what the scan reports and holds no rules.
+class LoadScreenWindow final : public QWidget, public LibraryView {
     Q_OBJECT
 public:
     explicit LoadScreenWindow(QWidget* parent = nullptr);
 
     // Shows a progress report at once (the scan does not return to the event loop per file).
-    void showProgress(const LoadProgress& progress);
+    void showLoadProgress(const LoadProgress& progress) override;
     // Width of the bar for a report: the share of files done of the panel's inner width.
     int barWidthFor(const LoadProgress& progress) const;
 

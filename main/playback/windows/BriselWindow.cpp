@@ -38,8 +38,9 @@ const char* visualText(const EngineReadout& r) {
 }
 } // namespace
 
-BriselWindow::BriselWindow(AudioEngine& engine, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), engine_(engine) {
+BriselWindow::BriselWindow(AudioEngine& engine, QWidget* focusOwner, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      engine_(engine), focusOwner_(focusOwner) {
     setObjectName("frmBriselPC");
     setGeometry(500, 100, 400, 200);
     setStyleSheet("QWidget#frmBriselPC { background: black; } QLabel { color: lime; }");
@@ -86,8 +87,7 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* parent)
     }
     fcChangeVisual_ = new QPushButton("Visual", this);
     fcChangeVisual_->setObjectName("fcChangeVisual");
-    connect(fcChangeVisual_, &QPushButton::clicked, this,
-            [this] { engine_.fcChangeVisualClick(); });
+    connect(fcChangeVisual_, &QPushButton::clicked, this, [this] { engine_.nextVisual(); });
     buttons->addWidget(fcChangeVisual_);
     visualName_ = new QLabel(this);
     visualName_->setObjectName("lblVisual");
@@ -106,7 +106,7 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* parent)
     chkMasterMute_ = new QCheckBox("Mute", this);
     chkMasterMute_->setObjectName("chkMasterMute");
     connect(chkMasterMute_, &QCheckBox::clicked, this,
-            [this](bool checked) { engine_.chkMasterMuteClick(checked); });
+            [this](bool checked) { engine_.setMasterMute(checked); });
     label1_ = new QLabel("0", this);
     label1_->setObjectName("Label1");
     label2_ = new QLabel("-----", this);
@@ -133,15 +133,22 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* parent)
     layout->addWidget(sldMasterVolume_);
     layout->addWidget(sldMasterVolume1_);
 
-    engine_.onReadoutChanged = [this] {
-        if (isVisible())
-            refresh();
-    };
+    engine_.attachView(*this);
     refresh();
 }
 
 BriselWindow::~BriselWindow() {
-    engine_.onReadoutChanged = nullptr;
+    engine_.detachView();
+}
+
+void BriselWindow::readoutChanged() {
+    if (isVisible())
+        refresh();
+}
+
+void BriselWindow::returnFocus() {
+    if (focusOwner_)
+        focusOwner_->setFocus();
 }
 
 void BriselWindow::masterMoved(int position, QSlider* from) {
@@ -150,7 +157,7 @@ void BriselWindow::masterMoved(int position, QSlider* from) {
         const QSignalBlocker block(twin);
         twin->setValue(position);
     }
-    engine_.sldMasterVolume1Change(sldMasterVolume_->value());
+    engine_.setMasterSlider(sldMasterVolume_->value());
 }
 
 void BriselWindow::refresh() {
@@ -175,7 +182,7 @@ void BriselWindow::refresh() {
 }
 
 void BriselWindow::closeEvent(QCloseEvent* event) {
-    engine_.FormClose();
+    engine_.stopFollowingDecks();
     QWidget::closeEvent(event);
 }
 

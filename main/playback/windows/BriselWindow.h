@@ -16,12 +16,19 @@ namespace kestrane::playback {
 
 // The audio-engine window (TfrmBriselPC): a borderless, always-on-top 400 x 200 panel that
 // shows the engine's read-out of the shown deck and forwards its clicks to the engine. It is
-// created hidden and lives as long as the program; the engine runs whether it shows or not.
-class BriselWindow final : public QWidget {
+// created hidden with the main window and lives as long as the program; the engine runs
+// whether it shows or not. As the engine's view it attaches itself for its lifetime.
+class BriselWindow final : public QWidget, public AudioEngineView {
     Q_OBJECT
 public:
-    explicit BriselWindow(AudioEngine& engine, QWidget* parent = nullptr);
+    // `focusOwner`: the window that takes the keyboard focus back after a click here (the main
+    // window); none leaves the focus where it is.
+    explicit BriselWindow(AudioEngine& engine, QWidget* focusOwner = nullptr,
+                          QWidget* parent = nullptr);
     ~BriselWindow() override;
+
+    void readoutChanged() override;
+    void returnFocus() override;
 
     // Copies the engine's read-out into the controls.
     void refresh();
@@ -33,6 +40,7 @@ private:
     void masterMoved(int position, QSlider* from);
 
     AudioEngine& engine_;
+    QWidget* focusOwner_;
     QSlider* sldPosition_ = nullptr;
     QLabel* lblName_ = nullptr;
     std::array<QLabel*, 8> ledDigits_{};

@@ -166,10 +166,18 @@ public:
     int jinglesSaves = 0;
 };
 
+// The start-time pass's players while the clocks are tested alone: none plays and automation is
+// off.
+struct IdleDeckTimes final : playback::DeckTimesSource {
+    playback::DeckTimes& deckTimes() override { return times; }
+    playback::DeckTimes times;
+};
+
 struct ClockRig {
     explicit ClockRig(int librarySize = 200)
         : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
-          startTimes(list, lib.clock), store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
+          startTimes(list, idleDecks, lib.clock),
+          store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
           air(lib.root.dataRoot(), lib.log), history(lib.setup, lib.log), categories(librarySize),
           picks(lib.state.Directory, categories, history, separation, lib.random, lib.clock),
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
@@ -246,6 +254,7 @@ struct ClockRig {
     librarytest::LibraryRig lib;
     schedules::WeekSchedule week;
     playback::PlayList list;
+    IdleDeckTimes idleDecks;
     playback::StartTimes startTimes;
     schedules::WeekScheduleStore store;
     schedules::AirSchedule air;

@@ -19,6 +19,23 @@ namespace {
 
 constexpr double kDefaultMaster = 16000.0 / 16384.0; // the volume slider's initial 160
 
+// The players the engine asks: the decks that finished opening, and an intro count-down.
+struct RecordingPlayers final : PlayerClock {
+    void fileLoaded(int deck) override { loaded.push_back(deck); }
+    int introLeftTenths(int deck) const override { return deck == introDeck ? intro : 0; }
+    std::vector<int> loaded;
+    int introDeck = 0;
+    int intro = 0;
+};
+
+// What the engine shows, counted.
+struct RecordingEngineView final : AudioEngineView {
+    void readoutChanged() override { ++changes; }
+    void returnFocus() override { ++focus; }
+    int changes = 0;
+    int focus = 0;
+};
+
 // The engine on the simulated clock, playing into the `file` output.
 struct EngineRig {
     testsupport::TempDataRoot root;
@@ -27,7 +44,9 @@ struct EngineRig {
     std::unique_ptr<AudioSystem> system =
         platform::audio::createNullAudioSystem({&clock, &clock, true}, out);
     testsupport::RecordingEventLog log;
-    std::unique_ptr<AudioEngine> engine = std::make_unique<AudioEngine>(*system, clock, log);
+    RecordingPlayers players;
+    std::unique_ptr<AudioEngine> engine =
+        std::make_unique<AudioEngine>(*system, clock, log, players);
     std::int64_t startMs = -1;
 
     std::filesystem::path tone(const std::string& name, const ToneSpec& audioSpec) {
@@ -241,14 +260,14 @@ TEST(AudioEngine, MasterVolumeFollowsTheSliderUnlessMuted) {
     EngineRig rig;
     auto& m = rig.engine->mixer();
     EXPECT_EQ(m.masterVolume(), 16000);
-    rig.engine->sldMasterVolume1Change(0);
+    rig.engine->setMasterSlider(0);
     EXPECT_EQ(m.masterVolume(), 32000);
-    rig.engine->sldMasterVolume1Change(320);
+    rig.engine->setMasterSlider(320);
     EXPECT_EQ(m.masterVolume(), 0);
-    rig.engine->chkMasterMuteClick(true);
-    rig.engine->sldMasterVolume1Change(100);
+    rig.engine->setMasterMute(true);
+    rig.engine->setMasterSlider(100);
     EXPECT_EQ(m.masterVolume(), 0);
-    rig.engine->chkMasterMuteClick(false);
+    rig.engine->setMasterMute(false);
     EXPECT_EQ(m.masterVolume(), 22000);
 }
 
@@ -324,15 +343,13 @@ TEST(AudioEngine, OutputFileIsReadableWhileItGrows) {
     }
 }
 
-TEST(AudioEngine, FileLoadedReachesTheHookForDecksOneAndTwo) {
+TEST(AudioEngine, FileLoadedReachesThePlayersForDecksOneAndTwo) {
     EngineRig rig;
-    std::vector<int> loaded;
-    rig.engine->onFileLoaded = [&](int d) { loaded.push_back(d); };
     const auto f = rig.tone("x.wav", toneSpec(0.5));
     for (auto p : {EnginePlayer::File1, EnginePlayer::File2, EnginePlayer::File3,
                    EnginePlayer::File4, EnginePlayer::FileQ})
         rig.engine->setFileName(p, f.string());
-    EXPECT_EQ(loaded, (std::vector<int>{1, 2}));
+    EXPECT_EQ(rig.players.loaded, (std::vector<int>{1, 2}));
 }
 
 TEST(AudioEngine, CueChainPlaysOnItsOwnOutput) {
@@ -366,14 +383,15 @@ TEST(AudioEngine, DevicesAreAssignedByIndexIntoTheList) {
 
 TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     EngineRig rig;
-    int intro = 30;
-    rig.engine->introLeftTenths = [&](int deck) { return deck == 2 ? intro : 0; };
-    int focus = 0;
-    rig.engine->returnFocus = [&] { ++focus; };
+    rig.players.introDeck = 2;
+    rig.players.intro = 30;
+    RecordingEngineView view;
+    rig.engine->attachView(view);
     rig.engine->fcDisplay1Click(1);
     EXPECT_EQ(rig.engine->shownDeck, 2);
     EXPECT_EQ(rig.engine->readout.deckButtonRed, (std::array<bool, 3>{false, true, false}));
-    EXPECT_EQ(focus, 1);
+    EXPECT_EQ(view.focus, 1);
+    EXPECT_EQ(view.changes, 1);
 
     rig.play(EnginePlayer::File2,
              rig.tone("0042+Short+Band+X+Y+Z+01_02_2024+12_31_2024+A+02_00_0+.wav", toneSpec(2.0)));
@@ -382,7 +400,7 @@ TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     EXPECT_EQ(rig.engine->readout.positionMax, 2000);
     EXPECT_NEAR(rig.engine->readout.position, 600, 70);
     EXPECT_TRUE(rig.engine->readout.introVisible);
-    intro = 0;
+    rig.players.intro = 0;
     rig.engine->readout.introDigits = {1, 2, 3};
     rig.clock.advance(60);
     EXPECT_FALSE(rig.engine->readout.introVisible);
@@ -393,6 +411,11 @@ TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     EXPECT_EQ(rig.engine->readout.position, 0);
     EXPECT_EQ(rig.engine->readout.name, "");
     EXPECT_EQ(rig.engine->readout.ledDigits, (std::array<int, 5>{0, 0, 0, 0, 0}));
+    EXPECT_GT(view.changes, 10) << "every follow tick of a playing deck redraws";
+    rig.engine->detachView();
+    const int seen = view.changes;
+    rig.engine->nextVisual();
+    EXPECT_EQ(view.changes, seen) << "a detached view hears nothing";
 }
 
 // A name longer than 12 characters slides one character per refresh (every 8th tick).
@@ -426,7 +449,7 @@ TEST(AudioEngine, VisualButtonCyclesThroughTheDisplays) {
     EngineRig rig;
     std::vector<std::pair<Visual, ScopeKind>> seen;
     for (int i = 0; i < 8; ++i) {
-        rig.engine->fcChangeVisualClick();
+        rig.engine->nextVisual();
         seen.emplace_back(rig.engine->readout.visual, rig.engine->readout.scopeKind);
     }
     const std::vector<std::pair<Visual, ScopeKind>> want = {
@@ -484,7 +507,8 @@ TEST(AudioEngine, FallBackToNullIsLoggedAtCreation) {
     auto system = platform::audio::createNullAudioSystem({&clock, &clock, true});
     system->setNote("No usable sound device (no output device): playing through the null output");
     testsupport::RecordingEventLog log;
-    AudioEngine engine(*system, clock, log);
+    RecordingPlayers players;
+    AudioEngine engine(*system, clock, log, players);
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].type, "E");
     EXPECT_EQ(log.entries[0].code, "NOSOUND");

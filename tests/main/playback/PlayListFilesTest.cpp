@@ -12,14 +12,16 @@
 using kestrane::playback::NewEvent;
 using kestrane::playback::PlayList;
 using kestrane::playback::PlayListFiles;
+using kestrane::playback::SegueState;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PlayListFilesTest : public ::testing::Test {
+// The fixture stands for the automation players: `segue` says whether they segue.
+class PlayListFilesTest : public ::testing::Test, public SegueState {
 protected:
     PlayListFilesTest()
-        : files(f.list, f, f.dialogs, f.log,
+        : files(f.list, f, *this, f.dialogs, f.log,
                 {root.dataRoot(), root.dataRoot() / "Schedules" / "Week.kst"}) {
         fs::create_directories(files.folder());
         a = f.addCart("A100");
@@ -28,6 +30,8 @@ protected:
     }
 
     // Three carts, the second played as a rotation.
+    bool segueInProgress() const override { return segue; }
+
     void threeCarts() {
         f.append(NewEvent::owned(a));
         f.append(NewEvent::owned(rot, 1));
@@ -45,6 +49,7 @@ protected:
 
     testsupport::TempDataRoot root;
     testsupport::PlayListFixture f;
+    bool segue = false;
     PlayListFiles files;
     int a = 0, rot = 0, c = 0;
 };
@@ -54,7 +59,7 @@ TEST_F(PlayListFilesTest, ThreeCartsAreSavedAsExactlyAThousandLines) {
     f.append(NewEvent::note("not saved"));
     f.append(NewEvent::nonLibrary(testsupport::PlayListFixture::event("SOURCE 5")));
     f.dialogs.files = {file("Morning.txt").string()};
-    ASSERT_TRUE(files.pnlSaveScheduleClick());
+    ASSERT_TRUE(files.chooseFileAndSave());
 
     std::string expected;
     for (const char* cart : {"A100", "ROT-2", "C300"})
@@ -175,7 +180,7 @@ TEST_F(PlayListFilesTest, TheWeekFileIsNeverWrittenNorLoaded) {
 }
 
 TEST_F(PlayListFilesTest, DialogAndFileErrorsAreShown) {
-    EXPECT_FALSE(files.pnlSaveScheduleClick()); // cancelled
+    EXPECT_FALSE(files.chooseFileAndSave()); // cancelled
     EXPECT_FALSE(files.LoadSchedule());
     const fs::path absent = file("Absent.txt");
     EXPECT_FALSE(files.load(absent));
@@ -186,7 +191,7 @@ TEST_F(PlayListFilesTest, DialogAndFileErrorsAreShown) {
                                         "Error saving Schedule."}));
 
     // A load waits while the players segue.
-    files.segueInProgress = [] { return true; };
+    segue = true;
     f.dialogs.shown.clear();
     EXPECT_FALSE(files.LoadSchedule());
     EXPECT_TRUE(f.dialogs.shown.empty());

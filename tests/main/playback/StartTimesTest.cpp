@@ -9,6 +9,7 @@
 #include <vector>
 
 using kestrane::playback::DeckTimes;
+using kestrane::playback::DeckTimesSource;
 using kestrane::playback::NewEvent;
 using kestrane::playback::StartTimes;
 using platform::SimulatedClock;
@@ -17,11 +18,13 @@ namespace {
 
 constexpr std::int32_t kNow = 360000; // 10:00:00.0
 
-class StartTimesTest : public ::testing::Test {
+// The fixture stands for the automation players: `decks` is what the pass reads and writes.
+class StartTimesTest : public ::testing::Test, public DeckTimesSource {
 protected:
-    StartTimesTest() : clock(SimulatedClock::localDateTime(2026, 3, 1, 10)), times(f.list, clock) {
-        times.deckTimes = [this]() -> DeckTimes& { return decks; };
-    }
+    StartTimesTest()
+        : clock(SimulatedClock::localDateTime(2026, 3, 1, 10)), times(f.list, *this, clock) {}
+
+    DeckTimes& deckTimes() override { return decks; }
 
     // [A, note, B, C] with overlaps that differ between classic and end-of-message timing.
     void eventsWithANote() {
@@ -217,20 +220,28 @@ TEST_F(StartTimesTest, TimedCuedEventsFixTheDeckStarts) {
     EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:34:57.0");
 }
 
-TEST_F(StartTimesTest, CheckTimeRedrawsWhenTheClockJumps) {
-    int redraws = 0;
-    times.LoadStack = [&] { ++redraws; };
+TEST_F(StartTimesTest, CheckTimeRecomputesAndRedrawsWhenTheClockJumps) {
+    struct CountingView final : kestrane::playback::PlayListView {
+        int redraws = 0;
+        void redrawList() override { ++redraws; }
+    } view;
+    f.list.attachView(view);
+    const int& redraws = view.redraws;
+    f.append(NewEvent::owned(f.addCart("A", "03:00.0", "00.0", "00.0")));
     decks.automationOn = true;
     times.CheckTime();
     clock.advance(300);
     times.CheckTime();
     EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(f.list.ScheduleAutoTime(1), "") << "no jump: nothing computed";
     clock.advance(400);
     times.CheckTime();
     EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(f.list.ScheduleAutoTime(1), "10:00:00.7") << "the redraw shows fresh times";
     clock.jumpCivil(std::chrono::seconds(-5));
     times.CheckTime();
     EXPECT_EQ(redraws, 2);
+    EXPECT_EQ(f.list.ScheduleAutoTime(1), "09:59:55.7");
     decks.automationOn = false;
     clock.jumpCivil(std::chrono::seconds(60));
     times.CheckTime();

@@ -28,7 +28,7 @@ TEST(LoadScreenWindow, ShowsTheScanProgress) {
     p.filesDone = 50;
     p.fileCount = 200;
     p.dots = 2;
-    window.showProgress(p);
+    window.showLoadProgress(p);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.findChild<QLabel*>("lblLoading")->text(), "Loading Directory");
     EXPECT_EQ(window.findChild<QLabel*>("lblCartNumber")->text(), "50");
@@ -40,7 +40,7 @@ TEST(LoadScreenWindow, ShowsTheScanProgress) {
     EXPECT_TRUE(window.findChild<QLabel*>("lblLoading3")->isHidden());
 
     p.windowVisible = false;
-    window.showProgress(p);
+    window.showLoadProgress(p);
     EXPECT_FALSE(window.isVisible());
 }
 

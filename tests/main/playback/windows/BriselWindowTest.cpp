@@ -23,12 +23,18 @@ QApplication& app() {
     return a;
 }
 
+struct NoPlayers final : PlayerClock {
+    void fileLoaded(int) override {}
+    int introLeftTenths(int) const override { return 0; }
+};
+
 struct WindowRig {
     platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2024, 3, 1, 12)};
     std::unique_ptr<platform::audio::AudioSystem> system =
         platform::audio::createNullAudioSystem({&clock, &clock, true});
     testsupport::RecordingEventLog log;
-    AudioEngine engine{*system, clock, log};
+    NoPlayers players;
+    AudioEngine engine{*system, clock, log, players};
     BriselWindow window{engine};
 
     template <typename T> T* find(const char* name) { return window.findChild<T*>(name); }
