@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrane::automation {
@@ -27,10 +28,21 @@ public:
     bool has(std::string_view place) const { return !find(place).tasks.empty(); }
     // Runs the tasks of `place` in the order they were registered, each through `guard`
     // (which reports a failure and carries on).
-    template <typename Guard> void run(std::string_view place, Guard&& guard) {
-        Place& p = find(place);
-        for (auto& task : p.tasks)
-            guard(p.name.c_str(), task);
+    // `place` is a name the clock spells as a literal: its place is found once and then
+    // remembered by the literal's address, since the clock runs every place ten times a second.
+    template <typename Guard> void run(const char* place, Guard&& guard) {
+        Place* p = nullptr;
+        for (const auto& [name, at] : remembered_)
+            if (name == place) {
+                p = at;
+                break;
+            }
+        if (!p) {
+            p = &find(place);
+            remembered_.emplace_back(place, p);
+        }
+        for (auto& task : p->tasks)
+            guard(p->name.c_str(), task);
     }
     // Places without a task, in the clock's order.
     std::vector<std::string> unregistered() const {
@@ -55,7 +67,8 @@ private:
     const Place& find(std::string_view name) const {
         return const_cast<ClockTaskTable*>(this)->find(name);
     }
-    std::vector<Place> places_;
+    std::vector<Place> places_; // never resized after construction: `remembered_` points in
+    std::vector<std::pair<const char*, Place*>> remembered_;
 };
 
 } // namespace kestrane::automation

@@ -449,7 +449,9 @@ void ClockTimers::readoutStep() {
     }
     mainTasks_.run("portSearch", guard);
     mainTasks_.run("versionAndConsoleLabels", guard);
-    guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
+    // The console port file is looked at only while a window shows its line.
+    if (view_->showsReadouts())
+        guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
     mainTasks_.run("weekLabel", guard);
     mainTasks_.run("TestForandExecuteRemoteComCommands", guard);
     mainTasks_.run("FadeListEvent", guard);

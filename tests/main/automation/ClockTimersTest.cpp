@@ -255,6 +255,7 @@ TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) 
 TEST_F(ClockFixture, AFileReadEveryTickIsReadOnlyWhenItChanges) {
     const fs::path file = rig.lib.setup / "Zevra Comport.txt";
     testsupport::TempDataRoot::writeFile(file, "COM3\r\n");
+    rig.view.readouts = true;
     const std::string& label = rig.view.consolePort;
     automation::WatchedFile probe(file);
     start(2026, 3, 10, 10, 30, 0);
