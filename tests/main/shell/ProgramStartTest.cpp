@@ -207,6 +207,17 @@ std::vector<float> firstChannel(const fs::path& file, int& rate) {
     return out;
 }
 
+// The demo station made in a temporary data root as scripts/run makes it, with the folders the
+// program's start needs (its current folder, its lock folder).
+void makeDemoStation(const fs::path& maker, const testsupport::TempDataRoot& temp) {
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    Started demo(maker, temp.path(), "demo");
+    const auto status = demo.waitExit(60s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 // A newcomer's first start: the demo station made as scripts/run makes it, the program on the
 // file output, no screen. It plays the scheduled carts in their order, back to back.
 TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
@@ -215,14 +226,9 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
     if (program.empty() || !fs::exists(program) || !fs::exists(maker))
         GTEST_SKIP() << "the programs are not built";
     testsupport::TempDataRoot temp;
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
-    {
-        Started demo(maker, temp.path(), "demo");
-        const auto status = demo.waitExit(60s);
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    }
+    makeDemoStation(maker, temp);
+    if (::testing::Test::HasFatalFailure())
+        return;
     EXPECT_NE(platform::readFile(temp.path() / "demo.out").value_or("").find("demo station"),
               std::string::npos);
     const fs::path root = temp.dataRoot();
@@ -306,14 +312,9 @@ TEST(ProgramStart, DemoStationTakesInAFileDroppedIntoTheImportFolder) {
     if (program.empty() || !fs::exists(program) || !fs::exists(maker))
         GTEST_SKIP() << "the programs are not built";
     testsupport::TempDataRoot temp;
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
-    {
-        Started demo(maker, temp.path(), "demo");
-        const auto status = demo.waitExit(60s);
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    }
+    makeDemoStation(maker, temp);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const fs::path root = temp.dataRoot();
     testsupport::TempDataRoot::writeFile(root / "KestraneSetup" / "Import Audio Time in Tenths.txt",
                                          "20\r\n");
