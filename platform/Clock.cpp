@@ -28,6 +28,8 @@ CivilTime Clock::toLocal(std::chrono::system_clock::time_point tp) {
     return c;
 }
 
-CivilTime Clock::localTime() const { return toLocal(now()); }
+CivilTime Clock::localTime() const {
+    return toLocal(now());
+}
 
-}  // namespace platform
+} // namespace platform

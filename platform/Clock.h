@@ -11,13 +11,13 @@ namespace platform {
 // Local civil time as the station sees it on its wall clock.
 struct CivilTime {
     int year = 0;
-    int month = 0;      // 1..12
-    int day = 0;        // 1..31
-    int hour = 0;       // 0..23
-    int minute = 0;     // 0..59
-    int second = 0;     // 0..59
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;   // 0..23
+    int minute = 0; // 0..59
+    int second = 0; // 0..59
     int millisecond = 0;
-    int dayOfWeek = 0;  // 1 = Sunday .. 7 = Saturday
+    int dayOfWeek = 0; // 1 = Sunday .. 7 = Saturday
     bool daylightSaving = false;
 
     // Tenths of a second since local midnight (0..863999).
@@ -66,4 +66,4 @@ public:
     virtual void singleShot(int ms, std::function<void()> step) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -32,11 +32,14 @@ public:
         std::string text;
     };
 
-    void message(const std::string& text) override { shown.push_back({Shown::Kind::Message, text}); }
+    void message(const std::string& text) override {
+        shown.push_back({Shown::Kind::Message, text});
+    }
     void notify(const std::string& text) override { shown.push_back({Shown::Kind::Notify, text}); }
     bool ask(const std::string& text) override {
         shown.push_back({Shown::Kind::Question, text});
-        if (answers.empty()) return defaultAnswer;
+        if (answers.empty())
+            return defaultAnswer;
         const bool a = answers.front();
         answers.pop_front();
         return a;
@@ -44,7 +47,8 @@ public:
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override {
         shown.push_back({Shown::Kind::FileDialog, title});
-        if (files.empty()) return std::nullopt;
+        if (files.empty())
+            return std::nullopt;
         auto f = files.front();
         files.pop_front();
         return f;
@@ -53,19 +57,21 @@ public:
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const auto& s : shown) out.push_back(s.text);
+        for (const auto& s : shown)
+            out.push_back(s.text);
         return out;
     }
     bool sawText(const std::string& text) const {
         for (const auto& s : shown)
-            if (s.text == text) return true;
+            if (s.text == text)
+                return true;
         return false;
     }
 
     std::vector<Shown> shown;
-    std::deque<bool> answers;                       // answers to ask(), in order
-    bool defaultAnswer = false;                     // when the script has run out
-    std::deque<std::optional<std::string>> files;   // answers to chooseFile()
+    std::deque<bool> answers;                     // answers to ask(), in order
+    bool defaultAnswer = false;                   // when the script has run out
+    std::deque<std::optional<std::string>> files; // answers to chooseFile()
 };
 
-}  // namespace platform
+} // namespace platform

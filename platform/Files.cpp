@@ -20,7 +20,8 @@ namespace platform {
 namespace {
 
 void setError(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+    if (error)
+        *error = what + ": " + std::strerror(errno);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -29,7 +30,8 @@ bool writeAll(int fd, std::string_view bytes) {
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -46,7 +48,7 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error) {
     const fs::path folder = path.parent_path();
@@ -58,9 +60,11 @@ bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* erro
     }
     mode_t mode = 0644;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR;
+    if (::stat(path.c_str(), &st) == 0)
+        mode = (st.st_mode & 07777) | S_IWUSR;
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (!ok) setError(error, "cannot write " + path.string());
+    if (!ok)
+        setError(error, "cannot write " + path.string());
     if (::close(fd) != 0 && ok) {
         setError(error, "cannot close " + path.string());
         ok = false;
@@ -81,7 +85,8 @@ bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
                     std::string* error) {
     std::string bytes;
     std::size_t total = 0;
-    for (const auto& l : lines) total += l.size() + 2;
+    for (const auto& l : lines)
+        total += l.size() + 2;
     bytes.reserve(total);
     for (const auto& l : lines) {
         bytes += l;
@@ -92,35 +97,43 @@ bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
 
 std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad())
+        return std::nullopt;
     return bytes;
 }
 
 std::optional<std::vector<std::string>> readTextLines(const fs::path& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::nullopt;
+    if (fs::is_directory(path, ec))
+        return std::nullopt;
     auto bytes = readFile(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     std::vector<std::string> lines;
     std::string_view s(*bytes);
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\n' || s[i] == '\r') {
             lines.push_back(toUtf8Lenient(s.substr(start, i - start)));
-            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
             start = i + 1;
         }
     }
-    if (start < s.size()) lines.push_back(toUtf8Lenient(s.substr(start)));
+    if (start < s.size())
+        lines.push_back(toUtf8Lenient(s.substr(start)));
     return lines;
 }
 
 std::optional<std::string> readFirstLine(const fs::path& path) {
     auto lines = readTextLines(path);
-    if (!lines) return std::nullopt;
-    if (lines->empty()) return std::string();
+    if (!lines)
+        return std::nullopt;
+    if (lines->empty())
+        return std::string();
     return lines->front();
 }
 
@@ -133,14 +146,15 @@ bool appendLine(const fs::path& path, std::string_view line, std::string* error)
     std::string bytes(line);
     bytes += "\r\n";
     const bool ok = writeAll(fd, bytes);
-    if (!ok) setError(error, "cannot append to " + path.string());
+    if (!ok)
+        setError(error, "cannot append to " + path.string());
     ::close(fd);
     return ok;
 }
 
 bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* error) {
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                  RENAME_NOREPLACE) == 0)
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
+        0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
         setError(error, "cannot rename " + from.string() + " to " + to.string());
@@ -155,25 +169,33 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* erro
     return true;
 }
 
-bool writeMarker(const fs::path& path, std::string* error) { return atomicWrite(path, "", error); }
+bool writeMarker(const fs::path& path, std::string* error) {
+    return atomicWrite(path, "", error);
+}
 
 bool hasExtension(const fs::path& path, std::string_view ext) {
     return equalsIgnoreCase(path.extension().string(), ext);
 }
 
-std::string extensionLower(const fs::path& path) { return toLowerAscii(path.extension().string()); }
+std::string extensionLower(const fs::path& path) {
+    return toLowerAscii(path.extension().string());
+}
 
 void clearReadOnly(const fs::path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return;
-    if (!(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    if (::stat(path.c_str(), &st) != 0)
+        return;
+    if (!(st.st_mode & S_IWUSR))
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
 bool isSafeFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) return false;
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F)
+            return false;
     }
     return true;
 }
@@ -183,15 +205,17 @@ std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* e
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        if (error) *error = "cannot list " + folder.string() + ": " + ec.message();
+        if (error)
+            *error = "cannot list " + folder.string() + ": " + ec.message();
         return names;
     }
     for (const auto& entry : it) {
         std::error_code fec;
-        if (entry.is_regular_file(fec)) names.push_back(entry.path().filename().string());
+        if (entry.is_regular_file(fec))
+            names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-}  // namespace platform
+} // namespace platform

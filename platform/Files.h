@@ -59,4 +59,4 @@ bool isSafeFileName(std::string_view name);
 // Regular files directly inside `folder` (no folders, no subfolders), names sorted byte-wise.
 std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* error = nullptr);
 
-}  // namespace platform
+} // namespace platform

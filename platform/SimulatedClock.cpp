@@ -9,22 +9,26 @@ namespace platform {
 
 class SimulatedClock::SimTimer final : public Timer {
 public:
-    SimTimer(SimulatedClock& clock, std::string name, int intervalMs,
-             std::function<void()> handler, std::uint64_t seq)
+    SimTimer(SimulatedClock& clock, std::string name, int intervalMs, std::function<void()> handler,
+             std::uint64_t seq)
         : clock_(clock), name_(std::move(name)), interval_(intervalMs),
           handler_(std::move(handler)), seq_(seq) {}
     ~SimTimer() override { clock_.unregister(this); }
 
     void setEnabled(bool enabled) override {
-        if (enabled == enabled_) return;  // enabling a running timer keeps its phase
+        if (enabled == enabled_)
+            return; // enabling a running timer keeps its phase
         enabled_ = enabled;
-        if (enabled_) due_ = clock_.monoMs_ + interval_;
+        if (enabled_)
+            due_ = clock_.monoMs_ + interval_;
     }
     bool enabled() const override { return enabled_; }
     void setInterval(int ms) override {
-        if (ms <= 0) throw std::invalid_argument("timer interval must be positive");
+        if (ms <= 0)
+            throw std::invalid_argument("timer interval must be positive");
         interval_ = ms;
-        if (enabled_) due_ = clock_.monoMs_ + interval_;
+        if (enabled_)
+            due_ = clock_.monoMs_ + interval_;
     }
     int interval() const override { return interval_; }
     void setHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
@@ -40,13 +44,14 @@ public:
 };
 
 SimulatedClock::SimulatedClock(std::chrono::system_clock::time_point start) {
-    civilBaseMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch())
-                       .count();
+    civilBaseMs_ =
+        std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
 }
 
 SimulatedClock::~SimulatedClock() {
     // Timers still alive must not call back into a dead clock.
-    for (SimTimer* t : timers_) t->enabled_ = false;
+    for (SimTimer* t : timers_)
+        t->enabled_ = false;
 }
 
 std::chrono::system_clock::time_point SimulatedClock::localDateTime(int year, int month, int day,
@@ -70,7 +75,8 @@ std::chrono::system_clock::time_point SimulatedClock::now() const {
 
 std::unique_ptr<Timer> SimulatedClock::createTimer(std::string name, int intervalMs,
                                                    std::function<void()> handler) {
-    if (intervalMs <= 0) throw std::invalid_argument("timer interval must be positive");
+    if (intervalMs <= 0)
+        throw std::invalid_argument("timer interval must be positive");
     auto timer = std::make_unique<SimTimer>(*this, std::move(name), intervalMs, std::move(handler),
                                             nextSeq_++);
     timers_.push_back(timer.get());
@@ -89,7 +95,8 @@ void SimulatedClock::unregister(SimTimer* timer) {
 bool SimulatedClock::fireNext(std::int64_t limit) {
     SimTimer* best = nullptr;
     for (SimTimer* t : timers_) {
-        if (!t->enabled_ || t->due_ > limit) continue;
+        if (!t->enabled_ || t->due_ > limit)
+            continue;
         if (!best || t->due_ < best->due_ || (t->due_ == best->due_ && t->seq_ < best->seq_))
             best = t;
     }
@@ -113,13 +120,15 @@ bool SimulatedClock::fireNext(std::int64_t limit) {
         fn();
         return true;
     }
-    if (!best) return false;
+    if (!best)
+        return false;
     // A late timer fires once, now, and resumes one period later.
     monoMs_ = std::max(monoMs_, best->due_);
     best->due_ = monoMs_ + best->interval_;
     ++firings_;
-    auto handler = best->handler_;  // the handler may destroy its own timer
-    if (handler) handler();
+    auto handler = best->handler_; // the handler may destroy its own timer
+    if (handler)
+        handler();
     return true;
 }
 
@@ -134,12 +143,17 @@ void SimulatedClock::runUntil(std::chrono::system_clock::time_point when) {
     const auto target =
         std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
     const std::int64_t nowMs = civilBaseMs_ + monoMs_;
-    if (target > nowMs) advance(target - nowMs);
+    if (target > nowMs)
+        advance(target - nowMs);
 }
 
-void SimulatedClock::stall(std::int64_t ms) { monoMs_ += std::max<std::int64_t>(ms, 0); }
+void SimulatedClock::stall(std::int64_t ms) {
+    monoMs_ += std::max<std::int64_t>(ms, 0);
+}
 
-void SimulatedClock::jumpCivil(std::chrono::milliseconds delta) { civilBaseMs_ += delta.count(); }
+void SimulatedClock::jumpCivil(std::chrono::milliseconds delta) {
+    civilBaseMs_ += delta.count();
+}
 
 void SimulatedClock::setCivil(std::chrono::system_clock::time_point when) {
     civilBaseMs_ =
@@ -147,4 +161,4 @@ void SimulatedClock::setCivil(std::chrono::system_clock::time_point when) {
         monoMs_;
 }
 
-}  // namespace platform
+} // namespace platform

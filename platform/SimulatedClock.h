@@ -54,11 +54,11 @@ private:
     bool fireNext(std::int64_t limit);
 
     std::int64_t monoMs_ = 0;
-    std::int64_t civilBaseMs_ = 0;  // civil ms since the epoch at monotonic 0
+    std::int64_t civilBaseMs_ = 0; // civil ms since the epoch at monotonic 0
     std::uint64_t nextSeq_ = 0;
     std::uint64_t firings_ = 0;
     std::vector<SimTimer*> timers_;
     std::multimap<std::int64_t, Step> steps_;
 };
 
-}  // namespace platform
+} // namespace platform

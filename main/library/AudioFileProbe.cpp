@@ -33,8 +33,7 @@ std::optional<AudioFileProbe::BsiData> TagReaderInspector::bsi(const fs::path& p
                    r.extro.str(), r.startDate.str(), r.killDate.str()};
 }
 
-std::optional<AudioFileProbe::CartChunkData>
-TagReaderInspector::cartChunk(const fs::path& path) {
+std::optional<AudioFileProbe::CartChunkData> TagReaderInspector::cartChunk(const fs::path& path) {
     common::cartchunkrecord r;
     if (!common::GetCartChunkByReference(path, r))
         return std::nullopt;
@@ -42,8 +41,7 @@ TagReaderInspector::cartChunk(const fs::path& path) {
                          r.EndDate.str()};
 }
 
-std::optional<AudioFileProbe::TitleArtist>
-TagReaderInspector::audioVault(const fs::path& path) {
+std::optional<AudioFileProbe::TitleArtist> TagReaderInspector::audioVault(const fs::path& path) {
     TitleArtist t;
     if (!common::GetAudiovaultData(path, t.title, t.artist))
         return std::nullopt;

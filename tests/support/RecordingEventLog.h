@@ -19,9 +19,8 @@ public:
         int reason;
     };
 
-    void UpdateEventLog(const std::string& type, const std::string& code,
-                        const std::string& title, const std::string& scope,
-                        const std::string& message) override {
+    void UpdateEventLog(const std::string& type, const std::string& code, const std::string& title,
+                        const std::string& scope, const std::string& message) override {
         entries.push_back({type, code, title, scope, message});
     }
     void UpdateError(const std::string& cartNumber, int context, int reason) override {
@@ -30,7 +29,8 @@ public:
 
     bool hasMessage(const std::string& message) const {
         for (const auto& e : entries)
-            if (e.message == message) return true;
+            if (e.message == message)
+                return true;
         return false;
     }
 
@@ -38,4 +38,4 @@ public:
     std::vector<Error> errors;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -8,7 +8,8 @@ namespace testsupport {
 
 TempDataRoot::TempDataRoot() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "kestrane-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
     std::filesystem::create_directories(systemDrive());
     if (const char* d = std::getenv("KESTRANE_SYSTEM_DRIVE")) {
@@ -35,4 +36,4 @@ void TempDataRoot::writeFile(const std::filesystem::path& file, const std::strin
     out << bytes;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

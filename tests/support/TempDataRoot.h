@@ -30,4 +30,4 @@ private:
     bool hadOldDrive_ = false;
 };
 
-}  // namespace testsupport
+} // namespace testsupport
