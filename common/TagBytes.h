@@ -46,8 +46,8 @@ std::optional<std::uint64_t> fileSizeOf(const std::filesystem::path& path);
 // cannot be opened or read.
 std::optional<std::string> readFileWindow(const std::filesystem::path& path, std::uint64_t offset,
                                           std::size_t length);
-// The last `length` bytes; nullopt when the file is shorter than that (the original readers
-// seek to size - length, which fails on a shorter file) or cannot be read.
+// The last `length` bytes; nullopt when the file is shorter than that (a reader that seeks
+// to size - length fails on a shorter file) or cannot be read.
 std::optional<std::string> readLastBytes(const std::filesystem::path& path, std::size_t length);
 
 inline constexpr std::size_t kTagBufferSize = 8192;

@@ -13,8 +13,8 @@
 // The station's description of one audio file: 33 text fields of fixed capacity (the cart
 // data a coded file name carries plus song-scheduling data no name holds). In a file it is the
 // trailer tag: the last 400 bytes, the letters "VLMR" and the 33 fields in fixed widths,
-// Windows-1252, blank-padded, without separators. (In memory the original kept each field as a
-// length byte and its capacity, 33 + 396 = 429 bytes; that form is never stored.)
+// Windows-1252, blank-padded, without separators. (Older installations kept each field in memory as
+// a length byte and its capacity, 33 + 396 = 429 bytes; that form is never stored.)
 namespace common {
 
 enum class VelmoraField : std::size_t {

@@ -55,8 +55,8 @@ public:
     virtual const std::string& name() const = 0;
 };
 
-// Creates timers and one-shot steps. A specified wait ("300 ms later") is a singleShot, never
-// a pumped loop.
+// Creates timers and one-shot steps. A wait inside an operation ("300 ms later") is a
+// singleShot, never a pumped loop: the station's other timers run meanwhile.
 class TimerService {
 public:
     virtual ~TimerService() = default;

@@ -9,7 +9,7 @@ namespace platform {
 // $KESTRANE_SYSTEM_DRIVE, else $HOME.
 std::filesystem::path systemDrive();
 
-// Maps a fixed Windows path of the original installation ("C:\Velmora\Ombrix\KestraneSetup")
+// Maps a fixed Windows path of an older installation ("C:\Velmora\Ombrix\KestraneSetup")
 // onto the system drive; backslashes become folder separators. A path without a drive letter
 // is taken relative to the system drive as well.
 std::filesystem::path fromWindowsPath(std::string_view windowsPath);

@@ -76,7 +76,7 @@ TEST(AutomationScenario, CartsSegueAtTheOverlapAlternatingPlayersEachPlayLoggedO
     const std::vector<std::pair<int, std::string>> expected{{1, "A100"}, {2, "B200"}, {1, "C300"}};
     EXPECT_EQ(starts.list, expected);
 
-    // Each play is logged once, with the specified line, in the plain log as well.
+    // Each play is logged once, with its "Cart number: ..." line, in the plain log as well.
     for (const char* cart : {"A100", "B200", "C300"}) {
         const std::string line = std::string("Cart number: ") + cart + " played in play list";
         const auto calls = s.log->withMessage(line);

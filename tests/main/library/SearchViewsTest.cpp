@@ -32,8 +32,8 @@ protected:
         createBREAK(d);
     }
 
-    // The specified build: an insert of Dir# 1..count one by one into a view seeded with the
-    // entry of the greatest key.
+    // The view built the slow way: an insert of Dir# 1..count one by one into a view seeded with
+    // the entry of the greatest key.
     template <class Key> std::vector<std::int32_t> insertOneByOne(const Key& key) {
         const int count = rig.dir().DirectoryCount;
         std::vector<std::int32_t> v;
