@@ -171,9 +171,9 @@ void StationProgram::buildAutomation() {
         station->playList, *startTimes, *engine, *checker, *rotations, librarySettings,
         *airSchedule, systemTime, log, dialogs, timers, random);
     hourLoader = std::make_unique<automation::HourLoader>(
-        station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
-        *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log, dialogs, clock,
-        timers, paths.rootDir);
+        station->WeekSchedule, station->playList, *weekStore, keepWeekAsIs_, *hourTest, *checker,
+        *picks, *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log,
+        dialogs, clock, timers, paths.rootDir);
     standIn("schedule grid: its start-time pass before an hour loads (the stored start times "
             "are used)");
     clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);

@@ -85,7 +85,9 @@ void StationProgram::buildShell() {
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, log);
-    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, log, dialogs, clock);
+    standIn("schedule import: per-hour compaction of the week after a load and before a save");
+    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
+                                                               dialogs, clock);
     standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
     standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
     standIn("special-event templates: written at power-up for the event manager");

@@ -96,7 +96,7 @@ Line cleared(const std::string& cart, const std::string& reason) {
 // week file, the air schedule and the hour test over them. Tuesday 10 March 2026, 10:00.
 struct HourTestRig {
     HourTestRig()
-        : store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
+        : store(lib.root.dataRoot(), keepWeekAsIs, lib.log, lib.dialogs, lib.clock),
           air(lib.root.dataRoot(), lib.log),
           test(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
@@ -134,6 +134,7 @@ struct HourTestRig {
     }
 
     librarytest::LibraryRig lib;
+    schedules::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     schedules::AirSchedule air;
     schedules::HourTest test;

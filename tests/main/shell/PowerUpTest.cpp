@@ -182,7 +182,8 @@ public:
           setupFile(store, dialogs, options, ports, ports),
           startUpLog(clock, store.pathOf(OptionFile::StartupLog), ports),
           history(paths.setupDir(), log), backToBack(paths.setupDir(), dialogs),
-          airSchedule(paths.rootDir, log), weekStore(paths.rootDir, log, dialogs, clock),
+          airSchedule(paths.rootDir, log),
+          weekStore(paths.rootDir, keepWeekAsIs, log, dialogs, clock),
           powerUp(paths, startup, store, options, setupFile, log, startUpLog, history, backToBack,
                   separations, airSchedule, weekStore, week, clock, clock, dialogs, pc,
                   PowerUpPorts{ports, ports, ports, ports, ports, ports}),
@@ -227,6 +228,7 @@ public:
     kestrane::automation::BackToBackMemo backToBack;
     kestrane::automation::SeparationSettings separations;
     kestrane::schedules::AirSchedule airSchedule;
+    kestrane::schedules::KeepWeekAsIs keepWeekAsIs;
     kestrane::schedules::WeekScheduleStore weekStore;
     kestrane::schedules::WeekSchedule week;
     PowerUp powerUp;

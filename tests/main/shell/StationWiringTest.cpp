@@ -28,6 +28,8 @@ const std::vector<std::string> kNotBuiltYet = {
     // The now-playing outputs of the event log and the week schedule grid.
     "now-playing outputs: RDS, streaming files, song service",
     "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
+    // The schedule import's rules.
+    "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
