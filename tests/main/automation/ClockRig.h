@@ -21,6 +21,7 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,8 @@ struct ClockRig {
         : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
           startTimes(list, idleDecks, lib.clock),
           store(lib.root.dataRoot(), keepWeekAsIs, lib.log, lib.dialogs, lib.clock),
-          air(lib.root.dataRoot(), lib.log), history(lib.setup, lib.log), categories(librarySize),
+          air(lib.root.dataRoot(), noMusicNames, lib.log), history(lib.setup, lib.log),
+          categories(librarySize),
           picks(lib.state.Directory, categories, history, separation, lib.random, lib.clock),
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
           timed(list, startTimes, engine, lib.checker, lib.rotations, lib.settings, air, time,
@@ -258,6 +260,7 @@ struct ClockRig {
     playback::StartTimes startTimes;
     schedules::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
+    testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
     automation::MusicHistory history;
     automation::SeparationSettings separation;
