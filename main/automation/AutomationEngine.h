@@ -199,7 +199,7 @@ public:
     void RemoveLoaded();
 
     // --- start and stop ---------------------------------------------------------------------
-    void pnlAutomationClick() { automationButton(true); }
+    void automationButtonPressed() { automationButton(true); } // pnlAutomationClick
     bool SetupAutomation(bool askOperator = true);
     void StartAutomationNew(bool manual) override;
     void StopAutomation(bool manual) override;

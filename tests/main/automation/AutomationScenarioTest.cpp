@@ -266,7 +266,7 @@ TEST(AutomationScenario, StopPutsCuedEventsBackAndLetsThePlayingEventEnd) {
     s.advance(5000);
     ASSERT_EQ(s.engine->LoadSchedule(2), s.dirOf("B200"));
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
 
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_FALSE(s.engine->automationMode());
@@ -316,7 +316,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     EXPECT_FALSE(s.engine->StopAutomationOK());
     s.advance(900); // 27.0 s, just after a main-clock tick
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->stopAutomationRequested());
     const int ticksAtRequest = s.mainClockTicks();
@@ -456,7 +456,7 @@ TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
     EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
     EXPECT_EQ(s.unit.sources, std::vector<int>{0});
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
     s.advance(100);
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
@@ -468,7 +468,7 @@ TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     s.scheduleInCurrentHour({"A100"});
 
     s.engine->requestAutomaticStart();
-    s.engine->pnlAutomationClick(); // the button does nothing before the start-up has finished
+    s.engine->automationButtonPressed(); // the button does nothing before the start-up has finished
     s.advance(1000);
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->automaticStartPending());
