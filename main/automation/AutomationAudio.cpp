@@ -68,7 +68,7 @@ void EngineAudio::playOut(int player, int ms) {
 }
 
 bool EngineAudio::showDeck(int player) {
-    engine_.fcDisplay1Click(input(player));
+    engine_.showDeck(input(player));
     return true;
 }
 

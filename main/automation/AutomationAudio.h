@@ -32,7 +32,8 @@ public:
     virtual std::int64_t msToEndPoint(int player) const = 0;
     // The file fades to silence over `ms` and ends (the timed play-out).
     virtual void playOut(int player, int ms) = 0;
-    // The engine window shows this player's deck (`fcDisplay1Click`); false when it could not.
+    // The engine window shows this player's deck (`AudioEngine::showDeck`); false when it could
+    // not.
     virtual bool showDeck(int player) = 0;
     // The remaining and intro times of a player for the engine window's read-outs.
     virtual void showTimes(int player, std::int32_t remainingTenths,

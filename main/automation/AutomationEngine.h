@@ -110,6 +110,12 @@ public:
     virtual void manualEventEnded(int player, int listCursor, bool automationEvent) = 0;
     // `pnlPlay1Click` for Play 1 or Play 2: clear and stop.
     virtual void clearAndStop(int player) = 0;
+    // Play 3 ended: what it was started from is reset (`action`; `listCursor` is the cart-wall
+    // row or, from 9 on, the play-list row it played).
+    virtual void play3Ended(Play3End action, int listCursor) = 0;
+    // A Play 3 preview on the cue output ended: the cue reader is released and the cue output
+    // stopped.
+    virtual void endCuePreview() = 0;
 };
 
 // What the on-air screen shows of automation. Every method does nothing until a window
@@ -128,6 +134,10 @@ public:
     virtual void resetOneClick() {}
     // A player's indicator: playing in its colour, else silver.
     virtual void playerIndicator(int /*player*/, bool /*playing*/) {}
+    // The time labels and LED read-outs of a player (1..3): the tenths left and the intro
+    // tenths left, at every player-timer tick while the time is not below zero.
+    virtual void showPlayerTimes(int /*player*/, std::int32_t /*remainingTenths*/,
+                                 std::int32_t /*introLeftTenths*/) {}
 };
 
 // The collaborators of the engine, all required.
@@ -189,7 +199,7 @@ public:
     void RemoveLoaded();
 
     // --- start and stop ---------------------------------------------------------------------
-    void pnlAutomationClick() { automationButton(true); }
+    void automationButtonPressed() { automationButton(true); } // pnlAutomationClick
     bool SetupAutomation(bool askOperator = true);
     void StartAutomationNew(bool manual) override;
     void StopAutomation(bool manual) override;

@@ -68,7 +68,7 @@ int CategoryPicks::CreateMusicDirectory() {
     return buildPickTable(false);
 }
 
-int CategoryPicks::Findrandomsong() {
+std::int32_t CategoryPicks::Findrandomsong() {
     if (musicTableStale_) {
         musicTableStale_ = false;
         songPickCounter_ = 0;

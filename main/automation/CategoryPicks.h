@@ -3,6 +3,7 @@
 #include "main/automation/MusicCategoryDirectory.h"
 #include "main/automation/MusicHistory.h"
 #include "main/library/DirectoryInfo.h"
+#include "main/schedules/SongPicker.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -62,7 +63,7 @@ public:
 
 // Turns generic song events into library carts: the plain pick for "SONG" and the category pick
 // for "SONG<c>" under the station's separation rules, looking back on the music histories.
-class CategoryPicks {
+class CategoryPicks final : public schedules::SongPicker {
 public:
     CategoryPicks(const library::Directory& directory, MusicCategoryDirectory& categories,
                   MusicHistory& history, const SeparationSettings& settings, RandomEngine& random,
@@ -74,7 +75,7 @@ public:
 
     // The plain pick: a Dir# of a music cart, each picked again only after about half the
     // table has been picked since. 0 only when the library holds no cart with a file.
-    int Findrandomsong();
+    std::int32_t Findrandomsong() override;
     // Builds the music pick table (music carts, or every cart with a file when there is no
     // music), all unpicked; returns its size.
     int CreateMusicDirectory();

@@ -49,7 +49,8 @@ void hourAfter(int& day, int& hour, int offset) {
 } // namespace
 
 HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
-                       const schedules::WeekScheduleStore& gridStore, schedules::HourTest& hourTest,
+                       const schedules::WeekScheduleStore& gridStore,
+                       schedules::WeekCompaction& compaction, schedules::HourTest& hourTest,
                        library::CartChecker& checker, CategoryPicks& picks,
                        MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
                        EngineAccess& engine, const TimedEvents& timedEvents,
@@ -60,7 +61,7 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
     : week_(week), list_(playList), gridStore_(gridStore), hourTest_(hourTest), checker_(checker),
       picks_(picks), categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
       effects_(effects), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
-      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, log, dialogs, clock) {
+      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, compaction, log, dialogs, clock) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
         hourLoadPending = true;
         hourLoadRetryDue = true;

@@ -63,12 +63,13 @@ public:
 // Loads hours of the week schedule into the on-air play list: the hourly load of the next
 // hour, the loads at automation start, and the conversion of one schedule event into a slot.
 // The hour always comes from the week that is on air (the data root's own week file), even
-// while the schedule grid has a future week open.
+// while the schedule grid has a future week open; `compaction` compacts that week after its
+// loads, as it does the grid's.
 class HourLoader {
 public:
     HourLoader(schedules::WeekSchedule& week, playback::PlayList& playList,
-               const schedules::WeekScheduleStore& gridStore, schedules::HourTest& hourTest,
-               library::CartChecker& checker, CategoryPicks& picks,
+               const schedules::WeekScheduleStore& gridStore, schedules::WeekCompaction& compaction,
+               schedules::HourTest& hourTest, library::CartChecker& checker, CategoryPicks& picks,
                MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
                EngineAccess& engine, const TimedEvents& timedEvents, ScheduleStartTimes& startTimes,
                AutomationSignals& effects, links::EventLog& log, platform::Dialogs& dialogs,

@@ -95,8 +95,7 @@ void PlayerTimers::tickBody(int p) {
     // 4. Read-outs.
     if (r >= 0) {
         e.audio().showTimes(p, r, me.introLeftTenths);
-        if (showTimes)
-            showTimes(p, r, me.introLeftTenths);
+        e.view().showPlayerTimes(p, r, me.introLeftTenths);
     }
 
     const bool idleEnough = !e.automationOn() || libraryIdle();
@@ -153,8 +152,7 @@ void PlayerTimers::tmrPlay3Timer() {
 
     if (r >= 0) {
         engine_.audio().showTimes(3, r, s.introLeftTenths);
-        if (showTimes)
-            showTimes(3, r, s.introLeftTenths);
+        engine_.view().showPlayerTimes(3, r, s.introLeftTenths);
     }
     if (r > 0)
         return;
@@ -163,8 +161,7 @@ void PlayerTimers::tmrPlay3Timer() {
         setEnabled(3, false);
         if (s.cueOutputPreview) {
             s.cueOutputPreview = false;
-            if (endCuePreview)
-                endCuePreview();
+            engine_.ports().manual.endCuePreview();
         }
         const bool preview = s.preview != Play3State::Preview::None;
         Play3End action = Play3End::RowClick;
@@ -177,8 +174,7 @@ void PlayerTimers::tmrPlay3Timer() {
         else if (s.preview == Play3State::Preview::Last)
             action = s.playListMode ? Play3End::PreviewLastReset : Play3End::PreviewLastClick;
         s.preview = Play3State::Preview::None;
-        if (play3Ended)
-            play3Ended(action, s.listCursor);
+        engine_.ports().manual.play3Ended(action, s.listCursor);
     } catch (const std::exception& e) {
         engine_.errorTimerText_ = "ERROR- play 3 timer";
         engine_.notify("ErrTimer", std::string("ERROR- play 3 timer: ") + e.what());

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,14 +62,6 @@ public:
     void tmrPlay3Timer();
 
     Play3State play3;
-
-    // The time labels and LED read-outs of a player (1..3). Unfilled: only the engine
-    // window's figures are written.
-    std::function<void(int player, std::int32_t remaining, std::int32_t introLeft)> showTimes;
-    // Play 3 ended: the window resets what it was started from. Unfilled: nothing.
-    std::function<void(Play3End action, int listCursor)> play3Ended;
-    // A preview on the cue output ends: the cue reader released and the cue output stopped.
-    std::function<void()> endCuePreview;
 
 private:
     void tick(int p);

@@ -145,9 +145,9 @@ void CartRotations::SetLastCartRotationAfterDeleteFile(const DirectoryInfo& dele
 }
 
 void CartRotations::FindCartType(int index, int line) {
-    if (!directory_.validIndex(index) || !setLineColour)
+    if (!directory_.validIndex(index))
         return;
-    setLineColour(line, cartTypeColour(directory_[index].Type.str()));
+    view_->showPlayListLineColour(line, cartTypeColour(directory_[index].Type.str()));
 }
 
 } // namespace kestrane::library

@@ -3,10 +3,10 @@
 #include "main/library/CartCheck.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +25,9 @@ public:
                   const LibrarySettings& settings, RandomSource& random,
                   std::filesystem::path rotationFile);
 
-    // Colours the three text labels of a play-list view line (Windows colour 0x00BBGGRR).
-    std::function<void(int line, std::uint32_t colour)> setLineColour;
+    // The play list's line colours show through the library view (nothing until a window
+    // attaches).
+    void attachView(LibraryView& view) { view_ = &view; }
 
     // The row-1 index of the member to play; an autofill cart when no member is playable; 0
     // when there is neither. Only the argument's base counts.
@@ -43,7 +44,7 @@ public:
     // Before a member is deleted: the preceding member of the same rotation takes the mark, so
     // the next query plays the member that followed the deleted one.
     void SetLastCartRotationAfterDeleteFile(const DirectoryInfo& deleted);
-    // Colours a play-list line by the entry's type.
+    // Shows a play-list line in the colour of the entry's type.
     void FindCartType(int index, int line);
 
     const std::filesystem::path& rotationFile() const { return rotationFile_; }
@@ -56,6 +57,8 @@ private:
     RandomSource& random_;
     std::filesystem::path rotationFile_;
     std::vector<std::string> members_;
+    LibraryView defaultView_;
+    LibraryView* view_ = &defaultView_;
 };
 
 } // namespace kestrane::library

@@ -164,7 +164,7 @@ void AudioEngine::setRingBuffers(int count) {
 
 // ---- the window's controls --------------------------------------------------------------------
 
-void AudioEngine::fcDisplay1Click(int tag) {
+void AudioEngine::showDeck(int tag) {
     if (tag >= 0 && tag <= 2) {
         shownDeck = tag + 1;
         for (int i = 0; i < 3; ++i)

@@ -109,9 +109,9 @@ public:
     void detachView() { view_ = &noView_; }
 
     // ---- what the window's controls ask for ----
-    // Deck 1..3 (tag 0..2) becomes the shown deck. Keeps its button's name: the automation
-    // players call it when they start a deck.
-    void fcDisplay1Click(int tag);
+    // Deck 1..3 (tag 0..2) becomes the shown deck: the window's deck buttons, and the
+    // automation players when they start a deck.
+    void showDeck(int tag); // fcDisplay1Click
     // The next visual display, and within the oscilloscope its next drawing kind.
     void nextVisual(); // fcChangeVisualClick
     // The master volume slider's position, 0 (full) .. 320 (silent).

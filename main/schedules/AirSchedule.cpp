@@ -101,12 +101,12 @@ std::string satelliteDescription(int jock, int source, int varianceMinutes) {
            twoFigures(varianceMinutes) + ")";
 }
 
-AirSchedule::AirSchedule(std::filesystem::path dataRoot, links::EventLog& log)
-    : dataRoot_(std::move(dataRoot)), log_(log) {}
+AirSchedule::AirSchedule(std::filesystem::path dataRoot, const MusicCategoryNames& musicNames,
+                         links::EventLog& log)
+    : dataRoot_(std::move(dataRoot)), musicNames_(musicNames), log_(log) {}
 
 std::string AirSchedule::describe(std::string_view type) const {
-    return GetAirSchedDescription(type,
-                                  musicNamesMemo ? musicNamesMemo() : std::vector<std::string>{});
+    return GetAirSchedDescription(type, musicNames_.musicNames());
 }
 
 void AirSchedule::set(int row, std::string type, std::string description) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +55,19 @@ struct SatelliteFields {
     std::string variance;
 };
 
+// The category names memo of the music scheduling ("MusicNames.txt" of the setup folder), for
+// the music hours' descriptions.
+class MusicCategoryNames {
+public:
+    virtual ~MusicCategoryNames() = default;
+    // The memo's lines: rotations D-H on lines 1-5, then 0-9, I, J, K, N-R, T-Z.
+    virtual std::vector<std::string> musicNames() const = 0;
+};
+
 class AirSchedule {
 public:
-    AirSchedule(std::filesystem::path dataRoot, links::EventLog& log);
+    AirSchedule(std::filesystem::path dataRoot, const MusicCategoryNames& musicNames,
+                links::EventLog& log);
 
     // Reads "AirSched.txt" and "AirSchedNames.txt" from the setup folder; lines the files do not
     // have leave their hours unassigned.
@@ -93,10 +102,6 @@ public:
     };
     Edit typeKey(int row, std::string_view key, SatelliteFields& fields, bool satelliteOffered);
 
-    // The lines of the category names memo, for the music hours' descriptions. Filled by the
-    // music rotation; until then music hours are described without a name.
-    std::function<std::vector<std::string>()> musicNamesMemo;
-
     // Row r (1..168) at index r - 1; an empty type is an unassigned hour.
     std::array<std::string, kAirSchedHours> airSchedTypeTable;
     std::array<std::string, kAirSchedHours> airSchedNameTable;
@@ -105,6 +110,7 @@ private:
     std::string describe(std::string_view type) const;
 
     std::filesystem::path dataRoot_;
+    const MusicCategoryNames& musicNames_;
     links::EventLog& log_;
 };
 

@@ -13,9 +13,10 @@ namespace fs = std::filesystem;
 using playback::NewEvent;
 using playback::PlayList;
 
-PlayListScheduleFiles::PlayListScheduleFiles(PlayList& list, platform::Dialogs& dialogs,
-                                             links::EventLog& log, fs::path dataRoot)
-    : list_(list), dialogs_(dialogs), log_(log), dataRoot_(std::move(dataRoot)) {}
+PlayListScheduleFiles::PlayListScheduleFiles(PlayList& list, SongPicker& songs,
+                                             platform::Dialogs& dialogs, links::EventLog& log,
+                                             fs::path dataRoot)
+    : list_(list), songs_(songs), dialogs_(dialogs), log_(log), dataRoot_(std::move(dataRoot)) {}
 
 fs::path PlayListScheduleFiles::folder() const {
     return dataRoot_ / "Playlist Schedules";
@@ -134,7 +135,7 @@ void PlayListScheduleFiles::loadLines(const std::vector<std::string>& lines) {
         const int rota = eq != std::string::npos ? 1 : 0;
 
         if (cart == "SONG") {
-            const std::int32_t d = Findrandomsong ? Findrandomsong() : 0;
+            const std::int32_t d = songs_.Findrandomsong();
             if (d >= 1 && d <= dir.DirectoryCount)
                 list_.appendEvent(NewEvent::owned(d), dialogs_, log_);
             else

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "main/playback/PlayList.h"
+#include "main/schedules/SongPicker.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,15 +20,12 @@ namespace kestrane::schedules {
 // Simple lists of carts for manual play, one cart number a line, in "Playlist Schedules" of
 // the data root: the on-air play list saved and appended back, and a grid hour saved as such a
 // list. A line "ABC-1   =" (the cart left-justified in eight characters and "=") is a rotation
-// slot; a line "SONG" takes a random song when loaded.
+// slot; a line "SONG" takes a random song when loaded (`songs`; no song picked, the line counts
+// as missing).
 class PlayListScheduleFiles {
 public:
-    PlayListScheduleFiles(playback::PlayList& list, platform::Dialogs& dialogs,
+    PlayListScheduleFiles(playback::PlayList& list, SongPicker& songs, platform::Dialogs& dialogs,
                           links::EventLog& log, std::filesystem::path dataRoot);
-
-    // Named hook: the plain random song pick of the music rotation (`Findrandomsong`), a
-    // library Dir#. Unfilled (or 0): no song is found and the line counts as missing.
-    std::function<std::int32_t()> Findrandomsong;
 
     // "Playlist Schedules" of the data root, created when missing.
     std::filesystem::path folder() const;
@@ -54,6 +51,7 @@ private:
     bool ensureFolder();
 
     playback::PlayList& list_;
+    SongPicker& songs_;
     platform::Dialogs& dialogs_;
     links::EventLog& log_;
     std::filesystem::path dataRoot_;

@@ -66,14 +66,14 @@ fs::path defaultSchedFilePath(const fs::path& dataRoot) {
     return dataRoot / "KestraneSchdl" / kSchedFileName;
 }
 
-WeekScheduleStore::WeekScheduleStore(fs::path dataRoot, links::EventLog& log,
-                                     platform::Dialogs& dialogs, const platform::Clock& clock)
-    : dataRoot_(std::move(dataRoot)), schedFilePath_(defaultSchedFilePath(dataRoot_)), log_(log),
-      dialogs_(dialogs), clock_(clock) {}
+WeekScheduleStore::WeekScheduleStore(fs::path dataRoot, WeekCompaction& compaction,
+                                     links::EventLog& log, platform::Dialogs& dialogs,
+                                     const platform::Clock& clock)
+    : dataRoot_(std::move(dataRoot)), schedFilePath_(defaultSchedFilePath(dataRoot_)),
+      compaction_(compaction), log_(log), dialogs_(dialogs), clock_(clock) {}
 
 void WeekScheduleStore::runCompaction(WeekSchedule& week) {
-    if (CompactScheduleHours)
-        CompactScheduleHours(week);
+    compaction_.compact(week);
 }
 
 std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week) {

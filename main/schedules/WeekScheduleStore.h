@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,12 +41,28 @@ std::string scheduleBackupName(const platform::CivilTime& t);
 // <data root>/KestraneSchdl/PCSched.kst
 fs::path defaultSchedFilePath(const fs::path& dataRoot);
 
+// The per-hour compaction of the whole week (the schedule import's rules), run after every load
+// and before a save.
+class WeekCompaction {
+public:
+    virtual ~WeekCompaction() = default;
+    virtual void compact(WeekSchedule& week) = 0;
+};
+
+// Until the schedule import's rules are built: the week is kept as it is.
+class KeepWeekAsIs final : public WeekCompaction {
+public:
+    void compact(WeekSchedule&) override {}
+};
+
 // The week schedule's file: whole-week load and save with dated backups, the empty-week guard
 // and the reading of one hour straight from the file.
 class WeekScheduleStore {
 public:
-    WeekScheduleStore(fs::path dataRoot, links::EventLog& log, platform::Dialogs& dialogs,
-                      const platform::Clock& clock);
+    // `compaction` runs after every load and (unless "DoNotClearBlankLines.txt" exists) before
+    // every save (`CompactScheduleHours`).
+    WeekScheduleStore(fs::path dataRoot, WeekCompaction& compaction, links::EventLog& log,
+                      platform::Dialogs& dialogs, const platform::Clock& clock);
 
     // The schedule file that load and save use; the week-selection buttons point it at a
     // future week's file.
@@ -75,11 +90,6 @@ public:
     // unattended station plays on (the load is retried).
     bool autoHourLoadRunning = false;
 
-    // Per-hour compaction of the whole week, run after every load and (unless
-    // "DoNotClearBlankLines.txt" exists) before every save. Filled by the schedule import's
-    // rules; until then the week is kept as it is.
-    std::function<void(WeekSchedule&)> CompactScheduleHours;
-
 private:
     void makeBackup();
     void pruneBackups(const fs::path& folder);
@@ -87,6 +97,7 @@ private:
 
     fs::path dataRoot_;
     fs::path schedFilePath_;
+    WeekCompaction& compaction_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;

@@ -38,8 +38,8 @@ public:
 // The engine's collaborators in the station: the hour loader, the timed events, the
 // system-time timer, the option markers and the clock's animation. They are built after the
 // engine (they read its players), so this reaches them through the program, which has built
-// them all before automation can start. The manual players, the cart wall and the players'
-// pitch stage are not built yet (the program lists them as not connected).
+// them all before automation can start. The manual players, the cart wall, the cue preview and
+// the players' pitch stage are not built yet (the program lists them as not connected).
 class EngineSurroundings final : public automation::HourSource,
                                  public automation::BreakControl,
                                  public automation::StationTime,
@@ -89,6 +89,8 @@ public:
     void takeOverManualStarts() override {}
     void manualEventEnded(int, int, bool) override {}
     void clearAndStop(int) override {}
+    void play3Ended(automation::Play3End, int) override {}
+    void endCuePreview() override {}
 
 private:
     StationProgram& p_;
@@ -155,6 +157,8 @@ void StationProgram::buildAutomation() {
     engineSurroundings_ = std::move(surroundings);
     standIn("manual players and cart wall: starts handed over to automation, their panels reset");
     standIn("players' pitch stage: the pitch set on a player applied to its chain");
+    standIn("cue preview: the cue reader released and the cue output stopped when a Play 3 "
+            "preview ends");
     engine = std::make_unique<automation::AutomationEngine>(
         station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
         automation::AutomationPorts{s, s, s, s, s}, log, dialogs, clock, timers);
@@ -167,9 +171,9 @@ void StationProgram::buildAutomation() {
         station->playList, *startTimes, *engine, *checker, *rotations, librarySettings,
         *airSchedule, systemTime, log, dialogs, timers, random);
     hourLoader = std::make_unique<automation::HourLoader>(
-        station->WeekSchedule, station->playList, *weekStore, *hourTest, *checker, *picks,
-        *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log, dialogs, clock,
-        timers, paths.rootDir);
+        station->WeekSchedule, station->playList, *weekStore, keepWeekAsIs_, *hourTest, *checker,
+        *picks, *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log,
+        dialogs, clock, timers, paths.rootDir);
     standIn("schedule grid: its start-time pass before an hour loads (the stored start times "
             "are used)");
     clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);

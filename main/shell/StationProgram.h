@@ -73,6 +73,7 @@ class StationProgram {
     NoRecorders noRecorders_;
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
+    schedules::KeepWeekAsIs keepWeekAsIs_;
 
 public:
     // The platform services the program runs on; they outlive it.

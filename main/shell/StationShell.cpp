@@ -11,7 +11,10 @@ namespace {
 
 // What power-up, the setup file and the shutdown ask of the station's running parts. Every
 // call of the shell's share into the automation engine and the clock timers is here.
-class ShellStation final : public PowerUpActions, public ShutdownActions, public AutomationState {
+class ShellStation final : public PowerUpActions,
+                           public ShutdownActions,
+                           public AutomationState,
+                           public schedules::MusicCategoryNames {
 public:
     explicit ShellStation(StationProgram& program) : p_(program) {}
 
@@ -41,6 +44,12 @@ public:
 
     // --- the setup file ----------------------------------------------------------------------
     bool automationMode() const override { return p_.engine->automationMode(); }
+
+    // --- the air schedule --------------------------------------------------------------------
+    // The category names memo as power-up read it from "MusicNames.txt".
+    std::vector<std::string> musicNames() const override {
+        return p_.powerUp ? p_.powerUp->values.musicNames : std::vector<std::string>{};
+    }
 
     // --- the shutdown ------------------------------------------------------------------------
     bool SaveRotationstoDisk() override { return p_.rotations->SaveRotationstoDisk(); }
@@ -84,8 +93,10 @@ void StationProgram::buildShell() {
         std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), noSerialLink_);
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
-    airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, log);
-    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, log, dialogs, clock);
+    airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, running, log);
+    standIn("schedule import: per-hour compaction of the week after a load and before a save");
+    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
+                                                               dialogs, clock);
     standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
     standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
     standIn("special-event templates: written at power-up for the event manager");

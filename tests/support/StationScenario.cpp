@@ -237,7 +237,7 @@ void StationScenario::setTimed(int slot, std::int32_t tenths) {
 
 void StationScenario::startAutomation() {
     engine->setStartupComplete();
-    engine->pnlAutomationClick();
+    engine->automationButtonPressed();
 }
 
 std::vector<std::string> StationScenario::plainLogLines(const std::string& text) const {

@@ -81,7 +81,7 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* focusOwner, QWidget* pa
         auto* b = new QPushButton(QString("Deck %1").arg(i + 1), this);
         b->setObjectName(QString("fcDisplay%1").arg(i + 1));
         b->setProperty("tag", i);
-        connect(b, &QPushButton::clicked, this, [this, i] { engine_.fcDisplay1Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { engine_.showDeck(i); });
         fcDisplay_[static_cast<std::size_t>(i)] = b;
         buttons->addWidget(b);
     }

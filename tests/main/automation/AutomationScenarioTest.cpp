@@ -40,12 +40,53 @@ struct WaitingPanel final : automation::AutomationView {
     }
 };
 
+// The players' time labels and LEDs: the latest read-out of each player.
+struct TimeLabels final : automation::AutomationView {
+    struct Shown {
+        int count = 0;
+        std::int32_t remaining = -1;
+        std::int32_t introLeft = -1;
+    };
+    std::map<int, Shown> latest;
+    void showPlayerTimes(int player, std::int32_t remaining, std::int32_t introLeft) override {
+        auto& shown = latest[player];
+        ++shown.count;
+        shown.remaining = remaining;
+        shown.introLeft = introLeft;
+    }
+};
+
 std::int64_t playedAt(const StationScenario& s, const std::string& cart) {
     const auto e = s.log->withMessage("Cart number: " + cart + " played in play list");
     return e.size() == 1 ? e[0].atMs : -1;
 }
 
 } // namespace
+
+TEST(AutomationScenario, PlayerTimesCountDownOnTheTimeLabelsOfThePlayingPlayer) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 20.0).withIntro("03.0"));
+    s.scanLibrary();
+    s.appendCart("A100");
+    TimeLabels labels;
+    s.engine->attachView(labels);
+
+    s.startAutomation();
+    s.advance(1000);
+    // One second in: 19 s and 2 s of intro left, give or take one 60 ms tick.
+    ASSERT_EQ(labels.latest.count(1), 1u);
+    EXPECT_GE(labels.latest[1].remaining, 190);
+    EXPECT_LE(labels.latest[1].remaining, 191);
+    EXPECT_GE(labels.latest[1].introLeft, 20);
+    EXPECT_LE(labels.latest[1].introLeft, 21);
+
+    s.advance(4000);
+    EXPECT_GE(labels.latest[1].remaining, 150);
+    EXPECT_LE(labels.latest[1].remaining, 151);
+    EXPECT_EQ(labels.latest[1].introLeft, 0);
+    // Play 2 holds nothing to count.
+    EXPECT_EQ(labels.latest.count(2), 0u);
+}
 
 TEST(AutomationScenario, CartsSegueAtTheOverlapAlternatingPlayersEachPlayLoggedOnce) {
     StationScenario s;
@@ -225,7 +266,7 @@ TEST(AutomationScenario, StopPutsCuedEventsBackAndLetsThePlayingEventEnd) {
     s.advance(5000);
     ASSERT_EQ(s.engine->LoadSchedule(2), s.dirOf("B200"));
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
 
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_FALSE(s.engine->automationMode());
@@ -275,7 +316,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
     EXPECT_FALSE(s.engine->StopAutomationOK());
     s.advance(900); // 27.0 s, just after a main-clock tick
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->stopAutomationRequested());
     const int ticksAtRequest = s.mainClockTicks();
@@ -415,7 +456,7 @@ TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
     EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
     EXPECT_EQ(s.unit.sources, std::vector<int>{0});
 
-    s.engine->pnlAutomationClick();
+    s.engine->automationButtonPressed();
     s.advance(100);
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
@@ -427,7 +468,7 @@ TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     s.scheduleInCurrentHour({"A100"});
 
     s.engine->requestAutomaticStart();
-    s.engine->pnlAutomationClick(); // the button does nothing before the start-up has finished
+    s.engine->automationButtonPressed(); // the button does nothing before the start-up has finished
     s.advance(1000);
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->automaticStartPending());

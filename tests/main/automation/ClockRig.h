@@ -21,6 +21,7 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
 
@@ -177,15 +178,16 @@ struct ClockRig {
     explicit ClockRig(int librarySize = 200)
         : lib(librarySize), list(lib.state.Directory, lib.state.noteTextArray),
           startTimes(list, idleDecks, lib.clock),
-          store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
-          air(lib.root.dataRoot(), lib.log), history(lib.setup, lib.log), categories(librarySize),
+          store(lib.root.dataRoot(), keepWeekAsIs, lib.log, lib.dialogs, lib.clock),
+          air(lib.root.dataRoot(), noMusicNames, lib.log), history(lib.setup, lib.log),
+          categories(librarySize),
           picks(lib.state.Directory, categories, history, separation, lib.random, lib.clock),
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
           timed(list, startTimes, engine, lib.checker, lib.rotations, lib.settings, air, time,
                 lib.log, lib.dialogs, lib.clock, lib.random),
-          loader(week, list, store, hourTest, lib.checker, picks, categories, air, engine, timed,
-                 storedStartTimes, signals, lib.log, lib.dialogs, lib.clock, lib.clock,
-                 lib.root.dataRoot()),
+          loader(week, list, store, keepWeekAsIs, hourTest, lib.checker, picks, categories, air,
+                 engine, timed, storedStartTimes, signals, lib.log, lib.dialogs, lib.clock,
+                 lib.clock, lib.root.dataRoot()),
           clock(loader, timed, engine, air, time, history, activity, switcher, lib.log, lib.clock,
                 lib.clock, lib.setup) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
@@ -256,7 +258,9 @@ struct ClockRig {
     playback::PlayList list;
     IdleDeckTimes idleDecks;
     playback::StartTimes startTimes;
+    schedules::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
+    testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
     automation::MusicHistory history;
     automation::SeparationSettings separation;

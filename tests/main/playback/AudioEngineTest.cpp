@@ -387,7 +387,7 @@ TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     rig.players.intro = 30;
     RecordingEngineView view;
     rig.engine->attachView(view);
-    rig.engine->fcDisplay1Click(1);
+    rig.engine->showDeck(1);
     EXPECT_EQ(rig.engine->shownDeck, 2);
     EXPECT_EQ(rig.engine->readout.deckButtonRed, (std::array<bool, 3>{false, true, false}));
     EXPECT_EQ(view.focus, 1);

@@ -23,15 +23,22 @@ platform::CivilTime at(int dayOfWeek, int hour) {
     return t;
 }
 
+// The music scheduling's category names memo.
+struct MemoNames final : ks::MusicCategoryNames {
+    std::vector<std::string> lines;
+    std::vector<std::string> musicNames() const override { return lines; }
+};
+
 class AirScheduleTest : public ::testing::Test {
 protected:
-    AirScheduleTest() : air(root.dataRoot(), log) {
+    AirScheduleTest() : air(root.dataRoot(), memo, log) {
         fs::create_directories(root.dataRoot() / "KestraneSetup");
     }
     fs::path setup(const char* name) const { return root.dataRoot() / "KestraneSetup" / name; }
 
     testsupport::TempDataRoot root;
     testsupport::RecordingEventLog log;
+    MemoNames memo;
     ks::AirSchedule air;
     ks::SatelliteState sat;
     ks::SatelliteFields fields;
@@ -90,7 +97,7 @@ TEST_F(AirScheduleTest, FilesRoundTripAndEmptyEntriesAreWrittenAsBlanks) {
     EXPECT_EQ((*names)[167], "Satellite: (05/03/00)");
     EXPECT_EQ((*names)[1], " ");
 
-    ks::AirSchedule again(root.dataRoot(), log);
+    ks::AirSchedule again(root.dataRoot(), memo, log);
     again.LoadAirSchedule();
     EXPECT_EQ(again.airSchedTypeTable, air.airSchedTypeTable);
     EXPECT_EQ(again.airSchedNameTable, air.airSchedNameTable);
@@ -174,7 +181,7 @@ TEST_F(AirScheduleTest, LiveBallGameHoldsTheJockAtTwenty) {
 }
 
 TEST_F(AirScheduleTest, MusicHourIndicator) {
-    air.musicNamesMemo = [] { return std::vector<std::string>{"Gold"}; };
+    memo.lines = {"Gold"};
     ks::SatelliteFields f;
     air.typeKey(ks::airSchedIndex(5, 6), "d", f, true);
     EXPECT_EQ(air.description(ks::airSchedIndex(5, 6)), "Type D Music hour (Gold)");

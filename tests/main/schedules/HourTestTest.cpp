@@ -2,6 +2,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ Line cleared(const std::string& cart, const std::string& reason) {
 // week file, the air schedule and the hour test over them. Tuesday 10 March 2026, 10:00.
 struct HourTestRig {
     HourTestRig()
-        : store(lib.root.dataRoot(), lib.log, lib.dialogs, lib.clock),
-          air(lib.root.dataRoot(), lib.log),
+        : store(lib.root.dataRoot(), keepWeekAsIs, lib.log, lib.dialogs, lib.clock),
+          air(lib.root.dataRoot(), noMusicNames, lib.log),
           test(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
         lib.clock.setCivil(platform::SimulatedClock::localDateTime(2026, 3, 10, 10, 0, 0));
@@ -134,7 +135,9 @@ struct HourTestRig {
     }
 
     librarytest::LibraryRig lib;
+    schedules::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
+    testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
     schedules::HourTest test;
 };

@@ -16,9 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The music rotation's plain song pick: always `dir` (0: none found).
+struct FixedSong final : kestrane::schedules::SongPicker {
+    std::int32_t dir = 0;
+    int picks = 0;
+    std::int32_t Findrandomsong() override {
+        ++picks;
+        return dir;
+    }
+};
+
 class PlayListScheduleFilesTest : public ::testing::Test {
 protected:
-    PlayListScheduleFilesTest() : files(f.list, f.dialogs, f.log, root.dataRoot()) {
+    PlayListScheduleFilesTest() : files(f.list, song, f.dialogs, f.log, root.dataRoot()) {
         a = f.addCart("A100");
         abc = f.addCart("ABC");
         c = f.addCart("C300");
@@ -47,6 +57,7 @@ protected:
 
     testsupport::TempDataRoot root;
     testsupport::PlayListFixture f;
+    FixedSong song;
     PlayListScheduleFiles files;
     int a = 0, abc = 0, c = 0;
 };
@@ -89,12 +100,13 @@ TEST_F(PlayListScheduleFilesTest, LinesAreTakenInCapitalsAndUnknownCartsAreCount
     loadLines({"  abc=", "", "LOST    =", "c300", "SONG", "nothing"});
     EXPECT_EQ(f.render(), "A100|ABC*|C300|c300");
     EXPECT_EQ(f.list.Schedule(4).DirNumber, twin);
-    // Without the song pick, "SONG" finds nothing and is counted with the unknown carts.
+    // No song picked: "SONG" finds nothing and is counted with the unknown carts.
     EXPECT_EQ(messages(), std::vector<std::string>{"WARNING: 3 file(s) did NOT exist and could "
                                                    "not be loaded to play !"});
     EXPECT_EQ(redraws, 1);
 
-    files.Findrandomsong = [&] { return c; };
+    EXPECT_EQ(song.picks, 1);
+    song.dir = c;
     f.list.ClearOnAirPlaylistWithoutMessage();
     loadLines({"SONG", "A100"});
     EXPECT_EQ(f.render(), "C300|A100");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,11 +20,18 @@ namespace ks = kestrane::schedules;
 using ks::SchedRecord;
 using ks::WeekSchedule;
 
+// The schedule import's compaction as the store runs it: the events of the week at each run; the
+// week is kept as it is.
+struct RecordingCompaction final : ks::WeekCompaction {
+    std::vector<int> eventCounts;
+    void compact(WeekSchedule& week) override { eventCounts.push_back(week.eventCount()); }
+};
+
 class WeekStoreTest : public ::testing::Test {
 protected:
     WeekStoreTest()
         : clock(platform::SimulatedClock::localDateTime(2024, 3, 6, 10, 0, 0)),
-          store(root.dataRoot(), log, dialogs, clock) {
+          store(root.dataRoot(), compaction, log, dialogs, clock) {
         fs::create_directories(root.dataRoot() / "KestraneSchdl");
         fs::create_directories(root.dataRoot() / "KestraneSetup");
     }
@@ -53,6 +61,7 @@ protected:
     testsupport::RecordingEventLog log;
     platform::ScriptedDialogs dialogs;
     platform::SimulatedClock clock;
+    RecordingCompaction compaction;
     ks::WeekScheduleStore store;
 };
 
@@ -179,7 +188,7 @@ TEST_F(WeekStoreTest, EmptyWeekGuardDependsOnTheLastSavedCount) {
     for (const auto& c : cases) {
         testsupport::RecordingEventLog caseLog;
         platform::ScriptedDialogs caseDialogs;
-        ks::WeekScheduleStore s(root.dataRoot(), caseLog, caseDialogs, clock);
+        ks::WeekScheduleStore s(root.dataRoot(), compaction, caseLog, caseDialogs, clock);
         WeekSchedule week = weekWith(c.previous);
         ASSERT_EQ(s.SaveKN4Sched(week), 0);
         ASSERT_EQ(eventsOnDisk(), c.previous);
@@ -193,7 +202,7 @@ TEST_F(WeekStoreTest, EmptyWeekGuardDependsOnTheLastSavedCount) {
 TEST_F(WeekStoreTest, EmptyWeekIsNotWrittenOverAFullWeekJustLoaded) {
     WeekSchedule full = weekWith(400);
     {
-        ks::WeekScheduleStore earlier(root.dataRoot(), log, dialogs, clock);
+        ks::WeekScheduleStore earlier(root.dataRoot(), compaction, log, dialogs, clock);
         ASSERT_EQ(earlier.SaveKN4Sched(full), 0);
     }
     WeekSchedule week;
@@ -205,7 +214,7 @@ TEST_F(WeekStoreTest, EmptyWeekIsNotWrittenOverAFullWeekJustLoaded) {
 
 TEST_F(WeekStoreTest, FirstSaveAfterAFailedStartUpLoadCannotBlankTheFile) {
     {
-        ks::WeekScheduleStore earlier(root.dataRoot(), log, dialogs, clock);
+        ks::WeekScheduleStore earlier(root.dataRoot(), compaction, log, dialogs, clock);
         WeekSchedule full = weekWith(2000);
         ASSERT_EQ(earlier.SaveKN4Sched(full), 0);
     }
@@ -289,17 +298,19 @@ TEST_F(WeekStoreTest, FailedWriteKeepsTheOldFileAndReports) {
 }
 
 TEST_F(WeekStoreTest, CompactionRunsAfterLoadsAndBeforeSavesUnlessSwitchedOff) {
-    int runs = 0;
-    store.CompactScheduleHours = [&](WeekSchedule&) { ++runs; };
     WeekSchedule week = weekWith(3);
     store.LoadKN4Sched(week); // missing file: compacted all the same
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(compaction.eventCounts, (std::vector<int>{3}));
     store.SaveKN4Sched(week);
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(compaction.eventCounts, (std::vector<int>{3, 3}));
+    // A load compacts the week it has read, not the one it was given.
+    WeekSchedule loaded;
+    ASSERT_EQ(store.LoadKN4Sched(loaded), 0);
+    EXPECT_EQ(compaction.eventCounts, (std::vector<int>{3, 3, 3}));
     testsupport::TempDataRoot::writeFile(
         root.dataRoot() / "KestraneSetup" / "DoNotClearBlankLines.txt", "");
     store.SaveKN4Sched(week);
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(compaction.eventCounts.size(), 3u);
 }
 
 TEST_F(WeekStoreTest, HourReaderSeeksToTheHour) {

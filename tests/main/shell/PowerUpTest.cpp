@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/NoMusicNames.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -182,7 +183,8 @@ public:
           setupFile(store, dialogs, options, ports, ports),
           startUpLog(clock, store.pathOf(OptionFile::StartupLog), ports),
           history(paths.setupDir(), log), backToBack(paths.setupDir(), dialogs),
-          airSchedule(paths.rootDir, log), weekStore(paths.rootDir, log, dialogs, clock),
+          airSchedule(paths.rootDir, noMusicNames, log),
+          weekStore(paths.rootDir, keepWeekAsIs, log, dialogs, clock),
           powerUp(paths, startup, store, options, setupFile, log, startUpLog, history, backToBack,
                   separations, airSchedule, weekStore, week, clock, clock, dialogs, pc,
                   PowerUpPorts{ports, ports, ports, ports, ports, ports}),
@@ -226,7 +228,9 @@ public:
     kestrane::automation::MusicHistory history;
     kestrane::automation::BackToBackMemo backToBack;
     kestrane::automation::SeparationSettings separations;
+    testsupport::NoMusicNames noMusicNames;
     kestrane::schedules::AirSchedule airSchedule;
+    kestrane::schedules::KeepWeekAsIs keepWeekAsIs;
     kestrane::schedules::WeekScheduleStore weekStore;
     kestrane::schedules::WeekSchedule week;
     PowerUp powerUp;
@@ -538,6 +542,17 @@ TEST_F(AutomationAtStartTest, RandomStartAloneRequestsTheStartOneSecondLater) {
     EXPECT_FALSE(p.program->engine->automaticStartPending());
     p.clock.advance(1000);
     EXPECT_TRUE(p.program->engine->automaticStartPending());
+}
+
+TEST_F(AutomationAtStartTest, MusicHoursAreDescribedWithTheCategoryNamesReadAtPowerUp) {
+    answeredPc();
+    write("MusicNames.txt", "Gold\r\nRecurrent\r\n");
+    Program p(temp);
+    run(p);
+    kestrane::schedules::SatelliteFields fields;
+    const auto edit = p.program->airSchedule->typeKey(kestrane::schedules::airSchedIndex(5, 6), "e",
+                                                      fields, true);
+    EXPECT_EQ(edit.description, "Type E Music hour (Recurrent)");
 }
 
 TEST_F(AutomationAtStartTest, SchedulingPcActsOnNoStartMarker) {

@@ -20,13 +20,16 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // The interface unit on its serial line: switcher, serial strings, closures.
     "interface unit: switcher, serial strings and closures on the serial line",
-    // The manual players, the cart wall and the players' pitch stage.
+    // The manual players, the cart wall, the cue preview and the players' pitch stage.
     "manual players and cart wall: starts handed over to automation, their panels reset",
     "cart wall: shows the directory in the search mode a scan leaves",
     "players' pitch stage: the pitch set on a player applied to its chain",
+    "cue preview: the cue reader released and the cue output stopped when a Play 3 preview ends",
     // The now-playing outputs of the event log and the week schedule grid.
     "now-playing outputs: RDS, streaming files, song service",
     "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
+    // The schedule import's rules.
+    "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",

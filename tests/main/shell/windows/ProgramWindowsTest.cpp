@@ -160,7 +160,7 @@ TEST_F(ProgramWindowsTest, TheEngineWindowIsCreatedWithTheMainWindowAndShowsTheE
     ASSERT_NE(mute, nullptr);
     program->audioEngine->setMasterMute(true);
     EXPECT_TRUE(mute->isChecked());
-    program->audioEngine->fcDisplay1Click(2);
+    program->audioEngine->showDeck(2);
     EXPECT_NE(engineWindow->findChild<QPushButton*>("fcDisplay3")->styleSheet().indexOf("red"), -1);
     clock.advance(200);
     EXPECT_EQ(engineWindow->findChild<QLabel*>("Label2")->text(), "-----");
