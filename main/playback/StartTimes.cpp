@@ -1,5 +1,7 @@
 #include "main/playback/StartTimes.h"
 
+#include <utility>
+
 #include "common/TimeText.h"
 #include "platform/Clock.h"
 
@@ -121,19 +123,20 @@ void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
         if (d.timedEventTimerEnabled) {
             const bool t1 = d.player[1].cuedIsTimed;
             const bool t2 = d.player[2].cuedIsTimed;
-            if ((t1 && !t2) || (t1 && t2 && d.player[1].cuedStart < d.player[2].cuedStart)) {
-                d.player[1].cuedStart = d.player[1].cuedTimedStart;
-                const auto ov = Compare(intro(d.player[2].cued), extro(d.player[1].cued));
-                d.player[2].cuedStart = d.player[1].cuedStart + runTime(d.player[1].cued) - ov;
-                base = d.player[2].cuedStart - t0 + runTime(d.player[2].cued);
-                ref = d.player[2].cued;
-            }
-            if ((t2 && !t1) || (t1 && t2 && d.player[2].cuedStart < d.player[1].cuedStart)) {
-                d.player[2].cuedStart = d.player[2].cuedTimedStart;
-                const auto ov = Compare(intro(d.player[1].cued), extro(d.player[2].cued));
-                d.player[1].cuedStart = d.player[2].cuedStart + runTime(d.player[2].cued) - ov;
-                base = d.player[1].cuedStart - t0 + runTime(d.player[1].cued);
-                ref = d.player[1].cued;
+            // The timed player starts at its time and the other follows it; Play 1 is looked at
+            // first, then Play 2 against what that left.
+            for (const auto& [a, b] : {std::pair{1, 2}, std::pair{2, 1}}) {
+                const bool ta = a == 1 ? t1 : t2;
+                const bool tb = a == 1 ? t2 : t1;
+                PlayerCue& first = d.player[static_cast<std::size_t>(a)];
+                PlayerCue& then = d.player[static_cast<std::size_t>(b)];
+                if ((ta && !tb) || (ta && tb && first.cuedStart < then.cuedStart)) {
+                    first.cuedStart = first.cuedTimedStart;
+                    const auto ov = Compare(intro(then.cued), extro(first.cued));
+                    then.cuedStart = first.cuedStart + runTime(first.cued) - ov;
+                    base = then.cuedStart - t0 + runTime(then.cued);
+                    ref = then.cued;
+                }
             }
             if (t1 && t2) {
                 d.player[1].cuedStart = d.player[1].cuedTimedStart;
