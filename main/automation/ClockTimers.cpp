@@ -145,6 +145,7 @@ void ClockTimers::startMainClock() {
 void ClockTimers::stopAll() {
     mainClock_->setEnabled(false);
     sysTimer_->setEnabled(false);
+    timeOfDayRead_ = false;
     animTimer_->setEnabled(false);
 }
 
@@ -156,6 +157,9 @@ bool ClockTimers::animationRunning() const {
 }
 bool ClockTimers::sysTimerRunning() const {
     return sysTimer_->enabled();
+}
+bool ClockTimers::sysTimeCurrent() const {
+    return sysTimer_->enabled() && timeOfDayRead_;
 }
 bool ClockTimers::mainClockRunning() const {
     return mainClock_->enabled();
@@ -357,6 +361,7 @@ void ClockTimers::updateTimeOfDay() {
     time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
                         twoDigits(now.second) + "." + sysTenthsFigure_;
     time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
+    timeOfDayRead_ = true;
 
     guarded("clock LED", [this] { view_->showClockLed(time_.sysTenths); });
     static constexpr const char* kDays[] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

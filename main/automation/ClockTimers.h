@@ -260,6 +260,9 @@ public:
     void setAnimationEnabled(bool on);
     bool animationRunning() const;
     bool sysTimerRunning() const;
+    // The system time's text and tenths hold this tick's time of day: the system-time timer
+    // runs and has read the clock since it was started. Until then readers take the clock.
+    bool sysTimeCurrent() const;
     bool mainClockRunning() const;
 
     void tmrSysTenthsTimer();
@@ -359,6 +362,7 @@ private:
     bool sysFirstTick_ = true;
     int gameStopTicks_ = 0;
     int lastClockSecond_ = -1;
+    bool timeOfDayRead_ = false; // updateTimeOfDay ran since the system-time timer started
     std::int64_t secondStartTick_ = 0;
     std::string lastDateText_;
     int lastDateKey_ = 0;

@@ -71,8 +71,8 @@ public:
 
     // Until the system-time timer has run, the engine reads the clock itself.
     std::int32_t sysTenths() const override {
-        return p_.clockTimers->sysTimerRunning() ? p_.systemTime.sysTenths
-                                                 : p_.services.clock.localTime().tenthsOfDay();
+        return p_.clockTimers->sysTimeCurrent() ? p_.systemTime.sysTenths
+                                                : p_.services.clock.localTime().tenthsOfDay();
     }
     std::string airSchedHourType() const override { return p_.airSchedule->airSchedHourType; }
 

@@ -22,7 +22,7 @@ const library::DirectoryInfo* LibraryCartFinder::findCart(const std::string& car
 }
 
 std::string StationLogTimes::sysTimeText() const {
-    if (clocks_ && time_ && clocks_->sysTimerRunning())
+    if (clocks_ && time_ && clocks_->sysTimeCurrent())
         return time_->sysTimeText;
     return common::TenthsToRunTime(clock_.localTime().tenthsOfDay());
 }

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -192,6 +194,14 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
 }
 
 // The frames of a WAV file, channel 1, as floats; empty when it cannot be read.
+// Seconds of the local day, now.
+int secondOfDay() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
 std::vector<float> firstChannel(const fs::path& file, int& rate) {
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
@@ -233,6 +243,7 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
               std::string::npos);
     const fs::path root = temp.dataRoot();
     const fs::path output = temp.path() / "program.wav";
+    const int startedAt = secondOfDay();
     {
         Started station(program, temp.path(), "station", "file:" + output.string());
         ASSERT_TRUE(station.started());
@@ -257,6 +268,25 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
         const auto status = station.waitExit(30s);
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+    const int endedAt = secondOfDay();
+
+    // Every event-log line carries the time of its call: none lies outside the run, the first
+    // start's lines included.
+    if (endedAt >= startedAt) { // the run did not cross midnight
+        static const std::regex time(R"( - \d\d \d\d \d\d (\d\d) (\d\d) (\d\d) --)");
+        int timed = 0;
+        for (const auto& line : platform::readTextLines(root / "KestraneLogs" / "PCLog.kst")
+                                    .value_or(std::vector<std::string>{})) {
+            std::smatch m;
+            if (!std::regex_search(line, m, time))
+                continue;
+            ++timed;
+            const int at = std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+            EXPECT_GE(at, startedAt - 1) << line;
+            EXPECT_LE(at, endedAt + 1) << line;
+        }
+        EXPECT_GE(timed, 3);
     }
 
     // The play log: the carts in the order of the hour's pattern.
