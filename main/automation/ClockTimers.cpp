@@ -400,8 +400,10 @@ void ClockTimers::tmrClockTimer() {
     };
     if (!dirLoadedFlag_) {
         dirLoadedFlag_ = true;
+        mainTasks_.run("setHelpMode", guard);
         mainTasks_.run("LoadDirectoryAndSorts", guard);
         mainTasks_.run("loadTimeRecordList", guard);
+        mainTasks_.run("showEngineWindowAtStart", guard);
         sysTimer_->setEnabled(true);
     }
     // 49.-52.

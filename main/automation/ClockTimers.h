@@ -181,8 +181,10 @@ inline const std::vector<std::string> kMainClock = {
     "customEventPanel",                   // 45
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
+    "setHelpMode",                        // 48: first tick, the setup's help option
     "LoadDirectoryAndSorts",              // 48: first tick
     "loadTimeRecordList",                 // 48: first tick
+    "showEngineWindowAtStart",            // 48: first tick, the setup's window option
     "libraryIdleCheck",                   // 49: the import folder and the update commands
     "recorderLevelTrigger",               // 50: while recording
 };

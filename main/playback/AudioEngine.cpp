@@ -164,6 +164,13 @@ void AudioEngine::setRingBuffers(int count) {
 
 // ---- the window's controls --------------------------------------------------------------------
 
+void AudioEngine::setWindowShown(bool shown) {
+    if (shown == windowShown_)
+        return;
+    windowShown_ = shown;
+    view_->windowShownChanged(shown);
+}
+
 void AudioEngine::showDeck(int tag) {
     if (tag >= 0 && tag <= 2) {
         shownDeck = tag + 1;

@@ -56,6 +56,8 @@ public:
     virtual void readoutChanged() {}
     // The keyboard focus goes back to the main window's Panel1 after a click on the window.
     virtual void returnFocus() {}
+    // The window is to show or to hide.
+    virtual void windowShownChanged(bool /*shown*/) {}
 };
 
 // The audio engine behind the hidden engine window: the program chain (decks 1-4 on mixer
@@ -104,6 +106,12 @@ public:
     void setRingBuffers(int count);
     // Input sense: the highest input sample since the last call (0..32767).
     int takeInputPeak() { return recorder_->takePeak(); }
+
+    // The engine's window, shown or hidden by the operator (pnlVisualizationClick toggles it)
+    // and by the setup's option at start; the setup save records whether it shows.
+    void setWindowShown(bool shown);
+    void toggleWindow() { setWindowShown(!windowShown_); } // pnlVisualizationClick
+    bool windowShown() const { return windowShown_; }
 
     void attachView(AudioEngineView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -161,6 +169,7 @@ private:
     PlayerClock& players_;
     AudioEngineView noView_;
     AudioEngineView* view_ = &noView_;
+    bool windowShown_ = false;
     platform::audio::AudioEventQueue spareEvents_;
     std::unique_ptr<PlaybackChain> program_;
     std::unique_ptr<PlaybackChain> cue_;

@@ -71,8 +71,8 @@ CheckState helpStateFor(int helpOption) {
 }
 
 SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
-                     const OperatingModes& modes, const AutomationState& automation)
-    : store_(store), dialogs_(dialogs), options_(options), modes_(modes), automation_(automation) {}
+                     const OperatingModes& modes, const RunningState& running)
+    : store_(store), dialogs_(dialogs), options_(options), modes_(modes), running_(running) {}
 
 bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     const fs::path file = path();
@@ -209,8 +209,8 @@ void SetupFile::chooseLibraryFolder(const std::string& line27, const LoadContext
 std::vector<std::string> SetupFile::setupLines() const {
     const auto& o = options_;
     const bool console = modes_.consoleMode();
-    const bool automating = automation_.automationMode();
-    const bool engineShown = view_->audioEngineShowing();
+    const bool automating = running_.automationMode();
+    const bool engineShown = running_.audioEngineShowing();
     return {
         flag(o.chkKeyboard || console),
         flag(o.chkTexture),
@@ -244,7 +244,8 @@ std::vector<std::string> SetupFile::setupLines() const {
         o.mskRecordingOptionsVTruntime + " " + o.mskRecordingOptionsVTintro + " " +
             o.mskRecordingOptionsVTextro + " " + o.mskRecordingOptionsRecTrigLevel,
         "0",
-        "1",
+        // The COM port the load selected: a "1" here would lose a port chosen in the file.
+        std::to_string(o.radComPort),
         automating ? "automating" : "",
         o.jinglesFilePath,
     };

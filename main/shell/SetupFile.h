@@ -99,9 +99,8 @@ struct SetupOptions {
 // The state of chkHelp that a help option of the setup file asks for.
 CheckState helpStateFor(int helpOption);
 
-// What a setup load shows: the colours it applied, and whether the audio-engine window shows
-// (a save writes it). The setup screen attaches it; until then nothing shows and the audio-engine
-// window counts as hidden.
+// What a setup load shows: the colours it applied. The setup screen attaches it; until then
+// nothing shows.
 class SetupFileView {
 public:
     virtual ~SetupFileView() = default;
@@ -109,14 +108,15 @@ public:
     virtual void JinglesColorSet(ColourValue /*colour1*/, ColourValue /*colour2*/) {}
     // Colours the time display of player 1, 2 or 3.
     virtual void LEDTimeColors(int /*player*/, ColourValue /*colour*/) {}
-    virtual bool audioEngineShowing() const { return false; }
 };
 
-// Whether automation runs, as a save writes it on line 33.
-class AutomationState {
+// What a save writes of the running station: whether automation runs (line 33) and whether the
+// audio-engine window shows (line 29).
+class RunningState {
 public:
-    virtual ~AutomationState() = default;
+    virtual ~RunningState() = default;
     virtual bool automationMode() const = 0;
+    virtual bool audioEngineShowing() const = 0;
 };
 
 // The owner of "KestraneSetup.kst", the 34-line setup file (shared line by line with the
@@ -136,7 +136,7 @@ public:
 
     // `modes` and `automation`: the console mode and the automation mode a save writes.
     SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
-              const OperatingModes& modes, const AutomationState& automation);
+              const OperatingModes& modes, const RunningState& running);
 
     void attachView(SetupFileView& view) { view_ = &view; }
 
@@ -167,7 +167,7 @@ private:
     platform::Dialogs& dialogs_;
     SetupOptions& options_;
     const OperatingModes& modes_;
-    const AutomationState& automation_;
+    const RunningState& running_;
     SetupFileView noView_;
     SetupFileView* view_ = &noView_;
     bool setupLoaded_ = false;

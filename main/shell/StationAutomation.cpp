@@ -200,6 +200,13 @@ void StationProgram::wireAutomation() {
         checker->libraryDir = setupOptions.libraryDir;
         scan->LoadDirectoryAndSorts();
     });
+    // The setup's help option and audio-engine window option take effect on the first tick.
+    tasks.add("setHelpMode",
+              [this] { setupOptions.chkHelp = helpStateFor(setupOptions.helpOption); });
+    tasks.add("showEngineWindowAtStart", [this] {
+        if (setupOptions.visualizationAtStart == 1)
+            audioEngine->setWindowShown(true);
+    });
     tasks.add("SaveStartUpLog", [this] { startUpLog->SaveStartUpLog(); });
     tasks.add("clearStartupIOCapture", [this] { startUpLog->endCapture(); });
     tasks.add("TestDelayStopAutomation", [this] { engine->TestDelayStopAutomation(); });

@@ -13,7 +13,7 @@ namespace {
 // call of the shell's share into the automation engine and the clock timers is here.
 class ShellStation final : public PowerUpActions,
                            public ShutdownActions,
-                           public AutomationState,
+                           public RunningState,
                            public schedules::MusicCategoryNames {
 public:
     explicit ShellStation(StationProgram& program) : p_(program) {}
@@ -44,6 +44,9 @@ public:
 
     // --- the setup file ----------------------------------------------------------------------
     bool automationMode() const override { return p_.engine->automationMode(); }
+    bool audioEngineShowing() const override {
+        return p_.audioEngine && p_.audioEngine->windowShown();
+    }
 
     // --- the air schedule --------------------------------------------------------------------
     // The category names memo as power-up read it from "MusicNames.txt".

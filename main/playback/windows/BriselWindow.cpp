@@ -181,9 +181,16 @@ void BriselWindow::refresh() {
         chkMasterMute_->setChecked(r.masterMute);
 }
 
+void BriselWindow::windowShownChanged(bool shown) {
+    if (isVisible() != shown)
+        setVisible(shown);
+}
+
 void BriselWindow::closeEvent(QCloseEvent* event) {
     engine_.stopFollowingDecks();
     QWidget::closeEvent(event);
+    // Closed by the window system: the engine records it as hidden.
+    engine_.setWindowShown(false);
 }
 
 } // namespace kestrane::playback

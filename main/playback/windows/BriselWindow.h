@@ -29,6 +29,7 @@ public:
 
     void readoutChanged() override;
     void returnFocus() override;
+    void windowShownChanged(bool shown) override;
 
     // Copies the engine's read-out into the controls.
     void refresh();

@@ -40,7 +40,8 @@ TEST(EventLogTimes, FirstStartLinesCarryTheTimeOfTheirCall) {
     // Every hour of the week is of air-schedule type "A": the first tick logs the type.
     const auto setup = s.dataRoot() / "KestraneSetup";
     ASSERT_TRUE(platform::writeTextLines(
-        setup / "AirSched.txt", std::vector<std::string>(kestrane::schedules::kAirSchedHours, "A")));
+        setup / "AirSched.txt",
+        std::vector<std::string>(kestrane::schedules::kAirSchedHours, "A")));
     ASSERT_TRUE(platform::writeTextLines(
         setup / "AirSchedNames.txt",
         std::vector<std::string>(kestrane::schedules::kAirSchedHours,

@@ -83,7 +83,7 @@ public:
 // Every port of power-up and the close, recording each call in order.
 class RecordingPorts final : public PowerUpActions,
                              public ShutdownActions,
-                             public AutomationState,
+                             public RunningState,
                              public CartWallFile,
                              public OperatingModes,
                              public SerialLink,
@@ -121,6 +121,7 @@ public:
     void stopAudioEngine() override { calls.push_back("stopAudioEngine"); }
     void stopMainWindowTimers() override { calls.push_back("stopMainWindowTimers"); }
     bool automationMode() const override { return automating; }
+    bool audioEngineShowing() const override { return false; }
 
     void LoadButtonInfo() override { calls.push_back("LoadButtonInfo"); }
     void SaveButtonInfo() override { calls.push_back("SaveButtonInfo"); }

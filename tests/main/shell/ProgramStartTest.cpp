@@ -193,7 +193,87 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
     EXPECT_TRUE(fs::exists(setup / "Kestrane Startup Log.txt"));
 }
 
-// The frames of a WAV file, channel 1, as floats; empty when it cannot be read.
+// Every line of the setup file comes through a start and a close as it was, each changed from
+// its default: the help option and the audio-engine window option take effect on the first
+// clock tick, and the save writes them back.
+TEST(ProgramStart, SetupFileSurvivesAStartAndAClose) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    testsupport::TempDataRoot temp;
+    const fs::path root = temp.dataRoot();
+    const fs::path setup = root / "KestraneSetup";
+    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "KestraneJingles.kst", "");
+    fs::create_directories(root / "Station Audio");
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    // Lines 1, 11 and 15-17 are "1" and lines 4, 5, 18 and 31 "0" in every file the program
+    // writes (those options are fixed at every load); every other line differs from its default.
+    const std::vector<std::string> lines{"1",
+                                         "0",
+                                         "1",
+                                         "0",
+                                         "0",
+                                         "9",
+                                         "10",
+                                         "7",
+                                         "WKRN",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "1",
+                                         "0",
+                                         "1",
+                                         "clBlue",
+                                         "$00112233",
+                                         "clRed",
+                                         "$00445566",
+                                         "clLime",
+                                         "$00ABCDEF",
+                                         "clSilver",
+                                         (root / "Station Audio").string(),
+                                         (root / "KestraneSchdl" / "PCSched.kst").string(),
+                                         "1",
+                                         "02:30.0 01.5 02.0 2500   ",
+                                         "0",
+                                         "3",
+                                         "",
+                                         (setup / "KestraneJingles.kst").string()};
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += line + "\r\n";
+    testsupport::TempDataRoot::writeFile(setup / "KestraneSetup.kst", bytes);
+
+    std::optional<int> status;
+    {
+        Started station(program, temp.path(), "station");
+        ASSERT_TRUE(station.started());
+        // The first clock tick scans the library; the sound set-up after it ends the start.
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while ((!fs::exists(setup / "Kestrane Is Open.txt") ||
+                fs::exists(setup / "Opening Ombrix.txt")) &&
+               station.running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_FALSE(fs::exists(setup / "Opening Ombrix.txt"))
+            << platform::readFile(temp.path() / "station.out").value_or("");
+        ::kill(station.pid(), SIGTERM);
+        status = station.waitExit(30s);
+    }
+    ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const auto after = platform::readTextLines(setup / "KestraneSetup.kst");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, lines);
+    EXPECT_EQ(platform::readFile(setup / "KestraneSetup.kst").value_or(""), bytes);
+}
+
 // Seconds of the local day, now.
 int secondOfDay() {
     const std::time_t t = std::time(nullptr);
@@ -202,6 +282,7 @@ int secondOfDay() {
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
+// The frames of a WAV file, channel 1, as floats; empty when it cannot be read.
 std::vector<float> firstChannel(const fs::path& file, int& rate) {
     SF_INFO info{};
     SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);

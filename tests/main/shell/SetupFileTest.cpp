@@ -18,7 +18,7 @@ using testsupport::TempDataRoot;
 
 // The station modes a save writes, and what a load shows, as the test sets and records them.
 class StationFake final : public kestrane::shell::OperatingModes,
-                          public kestrane::shell::AutomationState,
+                          public kestrane::shell::RunningState,
                           public kestrane::shell::SetupFileView {
 public:
     void SetupForCompileOption(int) override {}
@@ -172,11 +172,10 @@ TEST_F(SetupFileTest, EmptyFileLoadsDefaultsAndSavesTheThirtyFourLinesExactly) {
 
 TEST_F(SetupFileTest, FullFileRoundTripsByteForByte) {
     TempDataRoot::writeFile(store.pathOf(OptionFile::JinglesFile), "");
-    // Line 32 is always saved as "1" and line 18 as "0"; the rest come back as written.
+    // Every line comes back as written, the interface unit's COM port (line 32) included.
     auto lines = fullFile();
     writeSetup(crlf(lines));
     station.engineShown = true;
-    setup.attachView(station);
     ASSERT_TRUE(setup.LoadSetupInfo({}));
     options.chkHelp = kestrane::shell::helpStateFor(options.helpOption);
     EXPECT_EQ(options.radComPort, 3);
@@ -190,7 +189,6 @@ TEST_F(SetupFileTest, FullFileRoundTripsByteForByte) {
     EXPECT_EQ(options.mskRecordingOptionsVTextro, "02.0");
     EXPECT_EQ(options.mskRecordingOptionsRecTrigLevel, "2500   ");
     ASSERT_TRUE(setup.SaveSetupInfo());
-    lines[31] = "1";
     EXPECT_EQ(setupBytes(), crlf(lines));
 }
 
