@@ -732,8 +732,11 @@ void AutomationEngine::requestAutomaticStart() {
         startPending_ = true;
         return;
     }
-    if (!decks_.automationOn && SetupAutomation(false))
-        StartAutomationNew(false);
+    // The start-up presses the START AUTOMATION button: a manual start, with its "StrtAuto"
+    // line and the "Automation is On" marker, so that a crash restarts it. A press while
+    // automation runs would stop it, so a second start marker changes nothing.
+    if (!decks_.automationOn)
+        automationButton(true);
 }
 
 // ---- closures --------------------------------------------------------------------------------

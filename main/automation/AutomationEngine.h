@@ -212,6 +212,7 @@ public:
     // Start-up: the first library scan and the sound set-up have finished and the system-time
     // timer runs. Until then the automation button does nothing, and a start asked for by the
     // start-up ("Play On Start.txt", a surviving "Automation is On") waits here.
+    // `requestAutomaticStart` presses the automation button for the start-up once it can.
     void setStartupComplete();
     bool startupComplete() const { return startupComplete_; }
     void requestAutomaticStart();

@@ -477,9 +477,15 @@ TEST(AutomationScenario, StartUpStartWaitsForTheLibraryAndSound) {
     s.scanLibrary();
     EXPECT_TRUE(s.engine->automationOn());
     EXPECT_EQ(s.engine->SchedulePlaying(1), s.dirOf("A100"));
-    // An automatic start writes no "StrtAuto" line and no marker.
-    EXPECT_TRUE(s.log->withCode("StrtAuto").empty());
-    EXPECT_FALSE(s.options.exists(shell::OptionFile::AutomationIsOn));
+    // The start-up pressed the START AUTOMATION button: a manual start, logged and marked.
+    const auto starts = s.log->withCode("StrtAuto");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].title, "Manually Start Automation");
+    EXPECT_TRUE(s.options.exists(shell::OptionFile::AutomationIsOn));
+    // A second request (both start markers) leaves it running.
+    s.engine->requestAutomaticStart();
+    EXPECT_TRUE(s.engine->automationOn());
+    EXPECT_EQ(s.log->withCode("StrtAuto").size(), 1u);
 }
 
 // A floating break that has played out in a satellite hour skips ahead to the next break in the
