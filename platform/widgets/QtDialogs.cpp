@@ -5,8 +5,23 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <iostream>
 
 namespace platform {
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), log_(&std::cerr) {
+    const QString platform = QGuiApplication::platformName();
+    unattended_ = platform == "offscreen" || platform == "minimal";
+}
+
+void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
+    // One line: the station's line breaks become " | ".
+    std::string line = displayText(text).toStdString();
+    for (std::size_t at = 0; (at = line.find('\n', at)) != std::string::npos;)
+        line.replace(at, 1, " | ");
+    *log_ << QGuiApplication::applicationDisplayName().toStdString() << " " << kind
+          << " (no screen, " << outcome << "): " << line << std::endl;
+}
 
 QString QtDialogs::displayText(const std::string& text) {
     std::string out;
@@ -27,12 +42,20 @@ QString QtDialogs::displayText(const std::string& text) {
 }
 
 void QtDialogs::message(const std::string& text) {
+    if (unattended_) {
+        logUnattended("message", text, "not shown");
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 void QtDialogs::notify(const std::string& text) {
+    if (unattended_) {
+        logUnattended("notice", text, "not shown");
+        return;
+    }
     const QString shown = displayText(text);
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [](const QPointer<QMessageBox>& b) { return b.isNull(); }),
@@ -50,6 +73,10 @@ void QtDialogs::notify(const std::string& text) {
 }
 
 bool QtDialogs::ask(const std::string& text) {
+    if (unattended_) {
+        logUnattended("question", text, "answered No");
+        return false;
+    }
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
@@ -57,6 +84,10 @@ bool QtDialogs::ask(const std::string& text) {
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
                                                  const std::string& initialFolder) {
+    if (unattended_) {
+        logUnattended("file dialog", title, "cancelled");
+        return std::nullopt;
+    }
     const QString file = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
                                                       QString::fromStdString(initialFolder));
     if (file.isEmpty())

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <iosfwd>
 #include <vector>
 
 class QWidget;
@@ -14,9 +15,14 @@ namespace platform {
 
 // Message boxes and file dialogs of the running program. Captions are the application's
 // display name ("Kestrane-X").
+//
+// With no screen anyone can see (the "offscreen" or "minimal" platform: a station run as a
+// service, or under test) no box is shown and nothing waits for an answer: each text goes to
+// the log stream (standard error, the service's journal) as one line, a question takes its
+// unattended answer No (the answer that changes nothing), and a file dialog is cancelled.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtDialogs(QWidget* parent = nullptr);
 
     void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -32,8 +38,17 @@ public:
     // The station's texts break lines with "\n\r"; a Qt box wants "\n".
     static QString displayText(const std::string& text);
 
+    // True when no one can see a box (decided from the platform at construction).
+    bool unattended() const { return unattended_; }
+    // Where unattended texts go; standard error unless set.
+    void setLog(std::ostream& log) { log_ = &log; }
+
 private:
+    void logUnattended(const char* kind, const std::string& text, const char* outcome);
+
     QWidget* parent_;
+    bool unattended_ = false;
+    std::ostream* log_;
     std::vector<QPointer<QMessageBox>> open_;
 };
 

@@ -193,6 +193,43 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
     EXPECT_TRUE(fs::exists(setup / "Kestrane Startup Log.txt"));
 }
 
+// A first start on an empty system drive with no screen waits for no one: the start-up's
+// messages and questions go to the program's output, each question answered No, and the
+// station opens.
+TEST(ProgramStart, FirstStartOnAnEmptyDriveWithNoScreenWaitsForNoOne) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    testsupport::TempDataRoot temp;
+    fs::remove_all(temp.path() / "drive");
+    fs::create_directories(temp.path() / "drive");
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path setup = temp.path() / "drive" / "Velmora" / "Ombrix" / "KestraneSetup";
+
+    std::optional<int> status;
+    {
+        Started station(program, temp.path(), "station", "null");
+        ASSERT_TRUE(station.started());
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while ((!fs::exists(setup / "Kestrane Is Open.txt") ||
+                fs::exists(setup / "Opening Ombrix.txt")) &&
+               station.running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
+        EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
+        ::kill(station.pid(), SIGTERM);
+        status = station.waitExit(30s);
+    }
+    ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const std::string out = platform::readFile(temp.path() / "station.out").value_or("");
+    EXPECT_NE(out.find("Kestrane-X question (no screen, answered No): IMPORTANT INSTALLATION"),
+              std::string::npos)
+        << out;
+}
+
 // Every line of the setup file comes through a start and a close as it was, each changed from
 // its default: the help option and the audio-engine window option take effect on the first
 // clock tick, and the save writes them back.
