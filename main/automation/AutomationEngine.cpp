@@ -310,6 +310,9 @@ void AutomationEngine::PlayAutoEvent(int p) {
     AutoPlayerState& pl = players_[p];
     const std::int32_t d = cued(p);
     cued(p) = 0;
+    // The cue is taken: its timed flag goes with it. Left set, it would make the player that
+    // gave way wait for a time already past, and hold the start of the event cued next to it.
+    cuedIsTimed(p) = false;
     const auto ref = decodeDirNumber(d, list_.librarySize());
 
     if (ref.kind == DirKind::Library && upperTrim(cartNumber(d)) == "BREAK") {

@@ -82,8 +82,10 @@ void PlayerTimers::tickBody(int p) {
                 (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext))) {
                 if (e.cued(o) != 0 && libraryIdle()) {
                     other.timedPlayOut = false;
+                    const bool timed = e.cuedIsTimed(o);
                     e.PlayAutoEvent(o);
-                    if (e.cuedIsTimed(o))
+                    // A timed event takes the air at its time: this player gives way at once.
+                    if (timed)
                         me.deckGoNext = true;
                 }
             }

@@ -23,6 +23,49 @@ float WavContents::peak(long long from, long long to) const {
     return p;
 }
 
+namespace {
+
+// Consecutive 10 ms windows of [from, to) seconds for which `pick` holds, as spans.
+template <class Pick>
+std::vector<WavContents::Span> windowSpans(const WavContents& w, double from, double to,
+                                           Pick pick) {
+    std::vector<WavContents::Span> out;
+    if (w.sampleRate <= 0)
+        return out;
+    const long long window = w.sampleRate / 100;
+    const long long first = static_cast<long long>(from * w.sampleRate);
+    const long long last = std::min(w.frames(), static_cast<long long>(to * w.sampleRate));
+    bool open = false;
+    for (long long f = first; f < last; f += window) {
+        const bool in = pick(w.peak(f, std::min(f + window, last)));
+        const double at = static_cast<double>(f) / w.sampleRate;
+        if (in && !open) {
+            out.push_back({at, at});
+            open = true;
+        } else if (!in && open) {
+            out.back().to = at;
+            open = false;
+        }
+    }
+    if (open)
+        out.back().to = static_cast<double>(last) / w.sampleRate;
+    return out;
+}
+
+} // namespace
+
+std::vector<WavContents::Span> WavContents::quietSpans(double from, double to, double minSeconds,
+                                                       float threshold) const {
+    auto spans = windowSpans(*this, from, to, [&](float p) { return p <= threshold; });
+    std::erase_if(spans, [&](const Span& s) { return s.seconds() < minSeconds; });
+    return spans;
+}
+
+std::vector<WavContents::Span> WavContents::loudSpans(double from, double to,
+                                                      float threshold) const {
+    return windowSpans(*this, from, to, [&](float p) { return p > threshold; });
+}
+
 WavContents readWav(const std::filesystem::path& path) {
     WavContents w;
     SF_INFO info{};
