@@ -337,7 +337,6 @@ void AutomationEngine::PlayAutoEvent(int p) {
     if (!entry)
         return;
 
-    ++eventsPlayedCount_;
     playing(p) = d;
     const std::string cart = platform::trim(entry->Cart.str());
     const std::string cartUpper = platform::toUpperAscii(cart);
@@ -365,26 +364,37 @@ void AutomationEngine::PlayAutoEvent(int p) {
     pl.elapsedTenths = 0;
 
     int bitRate = -1;
+    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
     if (ref.kind == DirKind::Library) {
         const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
-        if (loaded)
+        if (loaded) {
             bitRate = *loaded;
-        ports_.effects.applyPlayerPitch(p);
-        if (settings.timeSS && automationMode_)
-            ports_.breaks.fitIntoHour(p);
+            ports_.effects.applyPlayerPitch(p);
+            if (settings.timeSS && automationMode_)
+                ports_.breaks.fitIntoHour(p);
+        } else {
+            // A file that cannot be opened (damaged, not audio, gone) has nothing to air: the
+            // event ends at the player's next tick and the next one takes the air, rather than
+            // silence for the event's run time.
+            pl.fileFailed = pl.endNow = true;
+        }
     }
 
     bool failed = false;
-    players_[1].audioOn = players_[2].audioOn = false;
-    if (ref.kind == DirKind::Library) {
+    if (!pl.fileFailed) {
+        ++eventsPlayedCount_;
+        players_[1].audioOn = players_[2].audioOn = false;
+    }
+    if (ref.kind == DirKind::Library && !pl.fileFailed) {
         pl.audioOn = true;
         pl.sourceEvent = false;
         if (audio_.startPlayer(p)) {
             nowPlayingLogTime_ = pl.logTime;
+            pl.fileOnAir = true;
         } else {
             failed = true;
         }
-    } else {
+    } else if (ref.kind != DirKind::Library) {
         pl.sourceEvent = cartUpper.starts_with("SOURCE");
         special_.special_play_event(d, 1);
     }
@@ -397,6 +407,10 @@ void AutomationEngine::PlayAutoEvent(int p) {
         // The program output cannot play: automation stops rather than run on in silence.
         automationButton(false);
         notify("AutoFail", "autoPlay" + std::to_string(p) + " Failed! " + cart);
+    } else if (pl.fileFailed) {
+        log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
+                            "Cart number: " + cart +
+                                " could not be played in play list: its file could not be opened");
     } else {
         const bool gameHoldsAir =
             special_.games().ballGameOn() && !special_.games().ballGameDelayed();
@@ -430,8 +444,9 @@ void AutomationEngine::StopEventInAutomation(int p) {
             pl.audioOn = false;
             if (ref.kind == DirKind::Library) {
                 const library::DirectoryInfo entry = *list_.entryOf(d);
-                // A voice track plays once.
-                if (upperTrim(entry.Cart.str()).starts_with("VT"))
+                // A voice track plays once; one whose file could not be opened did not play and
+                // stays for the operator to look at.
+                if (upperTrim(entry.Cart.str()).starts_with("VT") && !pl.fileFailed)
                     library_.deleteVoiceTrack(entry);
             }
         } else if (ref.kind == DirKind::Row4) {
@@ -448,6 +463,7 @@ void AutomationEngine::StopEventInAutomation(int p) {
                                 " failed: " + e.what());
     }
     playing(p) = 0;
+    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
     LoadStack();
     if (players_[1].deckGoNext || players_[2].deckGoNext) {
         list_.setSchedulemark(-2);

@@ -167,7 +167,14 @@ struct AutoPlayerState {
     std::string playedCartNumber;
     bool deckGoNext = false;   // DeckGoNext1
     bool timedPlayOut = false; // timedPlayOut1
-    int listCursor = 0;        // listCursor2 (Play 1), listCursor3 (Play 2)
+    // The event's library file plays on the player's deck: when the deck runs out of audio
+    // well before the run time, the event ends early.
+    bool fileOnAir = false;
+    // The event's library file could not be opened: nothing of it went on the air.
+    bool fileFailed = false;
+    // The event ends at the player's next tick (its file failed or ran out).
+    bool endNow = false;
+    int listCursor = 0; // listCursor2 (Play 1), listCursor3 (Play 2)
 };
 
 // The automation engine: takes play-list events into the two automation players, starts and
