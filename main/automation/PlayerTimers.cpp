@@ -87,8 +87,8 @@ void PlayerTimers::tickBody(int p) {
         if (!me.isFloating || me.deckGoNext) {
             const std::int32_t sys = e.sysTenths();
             // Play out the last seconds before a timed event in the other player.
-            if (e.cuedIsTimed(o) && e.cuedStart(o) - kTimedLeadTenths <= sys && !me.timedPlayOut &&
-                e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
+            if (e.cuedIsTimed(o) && sysTimeBiggerThan(e.cuedStart(o) - kTimedLeadTenths, sys) &&
+                !me.timedPlayOut && e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
                 me.timedPlayOut = true;
                 e.audio().playOut(p, kPlayOutMs);
             }

@@ -4,6 +4,8 @@
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
 
+#include "main/automation/TimedEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +28,7 @@ double playedAfter(const StationScenario& s, const std::string& cart, std::int64
 // Four seconds before a timed event the playing cart plays out; at the event's time it starts
 // and the cart gives way. Whatever follows the timed event then plays in its turn: a timed
 // break holds the air for its own length only, a timed cart runs its length, and no cart is
-// lost or doubled.
+// lost or doubled. A timed event just after midnight waits for its time like any other.
 TEST(TimedEventScenario, ATimedEventArrivingWhileACartPlaysKeepsTheAirGoing) {
     struct Start {
         const char* cart;
@@ -34,18 +36,32 @@ TEST(TimedEventScenario, ATimedEventArrivingWhileACartPlaysKeepsTheAirGoing) {
     };
     struct Case {
         const char* name;
+        int startMinute;               // the clock starts at 19:00 or 23:59, both on second 47
         bool timedBreak;               // a "TBREAK" of 10 s, else the timed cart T500 of 30 s
         std::vector<Start> starts;     // every event, in order
         std::vector<double> quietFrom; // silences of the air check, each 10 s long
         double end;                    // when the last cart ends
     };
     const Case cases[] = {
-        {"timed break", true, {{"A100", 0}, {"TBREAK", 20}, {"B200", 30}, {"C300", 60}}, {20}, 90},
-        {"timed cart", false, {{"A100", 0}, {"T500", 20}, {"B200", 50}, {"C300", 80}}, {}, 110},
+        {"timed break",
+         0,
+         true,
+         {{"A100", 0}, {"TBREAK", 20}, {"B200", 30}, {"C300", 60}},
+         {20},
+         90},
+        {"timed cart", 0, false, {{"A100", 0}, {"T500", 20}, {"B200", 50}, {"C300", 80}}, {}, 110},
+        {"timed cart after midnight",
+         59,
+         false,
+         {{"A100", 0}, {"T500", 20}, {"B200", 50}, {"C300", 80}},
+         {},
+         110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StationScenario s;
+        const int hour = c.startMinute == 0 ? 19 : 23;
+        StationScenario s(
+            platform::SimulatedClock::localDateTime(2026, 3, 14, hour, c.startMinute, 47));
         s.addCart(CartSpec("A100", 30.0).withFrequency(440));
         s.addCart(CartSpec("T500", 30.0).withFrequency(550));
         s.addCart(CartSpec("B200", 30.0).withFrequency(660));
@@ -54,7 +70,7 @@ TEST(TimedEventScenario, ATimedEventArrivingWhileACartPlaysKeepsTheAirGoing) {
         s.appendCart("A100");
         const int timed =
             c.timedBreak ? s.appendRow4("TBREAK", "10", "00:10.0") : s.appendCart("T500");
-        s.setTimed(timed, s.tenthsNow() + 200); // 20 s after the start
+        s.setTimed(timed, (s.tenthsNow() + 200) % automation::kDayTenths); // 20 s from the start
         s.appendCart("B200");
         s.appendCart("C300");
 
