@@ -69,7 +69,11 @@ bool AutomationEngine::playerTimerRunning(int p) const {
 }
 
 void AutomationEngine::setRuntimeTenths(int p, std::int32_t tenths) {
-    playerState(p).runtimeTenths = tenths;
+    AutoPlayerState& pl = playerState(p);
+    pl.runtimeTenths = tenths;
+    // What remains changes with it at once: the start times computed before the player's next
+    // tick (the next cue's segue among them) count with the fitted time.
+    remaining(p) = tenths - pl.elapsedTenths;
 }
 
 void AutomationEngine::stopPlayerTimers() {

@@ -246,10 +246,9 @@ public:
     std::int32_t introLeftTenths(int p) const override { return player(p).introLeftTenths; }
     std::int32_t runtimeTenths(int p) const override { return player(p).runtimeTenths; }
     void setRuntimeTenths(int p, std::int32_t t) override;
-    // The fit into the hour changes the pitch through the players' own pitch setting, which
-    // the engine applies; nothing else holds a pitch here.
-    double pitchPercent(int) const override { return 0.0; }
-    void setPitchPercent(int, double) override {}
+    // The pitch stage of the player's deck, which the fit into the hour changes.
+    double pitchPercent(int p) const override { return audio_.pitch(p); }
+    void setPitchPercent(int p, double percent) override { audio_.setPitch(p, percent); }
     bool loadCartBusy() const override { return loadCartBusy_; }
     bool takeSlotBusy() const override { return takeSlotBusy_; }
     // A start by the clock never acts as a second press of the button: automation that runs

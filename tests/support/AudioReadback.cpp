@@ -66,6 +66,21 @@ std::vector<WavContents::Span> WavContents::loudSpans(double from, double to,
     return windowSpans(*this, from, to, [&](float p) { return p > threshold; });
 }
 
+double WavContents::toneFrequency(double from, double to) const {
+    if (sampleRate <= 0 || to <= from)
+        return 0.0;
+    const long long first = static_cast<long long>(from * sampleRate);
+    const long long last = std::min(frames(), static_cast<long long>(to * sampleRate));
+    long long crossings = 0;
+    for (long long f = first + 1; f < last; ++f) {
+        const float a = samples[static_cast<std::size_t>((f - 1) * channels)];
+        const float b = samples[static_cast<std::size_t>(f * channels)];
+        if ((a < 0.0f) != (b < 0.0f))
+            ++crossings;
+    }
+    return static_cast<double>(crossings) / 2.0 / (to - from);
+}
+
 WavContents readWav(const std::filesystem::path& path) {
     WavContents w;
     SF_INFO info{};

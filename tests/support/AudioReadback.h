@@ -33,6 +33,9 @@ struct WavContents {
     // Stretches within [from, to) seconds whose 10 ms windows peak above `threshold`: with
     // carts of one level, more than one cart on the air at once.
     std::vector<Span> loudSpans(double from, double to, float threshold) const;
+    // The frequency of a tone on the first channel over [from, to) seconds, from its zero
+    // crossings.
+    double toneFrequency(double from, double to) const;
 };
 
 WavContents readWav(const std::filesystem::path& path);

@@ -105,3 +105,66 @@ TEST(TimedEventScenario, ATimedEventArrivingWhileACartPlaysKeepsTheAirGoing) {
                   0.4f);
     }
 }
+
+// With the time fit on, each cart before the first event of the next hour absorbs its share of
+// the error, at most 3 %: its deck plays that much faster or slower and its run time changes with
+// it, so the cart is neither cut nor followed by silence, and the next one starts as it ends.
+TEST(TimedEventScenario, TheTimeFitPlaysTheCartAtTheFittedSpeed) {
+    struct Case {
+        const char* name;
+        int startMinute; // 19:58:47: the next hour's first event would start late; 19:00:47: early
+        double pitch;    // of B200, the 60 s cart before it
+        double fittedSeconds;
+    };
+    const Case cases[] = {
+        {"late: faster", 58, 3.0, 58.2},
+        {"early: slower", 0, -3.0, 61.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationScenario s(
+            platform::SimulatedClock::localDateTime(2026, 3, 14, 19, c.startMinute, 47));
+        s.addCart(CartSpec("A100", 30.0).withFrequency(440));
+        s.addCart(CartSpec("B200", 60.0).withFrequency(660));
+        s.addCart(CartSpec("C300", 20.0).withFrequency(880));
+        s.addCart(CartSpec("D400", 20.0).withFrequency(990));
+        s.scanLibrary();
+        s.appendCart("A100");
+        s.appendCart("B200");
+        const int top = s.appendCart("C300");
+        auto rows = s.playList.Schedule(top);
+        rows.TofH = 1; // the first event of the next hour
+        s.playList.setSlotRows(top, rows);
+        s.appendCart("D400");
+        s.engine->settings.timeSS = true;
+
+        const std::int64_t t0 = s.clock.monotonicMs();
+        s.startAutomation();
+        // A100 starts while nothing is counted before it: the next hour would start early, and
+        // it is slowed by 3 % (30.9 s).
+        EXPECT_DOUBLE_EQ(s.engine->audio().pitch(1), -3.0);
+        EXPECT_EQ(s.engine->runtimeTenths(1), 309);
+        s.advance(40000);
+        EXPECT_NEAR(playedAfter(s, "B200", t0), 30.9, 0.15);
+        EXPECT_DOUBLE_EQ(s.engine->audio().pitch(2), c.pitch);
+        EXPECT_EQ(s.engine->runtimeTenths(2), static_cast<std::int32_t>(c.fittedSeconds * 10));
+        s.advance(90000);
+
+        // C300 follows the fitted run time; D400, on B200's deck, plays at normal speed.
+        const double cAt = 30.9 + c.fittedSeconds;
+        EXPECT_NEAR(playedAfter(s, "C300", t0), cAt, 0.15);
+        EXPECT_NEAR(playedAfter(s, "D400", t0), cAt + 20.0, 0.15);
+        EXPECT_DOUBLE_EQ(s.engine->audio().pitch(2), 0.0);
+
+        // On the air: each tone at its speed, no silence and no two carts at once.
+        const auto w = testsupport::readWav(s.programFile);
+        ASSERT_TRUE(w.ok);
+        EXPECT_NEAR(w.toneFrequency(10.0, 12.0), 440.0 * 0.97, 2.0);
+        EXPECT_NEAR(w.toneFrequency(40.0, 42.0), 660.0 * (1.0 + c.pitch / 100.0), 2.0);
+        EXPECT_NEAR(w.toneFrequency(cAt + 5.0, cAt + 7.0), 880.0, 2.0);
+        EXPECT_NEAR(w.toneFrequency(cAt + 25.0, cAt + 27.0), 990.0, 2.0);
+        const double end = cAt + 40.0;
+        EXPECT_TRUE(w.quietSpans(0.0, end - 0.3, 0.2).empty());
+        EXPECT_TRUE(w.loudSpans(0.0, end, 0.6).empty());
+    }
+}
