@@ -152,7 +152,7 @@ void TimedEvents::TimedEventtimerTimer() {
             continue;
         engine_.setFloatingPlayPressed(false);
         engine_.PlayAutoEvent(p);
-        // PlayAutoEvent may have cued the next event; the flag is this event's.
+        // The flag goes with the cue it started (the engine's start clears it as well).
         d.player[p].cuedIsTimed = false;
         setTimerEnabled(false);
     }
