@@ -60,11 +60,20 @@ std::int64_t EngineAudio::msToEndPoint(int player) const {
     const auto& deck = engine_.player(enginePlayer(player));
     if (!deck.hasFile())
         return 0;
-    return std::max<std::int64_t>(0, deck.endPointMs() - deck.positionMs());
+    const std::int64_t fileMs = std::max<std::int64_t>(0, deck.endPointMs() - deck.positionMs());
+    return static_cast<std::int64_t>(static_cast<double>(fileMs) / (1.0 + deck.pitch() / 100.0));
 }
 
 void EngineAudio::playOut(int player, int ms) {
     engine_.player(enginePlayer(player)).fadeOutMs(ms);
+}
+
+void EngineAudio::setPitch(int player, double percent) {
+    engine_.player(enginePlayer(player)).setPitch(percent);
+}
+
+double EngineAudio::pitch(int player) const {
+    return engine_.player(enginePlayer(player)).pitch();
 }
 
 bool EngineAudio::showDeck(int player) {

@@ -28,10 +28,14 @@ public:
     virtual void closePlayer(int player) = 0;
     // The player's mixer input is open and its file has not ended.
     virtual bool playing(int player) const = 0;
-    // Milliseconds from the play position to the end point; 0 without a file.
+    // Milliseconds of air time from the play position to the end point (at the player's pitch);
+    // 0 without a file.
     virtual std::int64_t msToEndPoint(int player) const = 0;
     // The file fades to silence over `ms` and ends (the timed play-out).
     virtual void playOut(int player, int ms) = 0;
+    // The player's pitch stage: a speed change in percent (+3 plays 3 % faster and higher).
+    virtual void setPitch(int player, double percent) = 0;
+    virtual double pitch(int player) const = 0;
     // The engine window shows this player's deck (`AudioEngine::showDeck`); false when it could
     // not.
     virtual bool showDeck(int player) = 0;
@@ -52,6 +56,8 @@ public:
     bool playing(int player) const override;
     std::int64_t msToEndPoint(int player) const override;
     void playOut(int player, int ms) override;
+    void setPitch(int player, double percent) override;
+    double pitch(int player) const override;
     bool showDeck(int player) override;
     void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
 

@@ -69,7 +69,11 @@ bool AutomationEngine::playerTimerRunning(int p) const {
 }
 
 void AutomationEngine::setRuntimeTenths(int p, std::int32_t tenths) {
-    playerState(p).runtimeTenths = tenths;
+    AutoPlayerState& pl = playerState(p);
+    pl.runtimeTenths = tenths;
+    // What remains changes with it at once: the start times computed before the player's next
+    // tick (the next cue's segue among them) count with the fitted time.
+    remaining(p) = tenths - pl.elapsedTenths;
 }
 
 void AutomationEngine::stopPlayerTimers() {
@@ -310,6 +314,9 @@ void AutomationEngine::PlayAutoEvent(int p) {
     AutoPlayerState& pl = players_[p];
     const std::int32_t d = cued(p);
     cued(p) = 0;
+    // The cue is taken: its timed flag goes with it. Left set, it would make the player that
+    // gave way wait for a time already past, and hold the start of the event cued next to it.
+    cuedIsTimed(p) = false;
     const auto ref = decodeDirNumber(d, list_.librarySize());
 
     if (ref.kind == DirKind::Library && upperTrim(cartNumber(d)) == "BREAK") {
@@ -334,7 +341,6 @@ void AutomationEngine::PlayAutoEvent(int p) {
     if (!entry)
         return;
 
-    ++eventsPlayedCount_;
     playing(p) = d;
     const std::string cart = platform::trim(entry->Cart.str());
     const std::string cartUpper = platform::toUpperAscii(cart);
@@ -362,26 +368,37 @@ void AutomationEngine::PlayAutoEvent(int p) {
     pl.elapsedTenths = 0;
 
     int bitRate = -1;
+    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
     if (ref.kind == DirKind::Library) {
         const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
-        if (loaded)
+        if (loaded) {
             bitRate = *loaded;
-        ports_.effects.applyPlayerPitch(p);
-        if (settings.timeSS && automationMode_)
-            ports_.breaks.fitIntoHour(p);
+            ports_.effects.applyPlayerPitch(p);
+            if (settings.timeSS && automationMode_)
+                ports_.breaks.fitIntoHour(p);
+        } else {
+            // A file that cannot be opened (damaged, not audio, gone) has nothing to air: the
+            // event ends at the player's next tick and the next one takes the air, rather than
+            // silence for the event's run time.
+            pl.fileFailed = pl.endNow = true;
+        }
     }
 
     bool failed = false;
-    players_[1].audioOn = players_[2].audioOn = false;
-    if (ref.kind == DirKind::Library) {
+    if (!pl.fileFailed) {
+        ++eventsPlayedCount_;
+        players_[1].audioOn = players_[2].audioOn = false;
+    }
+    if (ref.kind == DirKind::Library && !pl.fileFailed) {
         pl.audioOn = true;
         pl.sourceEvent = false;
         if (audio_.startPlayer(p)) {
             nowPlayingLogTime_ = pl.logTime;
+            pl.fileOnAir = true;
         } else {
             failed = true;
         }
-    } else {
+    } else if (ref.kind != DirKind::Library) {
         pl.sourceEvent = cartUpper.starts_with("SOURCE");
         special_.special_play_event(d, 1);
     }
@@ -394,6 +411,10 @@ void AutomationEngine::PlayAutoEvent(int p) {
         // The program output cannot play: automation stops rather than run on in silence.
         automationButton(false);
         notify("AutoFail", "autoPlay" + std::to_string(p) + " Failed! " + cart);
+    } else if (pl.fileFailed) {
+        log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
+                            "Cart number: " + cart +
+                                " could not be played in play list: its file could not be opened");
     } else {
         const bool gameHoldsAir =
             special_.games().ballGameOn() && !special_.games().ballGameDelayed();
@@ -427,8 +448,9 @@ void AutomationEngine::StopEventInAutomation(int p) {
             pl.audioOn = false;
             if (ref.kind == DirKind::Library) {
                 const library::DirectoryInfo entry = *list_.entryOf(d);
-                // A voice track plays once.
-                if (upperTrim(entry.Cart.str()).starts_with("VT"))
+                // A voice track plays once; one whose file could not be opened did not play and
+                // stays for the operator to look at.
+                if (upperTrim(entry.Cart.str()).starts_with("VT") && !pl.fileFailed)
                     library_.deleteVoiceTrack(entry);
             }
         } else if (ref.kind == DirKind::Row4) {
@@ -445,6 +467,7 @@ void AutomationEngine::StopEventInAutomation(int p) {
                                 " failed: " + e.what());
     }
     playing(p) = 0;
+    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
     LoadStack();
     if (players_[1].deckGoNext || players_[2].deckGoNext) {
         list_.setSchedulemark(-2);

@@ -167,7 +167,14 @@ struct AutoPlayerState {
     std::string playedCartNumber;
     bool deckGoNext = false;   // DeckGoNext1
     bool timedPlayOut = false; // timedPlayOut1
-    int listCursor = 0;        // listCursor2 (Play 1), listCursor3 (Play 2)
+    // The event's library file plays on the player's deck: when the deck runs out of audio
+    // well before the run time, the event ends early.
+    bool fileOnAir = false;
+    // The event's library file could not be opened: nothing of it went on the air.
+    bool fileFailed = false;
+    // The event ends at the player's next tick (its file failed or ran out).
+    bool endNow = false;
+    int listCursor = 0; // listCursor2 (Play 1), listCursor3 (Play 2)
 };
 
 // The automation engine: takes play-list events into the two automation players, starts and
@@ -240,10 +247,9 @@ public:
     std::int32_t introLeftTenths(int p) const override { return player(p).introLeftTenths; }
     std::int32_t runtimeTenths(int p) const override { return player(p).runtimeTenths; }
     void setRuntimeTenths(int p, std::int32_t t) override;
-    // The fit into the hour changes the pitch through the players' own pitch setting, which
-    // the engine applies; nothing else holds a pitch here.
-    double pitchPercent(int) const override { return 0.0; }
-    void setPitchPercent(int, double) override {}
+    // The pitch stage of the player's deck, which the fit into the hour changes.
+    double pitchPercent(int p) const override { return audio_.pitch(p); }
+    void setPitchPercent(int p, double percent) override { audio_.setPitch(p, percent); }
     bool loadCartBusy() const override { return loadCartBusy_; }
     bool takeSlotBusy() const override { return takeSlotBusy_; }
     // A start by the clock never acts as a second press of the button: automation that runs

@@ -1,6 +1,8 @@
 #include "main/automation/PlayerTimers.h"
 
+#include "common/TimeText.h"
 #include "main/automation/AutomationEngine.h"
+#include "platform/Text.h"
 
 #include <exception>
 
@@ -54,6 +56,20 @@ void PlayerTimers::tickBody(int p) {
         r = 0;
         e.endEventNow_ = false;
     }
+    // A file that runs out of audio well before its run time (cut short, damaged) ends its event
+    // now rather than leave silence on the air for the rest of it. The play-out before a timed
+    // event stops the file on purpose.
+    if (me.fileOnAir && !me.endNow && !me.timedPlayOut && r > kEarlyEndTenths &&
+        !e.audio().playing(p)) {
+        me.endNow = true;
+        const std::string cart = e.cartNumber(e.playing(p));
+        e.log_.UpdateEventLog("E", "EndEarly", platform::cutChars(cart, 24), "ALL",
+                              "Cart number: " + cart + " ran out of audio " +
+                                  common::TenthsToRunTime(r).substr(3) +
+                                  " before its run time in play list");
+    }
+    if (me.endNow)
+        r = 0;
     e.remaining(p) = r;
     me.introLeftTenths = std::max<std::int32_t>(0, me.introTenths - me.elapsedTenths);
 
@@ -71,8 +87,8 @@ void PlayerTimers::tickBody(int p) {
         if (!me.isFloating || me.deckGoNext) {
             const std::int32_t sys = e.sysTenths();
             // Play out the last seconds before a timed event in the other player.
-            if (e.cuedIsTimed(o) && e.cuedStart(o) - kTimedLeadTenths <= sys && !me.timedPlayOut &&
-                e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
+            if (e.cuedIsTimed(o) && sysTimeBiggerThan(e.cuedStart(o) - kTimedLeadTenths, sys) &&
+                !me.timedPlayOut && e.audio().msToEndPoint(p) > kPlayOutMinLeftMs) {
                 me.timedPlayOut = true;
                 e.audio().playOut(p, kPlayOutMs);
             }
@@ -82,8 +98,10 @@ void PlayerTimers::tickBody(int p) {
                 (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext))) {
                 if (e.cued(o) != 0 && libraryIdle()) {
                     other.timedPlayOut = false;
+                    const bool timed = e.cuedIsTimed(o);
                     e.PlayAutoEvent(o);
-                    if (e.cuedIsTimed(o))
+                    // A timed event takes the air at its time: this player gives way at once.
+                    if (timed)
                         me.deckGoNext = true;
                 }
             }
@@ -114,7 +132,8 @@ void PlayerTimers::tickBody(int p) {
 
     // 6. The end of the event.
     if (me.armed && !e.floatingClearRunning_ && idleEnough &&
-        (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext)) {
+        (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext ||
+         me.endNow)) {
         setEnabled(p, false);
         me.armed = false;
         e.cuedIsTimed(p) = false;

@@ -50,6 +50,9 @@ public:
     static constexpr std::int32_t kTimedLeadTenths = 40;
     static constexpr int kPlayOutMs = 4000;
     static constexpr std::int64_t kPlayOutMinLeftMs = 5000;
+    // A file whose audio ends with more than this left of its run time ends its event early;
+    // less is the rounding of a run time to tenths and the end cut of every file.
+    static constexpr std::int32_t kEarlyEndTenths = 5;
 
     PlayerTimers(AutomationEngine& engine, platform::TimerService& timers);
     ~PlayerTimers();

@@ -59,10 +59,16 @@ std::int32_t tenthsUntil(std::int32_t t, std::int32_t now) {
 } // namespace
 
 bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths) {
-    std::int32_t late = (sysTenths - t) % kDayTenths;
-    if (late < 0)
-        late += kDayTenths;
-    return late < kNoonTenths;
+    // A start counted on past midnight (a cue's computed start late in the evening) is that
+    // time of the next day.
+    t %= kDayTenths;
+    if (t < 0)
+        t += kDayTenths;
+    if (t <= sysTenths)
+        return sysTenths - t < kNoonTenths;
+    // Later on the clock face: ahead, unless it is the last of the day before, run past
+    // midnight.
+    return sysTenths + kDayTenths - t < kPastMidnightTenths;
 }
 
 std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t dirNumber,
@@ -146,7 +152,7 @@ void TimedEvents::TimedEventtimerTimer() {
             continue;
         engine_.setFloatingPlayPressed(false);
         engine_.PlayAutoEvent(p);
-        // PlayAutoEvent may have cued the next event; the flag is this event's.
+        // The flag goes with the cue it started (the engine's start clears it as well).
         d.player[p].cuedIsTimed = false;
         setTimerEnabled(false);
     }

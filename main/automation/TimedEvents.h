@@ -43,10 +43,18 @@ struct SystemTime {
     std::string sysTimeText = "00:00:00.0"; // hh:mm:ss.t, 24-hour
 };
 
-// `sysTimeBiggerThan`: the time of day `sysTenths` has reached `t`. A time counts as reached
-// when it is less than half a day late, reckoned around the clock: a start at 23:59:55.0 first
-// looked at 00:00:01.0 is due then (not a day later), one at 11:59:59.0 looked at just past noon
-// is due, and a start just after midnight is not yet due in the evening before.
+// How long after midnight a start of the evening before is still taken as late: the play list
+// runs on past midnight with the day's last events for no longer than this.
+inline constexpr std::int32_t kPastMidnightTenths = 72000;
+
+// `sysTimeBiggerThan`: the time of day `sysTenths` has reached `t`. A time is due from the moment
+// the clock shows it until half a day later, and never while it lies ahead: a start later in the
+// day waits for it however far ahead it is (20:00:00.0 looked at 07:00:00.0), and one half a day
+// late or more is the next day's (06:00:00.0 looked at 18:00:00.0). Across midnight the list
+// still holds the last events of the evening before: a start of that evening stays due for two
+// hours past midnight (23:59:55.0 first looked at 00:00:01.0 starts at once); an earlier one lies
+// ahead, that evening. A start counted past midnight (864100, 24:00:10.0) is that time of the
+// next day.
 bool sysTimeBiggerThan(std::int32_t t, std::int32_t sysTenths);
 
 // `CartDataFromScheduleno`: field 1 the cart number, 2 the title padded to 28 characters,

@@ -39,7 +39,9 @@ public:
 // system-time timer, the option markers and the clock's animation. They are built after the
 // engine (they read its players), so this reaches them through the program, which has built
 // them all before automation can start. The manual players, the cart wall, the cue preview and
-// the players' pitch stage are not built yet (the program lists them as not connected).
+// the players' own pitch setting are not built yet (the program lists them as not connected):
+// until they are, every start puts the player's deck at normal speed, so a fit into the hour
+// never carries over to the next cart.
 class EngineSurroundings final : public automation::HourSource,
                                  public automation::BreakControl,
                                  public automation::StationTime,
@@ -84,7 +86,7 @@ public:
                                              p_.setupOptions.jinglesFilePath);
     }
     void animation(bool on) override { p_.clockTimers->setAnimationEnabled(on); }
-    void applyPlayerPitch(int) override {}
+    void applyPlayerPitch(int player) override { p_.engine->audio().setPitch(player, 0.0); }
 
     void takeOverManualStarts() override {}
     void manualEventEnded(int, int, bool) override {}

@@ -23,6 +23,64 @@ float WavContents::peak(long long from, long long to) const {
     return p;
 }
 
+namespace {
+
+// Consecutive 10 ms windows of [from, to) seconds for which `pick` holds, as spans.
+template <class Pick>
+std::vector<WavContents::Span> windowSpans(const WavContents& w, double from, double to,
+                                           Pick pick) {
+    std::vector<WavContents::Span> out;
+    if (w.sampleRate <= 0)
+        return out;
+    const long long window = w.sampleRate / 100;
+    const long long first = static_cast<long long>(from * w.sampleRate);
+    const long long last = std::min(w.frames(), static_cast<long long>(to * w.sampleRate));
+    bool open = false;
+    for (long long f = first; f < last; f += window) {
+        const bool in = pick(w.peak(f, std::min(f + window, last)));
+        const double at = static_cast<double>(f) / w.sampleRate;
+        if (in && !open) {
+            out.push_back({at, at});
+            open = true;
+        } else if (!in && open) {
+            out.back().to = at;
+            open = false;
+        }
+    }
+    if (open)
+        out.back().to = static_cast<double>(last) / w.sampleRate;
+    return out;
+}
+
+} // namespace
+
+std::vector<WavContents::Span> WavContents::quietSpans(double from, double to, double minSeconds,
+                                                       float threshold) const {
+    auto spans = windowSpans(*this, from, to, [&](float p) { return p <= threshold; });
+    std::erase_if(spans, [&](const Span& s) { return s.seconds() < minSeconds; });
+    return spans;
+}
+
+std::vector<WavContents::Span> WavContents::loudSpans(double from, double to,
+                                                      float threshold) const {
+    return windowSpans(*this, from, to, [&](float p) { return p > threshold; });
+}
+
+double WavContents::toneFrequency(double from, double to) const {
+    if (sampleRate <= 0 || to <= from)
+        return 0.0;
+    const long long first = static_cast<long long>(from * sampleRate);
+    const long long last = std::min(frames(), static_cast<long long>(to * sampleRate));
+    long long crossings = 0;
+    for (long long f = first + 1; f < last; ++f) {
+        const float a = samples[static_cast<std::size_t>((f - 1) * channels)];
+        const float b = samples[static_cast<std::size_t>(f * channels)];
+        if ((a < 0.0f) != (b < 0.0f))
+            ++crossings;
+    }
+    return static_cast<double>(crossings) / 2.0 / (to - from);
+}
+
 WavContents readWav(const std::filesystem::path& path) {
     WavContents w;
     SF_INFO info{};

@@ -48,7 +48,10 @@ std::optional<int> SimulatedDecks::loadCart(int p, const std::string& path, int 
     const std::int32_t tenths = common::RunTimeToTenths("00:" + entry.Runtime.str());
     if (tenths <= 0)
         return std::nullopt;
-    deck(p) = {true, false, 0, std::int64_t{tenths} * 100 - playShortMs};
+    const std::int64_t fileMs = std::int64_t{tenths} * 100 - playShortMs;
+    const double pitch = deck(p).pitchPercent; // the pitch stage keeps its setting
+    deck(p) = {true, false, 0, fileMs, fileMs, 0.0};
+    setPitch(p, pitch);
     return -1;
 }
 
@@ -69,6 +72,14 @@ bool SimulatedDecks::playing(int p) const {
 std::int64_t SimulatedDecks::msToEndPoint(int p) const {
     const Deck& d = deck(p);
     return d.loaded ? std::max<std::int64_t>(0, d.lengthMs - elapsed(d)) : 0;
+}
+
+void SimulatedDecks::setPitch(int p, double percent) {
+    Deck& d = deck(p);
+    d.pitchPercent = percent;
+    if (!d.started)
+        d.lengthMs =
+            static_cast<std::int64_t>(static_cast<double>(d.fileMs) / (1.0 + percent / 100.0));
 }
 
 void SimulatedDecks::playOut(int p, int ms) {

@@ -137,18 +137,21 @@ struct CartSpec {
 };
 
 // Decks that play a cart for the run time its file name carries, timed by the clock, without
-// decoding audio: a broadcast day passes in seconds.
+// decoding audio: a broadcast day passes in seconds. A pitch set before the start shortens or
+// lengthens the play as a speed change does.
 class SimulatedDecks final : public kestrane::automation::AutomationAudio {
 public:
     explicit SimulatedDecks(const platform::Clock& clock) : clock_(clock) {}
 
-    void releaseFile(int p) override { deck(p) = {}; }
+    void releaseFile(int p) override { deck(p) = {.pitchPercent = deck(p).pitchPercent}; }
     std::optional<int> loadCart(int p, const std::string& path, int playShortMs) override;
     bool startPlayer(int p) override;
-    void closePlayer(int p) override { deck(p) = {}; }
+    void closePlayer(int p) override { deck(p) = {.pitchPercent = deck(p).pitchPercent}; }
     bool playing(int p) const override;
     std::int64_t msToEndPoint(int p) const override;
     void playOut(int p, int ms) override;
+    void setPitch(int p, double percent) override;
+    double pitch(int p) const override { return deck(p).pitchPercent; }
     bool showDeck(int) override { return true; }
     void showTimes(int, std::int32_t, std::int32_t) override {}
 
@@ -157,7 +160,9 @@ private:
         bool loaded = false;
         bool started = false;
         std::int64_t startMs = 0;
-        std::int64_t lengthMs = 0;
+        std::int64_t fileMs = 0;   // the file's length less the end cut
+        std::int64_t lengthMs = 0; // how long it plays at its pitch
+        double pitchPercent = 0.0;
     };
     Deck& deck(int p) { return decks_.at(static_cast<std::size_t>(p)); }
     const Deck& deck(int p) const { return decks_.at(static_cast<std::size_t>(p)); }

@@ -158,6 +158,8 @@ public:
     bool playing(int) const override { return false; }
     std::int64_t msToEndPoint(int) const override { return 0; }
     void playOut(int, int) override {}
+    void setPitch(int, double) override {}
+    double pitch(int) const override { return 0.0; }
     bool showDeck(int) override { return true; }
     void showTimes(int, std::int32_t, std::int32_t) override {}
 };

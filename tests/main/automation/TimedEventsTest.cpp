@@ -13,7 +13,10 @@ std::int32_t at(const std::string& text) {
     return common::RunTimeToTenths(text);
 }
 
-TEST(SysTimeBiggerThan, ATimeIsReachedWhileItIsLessThanHalfADayLate) {
+// A time is due from the moment the clock shows it until half a day later, never while it lies
+// ahead. Past midnight the list may still hold the last events of the evening before: those stay
+// due for two hours, and an earlier start of the evening lies ahead, that evening.
+TEST(SysTimeBiggerThan, ATimeIsDueForHalfADayFromItsTimeAndNeverBefore) {
     struct Case {
         const char* start;
         const char* now;
@@ -23,20 +26,35 @@ TEST(SysTimeBiggerThan, ATimeIsReachedWhileItIsLessThanHalfADayLate) {
         {"06:00:00.0", "05:59:59.9", false},
         {"06:00:00.0", "06:00:00.0", true},
         {"06:00:00.0", "06:00:00.1", true},
+        {"06:00:00.0", "17:59:59.9", true},  // less than half a day late
+        {"06:00:00.0", "18:00:00.0", false}, // half a day late: the next morning's
+        {"11:59:59.0", "12:00:01.0", true},  // across noon
+        {"12:00:00.0", "11:59:59.9", false},
+        {"13:00:00.0", "13:00:00.0", true},
+        {"13:00:00.0", "00:59:59.9", false}, // twelve hours ahead
+        {"13:00:00.0", "01:00:00.0", false},
+        {"20:00:00.0", "07:00:00.0", false}, // thirteen hours ahead
+        // Across midnight.
         {"00:30:00.0", "20:00:00.0", false}, // cued in the evening: after midnight
         {"00:30:00.0", "23:59:59.9", false},
         {"00:30:00.0", "00:00:00.0", false},
         {"00:30:00.0", "00:30:00.0", true},
-        {"23:59:55.0", "00:00:01.0", true}, // first looked at after midnight: starts at once
+        {"00:00:00.0", "23:59:59.9", false},
+        {"00:00:00.0", "00:00:00.0", true},
         {"23:59:59.0", "23:59:59.0", true},
-        {"11:59:59.0", "12:00:01.0", true}, // across noon
-        {"12:00:00.0", "11:59:59.9", false},
-        {"13:00:00.0", "00:59:59.9", true},  // less than half a day late
-        {"13:00:00.0", "01:00:00.0", false}, // exactly half a day: the next one
+        {"23:59:55.0", "00:00:01.0", true},  // the evening's last event, first looked at now
+        {"23:00:00.0", "00:59:59.9", true},  // still the evening before
+        {"23:00:00.0", "01:00:00.0", false}, // two hours late past midnight: that evening's
+        {"22:00:00.0", "00:00:00.0", false},
+        {"23:59:55.0", "11:59:54.9", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sysTimeBiggerThan(at(c.start), at(c.now)), c.reached)
             << c.start << " at " << c.now;
+    // A cue's start counted past midnight is that time of the next day.
+    EXPECT_FALSE(sysTimeBiggerThan(at("24:00:10.0"), at("23:59:59.9")));
+    EXPECT_FALSE(sysTimeBiggerThan(at("24:00:10.0"), at("00:00:09.9")));
+    EXPECT_TRUE(sysTimeBiggerThan(at("24:00:10.0"), at("00:00:10.0")));
 }
 
 // A play list over a small library, the engine's decks set by the test.
