@@ -5,8 +5,8 @@
 #include <vector>
 
 // Ports several parts of the shell share: the cart wall's file, the operating modes and the
-// interface unit's serial link. Each comes with the stand-in the station runs on until its
-// subsystem is built.
+// interface unit's serial link. The first two come with the stand-in the station runs on until
+// their subsystem is built.
 namespace kestrane::shell {
 
 // The cart wall's file (on-air playback): loaded by power-up, saved by the shutdown.
@@ -60,16 +60,6 @@ public:
     void SetupForTest(int) override {}
     void SetApplicationPriority(bool) override {}
     bool consoleMode() const override { return false; }
-};
-
-// No port open, no traffic.
-class NoSerialLink final : public SerialLink {
-public:
-    void SetRecordSwitcher(int) override {}
-    void closeSerialPorts() override {}
-    std::optional<int> interfaceUnitPort() const override { return std::nullopt; }
-    std::vector<std::string> trafficLines() const override { return {}; }
-    std::vector<std::string> decodedLines() const override { return {}; }
 };
 
 } // namespace kestrane::shell

@@ -75,12 +75,12 @@ private:
     const std::unique_ptr<automation::MusicCategoryDirectory>& categories_;
 };
 
-// The first scan ends with the sound set-up: the audio output was opened when the program was
-// built, so the set-up is done once the scan hands over.
+// The first scan ends with the sound set-up, which begins with the interface unit's link: its
+// codecs, its saved port or the search. The link is built after the library, before any scan.
 class ProgramSoundSetUp final : public library::SoundSetUp {
 public:
     explicit ProgramSoundSetUp(StationProgram& program) : program_(program) {}
-    void setUpSoundDevices() override { program_.soundSetUpFinished(); }
+    void setUpSoundDevices() override { program_.unitLink->startLink(); }
 
 private:
     StationProgram& program_;

@@ -1,6 +1,7 @@
-// The links' share of the station builder: the event log's ports (the library's cart lookup,
-// the log times, the ID3 reader), the music log behind the event log's outputs, and the play
-// list's view of the automation's special events.
+// The links' share of the station builder: the interface unit's link with its closures, second
+// port and remote command files; the event log's ports (the library's cart lookup, the log
+// times, the ID3 reader), the music log behind the event log's outputs, and the play list's view
+// of the automation's special events.
 
 #include "main/shell/StationProgram.h"
 
@@ -9,6 +10,87 @@
 #include <stdexcept>
 
 namespace kestrane::shell {
+namespace {
+
+// What the interface unit's link and its closures reach in the rest of the station. The link is
+// built before automation and the clocks (they switch through it), so this reaches them through
+// the program, which has built them all before the first main-clock tick.
+class UnitSurroundings final : public links::StartUpProgress,
+                               public links::UnitSoundSetUp,
+                               public links::SourceEventClaim,
+                               public links::LinkStartDelay,
+                               public links::ClosureAutomation,
+                               public links::SatelliteHour {
+public:
+    explicit UnitSurroundings(StationProgram& p) : p_(p) {}
+
+    void add(const std::string& line) override { p_.startUpLog->add(line); }
+
+    // The sound devices are the audio output's; the sound-card search and the console are not
+    // built yet: the output opened when the program was built plays, and the set-up is over
+    // once the link hands over (after the switchers were set to source 0 on the unit).
+    std::vector<std::string> playDeviceNames() const override {
+        return p_.audioSystem->outputDevices();
+    }
+    bool consoleMode() const override { return false; }
+    bool TestForAndSetupForZevraConsole() override { return false; }
+    void SetupForLocalSoundCards() override { p_.soundSetUpFinished(); }
+    void SetupSoundCards() override {
+        p_.unitLink->zeroSwitchers();
+        p_.soundSetUpFinished();
+    }
+    void silenceSensorReported() override {}
+
+    std::optional<int> sourceEventChannel() const override {
+        const auto& events = *p_.specialEvents;
+        return events.sourceEventOn ? std::optional<int>(events.sourceEventChannel) : std::nullopt;
+    }
+
+    void requestLinkStart() override { p_.clockTimers->requestLinkStart(); }
+
+    void StartBreak() override { p_.engine->StartBreak(); }
+    void GoToNextEvent() override { p_.engine->GoToNextEvent(); }
+    void LivePlay() override { p_.engine->LivePlay(); }
+
+    // A satellite hour runs when a play-list "SAT" event started one or the air schedule's
+    // hour is a satellite hour; the play list's channel wins while its event runs.
+    bool satActive() const override {
+        return p_.specialEvents->satActive || p_.satellite.satActive != 0;
+    }
+    int satChannel() const override {
+        if (p_.specialEvents->satActive)
+            return p_.specialEvents->satChannel;
+        return p_.satellite.satActive != 0 ? p_.satellite.satChannel : 0;
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// Automation's port to the interface unit: the program switcher, and the serial strings of
+// the play list's COM events on the second port.
+class UnitSwitcher final : public automation::InterfaceUnit {
+public:
+    UnitSwitcher(links::InterfaceUnitLink& link, links::SecondPort& second)
+        : link_(link), second_(second) {}
+    void setProgramSource(int source) override { link_.SetPgmSwitcher(source); }
+    bool sendSerialString(const std::string& text) override { return second_.write(text); }
+    std::string GetSpecialCOMstring(const std::string& text) override {
+        return links::GetSpecialCOMstring(text);
+    }
+
+private:
+    links::InterfaceUnitLink& link_;
+    links::SecondPort& second_;
+};
+
+} // namespace
+
+links::InterfaceUnitLink& UnitSerialLink::link() const {
+    if (!link_)
+        throw std::logic_error("the interface unit's link is not connected");
+    return *link_;
+}
 
 const library::DirectoryInfo* LibraryCartFinder::findCart(const std::string& cart) {
     if (!checker_)
@@ -31,6 +113,41 @@ std::string StationLogTimes::nowPlayingLogTime() const {
     return engine_ ? engine_->nowPlayingLogTime() : std::string();
 }
 
+void StationProgram::buildInterfaceUnit() {
+    auto& timers = services.timers;
+    auto surroundings = std::make_shared<UnitSurroundings>(*this);
+    auto& s = *surroundings;
+    unitSurroundings_ = surroundings;
+
+    standIn("recorders: the closures that start a timed recording, the long-form recorder's "
+            "closure events");
+    standIn("ball games: the game's claim on the program switcher and its closures");
+    standIn("liners: the liners the satellite and game closures play");
+    standIn("program mute: the mute and un-mute closures (master volume, mute panel, switcher "
+            "held)");
+    standIn("time sync: the time-mark closure accepted near the configured minute");
+    closures = std::make_unique<links::ClosureActions>(
+        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, noProgramMute_,
+                            noTimeMark_},
+        *eventLog);
+    secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
+                                                     paths.setupDir() / "Comport Two.txt");
+    standIn("sound-card search: the unit's codecs, the console's or the PC's own sound cards "
+            "found and assigned (the output opened at start plays)");
+    standIn("console line: the console's sound set up when the unit's codecs are missing");
+    standIn("RDS and streaming ports: opened when the interface unit is found, closed at "
+            "shutdown");
+    unitLink = std::make_unique<links::InterfaceUnitLink>(
+        links::InterfaceUnitLink::Ports{*eventLog, s, s, noNowPlayingPorts_, nowPlayingOutputs,
+                                        noBallGame_, s, s, *closures, *secondPort},
+        links::InterfaceUnitLink::Places{paths.setupDir()}, services.clock, timers,
+        services.registry, services.dialogs);
+    serialLink_.connect(*unitLink);
+    remoteCommands =
+        std::make_unique<links::RemoteComCommands>(*unitLink, *eventLog, paths.rootDir);
+    interfaceUnit = std::make_unique<UnitSwitcher>(*unitLink, *secondPort);
+}
+
 void StationProgram::buildLinks() {
     auto& directory = station->state.Directory;
 
@@ -48,6 +165,20 @@ void StationProgram::buildLinks() {
     // The music export, once in the main clock's start-up.
     clockTimers->mainTasks().add("makemusicexport", [this] { musicLog->makemusicexport(); });
 
+    // The interface unit's link on the main clock: the link start 30 ticks after the unit was
+    // found, the connection labels, the remote command files, the port test and the search,
+    // the keep-alive and the test-port labels; the start-up capture of its traffic ends with
+    // the start-up log's.
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("linkStart", [this] { unitLink->linkStart(); });
+    tasks.add("portSearch", [this] { unitLink->statusTick(); });
+    tasks.add("TestForandExecuteRemoteComCommands",
+              [this] { remoteCommands->TestForandExecuteRemoteComCommands(); });
+    tasks.add("CorvexCOMPresent", [this] { unitLink->presenceTick(); });
+    tasks.add("keepAlive", [this] { unitLink->keepAliveTick(); });
+    tasks.add("portLabels", [this] { unitLink->portLabelsTick(); });
+    tasks.add("clearStartupIOCapture", [this] { unitLink->endStartupCapture(); });
+
     // A special event a deck took from slot 1 stays with that deck when the slot goes.
     specialEventsLink = std::make_unique<SpecialEventsLink>(*specialEvents);
     station->playList.connectSpecialEvents(*specialEventsLink);
@@ -64,6 +195,7 @@ void StationProgram::unbindLinks() {
         eventLog->setOutputs(nullptr);
     logCarts.disconnect();
     logTimes.disconnect();
+    serialLink_.disconnect();
     if (station)
         station->playList.disconnectSpecialEvents();
 }

@@ -10,11 +10,15 @@
 #include "main/library/CartCheck.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/links/EventLogService.h"
+#include "main/links/InterfaceUnitLink.h"
 #include "main/playback/PlayList.h"
+#include "main/shell/ShellPorts.h"
 #include "platform/Clock.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrane::shell {
 
@@ -70,6 +74,26 @@ private:
     const automation::SystemTime* time_ = nullptr;
     const automation::ClockTimers* clocks_ = nullptr;
     const automation::AutomationEngine* engine_ = nullptr;
+};
+
+// The interface unit's link as the shell sees it (the start-up log, the shutdown). Both are made
+// before the link, so the program owns this port from the start and connects it once the link
+// is built; a call while it is not connected is a fault of the builder and throws (the
+// shutdown and the start-up log pass over a failed step).
+class UnitSerialLink final : public SerialLink {
+public:
+    void connect(links::InterfaceUnitLink& link) { link_ = &link; }
+    void disconnect() { link_ = nullptr; }
+
+    void SetRecordSwitcher(int source) override { link().SetRecordSwitcher(source); }
+    void closeSerialPorts() override { link().closeSerialPorts(); }
+    std::optional<int> interfaceUnitPort() const override { return link().openPort(); }
+    std::vector<std::string> trafficLines() const override { return link().trafficLines(); }
+    std::vector<std::string> decodedLines() const override { return link().decodedLines(); }
+
+private:
+    links::InterfaceUnitLink& link() const;
+    links::InterfaceUnitLink* link_ = nullptr;
 };
 
 // The play list's view of the automation's special events: a deck keeps the special event it

@@ -64,15 +64,10 @@ MainWindowCreation::Outcome StationProgram::start() {
 void StationProgram::build() {
     if (!station)
         station = std::make_unique<Station>(values.defaultLibrarySize);
-    if (services.interfaceUnit) {
-        interfaceUnit = services.interfaceUnit;
-    } else {
-        interfaceUnit = &noInterfaceUnit;
-        standIn("interface unit: switcher, serial strings and closures on the serial line");
-    }
     buildShell();
     buildLibrary();
     buildAudio();
+    buildInterfaceUnit();
     buildAutomation();
     buildLinks();
     wireShell();

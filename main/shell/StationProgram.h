@@ -25,7 +25,11 @@
 #include "main/library/LibrarySettings.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
+#include "main/links/ClosureActions.h"
 #include "main/links/EventLogService.h"
+#include "main/links/InterfaceUnitLink.h"
+#include "main/links/RemoteComCommands.h"
+#include "main/links/SerialStrings.h"
 #include "main/playback/AudioEngine.h"
 #include "main/playback/PlayListDirectoryListener.h"
 #include "main/playback/StartTimes.h"
@@ -56,7 +60,8 @@
 // subsystem object once, with the ports it needs, from the main window's creation through
 // power-up to the shutdown. The program entry builds it on the real clock with the Qt windows;
 // the station scenarios, the day station and the benchmarks build it on the simulated clock with
-// scripted dialogs, the file output and a recording interface unit injected.
+// scripted dialogs and the file output injected; the interface unit is whatever device the
+// registry's [SerialPorts] map names (a simulated unit on a pseudo-terminal in tests).
 namespace kestrane::shell {
 
 class StationProgram {
@@ -65,7 +70,6 @@ class StationProgram {
     NoPcSetUp noPcSetUp_;
     NoCartWall noCartWall_;
     NoOperatingModes noOperatingModes_;
-    NoSerialLink noSerialLink_;
     NoPcInformation noPcInformation_;
     NoEventTemplates noEventTemplates_;
     NoSourceLists noSourceLists_;
@@ -74,6 +78,15 @@ class StationProgram {
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
+    links::NoNowPlayingPorts noNowPlayingPorts_;
+    links::NoBallGame noBallGame_;
+    links::NoClosureRecorder noClosureRecorder_;
+    links::NoLinerPlayer noLinerPlayer_;
+    links::NoProgramMute noProgramMute_;
+    links::NoTimeMark noTimeMark_;
+    // The interface unit's link as the start-up log and the shutdown reach it; connected once
+    // the link is built.
+    UnitSerialLink serialLink_;
 
 public:
     // The platform services the program runs on; they outlive it.
@@ -88,9 +101,6 @@ public:
         // the timer service (simulated time) rather than in real time on their own thread.
         platform::audio::AudioSelection audio = {};
         bool audioClockDriven = false;
-        // The interface unit on its serial line. None: the stand-in that answers nothing,
-        // until the station has its serial link.
-        automation::InterfaceUnit* interfaceUnit = nullptr;
         // What the automation players play through. None: the audio engine's decks (tests
         // put simulated decks here to run a day in seconds).
         automation::AutomationAudio* playerAudio = nullptr;
@@ -182,9 +192,15 @@ public:
     std::unique_ptr<platform::audio::AudioSystem> audioSystem;
     std::unique_ptr<playback::AudioEngine> audioEngine;
     std::unique_ptr<playback::StartTimes> startTimes;
+    // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
+    // itself, the remote command files, and the port automation switches sources and sends
+    // serial strings through.
+    std::unique_ptr<links::ClosureActions> closures;
+    std::unique_ptr<links::SecondPort> secondPort;
+    std::unique_ptr<links::InterfaceUnitLink> unitLink;
+    std::unique_ptr<links::RemoteComCommands> remoteCommands;
+    std::unique_ptr<automation::InterfaceUnit> interfaceUnit;
     // Automation, music rotation and the clocks.
-    automation::NoInterfaceUnit noInterfaceUnit;
-    automation::InterfaceUnit* interfaceUnit = &noInterfaceUnit;
     std::unique_ptr<automation::SpecialEvents> specialEvents;
     std::unique_ptr<automation::EngineAudio> engineAudio;
     std::unique_ptr<automation::LibraryLink> libraryLink;
@@ -217,6 +233,9 @@ private:
     void buildShell();
     void buildLibrary();
     void buildAudio();
+    // The interface unit's link (StationLinks.cpp), before automation, which switches through
+    // it.
+    void buildInterfaceUnit();
     void buildAutomation();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
@@ -234,6 +253,7 @@ private:
     std::shared_ptr<void> noBallGames_;
     automation::StoredStartTimes storedStartTimes_;
     std::shared_ptr<void> enginePlayers_;
+    std::shared_ptr<void> unitSurroundings_;
 
     // What the window's creation asks of the program (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

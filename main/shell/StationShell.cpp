@@ -36,6 +36,8 @@ public:
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
         p_.applyLibrarySettings();
+        p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
+        p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
@@ -90,10 +92,8 @@ void StationProgram::buildShell() {
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},
         logCarts, logTimes, id3Reader);
     auto& log = *eventLog;
-    standIn("serial link: the record switcher reset and the serial ports closed at shutdown, the "
-            "port and traffic the start-up log saves");
     startUpLog =
-        std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), noSerialLink_);
+        std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), serialLink_);
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, running, log);
@@ -118,7 +118,7 @@ void StationProgram::buildShell() {
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, noCartWall_, noSerialLink_, noSupportReports_, noRecorders_,
+        ShutdownPorts{running, noCartWall_, serialLink_, noSupportReports_, noRecorders_,
                       noFtpTransfers_, noLibraryManager_});
 }
 

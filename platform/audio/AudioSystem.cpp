@@ -134,17 +134,36 @@ AudioSelection parseAudioSelection(const char* value) {
     return sel;
 }
 
+std::vector<std::string> parseDeviceNames(const char* value) {
+    std::vector<std::string> names;
+    if (!value)
+        return names;
+    std::string_view rest = value;
+    while (!rest.empty()) {
+        const std::size_t semi = rest.find(';');
+        const std::string_view name = rest.substr(0, semi);
+        if (!name.empty())
+            names.emplace_back(name);
+        if (semi == std::string_view::npos)
+            break;
+        rest.remove_prefix(semi + 1);
+    }
+    return names;
+}
+
 AudioSelection audioSelectionFromEnvironment() {
-    return parseAudioSelection(std::getenv("KESTRANE_AUDIO"));
+    AudioSelection sel = parseAudioSelection(std::getenv("KESTRANE_AUDIO"));
+    sel.deviceNames = parseDeviceNames(std::getenv("KESTRANE_AUDIO_DEVICES"));
+    return sel;
 }
 
 std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
                                                const AudioTiming& timing) {
     switch (selection.kind) {
     case AudioSelection::Kind::Null:
-        return createNullAudioSystem(timing);
+        return createNullAudioSystem(timing, {}, selection.deviceNames);
     case AudioSelection::Kind::File:
-        return createNullAudioSystem(timing, selection.file);
+        return createNullAudioSystem(timing, selection.file, selection.deviceNames);
     case AudioSelection::Kind::PortAudio:
         break;
     }

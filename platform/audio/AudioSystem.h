@@ -128,12 +128,18 @@ private:
 };
 
 // Which system $KESTRANE_AUDIO asks for: "portaudio" (also when unset or unknown), "null",
-// or "file:<path>".
+// or "file:<path>". The null and file outputs present themselves as one device of their own
+// name, or, when $KESTRANE_AUDIO_DEVICES lists names separated by ";", as those devices (all
+// rendering to the one output): a PC without sound cards can then stand for one with the
+// interface unit's two USB codecs.
 struct AudioSelection {
     enum class Kind { PortAudio, Null, File };
     Kind kind = Kind::PortAudio;
     std::filesystem::path file;
+    std::vector<std::string> deviceNames;
 };
+// "a;b;c" as names, empty ones dropped.
+std::vector<std::string> parseDeviceNames(const char* value);
 AudioSelection parseAudioSelection(const char* value);
 AudioSelection audioSelectionFromEnvironment();
 
@@ -154,7 +160,8 @@ std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
 // The `null` system, paced by the clock; `file` is the same with the program output written
 // to a WAV file. Tests may give the null input a signal.
 std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
-                                                   std::filesystem::path file = {});
+                                                   std::filesystem::path file = {},
+                                                   std::vector<std::string> deviceNames = {});
 // Sound cards through PortAudio; null (with `error` set) when PortAudio has no output device.
 std::unique_ptr<AudioSystem> createPortAudioSystem(std::string* error);
 

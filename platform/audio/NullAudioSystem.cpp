@@ -219,13 +219,16 @@ private:
 
 class NullAudioSystem final : public AudioSystem {
 public:
-    NullAudioSystem(const AudioTiming& timing, std::filesystem::path file)
+    NullAudioSystem(const AudioTiming& timing, std::filesystem::path file,
+                    std::vector<std::string> deviceNames)
         : AudioSystem(timing.clockDriven ? DecodeMode::Inline : DecodeMode::Worker),
-          timing_(timing), file_(std::move(file)) {}
+          timing_(timing), file_(std::move(file)), deviceNames_(std::move(deviceNames)) {}
     ~NullAudioSystem() override { closeBuses(); }
 
     std::string kind() const override { return file_.empty() ? "null" : "file"; }
     std::vector<std::string> outputDevices() const override {
+        if (!deviceNames_.empty())
+            return deviceNames_;
         return {file_.empty() ? std::string("Null output") : "File " + file_.string()};
     }
     std::vector<std::string> inputDevices() const override { return {"Null input"}; }
@@ -240,7 +243,9 @@ public:
 protected:
     std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) override {
         std::unique_ptr<FrameSink> sink;
-        if (file_.empty())
+        // One WAV file takes the first device's output; further named devices are heard by
+        // nobody.
+        if (file_.empty() || bus.device() != 0)
             sink = std::make_unique<DiscardSink>();
         else
             sink = std::make_unique<WavSink>(file_);
@@ -252,16 +257,18 @@ protected:
 private:
     AudioTiming timing_;
     std::filesystem::path file_;
+    std::vector<std::string> deviceNames_;
 };
 
 } // namespace
 
 std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
-                                                   std::filesystem::path file) {
+                                                   std::filesystem::path file,
+                                                   std::vector<std::string> deviceNames) {
     AudioTiming t = timing;
     if (!t.clock || !t.timers)
         t.clockDriven = false;
-    return std::make_unique<NullAudioSystem>(t, std::move(file));
+    return std::make_unique<NullAudioSystem>(t, std::move(file), std::move(deviceNames));
 }
 
 void setNullInputSignal(AudioSystem& system, InputSignal signal) {

@@ -93,6 +93,7 @@ StationScenario::StationScenario(std::chrono::system_clock::time_point start)
 
 StationScenario::StationScenario(Options o)
     : clock(o.start), locks(root.path() / "run"), registry(root.path() / "registry.ini"),
+      unit(o.unit ? std::make_unique<SimulatedUnit>(clock, clock) : nullptr),
       programFile(root.path() / "program.wav"),
       simulatedDecks(o.simulatedDecks ? std::make_unique<SimulatedDecks>(clock) : nullptr),
       program(makeProgram(o)), station(*program->station), directory(station.state.Directory),
@@ -103,7 +104,7 @@ StationScenario::StationScenario(Options o)
       librarySettings(program->librarySettings), random(program->random), checker(program->checker),
       rotations(program->rotations), audioSystem(program->audioSystem),
       audioEngine(program->audioEngine), startTimes(program->startTimes),
-      special(program->specialEvents), engine(program->engine) {
+      special(program->specialEvents), engine(program->engine), link(program->unitLink) {
     random.seed(20260314);
     eventLog->loadLogsAtStart();
     setupOptions.libraryDir = libraryFolder().string();
@@ -121,7 +122,13 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     services.audio.kind = platform::audio::AudioSelection::Kind::File;
     services.audio.file = programFile;
     services.audioClockDriven = true;
-    services.interfaceUnit = &unit;
+    if (unit) {
+        services.audio.deviceNames = {kCodecName, kCodecName};
+        unit->mapAs(registry, o.unitPort, root.path() / "nowhere");
+        if (o.savedPort)
+            TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "CorvexComport.txt",
+                                    std::to_string(o.unitPort) + "\r\n");
+    }
     services.playerAudio = o.playerAudio ? o.playerAudio : simulatedDecks.get();
     auto p = std::make_unique<shell::StationProgram>(services);
     p->paths.startDir = root.path();

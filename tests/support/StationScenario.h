@@ -1,9 +1,10 @@
 #pragma once
 
 // A station for scenario tests: the station program as its one builder makes it, in a
-// temporary data root on the simulated clock, with scripted dialogs, the audio engine on the
-// `file` output and a recording interface unit; a small library of generated audio files is
-// scanned by the program's own first scan.
+// temporary data root on the simulated clock, with scripted dialogs and the audio engine on the
+// `file` output; optionally the interface unit, simulated on a pseudo-terminal with its two USB
+// codecs among the sound devices. A small library of generated audio files is scanned by the
+// program's own first scan.
 
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationEngine.h"
@@ -30,6 +31,7 @@
 #include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/AudioSystem.h"
+#include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <array>
@@ -41,8 +43,8 @@
 
 namespace testsupport {
 
-// The interface unit as a test sees it: every change of the program switcher and every serial
-// string, in order.
+// A fake of automation's port to the interface unit for tests of one class: every change of the
+// program switcher and every serial string, in order.
 class RecordingInterfaceUnit final : public kestrane::automation::InterfaceUnit {
 public:
     // The switcher as the unit drives it: a request for the source it is on already (the main
@@ -188,7 +190,15 @@ public:
         kestrane::automation::AutomationAudio* playerAudio = nullptr;
         // Players on SimulatedDecks instead (a day of air in seconds).
         bool simulatedDecks = false;
+        // The interface unit on a pseudo-terminal mapped as COM `unitPort`, with its two USB
+        // codecs listed as the sound devices; "CorvexComport.txt" names the port when
+        // `savedPort`, else the start searches for it.
+        bool unit = false;
+        int unitPort = 3;
+        bool savedPort = true;
     };
+    // The codec names the scenario's sound devices carry with the unit.
+    static constexpr const char* kCodecName = "Speakers (USB Audio CODEC )";
 
     explicit StationScenario(std::chrono::system_clock::time_point start =
                                  platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 0));
@@ -241,7 +251,8 @@ public:
     platform::FakePcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
-    RecordingInterfaceUnit unit;
+    // The interface unit, when the options ask for it.
+    std::unique_ptr<SimulatedUnit> unit;
     // Everything that went on air with the engine's decks is in `programFile`.
     std::filesystem::path programFile;
     std::unique_ptr<SimulatedDecks> simulatedDecks;
@@ -268,6 +279,7 @@ public:
     std::unique_ptr<kestrane::playback::StartTimes>& startTimes;
     std::unique_ptr<kestrane::automation::SpecialEvents>& special;
     std::unique_ptr<kestrane::automation::AutomationEngine>& engine;
+    std::unique_ptr<kestrane::links::InterfaceUnitLink>& link;
 
 private:
     std::unique_ptr<kestrane::shell::StationProgram> makeProgram(const Options& options);

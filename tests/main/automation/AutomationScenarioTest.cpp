@@ -31,6 +31,22 @@ struct Starts final : automation::AutomationView {
     }
 };
 
+// The switcher commands the interface unit received from command `from` on: the program
+// switcher and its tallies, without the keep-alive's polls.
+std::vector<std::string> switcherCommands(const StationScenario& s, std::size_t from) {
+    std::vector<std::string> out;
+    for (const auto& c : s.unit->commandTexts(from))
+        if ((c.rfind("!PG", 0) == 0 || c.rfind("!ST", 0) == 0) && c != "!PG ?!")
+            out.push_back(c);
+    return out;
+}
+
+StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
 // The "Waiting to Stop Automation" panel's changes, as the screen shows them.
 struct WaitingPanel final : automation::AutomationView {
     std::vector<bool> shown;
@@ -341,7 +357,7 @@ TEST(AutomationScenario, DeferredStopIsForcedOnTheFiftiethTick) {
 }
 
 TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
-    StationScenario s;
+    StationScenario s(withUnit());
     s.addCart(CartSpec("A100", 5.0));
     s.addCart(CartSpec("B200", 5.0));
     s.scanLibrary();
@@ -355,15 +371,20 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
     s.special->attachView(panel);
     const std::vector<std::string>& actions = panel.texts;
 
+    const std::size_t from = s.unit->commands().size();
     s.startAutomation();
     s.advance(5100);
-    // The main clock switches the program switcher off while A100 (library audio) plays.
-    EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5}));
+    // The main clock keeps the program switcher off while A100 (library audio) plays: it is
+    // off already, so nothing goes out until the source event switches source 5 on.
+    EXPECT_EQ(switcherCommands(s, from),
+              (std::vector<std::string>{"!PG 05!", "!ST 05+!", "!ST 00-!"}));
     EXPECT_TRUE(s.special->sourceEventOn);
     EXPECT_EQ(s.special->sourceEventChannel, 5);
     EXPECT_TRUE(s.engine->player(2).sourceEvent);
     s.advance(10000);
-    EXPECT_EQ(s.unit.sources, (std::vector<int>{0, 5, 0}));
+    EXPECT_EQ(switcherCommands(s, from),
+              (std::vector<std::string>{"!PG 05!", "!ST 05+!", "!ST 00-!", "!PG 00!", "!ST 00+!",
+                                        "!ST 05-!"}));
     EXPECT_FALSE(s.special->sourceEventOn);
     EXPECT_EQ(actions, (std::vector<std::string>{"Started switcher source 05",
                                                  "Stopped switcher source 05"}));
@@ -374,19 +395,21 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
 }
 
 TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
-    StationScenario s;
+    StationScenario s(withUnit());
     s.addCart(CartSpec("A100", 5.0));
     s.scanLibrary();
     s.appendCart("A100");
     s.appendRow4("SOURCE 7", "Missing cart", "00:10.0", false);
     s.appendRow4("COM12345", "<CR>reboot<CR>", "00:10.0", false);
 
+    const std::size_t from = s.unit->commands().size();
     s.startAutomation();
     s.advance(8000);
 
-    // Only the main clock's "switcher off" while A100 plays: source 7 is never asked for.
-    EXPECT_EQ(s.unit.sources, std::vector<int>{0});
-    EXPECT_TRUE(s.unit.sent.empty());
+    // Only the main clock's "switcher off" while A100 plays, which leaves the switcher as it
+    // is: source 7 is never asked for, and no serial string goes out.
+    EXPECT_TRUE(switcherCommands(s, from).empty());
+    EXPECT_TRUE(s.log->withCode("COM2OUT").empty());
     const auto cleared = s.log->withCode("Cleared");
     ASSERT_EQ(cleared.size(), 2u);
     EXPECT_EQ(cleared[0].message, "Cart number: SOURCE 7 is not a valid cart and has been "
@@ -440,7 +463,7 @@ TEST(AutomationScenario, OnAirProtectionAsksWhereTheHourIsLoadedFrom) {
 }
 
 TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
-    StationScenario s;
+    StationScenario s(withUnit());
     s.addCart(CartSpec("A100", 5.0));
     s.addCart(CartSpec("B200", 5.0));
     s.scanLibrary();
@@ -448,13 +471,14 @@ TEST(AutomationScenario, ManualBreakPausesUntilTheButtonResumes) {
     s.appendCart("BREAK");
     s.appendCart("B200");
 
+    const std::size_t from = s.unit->commands().size();
     s.startAutomation();
     s.advance(8000);
     EXPECT_FALSE(s.engine->automationOn());
     EXPECT_TRUE(s.engine->automationMode());
     EXPECT_EQ(s.engine->look.caption, "STOP AUTOMATION");
     EXPECT_TRUE(s.log->withMessage("Cart number: B200 played in play list").empty());
-    EXPECT_EQ(s.unit.sources, std::vector<int>{0});
+    EXPECT_TRUE(switcherCommands(s, from).empty());
 
     s.engine->automationButtonPressed();
     s.advance(100);

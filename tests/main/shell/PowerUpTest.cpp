@@ -649,7 +649,7 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
         capabilities.push_back(line.substr(0, line.find(':')));
     for (const char* part :
          {"audio endpoints", "classic look fonts", "cart wall", "operating modes",
-          "process priority", "serial link", "PC information report", "special-event templates",
+          "process priority", "PC information report", "special-event templates",
           "jingle pick table", "source and record list boxes", "support reports", "recorders",
           "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;

@@ -18,8 +18,18 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit on its serial line: switcher, serial strings, closures.
-    "interface unit: switcher, serial strings and closures on the serial line",
+    // The interface unit's collaborators: the sound-card search and the console set-up behind
+    // its start, the RDS and streaming ports it opens, the actions of its closures.
+    "sound-card search: the unit's codecs, the console's or the PC's own sound cards found and "
+    "assigned (the output opened at start plays)",
+    "console line: the console's sound set up when the unit's codecs are missing",
+    "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
+    "recorders: the closures that start a timed recording, the long-form recorder's closure "
+    "events",
+    "ball games: the game's claim on the program switcher and its closures",
+    "liners: the liners the satellite and game closures play",
+    "program mute: the mute and un-mute closures (master volume, mute panel, switcher held)",
+    "time sync: the time-mark closure accepted near the configured minute",
     // The manual players, the cart wall, the cue preview and the players' pitch stage.
     "manual players and cart wall: starts handed over to automation, their panels reset",
     "cart wall: shows the directory in the search mode a scan leaves",
@@ -47,8 +57,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
     "setup save writes",
     "process priority: high or normal priority set at power-up",
-    "serial link: the record switcher reset and the serial ports closed at shutdown, the port and "
-    "traffic the start-up log saves",
     "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
     "PC information report: \"PC Profile Report.txt\" written at power-up",
     "special-event templates: written at power-up for the event manager",
@@ -68,7 +76,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
     "system-time timer: stopWaveRecorder",      // recorders
     // The main clock's tasks of parts not built yet.
-    "main clock: CorvexCOMPresent",                   // interface unit
     "main clock: DisplaySatData_New",                 // satellite hours
     "main clock: EnableMusicschedulingInAirSchedule", // air-schedule screen
     "main clock: FadeListEvent",                      // play-list fades
@@ -80,7 +87,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: PlayRandomSongs",                    // random play
     "main clock: SetPgmSwitcherForGames",             // ball games
     "main clock: TestForAndMessageAboutMMMPEG32DLL",  // sound set-up's decoder check
-    "main clock: TestForandExecuteRemoteComCommands", // remote command files
     "main clock: TestSigGen",                         // signal generator
     "main clock: TrimAppMemorySize",                  // upkeep tools
     "main clock: airScheduleLabel",                   // air-schedule screen
@@ -91,12 +97,8 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: elapsedLabels",                      // on-air screen
     "main clock: engineLabels",                       // audio-engine window
     "main clock: eventEditorHighlights",              // event manager
-    "main clock: keepAlive",                          // interface-unit link upkeep
     "main clock: linerCleanup",                       // liners
-    "main clock: linkStart",                          // interface-unit link
     "main clock: loadTimeRecordList",                 // timed recordings
-    "main clock: portLabels",                         // interface-unit window
-    "main clock: portSearch",                         // interface-unit port search
     "main clock: recordSwitcherLabel",                // recorder screen
     "main clock: recorderLevelTrigger",               // recorders
     "main clock: resumeGameAfterBreak",               // ball games

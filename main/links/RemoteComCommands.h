@@ -1,0 +1,41 @@
+#pragma once
+
+#include "main/links/EventLog.h"
+#include "main/links/InterfaceUnitLink.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+// Remote command files: another program (the audio production editor, or any other) asks the
+// main program to send an interface-unit command by dropping an empty file whose name is the
+// command into "RemoteComCommands" under the data root. The serial port stays in one program's
+// hands; the main clock picks the files up every half second, sends each command in name
+// order, logs it and deletes the file.
+namespace kestrane::links {
+
+class RemoteComCommands {
+public:
+    // The main clock calls every 100 ms; the folder is looked at on every 5th call.
+    static constexpr int kCallsPerPoll = 5;
+
+    RemoteComCommands(UnitCommands& unit, EventLog& log, std::filesystem::path dataRoot);
+
+    // `TestForandExecuteRemoteComCommands`. A file is sent only when its name is one command
+    // of the unit's framing; any other name is logged and deleted unsent. A file is deleted
+    // before its command goes out, so one that cannot be deleted is never sent again and
+    // again: it is logged once and left.
+    void TestForandExecuteRemoteComCommands();
+
+private:
+    void execute();
+
+    UnitCommands& unit_;
+    EventLog& log_;
+    std::filesystem::path folder_;
+    int calls_ = 0;
+    // Names already reported as impossible to delete.
+    std::set<std::string> stuck_;
+};
+
+} // namespace kestrane::links

@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+"""End-to-end check of the interface unit's link: the built program on a pseudo-terminal.
+
+Creates the demo station in a temporary system drive, maps COM 3 to a pseudo-terminal in the
+registry's [SerialPorts] section (every other COM port to a device that does not exist), lets the
+null audio output present the unit's two USB codecs, starts Kestrane-Ombrix offscreen and answers
+on the terminal as the unit would. Once the link is up and polled it sends closure 72 ("Go to
+next") and closure 76, drops a remote command file, then ends the program with SIGTERM and checks
+what the logs and the start-up log show.
+
+Usage: corvex_unit.py <build dir> [--search]   (--search: no saved port, the program searches)
+Prints what it saw; exits 0 when every check passed.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+DEADLINE = 90.0  # seconds for any one thing to happen: generous, nothing waits this long
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    search = "--search" in sys.argv[2:]
+    tmp = tempfile.mkdtemp(prefix="kestrane-e2e-")
+    drive = os.path.join(tmp, "drive")
+    os.makedirs(os.path.join(tmp, "run"))
+    env = dict(os.environ)
+    env.update({
+        "KESTRANE_SYSTEM_DRIVE": drive,
+        "XDG_RUNTIME_DIR": os.path.join(tmp, "run"),
+        "KESTRANE_AUDIO": "null",
+        "KESTRANE_AUDIO_DEVICES": "Speakers (USB Audio CODEC );Speakers (USB Audio CODEC )",
+        "QT_QPA_PLATFORM": "offscreen",
+        "TZ": "UTC",
+    })
+    subprocess.run([os.path.join(build, "bin", "kestrane-demo-station")], env=env, check=True,
+                   stdout=subprocess.DEVNULL, cwd=tmp)
+    root = os.path.join(drive, "Velmora", "Ombrix")
+    setup = os.path.join(root, "KestraneSetup")
+
+    master, slave = os.openpty()
+    tty.setraw(master)
+    tty.setraw(slave)
+    device = os.ttyname(slave)
+    with open(os.path.join(drive, "Velmora", "registry.ini"), "w") as f:
+        f.write("[SerialPorts]\r\n")
+        for n in range(1, 21):
+            f.write("COM%d=%s\r\n" % (n, device if n == 3 else os.path.join(tmp, "no-port-%d" % n)))
+    if not search:
+        with open(os.path.join(setup, "CorvexComport.txt"), "w") as f:
+            f.write("3\r\n")
+
+    out = open(os.path.join(tmp, "program.out"), "w")
+    program = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], env=env, cwd=tmp,
+                               stdout=out, stderr=subprocess.STDOUT)
+    start = time.monotonic()
+    seen = []  # (seconds since start, command)
+    pending = b""
+    state = {"PG": 0, "QU": 0, "RS": 0}
+    events = {}
+
+    def now():
+        return time.monotonic() - start
+
+    def reply(text):
+        os.write(master, text.encode() + b"\n\r")
+
+    def handle(command):
+        seen.append((now(), command))
+        verb = command[1:3]
+        query = "?" in command
+        if verb in state and not query and len(command) == 7:
+            state[verb] = int(command[4:6])
+        if verb == "PG" and query or verb == "QU" or verb == "RS" and query:
+            reply("%s=%02d" % (verb, state[verb]))
+        elif verb == "SL":
+            reply("SL=B")
+        elif verb in ("ST", "OU", "SH"):
+            reply(verb + "=" + command[4:-1])
+
+    def pump(seconds):
+        nonlocal pending
+        until = time.monotonic() + seconds
+        while time.monotonic() < until:
+            if program.poll() is not None:
+                return
+            ready, _, _ = select.select([master], [], [], 0.05)
+            if not ready:
+                continue
+            pending += os.read(master, 4096)
+            while True:
+                a = pending.find(b"!")
+                b = pending.find(b"!", a + 1) if a >= 0 else -1
+                if b < 0:
+                    pending = pending[a:] if a >= 0 else b""
+                    break
+                handle(pending[a:b + 1].decode("latin-1"))
+                pending = pending[b + 1:]
+
+    def wait_for(what, test):
+        until = time.monotonic() + DEADLINE
+        while time.monotonic() < until and program.poll() is None:
+            if test():
+                events[what] = now()
+                return True
+            pump(0.1)
+        return False
+
+    def commands():
+        return [c for _, c in seen]
+
+    def log_lines(name):
+        try:
+            with open(os.path.join(root, "KestraneLogs", name), encoding="latin-1") as f:
+                return f.read().splitlines()
+        except OSError:
+            return []
+
+    def plain_log():
+        return log_lines("PCPlainLog.kst")
+
+    checks = []
+    checks.append(("probe", wait_for("probe", lambda: "!PG ?!" in commands())))
+    checks.append(("link start", wait_for("link start", lambda: "!RS 00!" in commands())))
+    checks.append(("two polls after the link start",
+                   wait_for("polls", lambda: commands().count("!PG ?!") >= 3)))
+    plays_before = sum("played in play list" in line for line in plain_log())
+    reply("CL=702")  # bank 7, input 2: go to next
+    events["closure 72"] = now()
+    checks.append(("closure 72 played the next event",
+                   wait_for("next played", lambda: sum("played in play list" in line
+                                                       for line in plain_log()) > plays_before)))
+    reply("CL=720")  # bank 7, input 6
+    events["closure 76"] = now()
+    with open(os.path.join(root, "RemoteComCommands", "!QU 05!"), "w") as f:
+        f.write("\r\n")
+    checks.append(("remote command file", wait_for("remote", lambda: "!QU 05!" in commands())))
+    pump(1.0)
+    program.send_signal(signal.SIGTERM)
+    try:
+        program.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        program.kill()
+    checks.append(("program ended", program.returncode is not None))
+
+    startup = []
+    try:
+        with open(os.path.join(setup, "Kestrane Startup Log.txt"), encoding="latin-1") as f:
+            startup = f.read().splitlines()
+    except OSError:
+        pass
+    checks.append(("start-up log port line",
+                   "COMPORT OPEN: and talking to Corvex on port 3" in startup))
+    checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
+                   "   OUT >>> !SH 0040!" in startup and "   IN  <<< PG=00" in startup and
+                   "   IN  <<< CL=702" in startup))
+    event_log = log_lines("PCLog.kst")
+    checks.append(("remote command logged", any("RemCom" in line for line in event_log)))
+    checks.append(("no loss of contact", not any("CORVEX" in line for line in event_log)))
+
+    print("== commands the unit received (seconds since the program started)")
+    for at, command in seen:
+        print("  %7.3f  %s" % (at, command))
+    print("== events")
+    for what, at in sorted(events.items(), key=lambda kv: kv[1]):
+        print("  %7.3f  %s" % (at, what))
+    print("== start-up log")
+    for line in startup:
+        print("  " + line)
+    print("== event log (PCLog.kst)")
+    for line in event_log:
+        print("  " + line)
+    print("== plays (PCPlainLog.kst)")
+    for line in plain_log():
+        print("  " + line)
+    print("== checks")
+    ok = True
+    for name, passed in checks:
+        print("  %-40s %s" % (name, "passed" if passed else "FAILED"))
+        ok = ok and passed
+    os.close(master)
+    os.close(slave)
+    if ok:
+        shutil.rmtree(tmp, ignore_errors=True)
+    else:
+        print("(data root and program output kept in %s)" % tmp)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
