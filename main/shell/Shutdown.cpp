@@ -37,7 +37,8 @@ template <typename F> void Shutdown::guarded(F&& f) {
 }
 
 void Shutdown::reports() {
-    if (!paths_.schedulingPc())
+    // Reports of a start cut short would describe an empty library over the last good ones.
+    if (!paths_.schedulingPc() && ports_.startUp.poweredUp())
         guarded([&] { ports_.reports.CreateZIPReports(); });
 }
 
@@ -66,15 +67,16 @@ void Shutdown::ShutDownInCanClose() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    const bool poweredUp = ports_.startUp.poweredUp();
+    // Said before the start-up log is saved with the close's first steps.
+    if (!poweredUp && !paths_.schedulingPc())
+        guarded([&] { startUpLog_.add("Closed before power-up had run: nothing was saved"); });
     guarded([&] { view_->closeAboutBox(); });
     ShutDownEverythingBeforeClosing();
     guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
     // A scheduling PC works on the air PC's files: it saves and logs nothing of them.
     if (paths_.schedulingPc())
         return;
-    const bool poweredUp = ports_.startUp.poweredUp();
-    if (!poweredUp)
-        guarded([&] { startUpLog_.add("Closed before power-up had run: nothing was saved"); });
     // Each of these saves only what this run loaded (a history, the rotation marks, the setup).
     guarded([&] {
         history_.SavePlayedMusicArray();

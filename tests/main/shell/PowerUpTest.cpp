@@ -735,6 +735,17 @@ TEST_F(ShutdownTest, TheCloseCallsItsPortsInOrder) {
         EXPECT_TRUE(s.text != "Saving Cart Rotation error" || s.kind == Kind::Notify);
 }
 
+TEST_F(ShutdownTest, ACloseBeforePowerUpWritesNoReportsAndLeavesTheCartWall) {
+    answeredPc();
+    ShellRig rig(temp);
+    rig.shutdown.closeWithoutQuestion();
+    EXPECT_TRUE(rig.shutdown.shutDown());
+    EXPECT_TRUE(rig.callsOf({"CreateZIPReports", "SaveButtonInfo"}).empty());
+    EXPECT_EQ(rig.callsOf({"stopMainWindowTimers", "hidePhoneRecorder"}),
+              (std::vector<std::string>{"stopMainWindowTimers", "hidePhoneRecorder"}));
+    EXPECT_TRUE(rig.log.entries.empty()) << "no close of a program whose opening was not logged";
+}
+
 TEST_F(ShutdownTest, ASchedulingPcWritesNoReportsAndSavesNothingOfTheAirPc) {
     answeredPc();
     ShellRig rig(temp, "Sched");
@@ -846,8 +857,10 @@ TEST_F(ShutdownTest, ACloseBeforePowerUpLeavesEveryStoredFileAsItWas) {
     EXPECT_EQ(storedFiles(setup()), before);
     EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "closed").empty());
     EXPECT_TRUE(p.dialogs.shown.empty());
-    EXPECT_TRUE(contains(p.program->startUpLog->lines(),
-                         "Closed before power-up had run: nothing was saved"));
+    EXPECT_NE(platform::readFile(setup() / "Kestrane Startup Log.txt")
+                  .value_or("")
+                  .find("Closed before power-up had run: nothing was saved"),
+              std::string::npos);
 }
 
 // After power-up and before the first library scan the rotation marks are not loaded yet, and
