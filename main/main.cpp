@@ -12,13 +12,71 @@
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 using kestrane::shell::MainWindow;
 using kestrane::shell::MainWindowCreation;
 using kestrane::shell::ProgramWindows;
 using kestrane::shell::StationProgram;
 
+namespace {
+
+// A termination request from the system closes the station the orderly way, without the exit
+// question, and ends the process. The close runs only from the program's own event loop: a
+// request that comes while a box waits for an answer (the window's creation, an operator's
+// question) closes that box unanswered first, so the work that asked goes on to its end
+// instead of resuming after the close and writing behind it.
+class OrderlyClose {
+public:
+    OrderlyClose(StationProgram& program, MainWindow& window)
+        : program_(program), window_(window) {}
+
+    void request() {
+        if (requested_)
+            return;
+        requested_ = true;
+        step();
+    }
+    // The program's own event loop is about to run.
+    void loopStarts() { loopRunning_ = true; }
+
+private:
+    void step() {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+            else
+                box->close();
+            again();
+            return;
+        }
+        if (!loopRunning_) {
+            again();
+            return;
+        }
+        program_.terminate();
+        window_.close();
+        QApplication::quit();
+    }
+    // Timers fire only in an event loop: the next step comes once the box's loop has returned.
+    void again() {
+        QTimer::singleShot(20, [this] { step(); });
+    }
+
+    StationProgram& program_;
+    MainWindow& window_;
+    bool requested_ = false;
+    bool loopRunning_ = false;
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // First of all: from here a SIGTERM waits for the orderly close instead of killing the
+    // process half way through its start.
+    platform::TerminationSignal termination;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrane-Ombrix");
     QApplication::setApplicationDisplayName("Kestrane-X");
@@ -37,6 +95,8 @@ int main(int argc, char* argv[]) {
     StationProgram::Services services{clock, timers, dialogs, pc, locks, registry};
     services.audio = platform::audio::audioSelectionFromEnvironment();
     StationProgram program(services);
+    OrderlyClose close(program, window);
+    termination.listen([&close] { close.request(); });
     program.creation().attachView(window);
     if (program.start() == MainWindowCreation::Outcome::EndProcess)
         return 0;
@@ -50,13 +110,8 @@ int main(int argc, char* argv[]) {
     ProgramWindows windows(window, program);
 
     window.closeQuery = [&program] { return program.closeQuery(); };
-    // A termination request closes the station the orderly way, without the exit question.
-    platform::TerminationSignal termination([&program, &window] {
-        program.terminate();
-        window.close();
-        QApplication::quit();
-    });
 
     window.show();
+    close.loopStarts();
     return app.exec();
 }

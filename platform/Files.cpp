@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,40 @@ bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* erro
     return true;
 }
 
+bool isAtomicWriteTemporary(std::string_view name) {
+    constexpr std::string_view kTmp = ".tmp";
+    constexpr std::size_t kRandom = 6; // mkstemp's XXXXXX
+    if (name.size() < 1 + 1 + kTmp.size() + kRandom || name.front() != '.')
+        return false;
+    const std::string_view tail = name.substr(name.size() - kRandom);
+    if (!std::all_of(tail.begin(), tail.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        return false;
+    return name.substr(name.size() - kRandom - kTmp.size(), kTmp.size()) == kTmp;
+}
+
+std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
+                                                   fs::file_time_type changedBefore) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return removed;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        std::error_code fec;
+        if (!isAtomicWriteTemporary(name) || !entry.is_regular_file(fec) || entry.is_symlink(fec))
+            continue;
+        const auto changed = fs::last_write_time(entry.path(), fec);
+        if (fec || changed >= changedBefore)
+            continue;
+        if (fs::remove(entry.path(), fec))
+            removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
+}
+
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
                     std::string* error) {
     std::string bytes;
@@ -145,9 +180,15 @@ bool appendLine(const fs::path& path, std::string_view line, std::string* error)
     }
     std::string bytes(line);
     bytes += "\r\n";
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
     const bool ok = writeAll(fd, bytes);
-    if (!ok)
+    if (!ok) {
         setError(error, "cannot append to " + path.string());
+        // What did reach the file is a fragment: cut back to where the line began.
+        if (sized && ::ftruncate(fd, before.st_size) != 0)
+            setError(error, "cannot append to " + path.string() + ", and a fragment stays");
+    }
     ::close(fd);
     return ok;
 }

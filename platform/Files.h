@@ -16,8 +16,19 @@ namespace fs = std::filesystem;
 
 // Writes `bytes` to a temporary file in the same folder, flushes it to disk and renames it
 // over `path`; a crash leaves either the old or the new file, never half of one. The old
-// file's permissions are kept (with the owner's write bit set).
+// file's permissions are kept (with the owner's write bit set). The temporary file is named
+// "." + the file's name + ".tmp" + six letters or digits.
 bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// The name is one of atomicWrite's temporary files (".PCSched.kst.tmpA1b2C3").
+bool isAtomicWriteTemporary(std::string_view name);
+
+// Deletes the temporary files that atomic writes killed part way left in `folder` (not in its
+// subfolders): only names of atomicWrite's own pattern, only regular files last changed before
+// `changedBefore`, so a write another program is making right now is left alone. Returns the
+// names deleted.
+std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
+                                                   fs::file_time_type changedBefore);
 
 // Joins the lines with CR LF (each line ended) and writes them atomically.
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
@@ -34,7 +45,9 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& path);
 std::optional<std::string> readFirstLine(const fs::path& path);
 
 // Appends one line and CR LF, creating the file when it is missing. The line reaches the
-// kernel before the call returns, so a crash of the program loses nothing.
+// kernel before the call returns, so a crash of the program loses nothing. An append that
+// fails part way (a full disk) is cut off again, so the file still ends with a whole line and
+// the next line is not glued onto a fragment.
 bool appendLine(const fs::path& path, std::string_view line, std::string* error = nullptr);
 
 // Renames without replacing: an existing `to` is a failure (on every file system).

@@ -25,22 +25,35 @@ extern "C" void onTerminationSignal(int) {
 
 } // namespace
 
-TerminationSignal::TerminationSignal(std::function<void()> onRequest)
-    : onRequest_(std::move(onRequest)) {
+TerminationSignal::TerminationSignal() {
     if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    notifier_ = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readPending(); });
-
     struct sigaction sa {};
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     installed_ =
         ::sigaction(SIGTERM, &sa, &gOldTerm) == 0 && ::sigaction(SIGINT, &sa, &gOldInt) == 0;
+    if (!installed_) {
+        ::sigaction(SIGTERM, &gOldTerm, nullptr);
+        ::sigaction(SIGINT, &gOldInt, nullptr);
+        ::close(gPipe[0]);
+        ::close(gPipe[1]);
+        gPipe[0] = gPipe[1] = -1;
+    }
+}
+
+void TerminationSignal::listen(std::function<void()> onRequest) {
+    onRequest_ = std::move(onRequest);
+    if (!installed_ || notifier_)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readPending(); });
 }
 
 TerminationSignal::~TerminationSignal() {
+    if (!installed_)
+        return; // another instance, or nothing was installed
     ::sigaction(SIGTERM, &gOldTerm, nullptr);
     ::sigaction(SIGINT, &gOldInt, nullptr);
     notifier_.reset();

@@ -9,13 +9,19 @@ namespace platform {
 
 // A SIGTERM or SIGINT from the system (a service manager stopping the station, an operator's
 // `kill`) handed to the GUI thread's event loop: the signal handler only writes one byte to a
-// pipe, and the event loop calls `onRequest` when that byte arrives, so the orderly close runs
-// in ordinary program context. One instance per process; it restores the previous handlers
-// when destroyed.
+// pipe, and the event loop calls the listener when that byte arrives, so the orderly close runs
+// in ordinary program context. The handlers are installed when the object is made, first thing
+// in the program, so that a request during the start is held rather than killing the process
+// half way; the listener comes once the application object exists. One instance per process;
+// it restores the previous handlers when destroyed.
 class TerminationSignal {
 public:
-    explicit TerminationSignal(std::function<void()> onRequest);
+    TerminationSignal();
     ~TerminationSignal();
+
+    // From now on the event loop calls `onRequest` for the requests; one that came before is
+    // delivered at the loop's first turn. Needs the application object.
+    void listen(std::function<void()> onRequest);
     TerminationSignal(const TerminationSignal&) = delete;
     TerminationSignal& operator=(const TerminationSignal&) = delete;
 

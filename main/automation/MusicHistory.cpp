@@ -38,59 +38,68 @@ MusicHistory::MusicHistory(fs::path setupFolder, links::EventLog& log)
       playedSeparationLog(kMusicHistorySize), scheduledSeparationLog(kMusicHistorySize),
       setupFolder_(std::move(setupFolder)), log_(log) {}
 
-void MusicHistory::load(std::vector<std::string>& list, const char* file) {
-    list.assign(kMusicHistorySize, std::string());
-    const fs::path path = setupFolder_ / file;
+void MusicHistory::load(Stored& stored) {
+    stored.list.assign(kMusicHistorySize, std::string());
+    const fs::path path = setupFolder_ / stored.file;
     std::error_code ec;
-    if (!fs::exists(path, ec))
+    if (!fs::exists(path, ec)) {
+        stored.loaded = !ec; // nothing stored yet: nothing a save could lose
         return;
+    }
     const auto lines = platform::readTextLines(path);
     if (!lines) {
+        stored.loaded = false;
         log_.UpdateEventLog("X", "MUSICHST", "Music history not read", "",
-                            std::string(file) + " could not be read; its history starts empty");
+                            std::string(stored.file) +
+                                " could not be read; its history starts empty and the file is "
+                                "kept as it is");
         return;
     }
     const std::size_t n = std::min(lines->size(), kMusicHistorySize);
     for (std::size_t i = 0; i < n; ++i)
-        list[i] = (*lines)[i];
+        stored.list[i] = (*lines)[i];
+    stored.loaded = true;
 }
 
-bool MusicHistory::save(const std::vector<std::string>& list, const char* file) {
+bool MusicHistory::save(const Stored& stored) {
+    if (!stored.loaded)
+        return true; // nothing of the file was loaded: the stored file stays as it is
     // Always the full count: a short list (it cannot be, but a caller might resize it) is
     // padded with empty entries, a long one cut, so the file keeps its 1000 lines.
+    const auto& list = stored.list;
     std::vector<std::string> lines(
         list.begin(),
         list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), kMusicHistorySize)));
     lines.resize(kMusicHistorySize);
-    const fs::path path = setupFolder_ / file;
+    const fs::path path = setupFolder_ / stored.file;
     platform::clearReadOnly(path);
     std::string error;
     if (platform::writeTextLines(path, lines, &error))
         return true;
     log_.UpdateEventLog("X", "MUSICHST", "Music history not saved", "",
-                        std::string(file) + " could not be written: " + error);
+                        std::string(stored.file) + " could not be written: " + error);
     return false;
 }
 
 void MusicHistory::LoadPlayedMusicArray() {
-    load(playedMusicHistory, kPlayedMusicFile);
-    load(playedSeparationLog, kPlayedSeparationFile);
+    load(played_);
+    load(playedSeparation_);
 }
 
 void MusicHistory::LoadScheduledMusicArray() {
-    load(scheduledMusicHistory, kScheduledMusicFile);
-    load(scheduledSeparationLog, kScheduledSeparationFile);
+    load(scheduled_);
+    load(scheduledSeparation_);
 }
 
 bool MusicHistory::SavePlayedMusicArray() {
-    const bool a = save(playedMusicHistory, kPlayedMusicFile);
-    const bool b = save(playedSeparationLog, kPlayedSeparationFile);
+    const bool a = save(played_);
+    const bool b = save(playedSeparation_);
     return a && b;
 }
 
 bool MusicHistory::SaveScheduledMusicArray() {
-    const bool a = save(scheduledMusicHistory, kScheduledMusicFile);
-    const bool b = save(scheduledSeparationLog, kScheduledSeparationFile);
+    const bool a = save(scheduled_);
+    const bool b = save(scheduledSeparation_);
     return a && b;
 }
 

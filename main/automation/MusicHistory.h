@@ -36,6 +36,8 @@ void pushNewest(std::vector<std::string>& list, std::string entry);
 class MusicHistory {
 public:
     MusicHistory(fs::path setupFolder, links::EventLog& log);
+    MusicHistory(const MusicHistory&) = delete;
+    MusicHistory& operator=(const MusicHistory&) = delete;
 
     std::vector<std::string> playedMusicHistory;
     std::vector<std::string> scheduledMusicHistory;
@@ -49,7 +51,9 @@ public:
 
     // Write all 1000 entries of the history and of its separation log, each file replaced
     // atomically. A file that cannot be written is logged and the next is still written.
-    // False when any file failed.
+    // False when any file failed. A file is written only once this run has loaded it (or
+    // found it missing): a save before the load, or after a load that could not read the
+    // file, would put empty entries over the stored history.
     bool SavePlayedMusicArray();
     bool SaveScheduledMusicArray();
 
@@ -60,11 +64,21 @@ public:
     const fs::path& setupFolder() const { return setupFolder_; }
 
 private:
-    void load(std::vector<std::string>& list, const char* file);
-    bool save(const std::vector<std::string>& list, const char* file);
+    // The file's entries, and whether it may be written (it was read, or found missing).
+    struct Stored {
+        std::vector<std::string>& list;
+        const char* file;
+        bool loaded = false;
+    };
+    void load(Stored& stored);
+    bool save(const Stored& stored);
 
     fs::path setupFolder_;
     links::EventLog& log_;
+    Stored played_{playedMusicHistory, kPlayedMusicFile};
+    Stored playedSeparation_{playedSeparationLog, kPlayedSeparationFile};
+    Stored scheduled_{scheduledMusicHistory, kScheduledMusicFile};
+    Stored scheduledSeparation_{scheduledSeparationLog, kScheduledSeparationFile};
 };
 
 // The separation settings of "Back to Back.txt", one integer a line in this order.

@@ -89,19 +89,45 @@ int CartRotations::Query_Rotation(std::string_view cart) {
 }
 
 bool CartRotations::SaveRotationstoDisk() {
+    if (!loaded_)
+        return true;
     std::vector<std::string> lines;
     for (int i = 1; i <= directory_.LibrarySize(); ++i)
         if (directory_[i].Flag == "1")
             lines.push_back(directory_[i].Cart.str());
     platform::clearReadOnly(rotationFile_);
-    return platform::writeTextLines(rotationFile_, lines);
+    std::string error;
+    if (platform::writeTextLines(rotationFile_, lines, &error))
+        return true;
+    log_.UpdateEventLog("X", "ROTATION", "Rotations not saved", "",
+                        "CartRotations.txt could not be written: " + error);
+    return false;
 }
 
 bool CartRotations::LoadRotationsFromDisk() {
-    const auto lines = platform::readTextLines(rotationFile_);
-    if (!lines)
+    std::error_code ec;
+    const bool present = std::filesystem::exists(rotationFile_, ec);
+    const auto lines = present ? platform::readTextLines(rotationFile_) : std::nullopt;
+    if (!lines) {
+        // Missing: no marks stored, nothing a save could lose. Unreadable: kept as it is.
+        if (!present && !ec)
+            loaded_ = true;
+        else if (!loaded_)
+            log_.UpdateEventLog("X", "ROTATION", "Rotations not read", "",
+                                "CartRotations.txt could not be read; it is kept as it is");
         return false;
+    }
     const int count = directory_.DirectoryCount;
+    // Marks read into a directory of no audio files (a library folder that was not there) are
+    // no marks: the file is kept until a directory holds carts.
+    bool names = false;
+    for (const std::string& line : *lines)
+        names = names || !trimUpper(line).empty();
+    bool carts = false;
+    for (int i = 1; i <= count && directory_.validIndex(i) && !carts; ++i)
+        carts = !directory_[i].Path.empty();
+    if (carts || !names)
+        loaded_ = true;
     int start = 1;
     for (const std::string& line : *lines) {
         const std::string key = trimUpper(line);

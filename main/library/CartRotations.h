@@ -36,11 +36,16 @@ public:
     const std::vector<std::string>& lastQueryMembers() const { return members_; }
 
     // Writes the cart number of every marked entry, in directory order, replacing the file
-    // atomically. False when it cannot be written.
+    // atomically. False (and logged) when it cannot be written. Until a load has read the
+    // file into a loaded directory, nothing is written and true is returned: the marks in
+    // memory are not the stored ones yet (a close during the start, before the first library
+    // scan, or a library folder that was missing at the scan).
     bool SaveRotationstoDisk();
     // Marks the entries the file names (walking forward from the last match). False when the
     // file is missing or unreadable; the marks already set stay.
     bool LoadRotationsFromDisk();
+    // A load has taken the stored marks over; from now on a save writes them.
+    bool rotationsLoaded() const { return loaded_; }
     // Before a member is deleted: the preceding member of the same rotation takes the mark, so
     // the next query plays the member that followed the deleted one.
     void SetLastCartRotationAfterDeleteFile(const DirectoryInfo& deleted);
@@ -57,6 +62,7 @@ private:
     RandomSource& random_;
     std::filesystem::path rotationFile_;
     std::vector<std::string> members_;
+    bool loaded_ = false;
     LibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
 };

@@ -135,7 +135,10 @@ bool EventLogService::append(const fs::path& file, std::string_view line) {
     error.clear();
     if (platform::appendLine(file, line, &error))
         return true;
-    fault(error.empty() ? "cannot append to " + file.string() : error);
+    // The line itself goes with the fault, so what a full disk kept from the file still
+    // reaches the system's log.
+    fault((error.empty() ? "cannot append to " + file.string() : error) +
+          "; the line: " + std::string(line));
     return false;
 }
 

@@ -47,6 +47,16 @@ SchedRecord readSchedRecord(std::span<const char, SchedRecord::kSize> in) {
     return record;
 }
 
+bool schedRecordIntact(std::span<const char, SchedRecord::kSize> in) {
+    bool intact = true;
+    const SchedRecord layout;
+    forEachSchedField(layout, [&](std::size_t offset, const auto& field) {
+        constexpr std::size_t width = std::remove_cvref_t<decltype(field)>::capacity;
+        intact = intact && static_cast<unsigned char>(in[offset]) <= width;
+    });
+    return intact;
+}
+
 std::optional<SlotPosition> slotPosition(int slot) {
     if (slot < 1 || slot > kWeekEventSlots)
         return std::nullopt;

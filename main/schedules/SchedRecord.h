@@ -113,6 +113,9 @@ void writeSchedRecord(const SchedRecord& record, std::span<char, SchedRecord::kS
 // Reads 239 bytes. A length byte above the field's width counts as the width; text that is not
 // UTF-8 comes from an older installation and is taken as Windows-1252.
 SchedRecord readSchedRecord(std::span<const char, SchedRecord::kSize> in);
+// The 239 bytes are a record as writeSchedRecord leaves one: no length byte is above its
+// field's width. A record that is not has been damaged (or is no record at all).
+bool schedRecordIntact(std::span<const char, SchedRecord::kSize> in);
 
 // Slot arithmetic of the week. Day 1 = Sunday .. 7 = Saturday, hour 0..23, position n 1..100.
 inline constexpr int kSchedDays = 7;

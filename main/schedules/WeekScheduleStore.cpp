@@ -19,6 +19,10 @@ constexpr const char* kLoadFailedMessage =
 constexpr const char* kSaveFailedMessage =
     "MESSAGE\n\r\n\rFile in use! File can NOT be saved!\n\rWait ten seconds and try to Save "
     "again.\n\r\n\r";
+constexpr const char* kDamagedMessage =
+    "MESSAGE\n\r\n\rThe week schedule PCSched.kst is damaged and was not loaded.\n\r"
+    "The station starts with a blank week; the damaged file is left as it is.\n\r"
+    "Restore a week from the 'KestraneSchdl\\PCSched Backups' folder.\n\r\n\r";
 constexpr const char* kDeleteFailedMessage =
     "ERROR: unable to auto-delete Schedule backup files in 'KestraneSchdl\\PCSched Backups' "
     "folder.";
@@ -76,7 +80,12 @@ void WeekScheduleStore::runCompaction(WeekSchedule& week) {
     compaction_.compact(week);
 }
 
-std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week) {
+std::string damagedCopyName(const fs::path& schedFile, const platform::CivilTime& t) {
+    return schedFile.filename().string() + ".damaged-" +
+           dateTextForFileName(scheduleDateTimeText(t));
+}
+
+std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week, Caller caller) {
     std::error_code ec;
     std::uint8_t result = 0;
     if (!fs::exists(schedFilePath_, ec)) {
@@ -88,6 +97,14 @@ std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week) {
         if (fs::is_regular_file(schedFilePath_, ec))
             bytes = platform::readFile(schedFilePath_);
         std::size_t complete = bytes ? bytes->size() / SchedRecord::kSize : 0;
+        complete = std::min(complete, static_cast<std::size_t>(kWeekSlots));
+        // Records up to the first one that no save can have written.
+        for (std::size_t k = 0; k < complete; ++k) {
+            if (!schedRecordIntact(recordAt(*bytes, k))) {
+                complete = k;
+                break;
+            }
+        }
         if (bytes && complete >= static_cast<std::size_t>(kWeekSlots)) {
             // Read into a week of its own; the one in use is replaced only by a whole week.
             WeekSchedule loaded;
@@ -102,17 +119,55 @@ std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week) {
             result = 1;
             fileEventCount_.reset();
             const std::size_t failedRecord = complete + 1;
-            if (!autoHourLoadRunning)
+            if (caller == Caller::StartUp)
+                dialogs_.notify(kDamagedMessage);
+            else if (!autoHourLoadRunning)
                 dialogs_.message(kLoadFailedMessage);
             log_.UpdateEventLog("X", "Error", "Sched LOAD (1): " + std::to_string(failedRecord), "",
                                 "Error loading PCSched.kst file from disk");
+            if (caller == Caller::StartUp)
+                keepDamagedCopy(bytes);
         }
     }
     runCompaction(week);
     return result;
 }
 
-std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week) {
+void WeekScheduleStore::keepDamagedCopy(const std::optional<std::string>& bytes) {
+    const fs::path folder = schedFilePath_.parent_path();
+    const std::string prefix = schedFilePath_.filename().string() + ".damaged-";
+    if (!bytes) {
+        log_.UpdateEventLog("X", "PCSCHED", "Sched damaged", "",
+                            schedFilePath_.filename().string() +
+                                " cannot be read; it is left as it is and the station starts "
+                                "with a blank week");
+        return;
+    }
+    // The same damage seen again (the next start, the same file) is not copied a second time.
+    for (const auto& name : platform::listRegularFiles(folder)) {
+        if (name.rfind(prefix, 0) == 0 && platform::readFile(folder / name) == bytes) {
+            log_.UpdateEventLog("X", "PCSCHED", "Sched damaged", "",
+                                schedFilePath_.filename().string() +
+                                    " is damaged; it is left as it is, its copy is \"" + name +
+                                    "\", and the station starts with a blank week");
+            return;
+        }
+    }
+    const std::string name = damagedCopyName(schedFilePath_, clock_.localTime());
+    std::string error;
+    if (platform::atomicWrite(folder / name, *bytes, &error))
+        log_.UpdateEventLog("X", "PCSCHED", "Sched damaged", "",
+                            schedFilePath_.filename().string() +
+                                " is damaged; it is left as it is, a copy is kept as \"" + name +
+                                "\", and the station starts with a blank week");
+    else
+        log_.UpdateEventLog("X", "PCSCHED", "Sched damaged", "",
+                            schedFilePath_.filename().string() +
+                                " is damaged and left as it is; no copy could be made (" + error +
+                                "); the station starts with a blank week");
+}
+
+std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week, Caller caller) {
     const int count = week.eventCount();
     // An emptied week is not written over one that held more than a few hours of events: the
     // last save's count and what the file is known to hold both count.
@@ -145,7 +200,10 @@ std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week) {
     // The new week goes to a temporary file that replaces the old one only when complete: a
     // crash or a full disk never leaves half a week.
     if (!platform::atomicWrite(schedFilePath_, bytes, &error)) {
-        dialogs_.message(kSaveFailedMessage);
+        if (caller == Caller::StartUp)
+            dialogs_.notify(kSaveFailedMessage);
+        else
+            dialogs_.message(kSaveFailedMessage);
         log_.UpdateEventLog("X", "Error", "Sched SAVE: 1", "",
                             "Error: the PCSched.kst file can not be saved to file. Wait and try "
                             "again");

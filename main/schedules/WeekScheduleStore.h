@@ -59,6 +59,12 @@ public:
 // and the reading of one hour straight from the file.
 class WeekScheduleStore {
 public:
+    // Who asked for a load or save decides how a failure is shown. The operator gets a box that
+    // waits for the OK. At the start no operator waits: the failure is shown without a box that
+    // holds the start up, and a week file that cannot be loaded is copied aside
+    // ("PCSched.kst.damaged-<date and time>") before anything else can happen to it.
+    enum class Caller { Operator, StartUp };
+
     // `compaction` runs after every load and (unless "DoNotClearBlankLines.txt" exists) before
     // every save (`CompactScheduleHours`).
     WeekScheduleStore(fs::path dataRoot, WeekCompaction& compaction, links::EventLog& log,
@@ -72,10 +78,11 @@ public:
     // Reads the whole file into `week`; 0 on success or when the file does not exist (the week
     // is kept then), 1 when the file could not be read in full. The file is read into a
     // separate week first: a failed read leaves `week` exactly as it was.
-    std::uint8_t LoadKN4Sched(WeekSchedule& week);
+    // A file shorter than a week, or holding a record that no save writes, is not loaded.
+    std::uint8_t LoadKN4Sched(WeekSchedule& week, Caller caller = Caller::Operator);
     // Backs up the file and writes `week` to it; 1 when the write failed, else 0 (also when the
     // empty-week guard kept the file).
-    std::uint8_t SaveKN4Sched(WeekSchedule& week);
+    std::uint8_t SaveKN4Sched(WeekSchedule& week, Caller caller = Caller::Operator);
 
     // Blanks `buffer` and reads the 100 records of (day, hour) from the data root's schedule
     // file. What cannot be read stays blank; failures are not reported.
@@ -91,6 +98,7 @@ public:
     bool autoHourLoadRunning = false;
 
 private:
+    void keepDamagedCopy(const std::optional<std::string>& bytes);
     void makeBackup();
     void pruneBackups(const fs::path& folder);
     void runCompaction(WeekSchedule& week);
@@ -107,6 +115,10 @@ private:
     // after a failed load of an existing file (the file then counts as full).
     std::optional<int> fileEventCount_ = 0;
 };
+
+// The name of the copy a damaged week file "<name>" is kept under when the start could not
+// load it: "<name>.damaged-<date-time>".
+std::string damagedCopyName(const fs::path& schedFile, const platform::CivilTime& t);
 
 // What the week-selection panel shows: this week's Sunday and the five following, and for each
 // of the five following weeks whether its schedule file exists (yellow) or not (aqua).

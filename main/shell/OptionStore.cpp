@@ -548,15 +548,18 @@ bool OptionStore::writeSetupPassword(const SetupPassword& password) {
     platform::clearReadOnly(path);
     // The file is made owner-only before the hash goes in, and the atomic write keeps that.
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        if (!platform::writeMarker(path))
-            return false;
-    }
+    const bool existed = fs::exists(path, ec);
+    if (!existed && !platform::writeMarker(path))
+        return false;
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
                     ec);
-    if (ec)
-        return false;
-    return platform::writeTextLines(path, {password.storedForm()});
+    if (!ec && platform::writeTextLines(path, {password.storedForm()}))
+        return true;
+    // A save that failed leaves the folder as it found it (a full disk has room for an empty
+    // file, not for the hash).
+    if (!existed)
+        fs::remove(path, ec);
+    return false;
 }
 
 } // namespace kestrane::shell

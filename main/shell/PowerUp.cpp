@@ -108,6 +108,7 @@ void PowerUp::PerformPowerupEvents() {
             startUpLog_.add("Creating Directories");
             CreateFolderTree(paths_);
         });
+        guarded([&] { removeUnfinishedWrites(); });
         PowerupPosition(false);
         guarded([&] { values.importAudioTime = store_.readImportAudioTime(); });
         PowerupPosition(false);
@@ -174,6 +175,7 @@ void PowerUp::PerformPowerupEvents() {
         });
         PowerupPosition(false);
         guarded([&] { automationAtStart(); });
+        poweredUp_ = true;
     }
     paths_.remotePathValid = true;
 }
@@ -268,6 +270,21 @@ void PowerUp::readPaths() {
     options_.schedFilePath = sched.string();
     options_.schedFilePathCopy = sched.string();
     weekStore_.setSchedFilePath(sched);
+}
+
+void PowerUp::removeUnfinishedWrites() {
+    // A process killed while it replaced a file leaves the temporary file of that write; the
+    // stored file itself is whole (old or new). Only this PC's own tree is cleaned: on a
+    // scheduling PC the air PC's files are the air PC's business.
+    const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
+    std::vector<fs::path> folders{treeRoot};
+    for (std::string_view folder : kFolderTree)
+        folders.push_back(treeRoot / fs::path(folder));
+    folders.push_back(treeRoot / "KestraneSchdl" / schedules::kSchedBackupFolder);
+    for (const fs::path& folder : folders)
+        for (const std::string& name : platform::removeStaleTemporaryFiles(folder, runStartedAt_))
+            startUpLog_.add("Removed the temporary file of an unfinished write: " +
+                            (folder / name).lexically_relative(treeRoot).string());
 }
 
 void PowerUp::InitFiles() {
@@ -392,13 +409,15 @@ void PowerUp::initDataFiles() {
         platform::writeMarker(setup);
         options_.jinglesFilePath = jingles.string();
     }
-    if (!isFile(sched)) {
-        platform::writeMarker(sched);
-        weekStore_.SaveKN4Sched(week_);
-    }
+    // A missing week file is written whole, with the blank week, in one atomic write: a
+    // crash never leaves an empty or half-written week behind.
+    if (!isFile(sched))
+        weekStore_.SaveKN4Sched(week_, schedules::WeekScheduleStore::Caller::StartUp);
     if (!isFile(timeRec))
         platform::writeMarker(timeRec);
-    weekStore_.LoadKN4Sched(week_);
+    // No operator waits at the start: a damaged week file is kept aside and reported without
+    // a box, and the station starts with the blank week.
+    weekStore_.LoadKN4Sched(week_, schedules::WeekScheduleStore::Caller::StartUp);
 }
 
 void PowerUp::automationAtStart() {
@@ -426,6 +445,7 @@ void PowerUp::automationAtStart() {
 }
 
 void PowerUp::soundSetUpFinished() {
+    startUpFinished_ = true;
     // A failure to delete the marker is passed over: it only tells that a start is running.
     guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
     view_->openingFinished();

@@ -182,7 +182,7 @@ extern const char* const kHelpNotFound;
 extern const char* const kImproperShutdownMessage;
 } // namespace powerupTexts
 
-class PowerUp {
+class PowerUp final : public StartUpProgress {
 public:
     PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore& store,
             SetupOptions& options, SetupFile& setupFile, links::EventLog& log,
@@ -212,6 +212,9 @@ public:
     // asked to start again (once per run).
     void StartAutomationifImproperlyShutdown();
 
+    bool poweredUp() const override { return poweredUp_; }
+    bool startUpFinished() const override { return startUpFinished_; }
+
     int powerupPosition() const { return powerupPosition_; }
     int initFilesPosition() const { return initFilesPosition_; }
     void PowerupPosition(bool reset);
@@ -222,6 +225,7 @@ private:
     void readMoreValues();
     void setPriority();
     void readPaths();
+    void removeUnfinishedWrites();
     void initDataFiles();
     void automationAtStart();
     template <typename F> void guarded(F&& f);
@@ -253,6 +257,10 @@ private:
     int specialEventPanelTicks_ = 0;
     bool automationRequested_ = false;
     bool improperShutdownOnce_ = true;
+    bool poweredUp_ = false;
+    bool startUpFinished_ = false;
+    // Files last changed before this run began cannot be writes of this run.
+    std::filesystem::file_time_type runStartedAt_ = std::filesystem::file_time_type::clock::now();
 };
 
 } // namespace kestrane::shell

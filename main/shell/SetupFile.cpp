@@ -1,6 +1,7 @@
 #include "main/shell/SetupFile.h"
 
 #include "main/library/LibrarySize.h"
+#include "main/links/EventLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -70,9 +71,11 @@ CheckState helpStateFor(int helpOption) {
     return CheckState::Grayed;
 }
 
-SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
-                     const OperatingModes& modes, const RunningState& running)
-    : store_(store), dialogs_(dialogs), options_(options), modes_(modes), running_(running) {}
+SetupFile::SetupFile(OptionStore& store, platform::Dialogs& dialogs, links::EventLog& log,
+                     SetupOptions& options, const OperatingModes& modes,
+                     const RunningState& running)
+    : store_(store), dialogs_(dialogs), log_(log), options_(options), modes_(modes),
+      running_(running) {}
 
 bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     const fs::path file = path();
@@ -93,14 +96,21 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     number[2] = 2;
     number[10] = 2;
     text[27] = kDefaultLibraryText;
-    // The file ending early, or a number line that holds no number, ends the reading: the
-    // lines before keep what was read, the others their defaults.
+    // The file ending early leaves the lines after its end at their defaults. A number line
+    // that holds no number keeps its own default and is logged; the lines after it are read
+    // all the same, so one damaged line does not cost the station ID and the colours.
     for (int line = 1; line <= kLineCount && line <= static_cast<int>(lines->size()); ++line) {
         const std::string& value = (*lines)[static_cast<std::size_t>(line - 1)];
         if (isNumberLine(line)) {
             const auto n = platform::parseWholeNumber(value);
-            if (!n)
-                break;
+            if (!n) {
+                log_.UpdateEventLog(
+                    "X", "SETUP", "Setup line " + std::to_string(line) + " damaged", "",
+                    "KestraneSetup.kst line " + std::to_string(line) + " holds \"" + value +
+                        "\" where a number belongs; its default " +
+                        std::to_string(number[static_cast<std::size_t>(line)]) + " is used");
+                continue;
+            }
             number[static_cast<std::size_t>(line)] = *n;
         } else {
             text[static_cast<std::size_t>(line)] = value;
@@ -251,25 +261,38 @@ std::vector<std::string> SetupFile::setupLines() const {
     };
 }
 
+bool SetupFile::writeOptionFile(OptionFile id, const std::vector<std::string>& lines) {
+    if (store_.writeLines(id, lines))
+        return true;
+    log_.UpdateEventLog("X", "SETUP", "Option file not saved", "",
+                        std::string(OptionStore::entry(id).name) +
+                            " could not be written; the stored file is kept");
+    return false;
+}
+
 void SetupFile::saveOptionFiles() {
     auto& o = options_;
-    // Each file on its own: one that cannot be written is skipped and the others go on.
-    store_.writeLines(OptionFile::ComportTwo, {o.portbox2, o.baudbox2});
+    // Each file on its own: one that cannot be written is logged and the others go on.
+    writeOptionFile(OptionFile::ComportTwo, {o.portbox2, o.baudbox2});
 
     o.fullServiceSatChannels = OptionStore::limitSatChannels(o.fulllogicbox);
     o.fulllogicbox = std::to_string(o.fullServiceSatChannels);
-    store_.writeValue(OptionFile::FullServiceSatChannels, o.fulllogicbox);
+    writeOptionFile(OptionFile::FullServiceSatChannels, {o.fulllogicbox});
 
     o.callLetters = platform::trim(o.callletterbox);
-    store_.writeValue(OptionFile::CallLetters, o.callLetters);
-    store_.writeValue(OptionFile::DefaultVolume, o.defaultVolume);
-    store_.writeValue(OptionFile::PathToLibrary, o.libraryDir);
+    writeOptionFile(OptionFile::CallLetters, {o.callLetters});
+    writeOptionFile(OptionFile::DefaultVolume, {o.defaultVolume});
+    writeOptionFile(OptionFile::PathToLibrary, {o.libraryDir});
 
     const auto trec = platform::parseWholeNumber(o.trecwindowsizebox);
     o.trecwindowsizebox = trec ? std::to_string(*trec) : "1800";
-    store_.writeValue(OptionFile::TRecWindow, o.trecwindowsizebox);
+    writeOptionFile(OptionFile::TRecWindow, {o.trecwindowsizebox});
 
-    if (store_.writeSetupPassword(o.setupPassword) && o.setupPassword.needsRewrite())
+    if (!store_.writeSetupPassword(o.setupPassword))
+        log_.UpdateEventLog("X", "SETUP", "Option file not saved", "",
+                            std::string(OptionStore::entry(OptionFile::SetupPassword).name) +
+                                " could not be written; the stored file is kept");
+    else if (o.setupPassword.needsRewrite())
         o.setupPassword = store_.readSetupPassword();
 
     // The timed-record window as its users will read it.
@@ -281,22 +304,29 @@ void SetupFile::saveOptionFiles() {
         o.trecWindow = 1800;
     }
 
-    store_.writeLines(OptionFile::DockSourceTitles, o.namelistbox);
+    writeOptionFile(OptionFile::DockSourceTitles, o.namelistbox);
     for (std::size_t i = 0; i < 8 && i < o.namelistbox.size(); ++i)
         o.sourceTitles[i + 1] = o.namelistbox[i];
-    store_.writeLines(OptionFile::JockNames, o.jocknamebox);
+    writeOptionFile(OptionFile::JockNames, o.jocknamebox);
     for (std::size_t i = 0; i < 20 && i < o.jocknamebox.size(); ++i)
         o.jockNameTable[i + 1] = o.jocknamebox[i];
 }
 
-bool SetupFile::SaveSetupInfo() {
+bool SetupFile::SaveSetupInfo(Caller caller) {
     if (!setupLoaded_)
         return false;
     saveOptionFiles();
     const fs::path file = path();
     platform::clearReadOnly(file);
-    if (!platform::writeTextLines(file, setupLines())) {
-        dialogs_.message("Error saving Setup assignments.");
+    std::string error;
+    if (!platform::writeTextLines(file, setupLines(), &error)) {
+        log_.UpdateEventLog("X", "SETUP", "Setup not saved", "",
+                            "KestraneSetup.kst could not be written (" + error +
+                                "); the stored file is kept");
+        if (caller == Caller::Close)
+            dialogs_.notify("Error saving Setup assignments.");
+        else
+            dialogs_.message("Error saving Setup assignments.");
         return false;
     }
     return true;

@@ -13,6 +13,9 @@
 namespace platform {
 class Dialogs;
 }
+namespace kestrane::links {
+class EventLog;
+}
 
 namespace kestrane::shell {
 
@@ -123,10 +126,16 @@ public:
 // audio production editor, which takes line 27 as its audio folder). Loads it once at
 // power-up, saves it with its option files when the setup screen closes and at shutdown, and
 // rewrites its last two lines for the cart wall. Nothing is saved in a run whose load did not
-// finish, so a defective start never overwrites the stored setup.
+// finish, so a defective start never overwrites the stored setup. A damaged line costs only
+// itself: it takes its default, is logged, and the lines after it are still read.
 class SetupFile {
 public:
     static constexpr int kLineCount = 34;
+
+    // Who asked for a save decides how a failure is shown: the operator closing the setup
+    // screen gets a box that waits for the OK; the program's own close shows it without
+    // waiting, so that a full disk or a read-only folder cannot hold the close up.
+    enum class Caller { Operator, Close };
 
     // What the load needs to know of the PC.
     struct LoadContext {
@@ -134,9 +143,10 @@ public:
         int screenWidth = 1024;    // pixels
     };
 
-    // `modes` and `automation`: the console mode and the automation mode a save writes.
-    SetupFile(OptionStore& store, platform::Dialogs& dialogs, SetupOptions& options,
-              const OperatingModes& modes, const RunningState& running);
+    // `modes` and `running`: the console mode, the automation mode and the engine window a save
+    // writes; `log` hears of damaged lines and of files a save could not write.
+    SetupFile(OptionStore& store, platform::Dialogs& dialogs, links::EventLog& log,
+              SetupOptions& options, const OperatingModes& modes, const RunningState& running);
 
     void attachView(SetupFileView& view) { view_ = &view; }
 
@@ -147,8 +157,9 @@ public:
     // missing file is reported and leaves the run unable to save. True when loaded.
     bool LoadSetupInfo(const LoadContext& context);
     // SaveSetupInfo: writes the option files, then the setup file. Does nothing unless a load
-    // finished in this run. True when the setup file was written.
-    bool SaveSetupInfo();
+    // finished in this run. True when the setup file was written; each file that could not be
+    // written is logged.
+    bool SaveSetupInfo(Caller caller = Caller::Operator);
 
     // The 34 lines a save writes, from the present options.
     std::vector<std::string> setupLines() const;
@@ -162,9 +173,11 @@ public:
 private:
     void chooseLibraryFolder(const std::string& line27, const LoadContext& context);
     void saveOptionFiles();
+    bool writeOptionFile(OptionFile id, const std::vector<std::string>& lines);
 
     OptionStore& store_;
     platform::Dialogs& dialogs_;
+    links::EventLog& log_;
     SetupOptions& options_;
     const OperatingModes& modes_;
     const RunningState& running_;

@@ -46,6 +46,20 @@ public:
     virtual std::vector<std::string> decodedLines() const = 0;
 };
 
+// How far this run's start got. The close saves and deletes only what the start has taken
+// over: a close that comes before must leave the stored files and markers of the last run as
+// they are.
+class StartUpProgress {
+public:
+    virtual ~StartUpProgress() = default;
+    // The power-up sequence has run: the files are loaded, the opening is logged and "Kestrane
+    // Is Open.txt" is this run's.
+    virtual bool poweredUp() const = 0;
+    // The start-up has handed over to the running station (after the sound set-up), having
+    // acted on an "Automation is On" left by the last run.
+    virtual bool startUpFinished() const = 0;
+};
+
 // Stand-ins until the subsystems are built.
 class NoCartWall final : public CartWallFile {
 public:

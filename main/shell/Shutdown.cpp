@@ -37,7 +37,8 @@ template <typename F> void Shutdown::guarded(F&& f) {
 }
 
 void Shutdown::reports() {
-    if (!paths_.schedulingPc())
+    // Reports of a start cut short would describe an empty library over the last good ones.
+    if (!paths_.schedulingPc() && ports_.startUp.poweredUp())
         guarded([&] { ports_.reports.CreateZIPReports(); });
 }
 
@@ -66,32 +67,42 @@ void Shutdown::ShutDownInCanClose() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    const bool poweredUp = ports_.startUp.poweredUp();
+    // Said before the start-up log is saved with the close's first steps.
+    if (!poweredUp && !paths_.schedulingPc())
+        guarded([&] { startUpLog_.add("Closed before power-up had run: nothing was saved"); });
     guarded([&] { view_->closeAboutBox(); });
     ShutDownEverythingBeforeClosing();
     guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
     // A scheduling PC works on the air PC's files: it saves and logs nothing of them.
     if (paths_.schedulingPc())
         return;
+    // Each of these saves only what this run loaded (a history, the rotation marks, the setup).
     guarded([&] {
         history_.SavePlayedMusicArray();
         history_.SaveScheduledMusicArray();
     });
     guarded([&] {
+        // The rotations log the reason themselves.
         if (!ports_.station.SaveRotationstoDisk())
-            dialogs_.message(shutdownTexts::kRotationError);
+            dialogs_.notify(shutdownTexts::kRotationError);
     });
-    guarded([&] { setupFile_.SaveSetupInfo(); });
-    guarded([&] { store_.remove(OptionFile::AutomationIsOn); });
-    guarded([&] {
-        log_.UpdateEventLog("1", "STPPC", "Close Program", "",
-                            "The Kestrane-Ombrix program was closed normally");
-    });
+    guarded([&] { setupFile_.SaveSetupInfo(SetupFile::Caller::Close); });
+    // "Automation is On" left by the last run is what the start acts on; until the start has
+    // done so, it stays for the next one.
+    if (ports_.startUp.startUpFinished())
+        guarded([&] { removeMarker(OptionFile::AutomationIsOn); });
+    // What power-up loads or writes (the cart wall, the screen shown, the open marker) and the
+    // closing line belong to a run that powered up.
+    if (!poweredUp)
+        return;
     guarded([&] { ports_.cartWall.SaveButtonInfo(); });
     guarded([&] {
         const std::string line = openingScreenLine(currentScreen);
         common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::OpeningScreen));
-        store_.writeLines(OptionFile::OpeningScreen,
-                          line.empty() ? std::vector<std::string>{} : std::vector{line});
+        if (!store_.writeLines(OptionFile::OpeningScreen,
+                               line.empty() ? std::vector<std::string>{} : std::vector{line}))
+            failed("Opening Screen could not be written");
     });
     guarded([&] {
         const fs::path cue = store_.pathOf(OptionFile::CurrentCueChannel);
@@ -102,8 +113,21 @@ void Shutdown::ShutDownInCanClose() {
             fs::remove(cue, ec);
         }
         common::SetFileReadOnlyToFalse(store_.pathOf(OptionFile::KestraneIsOpen));
-        store_.remove(OptionFile::KestraneIsOpen);
+        removeMarker(OptionFile::KestraneIsOpen);
     });
+    guarded([&] {
+        log_.UpdateEventLog("1", "STPPC", "Close Program", "",
+                            "The Kestrane-Ombrix program was closed normally");
+    });
+}
+
+void Shutdown::removeMarker(OptionFile id) {
+    if (!store_.remove(id))
+        failed(std::string(OptionStore::entry(id).name) + " could not be deleted");
+}
+
+void Shutdown::failed(const std::string& logged) {
+    log_.UpdateEventLog("X", "STPPC", "Close step failed", "", logged);
 }
 
 void Shutdown::ShutDownEverythingBeforeClosing() {

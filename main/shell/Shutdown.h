@@ -12,9 +12,16 @@
 #include <string>
 
 // The close of the main program: the operator confirms, every device, port and timer stops,
-// the state that must survive is saved, the normal close is logged and the markers that tell
-// other programs (and the next start) that the program runs are deleted. A marker that
-// survives ("Automation is On") is how the next start knows the last end was improper.
+// the state that must survive is saved, the markers that tell other programs (and the next
+// start) that the program runs are deleted and the normal close is logged, last, so that a
+// logged close always means the markers are gone. A marker that survives ("Automation is On")
+// is how the next start knows the last end was improper.
+//
+// A close may come at any moment of the start (a service manager stopping the station): it
+// saves only what this run has loaded and deletes only the markers this run has taken over, so
+// the stored files of the last run are never replaced by the empty state of a start cut short.
+// No failure of the close waits for an answer: each is logged and shown without a box that
+// holds the close up.
 namespace kestrane::shell {
 
 // What the close shows: the about box, which refuses the close while it shows. The about box
@@ -30,7 +37,8 @@ public:
 class ShutdownActions {
 public:
     virtual ~ShutdownActions() = default;
-    // The rotation flags; false when they could not be saved.
+    // The rotation flags; false when they could not be saved (nothing is written, and true is
+    // returned, while no library load has read them).
     virtual bool SaveRotationstoDisk() = 0;
     // The audio engine: its timer, the four playback inputs and files, the wave output.
     virtual void stopAudioEngine() = 0;
@@ -76,6 +84,7 @@ public:
 // The collaborators the close calls; each is required.
 struct ShutdownPorts {
     ShutdownActions& station;
+    const StartUpProgress& startUp;
     CartWallFile& cartWall;
     SerialLink& serial;
     SupportReports& reports;
@@ -138,6 +147,9 @@ public:
 private:
     template <typename F> void guarded(F&& f);
     void reports();
+    void removeMarker(OptionFile id);
+    // A step of the close that failed, logged.
+    void failed(const std::string& logged);
 
     const StartupPaths& paths_;
     OptionStore& store_;

@@ -86,12 +86,12 @@ void StationProgram::buildShell() {
     standIn("operating modes: the compile-option and test set-ups at power-up, and the console "
             "mode a setup save writes");
     standIn("process priority: high or normal priority set at power-up");
-    setupFile =
-        std::make_unique<SetupFile>(*options, dialogs, setupOptions, noOperatingModes_, running);
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},
         logCarts, logTimes, id3Reader);
     auto& log = *eventLog;
+    setupFile = std::make_unique<SetupFile>(*options, dialogs, log, setupOptions, noOperatingModes_,
+                                            running);
     startUpLog =
         std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), serialLink_);
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
@@ -118,8 +118,8 @@ void StationProgram::buildShell() {
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, noCartWall_, serialLink_, noSupportReports_, noRecorders_,
-                      noFtpTransfers_, noLibraryManager_});
+        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_,
+                      noRecorders_, noFtpTransfers_, noLibraryManager_});
 }
 
 void StationProgram::wireShell() {

@@ -93,6 +93,69 @@ TEST_F(FilesTest, AppendLineAddsCrLfLines) {
     EXPECT_EQ(readFile(f), "first\r\nsecond\r\n");
 }
 
+// A full disk lets part of a line in and then fails: the fragment is cut off again, so the
+// next line (the next start's) begins on a line of its own.
+TEST_F(FilesTest, AnAppendThatFailsPartWayLeavesTheFileAtItsLastWholeLine) {
+    const fs::path f = dir() / "PCPlainLog.kst";
+    ASSERT_TRUE(appendLine(f, "first"));
+    {
+        testsupport::FileSizeLimit fullDisk(12); // "first\r\n" and five more bytes
+        std::string error;
+        EXPECT_FALSE(appendLine(f, "a line that does not fit", &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(readFile(f), "first\r\n");
+    ASSERT_TRUE(appendLine(f, "next start"));
+    EXPECT_EQ(readFile(f), "first\r\nnext start\r\n");
+}
+
+TEST_F(FilesTest, AtomicWriteTemporaryNames) {
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {".PCSched.kst.tmpA1b2C3", true},
+        {".PlayedMusic.txt.tmpzzzzzz", true},
+        {".Opening Screen.tmp000000", true},
+        {"PCSched.kst.tmpA1b2C3", false},   // no leading dot
+        {".PCSched.kst.tmpA1b2C", false},   // five characters
+        {".PCSched.kst.tmpA1b2C3x", false}, // seven
+        {".PCSched.kst.tmpA1b-C3", false},  // not a letter or digit
+        {".tmpA1b2C3", false},              // no file name
+        {".PCSched.kst.TMPA1b2C3", false},  // not our spelling
+        {"PCSched.kst.damaged-x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAtomicWriteTemporary(c.name), c.ours) << c.name;
+}
+
+// What a write killed part way leaves is deleted; nothing else is: not another name, not a
+// folder, not a file changed after the given moment (a write going on right now).
+TEST_F(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    using namespace std::chrono_literals;
+    const auto old = fs::file_time_type::clock::now() - 10s;
+    for (const char* name : {".PlayedMusic.txt.tmpAbC123", ".KestraneSetup.kst.tmp0zZ9yY",
+                             "PlayedMusic.txt", ".hidden", "notes.tmpAbC123"}) {
+        testsupport::TempDataRoot::writeFile(dir() / name, "x");
+        fs::last_write_time(dir() / name, old);
+    }
+    fs::create_directories(dir() / ".Folder.kst.tmpAbC123");
+    fs::create_directories(dir() / "sub");
+    testsupport::TempDataRoot::writeFile(dir() / "sub" / ".Deep.txt.tmpAbC123", "x");
+    fs::last_write_time(dir() / "sub" / ".Deep.txt.tmpAbC123", old);
+    testsupport::TempDataRoot::writeFile(dir() / ".Busy.txt.tmpAbC123", "x"); // being written
+
+    const auto removed = removeStaleTemporaryFiles(dir(), fs::file_time_type::clock::now() - 5s);
+    EXPECT_EQ(removed, (std::vector<std::string>{".KestraneSetup.kst.tmp0zZ9yY",
+                                                 ".PlayedMusic.txt.tmpAbC123"}));
+    EXPECT_EQ(listRegularFiles(dir()),
+              (std::vector<std::string>{".Busy.txt.tmpAbC123", ".hidden", "PlayedMusic.txt",
+                                        "notes.tmpAbC123"}));
+    EXPECT_TRUE(fs::is_directory(dir() / ".Folder.kst.tmpAbC123"));
+    EXPECT_TRUE(fs::exists(dir() / "sub" / ".Deep.txt.tmpAbC123"));
+    EXPECT_TRUE(removeStaleTemporaryFiles(dir() / "missing", old).empty());
+}
+
 TEST_F(FilesTest, ExtensionsMatchWithoutRegardToCase) {
     EXPECT_TRUE(hasExtension("song.WAV", ".wav"));
     EXPECT_TRUE(hasExtension("song.Mp3", ".MP3"));

@@ -36,6 +36,7 @@ TEST_F(MusicHistoryTest, PlayedMusicKeepsThousandLinesAcrossRestarts) {
     {
         MusicHistory history(setup(), log);
         history.LoadPlayedMusicArray();
+        history.LoadScheduledMusicArray(); // both files missing: loaded empty
         ASSERT_EQ(history.playedMusicHistory.size(), kMusicHistorySize);
         EXPECT_EQ(history.playedMusicHistory[0], "/library/song1.wav");
         EXPECT_EQ(history.playedMusicHistory[9], "/library/song10.wav");
@@ -67,6 +68,35 @@ TEST_F(MusicHistoryTest, PlayedMusicKeepsThousandLinesAcrossRestarts) {
     EXPECT_TRUE(log.entries.empty());
 }
 
+// A close before power-up has loaded the histories, or after a load that could not read a
+// file, must not write empty entries over the stored history.
+TEST_F(MusicHistoryTest, OnlyWhatWasLoadedIsSaved) {
+    const std::string stored = "/library/kept.wav\r\n";
+    testsupport::TempDataRoot::writeFile(setup() / kPlayedMusicFile, stored);
+    testsupport::TempDataRoot::writeFile(setup() / kScheduledMusicFile, stored);
+    {
+        MusicHistory history(setup(), log);
+        EXPECT_TRUE(history.saveHistories());
+        EXPECT_EQ(platform::readFile(setup() / kPlayedMusicFile), stored);
+        EXPECT_FALSE(fs::exists(setup() / kPlayedSeparationFile));
+    }
+    {
+        // The played history cannot be read: a folder stands where its file was.
+        fs::remove(setup() / kPlayedMusicFile);
+        fs::create_directories(setup() / kPlayedMusicFile);
+        MusicHistory history(setup(), log);
+        history.LoadPlayedMusicArray();
+        history.LoadScheduledMusicArray();
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].title, "Music history not read");
+        pushNewest(history.playedMusicHistory, "/library/new.wav");
+        EXPECT_TRUE(history.saveHistories());
+        EXPECT_TRUE(fs::is_directory(setup() / kPlayedMusicFile)) << "left as it was";
+        EXPECT_EQ(linesOf(kPlayedSeparationFile).size(), kMusicHistorySize) << "missing: saved";
+        EXPECT_EQ(linesOf(kScheduledMusicFile).front(), "/library/kept.wav");
+    }
+}
+
 TEST_F(MusicHistoryTest, LongFileLoadsItsFirstThousandLines) {
     std::vector<std::string> lines;
     for (int i = 0; i < 1500; ++i)
@@ -79,9 +109,11 @@ TEST_F(MusicHistoryTest, LongFileLoadsItsFirstThousandLines) {
 }
 
 TEST_F(MusicHistoryTest, FileThatCannotBeWrittenIsLoggedAndTheNextStillWritten) {
+    MusicHistory history(setup(), log);
+    history.LoadPlayedMusicArray();
+    history.LoadScheduledMusicArray();
     // A folder in place of the played history: its file cannot be replaced.
     fs::create_directories(setup() / kPlayedMusicFile);
-    MusicHistory history(setup(), log);
     pushNewest(history.playedSeparationLog, "line");
     EXPECT_FALSE(history.saveHistories());
     EXPECT_EQ(linesOf(kPlayedSeparationFile).front(), "line");

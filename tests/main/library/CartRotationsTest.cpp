@@ -120,6 +120,40 @@ TEST_F(CartRotationsTest, NoMemberFallsBackToAutofill) {
     EXPECT_EQ(rig.log.entries[1].message, "Autofill does not exist for cart number: 80");
 }
 
+// The marks are the stored ones only once a scan has read them into a directory that holds
+// carts: a close before (a start cut short, a library folder that was not there) must leave the
+// file alone rather than write the empty marks of an empty directory over it.
+TEST_F(CartRotationsTest, NoSaveBeforeTheStoredMarksAreLoaded) {
+    const fs::path file = rig.setup / "CartRotations.txt";
+    ASSERT_TRUE(platform::writeTextLines(file, {"1234-2"}));
+    EXPECT_TRUE(rig.rotations.SaveRotationstoDisk()) << "nothing to save is no failure";
+    EXPECT_EQ(platform::readFile(file), "1234-2\r\n");
+
+    scan(); // an empty library folder
+    EXPECT_FALSE(rig.rotations.rotationsLoaded());
+    EXPECT_TRUE(rig.rotations.SaveRotationstoDisk());
+    EXPECT_EQ(platform::readFile(file), "1234-2\r\n");
+
+    rig.add(coded("1234-1", "First"));
+    rig.add(coded("1234-2", "Second"));
+    scan();
+    EXPECT_TRUE(rig.rotations.rotationsLoaded());
+    EXPECT_EQ(cartOf(rig.rotations.Query_Rotation("1234")), "1234-1");
+    ASSERT_TRUE(rig.rotations.SaveRotationstoDisk());
+    EXPECT_EQ(platform::readFile(file), "1234-1\r\n");
+}
+
+TEST_F(CartRotationsTest, AMissingFileLoadsAsNoMarksAndAFailedSaveIsLogged) {
+    rig.add(coded("1234-1", "First"));
+    scan();
+    EXPECT_TRUE(rig.rotations.rotationsLoaded());
+    fs::create_directories(rig.setup / "CartRotations.txt"); // cannot be replaced
+    rig.log.entries.clear();
+    EXPECT_FALSE(rig.rotations.SaveRotationstoDisk());
+    ASSERT_EQ(rig.log.entries.size(), 1u);
+    EXPECT_EQ(rig.log.entries[0].code, "ROTATION");
+}
+
 TEST_F(CartRotationsTest, RotationFileLinesForMissingCartsAreIgnored) {
     rig.setRow({rig.entry("90-1"), rig.entry("91-1"), rig.entry("91-2")});
     ASSERT_TRUE(

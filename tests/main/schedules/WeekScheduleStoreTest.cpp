@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,85 @@ TEST_F(WeekStoreTest, FirstSaveAfterAFailedStartUpLoadCannotBlankTheFile) {
     EXPECT_EQ(fileBytes(), onDisk);
     EXPECT_FALSE(log.entries.empty());
     EXPECT_EQ(log.entries.back().code, "PCSCHED");
+}
+
+// At the start no operator waits: a week file that cannot be loaded is reported without a box,
+// left exactly as it is, copied aside once, and never replaced by the blank week.
+TEST_F(WeekStoreTest, DamagedFileAtTheStartIsKeptAsideAndTheStartGoesOn) {
+    EXPECT_EQ(ks::damagedCopyName(schedFile(), clock.localTime()),
+              "PCSched.kst.damaged-03-06-2024 10_00_00");
+    std::string random(ks::kSchedFileSize, '\0');
+    std::uint32_t x = 12345;
+    for (char& c : random) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string failedRecord;
+    } cases[] = {
+        {"empty", "", "1"},
+        {"truncated", std::string(4999u * 239u + 100u, '\0'), "5000"},
+        {"random", random, "1"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDataRoot caseRoot;
+        fs::create_directories(caseRoot.dataRoot() / "KestraneSchdl");
+        testsupport::RecordingEventLog caseLog;
+        platform::ScriptedDialogs caseDialogs;
+        ks::WeekScheduleStore s(caseRoot.dataRoot(), compaction, caseLog, caseDialogs, clock);
+        const fs::path file = ks::defaultSchedFilePath(caseRoot.dataRoot());
+        testsupport::TempDataRoot::writeFile(file, c.bytes);
+
+        const std::string copy = ks::damagedCopyName(file, clock.localTime());
+        auto week = std::make_unique<WeekSchedule>();
+        EXPECT_EQ(s.LoadKN4Sched(*week, ks::WeekScheduleStore::Caller::StartUp), 1) << c.what;
+        EXPECT_EQ(week->eventCount(), 0) << c.what;
+        ASSERT_EQ(caseDialogs.shown.size(), 1u) << c.what;
+        EXPECT_EQ(caseDialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Notify);
+        ASSERT_EQ(caseLog.entries.size(), 2u) << c.what;
+        EXPECT_EQ(caseLog.entries[0].title, "Sched LOAD (1): " + c.failedRecord) << c.what;
+        EXPECT_EQ(caseLog.entries[1].message,
+                  "PCSched.kst is damaged; it is left as it is, a copy is kept as \"" + copy +
+                      "\", and the station starts with a blank week")
+            << c.what;
+        EXPECT_TRUE(platform::readFile(file.parent_path() / copy) == c.bytes) << c.what;
+
+        // The blank week is not saved over it, and the same damage seen again (the hour
+        // loads, the next start) makes no second copy.
+        EXPECT_EQ(s.SaveKN4Sched(*week), 0) << c.what;
+        clock.advance(60000);
+        EXPECT_EQ(s.LoadKN4Sched(*week, ks::WeekScheduleStore::Caller::StartUp), 1) << c.what;
+        EXPECT_TRUE(platform::readFile(file) == c.bytes) << c.what << ": left as it was";
+        EXPECT_EQ(platform::listRegularFiles(file.parent_path()),
+                  (std::vector<std::string>{"PCSched.kst", copy}))
+            << c.what;
+    }
+}
+
+TEST_F(WeekStoreTest, ARecordNoSaveWritesIsDamage) {
+    WeekSchedule full = weekWith(10);
+    ASSERT_EQ(store.SaveKN4Sched(full), 0);
+    std::string bytes = fileBytes();
+    bytes[700u * 239u + 20u] = static_cast<char>(27); // the title holds at most 26 characters
+    testsupport::TempDataRoot::writeFile(schedFile(), bytes);
+    WeekSchedule week;
+    EXPECT_EQ(store.LoadKN4Sched(week), 1);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back().title, "Sched LOAD (1): 701");
+    bytes[700u * 239u + 20u] = static_cast<char>(26);
+    testsupport::TempDataRoot::writeFile(schedFile(), bytes);
+    EXPECT_EQ(store.LoadKN4Sched(week), 0);
+}
+
+TEST_F(WeekStoreTest, ASaveAtTheStartThatFailsDoesNotWaitForAnAnswer) {
+    WeekSchedule week;
+    store.setSchedFilePath(root.dataRoot() / "KestraneSchdl" / "blocked");
+    fs::create_directories(root.dataRoot() / "KestraneSchdl" / "blocked" / "inside");
+    EXPECT_EQ(store.SaveKN4Sched(week, ks::WeekScheduleStore::Caller::StartUp), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Notify);
 }
 
 TEST_F(WeekStoreTest, ElevenSavesLeaveTenBackups) {

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/NoMusicNames.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 using namespace kestrane::shell;
 namespace fs = std::filesystem;
@@ -181,7 +184,7 @@ public:
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)),
           paths(pathsFor(temp, pcRole)),
           store(OptionPlaces{paths.rootDir, paths.localRootDir, temp.systemDrive(), temp.path()}),
-          setupFile(store, dialogs, options, ports, ports),
+          setupFile(store, dialogs, log, options, ports, ports),
           startUpLog(clock, store.pathOf(OptionFile::StartupLog), ports),
           history(paths.setupDir(), log), backToBack(paths.setupDir(), dialogs),
           airSchedule(paths.rootDir, noMusicNames, log),
@@ -190,7 +193,7 @@ public:
                   separations, airSchedule, weekStore, week, clock, clock, dialogs, pc,
                   PowerUpPorts{ports, ports, ports, ports, ports, ports}),
           shutdown(paths, store, setupFile, history, log, startUpLog, dialogs,
-                   ShutdownPorts{ports, ports, ports, ports, ports, ports, ports}) {
+                   ShutdownPorts{ports, powerUp, ports, ports, ports, ports, ports, ports}) {
         startup.os = osInfoFor(6, 2);
         powerUp.attachView(views);
         shutdown.attachView(views);
@@ -223,8 +226,8 @@ public:
     SetupOptions options;
     RecordingPorts ports;
     RecordingViews views;
-    SetupFile setupFile;
     testsupport::RecordingEventLog log;
+    SetupFile setupFile;
     StartUpLog startUpLog;
     kestrane::automation::MusicHistory history;
     kestrane::automation::BackToBackMemo backToBack;
@@ -249,6 +252,13 @@ protected:
     }
     void write(const std::string& name, const std::string& bytes) {
         testsupport::TempDataRoot::writeFile(setup() / name, bytes);
+    }
+    // The first main-clock tick's library scan and, two seconds later, the sound set-up: the
+    // start-up hands over to the running station.
+    static void finishStartUp(Program& p) {
+        for (int i = 0; i < 100 && !p.program->powerUp->startUpFinished(); ++i)
+            p.clock.advance(100);
+        ASSERT_TRUE(p.program->powerUp->startUpFinished());
     }
 
     testsupport::TempDataRoot temp;
@@ -662,6 +672,13 @@ protected:
         p.program->shutdown_->attachView(views);
         p.clock.advance(100);
     }
+    // How a text was shown; nullopt when it was not.
+    static std::optional<Kind> shownAs(const Program& p, const std::string& text) {
+        for (const auto& s : p.dialogs.shown)
+            if (s.text == text)
+                return s.kind;
+        return std::nullopt;
+    }
     RecordingViews views;
 };
 
@@ -688,6 +705,8 @@ TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
 TEST_F(ShutdownTest, TheCloseCallsItsPortsInOrder) {
     answeredPc();
     ShellRig rig(temp);
+    rig.powerUp.poweruptimerTimer();
+    rig.ports.calls.clear();
     rig.views.aboutShown = true;
     EXPECT_FALSE(rig.shutdown.FormCloseQuery());
     EXPECT_TRUE(rig.ports.calls.empty()) << "nothing while the about box shows";
@@ -711,7 +730,21 @@ TEST_F(ShutdownTest, TheCloseCallsItsPortsInOrder) {
                                         "stopMainWindowTimers", "SaveRotationstoDisk",
                                         "SaveButtonInfo", "hidePhoneRecorder"}));
     EXPECT_EQ(rig.views.aboutBoxesClosed, 1);
-    EXPECT_TRUE(rig.dialogs.sawText("Saving Cart Rotation error"));
+    // Shown without a box that waits: nothing may hold the close up.
+    ASSERT_TRUE(rig.dialogs.sawText("Saving Cart Rotation error"));
+    for (const auto& s : rig.dialogs.shown)
+        EXPECT_TRUE(s.text != "Saving Cart Rotation error" || s.kind == Kind::Notify);
+}
+
+TEST_F(ShutdownTest, ACloseBeforePowerUpWritesNoReportsAndLeavesTheCartWall) {
+    answeredPc();
+    ShellRig rig(temp);
+    rig.shutdown.closeWithoutQuestion();
+    EXPECT_TRUE(rig.shutdown.shutDown());
+    EXPECT_TRUE(rig.callsOf({"CreateZIPReports", "SaveButtonInfo"}).empty());
+    EXPECT_EQ(rig.callsOf({"stopMainWindowTimers", "hidePhoneRecorder"}),
+              (std::vector<std::string>{"stopMainWindowTimers", "hidePhoneRecorder"}));
+    EXPECT_TRUE(rig.log.entries.empty()) << "no close of a program whose opening was not logged";
 }
 
 TEST_F(ShutdownTest, ASchedulingPcWritesNoReportsAndSavesNothingOfTheAirPc) {
@@ -728,6 +761,7 @@ TEST_F(ShutdownTest, YesStopsEverythingAndDeletesTheMarkers) {
     answeredPc();
     Program p(temp);
     startUp(p);
+    finishStartUp(p);
     write("Automation is On", "");
     write("CurrentCueChannel.txt", "CC=1\r\n");
     // The rotation flags cannot be written over a folder.
@@ -736,7 +770,7 @@ TEST_F(ShutdownTest, YesStopsEverythingAndDeletesTheMarkers) {
     p.dialogs.answers.push_back(true);
     EXPECT_TRUE(p.program->closeQuery());
     EXPECT_EQ(views.aboutBoxesClosed, 1);
-    EXPECT_TRUE(p.dialogs.sawText("Saving Cart Rotation error"));
+    EXPECT_EQ(shownAs(p, "Saving Cart Rotation error"), Kind::Notify);
     EXPECT_FALSE(p.program->clockTimers->mainClockRunning());
     EXPECT_FALSE(p.program->creation().poweruptimer()->enabled());
     EXPECT_FALSE(fs::exists(setup() / "Automation is On"));
@@ -779,6 +813,185 @@ TEST_F(ShutdownTest, SchedulingPcDeletesOnlyTheOpeningMarker) {
     EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_EQ(logLines(root() / "KestraneLogs" / "PCLog.kst", "STPPC").size(), 0u);
+}
+
+// Every regular file of `folder` with its bytes, but for the start-up log (a report of the
+// start that ran, rewritten by every close).
+std::map<std::string, std::string> storedFiles(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& name : platform::listRegularFiles(folder))
+        if (name != "Kestrane Startup Log.txt")
+            out[name] = platform::readFile(folder / name).value_or("<unreadable>");
+    return out;
+}
+
+// The stored state of a station that has run: a history with entries, a rotation mark, a
+// screen, a setup file, and the markers a power cut leaves.
+void writeRanStation(const fs::path& setup) {
+    std::vector<std::string> history(1000);
+    history[0] = "/library/1001_song.wav";
+    ASSERT_TRUE(platform::writeTextLines(setup / "PlayedMusic.txt", history));
+    ASSERT_TRUE(platform::writeTextLines(setup / "ScheduledMusic.txt", history));
+    ASSERT_TRUE(platform::writeTextLines(setup / "CartRotations.txt", {"1234-2"}));
+    ASSERT_TRUE(platform::writeTextLines(setup / "Opening Screen", {"Schedule"}));
+    ASSERT_TRUE(platform::writeTextLines(setup / "KestraneSetup.kst",
+                                         {"1", "1", "0", "0", "0", "8", "11", "8", "WKRN"}));
+    ASSERT_TRUE(platform::writeTextLines(setup / "Call Letters.txt", {"WKRN"}));
+    testsupport::TempDataRoot::writeFile(setup / "Automation is On", "");
+    testsupport::TempDataRoot::writeFile(setup / "Kestrane Is Open.txt", "\r\n");
+}
+
+// A service manager may stop the station at any moment of its start. Before power-up has run
+// nothing is loaded: the close must leave every stored file and marker of the last run as it
+// was, and log no close of a program whose opening was never logged.
+TEST_F(ShutdownTest, ACloseBeforePowerUpLeavesEveryStoredFileAsItWas) {
+    answeredPc();
+    writeRanStation(setup());
+    if (HasFatalFailure())
+        return;
+    const auto before = storedFiles(setup());
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    ASSERT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"));
+    p.program->terminate();
+    EXPECT_TRUE(p.program->shutDown());
+    EXPECT_EQ(storedFiles(setup()), before);
+    EXPECT_TRUE(logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "closed").empty());
+    EXPECT_TRUE(p.dialogs.shown.empty());
+    EXPECT_NE(platform::readFile(setup() / "Kestrane Startup Log.txt")
+                  .value_or("")
+                  .find("Closed before power-up had run: nothing was saved"),
+              std::string::npos);
+}
+
+// After power-up and before the first library scan the rotation marks are not loaded yet, and
+// the start has not yet acted on "Automation is On": both stay as the last run left them. What
+// power-up loaded is saved as it was loaded.
+TEST_F(ShutdownTest, ACloseBeforeTheFirstScanKeepsTheRotationsAndTheRestartMarker) {
+    answeredPc();
+    writeRanStation(setup());
+    if (HasFatalFailure())
+        return;
+    const auto before = storedFiles(setup());
+    Program p(temp);
+    startUp(p);
+    ASSERT_TRUE(p.program->powerUp->poweredUp());
+    ASSERT_FALSE(p.program->rotations->rotationsLoaded());
+    p.program->terminate();
+    const auto after = storedFiles(setup());
+    for (const char* name : {"PlayedMusic.txt", "ScheduledMusic.txt", "CartRotations.txt",
+                             "Automation is On", "Call Letters.txt"})
+        EXPECT_EQ(after.count(name) ? after.at(name) : "<gone>", before.at(name)) << name;
+    EXPECT_FALSE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_EQ(lines(setup() / "KestraneSetup.kst").at(8), "WKRN");
+    EXPECT_EQ(logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "closed normally").size(), 1u);
+}
+
+// A close whose saves fail (a full disk, a read-only setup folder) logs each failure, shows
+// what it shows without waiting for an answer, and still ends.
+TEST_F(ShutdownTest, FailedSavesAtTheCloseAreLoggedAndNothingWaits) {
+    answeredPc();
+    Program p(temp);
+    startUp(p);
+    finishStartUp(p);
+    const auto optionFiles = storedFiles(setup());
+    {
+        // Every file the close replaces is one the disk has no room for.
+        testsupport::FileSizeLimit fullDisk(0);
+        p.program->terminate();
+    }
+    EXPECT_TRUE(p.program->shutDown());
+    for (const auto& s : p.dialogs.shown)
+        EXPECT_NE(s.kind, Kind::Message) << s.text;
+    EXPECT_TRUE(p.dialogs.sawText("Error saving Setup assignments."));
+    // The log files could not take a line either; what the log kept in memory shows what it
+    // was told.
+    std::vector<std::string> told;
+    for (const auto& line : p.program->eventLog->recentEvents())
+        told.push_back(line);
+    auto toldOf = [&](const std::string& text) {
+        return std::count_if(told.begin(), told.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(toldOf("Music history not saved"), 4);
+    EXPECT_EQ(toldOf("Setup not saved"), 1);
+    EXPECT_GE(toldOf("Option file not saved"), 5);
+    EXPECT_EQ(toldOf("Close step failed"), 1) << "Opening Screen";
+    // What could not be replaced is whole as it was.
+    for (const auto& [name, bytes] : storedFiles(setup()))
+        EXPECT_TRUE(!optionFiles.count(name) || bytes == optionFiles.at(name)) << name;
+    for (const auto& name : platform::listRegularFiles(setup()))
+        EXPECT_FALSE(platform::isAtomicWriteTemporary(name)) << name;
+}
+
+TEST_F(PowerUpTest, TemporaryFilesOfWritesAKilledRunLeftAreRemovedAtPowerUp) {
+    answeredPc();
+    using namespace std::chrono_literals;
+    const auto old = fs::file_time_type::clock::now() - 60s;
+    const std::vector<fs::path> stale{setup() / ".PlayedMusic.txt.tmpAbC123",
+                                      root() / "KestraneSchdl" / ".PCSched.kst.tmpQwErT1",
+                                      root() / "KestraneLogs" / ".PCLog.kst.tmp000000"};
+    const std::vector<fs::path> kept{setup() / "PlayedMusic.txt.tmpAbC123", setup() / "notes.txt",
+                                     root() / "Library" / "sub" / ".Song.wav.tmpAbC123"};
+    for (const auto& f : stale) {
+        testsupport::TempDataRoot::writeFile(f, "half");
+        fs::last_write_time(f, old);
+    }
+    for (const auto& f : kept) {
+        testsupport::TempDataRoot::writeFile(f, "keep");
+        fs::last_write_time(f, old);
+    }
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    for (const auto& f : stale)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(contains(p.program->startUpLog->lines(),
+                         "Removed the temporary file of an unfinished write: "
+                         "KestraneSetup/.PlayedMusic.txt.tmpAbC123"));
+}
+
+// A damaged week file at the start: logged and shown without a box that waits, kept as it is
+// with a copy beside it, and the start goes on to its main clock with a blank week.
+TEST_F(PowerUpTest, ADamagedWeekFileDoesNotHoldTheStartUp) {
+    answeredPc();
+    const fs::path sched = root() / "KestraneSchdl" / "PCSched.kst";
+    testsupport::TempDataRoot::writeFile(sched, std::string(1000, 'x'));
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
+    EXPECT_EQ(p.program->station->WeekSchedule.eventCount(), 0);
+    for (const auto& s : p.dialogs.shown)
+        EXPECT_NE(s.kind, Kind::Message) << s.text;
+    const auto damaged = logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "is damaged");
+    ASSERT_EQ(damaged.size(), 1u);
+    const std::string copy = "PCSched.kst.damaged-03-15-2026 09_59_30";
+    EXPECT_NE(damaged[0].find(copy), std::string::npos) << damaged[0];
+    EXPECT_EQ(platform::readFile(sched.parent_path() / copy), std::string(1000, 'x'));
+    finishStartUp(p);
+    p.program->terminate();
+    EXPECT_EQ(platform::readFile(sched), std::string(1000, 'x'));
+}
+
+TEST_F(PowerUpTest, TheFirstStartWritesTheBlankWeekWholeInOneWrite) {
+    answeredPc();
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    {
+        // No room for a week: the start goes on, and no empty week file is left behind.
+        testsupport::FileSizeLimit fullDisk(1000000);
+        p.clock.advance(100);
+    }
+    EXPECT_FALSE(fs::exists(root() / "KestraneSchdl" / "PCSched.kst"));
+    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_EQ(platform::listRegularFiles(root() / "KestraneSchdl"), std::vector<std::string>{});
+    for (const auto& s : p.dialogs.shown)
+        EXPECT_NE(s.kind, Kind::Message) << s.text;
 }
 
 TEST(StartUpLogTest, LinesAreTrimmedShownAndSavedWithTheirSections) {

@@ -171,12 +171,16 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
     {
         Started station(program, temp.path(), "station");
         ASSERT_TRUE(station.started());
+        // Running, and past the start-up: the opening marker goes when the sound set-up has
+        // handed over, after the start acted on "Automation is On".
         const auto until = std::chrono::steady_clock::now() + 60s;
-        while (!fs::exists(setup / "Kestrane Is Open.txt") && station.running() &&
-               std::chrono::steady_clock::now() < until)
+        while (!(fs::exists(setup / "Kestrane Is Open.txt") &&
+                 !fs::exists(setup / "Opening Ombrix.txt")) &&
+               station.running() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(20ms);
         ASSERT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"))
             << platform::readFile(temp.path() / "station.out").value_or("");
+        ASSERT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
         ::kill(station.pid(), SIGTERM);
         status = station.waitExit(30s);
     }

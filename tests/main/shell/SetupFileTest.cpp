@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ protected:
     platform::ScriptedDialogs dialogs;
     SetupOptions options;
     StationFake station;
-    SetupFile setup{store, dialogs, options, station, station};
+    testsupport::RecordingEventLog log;
+    SetupFile setup{store, dialogs, log, options, station, station};
 };
 
 TEST_F(SetupFileTest, EmptyFileLoadsDefaultsAndSavesTheThirtyFourLinesExactly) {
@@ -207,22 +209,53 @@ TEST_F(SetupFileTest, PlayerFontOutsideTwoToTwelveResetsAllThreeSizes) {
     EXPECT_EQ(options.libraryListFontSize, 7);
 }
 
-TEST_F(SetupFileTest, LettersOnANumberLineEndTheReading) {
+TEST_F(SetupFileTest, ADamagedNumberLineTakesItsDefaultAloneAndIsLogged) {
     auto lines = fullFile();
     lines[11] = "yes"; // line 12
     writeSetup(crlf(lines));
     ASSERT_TRUE(setup.LoadSetupInfo({}));
-    EXPECT_TRUE(options.chkColorShift);    // line 3, read before
-    EXPECT_EQ(options.stationId, "WKRN");  // line 9, read before
-    EXPECT_EQ(options.helpOption, 1);      // line 10, read before
-    EXPECT_FALSE(options.chkCartRotation); // line 12 on: defaults
-    EXPECT_FALSE(options.chkStartKillDate);
-    EXPECT_EQ(options.pnlButtonsColor1, kestrane::shell::kMaroon);
-    EXPECT_EQ(options.player1Color, 0xFABD74u);
-    EXPECT_EQ(options.radComPort, 1);
-    EXPECT_EQ(options.visualizationAtStart, 0);
-    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "01:00.0");
-    EXPECT_EQ(options.jinglesFilePath, store.pathOf(OptionFile::JinglesFile).string());
+    EXPECT_TRUE(options.chkColorShift);    // line 3, before
+    EXPECT_EQ(options.stationId, "WKRN");  // line 9, before
+    EXPECT_EQ(options.helpOption, 1);      // line 10, before
+    EXPECT_FALSE(options.chkCartRotation); // line 12: its default
+    EXPECT_TRUE(options.chkRandomCartRot); // line 13 on: read all the same
+    EXPECT_TRUE(options.chkStartKillDate);
+    EXPECT_EQ(options.pnlButtonsColor1, 0xFF0000u);
+    EXPECT_EQ(options.player2Color, 0xABCDEFu);
+    EXPECT_EQ(options.radComPort, 3);
+    EXPECT_EQ(options.visualizationAtStart, 1);
+    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "02:30.0");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].title, "Setup line 12 damaged");
+    EXPECT_EQ(log.entries[0].message,
+              "KestraneSetup.kst line 12 holds \"yes\" where a number belongs; its default 0 is "
+              "used");
+    EXPECT_TRUE(dialogs.shown.empty()) << "a damaged line is logged, not asked about";
+}
+
+// A letter on line 1 once cost every line after it: the save then wrote the defaults over the
+// station ID, the colours and the folders.
+TEST_F(SetupFileTest, ADamagedFirstLineLeavesTheOtherLinesAsTheyWereThroughLoadAndSave) {
+    TempDataRoot::writeFile(store.pathOf(OptionFile::JinglesFile), "");
+    for (const char* line1 : {"x", "", "1x", "99999999999"}) {
+        SetupOptions fresh;
+        fresh.schedFilePath = options.schedFilePath; // as power-up sets it
+        SetupFile file{store, dialogs, log, fresh, station, station};
+        station.engineShown = true;
+        file.attachView(station);
+        auto lines = fullFile();
+        lines[0] = line1;
+        writeSetup(crlf(lines));
+        ASSERT_TRUE(file.LoadSetupInfo({}));
+        fresh.chkHelp = kestrane::shell::helpStateFor(fresh.helpOption); // the first tick
+        ASSERT_TRUE(file.SaveSetupInfo());
+        const auto saved = setupFileLines();
+        ASSERT_EQ(saved.size(), 34u) << "[" << line1 << "]";
+        EXPECT_EQ(saved[0], "1") << "line 1 is always saved as 1";
+        for (std::size_t i = 1; i < 34; ++i)
+            EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " with line 1 [" << line1 << "]";
+    }
+    EXPECT_EQ(log.entries.size(), 4u);
 }
 
 TEST_F(SetupFileTest, VoiceTrackLineAppliedOnlyAtTwentyFiveCharacters) {
@@ -237,7 +270,7 @@ TEST_F(SetupFileTest, VoiceTrackLineAppliedOnlyAtTwentyFiveCharacters) {
     };
     for (const auto& c : cases) {
         SetupOptions fresh;
-        SetupFile file{store, dialogs, fresh, station, station};
+        SetupFile file{store, dialogs, log, fresh, station, station};
         auto lines = fullFile();
         lines[29] = c.line30;
         writeSetup(crlf(lines));
@@ -373,7 +406,7 @@ TEST_F(SetupFileTest, LibraryFolderChoice) {
         lines[26] = c.line27;
         TempDataRoot::writeFile(s.pathOf(OptionFile::SetupFile), crlf(lines));
         SetupOptions o;
-        SetupFile f{s, dialogs, o, station, station};
+        SetupFile f{s, dialogs, log, o, station, station};
         ASSERT_TRUE(f.LoadSetupInfo({c.schedulingPc, 1024}));
         EXPECT_EQ(o.libraryDir, c.expected.string())
             << c.line27 << " / " << (c.pathFile ? c.pathFile : "-");
