@@ -3,12 +3,13 @@
 
 #include "tests/support/StationScenario.h"
 
+#include "tests/support/EventLogLineTime.h"
+
 #include "main/schedules/AirSchedule.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,14 @@ namespace {
 
 // Seconds of the day of each "PCLog.kst" line ("... - MM DD YY HH MM SS -- ...").
 std::vector<int> eventLineSeconds(const StationScenario& s, std::vector<std::string>& lines) {
-    static const std::regex time(R"( - \d\d \d\d \d\d (\d\d) (\d\d) (\d\d) --)");
     std::vector<int> out;
     for (const auto& line : platform::readTextLines(s.dataRoot() / "KestraneLogs" / "PCLog.kst")
                                 .value_or(std::vector<std::string>{})) {
-        std::smatch m;
-        if (!std::regex_search(line, m, time))
+        const auto at = testsupport::eventLineSecondOfDay(line);
+        if (!at)
             continue;
         lines.push_back(line);
-        out.push_back(std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]));
+        out.push_back(*at);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/EventLogLineTime.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -396,15 +396,14 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
     // Every event-log line carries the time of its call: none lies outside the run, the first
     // start's lines included.
     if (endedAt >= startedAt) { // the run did not cross midnight
-        static const std::regex time(R"( - \d\d \d\d \d\d (\d\d) (\d\d) (\d\d) --)");
         int timed = 0;
         for (const auto& line : platform::readTextLines(root / "KestraneLogs" / "PCLog.kst")
                                     .value_or(std::vector<std::string>{})) {
-            std::smatch m;
-            if (!std::regex_search(line, m, time))
+            const auto lineTime = testsupport::eventLineSecondOfDay(line);
+            if (!lineTime)
                 continue;
             ++timed;
-            const int at = std::stoi(m[1]) * 3600 + std::stoi(m[2]) * 60 + std::stoi(m[3]);
+            const int at = *lineTime;
             EXPECT_GE(at, startedAt - 1) << line;
             EXPECT_LE(at, endedAt + 1) << line;
         }
