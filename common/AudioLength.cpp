@@ -3,62 +3,15 @@
 #include "common/TimeText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mpg123.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace common {
 
-long long MemoryByteSource::read(std::uint64_t offset, void* buffer, std::size_t n) {
-    if (offset >= bytes_.size())
-        return 0;
-    const std::size_t count = std::min<std::uint64_t>(n, bytes_.size() - offset);
-    std::memcpy(buffer, bytes_.data() + offset, count);
-    return static_cast<long long>(count);
-}
-
 namespace {
-
-class FileByteSource : public ByteSource {
-public:
-    explicit FileByteSource(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-            size_ = static_cast<std::uint64_t>(st.st_size);
-        else if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~FileByteSource() override {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileByteSource(const FileByteSource&) = delete;
-    FileByteSource& operator=(const FileByteSource&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    std::uint64_t size() const override { return size_; }
-    long long read(std::uint64_t offset, void* buffer, std::size_t n) override {
-        for (;;) {
-            const ssize_t r = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
-            if (r < 0 && errno == EINTR)
-                continue;
-            return r;
-        }
-    }
-
-private:
-    int fd_;
-    std::uint64_t size_ = 0;
-};
 
 // A byte range [begin, end) of a source, read sequentially with seeks, as the decoders want.
 struct Window {
@@ -95,10 +48,6 @@ struct Window {
         return target;
     }
 };
-
-bool readExact(ByteSource& s, std::uint64_t at, unsigned char* out, std::size_t n) {
-    return s.read(at, out, n) == static_cast<long long>(n);
-}
 
 std::uint32_t le32(const unsigned char* b) {
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |

@@ -15,25 +15,6 @@ namespace common {
 
 inline constexpr const char* kCantOpenAudioFile = "Cant open audio file to read length";
 
-// Random access to the bytes of one file or one buffer.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::uint64_t size() const = 0;
-    // Up to `n` bytes from `offset`; the count read, 0 at the end, -1 on an error.
-    virtual long long read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
-};
-
-class MemoryByteSource : public ByteSource {
-public:
-    explicit MemoryByteSource(ByteView bytes) : bytes_(bytes) {}
-    std::uint64_t size() const override { return bytes_.size(); }
-    long long read(std::uint64_t offset, void* buffer, std::size_t n) override;
-
-private:
-    ByteView bytes_;
-};
-
 // Length in milliseconds; nullopt when the bytes are no audio the station plays.
 std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source);
 
