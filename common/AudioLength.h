@@ -10,7 +10,9 @@
 // Playing length of a library file: PCM WAV through libsndfile, MPEG layer 2 and 3 files and
 // MPEG data inside WAV (format tags 0x50, 0x55) through libmpg123 with a full frame scan, so a
 // VBR file measures exactly. An ID3v2 tag at the start, and an ID3v1 tag or the trailer tag at
-// the end, are not audio.
+// the end, are not audio. The other files libsndfile reads (RF64, Wave64, RIFX, AIFF, and a WAV
+// file behind an ID3v2 tag) are measured there. MPEG data counts only from a run of chained
+// frames of one stream (or a VBR header): a false length is never reported as a measurement.
 namespace common {
 
 inline constexpr const char* kCantOpenAudioFile = "Cant open audio file to read length";
