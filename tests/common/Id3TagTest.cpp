@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -215,22 +216,187 @@ TEST(Id3v2Read, TextFramesReplaceTheirFields) {
     }
 }
 
-TEST(Id3v2Read, FrameSizeByTheStationsRule) {
-    // Size bytes 0, 0, 1, 44 read as 1 × 128 + 44 = 172, not 300: the title holds the first 172
-    // bytes of the frame, cut to 30 characters.
-    std::string body = "\0" + std::string(171, 'a') + std::string(128, 'b');
-    std::string f = "TIT2" + std::string("\0\0\x01\x2c\0\0", 6) + body;
-    common::ID3TagRecord r;
-    common::applyId3v2Frames(bytesOf(id3v2(f) + audio(100)), r);
-    EXPECT_EQ(r.title.str(), std::string(30, 'a'));
+// A frame header of the tag's version: version 2.3 sizes are plain 32-bit numbers, version
+// 2.4 sizes four 7-bit figures (`plainSize` writes a plain one, as some writers wrongly do).
+std::string frameOf(int version, const std::string& id, const std::string& body,
+                    unsigned char flags = 0, bool plainSize = false) {
+    const std::size_t n = body.size();
+    std::string f = id;
+    if (version == 3 || plainSize) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            f.push_back(static_cast<char>((n >> shift) & 0xFF));
+    } else {
+        for (int shift = 21; shift >= 0; shift -= 7)
+            f.push_back(static_cast<char>((n >> shift) & 0x7F));
+    }
+    f.push_back('\0');
+    f.push_back(static_cast<char>(flags));
+    return f + body;
 }
 
-TEST(Id3v2Read, FramesBeyondTheFirst8192BytesAreNotFound) {
+std::string tagOf(int version, const std::string& frames, unsigned char flags = 0,
+                  std::size_t padding = 32) {
+    const std::size_t n = frames.size() + padding;
+    std::string h = "ID3";
+    h.push_back(static_cast<char>(version));
+    h.push_back('\0');
+    h.push_back(static_cast<char>(flags));
+    for (int shift = 21; shift >= 0; shift -= 7)
+        h.push_back(static_cast<char>((n >> shift) & 0x7F));
+    return h + frames + std::string(padding, '\0');
+}
+
+std::string latin1(const std::string& text) {
+    return std::string(1, '\0') + text;
+}
+
+// Unsynchronisation: a zero byte after every 0xFF that is followed by 0xE0 or more, by a zero
+// byte, or ends the data.
+std::string unsynchronise(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
+            (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) >= 0xE0 ||
+             bytes[i + 1] == '\0'))
+            out.push_back('\0');
+    }
+    return out;
+}
+
+// A chapter: element id, start and end time, start and end offset, then its own frames.
+std::string chapter(int version, const std::string& id, const std::string& subFrames) {
+    return frameOf(version, "CHAP",
+                   id + std::string(1, '\0') + std::string(8, '\0') + std::string(8, '\xff') +
+                       subFrames);
+}
+
+TEST(Id3v2Read, OnlyTopLevelFramesCount) {
+    const struct {
+        const char* what;
+        std::string tag;
+        const char* title;
+        const char* artist;
+        const char* album;
+    } cases[] = {
+        {"a chapter's title after the real one",
+         tagOf(4, frameOf(4, "TIT2", latin1("Real title")) +
+                      chapter(4, "ch0", frameOf(4, "TIT2", latin1("Chapter one"))) +
+                      chapter(4, "ch1", frameOf(4, "TIT2", latin1("Chapter two")))),
+         "Real title", "v1 artist", "v1 album"},
+        {"a chapter's title only",
+         tagOf(3, chapter(3, "ch0", frameOf(3, "TIT2", latin1("Chapter one")))), "v1 title",
+         "v1 artist", "v1 album"},
+        {"TALB inside a TXXX text",
+         tagOf(3, frameOf(3, "TXXX", latin1(std::string("note\0TALB is not here", 21))) +
+                      frameOf(3, "TPE1", latin1("Band"))),
+         "v1 title", "Band", "v1 album"},
+        {"frame names inside a comment",
+         tagOf(4, frameOf(4, "COMM", std::string("\0eng\0", 5) + "TIT2 and TPE1 are words")),
+         "v1 title", "v1 artist", "v1 album"},
+        {"frame names inside the padding's garbage",
+         tagOf(3, frameOf(3, "TIT2", latin1("Title")) + std::string(1, '\0') +
+                      frameOf(3, "TPE1", latin1("Hidden"))),
+         "Title", "v1 artist", "v1 album"},
+        {"a version 2.2 tag", tagOf(2, std::string("TT2\0\0\x06\0Title", 12) + "TIT2xxxxxx"),
+         "v1 title", "v1 artist", "v1 album"},
+    };
+    for (const auto& c : cases) {
+        common::ID3TagRecord r;
+        r.title = "v1 title";
+        r.artist = "v1 artist";
+        r.album = "v1 album";
+        common::applyId3v2Frames(bytesOf(c.tag + audio(200)), r);
+        EXPECT_EQ(r.title, c.title) << c.what;
+        EXPECT_EQ(r.artist, c.artist) << c.what;
+        EXPECT_EQ(r.album, c.album) << c.what;
+    }
+}
+
+TEST(Id3v2Read, FrameHeadersOfEachVersion) {
+    const std::string long300 = latin1(std::string(171, 'a') + std::string(128, 'b'));
+    const std::string next = latin1("Next");
+    const std::string a30(30, 'a');
+    // A UTF-16 title "Sÿé" whose bytes need unsynchronisation: the byte-order mark (0xFF 0xFE)
+    // and the "ÿ" (0xFF 0x00).
+    const std::string utf16 = std::string("\x01\xff\xfeS\0\xff\0\xe9\0", 9);
+    const struct {
+        const char* what;
+        std::string tag;
+        std::string title;
+        const char* artist;
+    } cases[] = {
+        {"2.3: a plain size of 300 (0, 0, 1, 44)",
+         tagOf(3, frameOf(3, "TIT2", long300) + frameOf(3, "TPE1", next)), a30, "Next"},
+        {"2.4: a 7-bit size of 300 (0, 0, 2, 44)",
+         tagOf(4, frameOf(4, "TIT2", long300) + frameOf(4, "TPE1", next)), a30, "Next"},
+        {"2.4 with a plain size of 300",
+         tagOf(4, frameOf(4, "TIT2", long300, 0, true) + frameOf(4, "TPE1", next)), a30, "Next"},
+        {"2.3 extended header",
+         tagOf(3, std::string("\0\0\0\x06\0\0\0\0\0\0", 10) + frameOf(3, "TPE1", next), 0x40),
+         "v1 title", "Next"},
+        {"2.4 extended header",
+         tagOf(4, std::string("\0\0\0\x06\x01\0", 6) + frameOf(4, "TPE1", next), 0x40), "v1 title",
+         "Next"},
+        {"2.3 unsynchronised tag",
+         std::string("ID3\x03\0\x80", 6) +
+             [&] {
+                 const std::string body = unsynchronise(
+                     frameOf(3, "TIT2", utf16) + frameOf(3, "TPE1", next) + std::string(16, '\0'));
+                 std::string size;
+                 for (int shift = 21; shift >= 0; shift -= 7)
+                     size.push_back(static_cast<char>((body.size() >> shift) & 0x7F));
+                 return size + body;
+             }(),
+         "Sÿé", "Next"},
+        {"2.4 unsynchronised frame with a data length",
+         tagOf(4, frameOf(4, "TIT2", std::string("\0\0\0\x09", 4) + unsynchronise(utf16), 0x03) +
+                      frameOf(4, "TPE1", next)),
+         "Sÿé", "Next"},
+        {"2.3 grouped frame", tagOf(3, frameOf(3, "TPE1", "\x07" + next, 0x20)), "v1 title",
+         "Next"},
+        {"2.3 compressed frame is not read",
+         tagOf(3, frameOf(3, "TPE1", std::string("\0\0\0\x05x\x9c", 6), 0x80) +
+                      frameOf(3, "TIT2", latin1("After"))),
+         "After", "v1 artist"},
+    };
+    for (const auto& c : cases) {
+        common::ID3TagRecord r;
+        r.title = "v1 title";
+        r.artist = "v1 artist";
+        common::applyId3v2Frames(bytesOf(c.tag + audio(100)), r);
+        EXPECT_EQ(r.title.str(), c.title) << c.what;
+        EXPECT_EQ(r.artist, c.artist) << c.what;
+    }
+}
+
+TEST(Id3v2Read, FramesAfterThePaddingAreNotFound) {
     const std::string frames = std::string(9000, '\0') + frame("TIT2", std::string("\0Late", 5));
     common::ID3TagRecord r;
     r.title = "kept";
     common::applyId3v2Frames(bytesOf(id3v2(frames)), r);
     EXPECT_EQ(r.title, "kept");
+}
+
+TEST(Id3v2Read, CoverArtBeforeTheTextFramesHidesNothing) {
+    testsupport::TempDataRoot root;
+    for (const std::size_t art : {std::size_t(12 * 1024), std::size_t(2 * 1024 * 1024)}) {
+        std::string picture = std::string("\0image/jpeg\0\x03\0", 14);
+        std::mt19937 rng(static_cast<unsigned>(art));
+        while (picture.size() < art)
+            picture.push_back(static_cast<char>(rng()));
+        const std::string tag =
+            tagOf(3, frameOf(3, "APIC", picture) + frameOf(3, "TIT2", latin1("Song")) +
+                         frameOf(3, "TPE1", latin1("Singer")) +
+                         frameOf(3, "TALB", latin1("Album")) + frameOf(3, "TRCK", latin1("4/9")));
+        const auto file = root.path() / "Art.mp3";
+        testsupport::TempDataRoot::writeFile(file, tag + audio(3000));
+        const auto r = common::GetID3Data(file);
+        EXPECT_EQ(r.title, "Song") << art;
+        EXPECT_EQ(r.artist, "Singer") << art;
+        EXPECT_EQ(r.album, "Album") << art;
+        EXPECT_EQ(r.track, "04") << art;
+    }
 }
 
 TEST(Id3v2Read, DamagedSizesStayInsideTheBuffer) {
