@@ -276,12 +276,18 @@ void putField(unsigned char* out, std::string_view utf8, std::size_t width) {
 
 } // namespace
 
+bool isId3v1Start(ByteView bytes, std::size_t pos) {
+    // "APETAGEX" opens the header and the footer of an APEv2 tag (written by gain tools and
+    // other taggers); its "TAG" is no ID3v1 tag.
+    return matchAt(bytes, pos, "TAG") && !(pos >= 3 && matchAt(bytes, pos - 3, "APETAGEX"));
+}
+
 std::optional<std::size_t> locateId3v1(ByteView tail) {
     const std::size_t n = tail.size();
-    if (n >= kId3v1Size && matchAt(tail, n - kId3v1Size, "TAG"))
+    if (n >= kId3v1Size && isId3v1Start(tail, n - kId3v1Size))
         return n - kId3v1Size;
     if (n >= kVelmoraFooterSize + kId3v1Size && matchAt(tail, n - kVelmoraFooterSize, "VLMR") &&
-        matchAt(tail, n - kVelmoraFooterSize - kId3v1Size, "TAG"))
+        isId3v1Start(tail, n - kVelmoraFooterSize - kId3v1Size))
         return n - kVelmoraFooterSize - kId3v1Size;
     return std::nullopt;
 }
@@ -294,7 +300,8 @@ std::optional<ID3TagRecord> parseId3v1(ByteView tag) {
     r.artist = tagText(tag.subspan(33, 30));
     r.album = tagText(tag.subspan(63, 30));
     r.year = tagText(tag.subspan(93, 4));
-    r.genre = tagText(tag.subspan(127, 1));
+    // Genre 255 is what taggers write for "no genre".
+    r.genre = tag[127] == 255 ? std::string() : tagText(tag.subspan(127, 1));
     if (tag[125] == '0') {
         r.comment = tagText(tag.subspan(97, 28));
         const int track = tag[126];
@@ -579,7 +586,7 @@ id3v1datarecord readMusicLogId3v1(std::string_view fileName, ByteView window) {
     std::optional<std::size_t> at = locateId3v1(window);
     if (!at) {
         for (std::size_t p = 0; p + kId3v1Size <= window.size(); ++p) {
-            if (matchAt(window, p, "TAG")) {
+            if (isId3v1Start(window, p)) {
                 at = p;
                 break;
             }

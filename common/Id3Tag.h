@@ -32,13 +32,18 @@ struct ID3TagRecord {
 inline constexpr std::size_t kId3v1Size = 128;
 inline constexpr std::size_t kVelmoraFooterSize = 400;
 
+// Whether an ID3v1 tag may start at `pos`: "TAG" there, not the "TAG" of an APEv2 tag's
+// "APETAGEX".
+bool isId3v1Start(ByteView bytes, std::size_t pos);
+
 // Where the ID3v1 tag stands in `tail` (the last bytes of a file, at least the last 128):
 // at size - 128, or, when the file ends with the station's trailer tag, just before it. Only
 // these two places count: a "TAG" elsewhere is audio data, never the tag.
 std::optional<std::size_t> locateId3v1(ByteView tail);
 
 // The fields of one 128-byte ID3v1 tag; nullopt when it does not start with "TAG". The track
-// is "00" unless the tag has the station's layout; the file name is not consulted here.
+// is "00" unless the tag has the station's layout; the file name is not consulted here. Genre
+// bytes of 32 or less, and 255 ("no genre"), give an empty genre.
 std::optional<ID3TagRecord> parseId3v1(ByteView tag128);
 
 // The Library Manager's ID3v1 reading over the last bytes of a file: the tag found by
@@ -102,7 +107,7 @@ std::string cartNumberForMusicLog(std::string_view fileName);
 
 // Over the last min(size, 8192) bytes of the file: the tag at size - 128 (or just before a
 // trailer tag) when there is one there; otherwise the first "TAG" of the window that still has
-// 128 bytes after it (tags followed by other trailing data).
+// 128 bytes after it (tags followed by other trailing data), never one inside "APETAGEX".
 id3v1datarecord readMusicLogId3v1(std::string_view fileName, ByteView lastBytes);
 
 // Reads the window and fills `out`; an unreadable file gives the cart number only.

@@ -71,7 +71,7 @@ TagFlags testForAudioFormats(std::string_view fileName, const HeadAndTail& buffe
     for (std::size_t p = kScanStart; p < tail.size(); ++p) {
         if (tail[p] != 'T' && tail[p] != '#' && tail[p] != 'V')
             continue;
-        f.id3v1 = f.id3v1 || matchAt(tail, p, "TAG");
+        f.id3v1 = f.id3v1 || isId3v1Start(tail, p);
         f.goldDisk = f.goldDisk || matchAt(tail, p, "#FIL");
         f.footer = f.footer || matchAt(tail, p, "VLMR");
     }

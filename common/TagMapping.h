@@ -18,7 +18,7 @@ namespace common {
 struct TagFlags {
     bool footer = false;    // "VLMR" in the last 4193 bytes
     bool codedName = false; // two or more "+" in the file name
-    bool id3v1 = false;     // "TAG" in the last 4193 bytes
+    bool id3v1 = false;     // "TAG" in the last 4193 bytes (not the one of "APETAGEX")
     bool goldDisk = false;  // "#FIL" in the last 4193 bytes
     bool cartChunk = false; // a RIFF file with "cart" (any case) in its first 5003 bytes
     bool bext = false;      // the same for "bext"

@@ -1,10 +1,12 @@
 #include "common/Id3Tag.h"
+#include "common/TagMapping.h"
 #include "common/VelmoraAudioRecord.h"
 #include "platform/Text.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -33,6 +35,16 @@ std::string audio(std::size_t n, char fill = '\x55') {
     return std::string(n, fill);
 }
 
+// The last `n` bytes of a byte string, as a tail buffer holds them.
+struct ByteViewOf {
+    ByteViewOf(const std::string& bytes, std::size_t n)
+        : bytes_(bytes.substr(bytes.size() - std::min(n, bytes.size()))) {}
+    common::ByteView view() const { return bytesOf(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
 TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
     struct Case {
         const char* what;
@@ -50,6 +62,8 @@ TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
         // ID3v1.1: zero byte at 125; the comment runs through 127 and the track is not taken.
         {"ID3v1.1, track 7", '\0', 7, 65, "00", "ISRC USABC0412345", "A"},
         {"ID3v1, comment of 30", 'x', 'y', 65, "00", "ISRC USABC0412345           ", "A"},
+        {"genre 255: no genre", '0', 7, 255, "07", "ISRC USABC0412345", ""},
+        {"ID3v1.1, genre 255", '\0', 7, 255, "00", "ISRC USABC0412345", ""},
     };
     for (const auto& c : cases) {
         const std::string tag = id3v1("Song", "Singer", "Album", "2004", "ISRC USABC0412345",
@@ -110,6 +124,63 @@ TEST(Id3v1Read, OnlyTheEndOfTheFileHoldsTheTag) {
         } else {
             ASSERT_TRUE(r) << c.what;
             EXPECT_EQ(r->title, c.title) << c.what;
+        }
+    }
+}
+
+// An APEv2 tag as gain tools write it: header, items, footer, each "APETAGEX".
+std::string apeTag(std::size_t itemBytes) {
+    std::string items;
+    while (items.size() < itemBytes) {
+        const std::string value = "-6.20 dB";
+        std::string item;
+        for (int shift = 0; shift < 32; shift += 8)
+            item.push_back(static_cast<char>((value.size() >> shift) & 0xFF));
+        item += std::string(4, '\0') + "REPLAYGAIN_TRACK_GAIN" + std::string(1, '\0') + value;
+        items += item;
+    }
+    items.resize(itemBytes, ' ');
+    const auto block = [&](bool header) {
+        std::string b = "APETAGEX";
+        b += std::string("\xd0\x07\0\0", 4); // version 2000
+        const std::size_t size = items.size() + 32;
+        for (int shift = 0; shift < 32; shift += 8)
+            b.push_back(static_cast<char>((size >> shift) & 0xFF));
+        b += std::string("\x01\0\0\0", 4);
+        b += header ? std::string("\0\0\0\xa0", 4) : std::string("\0\0\0\x80", 4);
+        return b + std::string(8, '\0');
+    };
+    return block(true) + items + block(false);
+}
+
+TEST(Id3v1Read, AnApeTagIsNoId3v1Tag) {
+    const std::string tag = id3v1("Real", "Artist", "Album", "", "", '0', 3, 0);
+    const struct {
+        const char* what;
+        std::string bytes; // at least 8192 bytes
+        const char* title; // "" for no tag
+    } cases[] = {
+        {"APEv2 tag, no ID3v1", audio(9000) + apeTag(200), ""},
+        {"APEv2 header 128 bytes before the end", audio(9000) + apeTag(67), ""},
+        {"APEv2 tag, then ID3v1", audio(9000) + apeTag(200) + tag, "Real"},
+    };
+    for (const auto& c : cases) {
+        const ByteViewOf tail(c.bytes, 8192);
+        const auto manager = common::readId3v1(tail.view(), "x.mp3");
+        const auto log = common::readMusicLogId3v1("M1+x+.mp3", tail.view());
+        common::HeadAndTail b;
+        std::copy(tail.view().begin(), tail.view().end(), b.tail.begin());
+        const bool lit = common::testForAudioFormats("x.mp3", b).id3v1;
+        if (*c.title == '\0') {
+            EXPECT_FALSE(manager) << c.what;
+            EXPECT_EQ(log.title, "") << c.what;
+            EXPECT_EQ(log.album, "") << c.what;
+            EXPECT_FALSE(lit) << c.what;
+        } else {
+            ASSERT_TRUE(manager) << c.what;
+            EXPECT_EQ(manager->title, c.title) << c.what;
+            EXPECT_EQ(log.title, c.title) << c.what;
+            EXPECT_TRUE(lit) << c.what;
         }
     }
 }
