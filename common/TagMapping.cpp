@@ -191,16 +191,19 @@ TagMappingResult GetVelmoraAudioFileData_FromRawFile(const std::filesystem::path
     const HeadAndTail buffers = LoadHeaderAndFooter(file);
     if (in.fileName.empty())
         in.fileName = file.filename().string();
+    // Measured once, and only when a tag asks for it.
+    auto measured = std::make_shared<std::optional<AudioLength>>();
     if (!in.lengthText) {
-        // Measured once, and only when a tag asks for it.
-        auto cache = std::make_shared<std::optional<std::string>>();
-        in.lengthText = [cache, file] {
-            if (!*cache)
-                *cache = GetLengthOfAudioFile(file).text;
-            return **cache;
+        in.lengthText = [measured, file] {
+            if (!*measured)
+                *measured = GetLengthOfAudioFile(file);
+            return (*measured)->text;
         };
     }
-    return mapTagsToRecord(in, buffers);
+    TagMappingResult out = mapTagsToRecord(in, buffers);
+    if (*measured && !(*measured)->ok)
+        out.comment = kCantOpenAudioFile;
+    return out;
 }
 
 AlbumAndIsrc DisplayAlbumAndISRCtag(const std::filesystem::path& file) {

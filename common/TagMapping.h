@@ -58,13 +58,17 @@ struct TagMappingResult {
     VelmoraAudioRecord record;
     std::string isrcBox;  // "ISRC tag:"
     std::string albumBox; // "Album title:"
+    // What the comment panel shows: kCantOpenAudioFile when a tag asked for the play length and
+    // the file could not be measured (the play length then reads 00:00.0); empty otherwise.
+    std::string comment;
 };
 
 // Over loaded buffers: ID3v1 first, then GoldDisk, then the cart chunk in mode "ALL", a later
 // source replacing the fields it sets.
 TagMappingResult mapTagsToRecord(const TagMappingInput& in, const HeadAndTail& buffers);
 
-// Loads the buffers of the file, measures its length when a tag needs it and maps.
+// Loads the buffers of the file, measures its length when a tag needs it and maps. A failed
+// measurement is reported in `comment`.
 TagMappingResult GetVelmoraAudioFileData_FromRawFile(const std::filesystem::path& file,
                                                      TagMappingInput in);
 
