@@ -3,62 +3,16 @@
 #include "common/TimeText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mpg123.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace common {
 
-long long MemoryByteSource::read(std::uint64_t offset, void* buffer, std::size_t n) {
-    if (offset >= bytes_.size())
-        return 0;
-    const std::size_t count = std::min<std::uint64_t>(n, bytes_.size() - offset);
-    std::memcpy(buffer, bytes_.data() + offset, count);
-    return static_cast<long long>(count);
-}
-
 namespace {
-
-class FileByteSource : public ByteSource {
-public:
-    explicit FileByteSource(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-            size_ = static_cast<std::uint64_t>(st.st_size);
-        else if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~FileByteSource() override {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileByteSource(const FileByteSource&) = delete;
-    FileByteSource& operator=(const FileByteSource&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    std::uint64_t size() const override { return size_; }
-    long long read(std::uint64_t offset, void* buffer, std::size_t n) override {
-        for (;;) {
-            const ssize_t r = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
-            if (r < 0 && errno == EINTR)
-                continue;
-            return r;
-        }
-    }
-
-private:
-    int fd_;
-    std::uint64_t size_ = 0;
-};
 
 // A byte range [begin, end) of a source, read sequentially with seeks, as the decoders want.
 struct Window {
@@ -95,10 +49,6 @@ struct Window {
         return target;
     }
 };
-
-bool readExact(ByteSource& s, std::uint64_t at, unsigned char* out, std::size_t n) {
-    return s.read(at, out, n) == static_cast<long long>(n);
-}
 
 std::uint32_t le32(const unsigned char* b) {
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
@@ -150,9 +100,119 @@ off_t mpgSeek(void* handle, off_t offset, int whence) {
     return static_cast<off_t>(static_cast<Window*>(handle)->seek(offset, whence));
 }
 
+// One MPEG audio frame header, as far as the check for a real stream needs it.
+struct MpegFrameHeader {
+    int version;    // 1, 2, or 25 for MPEG 2.5
+    int layer;      // 1 to 3
+    int sampleRate; // Hz
+    bool mono;
+    bool crc;
+    std::size_t bytes; // the whole frame, header included
+};
+
+std::optional<MpegFrameHeader> mpegFrameHeader(const unsigned char* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int versionBits = (h[1] >> 3) & 3;
+    const int layerBits = (h[1] >> 1) & 3;
+    const int bitrateIndex = h[2] >> 4;
+    const int rateIndex = (h[2] >> 2) & 3;
+    // Reserved values, and free-format frames, whose length no header tells.
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
+        rateIndex == 3 || (h[3] & 3) == 2)
+        return std::nullopt;
+    static constexpr int kKbps[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static constexpr int kRates[3] = {44100, 48000, 32000};
+    MpegFrameHeader f{};
+    f.version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
+    f.layer = 4 - layerBits;
+    f.sampleRate = kRates[rateIndex] / (f.version == 1 ? 1 : f.version == 2 ? 2 : 4);
+    f.mono = (h[3] >> 6) == 3;
+    f.crc = (h[1] & 1) == 0;
+    const long bitrate = kKbps[f.version == 1 ? 0 : 1][f.layer - 1][bitrateIndex] * 1000L;
+    const int padding = (h[2] >> 1) & 1;
+    if (f.layer == 1)
+        f.bytes = static_cast<std::size_t>((12 * bitrate / f.sampleRate + padding) * 4);
+    else if (f.layer == 3 && f.version != 1)
+        f.bytes = static_cast<std::size_t>(72 * bitrate / f.sampleRate + padding);
+    else
+        f.bytes = static_cast<std::size_t>(144 * bitrate / f.sampleRate + padding);
+    return f;
+}
+
+bool sameStream(const MpegFrameHeader& a, const MpegFrameHeader& b) {
+    return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate &&
+           a.mono == b.mono;
+}
+
+// The first frame of a layer 3 stream may carry a VBR header ("Xing", "Info" or "VBRI") after
+// its side information: an encoder wrote it, so the stream is real even when it is short.
+bool hasVbrHeader(const unsigned char* frame, const MpegFrameHeader& f) {
+    if (f.layer != 3)
+        return false;
+    const std::size_t sideInfo = f.version == 1 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
+    const std::size_t xing = 4 + (f.crc ? 2 : 0) + sideInfo;
+    if (xing + 4 <= f.bytes &&
+        (std::memcmp(frame + xing, "Xing", 4) == 0 || std::memcmp(frame + xing, "Info", 4) == 0))
+        return true;
+    return 36 + 4 <= f.bytes && std::memcmp(frame + 36, "VBRI", 4) == 0;
+}
+
+// Frames of one stream that must follow one another, each header where the frame before it
+// ends, before the bytes count as MPEG audio. A lenient decoder also takes one or two chance
+// frame headers inside PCM, AAC or tag bytes for a stream and reports a length of a fraction of
+// a second; four chained frames of one layer, rate and channel count do not happen by chance.
+constexpr int kFramesOfARun = 4;
+// How far into the audio the first frame is looked for: junk before it (a damaged tag, the
+// tail of a cut file) is skipped, as the decoder skips it.
+constexpr std::size_t kFrameSearchBytes = 64 * 1024;
+constexpr std::size_t kLargestFrame = 2881; // layer 2, 160 kbit/s at 8 kHz, padded
+
+// Where the MPEG stream in [begin, end) starts: the first frame that begins a run of
+// kFramesOfARun chained frames of one stream, or carries a VBR header. nullopt: no MPEG audio.
+std::optional<std::uint64_t> mpegStreamStart(ByteSource& s, std::uint64_t begin,
+                                             std::uint64_t end) {
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(end - begin, kFrameSearchBytes + kFramesOfARun * kLargestFrame));
+    std::vector<unsigned char> bytes(want);
+    if (want < 4 || !readExact(s, begin, bytes.data(), want))
+        return std::nullopt;
+    const std::size_t searchEnd = std::min(want - 3, kFrameSearchBytes);
+    for (std::size_t p = 0; p < searchEnd; ++p) {
+        const auto first = mpegFrameHeader(&bytes[p]);
+        if (!first)
+            continue;
+        if (p + first->bytes <= want && hasVbrHeader(&bytes[p], *first))
+            return begin + p;
+        std::size_t at = p;
+        int chained = 1;
+        for (auto f = first; chained < kFramesOfARun; ++chained) {
+            at += f->bytes;
+            if (at + 4 > want)
+                break;
+            f = mpegFrameHeader(&bytes[at]);
+            if (!f || !sameStream(*f, *first))
+                break;
+        }
+        if (chained == kFramesOfARun)
+            return begin + p;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int64_t> mpegMilliseconds(Window window) {
     if (window.length() == 0)
         return std::nullopt;
+    const auto start = mpegStreamStart(*window.source, window.begin, window.end);
+    if (!start)
+        return std::nullopt;
+    window.begin = *start;
     int err = MPG123_OK;
     std::unique_ptr<mpg123_handle, Mpg123Deleter> mh(mpg123_new(nullptr, &err));
     if (!mh)
@@ -193,9 +253,8 @@ sf_count_t sfTell(void* user) {
     return static_cast<sf_count_t>(static_cast<Window*>(user)->pos);
 }
 
-std::optional<std::int64_t> pcmMilliseconds(ByteSource& source) {
+std::optional<std::int64_t> pcmMilliseconds(Window window) {
     SF_VIRTUAL_IO io{sfLength, sfSeek, sfRead, sfWrite, sfTell};
-    Window window{&source, 0, source.size()};
     SF_INFO info{};
     SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &window);
     if (!sf)
@@ -212,14 +271,14 @@ struct RiffLayout {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> data; // begin, end (clipped)
 };
 
-RiffLayout readRiff(ByteSource& s) {
+RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
     RiffLayout layout;
     unsigned char h[12];
-    if (!readExact(s, 0, h, 12) || std::memcmp(h, "RIFF", 4) != 0 ||
+    if (!readExact(s, begin, h, 12) || std::memcmp(h, "RIFF", 4) != 0 ||
         std::memcmp(h + 8, "WAVE", 4) != 0)
         return layout;
     layout.isWave = true;
-    std::uint64_t at = 12;
+    std::uint64_t at = begin + 12;
     // A damaged file cannot make the walk loop: every step moves forward by at least 8 bytes.
     for (int chunks = 0; chunks < 100000 && at + 8 <= s.size(); ++chunks) {
         unsigned char c[8];
@@ -241,23 +300,64 @@ RiffLayout readRiff(ByteSource& s) {
     return layout;
 }
 
-} // namespace
+// Sound files libsndfile reads whole that do not start "RIFF....WAVE": the 64-bit WAV forms
+// (RF64, Sony Wave64), big-endian WAV (RIFX) and AIFF. Their PCM bytes must never reach the MPEG
+// decoder, which would take chance frame headers in them for a short stream.
+bool isOtherSoundFile(ByteSource& s, std::uint64_t begin) {
+    static constexpr unsigned char kWave64Riff[16] = {
+        'r', 'i', 'f', 'f', 0x2E, 0x91, 0xCF, 0x11, 0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
+    unsigned char h[16];
+    if (!readExact(s, begin, h, sizeof h))
+        return false;
+    if ((std::memcmp(h, "RF64", 4) == 0 || std::memcmp(h, "RIFX", 4) == 0) &&
+        std::memcmp(h + 8, "WAVE", 4) == 0)
+        return true;
+    if (std::memcmp(h, "FORM", 4) == 0 &&
+        (std::memcmp(h + 8, "AIFF", 4) == 0 || std::memcmp(h + 8, "AIFC", 4) == 0))
+        return true;
+    return std::memcmp(h, kWave64Riff, sizeof kWave64Riff) == 0;
+}
 
-std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source) {
-    const RiffLayout riff = readRiff(source);
+// The length of the sound file that starts at `begin`: a RIFF WAVE file (PCM through
+// libsndfile, MPEG data through the MPEG decoder) or one of the other files libsndfile reads.
+// The outer nullopt: no sound file starts there; the inner one: it does, but cannot be measured.
+std::optional<std::optional<std::int64_t>> soundFileMilliseconds(ByteSource& source,
+                                                                 std::uint64_t begin) {
+    const RiffLayout riff = readRiff(source, begin);
     if (riff.isWave) {
         if (riff.formatTag && (*riff.formatTag == 0x50 || *riff.formatTag == 0x55)) {
             if (!riff.data)
-                return std::nullopt;
-            auto [begin, end] = *riff.data;
-            if (end == source.size())
-                end = endWithoutTrailingTags(source, begin, end);
-            return mpegMilliseconds(Window{&source, begin, end});
+                return std::optional<std::int64_t>();
+            auto [dataBegin, dataEnd] = *riff.data;
+            if (dataEnd == source.size())
+                dataEnd = endWithoutTrailingTags(source, dataBegin, dataEnd);
+            return mpegMilliseconds(Window{&source, dataBegin, dataEnd});
         }
-        return pcmMilliseconds(source);
+        return pcmMilliseconds(Window{&source, begin, source.size()});
     }
+    if (isOtherSoundFile(source, begin))
+        return pcmMilliseconds(Window{&source, begin, source.size()});
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source) {
+    if (const auto sound = soundFileMilliseconds(source, 0))
+        return *sound;
     std::uint64_t end = endWithoutTrailingTags(source, 0, source.size());
-    std::uint64_t begin = beginAfterId3v2(source, 0, end);
+    std::uint64_t begin = 0;
+    // Some taggers add a tag in front of the old one instead of replacing it.
+    for (int tags = 0; tags < 8; ++tags) {
+        const std::uint64_t next = beginAfterId3v2(source, begin, end);
+        if (next == begin)
+            break;
+        begin = next;
+    }
+    // Some taggers put an ID3v2 tag in front of a WAV file too.
+    if (begin > 0)
+        if (const auto sound = soundFileMilliseconds(source, begin))
+            return *sound;
     return mpegMilliseconds(Window{&source, begin, end});
 }
 

@@ -103,10 +103,168 @@ std::string frameText(ByteView data) {
     }
 }
 
-// The ID3v2 size rule as the station reads it: b1 × 2097152 + b2 × 16384 + b3 × 128 + b4.
-std::uint64_t id3v2Size(ByteView bytes, std::size_t pos) {
-    return std::uint64_t(bytes[pos]) * 2097152 + std::uint64_t(bytes[pos + 1]) * 16384 +
-           std::uint64_t(bytes[pos + 2]) * 128 + std::uint64_t(bytes[pos + 3]);
+// ID3v2 sizes: the tag's (and version 2.4's frame sizes) in four 7-bit figures, version 2.3's
+// frame sizes as a plain 32-bit big-endian number.
+std::uint32_t synchsafe32(const unsigned char* b) {
+    return (std::uint32_t(b[0] & 0x7F) << 21) | (std::uint32_t(b[1] & 0x7F) << 14) |
+           (std::uint32_t(b[2] & 0x7F) << 7) | std::uint32_t(b[3] & 0x7F);
+}
+
+std::uint32_t be32(const unsigned char* b) {
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) |
+           std::uint32_t(b[3]);
+}
+
+// The bytes of one text frame looked at: far more than the 30 characters a field keeps.
+constexpr std::size_t kTextFrameBytes = kTagBufferSize;
+// An unsynchronised version 2.3 tag is restored in memory before its frames can be found; larger
+// ones (cover art of several megabytes) are read only this far.
+constexpr std::size_t kUnsynchronisedTagBytes = 1 << 20;
+
+// Unsynchronisation put a zero byte after every 0xFF that could be taken for a frame sync; every
+// 0xFF 0x00 becomes 0xFF again.
+std::string resynchronised(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && i + 1 < bytes.size() &&
+            bytes[i + 1] == '\0')
+            ++i;
+    }
+    return out;
+}
+
+bool frameIdChar(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isFrameId(const unsigned char* id) {
+    return frameIdChar(id[0]) && frameIdChar(id[1]) && frameIdChar(id[2]) && frameIdChar(id[3]);
+}
+
+// Whether the frames may go on at `at`: the tag's end, padding, or another frame's header.
+bool frameBoundary(ByteSource& tag, std::uint64_t at, std::uint64_t end) {
+    if (at >= end)
+        return at == end;
+    unsigned char id[4] = {};
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(4, end - at));
+    if (!readExact(tag, at, id, n))
+        return false;
+    return id[0] == 0 || (n == 4 && isFrameId(id));
+}
+
+// A version 2.4 frame size. Some writers put plain 32-bit sizes into version 2.4 tags; where the
+// 7-bit reading does not lead to the next frame and the plain one does, the plain one is meant.
+std::uint64_t v24FrameSize(ByteSource& tag, std::uint64_t at, const unsigned char* sizeBytes,
+                           std::uint64_t end) {
+    const std::uint32_t plain = be32(sizeBytes);
+    if (plain & 0x80808080u)
+        return plain; // no 7-bit figures: a plain size
+    const std::uint32_t safe = synchsafe32(sizeBytes);
+    if (safe == plain || frameBoundary(tag, at + 10 + safe, end))
+        return safe;
+    return frameBoundary(tag, at + 10 + plain, end) ? plain : safe;
+}
+
+enum class TextFrame { None, Album, Title, Artist, Track };
+
+TextFrame textFrameOf(const unsigned char* id) {
+    const std::string_view name(reinterpret_cast<const char*>(id), 4);
+    if (name == "TALB")
+        return TextFrame::Album;
+    if (name == "TIT2")
+        return TextFrame::Title;
+    if (name == "TPE1")
+        return TextFrame::Artist;
+    if (name == "TRCK")
+        return TextFrame::Track;
+    return TextFrame::None;
+}
+
+void applyTextFrame(TextFrame frame, ByteView data, ID3TagRecord& record) {
+    std::string text = frameText(data);
+    switch (frame) {
+    case TextFrame::Album:
+        record.album = text;
+        break;
+    case TextFrame::Title:
+        record.title = text;
+        break;
+    case TextFrame::Artist:
+        record.artist = text;
+        break;
+    case TextFrame::Track:
+        record.track = "00";
+        text = text.substr(0, text.find('/'));
+        if (const auto n = wholeNumber(text); n && *n >= 0)
+            record.track = *n > 99 ? "99" : twoFigures(*n);
+        break;
+    case TextFrame::None:
+        break;
+    }
+}
+
+// Walks the frames in [at, end) of `tag` from header to header. Only top-level frames are
+// looked at: a frame inside a chapter, or an identifier inside another frame's text, is data.
+// The walk stops at padding, at bytes that are no frame header, and at a frame that runs past
+// the tag's end (whose bytes inside the tag are still read: a tag cut short by a damaged file).
+void walkFrames(ByteSource& tag, std::uint64_t at, std::uint64_t end, int version,
+                bool allUnsynchronised, ID3TagRecord& record) {
+    while (at + 10 <= end) {
+        unsigned char h[10];
+        if (!readExact(tag, at, h, sizeof h) || !isFrameId(h))
+            return;
+        const std::uint64_t size = version == 4 ? v24FrameSize(tag, at, h + 4, end) : be32(h + 4);
+        const std::uint64_t body = at + 10;
+        const std::uint64_t next = body + size;
+        if (const TextFrame frame = textFrameOf(h); frame != TextFrame::None) {
+            // Compressed or encrypted text is not read; grouping and data-length bytes come
+            // before the text.
+            const unsigned flags = h[9];
+            bool unreadable = false;
+            std::uint64_t skip = 0;
+            bool unsynchronised = false;
+            if (version == 3) {
+                unreadable = (flags & 0xC0) != 0;
+                skip = (flags & 0x20) ? 1 : 0;
+            } else {
+                unreadable = (flags & 0x0C) != 0;
+                skip = ((flags & 0x40) ? 1 : 0) + ((flags & 0x01) ? 4 : 0);
+                unsynchronised = allUnsynchronised || (flags & 0x02) != 0;
+            }
+            if (!unreadable) {
+                const std::uint64_t from = body + skip;
+                const std::uint64_t to = std::min(next, end);
+                std::string data;
+                if (from < to) {
+                    data.resize(static_cast<std::size_t>(
+                        std::min<std::uint64_t>(to - from, kTextFrameBytes)));
+                    const long long got = tag.read(from, data.data(), data.size());
+                    data.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+                }
+                if (unsynchronised)
+                    data = resynchronised(data);
+                applyTextFrame(frame, bytesOf(data), record);
+            }
+        }
+        if (next >= end)
+            return;
+        at = next;
+    }
+}
+
+// Where the frames begin after an extended header: version 2.3 gives the size after its own
+// four bytes, version 2.4 the whole size in 7-bit figures. nullopt when it does not fit.
+std::optional<std::uint64_t> afterExtendedHeader(ByteSource& tag, std::uint64_t at,
+                                                 std::uint64_t end, int version) {
+    unsigned char b[4];
+    if (at + 4 > end || !readExact(tag, at, b, 4))
+        return std::nullopt;
+    const std::uint64_t next = version == 3 ? at + 4 + be32(b) : at + synchsafe32(b);
+    if (next < at + 6 || next > end)
+        return std::nullopt;
+    return next;
 }
 
 // Whole-file fields: at most `width` bytes of the text in Windows-1252, padded with blanks.
@@ -118,12 +276,18 @@ void putField(unsigned char* out, std::string_view utf8, std::size_t width) {
 
 } // namespace
 
+bool isId3v1Start(ByteView bytes, std::size_t pos) {
+    // "APETAGEX" opens the header and the footer of an APEv2 tag (written by gain tools and
+    // other taggers); its "TAG" is no ID3v1 tag.
+    return matchAt(bytes, pos, "TAG") && !(pos >= 3 && matchAt(bytes, pos - 3, "APETAGEX"));
+}
+
 std::optional<std::size_t> locateId3v1(ByteView tail) {
     const std::size_t n = tail.size();
-    if (n >= kId3v1Size && matchAt(tail, n - kId3v1Size, "TAG"))
+    if (n >= kId3v1Size && isId3v1Start(tail, n - kId3v1Size))
         return n - kId3v1Size;
     if (n >= kVelmoraFooterSize + kId3v1Size && matchAt(tail, n - kVelmoraFooterSize, "VLMR") &&
-        matchAt(tail, n - kVelmoraFooterSize - kId3v1Size, "TAG"))
+        isId3v1Start(tail, n - kVelmoraFooterSize - kId3v1Size))
         return n - kVelmoraFooterSize - kId3v1Size;
     return std::nullopt;
 }
@@ -136,7 +300,8 @@ std::optional<ID3TagRecord> parseId3v1(ByteView tag) {
     r.artist = tagText(tag.subspan(33, 30));
     r.album = tagText(tag.subspan(63, 30));
     r.year = tagText(tag.subspan(93, 4));
-    r.genre = tagText(tag.subspan(127, 1));
+    // Genre 255 is what taggers write for "no genre".
+    r.genre = tag[127] == 255 ? std::string() : tagText(tag.subspan(127, 1));
     if (tag[125] == '0') {
         r.comment = tagText(tag.subspan(97, 28));
         const int track = tag[126];
@@ -159,50 +324,47 @@ std::optional<ID3TagRecord> readId3v1(ByteView tail, std::string_view fileName) 
     return tag;
 }
 
-void applyId3v2Frames(ByteView head, ID3TagRecord& record) {
-    head = sliceClipped(head, 0, kTagBufferSize);
-    if (head.size() < 10 || !matchAt(head, 0, "ID3"))
+void applyId3v2Frames(ByteSource& file, ID3TagRecord& record) {
+    unsigned char h[10];
+    if (!readExact(file, 0, h, sizeof h) || std::memcmp(h, "ID3", 3) != 0)
         return;
-    const std::uint64_t tagSize = id3v2Size(head, 6) + 10;
-    if (tagSize < 5)
+    // Version 2.2 names its frames with three letters (TT2, TP1...): none of the frames read
+    // here. Later versions than 2.4 may lay their frames out otherwise.
+    const int version = h[3];
+    if (version != 3 && version != 4)
         return;
-    const std::uint64_t lastStart = tagSize - 5;
-    // Every occurrence replaces what an earlier one gave, so only the last of each identifier
-    // is read; a head full of identifiers then costs one pass, not one per occurrence.
-    static constexpr std::string_view kIds[4] = {"TALB", "TIT2", "TPE1", "TRCK"};
-    std::optional<std::size_t> last[4];
-    for (std::size_t p = 0; p <= lastStart && p + 4 <= head.size(); ++p)
-        for (int k = 0; k < 4; ++k)
-            if (matchAt(head, p, kIds[k]))
-                last[k] = p;
-    for (int k = 0; k < 4; ++k) {
-        if (!last[k])
-            continue;
-        const std::size_t p = *last[k];
-        // A frame whose size bytes lie beyond the bytes read has no readable text.
-        const std::uint64_t frameSize = p + 8 <= head.size() ? id3v2Size(head, p + 4) : 0;
-        const ByteView data = sliceClipped(
-            head, p + 10,
-            static_cast<std::size_t>(std::min<std::uint64_t>(frameSize, kTagBufferSize)));
-        std::string text = frameText(data);
-        switch (k) {
-        case 0:
-            record.album = text;
-            break;
-        case 1:
-            record.title = text;
-            break;
-        case 2:
-            record.artist = text;
-            break;
-        default:
-            record.track = "00";
-            text = text.substr(0, text.find('/'));
-            if (const auto n = wholeNumber(text); n && *n >= 0)
-                record.track = *n > 99 ? "99" : twoFigures(*n);
-            break;
-        }
+    const unsigned flags = h[5];
+    const bool unsynchronised = (flags & 0x80) != 0;
+    const bool extendedHeader = (flags & 0x40) != 0;
+    const std::uint64_t end = std::min<std::uint64_t>(10 + synchsafe32(h + 6), file.size());
+
+    if (version == 3 && unsynchronised) {
+        // Unsynchronisation covers the whole version 2.3 tag, and its frame sizes count the
+        // restored bytes: the frames are walked in the restored copy.
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(
+                              end > 10 ? end - 10 : 0, kUnsynchronisedTagBytes)),
+                          '\0');
+        const long long got = bytes.empty() ? 0 : file.read(10, bytes.data(), bytes.size());
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        const std::string restored = resynchronised(bytes);
+        MemoryByteSource tag(bytesOf(restored));
+        std::optional<std::uint64_t> at = 0;
+        if (extendedHeader)
+            at = afterExtendedHeader(tag, 0, tag.size(), version);
+        if (at)
+            walkFrames(tag, *at, tag.size(), version, false, record);
+        return;
     }
+    std::optional<std::uint64_t> at = 10;
+    if (extendedHeader)
+        at = afterExtendedHeader(file, 10, end, version);
+    if (at)
+        walkFrames(file, *at, end, version, version == 4 && unsynchronised, record);
+}
+
+void applyId3v2Frames(ByteView bytes, ID3TagRecord& record) {
+    MemoryByteSource source(bytes);
+    applyId3v2Frames(source, record);
 }
 
 std::string Extracttrackno(std::string_view fileName) {
@@ -276,8 +438,11 @@ ID3TagRecord GetID3V1Data(const HeadAndTail& buffers, std::vector<std::string>* 
 
 ID3TagRecord GetID3Data(const std::filesystem::path& file) {
     ID3TagRecord tag = GetID3V1Data(file, nullptr);
-    if (const auto head = readFileWindow(platform::trim(file.string()), 0, kTagBufferSize))
-        applyId3v2Frames(bytesOf(*head), tag);
+    // The frames are read from the file as they are walked, so cover art of any size before the
+    // text frames hides nothing.
+    FileByteSource source(platform::trim(file.string()));
+    if (source.ok())
+        applyId3v2Frames(source, tag);
     return tag;
 }
 
@@ -421,7 +586,7 @@ id3v1datarecord readMusicLogId3v1(std::string_view fileName, ByteView window) {
     std::optional<std::size_t> at = locateId3v1(window);
     if (!at) {
         for (std::size_t p = 0; p + kId3v1Size <= window.size(); ++p) {
-            if (matchAt(window, p, "TAG")) {
+            if (isId3v1Start(window, p)) {
                 at = p;
                 break;
             }

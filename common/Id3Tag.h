@@ -32,24 +32,34 @@ struct ID3TagRecord {
 inline constexpr std::size_t kId3v1Size = 128;
 inline constexpr std::size_t kVelmoraFooterSize = 400;
 
+// Whether an ID3v1 tag may start at `pos`: "TAG" there, not the "TAG" of an APEv2 tag's
+// "APETAGEX".
+bool isId3v1Start(ByteView bytes, std::size_t pos);
+
 // Where the ID3v1 tag stands in `tail` (the last bytes of a file, at least the last 128):
 // at size - 128, or, when the file ends with the station's trailer tag, just before it. Only
 // these two places count: a "TAG" elsewhere is audio data, never the tag.
 std::optional<std::size_t> locateId3v1(ByteView tail);
 
 // The fields of one 128-byte ID3v1 tag; nullopt when it does not start with "TAG". The track
-// is "00" unless the tag has the station's layout; the file name is not consulted here.
+// is "00" unless the tag has the station's layout; the file name is not consulted here. Genre
+// bytes of 32 or less, and 255 ("no genre"), give an empty genre.
 std::optional<ID3TagRecord> parseId3v1(ByteView tag128);
 
 // The Library Manager's ID3v1 reading over the last bytes of a file: the tag found by
 // locateId3v1, its track completed from the file name (Extracttrackno) when it gives none.
 std::optional<ID3TagRecord> readId3v1(ByteView tail, std::string_view fileName);
 
-// The ID3v2 text frames TALB, TIT2, TPE1 and TRCK over the first bytes of the file (at most
-// 8192 are looked at): the identifiers are searched, not walked, inside the tag's size; a later
-// occurrence replaces an earlier one. Replaces album, title, artist and track in `record` for
-// every frame found; leaves it alone when there is no "ID3" at the start.
-void applyId3v2Frames(ByteView head, ID3TagRecord& record);
+// The ID3v2 text frames TALB, TIT2, TPE1 and TRCK of the tag at the start of a file. The frames
+// are walked from header to header (version 2.3 and 2.4 frame headers, the extended header and
+// unsynchronisation honoured), so only top-level frames count: a chapter's own title, or a
+// frame name inside another frame's text, is never taken. A later frame of a name replaces an
+// earlier one. A version 2.2 tag (three-letter frame names) gives none of them. Replaces album,
+// title, artist and track in `record` for every frame found; leaves it alone when there is no
+// "ID3" at the start. The frames are read from the source as the walk reaches them, so cover
+// art of any size before the text frames hides nothing.
+void applyId3v2Frames(ByteSource& file, ID3TagRecord& record);
+void applyId3v2Frames(ByteView bytes, ID3TagRecord& record);
 
 // The track number in a file name such as "Artist - 07 - Song.mp3": the first "-"-separated
 // segment of one figure or two figures; "00" when there is none.
@@ -64,7 +74,7 @@ void appendId3v1Listing(std::vector<std::string>& list, const ID3TagRecord& tag)
 // found and `list` is given, the listing is appended.
 ID3TagRecord GetID3V1Data(const std::filesystem::path& file, std::vector<std::string>* list);
 ID3TagRecord GetID3V1Data(const HeadAndTail& buffers, std::vector<std::string>* list);
-// ID3v1 first, then the ID3v2 frames of the first 8192 bytes, which take precedence.
+// ID3v1 first, then the ID3v2 frames, which take precedence.
 ID3TagRecord GetID3Data(const std::filesystem::path& file);
 
 // The 128 bytes the station writes: "TAG", title 30, artist 30, album 30, year 4, comment 28,
@@ -97,7 +107,7 @@ std::string cartNumberForMusicLog(std::string_view fileName);
 
 // Over the last min(size, 8192) bytes of the file: the tag at size - 128 (or just before a
 // trailer tag) when there is one there; otherwise the first "TAG" of the window that still has
-// 128 bytes after it (tags followed by other trailing data).
+// 128 bytes after it (tags followed by other trailing data), never one inside "APETAGEX".
 id3v1datarecord readMusicLogId3v1(std::string_view fileName, ByteView lastBytes);
 
 // Reads the window and fills `out`; an unreadable file gives the cart number only.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,52 @@ std::string tagText(std::string_view bytes, bool multiLine) {
 std::string tagText(ByteView bytes, bool multiLine) {
     return tagText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                    multiLine);
+}
+
+long long MemoryByteSource::read(std::uint64_t offset, void* buffer, std::size_t n) {
+    if (offset >= bytes_.size())
+        return 0;
+    const std::size_t count = std::min<std::uint64_t>(n, bytes_.size() - offset);
+    std::memcpy(buffer, bytes_.data() + offset, count);
+    return static_cast<long long>(count);
+}
+
+FileByteSource::FileByteSource(const std::filesystem::path& path)
+    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    } else if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileByteSource::~FileByteSource() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+long long FileByteSource::read(std::uint64_t offset, void* buffer, std::size_t n) {
+    if (fd_ < 0)
+        return -1;
+    for (;;) {
+        const ssize_t r = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r;
+    }
+}
+
+bool readExact(ByteSource& source, std::uint64_t offset, unsigned char* out, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const long long r = source.read(offset + got, out + got, n - got);
+        if (r <= 0)
+            return false;
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
 }
 
 namespace {

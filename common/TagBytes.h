@@ -50,6 +50,46 @@ std::optional<std::string> readFileWindow(const std::filesystem::path& path, std
 // to size - length fails on a shorter file) or cannot be read.
 std::optional<std::string> readLastBytes(const std::filesystem::path& path, std::size_t length);
 
+// Random access to the bytes of one file or one buffer, for readers that walk a structure
+// through the file instead of reading a fixed window (the audio length, the ID3v2 frames).
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Up to `n` bytes from `offset`; the count read, 0 at the end, -1 on an error.
+    virtual long long read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+};
+
+class MemoryByteSource : public ByteSource {
+public:
+    explicit MemoryByteSource(ByteView bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    long long read(std::uint64_t offset, void* buffer, std::size_t n) override;
+
+private:
+    ByteView bytes_;
+};
+
+// A regular file opened read-only; ok() is false when it cannot be opened or is no regular file.
+class FileByteSource : public ByteSource {
+public:
+    explicit FileByteSource(const std::filesystem::path& path);
+    ~FileByteSource() override;
+    FileByteSource(const FileByteSource&) = delete;
+    FileByteSource& operator=(const FileByteSource&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    std::uint64_t size() const override { return size_; }
+    long long read(std::uint64_t offset, void* buffer, std::size_t n) override;
+
+private:
+    int fd_;
+    std::uint64_t size_ = 0;
+};
+
+// Exactly `n` bytes from `offset`; false when fewer could be read.
+bool readExact(ByteSource& source, std::uint64_t offset, unsigned char* out, std::size_t n);
+
 inline constexpr std::size_t kTagBufferSize = 8192;
 
 // The head and tail buffers the Library Manager's tag readers share: the first and the last

@@ -71,7 +71,7 @@ TagFlags testForAudioFormats(std::string_view fileName, const HeadAndTail& buffe
     for (std::size_t p = kScanStart; p < tail.size(); ++p) {
         if (tail[p] != 'T' && tail[p] != '#' && tail[p] != 'V')
             continue;
-        f.id3v1 = f.id3v1 || matchAt(tail, p, "TAG");
+        f.id3v1 = f.id3v1 || isId3v1Start(tail, p);
         f.goldDisk = f.goldDisk || matchAt(tail, p, "#FIL");
         f.footer = f.footer || matchAt(tail, p, "VLMR");
     }
@@ -191,16 +191,19 @@ TagMappingResult GetVelmoraAudioFileData_FromRawFile(const std::filesystem::path
     const HeadAndTail buffers = LoadHeaderAndFooter(file);
     if (in.fileName.empty())
         in.fileName = file.filename().string();
+    // Measured once, and only when a tag asks for it.
+    auto measured = std::make_shared<std::optional<AudioLength>>();
     if (!in.lengthText) {
-        // Measured once, and only when a tag asks for it.
-        auto cache = std::make_shared<std::optional<std::string>>();
-        in.lengthText = [cache, file] {
-            if (!*cache)
-                *cache = GetLengthOfAudioFile(file).text;
-            return **cache;
+        in.lengthText = [measured, file] {
+            if (!*measured)
+                *measured = GetLengthOfAudioFile(file);
+            return (*measured)->text;
         };
     }
-    return mapTagsToRecord(in, buffers);
+    TagMappingResult out = mapTagsToRecord(in, buffers);
+    if (*measured && !(*measured)->ok)
+        out.comment = kCantOpenAudioFile;
+    return out;
 }
 
 AlbumAndIsrc DisplayAlbumAndISRCtag(const std::filesystem::path& file) {

@@ -18,7 +18,7 @@ namespace common {
 struct TagFlags {
     bool footer = false;    // "VLMR" in the last 4193 bytes
     bool codedName = false; // two or more "+" in the file name
-    bool id3v1 = false;     // "TAG" in the last 4193 bytes
+    bool id3v1 = false;     // "TAG" in the last 4193 bytes (not the one of "APETAGEX")
     bool goldDisk = false;  // "#FIL" in the last 4193 bytes
     bool cartChunk = false; // a RIFF file with "cart" (any case) in its first 5003 bytes
     bool bext = false;      // the same for "bext"
@@ -58,13 +58,17 @@ struct TagMappingResult {
     VelmoraAudioRecord record;
     std::string isrcBox;  // "ISRC tag:"
     std::string albumBox; // "Album title:"
+    // What the comment panel shows: kCantOpenAudioFile when a tag asked for the play length and
+    // the file could not be measured (the play length then reads 00:00.0); empty otherwise.
+    std::string comment;
 };
 
 // Over loaded buffers: ID3v1 first, then GoldDisk, then the cart chunk in mode "ALL", a later
 // source replacing the fields it sets.
 TagMappingResult mapTagsToRecord(const TagMappingInput& in, const HeadAndTail& buffers);
 
-// Loads the buffers of the file, measures its length when a tag needs it and maps.
+// Loads the buffers of the file, measures its length when a tag needs it and maps. A failed
+// measurement is reported in `comment`.
 TagMappingResult GetVelmoraAudioFileData_FromRawFile(const std::filesystem::path& file,
                                                      TagMappingInput in);
 

@@ -1,4 +1,5 @@
-// ID3v2 text frames searched in the first 8192 bytes.
+// ID3v2 text frames walked from header to header (versions 2.3 and 2.4, unsynchronisation,
+// extended headers) over any bytes.
 #include "common/Id3Tag.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {

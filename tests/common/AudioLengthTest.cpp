@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -99,6 +102,8 @@ TEST(AudioLength, GeneratedFilesWithinATenth) {
         {"PCM WAV 24 bit", "", ToneSpec{2.2, 48000, 2, 24}},
         {"MP3 CBR", mp3, tone},
         {"MP3 with ID3v2, ID3v1 and trailer tag", id3v2Tag(5000) + mp3 + endTags(), tone},
+        {"MP3 behind two ID3v2 tags, the second large", id3v2Tag(300) + id3v2Tag(100000) + mp3,
+         tone},
         {"MP3 mono 22 kHz", testsupport::encodeMp3(mono22, 64), mono22},
         {"MP2", mp2, tone48},
         {"MP2 with tags", id3v2Tag(300) + mp2 + endTags(), tone48},
@@ -174,6 +179,121 @@ TEST(AudioLength, UnreadableFiles) {
     }
     EXPECT_FALSE(common::GetLengthOfAudioFile(root.path() / "missing.wav").ok);
     EXPECT_FALSE(common::GetLengthOfAudioFile(root.path()).ok); // a folder
+}
+
+// Programme-like stereo PCM at 44.1 kHz: a tone under a quiet hiss. Such samples hold scattered
+// bytes that read as MPEG frame headers; with seed 5 (little-endian samples) and seed 21
+// (big-endian) a lenient MPEG decoder finds a stream of a fraction of a second in them.
+std::vector<short> hissUnderTone(double secs, unsigned seed) {
+    const int rate = 44100;
+    const int n = static_cast<int>(secs * rate);
+    std::vector<short> pcm(static_cast<std::size_t>(n) * 2);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> noise(-20000, 20000);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 2; ++c)
+            pcm[static_cast<std::size_t>(i) * 2 + c] =
+                static_cast<short>(noise(rng) / 8 + 8000 * std::sin(2 * M_PI * 220.0 * i / rate));
+    return pcm;
+}
+
+// The bytes of a sound file libsndfile writes in `format` (RF64, Wave64, AIFF...).
+std::string soundFileBytes(const std::filesystem::path& scratch, const std::vector<short>& pcm,
+                           int format) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* sf = sf_open(scratch.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
+    if (!sf)
+        return {};
+    sf_writef_short(sf, pcm.data(), static_cast<sf_count_t>(pcm.size() / 2));
+    sf_close(sf);
+    std::ifstream in(scratch, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(AudioLength, SoundFilesOtherThanRiffWaveNeverGiveAFalseLength) {
+    testsupport::TempDataRoot root;
+    const auto scratch = root.path() / "scratch";
+    const auto little = hissUnderTone(3.05, 5);
+    const auto big = hissUnderTone(3.05, 21);
+    const std::string wav = soundFileBytes(scratch, little, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::mt19937 rng(3);
+    std::string random(300000, '\0');
+    for (char& c : random)
+        c = static_cast<char>(rng());
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::optional<double> seconds; // nullopt: the length must be reported as unreadable
+    } cases[] = {
+        {"RF64", "a.wav", soundFileBytes(scratch, little, SF_FORMAT_RF64 | SF_FORMAT_PCM_16), 3.05},
+        {"Wave64", "a.wav", soundFileBytes(scratch, little, SF_FORMAT_W64 | SF_FORMAT_PCM_16),
+         3.05},
+        {"WAV behind an ID3v2 tag", "a.wav", id3v2Tag(300) + wav, 3.05},
+        {"WAV behind an ID3v2 tag, tags at the end", "a.wav", id3v2Tag(300) + wav + endTags(),
+         3.05},
+        {"AIFF named .wav", "a.wav",
+         soundFileBytes(scratch, big, SF_FORMAT_AIFF | SF_FORMAT_PCM_16), 3.05},
+        {"big-endian WAV (RIFX)", "a.wav",
+         soundFileBytes(scratch, big, SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG), 3.05},
+        {"PCM samples named .mp3", "a.mp3",
+         std::string(reinterpret_cast<const char*>(little.data()), little.size() * 2),
+         std::nullopt},
+        {"PCM samples behind an ID3v2 tag", "a.mp3",
+         id3v2Tag(300) +
+             std::string(reinterpret_cast<const char*>(little.data()), little.size() * 2),
+         std::nullopt},
+        {"random bytes named .mp3", "a.mp3", random, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto file = root.path() / c.name;
+        testsupport::writeBytes(file, c.bytes);
+        const auto l = common::GetLengthOfAudioFile(file);
+        if (c.seconds) {
+            ASSERT_TRUE(l.ok) << c.what;
+            EXPECT_NEAR(seconds(l), *c.seconds, 0.01) << c.what;
+        } else {
+            EXPECT_FALSE(l.ok) << c.what << ": " << l.milliseconds << " ms";
+            EXPECT_EQ(l.milliseconds, 0) << c.what;
+        }
+    }
+}
+
+TEST(AudioLength, MpegCountsFromARunOfFramesOfOneStream) {
+    const ToneSpec tone{2.0, 44100, 2, 16};
+    const std::string mp3 = testsupport::encodeMp3(tone, 128); // 417 or 418 bytes a frame
+    std::string hiss;
+    for (const short v : hissUnderTone(0.05, 5))
+        hiss.append(reinterpret_cast<const char*>(&v), 2);
+    // A frame header of a different stream (MPEG 1 layer 3, 48 kHz, 128 kbit/s, mono).
+    const std::string foreign = std::string("\xff\xfb\x94\xc0", 4) + std::string(380, '\0');
+    const std::size_t frame = 417;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<double> seconds;
+    } cases[] = {
+        {"the whole stream", mp3, 2.0},
+        {"hiss before the stream", hiss + mp3, 2.0},
+        {"three frames", mp3.substr(0, 3 * frame), std::nullopt},
+        {"three frames, then another stream", mp3.substr(0, 3 * frame) + foreign + foreign,
+         std::nullopt},
+        {"only the hiss", hiss, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        common::MemoryByteSource source(common::bytesOf(c.bytes));
+        const auto ms = common::measureAudioMilliseconds(source);
+        if (c.seconds) {
+            ASSERT_TRUE(ms) << c.what;
+            EXPECT_NEAR(*ms / 1000.0, *c.seconds, 0.1) << c.what;
+        } else {
+            EXPECT_FALSE(ms) << c.what << ": " << *ms << " ms";
+        }
+    }
 }
 
 TEST(AudioLength, SecondCallKeepsTheSecondFilesLength) {

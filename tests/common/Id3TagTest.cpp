@@ -1,11 +1,14 @@
 #include "common/Id3Tag.h"
+#include "common/TagMapping.h"
 #include "common/VelmoraAudioRecord.h"
 #include "platform/Text.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -32,6 +35,16 @@ std::string audio(std::size_t n, char fill = '\x55') {
     return std::string(n, fill);
 }
 
+// The last `n` bytes of a byte string, as a tail buffer holds them.
+struct ByteViewOf {
+    ByteViewOf(const std::string& bytes, std::size_t n)
+        : bytes_(bytes.substr(bytes.size() - std::min(n, bytes.size()))) {}
+    common::ByteView view() const { return bytesOf(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
 TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
     struct Case {
         const char* what;
@@ -49,6 +62,8 @@ TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
         // ID3v1.1: zero byte at 125; the comment runs through 127 and the track is not taken.
         {"ID3v1.1, track 7", '\0', 7, 65, "00", "ISRC USABC0412345", "A"},
         {"ID3v1, comment of 30", 'x', 'y', 65, "00", "ISRC USABC0412345           ", "A"},
+        {"genre 255: no genre", '0', 7, 255, "07", "ISRC USABC0412345", ""},
+        {"ID3v1.1, genre 255", '\0', 7, 255, "00", "ISRC USABC0412345", ""},
     };
     for (const auto& c : cases) {
         const std::string tag = id3v1("Song", "Singer", "Album", "2004", "ISRC USABC0412345",
@@ -109,6 +124,63 @@ TEST(Id3v1Read, OnlyTheEndOfTheFileHoldsTheTag) {
         } else {
             ASSERT_TRUE(r) << c.what;
             EXPECT_EQ(r->title, c.title) << c.what;
+        }
+    }
+}
+
+// An APEv2 tag as gain tools write it: header, items, footer, each "APETAGEX".
+std::string apeTag(std::size_t itemBytes) {
+    std::string items;
+    while (items.size() < itemBytes) {
+        const std::string value = "-6.20 dB";
+        std::string item;
+        for (int shift = 0; shift < 32; shift += 8)
+            item.push_back(static_cast<char>((value.size() >> shift) & 0xFF));
+        item += std::string(4, '\0') + "REPLAYGAIN_TRACK_GAIN" + std::string(1, '\0') + value;
+        items += item;
+    }
+    items.resize(itemBytes, ' ');
+    const auto block = [&](bool header) {
+        std::string b = "APETAGEX";
+        b += std::string("\xd0\x07\0\0", 4); // version 2000
+        const std::size_t size = items.size() + 32;
+        for (int shift = 0; shift < 32; shift += 8)
+            b.push_back(static_cast<char>((size >> shift) & 0xFF));
+        b += std::string("\x01\0\0\0", 4);
+        b += header ? std::string("\0\0\0\xa0", 4) : std::string("\0\0\0\x80", 4);
+        return b + std::string(8, '\0');
+    };
+    return block(true) + items + block(false);
+}
+
+TEST(Id3v1Read, AnApeTagIsNoId3v1Tag) {
+    const std::string tag = id3v1("Real", "Artist", "Album", "", "", '0', 3, 0);
+    const struct {
+        const char* what;
+        std::string bytes; // at least 8192 bytes
+        const char* title; // "" for no tag
+    } cases[] = {
+        {"APEv2 tag, no ID3v1", audio(9000) + apeTag(200), ""},
+        {"APEv2 header 128 bytes before the end", audio(9000) + apeTag(67), ""},
+        {"APEv2 tag, then ID3v1", audio(9000) + apeTag(200) + tag, "Real"},
+    };
+    for (const auto& c : cases) {
+        const ByteViewOf tail(c.bytes, 8192);
+        const auto manager = common::readId3v1(tail.view(), "x.mp3");
+        const auto log = common::readMusicLogId3v1("M1+x+.mp3", tail.view());
+        common::HeadAndTail b;
+        std::copy(tail.view().begin(), tail.view().end(), b.tail.begin());
+        const bool lit = common::testForAudioFormats("x.mp3", b).id3v1;
+        if (*c.title == '\0') {
+            EXPECT_FALSE(manager) << c.what;
+            EXPECT_EQ(log.title, "") << c.what;
+            EXPECT_EQ(log.album, "") << c.what;
+            EXPECT_FALSE(lit) << c.what;
+        } else {
+            ASSERT_TRUE(manager) << c.what;
+            EXPECT_EQ(manager->title, c.title) << c.what;
+            EXPECT_EQ(log.title, c.title) << c.what;
+            EXPECT_TRUE(lit) << c.what;
         }
     }
 }
@@ -215,22 +287,187 @@ TEST(Id3v2Read, TextFramesReplaceTheirFields) {
     }
 }
 
-TEST(Id3v2Read, FrameSizeByTheStationsRule) {
-    // Size bytes 0, 0, 1, 44 read as 1 × 128 + 44 = 172, not 300: the title holds the first 172
-    // bytes of the frame, cut to 30 characters.
-    std::string body = "\0" + std::string(171, 'a') + std::string(128, 'b');
-    std::string f = "TIT2" + std::string("\0\0\x01\x2c\0\0", 6) + body;
-    common::ID3TagRecord r;
-    common::applyId3v2Frames(bytesOf(id3v2(f) + audio(100)), r);
-    EXPECT_EQ(r.title.str(), std::string(30, 'a'));
+// A frame header of the tag's version: version 2.3 sizes are plain 32-bit numbers, version
+// 2.4 sizes four 7-bit figures (`plainSize` writes a plain one, as some writers wrongly do).
+std::string frameOf(int version, const std::string& id, const std::string& body,
+                    unsigned char flags = 0, bool plainSize = false) {
+    const std::size_t n = body.size();
+    std::string f = id;
+    if (version == 3 || plainSize) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            f.push_back(static_cast<char>((n >> shift) & 0xFF));
+    } else {
+        for (int shift = 21; shift >= 0; shift -= 7)
+            f.push_back(static_cast<char>((n >> shift) & 0x7F));
+    }
+    f.push_back('\0');
+    f.push_back(static_cast<char>(flags));
+    return f + body;
 }
 
-TEST(Id3v2Read, FramesBeyondTheFirst8192BytesAreNotFound) {
+std::string tagOf(int version, const std::string& frames, unsigned char flags = 0,
+                  std::size_t padding = 32) {
+    const std::size_t n = frames.size() + padding;
+    std::string h = "ID3";
+    h.push_back(static_cast<char>(version));
+    h.push_back('\0');
+    h.push_back(static_cast<char>(flags));
+    for (int shift = 21; shift >= 0; shift -= 7)
+        h.push_back(static_cast<char>((n >> shift) & 0x7F));
+    return h + frames + std::string(padding, '\0');
+}
+
+std::string latin1(const std::string& text) {
+    return std::string(1, '\0') + text;
+}
+
+// Unsynchronisation: a zero byte after every 0xFF that is followed by 0xE0 or more, by a zero
+// byte, or ends the data.
+std::string unsynchronise(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out.push_back(bytes[i]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
+            (i + 1 == bytes.size() || static_cast<unsigned char>(bytes[i + 1]) >= 0xE0 ||
+             bytes[i + 1] == '\0'))
+            out.push_back('\0');
+    }
+    return out;
+}
+
+// A chapter: element id, start and end time, start and end offset, then its own frames.
+std::string chapter(int version, const std::string& id, const std::string& subFrames) {
+    return frameOf(version, "CHAP",
+                   id + std::string(1, '\0') + std::string(8, '\0') + std::string(8, '\xff') +
+                       subFrames);
+}
+
+TEST(Id3v2Read, OnlyTopLevelFramesCount) {
+    const struct {
+        const char* what;
+        std::string tag;
+        const char* title;
+        const char* artist;
+        const char* album;
+    } cases[] = {
+        {"a chapter's title after the real one",
+         tagOf(4, frameOf(4, "TIT2", latin1("Real title")) +
+                      chapter(4, "ch0", frameOf(4, "TIT2", latin1("Chapter one"))) +
+                      chapter(4, "ch1", frameOf(4, "TIT2", latin1("Chapter two")))),
+         "Real title", "v1 artist", "v1 album"},
+        {"a chapter's title only",
+         tagOf(3, chapter(3, "ch0", frameOf(3, "TIT2", latin1("Chapter one")))), "v1 title",
+         "v1 artist", "v1 album"},
+        {"TALB inside a TXXX text",
+         tagOf(3, frameOf(3, "TXXX", latin1(std::string("note\0TALB is not here", 21))) +
+                      frameOf(3, "TPE1", latin1("Band"))),
+         "v1 title", "Band", "v1 album"},
+        {"frame names inside a comment",
+         tagOf(4, frameOf(4, "COMM", std::string("\0eng\0", 5) + "TIT2 and TPE1 are words")),
+         "v1 title", "v1 artist", "v1 album"},
+        {"frame names inside the padding's garbage",
+         tagOf(3, frameOf(3, "TIT2", latin1("Title")) + std::string(1, '\0') +
+                      frameOf(3, "TPE1", latin1("Hidden"))),
+         "Title", "v1 artist", "v1 album"},
+        {"a version 2.2 tag", tagOf(2, std::string("TT2\0\0\x06\0Title", 12) + "TIT2xxxxxx"),
+         "v1 title", "v1 artist", "v1 album"},
+    };
+    for (const auto& c : cases) {
+        common::ID3TagRecord r;
+        r.title = "v1 title";
+        r.artist = "v1 artist";
+        r.album = "v1 album";
+        common::applyId3v2Frames(bytesOf(c.tag + audio(200)), r);
+        EXPECT_EQ(r.title, c.title) << c.what;
+        EXPECT_EQ(r.artist, c.artist) << c.what;
+        EXPECT_EQ(r.album, c.album) << c.what;
+    }
+}
+
+TEST(Id3v2Read, FrameHeadersOfEachVersion) {
+    const std::string long300 = latin1(std::string(171, 'a') + std::string(128, 'b'));
+    const std::string next = latin1("Next");
+    const std::string a30(30, 'a');
+    // A UTF-16 title "Sÿé" whose bytes need unsynchronisation: the byte-order mark (0xFF 0xFE)
+    // and the "ÿ" (0xFF 0x00).
+    const std::string utf16 = std::string("\x01\xff\xfeS\0\xff\0\xe9\0", 9);
+    const struct {
+        const char* what;
+        std::string tag;
+        std::string title;
+        const char* artist;
+    } cases[] = {
+        {"2.3: a plain size of 300 (0, 0, 1, 44)",
+         tagOf(3, frameOf(3, "TIT2", long300) + frameOf(3, "TPE1", next)), a30, "Next"},
+        {"2.4: a 7-bit size of 300 (0, 0, 2, 44)",
+         tagOf(4, frameOf(4, "TIT2", long300) + frameOf(4, "TPE1", next)), a30, "Next"},
+        {"2.4 with a plain size of 300",
+         tagOf(4, frameOf(4, "TIT2", long300, 0, true) + frameOf(4, "TPE1", next)), a30, "Next"},
+        {"2.3 extended header",
+         tagOf(3, std::string("\0\0\0\x06\0\0\0\0\0\0", 10) + frameOf(3, "TPE1", next), 0x40),
+         "v1 title", "Next"},
+        {"2.4 extended header",
+         tagOf(4, std::string("\0\0\0\x06\x01\0", 6) + frameOf(4, "TPE1", next), 0x40), "v1 title",
+         "Next"},
+        {"2.3 unsynchronised tag",
+         std::string("ID3\x03\0\x80", 6) +
+             [&] {
+                 const std::string body = unsynchronise(
+                     frameOf(3, "TIT2", utf16) + frameOf(3, "TPE1", next) + std::string(16, '\0'));
+                 std::string size;
+                 for (int shift = 21; shift >= 0; shift -= 7)
+                     size.push_back(static_cast<char>((body.size() >> shift) & 0x7F));
+                 return size + body;
+             }(),
+         "Sÿé", "Next"},
+        {"2.4 unsynchronised frame with a data length",
+         tagOf(4, frameOf(4, "TIT2", std::string("\0\0\0\x09", 4) + unsynchronise(utf16), 0x03) +
+                      frameOf(4, "TPE1", next)),
+         "Sÿé", "Next"},
+        {"2.3 grouped frame", tagOf(3, frameOf(3, "TPE1", "\x07" + next, 0x20)), "v1 title",
+         "Next"},
+        {"2.3 compressed frame is not read",
+         tagOf(3, frameOf(3, "TPE1", std::string("\0\0\0\x05x\x9c", 6), 0x80) +
+                      frameOf(3, "TIT2", latin1("After"))),
+         "After", "v1 artist"},
+    };
+    for (const auto& c : cases) {
+        common::ID3TagRecord r;
+        r.title = "v1 title";
+        r.artist = "v1 artist";
+        common::applyId3v2Frames(bytesOf(c.tag + audio(100)), r);
+        EXPECT_EQ(r.title.str(), c.title) << c.what;
+        EXPECT_EQ(r.artist, c.artist) << c.what;
+    }
+}
+
+TEST(Id3v2Read, FramesAfterThePaddingAreNotFound) {
     const std::string frames = std::string(9000, '\0') + frame("TIT2", std::string("\0Late", 5));
     common::ID3TagRecord r;
     r.title = "kept";
     common::applyId3v2Frames(bytesOf(id3v2(frames)), r);
     EXPECT_EQ(r.title, "kept");
+}
+
+TEST(Id3v2Read, CoverArtBeforeTheTextFramesHidesNothing) {
+    testsupport::TempDataRoot root;
+    for (const std::size_t art : {std::size_t(12 * 1024), std::size_t(2 * 1024 * 1024)}) {
+        std::string picture = std::string("\0image/jpeg\0\x03\0", 14);
+        std::mt19937 rng(static_cast<unsigned>(art));
+        while (picture.size() < art)
+            picture.push_back(static_cast<char>(rng()));
+        const std::string tag =
+            tagOf(3, frameOf(3, "APIC", picture) + frameOf(3, "TIT2", latin1("Song")) +
+                         frameOf(3, "TPE1", latin1("Singer")) +
+                         frameOf(3, "TALB", latin1("Album")) + frameOf(3, "TRCK", latin1("4/9")));
+        const auto file = root.path() / "Art.mp3";
+        testsupport::TempDataRoot::writeFile(file, tag + audio(3000));
+        const auto r = common::GetID3Data(file);
+        EXPECT_EQ(r.title, "Song") << art;
+        EXPECT_EQ(r.artist, "Singer") << art;
+        EXPECT_EQ(r.album, "Album") << art;
+        EXPECT_EQ(r.track, "04") << art;
+    }
 }
 
 TEST(Id3v2Read, DamagedSizesStayInsideTheBuffer) {

@@ -1,4 +1,7 @@
 #include "common/TagMapping.h"
+#include "common/AudioLength.h"
+#include "common/Id3Tag.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +215,31 @@ TEST(TagMapping, FileLayerAndAlbumIsrc) {
     const auto r = common::GetVelmoraAudioFileData_FromRawFile(file, in);
     EXPECT_EQ(r.record.get(VelmoraField::Title), "Id3 title");
     EXPECT_EQ(r.record.get(VelmoraField::PlayLength), "00:00.0");
+    EXPECT_EQ(r.comment, common::kCantOpenAudioFile);
     const auto a = common::DisplayAlbumAndISRCtag(file);
     EXPECT_EQ(a.isrc, "USABC0412345");
     EXPECT_EQ(a.album, "Id3 album");
+}
+
+TEST(TagMapping, MeasuredLengthLeavesTheCommentEmpty) {
+    testsupport::TempDataRoot root;
+    const auto wav = root.path() / "tone.wav";
+    testsupport::writeToneWav(wav, testsupport::ToneSpec{2.5});
+    common::ID3TagRecord tag;
+    tag.title = "Tone";
+    ASSERT_TRUE(common::BlockWriteID3Tag(wav, tag));
+    auto in = input("ID3");
+    in.lengthText = nullptr;
+    const auto good = common::GetVelmoraAudioFileData_FromRawFile(wav, in);
+    EXPECT_EQ(good.record.get(VelmoraField::PlayLength), "00:02.5");
+    EXPECT_EQ(good.comment, "");
+    // Only a tag that asks for the length has the file measured: a file without GoldDisk tags
+    // mapped from them is not, so nothing is reported for it.
+    const auto text = root.path() / "notes.mp3";
+    testsupport::TempDataRoot::writeFile(text, std::string(9000, 'x'));
+    auto gold = input("GOLD");
+    gold.lengthText = nullptr;
+    EXPECT_EQ(common::GetVelmoraAudioFileData_FromRawFile(text, gold).comment, "");
 }
 
 } // namespace
