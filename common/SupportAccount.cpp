@@ -26,19 +26,10 @@ std::string defaultsText() {
            "\r\nPassword=" + d.password + "\r\n";
 }
 
-// Creates the file owner-only before anything goes in; the atomic write keeps that mode.
 bool writeDefaults(const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (!platform::writeMarker(file, &error))
-        return false;
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                    ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    return platform::atomicWrite(file, defaultsText(), &error);
+    return platform::atomicWriteOwnerOnly(file, defaultsText(), &error);
 }
 
 } // namespace

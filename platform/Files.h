@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 // file's permissions are kept (with the owner's write bit set).
 bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// The same for a file that holds a secret: the file, new or old, is readable and writable by
+// its owner only (0600) from the moment it appears under its name.
+bool atomicWriteOwnerOnly(const fs::path& path, std::string_view bytes,
+                          std::string* error = nullptr);
+
 // Joins the lines with CR LF (each line ended) and writes them atomically.
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
                     std::string* error = nullptr);
