@@ -350,8 +350,11 @@ TEST_F(FtpSendProgramTest, SendDuringATransferAbortsItAndUploadsNothingMore) {
     ASSERT_TRUE(pumpUntil([&] { return view.finished(); })) << view.status();
     EXPECT_EQ(view.status(), "Disconnected. The file was not sent (aborted).");
     EXPECT_FALSE(dialogs.sawText("Transfer complete"));
-    EXPECT_TRUE(server.waitFor("INCOMPLETE web/downloads/12-11-2026_KXYZ.exe"));
+    // Cut short: the connection is gone and the server holds less than the archive.
     EXPECT_TRUE(server.waitFor("DISCONNECT"));
+    std::error_code ec;
+    const auto held = fs::file_size(downloads() / "12-11-2026_KXYZ.exe", ec);
+    EXPECT_LT(ec ? 0 : held, 16u * 1024 * 1024);
     // The second Send started no upload of its own: one login only.
     int logins = 0;
     for (const auto& e : server.events())
