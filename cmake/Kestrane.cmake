@@ -16,14 +16,19 @@ function(kestrane_core_target target)
   set_property(GLOBAL APPEND PROPERTY KESTRANE_CORE_TARGETS ${target})
 endfunction()
 
-# kestrane_library(<target> [WINDOWS] [DEPS <targets>...])
+# kestrane_library(<target> [WINDOWS] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds every .cpp of the calling folder (not its subfolders) into one static library.
 # Headers are included from the repository root: #include "platform/Clock.h".
 # WINDOWS: a library of Qt Widgets classes; without it the library is core.
+# EXCLUDE: files of the folder that are not part of the library (a program's entry).
 function(kestrane_library target)
-  cmake_parse_arguments(ARG "WINDOWS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB cpp CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    list(REMOVE_ITEM cpp ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT cpp)
     # A folder of headers only (or none yet) is an interface library.
     add_library(${target} INTERFACE)

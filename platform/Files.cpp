@@ -49,9 +49,10 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-} // namespace
-
-bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error) {
+// Writes through a temporary file (created 0600 by mkstemp) given `mode` before it is renamed
+// over `path`; without a mode, the old file's (with the owner's write bit), else 0644.
+bool writeReplacing(const fs::path& path, std::string_view bytes, std::string* error,
+                    std::optional<mode_t> forced) {
     const fs::path folder = path.parent_path();
     std::string tmpl = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
@@ -61,7 +62,9 @@ bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* erro
     }
     mode_t mode = 0644;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
+    if (forced)
+        mode = *forced;
+    else if (::stat(path.c_str(), &st) == 0)
         mode = (st.st_mode & 07777) | S_IWUSR;
     bool ok = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     if (!ok)
@@ -80,6 +83,16 @@ bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* erro
     }
     syncFolder(folder);
     return true;
+}
+
+} // namespace
+
+bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error) {
+    return writeReplacing(path, bytes, error, std::nullopt);
+}
+
+bool atomicWriteOwnerOnly(const fs::path& path, std::string_view bytes, std::string* error) {
+    return writeReplacing(path, bytes, error, S_IRUSR | S_IWUSR);
 }
 
 bool isAtomicWriteTemporary(std::string_view name) {

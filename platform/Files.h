@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 // "." + the file's name + ".tmp" + six letters or digits.
 bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// The same for a file that holds a secret: the file, new or old, is readable and writable by
+// its owner only (0600) from the moment it appears under its name.
+bool atomicWriteOwnerOnly(const fs::path& path, std::string_view bytes,
+                          std::string* error = nullptr);
+
 // The name is one of atomicWrite's temporary files (".PCSched.kst.tmpA1b2C3").
 bool isAtomicWriteTemporary(std::string_view name);
 

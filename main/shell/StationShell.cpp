@@ -118,8 +118,8 @@ void StationProgram::buildShell() {
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_,
-                      noRecorders_, noFtpTransfers_, noLibraryManager_});
+        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_, noRecorders_,
+                      noFtpTransfers_, noLibraryManager_});
 }
 
 void StationProgram::wireShell() {

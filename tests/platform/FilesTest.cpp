@@ -50,6 +50,22 @@ TEST_F(FilesTest, AtomicWriteKeepsPermissionsAndMakesTheFileWritable) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+TEST_F(FilesTest, OwnerOnlyWriteLeavesTheFileReadableByItsOwnerAloneNewOrOld) {
+    const fs::path fresh = dir() / "fresh.ini";
+    ASSERT_TRUE(atomicWriteOwnerOnly(fresh, "secret"));
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(fresh), "secret");
+
+    const fs::path shared = dir() / "shared.ini";
+    ASSERT_TRUE(atomicWrite(shared, "old"));
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(atomicWriteOwnerOnly(shared, "secret"));
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(shared), "secret");
+    EXPECT_EQ(listRegularFiles(dir()), (std::vector<std::string>{"fresh.ini", "shared.ini"}));
+}
+
 TEST_F(FilesTest, RenameNoReplaceRefusesAClash) {
     const fs::path a = dir() / "a.wav", b = dir() / "b.wav";
     testsupport::TempDataRoot::writeFile(a, "A");

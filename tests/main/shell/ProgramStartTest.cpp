@@ -3,6 +3,7 @@
 #include "platform/NamedLock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EventLogLineTime.h"
+#include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -21,99 +22,16 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
 fs::path builtProgram() {
-    const char* build = std::getenv("KESTRANE_BUILD_DIR");
-    if (!build || !*build)
-        return {};
-    return fs::path(build) / "bin" / "Kestrane-Ombrix";
+    return testsupport::builtProgram("Kestrane-Ombrix");
 }
 
-// The program started as a station PC would start it, in its own place: system drive, lock
-// folder and current folder in the test's temporary folder, no screen.
-class Started {
-public:
-    // `audio`: the output $KESTRANE_AUDIO names ("" keeps the caller's).
-    Started(const fs::path& program, const fs::path& temp, const std::string& tag,
-            const std::string& audio = "") {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v(*e);
-            if (v.rfind("KESTRANE_SYSTEM_DRIVE=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-                v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-                (!audio.empty() && v.rfind("KESTRANE_AUDIO=", 0) == 0))
-                continue;
-            env.push_back(v);
-        }
-        if (!audio.empty())
-            env.push_back("KESTRANE_AUDIO=" + audio);
-        env.push_back("KESTRANE_SYSTEM_DRIVE=" + (temp / "drive").string());
-        env.push_back("XDG_RUNTIME_DIR=" + (temp / "run").string());
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        const std::string out = (temp / (tag + ".out")).string();
-        const std::string cwd = (temp / "cwd").string();
-        const std::string path = program.string();
-
-        std::vector<char*> envp;
-        for (auto& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
-
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
-            }
-            if (::chdir(cwd.c_str()) != 0)
-                ::_exit(126);
-            ::execve(path.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    ~Started() {
-        if (pid_ <= 0 || status_)
-            return;
-        ::kill(pid_, SIGTERM);
-        if (!waitExit(5s)) {
-            ::kill(pid_, SIGKILL);
-            waitExit(5s);
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    bool running() { return pid_ > 0 && !status_ && !reap(); }
-    // The exit status, once the process has ended within `limit`.
-    std::optional<int> waitExit(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!status_ && !reap() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(10ms);
-        return status_;
-    }
-
-private:
-    bool reap() {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_)
-            return false;
-        status_ = status;
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using Started = testsupport::StartedProgram;
 
 TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
     const fs::path program = builtProgram();

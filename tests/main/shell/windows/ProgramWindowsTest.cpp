@@ -5,17 +5,14 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
-#include <QDir>
 #include <QEvent>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -31,20 +28,6 @@ using namespace kestrane::shell;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Saves `window` drawn on a 1024 x 768 screen as build/screens/<name>.png.
-void saveScreen(QWidget& window, const char* name) {
-    const char* build = std::getenv("KESTRANE_BUILD_DIR");
-    const QString folder = QString(build ? build : ".") + "/screens";
-    QDir().mkpath(folder);
-    QImage screen(1024, 768, QImage::Format_RGB32);
-    screen.fill(QColor(0x3A, 0x6E, 0xA5));
-    {
-        QPainter painter(&screen);
-        painter.drawPixmap(40, 40, window.grab());
-    }
-    EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
-}
 
 // The main window and the program on the simulated clock, on a station PC whose operator has
 // answered the start-up questions, with a few carts in the library folder.
@@ -143,7 +126,7 @@ TEST_F(ProgramWindowsTest, TheLoadScreenShowsTheFirstScanAsItRuns) {
         {"Loading Directory", "1"}, {"Loading Directory", "2"}, {"Loading Directory", "3"}};
     EXPECT_EQ(watch.shown, files);
     EXPECT_FALSE(screen->isVisible()) << "the load screen goes when the scan ends";
-    saveScreen(*screen, "TfrmLoadScreen");
+    EXPECT_TRUE(testsupport::saveScreen(*screen, "TfrmLoadScreen"));
 }
 
 TEST_F(ProgramWindowsTest, TheEngineWindowIsCreatedWithTheMainWindowAndShowsTheEngine) {
@@ -164,7 +147,7 @@ TEST_F(ProgramWindowsTest, TheEngineWindowIsCreatedWithTheMainWindowAndShowsTheE
     EXPECT_NE(engineWindow->findChild<QPushButton*>("fcDisplay3")->styleSheet().indexOf("red"), -1);
     clock.advance(200);
     EXPECT_EQ(engineWindow->findChild<QLabel*>("Label2")->text(), "-----");
-    saveScreen(*engineWindow, "TfrmBriselPC");
+    EXPECT_TRUE(testsupport::saveScreen(*engineWindow, "TfrmBriselPC"));
 
     // Once the windows are gone the engine shows nothing and runs on.
     windows.reset();

@@ -1,0 +1,106 @@
+#include "utilities/ftpsend/windows/FtpSendWindow.h"
+
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/utilities/ftpsend/FakeFtpUpload.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace kestrane::ftpsend;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sender's window over the sender on 11 December 2026, its FTP client a fake.
+class FtpSendWindowTest : public ::testing::Test {
+protected:
+    FtpSendWindowTest()
+        : clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 16, 5)),
+          sender({clock, clock, dialogs, upload, log}, common::SupportAccount{}, temp.dataRoot()),
+          window(sender) {
+        testsupport::TempDataRoot::writeFile(
+            temp.dataRoot() / "KestraneSetup" / FtpSender::kNameFile, "Jo Ann KXYZ\r\n");
+        sender.attachView(window);
+        sender.open();
+        window.show();
+    }
+
+    template <class W> W* control(const char* name) {
+        auto* w = window.findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::string text(const char* label) { return control<QLabel>(label)->text().toStdString(); }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    testsupport::FakeFtpUpload upload;
+    std::ostringstream log;
+    FtpSender sender;
+    FtpSendWindow window;
+};
+
+TEST_F(FtpSendWindowTest, ShowsTheKeptNameTheLampAndAnUploadUnderWayAndIsSavedAsAScreen) {
+    EXPECT_EQ(window.windowTitle().toStdString(), "  Ombrix FTP transmitter");
+    EXPECT_EQ(control<QLineEdit>("nameeditbox")->text().toStdString(), "Jo Ann KXYZ");
+    EXPECT_EQ(text("existslbl"), "--------------------");
+    EXPECT_EQ(text("Label1"), "VELMORA OMBRIX FTP SUPPORT");
+    EXPECT_NE(control<QPlainTextEdit>("Memo1")->toPlainText().indexOf("SendToVelmoraZip.exe"), -1);
+
+    clock.advance(FtpSender::kLampMs);
+    EXPECT_EQ(text("existslbl"), "SendToVelmoraZip.exe does NOT exist");
+    EXPECT_NE(control<QFrame>("ledpnl")->styleSheet().indexOf("#FF0000"), -1);
+
+    testsupport::TempDataRoot::writeFile(
+        temp.dataRoot() / "KestraneBackUps" / FtpSender::kArchiveName, "archive");
+    clock.advance(FtpSender::kLampMs);
+    EXPECT_EQ(text("existslbl"), "SendToVelmoraZip.exe exists");
+    EXPECT_NE(control<QFrame>("ledpnl")->styleSheet().indexOf("#00FFFF"), -1);
+
+    control<QPushButton>("Button2")->click();
+    ASSERT_EQ(upload.requests.size(), 1u);
+    EXPECT_EQ(upload.requests[0].remoteName, "12-11-2026_Jo_Ann_KXYZ.exe");
+    upload.listener->transferStarted(1024 * 1024);
+    clock.advance(2000);
+    upload.listener->transferProgress(512 * 1024);
+    EXPECT_EQ(text("statusbarlbl"), "Upload speed 256.00 KB/s");
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar->maximum(), 1024 * 1024);
+    EXPECT_EQ(bar->value(), 512 * 1024);
+
+    EXPECT_TRUE(testsupport::saveScreen(window, "ombrix-ftp"));
+
+    control<QPushButton>("Button1")->click();
+    EXPECT_EQ(upload.aborts, 1);
+}
+
+TEST_F(FtpSendWindowTest, SendWithABlankNameAsksForOneAndClosingKeepsTheTypedName) {
+    clock.advance(FtpSender::kLampMs);
+    control<QLineEdit>("nameeditbox")->setText("  ");
+    control<QPushButton>("Button2")->click();
+    EXPECT_TRUE(dialogs.sawText("Please enter a name in the Name box !"));
+    EXPECT_TRUE(upload.requests.empty());
+
+    control<QLineEdit>("nameeditbox")->setText("Sam WXYZ");
+    window.close();
+    EXPECT_EQ(platform::readFile(sender.nameFile()).value_or(""), "Sam WXYZ\r\n");
+}
+
+} // namespace

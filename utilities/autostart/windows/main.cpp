@@ -1,0 +1,38 @@
+// autostart: the start-up launcher. It starts the automation program that belongs to the
+// folder it lies in, then ends. It reads no command-line arguments.
+
+#include "platform/QtTimerService.h"
+#include "platform/SystemPaths.h"
+#include "platform/widgets/QtDialogs.h"
+#include "utilities/autostart/Autostart.h"
+#include "utilities/autostart/ProcessLauncher.h"
+#include "utilities/autostart/windows/LauncherWindow.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+using namespace kestrane::autostart;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("autostart");
+    QApplication::setApplicationDisplayName("Open Velmora Automation");
+
+    platform::QtTimerService timers;
+    platform::QtDialogs dialogs;
+    ProcessLauncher launcher(std::cerr);
+    EventLoopExit exit;
+
+    LauncherWindow window;
+    Autostart autostart({timers, dialogs, launcher, exit}, ownExecutableFolder(),
+                        platform::systemDrive());
+    autostart.attachView(window);
+    autostart.open();
+    // A launcher in none of its places has shown its instructions and ends without a window.
+    if (autostart.mode() != LaunchMode::None) {
+        window.centreOnScreen();
+        window.show();
+    }
+    return app.exec();
+}

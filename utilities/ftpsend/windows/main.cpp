@@ -1,0 +1,48 @@
+// Ombrix-FTP: sends the support archive that Kestrane-Ombrix wrote to the maker's support FTP
+// server. It reads no command-line arguments.
+
+#include "common/FileHelpers.h"
+#include "common/SupportAccount.h"
+#include "platform/QtTimerService.h"
+#include "platform/RealClock.h"
+#include "platform/TerminationSignal.h"
+#include "platform/widgets/QtDialogs.h"
+#include "utilities/ftpsend/FtpSendProgram.h"
+#include "utilities/ftpsend/windows/FtpSendWindow.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+using namespace kestrane::ftpsend;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ombrix-FTP");
+
+    // A termination request closes the window the ordinary way, so the name is kept. Set up
+    // first: a request that comes while the program is still being built is handled once the
+    // event loop runs, when the window is there.
+    FtpSendWindow* shown = nullptr;
+    platform::TerminationSignal termination;
+    termination.listen([&shown] {
+        if (shown)
+            shown->close();
+    });
+
+    platform::RealClock clock;
+    platform::QtTimerService timers;
+    platform::QtDialogs dialogs;
+    FtpSendProgram program({clock, timers, dialogs, std::cerr, common::GetMyCurrentdir(),
+                            common::defaultSupportAccountFile()});
+
+    FtpSendWindow window(program.sender());
+    dialogs.setParent(&window);
+    program.sender().attachView(window);
+    program.sender().open();
+    shown = &window;
+
+    window.centreOnScreen();
+    window.show();
+    return app.exec();
+}
