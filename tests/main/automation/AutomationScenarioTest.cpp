@@ -395,6 +395,24 @@ TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
     EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
 }
 
+// "COM12345" is the serial-string event's own template: an hour that holds it sends its title
+// on the serial line when its turn comes, rather than clearing it as a missing cart.
+TEST(AutomationScenario, ASerialStringEventOfTheHourIsSentNotCleared) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.addCart(CartSpec("B200", 5.0));
+    s.scanLibrary();
+    s.scheduleInCurrentHour({"A100", "COM12345", "B200"});
+
+    s.startAutomation();
+    s.advance(25000);
+
+    EXPECT_EQ(s.unit.sent, std::vector<std::string>{"Title COM12345"});
+    EXPECT_EQ(s.log->withCode("COM2OUT").size(), 1u);
+    EXPECT_TRUE(s.log->withCode("Cleared").empty());
+    EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
+}
+
 TEST(AutomationScenario, MpegCartLogsItsBitRate) {
     StationScenario s;
     s.addCart(CartSpec("M700", 3.0).asMp3());
