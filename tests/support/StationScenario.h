@@ -183,6 +183,8 @@ public:
         kestrane::automation::AutomationAudio* playerAudio = nullptr;
         // Players on SimulatedDecks instead (a day of air in seconds).
         bool simulatedDecks = false;
+        // The library size the station's tables are made for.
+        int librarySize = kLibrarySize;
     };
 
     explicit StationScenario(std::chrono::system_clock::time_point start =
