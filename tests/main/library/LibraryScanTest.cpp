@@ -280,4 +280,32 @@ TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {
     EXPECT_FALSE(rig.scan.directoryLoadRunning());
 }
 
+// A library folder deep enough that its carts' paths pass 255 characters: every entry names
+// its file in full, so the cart is found and checked where it lies, never under a cut path.
+TEST_F(LibraryScanTest, PathsLongerThan255CharactersAreKeptWhole) {
+    fs::path deep = rig.root.path();
+    while (deep.string().size() < 240)
+        deep /= "Station Library Archive Folder";
+    fs::create_directories(deep);
+    rig.scan.libraryDir = deep;
+    rig.checker.libraryDir = deep;
+    const std::string name = coded("4321", "Long Way Home", "Band", "M", "03_10_0");
+    testsupport::TempDataRoot::writeFile(deep / name, "audio");
+    const std::string unnamed = "Unnamed interview.wav"; // renamed to its coded name there
+    testsupport::TempDataRoot::writeFile(deep / unnamed, "audio");
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+
+    ASSERT_EQ(row1Carts(), (std::vector<std::string>{"4321", "90000", "END GAME", "BREAK   "}));
+    for (int i = 1; i <= 2; ++i) {
+        const std::string path = rig.dir()[i].Path.str();
+        EXPECT_GT(path.size(), 255u);
+        EXPECT_EQ(fs::path(path).parent_path(), deep);
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    }
+    EXPECT_EQ(rig.dir()[1].Path.str(), (deep / name).string());
+    EXPECT_TRUE(rig.checker.CartCheck("4321", 11));
+    EXPECT_TRUE(rig.checker.CartCheck("90000", 11));
+}
+
 } // namespace
