@@ -8,8 +8,10 @@ namespace common {
 // cart file-name codec, shared by the main program, the recorder and the editor, reads and
 // writes it; the main program knows it as kestrane::library::DirectoryInfo.
 struct DirectoryInfo {
-    FixedText<255> Path; // library folder + "/" + file name
-    FixedText<8> Cart;   // cart number; before the first "-": its rotation
+    // Library folder + "/" + file name, kept whole: no file holds this record, and a path cut
+    // to a width would name a file that does not exist.
+    WholeText Path;
+    FixedText<8> Cart; // cart number; before the first "-": its rotation
     FixedText<26> Title;
     FixedText<35> Text;      // artist, for music followed by "[categories-card]"
     FixedText<7> Runtime;    // "mm:ss.t"

@@ -272,4 +272,33 @@ std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* e
     return names;
 }
 
+bool isPlainFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+}
+
+std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error,
+                                        std::vector<std::string>* links) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        if (error)
+            *error = "cannot list " + folder.string() + ": " + ec.message();
+        return names;
+    }
+    for (const auto& entry : it) {
+        std::error_code fec;
+        const fs::file_type type = entry.symlink_status(fec).type();
+        if (type == fs::file_type::regular)
+            names.push_back(entry.path().filename().string());
+        else if (type == fs::file_type::symlink && links)
+            links->push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    if (links)
+        std::sort(links->begin(), links->end());
+    return names;
+}
+
 } // namespace platform

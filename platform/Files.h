@@ -77,4 +77,13 @@ bool isSafeFileName(std::string_view name);
 // Regular files directly inside `folder` (no folders, no subfolders), names sorted byte-wise.
 std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* error = nullptr);
 
+// The entry itself, not what it may point to (lstat), is a regular file: no symbolic link, no
+// folder, no device. A link could otherwise bring a file from anywhere into a folder whose
+// files the station takes in.
+bool isPlainFile(const fs::path& path);
+// The plain files (isPlainFile) directly inside `folder`, names sorted byte-wise. The names of
+// the symbolic links found there, whatever they point to, go to `links` when given (sorted).
+std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error = nullptr,
+                                        std::vector<std::string>* links = nullptr);
+
 } // namespace platform

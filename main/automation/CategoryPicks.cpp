@@ -122,6 +122,11 @@ void CategoryPicks::directoryChanged() {
     musicCartCount_ = categories_.rebuild(directory_);
 }
 
+int CategoryPicks::directoryReloaded() {
+    buildPickTable(true);
+    return CreateMusicCatDirectory();
+}
+
 // --- category pick ---------------------------------------------------------------------------
 
 std::string CategoryPicks::artistOf(const std::string& path) const {

@@ -90,6 +90,10 @@ public:
     // (keeping each song's pick stamp by its file) and the category directory (keeping the
     // artist ring, which holds file paths).
     void directoryChanged();
+    // The library was scanned again: every Dir# the tables held is void. Rebuilds the category
+    // directory, emptying the artist ring as every category rebuild does, and the music pick
+    // table, whose songs keep their pick stamps by file. Returns the music carts.
+    int directoryReloaded();
 
     // The category pick for category 0..27 in mode "PLAY" or "SCHED" (any case): a Dir#, or 0
     // when the category has no song.

@@ -187,8 +187,8 @@ bool HourLoader::append(const SchedRecord& record, bool testCategory) {
             info.Intro = platform::cutChars(record.intro.str(), 4);
             info.Extro = platform::cutChars(record.extro.str(), 4);
             info.Type = platform::cutChars(record.eventType.str(), 1);
-            // Only an event the schedule names as special is ever run as one; a missing cart
-            // stays a missing cart whatever its number looks like.
+            // Only an event the schedule names as special is ever run as one; any other
+            // number is a missing cart.
             event = playback::NewEvent::nonLibrary(std::move(info),
                                                    playback::CartnoISSpecialEvent(upper));
         }

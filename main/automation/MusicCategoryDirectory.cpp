@@ -126,55 +126,80 @@ int MusicCategoryDirectory::rebuild(const library::Directory& directory) {
     return static_cast<int>(next - 1);
 }
 
+void MusicCategoryDirectory::insertInOrder(int dirNumber, const std::string& path,
+                                           std::string_view categoryText) {
+    // A record without a path is free (never filled, or blanked by a change); one of them
+    // gives its place up, so the array keeps its size.
+    auto firstFree = std::find_if(musicCatArray.begin() + 1, musicCatArray.end(),
+                                  [](const MusicCatRecord& r) { return r.path.empty(); });
+    if (firstFree == musicCatArray.end())
+        return; // every record is in use: the directory itself is full
+    musicCatArray.erase(firstFree);
+    // In directory order, as a rebuild would place it: before the first filled record of a
+    // later Dir#, else after the last filled record.
+    auto at = musicCatArray.begin() + 1;
+    for (auto it = musicCatArray.begin() + 1; it != musicCatArray.end(); ++it) {
+        if (it->blank())
+            continue;
+        if (it->dirNumber > dirNumber) {
+            at = it;
+            break;
+        }
+        at = it + 1;
+    }
+    MusicCatRecord record;
+    fill(record, dirNumber, path, categoryText);
+    musicCatArray.insert(at, std::move(record));
+}
+
 void MusicCategoryDirectory::UpdateMusicCatDirectoryBySingleEvent(
     int dirNumber, const std::string& tag, const library::DirectoryInfo& entry) {
     if (dirNumber <= 0)
         return;
     const std::string path = entry.Path.str();
-    const std::string fileName = fileNameOf(path);
+    // The categories come from the entry's text (the text field of its coded file name), as
+    // the rebuild reads them: a "[" in a title is no category list.
+    const std::string categoryText = entry.Text.str();
     const bool music = isMusicCart(entry);
-    auto firstFree = [&]() -> MusicCatRecord* {
-        for (std::size_t i = 1; i < musicCatArray.size(); ++i)
-            if (musicCatArray[i].path.empty())
-                return &musicCatArray[i];
-        return nullptr;
-    };
 
-    std::string kind = tag;
-    if (kind == kChangedTag) {
-        // A change of a cart the category directory does not know is a new song to it.
+    if (tag == kNewRecordTag) {
+        // The directory opened a gap at dirNumber: every cart from there on moved one further.
+        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+            auto& r = musicCatArray[i];
+            if (!r.blank() && r.dirNumber >= dirNumber)
+                ++r.dirNumber;
+        }
+        if (music)
+            insertInOrder(dirNumber, path, categoryText);
+    } else if (tag == kChangedTag) {
+        // A change of a cart the category directory does not know is a new song to it; the
+        // directory replaced the entry in place, so no Dir# moves.
         const std::string cart = platform::toUpperAscii(platform::trim(entry.Cart.str()));
-        kind = kNewRecordTag;
-        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+        bool known = false;
+        for (std::size_t i = 1; i < musicCatArray.size() && !known; ++i) {
             const auto& r = musicCatArray[i];
-            if (!r.path.empty() && !cart.empty() && cartOfFileName(fileNameOf(r.path)) == cart) {
-                kind = kChangedTag;
-                break;
+            known = !r.path.empty() && !cart.empty() && cartOfFileName(fileNameOf(r.path)) == cart;
+        }
+        if (!known) {
+            if (music)
+                insertInOrder(dirNumber, path, categoryText);
+        } else {
+            MusicCatRecord* target = nullptr;
+            for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
+                if (musicCatArray[i].dirNumber == dirNumber) {
+                    musicCatArray[i].clear();
+                    if (!target)
+                        target = &musicCatArray[i];
+                }
+            }
+            if (music) {
+                if (target)
+                    fill(*target, dirNumber, path, categoryText);
+                else
+                    insertInOrder(dirNumber, path, categoryText);
             }
         }
-    }
-
-    if (kind == kChangedTag) {
-        MusicCatRecord* target = nullptr;
-        for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
-            if (musicCatArray[i].dirNumber == dirNumber) {
-                musicCatArray[i].clear();
-                if (!target)
-                    target = &musicCatArray[i];
-            }
-        }
-        if (music) {
-            if (!target)
-                target = firstFree();
-            if (target)
-                fill(*target, dirNumber, path, fileName);
-        }
-    } else if (kind == kNewRecordTag) {
-        if (music) {
-            if (MusicCatRecord* target = firstFree())
-                fill(*target, dirNumber, path, fileName);
-        }
-    } else if (kind == kDeletedTag) {
+    } else if (tag == kDeletedTag) {
         for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
             auto& r = musicCatArray[i];
             if (r.dirNumber == dirNumber)

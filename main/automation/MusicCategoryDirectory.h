@@ -75,8 +75,11 @@ public:
     // category pick's own rebuild call, not here.
     int rebuild(const library::Directory& directory);
 
-    // One queued change of the directory: "NEWRECD-", "CHANGED-" or "DELETED-" with the entry
-    // as it is now.
+    // One queued change of the directory, once the directory holds it: "NEWRECD-" (an entry
+    // inserted at dirNumber: the records of later carts move one Dir# on), "CHANGED-" (the
+    // entry at dirNumber replaced) or "DELETED-" (the entry at dirNumber gone: later records
+    // move one Dir# back), with the entry as it is now. A new song's record goes in directory
+    // order, so the filled records read as a rebuild from the directory would make them.
     void UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const std::string& tag,
                                               const library::DirectoryInfo& entry);
 
@@ -92,6 +95,7 @@ public:
 private:
     void fill(MusicCatRecord& record, int dirNumber, const std::string& path,
               std::string_view categoryText) const;
+    void insertInOrder(int dirNumber, const std::string& path, std::string_view categoryText);
     void recount();
 };
 

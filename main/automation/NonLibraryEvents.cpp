@@ -1,5 +1,6 @@
 #include "main/automation/NonLibraryEvents.h"
 
+#include "main/playback/SpecialEventKinds.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -84,47 +85,49 @@ std::string SpecialEvents::timeText() const {
 
 bool SpecialEvents::isPlayable(std::int32_t dirNumber) const {
     const EntryTexts e = entryTexts(dirNumber);
-    if (!e.readable || !e.special)
-        return false;
-    const std::string& c = e.cart;
-    if (c.starts_with("DROP"))
-        return false;
-    return c.starts_with("END GAME") || c.starts_with("TBREAK") || c.starts_with("FBREAK") ||
-           c.starts_with("SOURCE") || c.starts_with("SAT") || c.starts_with("COM") || c == "CUSTOM";
+    return e.readable && e.special && playback::isPlayableKind(playback::specialKindOf(e.cart));
 }
 
 bool SpecialEvents::special_play_event(std::int32_t dirNumber, int phase) {
     const EntryTexts e = entryTexts(dirNumber);
     if (!isPlayable(dirNumber))
         return false;
-    const std::string& c = e.cart;
 
-    if (c.starts_with("END GAME")) {
+    using playback::SpecialKind;
+    const SpecialKind kind = playback::specialKindOf(e.cart);
+    switch (kind) {
+    case SpecialKind::EndGame:
         if (phase == 1) {
             games_.EndGameEventInPlaylist();
             action("End Game Event");
         }
         return phase == 0;
-    }
-    if (c.starts_with("TBREAK") || c.starts_with("FBREAK")) {
+    case SpecialKind::TimedBreak:
+    case SpecialKind::FloatingBreak:
         if (phase == 1)
-            action(c.starts_with("TBREAK") ? "Timed Break" : "Floating Break");
+            action(kind == SpecialKind::TimedBreak ? "Timed Break" : "Floating Break");
         return phase == 0;
-    }
-    if (c.starts_with("SOURCE"))
+    case SpecialKind::Source:
         return phase == 0 ? true : sourceEvent(e, phase);
-    if (c.starts_with("SAT")) {
+    case SpecialKind::SatelliteStart:
+    case SpecialKind::SatelliteStop:
         if (phase == 0)
             return true;
         if (phase != 1)
             return false;
-        return chars(c, 5, 4) == "STOP" ? satelliteStop() : satelliteStart(e);
-    }
-    if (c.starts_with("COM"))
+        return kind == SpecialKind::SatelliteStop ? satelliteStop() : satelliteStart(e);
+    case SpecialKind::SerialString:
         return phase == 0 ? true : serialString(e, phase);
-    // "CUSTOM": the custom command itself does nothing in this station.
-    action(platform::cutChars("Executed special command " + e.title, 51));
-    return true;
+    case SpecialKind::Custom:
+        // The custom command itself does nothing in this station.
+        action(platform::cutChars("Executed special command " + e.title, 51));
+        return true;
+    case SpecialKind::None:
+    case SpecialKind::Drop:
+    case SpecialKind::Marker:
+        break;
+    }
+    return false;
 }
 
 bool SpecialEvents::sourceEvent(const EntryTexts& e, int phase) {

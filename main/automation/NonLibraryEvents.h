@@ -44,8 +44,8 @@ public:
 // The special events of the play list: entries of directory row 4 that play no audio but make
 // the station do something (switch the program switcher to a source, enter or leave satellite
 // mode, end a ball game, send a serial string, mark a break). Only an entry that the play list
-// allocated as a special event is one: a cart missing from the library whose number happens
-// to begin "COM" or "SAT" is never run as a command.
+// allocated as a special event is one; the allocation and this handler tell the names apart by
+// one table (playback::specialKindOf), so every name handled here is allocated as special.
 class SpecialEvents {
 public:
     SpecialEvents(const playback::PlayList& playList, InterfaceUnit& unit, BallGameState& games,

@@ -129,7 +129,9 @@ std::optional<std::string> CartChecker::findInLibraryFolder(std::string_view car
     if (key.empty())
         return std::nullopt;
     std::string listError;
-    const std::vector<std::string> names = platform::listRegularFiles(libraryDir, &listError);
+    // Only files stored in the library folder itself are carts (no symbolic links), as the scan
+    // takes them.
+    const std::vector<std::string> names = platform::listPlainFiles(libraryDir, &listError);
     if (!listError.empty()) {
         if (error)
             *error = listError;
@@ -450,7 +452,7 @@ bool CartChecker::TestStartKillDateAndExistenceIncludingRotationsFromLibrary(std
         return *start <= day && day <= *kill;
     };
     std::vector<DirectoryInfo> members;
-    for (const std::string& name : platform::listRegularFiles(libraryDir)) {
+    for (const std::string& name : platform::listPlainFiles(libraryDir)) {
         const std::string part = name.substr(0, name.find_first_of("+."));
         if (const std::size_t dash = part.find('-');
             dash != std::string::npos && trimUpper(part.substr(0, dash)) == key) {

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kestrane::library {
@@ -34,6 +35,9 @@ inline int noteDirNumber(int note, int librarySize) {
 inline int row4DirNumber(int entry, int librarySize) {
     return 2 * librarySize + entry;
 }
+// The largest library size N whose Dir#s all fit their 32-bit rows: row-4 entries are numbered
+// above 2N, up to 3N.
+inline constexpr int kLargestDirNumberedSize = (std::numeric_limits<std::int32_t>::max() - 1) / 3;
 
 // The catalogue of the library: five rows (0..4) of LibrarySize + 1 entries; entry 0 of each
 // row is never used. Row 1 the library carts then "END GAME" and "BREAK"; row 2 changes being

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace kestrane::library {
@@ -56,10 +57,12 @@ bool isImportAudioExtension(const std::string& upperExtension) {
 }
 
 // The import folder's files in name order. Names starting with "." are the temporary files
-// copy programs write before giving a file its name: they are not there yet.
-std::vector<std::string> importFiles(const fs::path& folder) {
+// copy programs write before giving a file its name: they are not there yet. Symbolic links
+// are no files to take in; their names go to `links`.
+std::vector<std::string> importFiles(const fs::path& folder,
+                                     std::vector<std::string>* links = nullptr) {
     std::vector<std::string> names;
-    for (std::string& name : GetFilenamesInDirectoryAsStringList(folder))
+    for (std::string& name : GetFilenamesInDirectoryAsStringList(folder, links))
         if (!name.empty() && name.front() != '.')
             names.push_back(std::move(name));
     return names;
@@ -127,7 +130,9 @@ void ImportFolder::ImportAudioFiles() {
         }
     }
 
-    std::vector<std::string> names = importFiles(folder());
+    std::vector<std::string> links;
+    std::vector<std::string> names = importFiles(folder(), &links);
+    tellLinksLeftAlone(links);
     if (names.empty())
         return;
 
@@ -177,6 +182,19 @@ void ImportFolder::ImportAudioFiles() {
         r.path.clear();
     }
     previousSizes_ = std::move(sizes);
+}
+
+void ImportFolder::tellLinksLeftAlone(const std::vector<std::string>& links) {
+    // A link would bring a file from anywhere on the PC into the library. It stays where it is
+    // (it may be the operator's own) and is told once while it stays.
+    std::set<std::string> now(links.begin(), links.end());
+    for (const std::string& name : now)
+        if (!linksTold_.contains(name))
+            log_.UpdateEventLog("F", "IMPORT", "Import refused: link", "",
+                                "The import folder's entry " + name +
+                                    " is a symbolic link; only files copied into the import "
+                                    "folder are imported, so it was left where it is");
+    linksTold_ = std::move(now);
 }
 
 void ImportFolder::importFile(const fs::path& importPath) {
@@ -232,7 +250,7 @@ bool ImportFolder::MoveImportFileToAudioLibrary(const std::string& name) {
     const fs::path from = folder() / name;
     const fs::path to = folder_.libraryDir() / name;
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec))
+    if (!platform::isPlainFile(from))
         return false;
     std::string error;
     if (!fs::exists(fs::symlink_status(to, ec)))

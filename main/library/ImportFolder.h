@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ public:
     // The import timer's tick: switches the timer off and runs one import.
     void ImportaudiotimerTimer();
     // One import run: other file types go to "Deleted Files"; of the first 20 files, those
-    // whose size has not changed since the last run (and is not 0) enter the library.
+    // whose size has not changed since the last run (and is not 0) enter the library. A
+    // symbolic link is no file to import: it is left where it is and logged once.
     void ImportAudioFiles();
 
     // Moves a file of the import folder into the library folder under the same name. A
@@ -83,6 +85,8 @@ private:
     };
     void importFile(const std::filesystem::path& importPath);
     std::int64_t previousSize(const std::string& path) const;
+    // Logs each symbolic link of the import folder not told yet; forgets those gone.
+    void tellLinksLeftAlone(const std::vector<std::string>& links);
 
     LibraryChanges& changes_;
     UpdateCommands& commands_;
@@ -96,6 +100,7 @@ private:
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::filesystem::path dataRoot_;
+    std::set<std::string> linksTold_; // symbolic links of the import folder already logged
     std::unique_ptr<platform::Timer> timer_;
 
     bool importRunning_ = false;

@@ -35,10 +35,11 @@ int compareIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder) {
+std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder,
+                                                             std::vector<std::string>* links) {
     // The listing comes in byte order; names equal but for case keep that order. Positions are
     // sorted, not the names, so a library of tens of thousands of files is not copied around.
-    std::vector<std::string> names = platform::listRegularFiles(folder);
+    std::vector<std::string> names = platform::listPlainFiles(folder, nullptr, links);
     std::vector<std::uint32_t> order(names.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;

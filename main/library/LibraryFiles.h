@@ -13,8 +13,12 @@ namespace kestrane::library {
 
 // The names (without folder) of every regular file of `folder`, hidden ones included,
 // subfolders left out, sorted by name without regard to case (names equal but for case in
-// byte order). An empty or missing folder gives an empty list.
-std::vector<std::string> GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder);
+// byte order). An empty or missing folder gives an empty list. Symbolic links are no files of
+// the folder, whatever they point to: their names go to `links` when given, for the caller to
+// report.
+std::vector<std::string>
+GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder,
+                                    std::vector<std::string>* links = nullptr);
 
 // The file's creation time as local time to the second. Where the file system keeps no
 // creation time the last change of the content stands in; 12/31/2000 23:59:59 when the file

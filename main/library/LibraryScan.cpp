@@ -73,14 +73,25 @@ bool LibraryScan::refuseWhileRunning() {
 bool LibraryScan::listFolder() {
     std::error_code ec;
     fs::directory_iterator probe(libraryDirCopy_, ec);
+    linksLeftOut_.clear();
     if (ec) {
         dirFileList_.clear();
         folderChanged_ = false;
         return false;
     }
-    dirFileList_ = GetFilenamesInDirectoryAsStringList(libraryDirCopy_);
+    dirFileList_ = GetFilenamesInDirectoryAsStringList(libraryDirCopy_, &linksLeftOut_);
     folderChanged_ = false;
     return true;
+}
+
+void LibraryScan::logLinksLeftOut() {
+    // A link could bring any file of the PC into the library (and have it renamed, moved to
+    // "Deleted Files" or aired); only files stored in the library folder itself are carts.
+    for (const std::string& name : linksLeftOut_)
+        log_.UpdateEventLog("F", "LOAD DIR", "Link left out", "",
+                            "The library folder's entry " + name +
+                                " is a symbolic link; only files stored in the library folder "
+                                "itself are carts, so it was left out of the directory");
 }
 
 void LibraryScan::stage(const std::string& text) {
@@ -311,6 +322,7 @@ bool LibraryScan::LoadDirectory(bool first) {
     }
     if (!listed)
         showMessage(mode, kListErrorMessage);
+    logLinksLeftOut();
 
     const int files = static_cast<int>(dirFileList_.size());
     // The files, the two pseudo carts and the views' spare element must fit.
@@ -371,6 +383,7 @@ int LibraryScan::LoadOnlyDirectory() {
     progress_ = LoadProgress{};
     if (!listFolder())
         dialogs_.message(kListErrorMessage);
+    logLinksLeftOut();
     const int files = static_cast<int>(dirFileList_.size());
     if (files + 3 > directory_.LibrarySize()) {
         dialogs_.message(tooManyFilesMessage(files));

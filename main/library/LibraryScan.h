@@ -155,8 +155,11 @@ private:
     enum class Mode { First, Later, Quiet };
 
     bool refuseWhileRunning();
-    // Lists the library folder into dirFileList; false when the folder cannot be listed.
+    // Lists the library folder into dirFileList (its symbolic links into linksLeftOut_); false
+    // when the folder cannot be listed.
     bool listFolder();
+    // Logs each symbolic link of the folder as left out of the directory; once per scan.
+    void logLinksLeftOut();
     void stage(const std::string& text);
     void showMessage(Mode mode, const std::string& text);
     void startUpLog(Mode mode, const std::string& line);
@@ -190,6 +193,7 @@ private:
     std::int64_t loadStartMs_ = 0;
     std::filesystem::path libraryDirCopy_;
     std::vector<std::string> dirFileList_;
+    std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
     // Entries the numbering pass made, with the file name each ended under, in list order: the

@@ -16,6 +16,39 @@ bool isWindowsDrivePath(std::string_view text) {
            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
+void note(std::vector<std::string>* notes, std::string line) {
+    if (notes)
+        notes->push_back(std::move(line));
+}
+
+// Line 1 of "LibrarySize.txt" as the smallest library size it asks for, held to the upper
+// limit. Blank: no minimum, nothing to tell.
+int storedMinimumOf(const std::string& line, std::vector<std::string>* notes) {
+    if (line.empty())
+        return 0;
+    // Shown as written, but only so much of it and no control characters.
+    std::string shown = platform::cutChars(line, 20);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    const auto value = platform::parseWholeNumber(line);
+    // A run of figures too long for a number asks for more than any limit.
+    const bool figures = line.find_first_not_of("+0123456789") == std::string::npos &&
+                         line.find_first_of("0123456789") != std::string::npos;
+    if (!value && !figures) {
+        note(notes, "\"LibrarySize.txt\" holds \"" + shown +
+                        "\", which is no whole number: no smallest library size was taken from it");
+        return 0;
+    }
+    if (!value || *value > kMaximumLibrarySize) {
+        note(notes, "\"LibrarySize.txt\" asks for a library size of " + shown +
+                        "; it was held to the upper limit of " +
+                        std::to_string(kMaximumLibrarySize) + " entries");
+        return kMaximumLibrarySize;
+    }
+    return *value;
+}
+
 } // namespace
 
 bool isNetworkPath(std::string_view text) {
@@ -46,12 +79,12 @@ std::optional<int> countFilesInFolder(const fs::path& folder) {
     return static_cast<int>(names.size());
 }
 
-int GetDefaultLibrarySize(const LibraryPlaces& places) {
+int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>* notes) {
     const fs::path setup = places.setupFolder();
 
     int storedMinimum = 0;
     if (auto line = platform::readFirstLine(setup / "LibrarySize.txt"))
-        storedMinimum = platform::parseWholeNumber(*line).value_or(0);
+        storedMinimum = storedMinimumOf(platform::trim(*line), notes);
 
     std::optional<int> fileCount;
     std::error_code ec;

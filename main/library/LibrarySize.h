@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrane::library {
 
@@ -17,8 +19,18 @@ struct LibraryPlaces {
     std::filesystem::path fixedRoot() const { return systemDrive / "Velmora" / "Ombrix"; }
 };
 
-// The smallest library size the program ever uses.
+// The smallest library size the program ever uses, and the size it falls back to when the PC
+// cannot hold the tables of a larger one.
 inline constexpr int kMinimumLibrarySize = 4000;
+
+// The most room "LibrarySize.txt" may ask for. The file reserves room to grow between
+// restarts; the library's own file count (plus 1000) is taken whatever it is, so a library that
+// really holds more files still fits. 50000 entries is two and a half times the 20,000-cart
+// library the scan benchmark takes as a large station's, and every entry costs about 3.7 KB of
+// library-sized tables (five directory rows, views, picks, rotations), so the limit keeps them
+// under 200 MB: a typing slip such as 99999999 no longer asks for hundreds of gigabytes and
+// ends the start with an allocation failure.
+inline constexpr int kMaximumLibrarySize = 50000;
 
 // A folder path as stored in a setup or value file, made a path of this machine. Files from
 // older installations hold Windows paths: "C:\Velmora\Ombrix\Library" (any drive letter, or a
@@ -36,10 +48,12 @@ bool isNetworkPath(std::string_view text);
 std::optional<int> countFilesInFolder(const std::filesystem::path& folder);
 
 // The library size for this run: the library folder's file count plus 1000 when that count is
-// at least 3000, else 4000; never below line 1 of "LibrarySize.txt". Every file step is
-// guarded on its own: an unlistable library folder gives 4000, a "LibrarySize.txt" that holds
-// no number gives no minimum.
-int GetDefaultLibrarySize(const LibraryPlaces& places);
+// at least 3000, else 4000; never below line 1 of "LibrarySize.txt", which is held to
+// kMaximumLibrarySize. Every file step is guarded on its own: an unlistable library folder
+// gives 4000, a "LibrarySize.txt" that holds no number gives no minimum. What the file asked
+// for and did not get (no number, more than the limit) is told in `notes`, one line each, for
+// the start-up and event logs.
+int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>* notes = nullptr);
 
 // Number of files in the folder named on line 1 of "Path to Library.txt"; -1 when that file
 // is missing or the folder cannot be listed.

@@ -36,11 +36,21 @@ UpdateCommands::UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming,
 
 void UpdateCommands::CheckLibraryUpdateCommands() {
     std::vector<std::string> names;
-    for (std::string& name : GetFilenamesInDirectoryAsStringList(folder())) {
+    std::vector<std::string> links;
+    for (std::string& name : GetFilenamesInDirectoryAsStringList(folder(), &links)) {
         // Hidden files (a command still being written under a temporary name) are not
         // commands yet.
         if (!name.empty() && name.front() != '.')
             names.push_back(std::move(name));
+    }
+    // Commands come as files written into the folder; a link there is none, and is removed
+    // (the link only, never what it points to) so it is not met again.
+    for (const std::string& link : links) {
+        log_.UpdateEventLog("F", "UPDCMD", "Refused update command", "",
+                            "The library update command file " + printable(link) +
+                                " is a symbolic link, which is no command; it was deleted unread");
+        std::error_code ec;
+        fs::remove(folder() / link, ec);
     }
     if (names.empty())
         return;
@@ -84,7 +94,17 @@ void UpdateCommands::runCommand(const std::string& commandName) {
 
     const fs::path path = folder_.libraryDir() / name;
     std::error_code ec;
-    const bool exists = fs::is_regular_file(path, ec);
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        // A link would take a file from anywhere into the library; only files stored in the
+        // library folder itself are carts.
+        log_.UpdateEventLog("F", command.code, "Refused update command", "",
+                            "The library update command " + printable(commandName) +
+                                " was refused: " + printable(name) +
+                                " is a symbolic link, not a file of the library folder; the "
+                                "command file was deleted");
+        return;
+    }
+    const bool exists = platform::isPlainFile(path);
     if (!exists && command.kind != ChangeKind::Deleted)
         return; // announced file not there: nothing to update
 

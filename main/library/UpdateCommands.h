@@ -29,9 +29,10 @@ public:
 
     // Reads and carries out every pending command, in name order (letter case ignored), and
     // deletes each command file whatever it did. A command names one regular file directly in
-    // the library folder: a name with a separator, ".", ".." or a control character is refused
-    // and logged. "NEW-" and "REN-" of a file that is not there do nothing; "DEL-" of a file
-    // already gone takes the cart from the name alone.
+    // the library folder: a name with a separator, ".", ".." or a control character, or one
+    // that names a symbolic link, is refused and logged, and so is a command file that is
+    // itself a link. "NEW-" and "REN-" of a file that is not there do nothing; "DEL-" of a
+    // file already gone takes the cart from the name alone.
     void CheckLibraryUpdateCommands();
 
     // Queues a library file as new, with the displays refreshed. False when the file gives no

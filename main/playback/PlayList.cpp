@@ -2,6 +2,7 @@
 
 #include "common/TimeText.h"
 #include "main/links/EventLog.h"
+#include "main/playback/SpecialEventKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
@@ -49,12 +50,7 @@ void PlayList::setSchedulemark(int mark) {
 }
 
 bool CartnoISSpecialEvent(std::string_view cart) {
-    const std::string t = platform::trim(cart);
-    for (const char* prefix : {"BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
-                               "SOURCE", "LONG", "SONG", "END GAME", "COMMAND"})
-        if (t.starts_with(prefix))
-            return true;
-    return false;
+    return specialKindOf(platform::trim(cart)) != SpecialKind::None;
 }
 
 bool PlayList::isSpecialEntry(std::int32_t dirNumber) const {

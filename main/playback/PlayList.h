@@ -76,9 +76,9 @@ struct NewEvent {
     }
 };
 
-// A cart number that names a special event or a play-list marker rather than a library cart:
-// the trimmed text begins "BREAK", "TBREAK", "FBREAK", "DROP", "NOTE", "CUSTOM", "SAT",
-// "SOURCE", "LONG", "SONG" or "END GAME", or begins "COMMAND".
+// A cart number that names a special event or a play-list marker rather than a library cart
+// (specialKindOf of the trimmed text is not None): every name the special-event handler
+// carries out, "COM12345" as much as "COMMAND", is allocated as special.
 bool CartnoISSpecialEvent(std::string_view cart);
 
 // The texts of an event typed in by the operator (event panel, source switcher).

@@ -171,7 +171,7 @@ void HourTest::findHourEvents(Run& run, const HourSchedArray& buffer) const {
 
 bool HourTest::hasRotationMember(Run& run, const std::string& key) const {
     if (!run.folderNames)
-        run.folderNames = platform::listRegularFiles(checker_.libraryDir);
+        run.folderNames = platform::listPlainFiles(checker_.libraryDir);
     for (const std::string& name : *run.folderNames) {
         const std::string part = library::folderEntryCartPart(name);
         if (part.find('-') != std::string::npos && platform::trim(library::RemoveDash(part)) == key)

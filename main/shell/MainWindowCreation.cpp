@@ -176,13 +176,19 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
     if (values_.os.osModern && !otherPrograms())
         return Outcome::EndProcess;
 
-    guarded("library size", [&] {
-        values_.defaultLibrarySize = station_.GetDefaultLibrarySize();
+    auto showLibrarySize = [&] {
         view_->showLibrarySize("Library size = " + std::to_string(values_.defaultLibrarySize) +
                                " files");
+    };
+    guarded("library size", [&] {
+        values_.defaultLibrarySize = station_.GetDefaultLibrarySize();
+        showLibrarySize();
     });
     guarded("arrays", [&] {
+        const std::int32_t asked = values_.defaultLibrarySize;
         station_.CreateArraysForFormCreate();
+        if (values_.defaultLibrarySize != asked)
+            showLibrarySize();
         view_->AssignArraysInFormCreate();
     });
     guarded("layout", [&] {

@@ -37,6 +37,10 @@ struct StartupValues {
     std::vector<std::string> dirFileList;  // filled by the library scan
     std::vector<std::string> cpuUsageList; // filled by the PC tools' CPU read-out
     std::int32_t defaultLibrarySize = 0;
+    // What the library size rule refused or replaced ("LibrarySize.txt" asking for more than
+    // the limit, or for no number; tables the PC could not hold), for the start-up and event
+    // logs.
+    std::vector<std::string> librarySizeNotes;
     // Steps of the creation that failed and were passed over, for the start-up log.
     std::vector<std::string> skippedSteps;
 };
@@ -96,7 +100,9 @@ public:
     virtual ~StationCreation() = default;
     // The library size N every array is sized for.
     virtual std::int32_t GetDefaultLibrarySize() = 0;
-    // Sizes every library array and clears the play list and the week schedule.
+    // Sizes every library array and clears the play list and the week schedule. When the PC
+    // cannot hold arrays of defaultLibrarySize, they are made smaller and defaultLibrarySize
+    // takes the size they got.
     virtual void CreateArraysForFormCreate() = 0;
     // One tick of the power-up timer poweruptimer (every 100 ms for the life of the process;
     // the first runs the power-up sequence).

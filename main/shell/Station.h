@@ -4,6 +4,10 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/shell/StationState.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace kestrane::shell {
 
 // The main program's state, owned by one object built in main() (tests build their own):
@@ -12,6 +16,10 @@ namespace kestrane::shell {
 class Station {
 public:
     explicit Station(int librarySize);
+    // The station for `librarySize` entries; when the PC cannot hold tables of that size (or
+    // the size is out of range), the station for library::kMinimumLibrarySize instead, told in
+    // `notes`. Its state.LibrarySize is the size it got.
+    static std::unique_ptr<Station> create(int librarySize, std::vector<std::string>& notes);
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 

@@ -35,6 +35,25 @@ public:
     void StopSatellite() override {}
 };
 
+// The category directory and the plain pick's table hold Dir#s: every single change of the
+// library reaches them through the category picks, as it reaches the play list.
+class CategoryPicksListener final : public library::DirectoryListener {
+public:
+    explicit CategoryPicksListener(automation::CategoryPicks& picks) : picks_(picks) {}
+    void onEntryInserted(int pos, const library::DirectoryInfo& entry) override {
+        picks_.UpdateMusicCatDirectoryBySingleEvent(pos, library::changetag::kNew, entry);
+    }
+    void onEntryChanged(int pos, const library::DirectoryInfo& entry) override {
+        picks_.UpdateMusicCatDirectoryBySingleEvent(pos, library::changetag::kChanged, entry);
+    }
+    void onEntryRemoved(int pos, const library::DirectoryInfo& removed) override {
+        picks_.UpdateMusicCatDirectoryBySingleEvent(pos, library::changetag::kDeleted, removed);
+    }
+
+private:
+    automation::CategoryPicks& picks_;
+};
+
 // The engine's collaborators in the station: the hour loader, the timed events, the
 // system-time timer, the option markers and the clock's animation. They are built after the
 // engine (they read its players), so this reaches them through the program, which has built
@@ -167,6 +186,8 @@ void StationProgram::buildAutomation() {
     categories = std::make_unique<automation::MusicCategoryDirectory>(directory.LibrarySize());
     picks = std::make_unique<automation::CategoryPicks>(directory, *categories, *musicHistory,
                                                         separations, random, clock);
+    categoryListener = std::make_unique<CategoryPicksListener>(*picks);
+    changes->addListener(*categoryListener);
     hourTest = std::make_unique<schedules::HourTest>(*checker, librarySettings, *airSchedule,
                                                      *weekStore, log, dialogs, clock);
     timedEvents = std::make_unique<automation::TimedEvents>(

@@ -60,19 +60,17 @@ private:
     const std::unique_ptr<playback::AudioEngine>& engine_;
 };
 
-// Every scan rebuilds the music category directory from the new Directory
-// (CreateMusicCatDirectory). The categories are built with automation, before any scan runs.
-class MusicCategoryRebuild final : public library::DirectoryReloadListener {
+// Every scan voids the Dir#s the music picks hold: the category directory is rebuilt from the
+// new Directory, with the artist ring emptied (CreateMusicCatDirectory), and so is the plain
+// pick's table. The picks are built with automation, before any scan runs.
+class MusicPicksReload final : public library::DirectoryReloadListener {
 public:
-    explicit MusicCategoryRebuild(
-        const std::unique_ptr<automation::MusicCategoryDirectory>& categories)
-        : categories_(categories) {}
-    void onDirectoryReloaded(const library::Directory& directory) override {
-        categories_->rebuild(directory);
-    }
+    explicit MusicPicksReload(const std::unique_ptr<automation::CategoryPicks>& picks)
+        : picks_(picks) {}
+    void onDirectoryReloaded(const library::Directory&) override { picks_->directoryReloaded(); }
 
 private:
-    const std::unique_ptr<automation::MusicCategoryDirectory>& categories_;
+    const std::unique_ptr<automation::CategoryPicks>& picks_;
 };
 
 // The first scan ends with the sound set-up, which begins with the interface unit's link: its
@@ -127,7 +125,7 @@ void StationProgram::buildLibrary() {
                                                  options->pathOf(OptionFile::CartRotations));
     scanNotes = std::make_unique<StartUpLogNotes>(*startUpLog);
     scanFileReader = std::make_unique<EngineLoadReader>(audioEngine);
-    categoryRebuild = std::make_unique<MusicCategoryRebuild>(categories);
+    musicPicksReload = std::make_unique<MusicPicksReload>(picks);
     soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
     randomPlay = std::make_unique<ClockRandomPlay>(*this);
     standIn("recorders: the import waits for a recording, the old recorder panel keeps its cart");
@@ -136,7 +134,7 @@ void StationProgram::buildLibrary() {
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,
         library::LibraryScan::Ports{*scanNotes, *scanFileReader, noRecorder, noCartWall,
-                                    *categoryRebuild, *soundSetUp, *randomPlay},
+                                    *musicPicksReload, *soundSetUp, *randomPlay},
         library::LibraryScan::Places{paths.setupDir()});
 
     libraryFolder = std::make_unique<ScanFolder>(*scan);

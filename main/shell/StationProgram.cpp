@@ -15,10 +15,12 @@ public:
     explicit ProgramCreation(StationProgram& program) : p_(program) {}
 
     std::int32_t GetDefaultLibrarySize() override {
-        return library::GetDefaultLibrarySize({p_.paths.rootDir, platform::systemDrive()});
+        return library::GetDefaultLibrarySize({p_.paths.rootDir, platform::systemDrive()},
+                                              &p_.values.librarySizeNotes);
     }
     void CreateArraysForFormCreate() override {
-        p_.station = std::make_unique<Station>(p_.values.defaultLibrarySize);
+        p_.station = Station::create(p_.values.defaultLibrarySize, p_.values.librarySizeNotes);
+        p_.values.defaultLibrarySize = p_.station->state.LibrarySize;
     }
     void poweruptimerTimer() override {
         if (p_.powerUp)
@@ -62,8 +64,12 @@ MainWindowCreation::Outcome StationProgram::start() {
 }
 
 void StationProgram::build() {
-    if (!station)
-        station = std::make_unique<Station>(values.defaultLibrarySize);
+    // The window's creation made the station unless its arrays step failed; the tables are
+    // made here then, again falling back to the smallest size rather than ending the start.
+    if (!station) {
+        station = Station::create(values.defaultLibrarySize, values.librarySizeNotes);
+        values.defaultLibrarySize = station->state.LibrarySize;
+    }
     buildShell();
     buildLibrary();
     buildAudio();

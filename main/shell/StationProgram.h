@@ -168,7 +168,7 @@ public:
     std::unique_ptr<library::ScheduleSlots> scheduleSlots;
     std::unique_ptr<library::StartUpNotes> scanNotes;
     std::unique_ptr<library::ScanFileReader> scanFileReader;
-    std::unique_ptr<library::DirectoryReloadListener> categoryRebuild;
+    std::unique_ptr<library::DirectoryReloadListener> musicPicksReload;
     std::unique_ptr<library::SoundSetUp> soundSetUp;
     std::unique_ptr<library::RandomPlay> randomPlay;
     library::NoCartWall noCartWall;
@@ -185,6 +185,9 @@ public:
     library::NoRecorder noRecorder;
     std::unique_ptr<library::LibraryFolder> libraryFolder;
     std::unique_ptr<playback::PlayListDirectoryListener> playListListener;
+    // The category picks' share of the single changes (StationAutomation.cpp); declared before
+    // the change run, which holds it until the end.
+    std::unique_ptr<library::DirectoryListener> categoryListener;
     std::unique_ptr<library::LibraryChanges> changes;
     std::unique_ptr<library::UpdateCommands> updateCommands;
     std::unique_ptr<library::ImportFolder> importFolder;

@@ -126,6 +126,12 @@ void StationProgram::wireShell() {
     // The start-up steps of the window's creation that failed, for the support technician.
     for (const auto& skipped : values.skippedSteps)
         startUpLog->add("Skipped: " + skipped);
+    // A library size asked for and not given is the operator's to know: the directory may
+    // refuse a library folder that does not fit.
+    for (const auto& note : values.librarySizeNotes) {
+        startUpLog->add(note);
+        eventLog->UpdateEventLog("X", "LIBSIZE", "Library size", "", note);
+    }
     if (!audioSystem->note().empty())
         eventLog->UpdateEventLog("1", "SOUNDCRD", "Audio output", "", audioSystem->note());
 }

@@ -1,10 +1,17 @@
 #include "main/shell/StationState.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace kestrane::shell {
 
 void StationState::CreateArraysForFormCreate(int defaultLibrarySize) {
+    // Beyond this the Dir# coding (2N and above for row 4) would overflow its 32 bits.
+    if (defaultLibrarySize < 1 || defaultLibrarySize > library::kLargestDirNumberedSize)
+        throw std::length_error("library size " + std::to_string(defaultLibrarySize) +
+                                " is outside 1.." +
+                                std::to_string(library::kLargestDirNumberedSize));
     LibrarySize = defaultLibrarySize;
     absentBlockOffset = 2 * LibrarySize;
     const auto n1 = static_cast<std::size_t>(LibrarySize) + 1;

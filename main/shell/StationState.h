@@ -54,7 +54,9 @@ struct StationState {
 
     // Sizes every library-sized array for `defaultLibrarySize` entries and clears them: every
     // Directory entry and the template blank, notes and rotation texts empty, the three
-    // search-view lists marked unused. Called once, while the main window is created.
+    // search-view lists marked unused. Called once, while the main window is created. A size
+    // below 1 or above library::kLargestDirNumberedSize throws std::length_error, one the PC
+    // cannot hold std::bad_alloc.
     void CreateArraysForFormCreate(int defaultLibrarySize);
 };
 

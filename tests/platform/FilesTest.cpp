@@ -193,6 +193,30 @@ TEST_F(FilesTest, ClearReadOnlyAddsTheWriteBitAndIgnoresMissingFiles) {
     EXPECT_FALSE(fs::exists(dir() / "missing.txt"));
 }
 
+// A folder's plain files are the entries that are regular files themselves: a symbolic link is
+// told apart whatever it points to (a file, a folder, nothing).
+TEST_F(FilesTest, PlainFilesLeaveSymbolicLinksOut) {
+    const fs::path folder = dir() / "folder";
+    fs::create_directories(folder / "sub");
+    writeMarker(folder / "b.wav");
+    writeMarker(dir() / "outside.wav");
+    fs::create_symlink(dir() / "outside.wav", folder / "a-link.wav");
+    fs::create_directory_symlink(folder / "sub", folder / "c-folder-link");
+    fs::create_symlink(dir() / "gone.wav", folder / "d-dangling.wav");
+
+    std::vector<std::string> links;
+    EXPECT_EQ(listPlainFiles(folder, nullptr, &links), std::vector<std::string>{"b.wav"});
+    EXPECT_EQ(links, (std::vector<std::string>{"a-link.wav", "c-folder-link", "d-dangling.wav"}));
+    EXPECT_EQ(listPlainFiles(folder), std::vector<std::string>{"b.wav"});
+    EXPECT_TRUE(isPlainFile(folder / "b.wav"));
+    for (const char* name : {"a-link.wav", "c-folder-link", "d-dangling.wav", "sub", "none"})
+        EXPECT_FALSE(isPlainFile(folder / name)) << name;
+
+    std::string error;
+    EXPECT_TRUE(listPlainFiles(dir() / "missing", &error).empty());
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_F(FilesTest, SafeFileNames) {
     for (const char* ok : {"1234.wav", "NEW-a b+c.mp3", "..hidden"})
         EXPECT_TRUE(isSafeFileName(ok)) << ok;

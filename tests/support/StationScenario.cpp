@@ -136,7 +136,7 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     p->paths.rootDir = root.dataRoot();
     p->paths.localRootDir = root.dataRoot();
     p->paths.pcRole = "Sat";
-    p->values.defaultLibrarySize = kLibrarySize;
+    p->values.defaultLibrarySize = o.librarySize;
     p->build();
     return p;
 }

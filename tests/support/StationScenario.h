@@ -196,6 +196,8 @@ public:
         bool unit = false;
         int unitPort = 3;
         bool savedPort = true;
+        // The library size the station's tables are made for.
+        int librarySize = kLibrarySize;
     };
     // The codec names the scenario's sound devices carry with the unit.
     static constexpr const char* kCodecName = "Speakers (USB Audio CODEC )";

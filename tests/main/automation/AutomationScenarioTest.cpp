@@ -418,6 +418,27 @@ TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {
     EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
 }
 
+// "COM12345" is the serial-string event's own template: an hour that holds it sends its title
+// for the serial line when its turn comes, rather than clearing it as a missing cart.
+TEST(AutomationScenario, ASerialStringEventOfTheHourIsSentNotCleared) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.addCart(CartSpec("B200", 5.0));
+    s.scanLibrary();
+    s.scheduleInCurrentHour({"A100", "COM12345", "B200"});
+
+    s.startAutomation();
+    s.advance(25000);
+
+    // The scenario's second serial port is not open: the event is carried out and its string
+    // reported as not sent, which is the serial-string event's own line.
+    const auto serial = s.log->withCode("COM2OUT");
+    ASSERT_EQ(serial.size(), 1u);
+    EXPECT_NE(serial[0].message.find("COM12345"), std::string::npos) << serial[0].message;
+    EXPECT_TRUE(s.log->withCode("Cleared").empty());
+    EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
+}
+
 TEST(AutomationScenario, MpegCartLogsItsBitRate) {
     StationScenario s;
     s.addCart(CartSpec("M700", 3.0).asMp3());

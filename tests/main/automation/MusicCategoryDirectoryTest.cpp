@@ -83,13 +83,14 @@ TEST(MusicCategoryDirectoryTest, ChangesPatchTheRecordsAndBlanksAreSkipped) {
     EXPECT_EQ(cats.membersOf(2)[0]->dirNumber, 4);
     EXPECT_EQ(cats.GetNumberOfSongsByCategory("1"), 1);
 
-    // A new song fills the first free record.
+    // A new song goes in directory order; the blank gives its place up.
     musictest::putCart(dir, 6, "1006", "Six", "ART D [2]", "M");
     cats.UpdateMusicCatDirectoryBySingleEvent(6, kNewRecordTag, dir[6]);
-    EXPECT_EQ(cats.musicCatArray[2].dirNumber, 6);
+    EXPECT_EQ(cats.musicCatArray[2].dirNumber, 4);
+    EXPECT_EQ(cats.musicCatArray[3].dirNumber, 6);
     EXPECT_EQ(cats.GetNumberOfSongsByCategory("2"), 2);
 
-    // A changed song takes its categories from its new file name.
+    // A changed song takes its categories from its new text.
     musictest::putCart(dir, 1, "1001", "One", "ART A [9]", "M");
     cats.UpdateMusicCatDirectoryBySingleEvent(1, kChangedTag, dir[1]);
     EXPECT_FALSE(cats.musicCatArray[1].inCategory(1));

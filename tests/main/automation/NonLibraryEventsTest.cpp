@@ -75,6 +75,44 @@ TEST(SpecialEvents, PlayableKindsInPhaseZero) {
     EXPECT_TRUE(r.unit.sources.empty());
 }
 
+// The allocation and the handler read the same names: whatever name the handler would carry
+// out enters the play list as a special event, whichever way the name arrives ("COM12345" is
+// the serial-string event's own template, "COMMAND" the event manager's name for it).
+TEST(SpecialEvents, EveryNameTheHandlerRunsIsAllocatedAsSpecial) {
+    SpecialRig r;
+    struct NoLibrary final : playback::CartLookup {
+        int findCart(std::string_view) const override { return 0; }
+        bool cartCheck(std::string_view, std::string_view, int) override { return false; }
+    } noLibrary;
+    struct Case {
+        const char* cart;
+        bool special;  // allocated as a special event
+        bool playable; // phase 0 of the handler
+    };
+    const Case cases[] = {
+        {"COM12345", true, true}, {"COMMAND", true, true},  {"COM2", true, true},
+        {"END GAME", true, true}, {"TBREAK", true, true},   {"FBREAK", true, true},
+        {"SOURCE 5", true, true}, {"SAT01-01", true, true}, {"SAT-STOP", true, true},
+        {"CUSTOM", true, true},   {"DROP", true, false},    {"NOTE", true, false},
+        {"SONG5", true, false},   {"LONG", true, false},    {"BREAK", true, false},
+        {"CUSTOMX", true, false}, {"1234", false, false},   {"C0M1", false, false},
+    };
+    for (const Case& c : cases) {
+        playback::EventTexts typed;
+        typed.cart = c.cart;
+        typed.title = "Title";
+        typed.runtime = "00:10.0";
+        const auto slot =
+            r.list.LoadSpecialEventToStack(1, typed, false, noLibrary, r.dialogs, r.log);
+        ASSERT_TRUE(slot) << c.cart;
+        const auto d = r.list.Schedule(*slot).DirNumber;
+        EXPECT_EQ(r.list.isSpecialEntry(d), c.special) << c.cart;
+        EXPECT_EQ(playback::CartnoISSpecialEvent(c.cart), c.special) << c.cart;
+        EXPECT_EQ(r.special.isPlayable(d), c.playable) << c.cart;
+        r.list.ScheduleDelete(*slot);
+    }
+}
+
 TEST(SpecialEvents, SourceNumberIsTwoFigures) {
     EXPECT_EQ(SpecialEvents::sourceNumber("SOURCE 5"), 5);
     EXPECT_EQ(SpecialEvents::sourceNumber("SOURCE05"), 5);

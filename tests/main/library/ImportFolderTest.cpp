@@ -44,6 +44,38 @@ TEST(ImportFolder, WaveEntersUnderItsCodedNameOnTheSecondRunItsSizeStayed) {
     EXPECT_EQ(rig.viewProblems(), "");
 }
 
+// A symbolic link in the import folder is no file to take in: it and what it points to stay
+// where they are, and it is logged once while it stays.
+TEST(ImportFolder, SymbolicLinksAreLeftWhereTheyAreAndLoggedOnce) {
+    ChangesRig rig;
+    rig.load(kThree);
+    const fs::path elsewhere = rig.library.parent_path() / "Private";
+    rig.addFile(elsewhere, "Private interview.wav", "private audio");
+    fs::create_directories(rig.import.folder());
+    fs::create_symlink(elsewhere / "Private interview.wav",
+                       rig.import.folder() / "Private interview.wav");
+    rig.addFile(rig.import.folder(), "Morning Show Open.wav");
+
+    for (int run = 0; run < 3; ++run)
+        rig.import.ImportAudioFiles();
+
+    EXPECT_LE(rig.find("90000"), rig.dir().DirectoryCount); // the real file came in
+    EXPECT_TRUE(fs::is_symlink(rig.import.folder() / "Private interview.wav"));
+    EXPECT_EQ(content(elsewhere / "Private interview.wav"), "private audio");
+    EXPECT_EQ(rig.namesIn(elsewhere), std::vector<std::string>{"Private interview.wav"});
+    int told = 0;
+    for (const auto& e : rig.log.entries)
+        if (e.title == "Import refused: link") {
+            ++told;
+            EXPECT_EQ(e.message, "The import folder's entry Private interview.wav is a symbolic "
+                                 "link; only files copied into the import folder are imported, "
+                                 "so it was left where it is");
+        }
+    EXPECT_EQ(told, 1);
+    // Nor can a link be moved in by name.
+    EXPECT_FALSE(rig.import.MoveImportFileToAudioLibrary("Private interview.wav"));
+}
+
 TEST(ImportFolder, GrowingAndEmptyFilesWait) {
     ChangesRig rig;
     rig.load(kThree);

@@ -280,4 +280,66 @@ TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {
     EXPECT_FALSE(rig.scan.directoryLoadRunning());
 }
 
+// A symbolic link in the library folder, to a file elsewhere or to nothing, is no cart: the scan
+// leaves it out, logs it, and neither renames nor moves it or what it points to.
+TEST_F(LibraryScanTest, SymbolicLinksAreLeftOutAndLogged) {
+    const std::string own = coded("1000", "Own song");
+    rig.add(own);
+    const fs::path elsewhere = rig.root.path() / "Private";
+    const std::string take = coded("6666", "Private take");
+    testsupport::TempDataRoot::writeFile(elsewhere / take, "private audio");
+    fs::create_symlink(elsewhere / take, rig.library / take);
+    fs::create_symlink(elsewhere / "gone.wav", rig.library / "gone.wav");
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1000", "END GAME", "BREAK   "}));
+    EXPECT_TRUE(fs::is_symlink(rig.library / take));
+    EXPECT_TRUE(fs::is_symlink(rig.library / "gone.wav"));
+    EXPECT_EQ(platform::readTextLines(elsewhere / take), std::vector<std::string>{"private audio"});
+    EXPECT_TRUE(rig.namesOnDisk(rig.root.dataRoot() / "Deleted Files").empty());
+    std::vector<std::string> told;
+    for (const auto& e : rig.log.entries)
+        if (e.title == "Link left out")
+            told.push_back(e.message);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "The library folder's entry " + take +
+                            " is a symbolic link; only files stored in the library folder itself "
+                            "are carts, so it was left out of the directory",
+                        "The library folder's entry gone.wav is a symbolic link; only files "
+                        "stored in the library folder itself are carts, so it was left out of "
+                        "the directory"}));
+    // Nor does a lookup by cart number find the link.
+    EXPECT_FALSE(rig.checker.findInLibraryFolder("6666"));
+    EXPECT_TRUE(rig.checker.findInLibraryFolder("1000"));
+}
+
+// A library folder deep enough that its carts' paths pass 255 characters: every entry names
+// its file in full, so the cart is found and checked where it lies, never under a cut path.
+TEST_F(LibraryScanTest, PathsLongerThan255CharactersAreKeptWhole) {
+    fs::path deep = rig.root.path();
+    while (deep.string().size() < 240)
+        deep /= "Station Library Archive Folder";
+    fs::create_directories(deep);
+    rig.scan.libraryDir = deep;
+    rig.checker.libraryDir = deep;
+    const std::string name = coded("4321", "Long Way Home", "Band", "M", "03_10_0");
+    testsupport::TempDataRoot::writeFile(deep / name, "audio");
+    const std::string unnamed = "Unnamed interview.wav"; // renamed to its coded name there
+    testsupport::TempDataRoot::writeFile(deep / unnamed, "audio");
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+
+    ASSERT_EQ(row1Carts(), (std::vector<std::string>{"4321", "90000", "END GAME", "BREAK   "}));
+    for (int i = 1; i <= 2; ++i) {
+        const std::string path = rig.dir()[i].Path.str();
+        EXPECT_GT(path.size(), 255u);
+        EXPECT_EQ(fs::path(path).parent_path(), deep);
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    }
+    EXPECT_EQ(rig.dir()[1].Path.str(), (deep / name).string());
+    EXPECT_TRUE(rig.checker.CartCheck("4321", 11));
+    EXPECT_TRUE(rig.checker.CartCheck("90000", 11));
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,56 @@ TEST_F(LibrarySizeTest, StoredMinimumTable) {
     for (const auto& c : cases) {
         TempDataRoot::writeFile(setup() / "LibrarySize.txt", c.line1);
         EXPECT_EQ(GetDefaultLibrarySize(places), c.size) << c.line1;
+    }
+}
+
+// "LibrarySize.txt" reserves room, held to the upper limit; what it asked for and did not get
+// is told, and nothing else is.
+TEST_F(LibrarySizeTest, StoredMinimumIsHeldToTheUpperLimitAndRefusalsAreTold) {
+    makeFiles(places.fixedRoot() / "Library", 3500);
+    using kestrane::library::kMaximumLibrarySize;
+    const std::string limit = std::to_string(kMaximumLibrarySize);
+    const struct {
+        const char* line1;
+        int size;
+        std::string note; // "" when nothing is told
+    } cases[] = {
+        {"9000", 9000, ""},
+        {"50000", 50000, ""},
+        {"50001", kMaximumLibrarySize,
+         "\"LibrarySize.txt\" asks for a library size of 50001; it was held to the upper limit "
+         "of " +
+             limit + " entries"},
+        {"99999999", kMaximumLibrarySize,
+         "\"LibrarySize.txt\" asks for a library size of 99999999; it was held to the upper "
+         "limit of " +
+             limit + " entries"},
+        {"2147483647", kMaximumLibrarySize,
+         "\"LibrarySize.txt\" asks for a library size of 2147483647; it was held to the upper "
+         "limit of " +
+             limit + " entries"},
+        {"99999999999999", kMaximumLibrarySize,
+         "\"LibrarySize.txt\" asks for a library size of 99999999999999; it was held to the "
+         "upper limit of " +
+             limit + " entries"},
+        {"abc", 4500,
+         "\"LibrarySize.txt\" holds \"abc\", which is no whole number: no smallest library "
+         "size was taken from it"},
+        {"1\x01"
+         "2",
+         4500,
+         "\"LibrarySize.txt\" holds \"1?2\", which is no whole number: no smallest library "
+         "size was taken from it"},
+        {"", 4500, ""},
+        {"-5", 4500, ""},
+    };
+    for (const auto& c : cases) {
+        TempDataRoot::writeFile(setup() / "LibrarySize.txt", c.line1);
+        std::vector<std::string> notes;
+        EXPECT_EQ(GetDefaultLibrarySize(places, &notes), c.size) << c.line1;
+        EXPECT_EQ(notes,
+                  c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note})
+            << c.line1;
     }
 }
 

@@ -91,6 +91,47 @@ TEST(UpdateCommands, NamesReachingOutsideTheLibraryFolderChangeNothing) {
     EXPECT_EQ(rig.log.entries.size(), 2u);
 }
 
+// A command naming a symbolic link in the library folder (to a file outside it) is refused and
+// logged, and leaves the link and its file alone; a command file that is itself a link is no
+// command and is deleted with a log line.
+TEST(UpdateCommands, SymbolicLinksAreRefused) {
+    ChangesRig rig;
+    rig.load(kThree);
+    const fs::path elsewhere = rig.library.parent_path() / "Private";
+    const std::string song = coded("6666", "Not for air");
+    rig.addFile(elsewhere, song, "private audio");
+    fs::create_symlink(elsewhere / song, rig.library / song);
+
+    for (const std::string prefix : {"NEW-", "REN-", "DEL-"}) {
+        rig.log.entries.clear();
+        rig.commands.runCommand(prefix + song);
+        EXPECT_EQ(rig.carts(), "1000|3000|5000|END GAME|BREAK") << prefix;
+        ASSERT_EQ(rig.log.entries.size(), 1u) << prefix;
+        EXPECT_EQ(rig.log.entries[0].title, "Refused update command") << prefix;
+        EXPECT_EQ(rig.log.entries[0].message,
+                  "The library update command " + prefix + song + " was refused: " + song +
+                      " is a symbolic link, not a file of the library folder; the command file "
+                      "was deleted");
+    }
+    EXPECT_TRUE(fs::is_symlink(rig.library / song));
+    EXPECT_EQ(platform::readFile(elsewhere / song).value_or(""), "private audio");
+
+    // Through the folder: a command file that is a link, and one naming the link.
+    fs::create_directories(rig.commands.folder());
+    fs::create_symlink(elsewhere / song, rig.commands.folder() / ("NEW-" + kThree[0]));
+    command(rig, "NEW-" + song);
+    rig.log.entries.clear();
+    rig.commands.CheckLibraryUpdateCommands();
+    EXPECT_EQ(rig.carts(), "1000|3000|5000|END GAME|BREAK");
+    EXPECT_TRUE(fs::is_empty(rig.commands.folder()));
+    ASSERT_EQ(rig.log.entries.size(), 2u);
+    EXPECT_EQ(rig.log.entries[0].message,
+              "The library update command file NEW-" + kThree[0] +
+                  " is a symbolic link, which is no command; it was deleted unread");
+    EXPECT_EQ(rig.log.entries[1].title, "Refused update command");
+    EXPECT_EQ(platform::readFile(elsewhere / song).value_or(""), "private audio");
+}
+
 TEST(UpdateCommands, NewOrRenOfAMissingFileIsConsumedWithoutEffect) {
     ChangesRig rig;
     rig.load(kThree);

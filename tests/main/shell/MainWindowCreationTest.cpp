@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrane::shell;
 using Kind = platform::ScriptedDialogs::Shown::Kind;
 namespace fs = std::filesystem;
@@ -49,7 +51,11 @@ public:
         return 4321;
     }
     void showLibrarySize(const std::string& text) override { calls.push_back(text); }
-    void CreateArraysForFormCreate() override { calls.push_back("CreateArraysForFormCreate"); }
+    void CreateArraysForFormCreate() override {
+        calls.push_back("CreateArraysForFormCreate");
+        if (arraysGot)
+            *arraysGot = 4000; // the PC could not hold the tables of the size asked for
+    }
     void AssignArraysInFormCreate() override { calls.push_back("AssignArraysInFormCreate"); }
     void PositionObjectsInFormCreate() override { calls.push_back("PositionObjectsInFormCreate"); }
     void ScaleForm() override {
@@ -70,6 +76,7 @@ public:
     std::vector<std::string> portList;
     int powerUpTicks = 0;
     bool scaleFails = false;
+    std::int32_t* arraysGot = nullptr;
 };
 
 class MainWindowCreationTest : public ::testing::Test {
@@ -242,6 +249,20 @@ TEST_F(MainWindowCreationTest, AFailingStepIsPassedOverAndNoted) {
     EXPECT_EQ(create(), MainWindowCreation::Outcome::Created);
     EXPECT_EQ(values.skippedSteps, std::vector<std::string>{"layout: no screen"});
     EXPECT_TRUE(creation->poweruptimer()->enabled());
+}
+
+// Arrays made smaller than asked (the PC could not hold them) show the size they got.
+TEST_F(MainWindowCreationTest, ArraysMadeSmallerShowTheSizeTheyGot) {
+    installed();
+    recorded.arraysGot = &values.defaultLibrarySize;
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(values.defaultLibrarySize, 4000);
+    const auto from = std::find(calls.begin(), calls.end(), "GetDefaultLibrarySize");
+    ASSERT_NE(from, calls.end());
+    EXPECT_EQ(std::vector<std::string>(from, from + 5),
+              (std::vector<std::string>{"GetDefaultLibrarySize", "Library size = 4321 files",
+                                        "CreateArraysForFormCreate", "Library size = 4000 files",
+                                        "AssignArraysInFormCreate"}));
 }
 
 TEST_F(MainWindowCreationTest, PcWarningsAtTheirThresholds) {
