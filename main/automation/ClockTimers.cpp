@@ -395,8 +395,10 @@ void ClockTimers::tmrClockTimer() {
     };
     if (!dirLoadedFlag_) {
         dirLoadedFlag_ = true;
+        mainTasks_.run("applyHelpOption", guard);
         mainTasks_.run("LoadDirectoryAndSorts", guard);
         mainTasks_.run("loadTimeRecordList", guard);
+        mainTasks_.run("showEngineWindowAtStart", guard);
         sysTimer_->setEnabled(true);
     }
     // 49.-52.
@@ -543,6 +545,7 @@ void ClockTimers::airStep() {
     mainTasks_.run("recordSwitcherLabel", guard);
     mainTasks_.run("PlayRandomSongs", guard);
     mainTasks_.run("MyStatusLEDS", guard);
+    mainTasks_.run("showHintLine", guard);
     if (view_->showsReadouts())
         statusLeds();
     mainTasks_.run("OmbrixMonitorRecovery", guard);

@@ -171,6 +171,7 @@ inline const std::vector<std::string> kMainClock = {
     "recordSwitcherLabel",                // 33
     "PlayRandomSongs",                    // 34
     "MyStatusLEDS",                       // 35
+    "showHintLine",                       // 35: the hint line in the title bar
     "OmbrixMonitorRecovery",              // 37
     "TrimAppMemorySize",                  // 38: once when the time reads 23:20:00
     "EnableMusicschedulingInAirSchedule", // 39
@@ -181,8 +182,10 @@ inline const std::vector<std::string> kMainClock = {
     "customEventPanel",                   // 45
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
+    "applyHelpOption",                    // 48: first tick, before the library load
     "LoadDirectoryAndSorts",              // 48: first tick
     "loadTimeRecordList",                 // 48: first tick
+    "showEngineWindowAtStart",            // 48: first tick, after the library load
     "libraryIdleCheck",                   // 49: the import folder and the update commands
     "recorderLevelTrigger",               // 50: while recording
 };

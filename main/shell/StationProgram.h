@@ -32,6 +32,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/PowerUp.h"
@@ -73,6 +74,7 @@ class StationProgram {
     NoRecorders noRecorders_;
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
+    NoUnitStatus noUnitStatus_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
 
 public:
@@ -147,6 +149,9 @@ public:
     std::unique_ptr<schedules::WeekScheduleStore> weekStore;
     std::unique_ptr<PowerUp> powerUp;
     std::unique_ptr<Shutdown> shutdown_;
+    // The main window's display glue: control lock, message panel, hints, LED read-outs,
+    // colours. The setup load shows its colours through it.
+    std::unique_ptr<MainScreen> mainScreen;
 
     // The library.
     library::RandomSource random;

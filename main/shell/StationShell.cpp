@@ -36,6 +36,9 @@ public:
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
         p_.applyLibrarySettings();
+        p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
+        // The setup load has set the texture option by now.
+        p_.mainScreen->applyTextureOption();
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
@@ -83,6 +86,10 @@ void StationProgram::buildShell() {
     standIn("process priority: high or normal priority set at power-up");
     setupFile =
         std::make_unique<SetupFile>(*options, dialogs, setupOptions, noOperatingModes_, running);
+    standIn("interface unit status: the unit's presence and switcher status on the main window");
+    mainScreen =
+        std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, noUnitStatus_, random);
+    setupFile->attachView(*mainScreen);
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},
         logCarts, logTimes, id3Reader);
@@ -120,6 +127,15 @@ void StationProgram::buildShell() {
 }
 
 void StationProgram::wireShell() {
+    // The main window's share of the main clock.
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("applyHelpOption", [this] { mainScreen->applyHelpOption(); });
+    tasks.add("showEngineWindowAtStart", [this] { mainScreen->showEngineWindowAtStart(); });
+    tasks.add("MyStatusLEDS", [this] { mainScreen->MyStatusLEDS(true); });
+    tasks.add("showHintLine", [this] { mainScreen->showHintLine(); });
+    tasks.add("showTimePanel", [this] {
+        mainScreen->showTimePanel(services.clock.localTime(), clockTimers->randomPlayOn());
+    });
     // The start-up steps of the window's creation that failed, for the support technician.
     for (const auto& skipped : values.skippedSteps)
         startUpLog->add("Skipped: " + skipped);

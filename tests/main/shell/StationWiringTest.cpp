@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit on its serial line: switcher, serial strings, closures.
+    // The interface unit on its serial line: switcher, serial strings, closures, and its
+    // status on the main window.
     "interface unit: switcher, serial strings and closures on the serial line",
+    "interface unit status: the unit's presence and switcher status on the main window",
     // The manual players, the cart wall, the cue preview and the players' pitch stage.
     "manual players and cart wall: starts handed over to automation, their panels reset",
     "cart wall: shows the directory in the search mode a scan leaves",
@@ -75,7 +77,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: LoadCartWallAsDir",                  // cart wall
     "main clock: LoadTestScreen",                     // automation test screen
     "main clock: OmbrixMonitorRecovery",              // monitor companion
-    "main clock: MyStatusLEDS",                       // main window status LEDs
     "main clock: PlayADemo",                          // demo player
     "main clock: PlayRandomSongs",                    // random play
     "main clock: SetPgmSwitcherForGames",             // ball games
@@ -100,7 +101,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: recordSwitcherLabel",                // recorder screen
     "main clock: recorderLevelTrigger",               // recorders
     "main clock: resumeGameAfterBreak",               // ball games
-    "main clock: showTimePanel",                      // main window
     "main clock: startGameFromPlayList",              // ball games
     "main clock: versionAndConsoleLabels",            // main window
     "main clock: weekLabel",                          // schedule grid
