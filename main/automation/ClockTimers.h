@@ -232,6 +232,7 @@ public:
     ClockTaskTable& sysTasks() { return sysTasks_; }
     ClockTaskTable& mainTasks() { return mainTasks_; }
     void attachView(ClockView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     ClockSettings settings;
 
     // --- requests of other parts ----------------------------------------------------------------
@@ -255,6 +256,9 @@ public:
     void requestGameBreak() { gameBreak_ = {true, 0}; }
     void requestGameOutputClose() { gameOutputClose_ = {true, 0}; }
     void requestTimeSync();
+    // The message panel was closed (a click, Enter or its time): the next message counts its
+    // showing time from 0.
+    void messageClosed() { messageTicks_ = 0; }
 
     // --- timers -------------------------------------------------------------------------------
     // `tmrClock` on (power-up) or off (shutdown); the system-time timer follows it on.

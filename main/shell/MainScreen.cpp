@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -62,12 +63,17 @@ void MainScreen::PanelsHold::set(bool locked) {
 }
 
 MainScreen::MainScreen(SetupOptions& options, OptionStore& store,
-                       const std::filesystem::path& rootDir, UnitStatus& unit, std::mt19937& random)
+                       const std::filesystem::path& rootDir, UnitStatus& unit, std::mt19937& random,
+                       platform::TimerService& timers)
     : options_(options), store_(store), rootDir_(rootDir), unit_(unit), random_(random) {
+    rippleTimer_ = timers.createTimer("tmrListColor", 100, [this] { rippleTick(); });
     // The design colours until the setup file gives its own.
     panelColours_ = playerPanelGradient(options_.pnlButtonsColor1, options_.pnlButtonsColor2);
     wallColours_ =
         cartWallGradient(options_.pnlJinglesColor1, options_.pnlJinglesColor2, false, random_);
+    // The indicators' figures are dark: they stand on the players' light colours.
+    for (int row = kLedPlayer1Ind; row < kLedPlayer1Intro; ++row)
+        leds_.LEDColors(kBlack, row, 1, kLedPositions);
 }
 
 MainScreen::PanelsLock MainScreen::lockPanels() {
@@ -209,6 +215,11 @@ void MainScreen::colourLedRow(ColourValue colour, int row, int first, int last) 
     ledRow(row);
 }
 
+void MainScreen::colourLedPanel(LedPanel panel, ColourValue colour, int first, int last) {
+    if (const int row = leds_.LEDTimeColors(panel, colour, first, last))
+        ledRow(row);
+}
+
 void MainScreen::MyStatusLEDS(bool on) {
     if (!on) {
         view_->showUnitStatus("", 0);
@@ -282,6 +293,46 @@ void MainScreen::PlayColorsCheck() {
     view_->showPlayerColours(players);
 }
 
+// --- the list colour ripple ---------------------------------------------------------------------
+
+std::array<ColourValue, 30> MainScreen::rippleColours(const std::array<ColourValue, 30>& rows,
+                                                      int direction, int step) {
+    // The colour number a block's first row takes: back 2, 3, 1; forward 3, 2, 1.
+    static constexpr int kBack[] = {2, 3, 1};
+    static constexpr int kForward[] = {3, 2, 1};
+    const int s = std::clamp(step, 0, 2);
+    std::array<ColourValue, 30> out{};
+    for (int block = 0; block < 10; ++block) {
+        int p = direction == 0 ? kBack[s] : kForward[s];
+        for (int i = 1; i <= 3; ++i) {
+            out[static_cast<std::size_t>(3 * block + i - 1)] =
+                rows[static_cast<std::size_t>(3 * block + p - 1)];
+            p = p % 3 + 1;
+        }
+    }
+    return out;
+}
+
+void MainScreen::startListRipple(int direction) {
+    if (!options_.chkColorShift)
+        return;
+    rippleDirection_ = direction == 0 ? 0 : 1;
+    rippleStep_ = 0;
+    rippleTimer_->setEnabled(true);
+}
+
+bool MainScreen::listRippleRunning() const {
+    return rippleTimer_->enabled();
+}
+
+void MainScreen::rippleTick() {
+    view_->showListRowColours(rippleColours(wallColours_, rippleDirection_, rippleStep_));
+    if (++rippleStep_ >= 3) {
+        rippleStep_ = 0;
+        rippleTimer_->setEnabled(false);
+    }
+}
+
 // --- texture, engine window, help -------------------------------------------------------------
 
 void MainScreen::applyTextureOption() {
@@ -291,6 +342,20 @@ void MainScreen::applyTextureOption() {
 void MainScreen::showEngineWindowAtStart() {
     if (options_.visualizationAtStart == 1 && !view_->engineWindowShown())
         view_->toggleEngineWindow();
+}
+
+std::optional<std::string> MainScreen::aboutText() const {
+    const std::filesystem::path file = store_.pathOf(OptionFile::AboutOmbrixAir);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    return platform::readFile(file);
+}
+
+void MainScreen::screenChosen(const std::string& screen) {
+    // A failure to write is passed over: the next start opens on the air screen.
+    if (screen != "Air")
+        store_.writeValue(OptionFile::OpeningScreen, screen);
 }
 
 void MainScreen::openHelpTopic(HelpTopic topic) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -91,6 +92,8 @@ public:
     virtual void showPlayerPanelColours(const std::array<ColourValue, 7>& /*colours*/) {}
     // The 30 cart-wall rows.
     virtual void showCartWallColours(const std::array<ColourValue, 30>& /*colours*/) {}
+    // The 30 rows of the right-hand list in these colours (the colour ripple).
+    virtual void showListRowColours(const std::array<ColourValue, 30>& /*colours*/) {}
     // The three player colours (after they were made unique).
     virtual void showPlayerColours(const std::array<ColourValue, 3>& /*colours*/) {}
     // The background pictures (texture option).
@@ -139,7 +142,7 @@ public:
     };
 
     MainScreen(SetupOptions& options, OptionStore& store, const std::filesystem::path& rootDir,
-               UnitStatus& unit, std::mt19937& random);
+               UnitStatus& unit, std::mt19937& random, platform::TimerService& timers);
     // The view goes first: the message's lock, released last, shows nothing.
     ~MainScreen() override { view_ = &noView_; }
     MainScreen(const MainScreen&) = delete;
@@ -200,6 +203,8 @@ public:
     void toggleIndicatorDigits(int player);
     // `LEDColors` on a row.
     void colourLedRow(ColourValue colour, int row, int first, int last);
+    // `LEDTimeColors` on the row of a panel.
+    void colourLedPanel(LedPanel panel, ColourValue colour, int first, int last);
     // `MyStatusLEDS`: the unit status text, on every main-clock tick.
     void MyStatusLEDS(bool on);
 
@@ -220,6 +225,16 @@ public:
     const std::array<ColourValue, 7>& playerPanelColours() const { return panelColours_; }
     const std::array<ColourValue, 30>& cartWallColours() const { return wallColours_; }
 
+    // --- the list colour ripple (`tmrListColor`) ----------------------------------------------
+    // A page of the cart wall turned back (0) or forward (1): with "List Panels to Shift
+    // Colors" on, the 30 rows ripple through their colours on three ticks of 100 ms, each block
+    // of three rows rotating its colours one place a tick; the third tick restores them.
+    void startListRipple(int direction);
+    bool listRippleRunning() const;
+    // The colours of the 30 rows at `step` (0..2) of a ripple in `direction`.
+    static std::array<ColourValue, 30> rippleColours(const std::array<ColourValue, 30>& rows,
+                                                     int direction, int step);
+
     // --- texture, engine window, help topics ------------------------------------------------
     // `chkTextureClick`: the background pictures follow the texture option.
     void applyTextureOption();
@@ -230,6 +245,14 @@ public:
     // `schedhelpbtnClick`: the topic's file loaded into the help panel and the panel toggled by
     // the window.
     void openHelpTopic(HelpTopic topic);
+    // The rich text of the about panel on an air PC ("About Ombrix Air.rtf"); none when it is
+    // missing or unreadable.
+    std::optional<std::string> aboutText() const;
+
+    // --- the main screens ---------------------------------------------------------------------
+    // A screen button chose "Air", "Schedule", "Log" or "Recorder": the screen is remembered in
+    // "Opening Screen" (ON AIR is not written).
+    void screenChosen(const std::string& screen);
 
 private:
     friend class PanelsLock;
@@ -263,6 +286,10 @@ private:
 
     std::array<ColourValue, 7> panelColours_{};
     std::array<ColourValue, 30> wallColours_{};
+    void rippleTick();
+    std::unique_ptr<platform::Timer> rippleTimer_;
+    int rippleDirection_ = 0;
+    int rippleStep_ = 0;
 };
 
 } // namespace kestrane::shell

@@ -87,8 +87,8 @@ void StationProgram::buildShell() {
     setupFile =
         std::make_unique<SetupFile>(*options, dialogs, setupOptions, noOperatingModes_, running);
     standIn("interface unit status: the unit's presence and switcher status on the main window");
-    mainScreen =
-        std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, noUnitStatus_, random);
+    mainScreen = std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, noUnitStatus_,
+                                              random, timers);
     setupFile->attachView(*mainScreen);
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},

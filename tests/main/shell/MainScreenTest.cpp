@@ -1,5 +1,6 @@
 #include "main/shell/MainScreen.h"
 
+#include "platform/SimulatedClock.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ public:
     }
     void showTimePanel(const TimePanel& panel) override { time = panel; }
     void showPlayerColours(const std::array<ColourValue, 3>& c) override { players = c; }
+    void showListRowColours(const std::array<ColourValue, 30>& c) override { ripple.push_back(c); }
     void showTextures(bool shown) override { textures = shown; }
     void toggleEngineWindow() override { engine = !engine; }
     bool engineWindowShown() const override { return engine; }
@@ -54,6 +56,7 @@ public:
     ColourValue unitColour = 0;
     TimePanel time;
     std::array<ColourValue, 3> players{};
+    std::vector<std::array<ColourValue, 30>> ripple;
     std::optional<bool> textures;
     bool engine = false;
     std::string helpCaption;
@@ -79,7 +82,8 @@ struct MainScreenTest : ::testing::Test {
     SetupOptions options;
     FakeUnit unit;
     std::mt19937 random{1};
-    MainScreen screen{options, store, temp.dataRoot(), unit, random};
+    platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
+    MainScreen screen{options, store, temp.dataRoot(), unit, random, clock};
     RecordingScreen view;
 };
 
@@ -263,6 +267,36 @@ TEST_F(MainScreenTest, TheSetupsColoursMakeThePlayerColoursUnique) {
     // The moved players' indicator digits take their new colour.
     const int row = kLedPlayer1Ind;
     EXPECT_EQ(screen.leds().digit(row, 4).background, options.player1Color);
+}
+
+TEST_F(MainScreenTest, PagingTheWallRipplesTheRowColoursForThreeTicks) {
+    std::array<ColourValue, 30> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<ColourValue>(i + 1);
+    // Back: the block's colours rotate one way, forward the other; the third tick restores.
+    const struct {
+        int direction, step;
+        std::array<ColourValue, 3> firstBlock;
+    } cases[] = {{0, 0, {2, 3, 1}}, {0, 1, {3, 1, 2}}, {0, 2, {1, 2, 3}},
+                 {1, 0, {3, 1, 2}}, {1, 1, {2, 3, 1}}, {1, 2, {1, 2, 3}}};
+    for (const auto& c : cases) {
+        const auto out = MainScreen::rippleColours(rows, c.direction, c.step);
+        EXPECT_EQ((std::array<ColourValue, 3>{out[0], out[1], out[2]}), c.firstBlock)
+            << c.direction << " " << c.step;
+        EXPECT_EQ(out[27], c.firstBlock[0] + 27) << "every block alike";
+    }
+    // With the colour shift off, paging changes no colours.
+    options.chkColorShift = false;
+    screen.startListRipple(1);
+    clock.advance(1000);
+    EXPECT_TRUE(view.ripple.empty());
+    options.chkColorShift = true;
+    screen.startListRipple(0);
+    EXPECT_TRUE(screen.listRippleRunning());
+    clock.advance(1000);
+    ASSERT_EQ(view.ripple.size(), 3u) << "three ticks, then the timer stops itself";
+    EXPECT_FALSE(screen.listRippleRunning());
+    EXPECT_EQ(view.ripple.back(), screen.cartWallColours());
 }
 
 TEST_F(MainScreenTest, HelpTopicsComeFromTheHelpFolder) {
