@@ -175,6 +175,7 @@ TEST_F(MainScreenTest, TheFirstTickSetsTheHelpModeFromTheSetupFile) {
         EXPECT_EQ(fresh.focused, c.focused) << c.option;
     }
     // Its heading closes the help panel and leaves the shared hints off.
+    screen.attachView(view);
     screen.closeHelpPanel();
     EXPECT_EQ(options.chkHelp, CheckState::Unchecked);
 }
