@@ -259,8 +259,8 @@ void MainWindow::buildClockStrip(QWidget* stack) {
         ledPanels_[kLedPlayer1Ind + p] = make(meter, indicators[p], {4 + 60 * p, 3, 56, 56});
         look_.apply(*ledPanels_[kLedPlayer1Ind + p], kBlack, std::nullopt, Bevel::Lowered);
     }
-    auto* next = make(meter, "nexttimelbl", {186, 6, 120, 22}, "Automation off...");
-    look_.apply(*next, std::nullopt, kAqua, Bevel::None, 13, "plain", true);
+    auto* next = make(meter, "nexttimelbl", {186, 6, 122, 22}, "Automation off...");
+    look_.apply(*next, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
     next->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* nextTime = make(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
     look_.apply(*nextTime, std::nullopt, kWhite, Bevel::None, 20, "plain", true);
@@ -496,6 +496,8 @@ void MainWindow::buildLogDisplay() {
     strKN4Sched_->horizontalHeader()->hide();
     strKN4Sched_->verticalHeader()->hide();
     strKN4Sched_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns share the grid's width: no sideways scrolling.
+    strKN4Sched_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* air = make(sched, "pnlKN4SchedOpen", {8, 400, 80, 30}, "Air");
     look_.apply(*air, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
     auto* save = make(sched, "pnlKN4SchedSave", {92, 400, 80, 30}, "SAVE");
@@ -893,6 +895,7 @@ void MainWindow::CompileasSchedule() {
     pnlLogDisplay_->raise();
     pnlLogDisplay_->show();
     static_cast<QLabel*>(named("Label495"))->setText("LOGS");
+    static_cast<QLabel*>(named("Label539"))->setText("SCHEDULER");
     auto* air = static_cast<QLabel*>(named("pnlKN4SchedOpen"));
     air->setEnabled(false);
     air->setText("");

@@ -35,9 +35,11 @@ TaggedTextWindow::TaggedTextWindow(QWidget* focusOwner, QSize screen, QWidget* p
     lblTagTextCartNum_ = new QLabel(this);
     lblTagTextCartNum_->setObjectName("lblTagTextCartNum");
     lblTagTextCartNum_->setGeometry(8, 6, w - 16, 20);
+    lblTagTextCartNum_->setStyleSheet("font-weight: bold;");
     lblTagTextTitle_ = new QLabel(this);
     lblTagTextTitle_->setObjectName("lblTagTextTitle");
     lblTagTextTitle_->setGeometry(8, 28, w - 16, 20);
+    lblTagTextTitle_->setStyleSheet("font-weight: bold; color: #000080;");
     rchTaggedText_ = new QTextEdit(this);
     rchTaggedText_->setObjectName("rchTaggedText");
     rchTaggedText_->setGeometry(8, 52, w - 16, h - 60);

@@ -153,6 +153,20 @@ public:
         EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
     }
 
+    // Saves a window of its own drawn on a 1024 x 768 screen as build/screens/<name>.png.
+    static void saveWindow(QWidget& w, const char* name) {
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage screen(1024, 768, QImage::Format_RGB32);
+        screen.fill(QColor(0x3A, 0x6E, 0xA5));
+        {
+            QPainter painter(&screen);
+            painter.drawPixmap(40, 40, w.grab());
+        }
+        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    }
+
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
@@ -241,16 +255,32 @@ TEST_F(MainFrameTest, TheDemoStationStartedAsANewUserWouldShowsWhatIsOnAir) {
     }
 }
 
-// A setup file of an installed station whose help option (line 10) and visualization line
-// (29) are given.
-std::vector<std::string> setupWith(const std::string& help, const std::string& engineShown) {
-    return {"1",         "1",         "0",         "0",         "0",
-            "8",         "11",        "8",         "KTST",      help,
-            "1",         "0",         "0",         "0",         "1",
-            "1",         "1",         "0",         "0",         "clMaroon",
-            "$00C08000", "$00F8716D", "$001111FF", "$00FABD74", "$009494FE",
-            "$00C6FEAB", "X:\\",      "",          engineShown, "01:00.0 00.5 00.5 3000   ",
-            "0",         "1",         "",          ""};
+// A setup file of an installed station: the help option (line 10), the visualization line
+// (29), the texture option (2) and the player-panel colours (20, 21) as given.
+std::vector<std::string> setupWith(const std::string& help, const std::string& engineShown,
+                                   const std::string& texture = "1",
+                                   const std::string& buttons1 = "clMaroon",
+                                   const std::string& buttons2 = "$00C08000") {
+    std::vector<std::string> lines(34);
+    const char* fixed[] = {"1", "1", "0", "0", "0", "8", "11", "8", "KTST", "",
+                           "1", "0", "0", "0", "1", "1", "1",  "0", "0"};
+    for (std::size_t i = 0; i < std::size(fixed); ++i)
+        lines[i] = fixed[i];
+    lines[1] = texture;
+    lines[9] = help;
+    lines[19] = buttons1;
+    lines[20] = buttons2;
+    lines[21] = "$00F8716D";
+    lines[22] = "$001111FF";
+    lines[23] = "$00FABD74";
+    lines[24] = "$009494FE";
+    lines[25] = "$00C6FEAB";
+    lines[26] = "X:\\";
+    lines[28] = engineShown;
+    lines[29] = "01:00.0 00.5 00.5 3000   ";
+    lines[30] = "0";
+    lines[31] = "1";
+    return lines;
 }
 
 TEST_F(MainFrameTest, TheWindowScalesOnceToItsScreen) {
@@ -310,6 +340,7 @@ TEST_F(MainFrameTest, OnASchedulingPcTheWindowOpensOnTheScheduler) {
     EXPECT_EQ(f.window->height(), 768) << "the scheduling frame takes the whole screen";
     EXPECT_EQ(f.window->currentScreen(), "Schedule");
     EXPECT_FALSE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
+    f.saveScreen("TfrmKestrane-scheduling-pc");
     // The menu label switches between the logs and the schedule.
     Frame::click(f.find("Label495"));
     EXPECT_EQ(f.text("Label495"), "SCHEDULE");
@@ -464,6 +495,22 @@ TEST_F(MainFrameTest, TheHelpOptionAndTheEngineWindowSurviveAStartAndClose) {
     }
 }
 
+TEST_F(MainFrameTest, TheSetupsColoursAndTextureOptionReachThePanels) {
+    {
+        Frame f({1024, 768}, false, setupWith("1", "0", "0", "$00000000", "$00FFFFFF"));
+        f.startUp();
+        // Black to white in sevenths: the stack's later panels show the steps.
+        EXPECT_EQ(f.find("pnlPlay5")->property("tone").toString(), MainLook::toneName(0x909090));
+        EXPECT_EQ(f.find("pnlPlay6")->property("tone").toString(), MainLook::toneName(0xB4B4B4));
+        EXPECT_EQ(f.find("pnlPlayDirectory")->property("tone").toString(),
+                  MainLook::toneName(0xD8D8D8));
+        EXPECT_TRUE(f.find("imgDirectory")->isHidden()) << "line 2 holding 0 hides the textures";
+    }
+    Frame f({1024, 768}, false, setupWith("1", "0", "2"));
+    f.startUp();
+    EXPECT_FALSE(f.find("imgDirectory")->isHidden());
+}
+
 TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen) {
     Frame f({1024, 768}, false);
     f.startUp();
@@ -471,6 +518,10 @@ TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen
     EXPECT_FALSE(display->isVisibleTo(f.window.get()));
     Frame::click(f.find("Label297"));
     EXPECT_TRUE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
+    f.hover(f.find("schedpnlbtn"));
+    f.program->mainScreen->Shadow("Cart is not in your Directory", 1);
+    f.saveScreen("TfrmKestrane-menu-and-message");
+    f.program->mainScreen->closeMessage();
     Frame::click(f.find("logpnlbtn"));
     EXPECT_FALSE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
     EXPECT_TRUE(display->isVisibleTo(f.window.get()));
@@ -491,6 +542,7 @@ TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen
     EXPECT_TRUE(f.find("helppnl")->isVisibleTo(f.window.get()));
     EXPECT_EQ(f.text("helplbl"), "All About Logs in Kestrane");
     EXPECT_EQ(f.find<QTextEdit>("RichEdit1")->toPlainText(), "How the logs work");
+    f.saveScreen("TfrmKestrane-log-screen-help");
 }
 
 TEST_F(MainFrameTest, TheClockModeClickSwitchesTheTimePanelAndItsMarker) {
@@ -544,6 +596,9 @@ TEST_F(MainFrameTest, TheAboutWindowsBarGrowsRestartsAndWaitsForTheLoadScreen) {
     f.clock.advance(1000);
     EXPECT_EQ(about->progressWidth(), 2) << "still while the load screen shows";
     f.windows->loadScreen()->hide();
+    about->showProgressLine("Loading directory");
+    f.clock.advance(200 * 60);
+    Frame::saveWindow(*about, "TfrmAbout");
     // While it shows, the program refuses to close.
     f.dialogs.answers.push_back(true);
     EXPECT_FALSE(f.program->closeQuery());
@@ -560,6 +615,7 @@ TEST_F(MainFrameTest, ACartsTaggedTextShowsAndHidesInItsWindow) {
     EXPECT_TRUE(tagged->isVisible());
     EXPECT_EQ(tagged->findChild<QLabel*>("lblTagTextCartNum")->text(), "Tagged Text: 0101");
     EXPECT_EQ(tagged->findChild<QTextEdit*>("rchTaggedText")->toPlainText(), "Read slowly");
+    Frame::saveWindow(*tagged, "TfrmTaggedText");
     EXPECT_TRUE(tagged->open("0101", "Title 0101", file.string()));
     EXPECT_FALSE(tagged->isVisible()) << "a second click hides it";
     // A cart without a file neither shows nor hides the window.
