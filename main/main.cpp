@@ -104,10 +104,13 @@ int main(int argc, char* argv[]) {
     // 2.-16. The other windows of the program, created hidden in their order (TfrmAbout,
     // TfrmLoadScreen, TfrmBriselPC, TfrmTaggedText, Timportform, TACMForm, Teditform,
     // Tmusicform, Tpcinfoform, Taudiolistform, TTcomform, TBMIform, TFTPform,
-    // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it. The
-    // load screen and the engine window are attached before power-up's first tick; declared
+    // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it. They
+    // and the main window are attached to the station before power-up's first tick; declared
     // after the program, they go before it.
     ProgramWindows windows(window, program);
+    // The about window is the start-up's splash until the sound set-up has finished.
+    if (program.powerUp && windows.about())
+        windows.about()->show();
 
     window.closeQuery = [&program] { return program.closeQuery(); };
 

@@ -194,6 +194,7 @@ public:
     AutomationSettings settings;
     AutomationLook look;
     void attachView(AutomationView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     AutomationPorts& ports() { return ports_; }
     AutomationView& view() { return *view_; }

@@ -400,7 +400,7 @@ void ClockTimers::tmrClockTimer() {
     };
     if (!dirLoadedFlag_) {
         dirLoadedFlag_ = true;
-        mainTasks_.run("setHelpMode", guard);
+        mainTasks_.run("applyHelpOption", guard);
         mainTasks_.run("LoadDirectoryAndSorts", guard);
         mainTasks_.run("loadTimeRecordList", guard);
         mainTasks_.run("showEngineWindowAtStart", guard);
@@ -550,6 +550,7 @@ void ClockTimers::airStep() {
     mainTasks_.run("recordSwitcherLabel", guard);
     mainTasks_.run("PlayRandomSongs", guard);
     mainTasks_.run("MyStatusLEDS", guard);
+    mainTasks_.run("showHintLine", guard);
     if (view_->showsReadouts())
         statusLeds();
     mainTasks_.run("OmbrixMonitorRecovery", guard);
@@ -714,7 +715,9 @@ void ClockTimers::holdRepeat() {
                               hold_[kHoldWallForward] || hold_[kHoldWall2Back] ||
                               hold_[kHoldWall2Forward];
     holdTicksA_ = anyHeld ? std::min(holdTicksA_ + 10, 50) : 0;
-    holdTicksB_ = searchOrWall ? std::min(holdTicksB_ + 10, 30) : 0;
+    // The search and cart-wall buttons step on every fourth tick: their phase runs 10, 20, 30,
+    // 0 and they repeat where it is 30.
+    holdTicksB_ = searchOrWall && holdTicksB_ <= 29 ? holdTicksB_ + 10 : 0;
     if (!anyHeld)
         return;
     if (holdTicksA_ < 50)

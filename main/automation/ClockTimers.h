@@ -171,6 +171,7 @@ inline const std::vector<std::string> kMainClock = {
     "recordSwitcherLabel",                // 33
     "PlayRandomSongs",                    // 34
     "MyStatusLEDS",                       // 35
+    "showHintLine",                       // 35: the hint line in the title bar
     "OmbrixMonitorRecovery",              // 37
     "TrimAppMemorySize",                  // 38: once when the time reads 23:20:00
     "EnableMusicschedulingInAirSchedule", // 39
@@ -181,10 +182,10 @@ inline const std::vector<std::string> kMainClock = {
     "customEventPanel",                   // 45
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
-    "setHelpMode",                        // 48: first tick, the setup's help option
+    "applyHelpOption",                    // 48: first tick, before the library load
     "LoadDirectoryAndSorts",              // 48: first tick
     "loadTimeRecordList",                 // 48: first tick
-    "showEngineWindowAtStart",            // 48: first tick, the setup's window option
+    "showEngineWindowAtStart",            // 48: first tick, after the library load
     "libraryIdleCheck",                   // 49: the import folder and the update commands
     "recorderLevelTrigger",               // 50: while recording
 };
@@ -231,6 +232,7 @@ public:
     ClockTaskTable& sysTasks() { return sysTasks_; }
     ClockTaskTable& mainTasks() { return mainTasks_; }
     void attachView(ClockView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     ClockSettings settings;
 
     // --- requests of other parts ----------------------------------------------------------------
@@ -254,6 +256,9 @@ public:
     void requestGameBreak() { gameBreak_ = {true, 0}; }
     void requestGameOutputClose() { gameOutputClose_ = {true, 0}; }
     void requestTimeSync();
+    // The message panel was closed (a click, Enter or its time): the next message counts its
+    // showing time from 0.
+    void messageClosed() { messageTicks_ = 0; }
 
     // --- timers -------------------------------------------------------------------------------
     // `tmrClock` on (power-up) or off (shutdown); the system-time timer follows it on.

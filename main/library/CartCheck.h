@@ -89,6 +89,7 @@ public:
 
     // What a check shows goes to `view` (nothing until a window attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     // The view the check shows through: other checks of carts lock the main window's panels
     // through it too.
     LibraryView& view() { return *view_; }

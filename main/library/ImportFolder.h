@@ -47,6 +47,7 @@ public:
     // The import panel, the idle count and the busy cursor go through `view` (nothing until a
     // window attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     // A scheduling PC reads no update commands (the air PC does); its import runs all the same.
     bool schedulingPc = false;
     // Idle ticks of the main clock between runs ("Import Audio Time in Tenths.txt", read at

@@ -74,6 +74,7 @@ public:
 
     // What a run shows goes to `view` (nothing until a window attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // Holders outside the library, told of every change in the order they were added. A
     // listener must outlive this object or be removed first.

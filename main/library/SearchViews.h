@@ -51,6 +51,7 @@ public:
     // The search screen's lines and keyboard show through `view` (nothing until a window
     // attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // --- the views -------------------------------------------------------------------------
     // Full build over Dir# 1..DirectoryCount, then search_Load. Equal keys stand in

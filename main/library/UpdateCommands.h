@@ -24,6 +24,7 @@ public:
     // The library manager's file list is reloaded through `view` (nothing until a window
     // attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
 

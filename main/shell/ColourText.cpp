@@ -72,6 +72,41 @@ constexpr std::array<NamedColour, 52> kNamedColours{{
     {"clDefault", 0x20000000},
 }};
 
+// The standard Windows scheme's system colours, by index (0x00BBGGRR).
+constexpr std::array<ColourValue, 31> kSystemColours{{
+    0xC8C8C8, // scroll bar
+    0x000000, // background (desktop)
+    0xD1B499, // active caption
+    0xDBCDBF, // inactive caption
+    0xF0F0F0, // menu
+    0xFFFFFF, // window
+    0x646464, // window frame
+    0x000000, // menu text
+    0x000000, // window text
+    0x000000, // caption text
+    0xB4B4B4, // active border
+    0xFCF7F4, // inactive border
+    0xABABAB, // application work space
+    0xFF9933, // highlight
+    0xFFFFFF, // highlight text
+    0xF0F0F0, // button face
+    0xA0A0A0, // button shadow
+    0x6D6D6D, // grey text
+    0x000000, // button text
+    0x544E43, // inactive caption text
+    0xFFFFFF, // button highlight
+    0x696969, // 3-D dark shadow
+    0xE3E3E3, // 3-D light
+    0x000000, // info text
+    0xE1FFFF, // info background
+    0x000000, // (unused)
+    0xCC6600, // hot light
+    0xEAD1B9, // gradient active caption
+    0xF2E4D7, // gradient inactive caption
+    0xFF9933, // menu highlight
+    0xF0F0F0, // menu bar
+}};
+
 std::optional<ColourValue> parseHex(std::string_view digits) {
     if (digits.empty() || digits.size() > 8)
         return std::nullopt;
@@ -91,6 +126,18 @@ std::string colourToText(ColourValue colour) {
     char buf[12];
     std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(colour));
     return buf;
+}
+
+ColourValue colourToRgb(ColourValue colour) {
+    if ((colour & kSystem) == kSystem) {
+        const ColourValue index = colour & 0xFF;
+        return index < kSystemColours.size() ? kSystemColours[index] : 0x000000;
+    }
+    if (colour == 0x1FFFFFFF)
+        return 0x000000;
+    if (colour == 0x20000000)
+        return kSystemColours[15];
+    return colour & 0xFFFFFF;
 }
 
 std::optional<ColourValue> textToColour(std::string_view text) {

@@ -193,6 +193,7 @@ public:
             platform::Dialogs& dialogs, const platform::PcProfile& pc, PowerUpPorts ports);
 
     void attachView(PowerUpView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     PowerUpValues values;
 

@@ -128,6 +128,7 @@ public:
              platform::Dialogs& dialogs, ShutdownPorts ports);
 
     void attachView(ShutdownView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // The screen showing ("Air", "Schedule", "Log", "Recorder", "Library"...), set by the
     // screen buttons.

@@ -32,6 +32,7 @@ public:
     StartUpLog(const platform::Clock& clock, std::filesystem::path file, const SerialLink& serial);
 
     void attachView(StartUpLogView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // `StartUpLog`: the message without blanks and control characters at either end, shown and
     // appended (an empty message as an empty line).

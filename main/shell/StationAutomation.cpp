@@ -223,9 +223,7 @@ void StationProgram::wireAutomation() {
         checker->libraryDir = setupOptions.libraryDir;
         scan->LoadDirectoryAndSorts();
     });
-    // The setup's help option and audio-engine window option take effect on the first tick.
-    tasks.add("setHelpMode",
-              [this] { setupOptions.chkHelp = helpStateFor(setupOptions.helpOption); });
+    // The setup's audio-engine window option takes effect on the first tick, after the scan.
     tasks.add("showEngineWindowAtStart", [this] {
         if (setupOptions.visualizationAtStart == 1)
             audioEngine->setWindowShown(true);

@@ -86,6 +86,17 @@ private:
 
 } // namespace
 
+std::string UnitSerialLink::switcherChannel() const {
+    if (!link_)
+        return {};
+    // The program source the unit was last switched to, by its title when it has one.
+    const int source = link_->lastProgramSource();
+    if (source < 1 || source > 32)
+        return {};
+    const std::string& title = (*titles_)[static_cast<std::size_t>(source)];
+    return title.empty() ? "Source " + std::to_string(source) : title;
+}
+
 links::InterfaceUnitLink& UnitSerialLink::link() const {
     if (!link_)
         throw std::logic_error("the interface unit's link is not connected");
@@ -142,7 +153,7 @@ void StationProgram::buildInterfaceUnit() {
                                         noBallGame_, s, s, *closures, *secondPort},
         links::InterfaceUnitLink::Places{paths.setupDir()}, services.clock, timers,
         services.registry, services.dialogs);
-    serialLink_.connect(*unitLink);
+    serialLink_.connect(*unitLink, setupOptions.sourceTitles);
     remoteCommands =
         std::make_unique<links::RemoteComCommands>(*unitLink, *eventLog, paths.rootDir);
     interfaceUnit = std::make_unique<UnitSwitcher>(*unitLink, *secondPort);

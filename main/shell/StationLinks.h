@@ -12,6 +12,7 @@
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
 #include "main/playback/PlayList.h"
+#include "main/shell/MainScreen.h"
 #include "main/shell/ShellPorts.h"
 #include "platform/Clock.h"
 
@@ -80,10 +81,24 @@ private:
 // before the link, so the program owns this port from the start and connects it once the link
 // is built; a call while it is not connected is a fault of the builder and throws (the
 // shutdown and the start-up log pass over a failed step).
-class UnitSerialLink final : public SerialLink {
+class UnitSerialLink final : public SerialLink, public UnitStatus {
 public:
-    void connect(links::InterfaceUnitLink& link) { link_ = &link; }
-    void disconnect() { link_ = nullptr; }
+    // `sourceTitles`: the switcher source titles (entries 1..32) the status hint names.
+    void connect(links::InterfaceUnitLink& link, const std::array<std::string, 33>& sourceTitles) {
+        link_ = &link;
+        titles_ = &sourceTitles;
+    }
+    void disconnect() {
+        link_ = nullptr;
+        titles_ = nullptr;
+    }
+
+    // The unit's status on the main window; before the link is built no unit answers.
+    bool present() const override { return link_ && link_->corvexPresent(); }
+    std::string switcherState() const override {
+        return link_ ? link_->corvexSwitcherState() : std::string("00");
+    }
+    std::string switcherChannel() const override;
 
     void SetRecordSwitcher(int source) override { link().SetRecordSwitcher(source); }
     void closeSerialPorts() override { link().closeSerialPorts(); }
@@ -94,6 +109,7 @@ public:
 private:
     links::InterfaceUnitLink& link() const;
     links::InterfaceUnitLink* link_ = nullptr;
+    const std::array<std::string, 33>* titles_ = nullptr;
 };
 
 // The play list's view of the automation's special events: a deck keeps the special event it

@@ -36,6 +36,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/PowerUp.h"
@@ -84,8 +85,8 @@ class StationProgram {
     links::NoLinerPlayer noLinerPlayer_;
     links::NoProgramMute noProgramMute_;
     links::NoTimeMark noTimeMark_;
-    // The interface unit's link as the start-up log and the shutdown reach it; connected once
-    // the link is built.
+    // The interface unit's link as the start-up log, the shutdown and the main window's status
+    // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
 
 public:
@@ -157,6 +158,9 @@ public:
     std::unique_ptr<schedules::WeekScheduleStore> weekStore;
     std::unique_ptr<PowerUp> powerUp;
     std::unique_ptr<Shutdown> shutdown_;
+    // The main window's display glue: control lock, message panel, hints, LED read-outs,
+    // colours. The setup load shows its colours through it.
+    std::unique_ptr<MainScreen> mainScreen;
 
     // The library.
     library::RandomSource random;

@@ -38,6 +38,9 @@ public:
         p_.applyLibrarySettings();
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
+        p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
+        // The setup load has set the texture option by now.
+        p_.mainScreen->applyTextureOption();
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
@@ -92,6 +95,9 @@ void StationProgram::buildShell() {
     auto& log = *eventLog;
     setupFile = std::make_unique<SetupFile>(*options, dialogs, log, setupOptions, noOperatingModes_,
                                             running);
+    mainScreen = std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, serialLink_,
+                                              random, timers);
+    setupFile->attachView(*mainScreen);
     startUpLog =
         std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), serialLink_);
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
@@ -123,6 +129,14 @@ void StationProgram::buildShell() {
 }
 
 void StationProgram::wireShell() {
+    // The main window's share of the main clock.
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("applyHelpOption", [this] { mainScreen->applyHelpOption(); });
+    tasks.add("MyStatusLEDS", [this] { mainScreen->MyStatusLEDS(true); });
+    tasks.add("showHintLine", [this] { mainScreen->showHintLine(); });
+    tasks.add("showTimePanel", [this] {
+        mainScreen->showTimePanel(services.clock.localTime(), clockTimers->randomPlayOn());
+    });
     // The start-up steps of the window's creation that failed, for the support technician.
     for (const auto& skipped : values.skippedSteps)
         startUpLog->add("Skipped: " + skipped);

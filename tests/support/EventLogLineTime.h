@@ -12,7 +12,8 @@ namespace testsupport {
 // Seconds of the day the line carries; nullopt when the line has no such time.
 inline std::optional<int> eventLineSecondOfDay(const std::string& line) {
     // " - " and six two-figure fields separated by blanks, then " --".
-    for (std::size_t at = line.find(" - "); at != std::string::npos; at = line.find(" - ", at + 1)) {
+    for (std::size_t at = line.find(" - "); at != std::string::npos;
+         at = line.find(" - ", at + 1)) {
         const std::size_t from = at + 3;
         if (from + 17 + 3 > line.size())
             return std::nullopt;

@@ -184,6 +184,12 @@ void BriselWindow::refresh() {
 void BriselWindow::windowShownChanged(bool shown) {
     if (isVisible() != shown)
         setVisible(shown);
+    if (shown)
+        raise();
+}
+
+void BriselWindow::toggleShown() {
+    engine_.toggleWindow();
 }
 
 void BriselWindow::closeEvent(QCloseEvent* event) {

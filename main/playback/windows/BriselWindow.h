@@ -30,6 +30,8 @@ public:
     void readoutChanged() override;
     void returnFocus() override;
     void windowShownChanged(bool shown) override;
+    // pnlVisualizationClick: shows the window when hidden, hides it when shown.
+    void toggleShown();
 
     // Copies the engine's read-out into the controls.
     void refresh();

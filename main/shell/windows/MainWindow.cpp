@@ -1,29 +1,696 @@
 #include "main/shell/windows/MainWindow.h"
 
+#include "main/links/EventLog.h"
+#include "main/shell/PlayerColours.h"
+#include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/TaggedTextWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+#include "platform/widgets/LedDigit.h"
+#include "platform/widgets/RichTextBox.h"
+
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace kestrane::shell {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("TfrmKestrane");
-    auto* central = new QWidget(this);
-    central->setObjectName("pnlMain");
-    setCentralWidget(central);
+namespace {
 
-    // Controls of screens that are laid out later; they exist from the start because the
-    // creation steps fill them.
-    cbports_ = new QComboBox(central);
+// Colours of the frame (Windows colour values 0x00BBGGRR).
+constexpr ColourValue kWindowColour = 0x572D28;
+constexpr ColourValue kDarkBlue = 0x6A0000; // the flat look's panels
+constexpr ColourValue kInfoIdle = 0x400000;
+constexpr ColourValue kButtonOff = 6044214; // colorButtonOff
+constexpr ColourValue kToolColour = 0xFFFFFF;
+constexpr ColourValue kShadowGrey = 4144959;
+constexpr ColourValue kCartInk = 0xFFD9D9;
+constexpr ColourValue kTitleInk = 0xFFC6C6;
+constexpr ColourValue kTextInk = 0xFFB3B3;
+constexpr ColourValue kIntroInk = 0xFF9F9F;
+constexpr ColourValue kTimeInk = 0xFF8C8C;
+constexpr ColourValue kStatusLed = 0xFF8000;
+constexpr ColourValue kModeGrey = 0x979797;
+
+// Design geometry of the left column (the player stack) and the right-hand list.
+constexpr int kStackWidth = 409;
+constexpr int kListLeft = 410;
+constexpr int kListWidth = 390;
+constexpr int kWorkHeight = 536;
+constexpr int kRowTop = 70;
+constexpr int kRowHeight = 14;
+constexpr int kPlayerTop = 96;
+constexpr int kPlayerStep = 62;
+constexpr int kPlayerHeight = 60;
+
+// The floating panels and the display parent each is shown over (`ChangeParents`).
+struct DisplayParent {
+    const char* panel;
+    const char* parent; // "pnlcenter", "pnlLogDisplay" or "" for the window itself
+};
+constexpr DisplayParent kDisplayParents[] = {
+    {"pcpnl", "pnlcenter"},
+    {"otherschedpnl", "pnlcenter"},
+    {"customerpnl", "pnlcenter"},
+    {"Panel173", "pnlcenter"},
+    {"waitingtostopautomationpnl", "pnlcenter"},
+    {"MAINMENUPNL", "pnlcenter"},
+    {"codecsilencepnl", "pnlcenter"},
+    {"Panel168", "pnlcenter"},
+    {"mymessagepnl", "pnlcenter"},
+    {"comcommandpnl", "pnlcenter"},
+    {"fakeheightpnl", "pnlcenter"},
+    {"rightmenupnl", "pnlcenter"},
+    {"corvexstatuspnl", "pnlcenter"},
+    {"helppnl", "pnlcenter"},
+    {"searchpnl", "pnlcenter"},
+    {"passwordpnl", "pnlcenter"},
+    {"kn3exportpnl", "pnlcenter"},
+    {"soundcardparameterspnl", "pnlcenter"},
+    {"selectsourcepnl", "pnlcenter"},
+    {"customcompnl", "pnlcenter"},
+    {"neweventpnl", "pnlcenter"},
+    {"ballgamepnl", "pnlcenter"},
+    {"muteplaylistpnl", "pnlcenter"},
+    {"Panel39", "pnlcenter"},
+    {"customeventpnl", "pnlcenter"},
+    {"testcomportpnl", "pnlcenter"},
+    {"faderpnl", "pnlcenter"},
+    {"rightpnl5", "pnlcenter"},
+    {"pnlOptionsSelect", "pnlcenter"},
+    {"specialeventpnl", "pnlcenter"},
+    {"demopointer", "pnlcenter"},
+    {"pnlschadow", "pnlcenter"},
+    {"editorparentpnl", "pnlcenter"},
+    {"aboutpnl", "pnlcenter"},
+    {"genpnl", "pnlcenter"},
+    {"eventlistbox", "pnlLogDisplay"},
+    {"songlistbox", "pnlLogDisplay"},
+    {"triggerlistbox", "pnlLogDisplay"},
+    {"sourcelistbox", "pnlLogDisplay"},
+    {"satpnl", "pnlLogDisplay"},
+    {"airschedpnl", "pnlLogDisplay"},
+    {"myeventpnl", "pnlLogDisplay"},
+    {"scheduleballgamespnl", "pnlLogDisplay"},
+    {"pnlOptions", ""},
+};
+
+// The main menu's buttons in their order, with their captions.
+constexpr std::pair<const char*, const char*> kMenu[] = {
+    {"playlistpnlbtn", "PLAY LIST"},
+    {"cartmachinepnlbtn", "CART MACHINES"},
+    {"savelistpnlbtn", "SAVE LIST"},
+    {"loadlistpnlbtn", "LOAD LIST"},
+    {"clearlistpnlbtn", "CLEAR LIST"},
+    {"airpnlbtn", "ON AIR"},
+    {"schedpnlbtn", "SCHEDULER"},
+    {"recordpnlbtn", "RECORDER"},
+    {"logpnlbtn", "LOG"},
+    {"aboutpnlbtn", "ABOUT  OMBRIX"},
+    {"setuppnlbtn", "SETUP"},
+    {"helppnlbtn", "HELP"},
+    {"exitpnlbtn", "LIBRARY"},
+};
+// The menu buttons whose screens or windows are not part of the frame yet: shown, disabled.
+constexpr const char* kMenuNotBuilt[] = {"cartmachinepnlbtn", "savelistpnlbtn", "loadlistpnlbtn",
+                                         "clearlistpnlbtn",   "setuppnlbtn",    "helppnlbtn",
+                                         "exitpnlbtn"};
+
+// White text on dark colours, black on light ones.
+ColourValue inkFor(ColourValue background) {
+    const ColourValue c = colourToRgb(background);
+    const int luma = 299 * redOf(c) + 587 * greenOf(c) + 114 * blueOf(c);
+    return luma > 150000 ? kBlack : kWhite;
+}
+
+// The text a Windows-style message box line break ("\n\r") leaves on a label.
+QString labelText(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    t.replace("\n\r", "\n");
+    return t;
+}
+
+template <std::size_t N> QString trimmedText(const common::FixedText<N>& t) {
+    return QString::fromStdString(platform::trim(t.str()));
+}
+
+} // namespace
+
+// =============================================================================================
+// Construction: every control of the frame at its design place (800 x 600 units).
+// =============================================================================================
+
+MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
+    if (screen.isEmpty()) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        screen = primary ? primary->size() : QSize(1024, 768);
+    }
+    screen_ = screen;
+    setObjectName("TfrmKestrane");
+    setWindowTitle("Kestrane-Ombrix");
+    central_ = new QWidget(this);
+    central_->setObjectName("pnlMain");
+    setCentralWidget(central_);
+
+    // Controls of the setup screen that the creation steps fill; the setup screen is laid out
+    // later, they exist from the start.
+    cbports_ = new QComboBox(central_);
     cbports_->setObjectName("cbports");
     cbports_->hide();
-    Label662_ = new QLabel(central);
+    Label662_ = new QLabel(central_);
     Label662_->setObjectName("Label662");
     Label662_->hide();
-    Label597_ = new QLabel(central);
+    Label597_ = new QLabel(central_);
     Label597_->setObjectName("Label597");
     Label597_->hide();
+
+    pnlleft_ = make(central_, "pnlleft", {0, 0, kDesignWidth, kDesignHeight});
+    picture(pnlleft_, "mainbackgroundimage", Texture::Background);
+    pnlcenter_ = make(central_, "pnlcenter", {0, 0, kDesignWidth, kDesignHeight});
+    look_.apply(*pnlcenter_, kBlack, std::nullopt, Bevel::None);
+
+    pnlStack_ = make(pnlcenter_, "pnlStack", {0, 0, kStackWidth, kWorkHeight});
+    look_.apply(*pnlStack_, kDarkBlue, std::nullopt, Bevel::None);
+    buildClockStrip(pnlStack_);
+    buildPlayers(pnlStack_);
+    buildTools(pnlStack_);
+    buildList();
+    buildBottomStrip();
+    buildLogDisplay();
+    buildFloatingPanels();
+    buildLeds();
+
+    // Every control reports the mouse to the hint line, and the window previews every key: the
+    // application's events pass the window's filter first.
+    central_->setAttribute(Qt::WA_StyledBackground);
+    qApp->installEventFilter(this);
+    applyLook();
 }
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QLabel* MainWindow::make(QWidget* parent, const char* name, ScreenRect d, const QString& caption) {
+    auto* w = new QLabel(caption, parent);
+    w->setObjectName(name);
+    w->setAlignment(Qt::AlignCenter);
+    w->setProperty("design", QRect(d.left, d.top, d.width, d.height));
+    w->setGeometry(d.left, d.top, d.width, d.height);
+    return w;
+}
+
+namespace {
+// A text box or grid at its design place.
+template <typename W> W* placed(W* w, const char* name, QRect design) {
+    w->setObjectName(name);
+    w->setProperty("design", design);
+    w->setGeometry(design);
+    return w;
+}
+} // namespace
+
+QLabel* MainWindow::picture(QWidget* parent, const char* name, Texture texture) {
+    auto* p = new QLabel(parent);
+    p->setObjectName(name);
+    p->setPixmap(MainLook::texture(texture));
+    p->setScaledContents(true);
+    p->setGeometry(parent->rect());
+    p->setProperty("fillsParent", true);
+    p->lower();
+    return p;
+}
+
+QWidget* MainWindow::named(const char* name) const {
+    return findChild<QWidget*>(name);
+}
+
+void MainWindow::buildClockStrip(QWidget* stack) {
+    auto* strip = make(stack, "pnlDateTime", {0, 0, kStackWidth, 32});
+    look_.apply(*strip, kBlack, std::nullopt, Bevel::None);
+    ledPanels_[kLedClockRow] = make(strip, "pnlClock", {4, 0, 130, 32});
+    look_.apply(*ledPanels_[kLedClockRow], kBlack, std::nullopt, Bevel::None);
+    ledPanels_[kLedScheduleRow] = make(strip, "pnlScheduleTime", {138, 0, 150, 32});
+    look_.apply(*ledPanels_[kLedScheduleRow], kBlack, std::nullopt, Bevel::None);
+    auto* date = make(strip, "pnlDate", {138, 4, 118, 24});
+    look_.apply(*date, kBlack, kAqua, Bevel::None, 14, "plain", true);
+    auto* pl5 = make(strip, "PL5", {262, 9, 14, 14});
+    look_.apply(*pl5, kButtonOff, std::nullopt, Bevel::Lowered);
+    auto* pg = make(strip, "pgpnl", {282, 5, 36, 22}, "00");
+    look_.apply(*pg, kBlack, kSilver, Bevel::Lowered, 12, "plain", true);
+    auto* time = make(strip, "newlooktimepnl", {322, 4, 84, 24});
+    look_.apply(*time, kBlack, kAqua, Bevel::None, 13, "plain", true);
+    time->hide();
+
+    auto* meter = make(stack, "newmeterpnl", {0, 32, kStackWidth, 62});
+    look_.apply(*meter, kDarkBlue, std::nullopt, Bevel::None);
+    const char* indicators[] = {"pnlPlayOneInd", "pnlPlayTwoInd", "pnlPlayThreeInd"};
+    for (int p = 0; p < 3; ++p) {
+        ledPanels_[kLedPlayer1Ind + p] = make(meter, indicators[p], {4 + 60 * p, 3, 56, 56});
+        look_.apply(*ledPanels_[kLedPlayer1Ind + p], kBlack, std::nullopt, Bevel::Lowered);
+    }
+    auto* next = make(meter, "nexttimelbl", {186, 6, 122, 22}, "Automation off...");
+    look_.apply(*next, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
+    next->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* nextTime = make(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
+    look_.apply(*nextTime, std::nullopt, kWhite, Bevel::None, 20, "plain", true);
+    nextTime->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* call = make(meter, "calllbl", {310, 6, 94, 24});
+    look_.apply(*call, std::nullopt, kWhite, Bevel::None, 18, "plain", true);
+    call->hide();
+    auto* random = make(meter, "randomlbl", {310, 34, 94, 20}, "RANDOM");
+    look_.apply(*random, kYellow, kBlack, Bevel::Raised, 11, "plain", true);
+    random->hide();
+}
+
+void MainWindow::buildPlayers(QWidget* stack) {
+    for (int n = 1; n <= 6; ++n) {
+        const int top = kPlayerTop + (n - 1) * kPlayerStep;
+        const QString i = QString::number(n);
+        auto name = [&](const char* base, const char* suffix = "") {
+            return (QString(base) + i + suffix).toStdString();
+        };
+        playerIndPanels_[n] =
+            make(stack, name("pnlPlay", "Ind").c_str(), {2, top, 5, kPlayerHeight});
+        playerPanels_[n] = make(stack, name("pnlPlay").c_str(), {9, top, 78, kPlayerHeight});
+        look_.apply(*playerPanels_[n], std::nullopt, kWhite, Bevel::Raised, 12, "plain", true);
+        playerPanels_[n]->setWordWrap(true);
+        auto* info = make(stack, name("pnlPlay", "Info").c_str(), {89, top, 318, kPlayerHeight});
+        playerInfoPanels_[n] = info;
+        look_.apply(*info, kInfoIdle, std::nullopt, Bevel::Raised);
+        auto label = [&](const char* base, ScreenRect d, ColourValue ink, int px,
+                         const char* face = "plain") {
+            auto* l = make(info, name(base).c_str(), d);
+            look_.apply(*l, std::nullopt, ink, Bevel::None, px, face);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            return l;
+        };
+        playerCartLabels_[n] = label("lblCart", {4, 2, 80, 18}, kCartInk, 13, "lucida");
+        playerTitleLabels_[n] = label("lblTitle", {88, 2, 226, 18}, kTitleInk, 13);
+        playerTitleLabels_[n]->setProperty("bold", "true");
+        playerTextLabels_[n] = label("lblText", {88, 21, 226, 18}, kTextInk, 12);
+        playerTimeLabels_[n] = label("lblTime", {20, 21, 64, 18}, kTimeInk, 12, "lucida");
+        playerIntroExtroLabels_[n] = label("lblIntroExtro", {20, 40, 66, 18}, kIntroInk, 10);
+        listNumberPanels_[n] = make(info, name("pnlListNumber").c_str(), {88, 40, 36, 18});
+        look_.apply(*listNumberPanels_[n], std::nullopt, kIntroInk, Bevel::None, 10);
+        playerTagLabels_[n] = label("lblTagText", {128, 40, 64, 18}, kYellow, 10);
+        playerTagLabels_[n]->setText("TAGGED");
+        playerTagLabels_[n]->hide();
+        auto* type = make(info, name("imgCart_Type").c_str(), {296, 40, 18, 18});
+        look_.apply(*type, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
+        type->lower();
+        auto* rotation = label("lblCartRot", {196, 40, 96, 18}, kTitleInk, 10);
+        rotation->setText("ROTATION");
+        rotation->hide();
+    }
+}
+
+void MainWindow::buildTools(QWidget* stack) {
+    const std::pair<const char*, const char*> tools[] = {
+        {"pnl1", "1"},         {"pnlBack", "UP"},     {"pnlForward", "DOWN"},
+        {"pnl500", "500"},     {"pnlCut", "CUT"},     {"pnlClear", "CLEAR"},
+        {"pnlPause", "PAUSE"}, {"pnlPreview", "CUE"}, {"pnlPreviewLast", "END"},
+    };
+    int left = 4;
+    for (const auto& [name, caption] : tools) {
+        auto* b = make(stack, name, {left, 468, 43, 32}, caption);
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+        left += 45;
+    }
+    auto* automation = make(stack, "pnlAutomation", {4, 503, 401, 31});
+    look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
+}
+
+void MainWindow::buildList() {
+    pnlList_ = make(pnlcenter_, "pnlList", {kListLeft, 0, kListWidth, kWorkHeight});
+    Panel30_ = make(pnlList_, "Panel30", {0, 0, kListWidth, kWorkHeight});
+    look_.apply(*pnlList_, kBlack, std::nullopt, Bevel::None);
+    look_.apply(*Panel30_, kBlack, std::nullopt, Bevel::None);
+    picture(Panel30_, "rightBGimage", Texture::Background);
+
+    auto* buttons = make(Panel30_, "optionbtnpnl", {0, 0, kListWidth, 26});
+    look_.apply(*buttons, kBlack, std::nullopt, Bevel::None);
+    const std::pair<const char*, const char*> selectors[] = {{"D1PNLBTN", "DIRECTORY"},
+                                                             {"D2PNLBTN", "JINGLES"},
+                                                             {"eventsbtnpnl", "EVENTS"},
+                                                             {"d5pnlbtn", "SEARCH"},
+                                                             {"d6pnlbtn", "KEYS"}};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = make(buttons, selectors[i].first, {2 + 78 * i, 0, 76, 25}, selectors[i].second);
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
+        b->setEnabled(false); // the right-hand views are not part of the frame yet
+    }
+
+    auto* dir = make(Panel30_, "pnlDirectoryPanel", {0, 27, kListWidth, 42});
+    look_.apply(*dir, kBlack, std::nullopt, Bevel::None);
+    picture(dir, "imgDirectory", Texture::Blue);
+    auto* play = make(dir, "pnlPlayDirectory", {2, 3, 56, 36}, "PLAY");
+    look_.apply(*play, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    auto* display = make(dir, "pnlDirectory", {60, 3, 328, 36});
+    look_.apply(*display, kWhite, std::nullopt, Bevel::Lowered);
+    const std::pair<const char*, ScreenRect> fields[] = {{"lblCartDirectory", {4, 1, 70, 17}},
+                                                         {"lblTitleDirectory", {78, 1, 246, 17}},
+                                                         {"lblTimeDirectory", {4, 18, 70, 17}},
+                                                         {"lblTextDirectory", {78, 18, 246, 17}}};
+    for (const auto& [name, d] : fields) {
+        auto* l = make(display, name, d);
+        look_.apply(*l, std::nullopt, kBlack, Bevel::None, 11, "plain", name[3] == 'T');
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto* mark = make(display, "lblDirectoryStartKillDate", {200, 18, 124, 17});
+    look_.apply(*mark, kRed, kWhite, Bevel::None, 9, "plain", true);
+    mark->hide();
+
+    for (int r = 1; r <= 30; ++r) {
+        const int top = kRowTop + (r - 1) * kRowHeight;
+        auto* row = make(Panel30_, ("pnl" + std::to_string(r) + "List").c_str(),
+                         {0, top, kListWidth, kRowHeight});
+        listRowPanels_[r] = row;
+        look_.apply(*row, kWhite, std::nullopt, Bevel::None);
+        // Columns: cart number, title, runtime, text, and the date mark.
+        const struct {
+            int first; // the label number of row 1
+            ScreenRect d;
+        } columns[] = {{1, {2, 0, 60, kRowHeight}},
+                       {61, {64, 0, 170, kRowHeight}},
+                       {31, {236, 0, 48, kRowHeight}},
+                       {91, {286, 0, 102, kRowHeight}},
+                       {262, {236, 0, 150, kRowHeight}}};
+        for (int c = 0; c < 5; ++c) {
+            auto* l = make(row, ("Label" + std::to_string(columns[c].first + r - 1)).c_str(),
+                           columns[c].d);
+            look_.apply(*l, std::nullopt, kBlack, Bevel::None, 10, "plain", c == 1);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            listColumnLabels_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
+        }
+        listColumnLabels_[4][static_cast<std::size_t>(r)]->hide();
+    }
+    const int below = kRowTop + 30 * kRowHeight + 2;
+    auto* back = make(Panel30_, "pnlBackJingles", {0, below, 120, 24});
+    auto* bank = make(Panel30_, "pnlJinglesInd", {122, below, 146, 24}, "JINGLES   1");
+    auto* forward = make(Panel30_, "pnlForwardJingles", {270, below, 120, 24});
+    look_.apply(*bank, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+    for (auto* b : {back, forward}) {
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+        picture(b, b == back ? "imgBackJinglesBlue" : "imgForwardJinglesBlue", Texture::Blue);
+    }
+    auto* lblBack = make(back, "lblBack", {0, 0, 120, 24}, "BACK");
+    auto* lblForward = make(forward, "lblForward", {0, 0, 120, 24}, "FORWARD");
+    for (auto* l : {lblBack, lblForward})
+        look_.apply(*l, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
+    auto* error = make(Panel30_, "lblerror", {0, below + 26, kListWidth, 10});
+    look_.apply(*error, std::nullopt, kRed, Bevel::None, 8);
+}
+
+void MainWindow::buildBottomStrip() {
+    auto* strip = make(pnlcenter_, "pnlBottomStrip", {0, kWorkHeight, 801, 64});
+    look_.apply(*strip, kBlack, std::nullopt, Bevel::None);
+    picture(strip, "Image165", Texture::Background);
+    auto* menu = make(strip, "Label297", {6, 8, 90, 30}, "MENU");
+    look_.apply(*menu, kButtonOff, kWhite, Bevel::Raised, 14, "plain", true);
+    auto* faders = make(strip, "Panel193", {102, 8, 100, 30}, "Slide Faders");
+    look_.apply(*faders, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+    faders->setEnabled(false); // the fader panel is not part of the frame yet
+    auto* about = make(strip, "Label650", {208, 8, 110, 30}, "About Ombrix");
+    look_.apply(*about, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
+    auto* frame = make(strip, "Bevel77", {206, 6, 114, 34});
+    look_.apply(*frame, std::nullopt, std::nullopt, Bevel::Lowered);
+    frame->hide();
+    frame->lower();
+    auto* station = make(strip, "lblStationName", {330, 8, 270, 30});
+    look_.apply(*station, std::nullopt, kAqua, Bevel::None, 16, "plain", true);
+    auto* search = make(pnlcenter_, "pnlSearch", {670, kWorkHeight + 8, 126, 30});
+    look_.apply(*search, kWhite, kBlack, Bevel::Lowered, 13, "plain", true);
+    auto* space = make(pnlcenter_, "lblSpace", {620, kWorkHeight + 8, 46, 30}, "SPACE");
+    look_.apply(*space, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
+    auto* keyboard = make(pnlcenter_, "pnlKeyboard", {613, kWorkHeight, 208, 45});
+    look_.apply(*keyboard, kDarkBlue, std::nullopt, Bevel::None);
+    keyboard->hide();
+}
+
+void MainWindow::buildLogDisplay() {
+    pnlLogDisplayShadow_ =
+        make(pnlcenter_, "pnlLogDisplayShadow", {0, 0, kStackWidth, kWorkHeight});
+    look_.apply(*pnlLogDisplayShadow_, kBlack, std::nullopt, Bevel::None);
+    pnlLogDisplayShadow_->hide();
+    pnlLogDisplay_ = make(pnlcenter_, "pnlLogDisplay", {0, 0, kStackWidth, kWorkHeight});
+    look_.apply(*pnlLogDisplay_, kDarkBlue, std::nullopt, Bevel::None);
+    pnlLogDisplay_->hide();
+    auto* image8 = make(pnlLogDisplay_, "Image8", {0, 0, kStackWidth, 96});
+    image8->setPixmap(MainLook::texture(Texture::Blue));
+    image8->setScaledContents(true);
+    auto* menu = make(pnlLogDisplay_, "Label495", {6, 6, 70, 26}, "MENU");
+    look_.apply(*menu, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    const std::pair<const char*, const char*> selectors[] = {{"pnlLogSelect", "PLAY LOG"},
+                                                             {"pnlRecorderSelect", "RECORDER"},
+                                                             {"pnlKN4SchedSelect", "SCHEDULER"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* s = make(pnlLogDisplay_, selectors[i].first, {82 + 108 * i, 6, 104, 26},
+                       selectors[i].second);
+        look_.apply(*s, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+    }
+    auto* heading = make(pnlLogDisplay_, "Label539", {6, 44, 397, 40});
+    look_.apply(*heading, 0xFF0000, kWhite, Bevel::None, 16, "plain", true);
+
+    // The log screen.
+    auto* log = make(pnlLogDisplay_, "logpnl", {0, 96, kStackWidth, 440});
+    look_.apply(*log, kSilver, std::nullopt, Bevel::None);
+    picture(log, "Image167", Texture::Grey);
+    auto* logHeading = make(log, "Label762", {8, 4, 200, 24}, "Play Logs");
+    look_.apply(*logHeading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
+    logHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const std::pair<const char*, const char*> logButtons[] = {
+        {"errorlogbtn", "EVENTS"}, {"totallogbtn", "ALL"}, {"spotlogbtn", "SPOTS"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = make(log, logButtons[i].first, {8 + 84 * i, 32, 80, 24}, logButtons[i].second);
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
+        b->setEnabled(false); // the log viewers are not part of the frame yet
+    }
+    auto* rchLog = placed(new QTextEdit(log), "rchLog", QRect(8, 62, 393, 370));
+    rchLog->setReadOnly(true);
+    auto* logHelp = make(log, "loghelpbtn", {370, 4, 30, 24}, "?");
+    look_.apply(*logHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
+
+    // The scheduler screen: the week grid of one hour.
+    auto* sched = make(pnlLogDisplay_, "schedulepnl", {0, 96, kStackWidth, 440});
+    look_.apply(*sched, kSilver, std::nullopt, Bevel::None);
+    picture(sched, "schedulepnlmainimage", Texture::Grey);
+    const char* titles[] = {"Cart", "Title", "Text", "Time", "Intro", "Extro", "T", "Trigger"};
+    for (int t = 0; t < 8; ++t) {
+        auto* l = make(sched, ("ttl" + std::to_string(t + 1)).c_str(), {8 + 48 * t, 34, 46, 16},
+                       titles[t]);
+        look_.apply(*l, std::nullopt, kBlack, Bevel::None, 9, "plain", true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    strKN4Sched_ = placed(new QTableWidget(100, 8, sched), "strKN4Sched", QRect(8, 52, 393, 340));
+    strKN4Sched_->horizontalHeader()->hide();
+    strKN4Sched_->verticalHeader()->hide();
+    strKN4Sched_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns share the grid's width: no sideways scrolling.
+    strKN4Sched_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* air = make(sched, "pnlKN4SchedOpen", {8, 400, 80, 30}, "Air");
+    look_.apply(*air, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    auto* save = make(sched, "pnlKN4SchedSave", {92, 400, 80, 30}, "SAVE");
+    look_.apply(*save, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    save->setEnabled(false); // the schedule grid is not part of the frame yet
+    auto* schedHelp = make(sched, "schedhelpbtn", {370, 4, 30, 24}, "?");
+    look_.apply(*schedHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
+    auto* schedHeading = make(sched, "Label344", {8, 4, 300, 24}, "Week Schedule");
+    look_.apply(*schedHeading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
+    schedHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // The recorder screen.
+    auto* rec = make(pnlLogDisplay_, "recorderpnl", {0, 96, kStackWidth, 440});
+    look_.apply(*rec, kSilver, std::nullopt, Bevel::None);
+    picture(rec, "Image26", Texture::Grey);
+    auto* recHeading = make(rec, "Label368", {8, 4, 300, 24}, "Recorder");
+    look_.apply(*recHeading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
+    recHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* record = make(rec, "pnlRecorderRecord", {8, 40, 100, 30}, "RECORD");
+    look_.apply(*record, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    record->setEnabled(false); // the recorder is not part of the frame yet
+    auto* recHelp = make(rec, "recorderhelpbtn", {370, 4, 30, 24}, "?");
+    look_.apply(*recHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
+    log->raise();
+}
+
+void MainWindow::buildFloatingPanels() {
+    // The drop shadow of the floating panels; Openpanel lays it behind the panel it shows.
+    pnlschadow_ = make(pnlcenter_, "pnlschadow", {0, 0, 10, 10});
+    look_.apply(*pnlschadow_, kShadowGrey, std::nullopt, Bevel::None);
+    pnlschadow_->hide();
+
+    // The program's own message panel and its shadow.
+    pnlShadow_ = make(pnlcenter_, "pnlShadow", {0, 0, 10, 10});
+    look_.apply(*pnlShadow_, kBlack, std::nullopt, Bevel::None);
+    pnlShadow_->hide();
+    pnlMessage_ = make(pnlcenter_, "pnlMessage", {268, 216, 265, 81});
+    look_.apply(*pnlMessage_, kBlack, std::nullopt, Bevel::Raised);
+    imgMessage_ = picture(pnlMessage_, "imgMessage", Texture::Red);
+    lblMessage_ = make(pnlMessage_, "lblMessage", {8, 8, 249, 65});
+    look_.apply(*lblMessage_, std::nullopt, kWhite, Bevel::None, 16, "script", true);
+    lblMessage_->setWordWrap(true);
+    pnlMessage_->hide();
+
+    // The notice panel.
+    mymessagepnl_ = make(pnlcenter_, "mymessagepnl", {0, 0, 420, 110});
+    look_.apply(*mymessagepnl_, kDarkBlue, std::nullopt, Bevel::Raised);
+    auto* noticeTitle = make(mymessagepnl_, "Label611", {8, 4, 300, 20}, "Message");
+    look_.apply(*noticeTitle, std::nullopt, kWhite, Bevel::None, 12, "plain", true);
+    noticeTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mymessagememo_ = placed(new QTextEdit(mymessagepnl_), "mymessagememo", QRect(8, 28, 404, 74));
+    mymessagememo_->setReadOnly(true);
+    auto* closeNotice = make(mymessagepnl_, "Image30", {392, 4, 20, 20}, "X");
+    look_.apply(*closeNotice, kRed, kWhite, Bevel::Raised, 11, "plain", true);
+    mymessagepnl_->hide();
+
+    // The help topic panel.
+    helppnl_ = make(pnlcenter_, "helppnl", {0, 0, 460, 440});
+    look_.apply(*helppnl_, kDarkBlue, std::nullopt, Bevel::Raised);
+    helplbl_ = make(helppnl_, "helplbl", {8, 4, 400, 22});
+    look_.apply(*helplbl_, std::nullopt, kWhite, Bevel::None, 13, "plain", true);
+    helplbl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    RichEdit1_ = placed(new QTextEdit(helppnl_), "RichEdit1", QRect(8, 30, 444, 402));
+    RichEdit1_->setReadOnly(true);
+    auto* closeHelp = make(helppnl_, "Image44", {432, 4, 20, 20}, "X");
+    look_.apply(*closeHelp, kRed, kWhite, Bevel::Raised, 11, "plain", true);
+    helppnl_->hide();
+
+    // The about panel of the contact strip.
+    aboutpnl_ = make(pnlcenter_, "aboutpnl", {0, 0, 420, 300});
+    look_.apply(*aboutpnl_, kDarkBlue, std::nullopt, Bevel::Raised);
+    auto* aboutTitle = make(aboutpnl_, "Label649", {8, 4, 380, 22}, "About Kestrane-Ombrix");
+    look_.apply(*aboutTitle, std::nullopt, kWhite, Bevel::None, 13, "plain", true);
+    aboutTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    aboutrichedit_ = placed(new QTextEdit(aboutpnl_), "aboutrichedit", QRect(8, 30, 404, 262));
+    aboutrichedit_->setReadOnly(true);
+    auto* closeAbout = make(aboutpnl_, "Image104", {392, 4, 20, 20}, "X");
+    look_.apply(*closeAbout, kRed, kWhite, Bevel::Raised, 11, "plain", true);
+    aboutpnl_->hide();
+
+    // The manual's help panel, shown while the help mode is grayed.
+    pnlHelp_ = make(pnlcenter_, "pnlHelp", {436, 5, 365, 532});
+    look_.apply(*pnlHelp_, kDarkBlue, std::nullopt, Bevel::Raised);
+    auto* lblHelp = make(pnlHelp_, "lblHelp", {8, 4, 349, 24}, "Help");
+    look_.apply(*lblHelp, kButtonOff, kWhite, Bevel::Raised, 14, "plain", true);
+    rchHelp_ = placed(new QTextEdit(pnlHelp_), "rchHelp", QRect(8, 32, 349, 492));
+    rchHelp_->setReadOnly(true);
+    pnlHelp_->hide();
+
+    // The opening panel: the start-up's progress until the sound set-up is done.
+    openingpnl_ = make(pnlcenter_, "openingpnl", {430, 200, 350, 110});
+    look_.apply(*openingpnl_, kBlack, std::nullopt, Bevel::Raised);
+    picture(openingpnl_, "imgOpening", Texture::Blue);
+    auto* openingTitle = make(openingpnl_, "Label640", {8, 10, 334, 34}, "Kestrane-Ombrix");
+    look_.apply(*openingTitle, std::nullopt, kWhite, Bevel::None, 22, "script", true);
+    openingFlash_ = make(openingpnl_, "flashlbl", {8, 56, 334, 40});
+    look_.apply(*openingFlash_, std::nullopt, kAqua, Bevel::None, 13, "plain", true);
+    openingpnl_->hide();
+
+    // The main menu.
+    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 13 * 28 + 8});
+    look_.apply(*MAINMENUPNL_, kBlack, std::nullopt, Bevel::Raised);
+    picture(MAINMENUPNL_, "MAINMENUPICTURE3", Texture::Grey);
+    for (int i = 0; i < 13; ++i) {
+        auto* b = make(MAINMENUPNL_, kMenu[i].first, {4, 4 + 28 * i, 156, 26}, kMenu[i].second);
+        menuColours_[static_cast<std::size_t>(i)] = i < 5 ? 0x800000 : (i < 9 ? kMaroon : 0x404040);
+        look_.apply(*b, menuColours_[static_cast<std::size_t>(i)], kWhite, Bevel::Raised, 12,
+                    "plain", true);
+        menuButtons_[static_cast<std::size_t>(i)] = b;
+        if (std::find_if(std::begin(kMenuNotBuilt), std::end(kMenuNotBuilt), [&](const char* n) {
+                return std::string_view(n) == kMenu[i].first;
+            }) != std::end(kMenuNotBuilt))
+            b->setEnabled(false);
+    }
+    MAINMENUPNL_->hide();
+}
+
+void MainWindow::buildLeds() {
+    // Rows 4..6: each player's time panel; rows 10..12: the intro panels.
+    for (int p = 1; p <= 3; ++p) {
+        ledPanels_[kLedPlayer1Time + p - 1] =
+            make(playerInfoPanels_[p], ("pnlLEDTime" + std::to_string(p)).c_str(), {4, 21, 80, 18});
+        ledPanels_[kLedPlayer1Intro + p - 1] = make(
+            playerInfoPanels_[p], ("pnlLEDIntro" + std::to_string(p)).c_str(), {20, 40, 44, 18});
+    }
+    ledPanel(ledPanels_[kLedClockRow], kLedClockRow,
+             {{1, "LEDDigitClock1"},
+              {2, "LEDDigitClock2"},
+              {3, "LEDDigitClock3"},
+              {4, "LEDDigitClock4"},
+              {5, "LEDDigitClock5"},
+              {6, "LEDDigitClock6"},
+              {7, "LEDDigitClockColon1"},
+              {8, "LEDDigitClockColon2"}});
+    ledPanel(ledPanels_[kLedScheduleRow], kLedScheduleRow,
+             {{1, "LEDDigitSchedTime1"},
+              {2, "LEDDigitSchedTime2"},
+              {3, "LEDDigitSchedTime3"},
+              {4, "LEDDigitSchedTime4"},
+              {5, "LEDDigitSchedTime5"},
+              {6, "LEDDigitSchedTime6"},
+              {7, "LEDDigitSchedTime7"},
+              {8, "LEDDigitSchedTimeColon1"},
+              {9, "LEDDigitSchedTimeColon2"},
+              {10, "LEDDigitSchedTimePoint"}});
+    const char* ind[] = {"One", "Two", "Three"};
+    for (int p = 1; p <= 3; ++p) {
+        const std::string t = "LEDDigit" + std::to_string(p) + "Time";
+        const std::vector<std::string> timeNames{t + "1", t + "2",     t + "3",    t + "4",
+                                                 t + "5", t + "Colon", t + "Point"};
+        ledPanel(ledPanels_[kLedPlayer1Time + p - 1], kLedPlayer1Time + p - 1,
+                 {{3, timeNames[0].c_str()},
+                  {4, timeNames[1].c_str()},
+                  {5, timeNames[2].c_str()},
+                  {6, timeNames[3].c_str()},
+                  {7, timeNames[4].c_str()},
+                  {8, timeNames[5].c_str()},
+                  {9, timeNames[6].c_str()}});
+        const std::string n = std::string("LEDDigit") + ind[p - 1] + "Ind";
+        const std::vector<std::string> indNames{n + "1", n + "2", n + "3", n + "4", n + "Colon"};
+        ledPanel(ledPanels_[kLedPlayer1Ind + p - 1], kLedPlayer1Ind + p - 1,
+                 {{3, indNames[0].c_str()},
+                  {4, indNames[1].c_str()},
+                  {5, indNames[2].c_str()},
+                  {6, indNames[3].c_str()},
+                  {7, indNames[4].c_str()}});
+        const std::string i = "LEDDigit" + std::to_string(p + 3) + "Intro";
+        const std::vector<std::string> introNames{i + "1", i + "2", i + "3", i + "Point"};
+        ledPanel(ledPanels_[kLedPlayer1Intro + p - 1], kLedPlayer1Intro + p - 1,
+                 {{5, introNames[0].c_str()},
+                  {6, introNames[1].c_str()},
+                  {7, introNames[2].c_str()},
+                  {8, introNames[3].c_str()}});
+    }
+}
+
+void MainWindow::ledPanel(QWidget* panel, int row,
+                          const std::vector<std::pair<int, const char*>>& digits) {
+    for (const auto& [position, name] : digits) {
+        const LedKind kind = ledKindOf(row, position);
+        auto* d =
+            new platform::LedDigit(kind == LedKind::Colon   ? platform::LedDigit::Kind::Colon
+                                   : kind == LedKind::Point ? platform::LedDigit::Kind::Point
+                                                            : platform::LedDigit::Kind::Figure,
+                                   panel);
+        d->setObjectName(name);
+        leds_[static_cast<std::size_t>(row)][static_cast<std::size_t>(position)] = d;
+    }
+}
+
+// =============================================================================================
+// The creation steps.
+// =============================================================================================
 
 void MainWindow::fillPortList(const std::vector<std::string>& names) {
     cbports_->clear();
@@ -44,6 +711,1127 @@ void MainWindow::showRemoteRoot(const std::string& text) {
 
 void MainWindow::hideRemoteRoot() {
     Label597_->hide();
+}
+
+void MainWindow::AssignArraysInFormCreate() {
+    // The control tables are filled as the controls are made; here the fixed captions and
+    // colours they start with.
+    mainControlGroups_.clear();
+    for (const char* name :
+         {"pnlStack", "pnlList", "pnlStackOptions", "pnlDirectoryPanel", "pnlPlayOneInd",
+          "pnlPlayTwoInd", "pnlPlayThreeInd", "pnlPause", "pnlClear", "pnlOptions", "pnlCut",
+          "pnl1", "pnl500", "pnlJinglesCopy", "pnlKeyboard", "pnlSearch", "pnlLogDisplay"})
+        if (QWidget* w = named(name))
+            mainControlGroups_.push_back(w);
+    auto* automation = named("pnlAutomation");
+    static_cast<QLabel*>(automation)->setText("START AUTOMATION");
+    look_.setBackground(*automation, kMaroon);
+    for (int n = 1; n <= 6; ++n) {
+        look_.setBackground(*playerIndPanels_[n],
+                            kIndicatorColours[static_cast<std::size_t>(n - 1)]);
+        playerPanels_[n]->setText(n <= 3 ? QString("PLAY   %1").arg(n) : QString());
+    }
+    for (int r = 1; r <= 30; ++r)
+        for (int c = 0; c < 5; ++c)
+            listColumnLabels_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]->clear();
+    for (const char* name :
+         {"lblCartDirectory", "lblTimeDirectory", "lblTextDirectory", "lblTitleDirectory"})
+        static_cast<QLabel*>(named(name))->clear();
+    look_.setBackground(*named("PL5"), kStatusLed);
+}
+
+void MainWindow::PositionObjectsInFormCreate() {
+    for (const DesignPlace& p : fixedDesignPlaces()) {
+        QWidget* w = named(p.control);
+        if (!w)
+            continue;
+        QRect d = w->property("design").toRect();
+        d.moveTo(p.left, p.top);
+        if (p.width >= 0)
+            d.setWidth(p.width);
+        if (p.height >= 0)
+            d.setHeight(p.height);
+        w->setProperty("design", d);
+        w->setGeometry(d);
+    }
+    // The message shadow follows the message panel.
+    const QRect m = pnlMessage_->property("design").toRect();
+    pnlShadow_->setProperty("design", m.translated(kMessageShadowOffset.x, kMessageShadowOffset.y));
+    pnlMessage_->raise();
+    static_cast<QLabel*>(named("pnlDate"))->setText("");
+}
+
+void MainWindow::ScaleForm() {
+    // 1.-3. The design size; the flat look; the highlight colour is white.
+    resize(kDesignWidth, kDesignHeight);
+    SetUpForContemporaryScreenDisplay();
+    // 4.-5. One factor for the whole window.
+    screenScale_ = screenScaleFor(screen_.width(), screen_.height());
+    permille_ = scalePermille(screenScale_);
+    look_.setPermille(permille_);
+    scaleWindow();
+    // 7.-10. The full-screen frame.
+    fullScreenFrame(false);
+    placeLedPanels();
+}
+
+void MainWindow::scaleWindow() {
+    for (QWidget* w : central_->findChildren<QWidget*>()) {
+        const QVariant design = w->property("design");
+        if (design.isValid()) {
+            const QRect d = design.toRect();
+            const ScreenRect r = scaledRect({d.x(), d.y(), d.width(), d.height()}, permille_);
+            w->setGeometry(r.left, r.top, r.width, r.height);
+        }
+    }
+    // Pictures fill their parents.
+    for (QWidget* w : central_->findChildren<QWidget*>())
+        if (w->property("fillsParent").toBool() && w->parentWidget())
+            w->setGeometry(w->parentWidget()->rect());
+    applyLook();
+}
+
+void MainWindow::fullScreenFrame(bool fullHeight) {
+    const int sw = screen_.width();
+    const int sh = screen_.height();
+    look_.setBackground(*pnlcenter_, kBlack);
+    look_.setBackground(*Panel30_, kBlack);
+    look_.setBackground(*pnlList_, kBlack);
+    central_->setProperty("tone", look_.tone(kWindowColour));
+    setGeometry(0, 0, sw, fullHeight ? sh : sh - 1);
+    resize(sw, fullHeight ? sh : sh - 1);
+    central_->resize(size());
+    // 8. The working area: centred, never left of the screen.
+    const int width = pnlList_->x() + Panel30_->x() + Panel30_->width();
+    pnlcenter_->setGeometry(centredLeft(sw, width), 2, width, height());
+    // 9.-10. The black panel behind everything, with the background picture.
+    pnlleft_->setGeometry(0, 0, sw, sh);
+    pnlleft_->lower();
+    pnlleft_->show();
+    look_.setBackground(*pnlleft_, kBlack);
+    for (QLabel* p : {static_cast<QLabel*>(named("mainbackgroundimage")),
+                      static_cast<QLabel*>(named("rightBGimage"))})
+        if (p)
+            p->setGeometry(p->parentWidget()->rect());
+    applyLook();
+}
+
+void MainWindow::placeLedPanels() {
+    // The player time and intro panels stand over the time and intro labels of players 1..3.
+    for (int p = 1; p <= 3; ++p) {
+        const QRect t = playerTimeLabels_[p]->geometry();
+        ledPanels_[kLedPlayer1Time + p - 1]->setGeometry(t.x() - t.width() / 4, t.y(),
+                                                         t.width() * 5 / 4, t.height());
+        // ss.t needs two thirds of the label.
+        const QRect i = playerIntroExtroLabels_[p]->geometry();
+        ledPanels_[kLedPlayer1Intro + p - 1]->setGeometry(i.x(), i.y(), i.width() * 2 / 3,
+                                                          i.height());
+    }
+    for (int row = kLedClockRow; row <= kLedRows; ++row)
+        layoutLeds(row);
+}
+
+void MainWindow::layoutLeds(int row) {
+    QLabel* panel = ledPanels_[static_cast<std::size_t>(row)];
+    if (!panel)
+        return;
+    int first = 1, last = 10;
+    if (row == kLedClockRow)
+        last = 8;
+    else if (row >= kLedPlayer1Time && row < kLedPlayer1Ind)
+        first = 3, last = 9;
+    else if (row >= kLedPlayer1Ind && row < kLedPlayer1Intro)
+        first = 3, last = 7;
+    else if (row >= kLedPlayer1Intro)
+        first = 5, last = 8;
+    const LedPlacement place = LEDSizes(panel->width(), panel->height(), row, first, last);
+    const int w = kLedSizeWidths[static_cast<std::size_t>(place.size)];
+    const int h = kLedSizeHeights[static_cast<std::size_t>(place.size)];
+    for (int p = first; p <= last; ++p) {
+        platform::LedDigit* d = leds_[static_cast<std::size_t>(row)][static_cast<std::size_t>(p)];
+        if (!d)
+            continue;
+        const int left = place.left[static_cast<std::size_t>(p)].value_or(0);
+        const bool figure = d->kind() == platform::LedDigit::Kind::Figure;
+        d->setGeometry(left, place.top, figure ? w : std::max(2, 3 * place.digitWidth / 4), h);
+    }
+    ledRowChanged(row);
+}
+
+void MainWindow::PositionObjectsInFormCreateAfterScaleby() {
+    // The week grid's columns as fractions of its width, the titles over them.
+    const auto columns = scheduleGridColumns(strKN4Sched_->width());
+    for (int c = 0; c < 8; ++c)
+        strKN4Sched_->setColumnWidth(c, columns[static_cast<std::size_t>(c)]);
+    const auto lefts = scheduleGridTitleLefts(strKN4Sched_->x(), columns);
+    for (int t = 0; t < 8; ++t)
+        if (QWidget* title = named(("ttl" + std::to_string(t + 1)).c_str()))
+            title->move(lefts[static_cast<std::size_t>(t)], title->y());
+    strKN4Sched_->verticalHeader()->setDefaultSectionSize(scaledLength(16, permille_));
+    for (const char* name : {"myeventpnl", "MAINMENUPNL"})
+        if (QWidget* w = named(name))
+            homePositions_[name] = {w->x(), w->y()};
+}
+
+void MainWindow::applySchedulingLayout() {
+    if (QWidget* back = named("returntoombrixbtn"))
+        back->show();
+    fullScreenFrame(true);
+}
+
+void MainWindow::CompileasSchedule() {
+    // 1.-2. The air controls go; the scheduler screen shows.
+    MAINMENUPNL_->hide();
+    for (const char* name :
+         {"eventlistbox", "sourcelistbox", "triggerlistbox", "neweventpnl", "biglittlebtn"})
+        if (QWidget* w = named(name))
+            w->hide();
+    named("schedulepnl")->raise();
+    named("schedulepnl")->show();
+    // 3.-4. The selectors, the menu label "LOGS", the disabled "Air" button without caption.
+    look_.setBevel(*named("pnlLogSelect"), Bevel::Raised);
+    look_.setBevel(*named("pnlRecorderSelect"), Bevel::Raised);
+    look_.setBevel(*named("pnlKN4SchedSelect"), Bevel::Lowered);
+    pnlLogDisplay_->raise();
+    pnlLogDisplay_->show();
+    static_cast<QLabel*>(named("Label495"))->setText("LOGS");
+    static_cast<QLabel*>(named("Label539"))->setText("SCHEDULER");
+    auto* air = static_cast<QLabel*>(named("pnlKN4SchedOpen"));
+    air->setEnabled(false);
+    air->setText("");
+    look_.setBevel(*air, Bevel::Lowered);
+    // 5.-6. The scheduling frame with the grey background; the display at the working area's
+    // left; the opening panel on the display.
+    fullScreenFrame(true);
+    static_cast<QLabel*>(named("mainbackgroundimage"))->setPixmap(MainLook::texture(Texture::Grey));
+    static_cast<QLabel*>(named("Image8"))->setPixmap(MainLook::texture(Texture::Grey));
+    currentScreen_ = "Schedule";
+    pnlLogDisplay_->move(0, pnlLogDisplay_->y());
+    openingpnl_->setParent(pnlLogDisplay_);
+    openingpnl_->move((pnlLogDisplay_->width() - openingpnl_->width()) / 2,
+                      (pnlLogDisplay_->height() - openingpnl_->height()) / 2);
+    openingpnl_->raise();
+}
+
+void MainWindow::ChangeParents() {
+    for (const DisplayParent& d : kDisplayParents) {
+        QWidget* panel = named(d.panel);
+        if (!panel)
+            continue; // a panel of a screen not built yet
+        QWidget* parent = std::string_view(d.parent).empty() ? central_ : named(d.parent);
+        if (parent && panel->parentWidget() != parent) {
+            const bool hidden = panel->isHidden();
+            panel->setParent(parent);
+            panel->setVisible(!hidden);
+        }
+    }
+}
+
+void MainWindow::useHighlightColorOnEditPanels() {
+    for (const char* name : {"pnlClear", "pnlPause", "pnlCut", "pnlPreview", "pnlPreviewLast"}) {
+        look_.setBackground(*named(name), kToolColour);
+        look_.setInk(*named(name), kBlack);
+    }
+}
+
+void MainWindow::SetUpForContemporaryScreenDisplay() {
+    if (flatLookApplied_)
+        return;
+    flatLookApplied_ = true;
+    // 1. The schedule time goes; the clock strip and the stack are flat.
+    ledPanels_[kLedScheduleRow]->hide();
+    for (const char* name : {"pnlStack", "newmeterpnl"})
+        look_.apply(*named(name), kDarkBlue, std::nullopt, Bevel::None);
+    for (const char* name : {"Panel30", "pnlList", "optionbtnpnl", "pnlDateTime"})
+        look_.apply(*named(name), kBlack, std::nullopt, Bevel::None);
+    // 3. Flat buttons with a raised edge; the edit tools white.
+    for (const char* name : {"Label297", "pnl1", "pnlBack", "pnlForward", "pnl500", "pnlAutomation",
+                             "pnlJinglesInd", "pnlBackJingles", "pnlForwardJingles"})
+        look_.setBevel(*named(name), Bevel::Raised);
+    for (int n = 1; n <= 6; ++n) {
+        look_.setBevel(*playerPanels_[n], Bevel::Raised);
+        look_.setBevel(*playerInfoPanels_[n], Bevel::Raised);
+        look_.setBevel(*playerIndPanels_[n], Bevel::None);
+    }
+    useHighlightColorOnEditPanels();
+    // 6. The directory-update LED into the clock strip.
+    named("PL5")->show();
+    // 9. The log's heading on blue.
+    look_.setBackground(*named("Label539"), 0xFF0000);
+    look_.setInk(*named("Label539"), kWhite);
+    look_.setBackground(*named("pnlForward"), kButtonOff);
+}
+
+// =============================================================================================
+// Looks.
+// =============================================================================================
+
+void MainWindow::applyLook() {
+    // Every tone the window can take is known before the sheet is built.
+    for (int c = 1; c <= 36; ++c)
+        look_.tone(automation::animationColour(c));
+    if (look_.changed() || styleSheet().isEmpty())
+        setStyleSheet(look_.styleSheet());
+}
+
+void MainWindow::showPlayerPanelColours(const std::array<ColourValue, 7>& colours) {
+    for (int n = 1; n <= 6; ++n)
+        playerPanelColours_[static_cast<std::size_t>(n)] = colours[static_cast<std::size_t>(n - 1)];
+    playerPanelColours_[7] = colours[6];
+    for (int n = 1; n <= 6; ++n)
+        look_.tone(colours[static_cast<std::size_t>(n - 1)]);
+    look_.tone(colours[6]);
+    applyLook();
+    refreshPlayers();
+    look_.setBackground(*named("pnlPlayDirectory"), colours[6]);
+}
+
+void MainWindow::showCartWallColours(const std::array<ColourValue, 30>& colours) {
+    // The rows take these colours while they show the cart wall; the directory's rows, which
+    // the list shows after a scan, are white.
+    for (int r = 1; r <= 30; ++r) {
+        rowColours_[static_cast<std::size_t>(r)] = colours[static_cast<std::size_t>(r - 1)];
+        look_.tone(colours[static_cast<std::size_t>(r - 1)]);
+    }
+    applyLook();
+}
+
+void MainWindow::showListRowColours(const std::array<ColourValue, 30>& colours) {
+    for (const ColourValue c : colours)
+        look_.tone(c);
+    applyLook();
+    for (int r = 1; r <= 30; ++r)
+        look_.setBackground(*listRowPanels_[r], colours[static_cast<std::size_t>(r - 1)]);
+}
+
+void MainWindow::showPlayerColours(const std::array<ColourValue, 3>& colours) {
+    for (int p = 1; p <= 3; ++p) {
+        playerColours_[static_cast<std::size_t>(p)] = colours[static_cast<std::size_t>(p - 1)];
+        look_.tone(colours[static_cast<std::size_t>(p - 1)]);
+    }
+    applyLook();
+    refreshPlayers();
+}
+
+void MainWindow::showTextures(bool shown) {
+    for (const char* name :
+         {"imgList", "imgStackBackground", "imgStackButtons", "imgStackOptions", "imgDirectory"})
+        if (QWidget* w = named(name))
+            w->setVisible(shown);
+}
+
+// =============================================================================================
+// The display glue's view.
+// =============================================================================================
+
+void MainWindow::showMainControlsEnabled(bool enabled) {
+    for (QWidget* w : mainControlGroups_)
+        w->setEnabled(enabled);
+    for (const char* name : {"pnlClock", "pnlScheduleTime", "pnlDate"})
+        named(name)->setEnabled(enabled);
+    if (enabled)
+        for (const char* name : {"pnlPreview", "pnlPreviewLast"})
+            named(name)->setEnabled(true);
+}
+
+void MainWindow::showMessagePanel(const std::string& text, int style) {
+    lblMessage_->setText(labelText(text));
+    if (style >= 1 && style <= 4) {
+        imgMessage_->setPixmap(
+            MainLook::texture(style == 1 || style == 3 ? Texture::Red : Texture::Blue));
+        const bool script = style >= 3;
+        lblMessage_->setProperty("face", script ? "script" : "plain");
+        lblMessage_->setProperty("fontpx", script ? "16" : "12");
+        lblMessage_->style()->unpolish(lblMessage_);
+        lblMessage_->style()->polish(lblMessage_);
+    }
+    const QRect m = pnlMessage_->geometry();
+    const int offset = scaledLength(kMessageShadowOffset.x, permille_);
+    pnlShadow_->setGeometry(m.translated(offset, offset));
+    pnlShadow_->show();
+    pnlShadow_->raise();
+    pnlMessage_->show();
+    pnlMessage_->raise();
+}
+
+// The display glue hides the message when it closes; the main clock asks the same of its view
+// when the message has shown its time, and then the display glue closes it.
+void MainWindow::hideMessagePanel() {
+    pnlMessage_->hide();
+    pnlShadow_->hide();
+    if (!station_)
+        return;
+    station_->clock.messageClosed();
+    if (station_->screen.messageShown())
+        station_->screen.closeMessageAfterItsTime();
+}
+
+void MainWindow::showNotice(const std::string& text) {
+    mymessagememo_->setPlainText(labelText(text));
+    const ScreenPoint at =
+        centredPanel(width(), height(), mymessagepnl_->width(), mymessagepnl_->height());
+    mymessagepnl_->move(at.x, at.y);
+    mymessagepnl_->raise();
+    mymessagepnl_->show();
+}
+
+void MainWindow::showCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::showHelpPanel(bool shown) {
+    pnlHelp_->setVisible(shown);
+    if (shown)
+        pnlHelp_->raise();
+}
+
+void MainWindow::focusMainPanel() {
+    pnlcenter_->setFocus();
+}
+
+void MainWindow::ledRowChanged(int row) {
+    if (!station_ || row < 1 || row > kLedRows)
+        return;
+    const LedReadouts& leds = station_->screen.leds();
+    for (int p = 1; p <= kLedPositions; ++p) {
+        platform::LedDigit* d = leds_[static_cast<std::size_t>(row)][static_cast<std::size_t>(p)];
+        if (!d)
+            continue;
+        const LedDigit& state = leds.digit(row, p);
+        d->setValue(state.value);
+        d->setColours(MainLook::qcolour(state.lit), MainLook::qcolour(state.unlit),
+                      MainLook::qcolour(state.background));
+        d->setVisible(state.visible);
+    }
+    // An indicator's square takes the colour its figures stand on.
+    if (row >= kLedPlayer1Ind && row < kLedPlayer1Intro)
+        look_.setBackground(*ledPanels_[static_cast<std::size_t>(row)],
+                            leds.digit(row, 3).background);
+}
+
+void MainWindow::showUnitStatus(const std::string& text, ColourValue colour) {
+    auto* pg = static_cast<QLabel*>(named("pgpnl"));
+    pg->setText(QString::fromStdString(text));
+    if (text.empty()) {
+        look_.setBackground(*pg, kBlack);
+    } else {
+        look_.setBackground(*pg, kBlack);
+        look_.setInk(*pg, colour);
+    }
+}
+
+void MainWindow::showTimePanel(const TimePanel& panel) {
+    auto* time = static_cast<QLabel*>(named("newlooktimepnl"));
+    time->setText(QString::fromStdString(panel.time));
+    time->show();
+    auto* call = static_cast<QLabel*>(named("calllbl"));
+    call->setText(QString::fromStdString(panel.callLetters));
+    call->setVisible(!panel.callLetters.empty());
+    named("randomlbl")->setVisible(panel.randomShown);
+}
+
+void MainWindow::toggleEngineWindow() {
+    // The engine keeps whether its window shows (the setup save writes it); the window follows.
+    if (engineWindow_)
+        engineWindow_->toggleShown();
+}
+
+bool MainWindow::engineWindowShown() const {
+    return engineWindow_ && engineWindow_->isVisible();
+}
+
+void MainWindow::showHelpTopic(const std::string& caption,
+                               const std::optional<std::string>& richText) {
+    if (richText)
+        platform::showRichText(*RichEdit1_, *richText);
+    helplbl_->setText(QString::fromStdString(caption));
+}
+
+// =============================================================================================
+// The clocks' view.
+// =============================================================================================
+
+void MainWindow::maximiseMainWindow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::showClockLed(std::int32_t sysTenths) {
+    if (station_)
+        station_->screen.showClockTime(sysTenths);
+}
+
+void MainWindow::showDate(const std::string& dateText) {
+    static_cast<QLabel*>(named("pnlDate"))->setText(QString::fromStdString(dateText));
+}
+
+void MainWindow::showNextEventLabels(const automation::NextEventLabels& labels) {
+    auto* caption = static_cast<QLabel*>(named("nexttimelbl"));
+    caption->setText(QString::fromStdString(labels.caption));
+    look_.setInk(*caption, labels.captionColour);
+    static_cast<QLabel*>(named("newtimelbl"))->setText(QString::fromStdString(labels.time));
+}
+
+void MainWindow::statusLed(const std::string& led, std::uint32_t colour) {
+    if (QWidget* w = named(led.c_str()); w && led == "PL5")
+        look_.setBackground(*w, colour == automation::clockcolour::kStatusBackground ? kStatusLed
+                                                                                     : colour);
+}
+
+void MainWindow::animate(int pos, std::uint32_t colour) {
+    if (pos >= 1 && pos <= 6)
+        look_.setBackground(*playerIndPanels_[pos], colour);
+    look_.setBackground(*named("pnlAutomation"), colour);
+    look_.setInk(*named("pnlAutomation"), inkFor(colour));
+}
+
+void MainWindow::holdRepeatClick(int button) {
+    stepList(button);
+}
+
+bool MainWindow::aboutShown() const {
+    return about_ && about_->isVisible();
+}
+
+bool MainWindow::openingPanelShown() const {
+    return !openingpnl_->isHidden();
+}
+
+bool MainWindow::messagePanelShown() const {
+    return station_ && station_->screen.messageShown();
+}
+
+bool MainWindow::messageLabelFont() const {
+    return station_ && station_->screen.messageInScript();
+}
+
+// =============================================================================================
+// Automation's and the play list's views: what is on air and what comes next.
+// =============================================================================================
+
+void MainWindow::lookChanged(const automation::AutomationLook& look) {
+    auto* button = static_cast<QLabel*>(named("pnlAutomation"));
+    button->setText(QString::fromStdString(look.caption));
+    look_.setBackground(*button, look.colour);
+    look_.setInk(*button, inkFor(look.colour));
+    for (int n = 1; n <= 6; ++n)
+        look_.setBackground(*playerIndPanels_[n],
+                            look.playerIndicators[static_cast<std::size_t>(n - 1)]);
+}
+
+void MainWindow::playerIndicator(int player, bool playing) {
+    refreshPlayers();
+}
+
+void MainWindow::showPlayerTimes(int player, std::int32_t remainingTenths,
+                                 std::int32_t introLeftTenths) {
+    if (station_)
+        station_->screen.showPlayerTimes(player, remainingTenths, introLeftTenths);
+}
+
+void MainWindow::redrawList() {
+    refreshPlayers();
+}
+
+void MainWindow::refreshPlayers() {
+    if (!station_)
+        return;
+    const playback::PlayList& list = station_->playList;
+    const automation::AutomationEngine& engine = station_->engine;
+    // Players 1 and 2 (automation) and Play 3, then the next events of the play list.
+    for (int p = 1; p <= 3; ++p) {
+        const std::int32_t playing = p <= 2 ? engine.SchedulePlaying(p) : 0;
+        const library::DirectoryInfo* e = playing != 0 ? list.entryOf(playing) : nullptr;
+        showPlayerRow(p, e, "PLAY   " + std::to_string(p), 0);
+    }
+    for (int row = 4; row <= 6; ++row) {
+        const int slot = listTop_ + row - 4;
+        const bool used = slot >= 1 && slot <= list.Schedulenumber();
+        const library::DirectoryInfo* e =
+            used ? list.entryOf(list.Schedule(slot).DirNumber) : nullptr;
+        std::string start = used ? list.ScheduleAutoTime(slot) : std::string();
+        showPlayerRow(row, e, start, used ? slot : 0);
+    }
+}
+
+void MainWindow::showPlayerRow(int row, const library::DirectoryInfo* e, const std::string& caption,
+                               int slot) {
+    const bool playerRow = row <= 3;
+    const bool shown = e != nullptr;
+    playerPanels_[row]->setText(QString::fromStdString(caption));
+    playerCartLabels_[row]->setText(shown ? trimmedText(e->Cart) : QString());
+    playerTitleLabels_[row]->setText(shown ? trimmedText(e->Title) : QString());
+    playerTextLabels_[row]->setText(shown ? trimmedText(e->Text) : QString());
+    playerTimeLabels_[row]->setText(shown ? trimmedText(e->Runtime) : QString());
+    playerIntroExtroLabels_[row]->setText(
+        shown ? trimmedText(e->Intro) + " / " + trimmedText(e->Extro) : QString());
+    listNumberPanels_[row]->setText(slot > 0 ? QString::number(slot) : QString());
+    static_cast<QLabel*>(named(("imgCart_Type" + std::to_string(row)).c_str()))
+        ->setText(shown ? trimmedText(e->Type) : QString());
+    // The player's own colour while it plays; the panel gradient otherwise.
+    const ColourValue panel = playerRow && shown
+                                  ? playerColours_[static_cast<std::size_t>(row)]
+                                  : playerPanelColours_[static_cast<std::size_t>(row)];
+    look_.setBackground(*playerPanels_[row], panel);
+    look_.setBackground(*playerInfoPanels_[row], playerRow && shown ? kNavy : kInfoIdle);
+    if (playerRow) {
+        ledPanels_[kLedPlayer1Time + row - 1]->setVisible(shown);
+        ledPanels_[kLedPlayer1Intro + row - 1]->setVisible(shown);
+        playerTimeLabels_[row]->setVisible(!shown);
+        playerIntroExtroLabels_[row]->setVisible(!shown);
+        if (station_ && shown) {
+            // `LEDPlayTime`: the player's colour on navy.
+            const auto time = static_cast<LedPanel>(static_cast<int>(LedPanel::Time1) + row - 1);
+            const auto intro = static_cast<LedPanel>(static_cast<int>(LedPanel::Intro1) + row - 1);
+            station_->screen.colourLedRow(playerColours_[static_cast<std::size_t>(row)],
+                                          kLedPlayer1Time + row - 1, 3, 9);
+            station_->screen.colourLedPanel(time, kNavy, 3, 9);
+            station_->screen.colourLedPanel(intro, kNavy, 5, 8);
+            look_.setBackground(*ledPanels_[kLedPlayer1Time + row - 1], kNavy);
+            look_.setBackground(*ledPanels_[kLedPlayer1Intro + row - 1], kNavy);
+        }
+    }
+    // A cart with a tagged text shows its mark.
+    std::string tag;
+    if (shown && station_) {
+        const std::string cart = platform::trim(e->Cart.str());
+        const std::filesystem::path file = station_->rootDir / "KestraneTagText" / (cart + ".rtf");
+        std::error_code ec;
+        if (!cart.empty() && cart.find('/') == std::string::npos && cart != ".." &&
+            std::filesystem::is_regular_file(file, ec))
+            tag = file.string();
+    }
+    playerTagFiles_[static_cast<std::size_t>(row)] = tag;
+    playerTagLabels_[row]->setVisible(!tag.empty());
+}
+
+// =============================================================================================
+// Power-up's and the start-up log's views.
+// =============================================================================================
+
+void MainWindow::showPowerupPosition(const std::string& text) {
+    if (about_)
+        about_->showPowerupPosition(text);
+}
+
+void MainWindow::showInitFilesPosition(const std::string& text) {
+    if (about_)
+        about_->showInitFilesPosition(text);
+}
+
+void MainWindow::arrangeScreen() {
+    pnlschadow_->hide();
+    if (QWidget* options = named("pnlOptionsSelect"))
+        options->hide();
+    if (QWidget* events = named("myeventpnl"))
+        events->hide();
+}
+
+void MainWindow::showHelp(const std::string& rtf) {
+    platform::showRichText(*rchHelp_, rtf);
+}
+
+void MainWindow::openingFinished() {
+    soundSetupDone_ = true;
+    openingpnl_->hide();
+    // The first scan left the controls locked for the start-up: they work from here.
+    if (libraryHold_)
+        libraryHold_->set(false);
+    if (about_)
+        about_->hide();
+}
+
+bool MainWindow::messagePanelShowing() const {
+    return !mymessagepnl_->isHidden();
+}
+
+void MainWindow::ShowMyMessage(const std::string& text) {
+    if (station_)
+        station_->screen.ShowMyMessage(text);
+    else
+        showNotice(text);
+}
+
+void MainWindow::showAboutProgress(const std::string& line) {
+    if (about_)
+        about_->showProgressLine(line);
+}
+
+void MainWindow::showOpeningProgress(const std::string& line) {
+    openingFlash_->setText(QString::fromStdString(line));
+}
+
+void MainWindow::showOpeningPanel() {
+    openingpnl_->show();
+    openingpnl_->raise();
+}
+
+void MainWindow::showListRow(int line, const library::DirectoryInfo* e) {
+    if (line < 1 || line > 30)
+        return;
+    const auto r = static_cast<std::size_t>(line);
+    listColumnLabels_[0][r]->setText(e ? trimmedText(e->Cart) : QString());
+    listColumnLabels_[1][r]->setText(e ? trimmedText(e->Title) : QString());
+    listColumnLabels_[2][r]->setText(e ? trimmedText(e->Runtime) : QString());
+    listColumnLabels_[3][r]->setText(e ? trimmedText(e->Text) : QString());
+}
+
+void MainWindow::showCartDisplay(const library::DirectoryInfo* e) {
+    static_cast<QLabel*>(named("lblCartDirectory"))->setText(e ? trimmedText(e->Cart) : QString());
+    static_cast<QLabel*>(named("lblTitleDirectory"))
+        ->setText(e ? trimmedText(e->Title) : QString());
+    static_cast<QLabel*>(named("lblTimeDirectory"))
+        ->setText(e ? trimmedText(e->Runtime) : QString());
+    static_cast<QLabel*>(named("lblTextDirectory"))->setText(e ? trimmedText(e->Text) : QString());
+}
+
+std::string MainWindow::cartDisplayCart() const {
+    return static_cast<QLabel*>(named("lblCartDirectory"))->text().toStdString();
+}
+
+void MainWindow::showListRowMark(int line, const std::string& mark) {
+    if (line < 1 || line > 30)
+        return;
+    QLabel* label = listColumnLabels_[4][static_cast<std::size_t>(line)];
+    label->setText(QString::fromStdString(mark));
+    label->setVisible(!mark.empty());
+}
+
+void MainWindow::libraryLocksPanels(bool locked) {
+    if (libraryHold_)
+        libraryHold_->set(locked);
+}
+
+// =============================================================================================
+// Attachment.
+// =============================================================================================
+
+void MainWindow::attachStation(const Station& station) {
+    station_ = std::make_unique<Station>(station);
+    libraryHold_ = std::make_unique<MainScreen::PanelsHold>(station.screen);
+    for (int n = 1; n <= 6; ++n)
+        playerPanelColours_[static_cast<std::size_t>(n)] =
+            station.screen.playerPanelColours()[static_cast<std::size_t>(n - 1)];
+    playerPanelColours_[7] = station.screen.playerPanelColours()[6];
+    showCartWallColours(station.screen.cartWallColours());
+    for (int row = kLedClockRow; row <= kLedRows; ++row)
+        ledRowChanged(row);
+    refreshPlayers();
+}
+
+void MainWindow::detachStation() {
+    libraryHold_.reset();
+    openingLock_.reset();
+    station_.reset();
+}
+
+void MainWindow::attachWindows(AboutWindow* about, TaggedTextWindow* taggedText,
+                               playback::BriselWindow* engineWindow, QWidget* loadScreen) {
+    about_ = about;
+    taggedText_ = taggedText;
+    engineWindow_ = engineWindow;
+    loadScreen_ = loadScreen;
+}
+
+// =============================================================================================
+// Floating panels and screens.
+// =============================================================================================
+
+void MainWindow::Openpanel(QWidget& panel) {
+    if (!panel.isHidden()) {
+        pnlschadow_->hide();
+        panel.hide();
+        return;
+    }
+    const ScreenPoint at = centredPanel(width(), height(), panel.width(), panel.height());
+    panel.move(at.x, at.y);
+    if (panel.parentWidget() == pnlschadow_->parentWidget()) {
+        pnlschadow_->setGeometry(panel.x() + scaledLength(kPanelShadowOffset.x, permille_),
+                                 panel.y() + scaledLength(kPanelShadowOffset.y, permille_),
+                                 panel.width(), panel.height());
+        // The original never shows the shadow it places; here it lies behind the panel.
+        pnlschadow_->show();
+        pnlschadow_->raise();
+    }
+    panel.raise();
+    panel.show();
+}
+
+void MainWindow::chooseScreen(const std::string& screen) {
+    currentScreen_ = screen;
+    if (station_)
+        station_->screen.screenChosen(screen);
+    MAINMENUPNL_->hide();
+    const std::pair<const char*, const char*> selectors[] = {{"Log", "pnlLogSelect"},
+                                                             {"Recorder", "pnlRecorderSelect"},
+                                                             {"Schedule", "pnlKN4SchedSelect"}};
+    for (const auto& [name, selector] : selectors)
+        look_.setBevel(*named(selector), screen == name ? Bevel::Lowered : Bevel::Raised);
+    if (screen == "Air") {
+        pnlLogDisplay_->hide();
+        pnlLogDisplayShadow_->hide();
+        static_cast<QLabel*>(named("mainbackgroundimage"))
+            ->setPixmap(MainLook::texture(Texture::Background));
+        return;
+    }
+    static_cast<QLabel*>(named("mainbackgroundimage"))->setPixmap(MainLook::texture(Texture::Grey));
+    QWidget* shown = named(screen == "Log"        ? "logpnl"
+                           : screen == "Recorder" ? "recorderpnl"
+                                                  : "schedulepnl");
+    shown->raise();
+    shown->show();
+    static_cast<QLabel*>(named("Label539"))
+        ->setText(screen == "Log"        ? "PLAY LOG"
+                  : screen == "Recorder" ? "RECORDER"
+                                         : "SCHEDULER");
+    const ScreenPoint shadow =
+        logDisplayShadow({pnlLogDisplay_->x() + pnlcenter_->x(), pnlLogDisplay_->y(),
+                          pnlLogDisplay_->width(), pnlLogDisplay_->height()},
+                         screen_.width(), screen_.height());
+    pnlLogDisplayShadow_->setGeometry(shadow.x - pnlcenter_->x(), shadow.y, pnlLogDisplay_->width(),
+                                      pnlLogDisplay_->height());
+    pnlLogDisplayShadow_->show();
+    pnlLogDisplayShadow_->raise();
+    pnlLogDisplay_->raise();
+    pnlLogDisplay_->show();
+}
+
+void MainWindow::toggleMainMenu() {
+    if (aboutShown())
+        return;
+    if (!MAINMENUPNL_->isHidden()) {
+        MAINMENUPNL_->hide();
+        return;
+    }
+    if (const auto it = homePositions_.find("MAINMENUPNL"); it != homePositions_.end())
+        MAINMENUPNL_->move(it->second.x, it->second.y);
+    for (std::size_t i = 0; i < menuButtons_.size(); ++i)
+        look_.setBackground(*menuButtons_[i], menuColours_[i]);
+    // The mode buttons show the mode: the play list is the mode of this frame.
+    look_.setBackground(*menuButtons_[0], kRed);
+    look_.setBackground(*menuButtons_[1], kModeGrey);
+    MAINMENUPNL_->raise();
+    MAINMENUPNL_->show();
+}
+
+void MainWindow::openHelpTopic(HelpTopic topic) {
+    if (station_)
+        station_->screen.openHelpTopic(topic);
+    Openpanel(*helppnl_);
+}
+
+void MainWindow::openAboutPanel() {
+    aboutrichedit_->setPlainText("The About Ombrix Air.rtf file can not be found !");
+    if (station_) {
+        if (const auto text = station_->screen.aboutText()) {
+            platform::showRichText(*aboutrichedit_, *text);
+            static_cast<QLabel*>(named("Label649"))->setText("About Kestrane-Ombrix (Air mode)");
+        }
+    }
+    Openpanel(*aboutpnl_);
+}
+
+void MainWindow::openTaggedTextOfPlayer(int row) {
+    if (row < 1 || row > 6 || !taggedText_)
+        return;
+    const std::string& file = playerTagFiles_[static_cast<std::size_t>(row)];
+    if (file.empty())
+        return;
+    taggedText_->open(playerCartLabels_[row]->text().toStdString(),
+                      playerTitleLabels_[row]->text().toStdString(), file);
+}
+
+void MainWindow::stepList(int button) {
+    if (!station_)
+        return;
+    const int count = station_->playList.Schedulenumber();
+    const int last = std::max(1, count - 2);
+    if (button == automation::kHoldListUp)
+        listTop_ = std::max(1, listTop_ - 1);
+    else if (button == automation::kHoldListDown)
+        listTop_ = std::min(last, listTop_ + 1);
+    else
+        return;
+    refreshPlayers();
+}
+
+// =============================================================================================
+// Events: hints, presses, clicks and keys.
+// =============================================================================================
+
+HintScreen MainWindow::hintScreen() const {
+    HintScreen s;
+    for (int n = 1; n <= 6; ++n) {
+        PlayerFace& face = s.players[static_cast<std::size_t>(n - 1)];
+        face.caption = playerPanels_[n]->text().toStdString();
+        face.cartShown = !playerCartLabels_[n]->text().isEmpty();
+        face.infoNavy =
+            playerInfoPanels_[n]->property("tone").toString() == MainLook::toneName(kNavy);
+        face.colourOf = n <= 3 && face.infoNavy ? n : 0;
+        face.slotType = static_cast<QLabel*>(named(("imgCart_Type" + std::to_string(n)).c_str()))
+                            ->text()
+                            .toStdString();
+    }
+    for (int r = 1; r <= 30; ++r)
+        s.rowHasCart[static_cast<std::size_t>(r - 1)] =
+            !listColumnLabels_[0][static_cast<std::size_t>(r)]->text().isEmpty();
+    s.playDirectoryCaption = static_cast<QLabel*>(named("pnlPlayDirectory"))->text().toStdString();
+    s.automationOn = station_ && station_->engine.automationOn();
+    s.menuLabelCaption = static_cast<QLabel*>(named("Label495"))->text().toStdString();
+    s.schedulingPc = currentScreen_ == "Schedule" && !named("pnlKN4SchedOpen")->isEnabled();
+    return s;
+}
+
+void MainWindow::mouseOverControl(QWidget& control) {
+    if (!station_)
+        return;
+    // The hint of a figure of a read-out is the read-out's.
+    QWidget* target = &control;
+    if (qobject_cast<platform::LedDigit*>(target) && target->parentWidget())
+        target = target->parentWidget();
+    station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
+    // The hovered menu button turns aqua, the others take their own colours back.
+    for (std::size_t i = 0; i < menuButtons_.size(); ++i)
+        if (menuButtons_[i] == target) {
+            for (std::size_t j = 0; j < menuButtons_.size(); ++j)
+                look_.setBackground(*menuButtons_[j], j == i ? kAqua : menuColours_[j]);
+        }
+    // The "About Ombrix" label: aqua with its frame while the mouse is over it.
+    auto* aboutLabel = named("Label650");
+    if (target == aboutLabel) {
+        look_.setBackground(*aboutLabel, kAqua);
+        look_.setInk(*aboutLabel, kBlack);
+        named("Bevel77")->show();
+    } else if (target == named("pnlBottomStrip") || target == named("Image165")) {
+        aboutLabel->setProperty("tone", QVariant());
+        look_.setInk(*aboutLabel, kWhite);
+        named("Bevel77")->hide();
+    }
+}
+
+bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
+    const QString name = control.objectName();
+    auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
+    if (name == "pnlBack" || name == "pnlForward") {
+        lower(name.toLatin1().constData());
+        const int hold = name == "pnlBack" ? automation::kHoldListUp : automation::kHoldListDown;
+        stepList(hold);
+        if (station_)
+            station_->clock.setHold(hold, true);
+        return true;
+    }
+    if (name == "pnl1" || name == "pnl500" || name == "pnlClear" || name == "pnlCut" ||
+        name == "pnlAutomation" || name == "pnlPlayDirectory" || name == "Label297" ||
+        name == "Label495" || name.endsWith("Select") || name == "pnlKN4SchedOpen" ||
+        name.endsWith("helpbtn") ||
+        menuButtons_.end() != std::find(menuButtons_.begin(), menuButtons_.end(), &control)) {
+        if (control.isEnabled())
+            look_.setBevel(control, Bevel::Lowered);
+        return false;
+    }
+    if (name == "pnlPause" || name == "pnlPreview") {
+        look_.setBevel(control, Bevel::Raised);
+        return false;
+    }
+    return false;
+}
+
+bool MainWindow::released(QWidget& control, Qt::MouseButton button) {
+    const QString name = control.objectName();
+    if (station_) {
+        for (int b = 0; b < automation::kHoldButtons; ++b)
+            station_->clock.setHold(b, false);
+    }
+    if (name == "pnlPause" || name == "pnlPreview") {
+        look_.setBevel(control, Bevel::Lowered);
+        return false;
+    }
+    if (MainLook::bevelOf(control) == Bevel::Lowered && name != "pnlKN4SchedOpen")
+        look_.setBevel(control, Bevel::Raised);
+    else if (name == "pnlKN4SchedOpen" && control.isEnabled())
+        look_.setBevel(control, Bevel::Raised);
+    // A right-click release on CLEAR clears the whole on-air play list after a question.
+    if (name == "pnlClear" && button == Qt::RightButton && station_) {
+        station_->playList.ClearOnAirPlayList(station_->dialogs, station_->log);
+        refreshPlayers();
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::clicked(QWidget& control) {
+    const QString name = control.objectName();
+    if (!control.isEnabled())
+        return;
+    if (name == "pnlMessage" || name == "lblMessage" || name == "imgMessage") {
+        if (station_)
+            station_->screen.closeMessage();
+        return;
+    }
+    if (name == "Image30") {
+        mymessagepnl_->hide();
+        return;
+    }
+    if (name == "Image44") {
+        Openpanel(*helppnl_);
+        return;
+    }
+    if (name == "Image104") {
+        Openpanel(*aboutpnl_);
+        return;
+    }
+    if (name == "lblHelp") {
+        if (station_)
+            station_->screen.closeHelpPanel();
+        else
+            pnlHelp_->hide();
+        return;
+    }
+    if (name == "Label297") {
+        toggleMainMenu();
+        return;
+    }
+    if (name == "Label495") {
+        if (currentScreen_ == "Schedule" && !named("pnlKN4SchedOpen")->isEnabled()) {
+            // A scheduling PC toggles between the logs and the schedule.
+            auto* label = static_cast<QLabel*>(named("Label495"));
+            const bool toLogs = label->text() == "LOGS";
+            label->setText(toLogs ? "SCHEDULE" : "LOGS");
+            named(toLogs ? "logpnl" : "schedulepnl")->raise();
+            return;
+        }
+        toggleMainMenu();
+        return;
+    }
+    if (name == "Label650") {
+        openAboutPanel();
+        return;
+    }
+    if (name == "newlooktimepnl") {
+        if (station_)
+            station_->screen.toggleClockMode();
+        return;
+    }
+    if (name == "airpnlbtn" || name == "pnlKN4SchedOpen") {
+        chooseScreen("Air");
+        return;
+    }
+    if (name == "schedpnlbtn" || name == "pnlKN4SchedSelect") {
+        chooseScreen("Schedule");
+        return;
+    }
+    if (name == "logpnlbtn" || name == "pnlLogSelect") {
+        chooseScreen("Log");
+        return;
+    }
+    if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
+        chooseScreen("Recorder");
+        return;
+    }
+    if (name == "aboutpnlbtn") {
+        MAINMENUPNL_->hide();
+        if (station_)
+            station_->dialogs.message(std::string("ABOUT KESTRANE-OMBRIX\n\r\n\r") + kVersionText +
+                                      "\n\rDate: " + kVersionDate + "\n\r\n\r");
+        return;
+    }
+    if (name == "playlistpnlbtn") {
+        MAINMENUPNL_->hide();
+        return;
+    }
+    if (name == "schedhelpbtn" || name == "loghelpbtn" || name == "recorderhelpbtn") {
+        openHelpTopic(name == "schedhelpbtn" ? HelpTopic::Scheduling
+                      : name == "loghelpbtn" ? HelpTopic::Logs
+                                             : HelpTopic::Recording);
+        return;
+    }
+    if (name == "pnlAutomation") {
+        if (station_)
+            station_->engine.automationButtonPressed();
+        return;
+    }
+    if (name == "pnl1") {
+        listTop_ = 1;
+        refreshPlayers();
+        return;
+    }
+    if (name == "pnl500") {
+        if (station_)
+            listTop_ = std::max(1, station_->playList.Schedulenumber() - 2);
+        refreshPlayers();
+        return;
+    }
+    for (int n = 1; n <= 6; ++n)
+        if (&control == playerTagLabels_[n]) {
+            openTaggedTextOfPlayer(n);
+            return;
+        }
+}
+
+bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // Enter closes the message panel.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !pnlMessage_->isHidden()) {
+        if (station_)
+            station_->screen.closeMessage();
+        else
+            hideMessagePanel();
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::keyUp(int key, Qt::KeyboardModifiers) {
+    // Enter after the sound set-up while the about window shows: the start-up is over.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && soundSetupDone_ && aboutShown()) {
+        openingpnl_->hide();
+        if (station_)
+            station_->options.remove(OptionFile::OpeningOmbrix);
+        if (libraryHold_)
+            libraryHold_->set(false);
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool mine = widget && (widget == this || isAncestorOf(widget));
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (mine) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && keyDown(key->key(), key->modifiers()))
+                return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (mine || (widget && about_ && (widget == about_ || about_->isAncestorOf(widget)))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && keyUp(key->key(), key->modifiers()))
+                return true;
+        }
+        break;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        if (mine && widget != this)
+            mouseOverControl(*widget);
+        break;
+    case QEvent::MouseButtonPress:
+        if (mine && widget != this)
+            return pressed(*widget, static_cast<QMouseEvent*>(event)->button());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mine && widget != this) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (released(*widget, mouse->button()))
+                return true;
+            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->pos()))
+                clicked(*widget);
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

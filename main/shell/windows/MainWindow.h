@@ -1,32 +1,188 @@
 #pragma once
 
+#include "main/automation/AutomationEngine.h"
+#include "main/automation/ClockTimers.h"
+#include "main/playback/PlayList.h"
+#include "main/playback/windows/BriselWindow.h"
+#include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/PowerUp.h"
+#include "main/shell/ScreenLayout.h"
+#include "main/shell/StartUpLog.h"
+#include "main/shell/windows/MainLook.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QSize>
 
+#include <array>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QTableWidget;
+class QTextEdit;
+
+namespace platform {
+class Dialogs;
+class LedDigit;
+} // namespace platform
+
+namespace kestrane::links {
+class EventLog;
+}
 
 namespace kestrane::shell {
 
-// The main window TfrmKestrane. It shows the station's state and forwards the operator's
-// clicks; the rules live in the core classes. It can be built without being shown (tests,
-// and the moments of start-up before the event loop runs). As the creation's view it fills the
-// controls the creation steps name.
-class MainWindow final : public QMainWindow, public MainWindowCreationView {
+class AboutWindow;
+class TaggedTextWindow;
+
+// The main window TfrmKestrane: the frame every screen of the main program hangs in. It is
+// designed on an 800 x 600 canvas and scaled once to the screen: the player stack with its
+// clock strip and LED read-outs on the left, the right-hand list with the cart display, the
+// bottom strip, the right-hand display of the log, scheduler and recorder screens, and the
+// floating panels (menu, message, notice, help, about). It shows the station through the views
+// of the parts it hangs on and forwards the operator's clicks to their operations; the rules
+// live in the core classes (MainScreen above all). It can be built without being shown (tests,
+// and the moments of start-up before the event loop runs).
+class MainWindow final : public QMainWindow,
+                         public MainWindowCreationView,
+                         public MainScreenView,
+                         public automation::ClockView,
+                         public automation::AutomationView,
+                         public playback::PlayListView,
+                         public PowerUpView,
+                         public StartUpLogView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `screen`: the screen the window is laid out for (the primary screen's size by default).
+    explicit MainWindow(QSize screen = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
+    // The parts of the running station the window shows and works on; all outlive the window's
+    // attachment (detachStation() before they go).
+    struct Station {
+        MainScreen& screen;
+        platform::Dialogs& dialogs;
+        playback::PlayList& playList;
+        automation::AutomationEngine& engine;
+        automation::ClockTimers& clock;
+        links::EventLog& log;
+        OptionStore& options;
+        std::filesystem::path rootDir;
+    };
+    void attachStation(const Station& station);
+    void detachStation();
+    // The about window (splash and progress), the tagged-text window and the audio-engine
+    // window, created with the main window.
+    void attachWindows(AboutWindow* about, TaggedTextWindow* taggedText,
+                       playback::BriselWindow* engineWindow, QWidget* loadScreen);
+
+    // The library's panel lock: the scan and the cart checks show their state through it.
+    void libraryLocksPanels(bool locked);
+    void showOpeningPanel();
+    void showOpeningProgress(const std::string& line) override;
+    // A line of the right-hand list shows a library entry (none: blank), or its date mark.
+    void showListRow(int line, const library::DirectoryInfo* entry);
+    void showListRowMark(int line, const std::string& mark);
+    // The single cart display pnlDirectory (none: empty), and the cart it shows.
+    void showCartDisplay(const library::DirectoryInfo* entry);
+    std::string cartDisplayCart() const;
+
+    // --- the creation's view ------------------------------------------------------------------
     void fillPortList(const std::vector<std::string>& names) override;
     void showLibrarySize(const std::string& text) override;
     void showRemoteRoot(const std::string& text) override;
     void hideRemoteRoot() override;
+    void applySchedulingLayout() override;
+    void AssignArraysInFormCreate() override;
+    void PositionObjectsInFormCreate() override;
+    void ScaleForm() override;
+    void PositionObjectsInFormCreateAfterScaleby() override;
+    void CompileasSchedule() override;
+    void ChangeParents() override;
+    void useHighlightColorOnEditPanels() override;
+
+    double screenScale() const { return screenScale_; }
+    QSize screenSize() const { return screen_; }
+
+    // --- the display glue's view --------------------------------------------------------------
+    void showMainControlsEnabled(bool enabled) override;
+    void showMessagePanel(const std::string& text, int style) override;
+    void hideMessagePanel() override;
+    void showNotice(const std::string& text) override;
+    void showCaption(const std::string& caption) override;
+    void showHelpPanel(bool shown) override;
+    void focusMainPanel() override;
+    void ledRowChanged(int row) override;
+    void showUnitStatus(const std::string& text, ColourValue colour) override;
+    void showTimePanel(const TimePanel& panel) override;
+    void showPlayerPanelColours(const std::array<ColourValue, 7>& colours) override;
+    void showCartWallColours(const std::array<ColourValue, 30>& colours) override;
+    void showPlayerColours(const std::array<ColourValue, 3>& colours) override;
+    void showListRowColours(const std::array<ColourValue, 30>& colours) override;
+    void showTextures(bool shown) override;
+    void toggleEngineWindow() override;
+    bool engineWindowShown() const override;
+    void showHelpTopic(const std::string& caption,
+                       const std::optional<std::string>& richText) override;
+
+    // --- the clocks' view ---------------------------------------------------------------------
+    void maximiseMainWindow() override;
+    void showClockLed(std::int32_t sysTenths) override;
+    void showDate(const std::string& dateText) override;
+    bool showsReadouts() const override { return station_ != nullptr; }
+    void showNextEventLabels(const automation::NextEventLabels& labels) override;
+    void statusLed(const std::string& led, std::uint32_t colour) override;
+    void animate(int pos, std::uint32_t colour) override;
+    void holdRepeatClick(int button) override;
+    bool aboutShown() const override;
+    bool openingPanelShown() const override;
+    bool messagePanelShown() const override;
+    bool messageLabelFont() const override;
+
+    // --- automation's view --------------------------------------------------------------------
+    void lookChanged(const automation::AutomationLook& look) override;
+    void playerIndicator(int player, bool playing) override;
+    void showPlayerTimes(int player, std::int32_t remainingTenths,
+                         std::int32_t introLeftTenths) override;
+
+    // --- the play list's view -----------------------------------------------------------------
+    void redrawList() override;
+
+    // --- power-up's view ----------------------------------------------------------------------
+    void showPowerupPosition(const std::string& text) override;
+    void showInitFilesPosition(const std::string& text) override;
+    void arrangeScreen() override;
+    void showHelp(const std::string& rtf) override;
+    void openingFinished() override;
+    bool messagePanelShowing() const override;
+    void ShowMyMessage(const std::string& text) override;
+
+    // --- the start-up log's view --------------------------------------------------------------
+    void showAboutProgress(const std::string& line) override;
+
+    // --- operator actions (the click handlers) ------------------------------------------------
+    // `Openpanel`: a floating panel shown centred (with its shadow) or hidden.
+    void Openpanel(QWidget& panel);
+    // The main screens: "Air", "Schedule", "Log", "Recorder".
+    void chooseScreen(const std::string& screen);
+    const std::string& currentScreen() const { return currentScreen_; }
+    // `Label297Click`: the main menu shown or hidden.
+    void toggleMainMenu();
+    // `schedhelpbtnClick` for the three help buttons.
+    void openHelpTopic(HelpTopic topic);
+    // `Label650Click`: the about panel.
+    void openAboutPanel();
+    // A play-list row's tag mark clicked: the cart's tagged text shown or hidden.
+    void openTaggedTextOfPlayer(int row);
 
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
@@ -34,11 +190,110 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QComboBox* cbports_;
-    QLabel* Label662_; // "Library size = N files" on the setup screen
-    QLabel* Label597_; // the remote root a scheduling PC works on
+    QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
+    QLabel* picture(QWidget* parent, const char* name, Texture texture);
+    QWidget* named(const char* name) const;
+    void buildClockStrip(QWidget* stack);
+    void buildPlayers(QWidget* stack);
+    void buildTools(QWidget* stack);
+    void buildList();
+    void buildBottomStrip();
+    void buildLogDisplay();
+    void buildFloatingPanels();
+    void buildLeds();
+    void ledPanel(QWidget* panel, int row, const std::vector<std::pair<int, const char*>>& digits);
+    void layoutLeds(int row);
+    void placeLedPanels();
+    void applyLook();
+    void scaleWindow();
+    void fullScreenFrame(bool fullHeight);
+    void SetUpForContemporaryScreenDisplay();
+    void refreshPlayers();
+    void showPlayerRow(int row, const library::DirectoryInfo* entry, const std::string& caption,
+                       int slot);
+    HintScreen hintScreen() const;
+    void mouseOverControl(QWidget& control);
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool keyUp(int key, Qt::KeyboardModifiers modifiers);
+    bool pressed(QWidget& control, Qt::MouseButton button);
+    bool released(QWidget& control, Qt::MouseButton button);
+    void clicked(QWidget& control);
+    void stepList(int button);
+
+    QSize screen_;
+    MainLook look_;
+    double screenScale_ = 1.0;
+    int permille_ = 1000;
+    bool flatLookApplied_ = false;
+    bool soundSetupDone_ = false;
+    std::string currentScreen_ = "Air";
+    std::unique_ptr<Station> station_;
+    QPointer<AboutWindow> about_;
+    QPointer<TaggedTextWindow> taggedText_;
+    QPointer<playback::BriselWindow> engineWindow_;
+    QPointer<QWidget> loadScreen_;
+    std::unique_ptr<MainScreen::PanelsHold> libraryHold_;
+    std::unique_ptr<MainScreen::PanelsLock> openingLock_;
+
+    // The frame's main areas.
+    QWidget* central_ = nullptr;
+    QLabel* pnlleft_ = nullptr;
+    QLabel* pnlcenter_ = nullptr;
+    QLabel* pnlStack_ = nullptr;
+    QLabel* pnlList_ = nullptr;
+    QLabel* Panel30_ = nullptr;
+    QLabel* pnlLogDisplay_ = nullptr;
+    QLabel* pnlLogDisplayShadow_ = nullptr;
+    QLabel* pnlMessage_ = nullptr;
+    QLabel* lblMessage_ = nullptr;
+    QLabel* imgMessage_ = nullptr;
+    QLabel* pnlShadow_ = nullptr;
+    QLabel* pnlschadow_ = nullptr;
+    QLabel* mymessagepnl_ = nullptr;
+    QTextEdit* mymessagememo_ = nullptr;
+    QLabel* pnlHelp_ = nullptr;
+    QTextEdit* rchHelp_ = nullptr;
+    QLabel* helppnl_ = nullptr;
+    QLabel* helplbl_ = nullptr;
+    QTextEdit* RichEdit1_ = nullptr;
+    QLabel* aboutpnl_ = nullptr;
+    QTextEdit* aboutrichedit_ = nullptr;
+    QLabel* openingpnl_ = nullptr;
+    QLabel* openingFlash_ = nullptr;
+    QLabel* MAINMENUPNL_ = nullptr;
+    QTableWidget* strKN4Sched_ = nullptr;
+    QComboBox* cbports_ = nullptr;
+    QLabel* Label662_ = nullptr;
+    QLabel* Label597_ = nullptr;
+
+    // The control tables (AssignArraysInFormCreate), 1-based where the documents count so.
+    std::array<QLabel*, 7> playerPanels_{};
+    std::array<QLabel*, 7> playerIndPanels_{};
+    std::array<QLabel*, 7> playerInfoPanels_{};
+    std::array<QLabel*, 7> playerCartLabels_{};
+    std::array<QLabel*, 7> playerTitleLabels_{};
+    std::array<QLabel*, 7> playerTextLabels_{};
+    std::array<QLabel*, 7> playerTimeLabels_{};
+    std::array<QLabel*, 7> playerIntroExtroLabels_{};
+    std::array<QLabel*, 7> playerTagLabels_{};
+    std::array<QLabel*, 7> listNumberPanels_{};
+    std::array<std::string, 7> playerTagFiles_{};
+    std::array<QLabel*, 31> listRowPanels_{};
+    std::array<std::array<QLabel*, 31>, 5> listColumnLabels_{};
+    std::array<QLabel*, 13> menuButtons_{};
+    std::array<ColourValue, 13> menuColours_{};
+    std::vector<QWidget*> mainControlGroups_;
+    std::array<ColourValue, 31> rowColours_{};
+    // The LED digits by row and position (null where a row has no control).
+    std::array<std::array<platform::LedDigit*, kLedPositions + 1>, kLedRows + 1> leds_{};
+    std::array<QLabel*, kLedRows + 1> ledPanels_{};
+    std::array<ColourValue, 4> playerColours_{0, 0xFABD74, 0x9494FE, 0xC6FEAB};
+    std::array<ColourValue, 8> playerPanelColours_{};
+    std::map<std::string, ScreenPoint> homePositions_;
+    int listTop_ = 1; // the first play-list slot the stack shows below the players
 };
 
 } // namespace kestrane::shell

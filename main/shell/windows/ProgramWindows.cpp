@@ -5,20 +5,103 @@
 
 namespace kestrane::shell {
 
-ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
-    : program_(program) {
-    // In the main window's creation order: TfrmLoadScreen, then TfrmBriselPC; both hidden.
-    if (program.scan) {
-        loadScreen_ = std::make_unique<library::LoadScreenWindow>();
-        program.scan->attachView(*loadScreen_);
+// The library's one view: the load screen shows a scan's progress, the main window its opening
+// panel, its panel lock, its messages, the import LED and the search lines.
+class ProgramWindows::LibraryScreens final : public library::LibraryView {
+public:
+    LibraryScreens(library::LoadScreenWindow& loadScreen, MainWindow& mainWindow,
+                   StationProgram& program)
+        : loadScreen_(loadScreen), mainWindow_(mainWindow), program_(program) {}
+
+    void showLoadProgress(const library::LoadProgress& progress) override {
+        loadScreen_.showLoadProgress(progress);
+        if (!progress.flashlbl.empty())
+            mainWindow_.showOpeningProgress(progress.flashlbl);
     }
+    void showOpeningPanel() override { mainWindow_.showOpeningPanel(); }
+    void showPanelsEnabled(bool enabled) override { mainWindow_.libraryLocksPanels(!enabled); }
+    void showMessagePanel(const std::string& text, int style) override {
+        program_.mainScreen->Shadow(text, style);
+    }
+    void showImportColour(std::uint32_t colour) override { mainWindow_.statusLed("PL5", colour); }
+    void showImportIdleTicksLeft(int ticksLeft) override {
+        program_.mainScreen->setLibraryCheckTicksLeft(ticksLeft);
+    }
+    void showSearchLine(int dirNumber, int line) override {
+        mainWindow_.showListRow(line, program_.station->playList.entryOf(dirNumber));
+    }
+    void blankSearchLine(int line) override { mainWindow_.showListRow(line, nullptr); }
+    std::string cartDisplayCart() const override { return mainWindow_.cartDisplayCart(); }
+    void showCartDisplayAt(int dirViewTop) override {
+        const auto& directory = program_.station->state.Directory;
+        mainWindow_.showCartDisplay(dirViewTop >= 1 && dirViewTop <= directory.DirectoryCount
+                                        ? &directory[dirViewTop]
+                                        : nullptr);
+    }
+    void showSearchLineDateMark(int line, const std::string& mark) override {
+        mainWindow_.showListRowMark(line, mark);
+    }
+
+private:
+    library::LoadScreenWindow& loadScreen_;
+    MainWindow& mainWindow_;
+    StationProgram& program_;
+};
+
+ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
+    : mainWindow_(mainWindow), program_(program) {
+    // In the main window's creation order: TfrmAbout, TfrmLoadScreen, TfrmBriselPC,
+    // TfrmTaggedText; all hidden.
+    loadScreen_ = std::make_unique<library::LoadScreenWindow>();
+    about_ = std::make_unique<AboutWindow>(program.services.timers, loadScreen_.get());
     if (program.audioEngine)
         engineWindow_ = std::make_unique<playback::BriselWindow>(*program.audioEngine, &mainWindow);
+    taggedText_ = std::make_unique<TaggedTextWindow>(&mainWindow, mainWindow.screenSize());
+    mainWindow.attachWindows(about_.get(), taggedText_.get(), engineWindow_.get(),
+                             loadScreen_.get());
+    if (!program.mainScreen || !program.engine || !program.scan)
+        return; // no data root: the window stays idle
+    attached_ = true;
+
+    mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
+                              program.station->playList, *program.engine, *program.clockTimers,
+                              *program.eventLog, *program.options, program.paths.rootDir});
+    program.mainScreen->attachView(mainWindow);
+    program.clockTimers->attachView(mainWindow);
+    program.engine->attachView(mainWindow);
+    program.station->playList.attachView(mainWindow);
+    program.powerUp->attachView(mainWindow);
+    program.startUpLog->attachView(mainWindow);
+    program.shutdown_->attachView(*about_);
+
+    library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
+    program.scan->attachView(*library_);
+    program.checker->attachView(*library_);
+    program.views->attachView(*library_);
+    program.changes->attachView(*library_);
+    program.importFolder->attachView(*library_);
+    program.updateCommands->attachView(*library_);
 }
 
 ProgramWindows::~ProgramWindows() {
-    if (loadScreen_ && program_.scan)
-        program_.scan->detachView();
+    mainWindow_.attachWindows(nullptr, nullptr, nullptr, nullptr);
+    if (!attached_)
+        return;
+    auto& p = program_;
+    p.scan->detachView();
+    p.checker->detachView();
+    p.views->detachView();
+    p.changes->detachView();
+    p.importFolder->detachView();
+    p.updateCommands->detachView();
+    p.shutdown_->detachView();
+    p.startUpLog->detachView();
+    p.powerUp->detachView();
+    p.station->playList.detachView();
+    p.engine->detachView();
+    p.clockTimers->detachView();
+    p.mainScreen->detachView();
+    mainWindow_.detachStation();
     // The engine window detaches itself.
 }
 

@@ -2,6 +2,8 @@
 
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/TaggedTextWindow.h"
 
 #include <memory>
 
@@ -11,9 +13,13 @@ class MainWindow;
 class StationProgram;
 
 // The windows created hidden with the main window, once the program has built the parts they
-// show: the load screen TfrmLoadScreen, which shows the library scans' progress, and the
-// audio-engine window TfrmBriselPC, which shows the engine's read-out. Each is attached to its
-// part for as long as this lives; it must be destroyed before the program.
+// show: the about window TfrmAbout, the load screen TfrmLoadScreen (the library scans'
+// progress), the audio-engine window TfrmBriselPC (the engine's read-out) and the tagged-text
+// window TfrmTaggedText. It also hangs the main window on the station: the main window shows
+// the display glue, the clocks, automation, the play list, power-up and the start-up log, and
+// the library shows its scans, checks and search lines through the main window and the load
+// screen. Everything is attached for as long as this lives; it must be destroyed before the
+// program.
 class ProgramWindows {
 public:
     ProgramWindows(MainWindow& mainWindow, StationProgram& program);
@@ -24,11 +30,20 @@ public:
     // Null when the program has not built the part (no data root was found).
     library::LoadScreenWindow* loadScreen() { return loadScreen_.get(); }
     playback::BriselWindow* engineWindow() { return engineWindow_.get(); }
+    AboutWindow* about() { return about_.get(); }
+    TaggedTextWindow* taggedText() { return taggedText_.get(); }
 
 private:
+    class LibraryScreens;
+
+    MainWindow& mainWindow_;
     StationProgram& program_;
     std::unique_ptr<library::LoadScreenWindow> loadScreen_;
     std::unique_ptr<playback::BriselWindow> engineWindow_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<TaggedTextWindow> taggedText_;
+    std::unique_ptr<LibraryScreens> library_;
+    bool attached_ = false;
 };
 
 } // namespace kestrane::shell

@@ -218,6 +218,24 @@ TEST_F(ClockFixture, AHeldPagingButtonRepeatsEveryTickFromTheFifth) {
     EXPECT_EQ(clicks.size(), 3u);
 }
 
+TEST_F(ClockFixture, AHeldSearchOrJinglesButtonRepeatsOnEveryFourthTickFromTheSeventh) {
+    std::vector<std::uint64_t> clicks;
+    rig.view.onHoldRepeat = [&](int) { clicks.push_back(rig.clock.mainClockTicks()); };
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(1000);
+    for (int button : {automation::kHoldWallForward, automation::kHoldSearch}) {
+        clicks.clear();
+        rig.clock.setHold(button, true);
+        const auto first = rig.clock.mainClockTicks() + 1;
+        rig.lib.clock.advance(1500);
+        rig.clock.setHold(button, false);
+        // Held for 15 ticks: once more at the seventh, then every fourth.
+        EXPECT_EQ(clicks, (std::vector<std::uint64_t>{first + 6, first + 10, first + 14}))
+            << button;
+        rig.lib.clock.advance(1000);
+    }
+}
+
 TEST_F(ClockFixture, MessagePanelClosesAfterTwoOrFourSeconds) {
     rig.view.messageShown = true;
     rig.view.labelFont = true;

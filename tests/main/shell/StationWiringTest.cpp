@@ -82,7 +82,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: LoadCartWallAsDir",                  // cart wall
     "main clock: LoadTestScreen",                     // automation test screen
     "main clock: OmbrixMonitorRecovery",              // monitor companion
-    "main clock: MyStatusLEDS",                       // main window status LEDs
     "main clock: PlayADemo",                          // demo player
     "main clock: PlayRandomSongs",                    // random play
     "main clock: SetPgmSwitcherForGames",             // ball games
@@ -102,7 +101,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: recordSwitcherLabel",                // recorder screen
     "main clock: recorderLevelTrigger",               // recorders
     "main clock: resumeGameAfterBreak",               // ball games
-    "main clock: showTimePanel",                      // main window
     "main clock: startGameFromPlayList",              // ball games
     "main clock: versionAndConsoleLabels",            // main window
     "main clock: weekLabel",                          // schedule grid

@@ -1,0 +1,113 @@
+#include "main/shell/windows/AboutWindow.h"
+
+#include "main/shell/PowerUp.h"
+#include "main/shell/windows/MainLook.h"
+#include "platform/Clock.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace kestrane::shell {
+
+namespace {
+constexpr int kTickMs = 200;
+constexpr int kWidth = 420;
+constexpr int kHeight = 240;
+} // namespace
+
+AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      loadScreen_(loadScreen) {
+    setObjectName("TfrmAbout");
+    setFixedSize(kWidth, kHeight);
+    setStyleSheet("QWidget#TfrmAbout { background-color: #282D57; } QLabel { color: white; }");
+
+    auto* logo = new QLabel("Kestrane-Ombrix", this);
+    logo->setObjectName("Label1");
+    logo->setGeometry(16, 16, 388, 44);
+    logo->setStyleSheet("font-size: 28px; font-style: italic; font-weight: bold; color: #9FD9FF;");
+    auto* product = new QLabel(this);
+    product->setObjectName("Label2");
+    product->setGeometry(16, 62, 388, 20);
+    auto* version = new QLabel(kVersionText, this);
+    version->setObjectName("fclabel2");
+    version->setGeometry(16, 86, 190, 20);
+    auto* date = new QLabel(kVersionDate, this);
+    date->setObjectName("fclabel4");
+    date->setGeometry(214, 86, 190, 20);
+    auto* console = new QLabel("2016 Radio Automation", this);
+    console->setObjectName("arcconsolelbl");
+    console->setGeometry(16, 108, 388, 20);
+    auto* affinity = new QLabel(this);
+    affinity->setObjectName("Label6");
+    affinity->setGeometry(16, 130, 388, 18);
+    affinity->setStyleSheet("color: #A0A0A0;");
+    Panel1_ = new QLabel(this);
+    Panel1_->setObjectName("Panel1");
+    Panel1_->hide();
+    Panel2_ = new QLabel(this);
+    Panel2_->setObjectName("Panel2");
+    Panel2_->hide();
+
+    auto* flash = new QLabel(this);
+    flash->setObjectName("flashprogresspnl");
+    flash->setGeometry(16, 156, 388, 68);
+    flash->setStyleSheet("background-color: #000040;");
+    flashlbl_ = new QLabel(flash);
+    flashlbl_->setObjectName("flashlbl");
+    flashlbl_->setGeometry(8, 6, 372, 22);
+    flashlbl_->setStyleSheet("color: #00FFFF;");
+    auto* container = new QLabel(flash);
+    container->setObjectName("progresscontainer");
+    container->setGeometry((388 - kProgressWidth) / 2, 36, kProgressWidth, 18);
+    container->setStyleSheet("background-color: black;");
+    progresspnl_ = new QLabel(container);
+    progresspnl_->setObjectName("progresspnl");
+    progresspnl_->setGeometry(0, 0, 0, 18);
+    progresspnl_->setPixmap(MainLook::texture(Texture::Red));
+    progresspnl_->setScaledContents(true);
+
+    // Centred on the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize s = screen ? screen->size() : QSize(1024, 768);
+    move((s.width() - kWidth) / 2, (s.height() - kHeight) / 2);
+
+    timer_ = timers.createTimer("TfrmAbout.Timer1", kTickMs, [this] { tick(); });
+    timer_->setEnabled(true);
+}
+
+AboutWindow::~AboutWindow() = default;
+
+void AboutWindow::tick() {
+    if (loadScreen_ && loadScreen_->isVisible())
+        return;
+    if (!isVisible()) {
+        counter_ = 0;
+        return;
+    }
+    counter_ += 2;
+    progresspnl_->resize(std::min(counter_, kProgressWidth), progresspnl_->height());
+    if (counter_ >= kProgressWidth)
+        counter_ = 0;
+}
+
+int AboutWindow::progressWidth() const {
+    return progresspnl_->width();
+}
+
+void AboutWindow::showProgressLine(const std::string& line) {
+    flashlbl_->setText(QString::fromStdString(line));
+}
+
+void AboutWindow::showPowerupPosition(const std::string& text) {
+    Panel1_->setText(QString::fromStdString(text));
+}
+
+void AboutWindow::showInitFilesPosition(const std::string& text) {
+    Panel2_->setText(QString::fromStdString(text));
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "main/shell/Shutdown.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace platform {
+class Timer;
+class TimerService;
+} // namespace platform
+
+namespace kestrane::shell {
+
+// The about window TfrmAbout: the program's version and release date, and the start-up splash
+// that carries the current start-up message above a moving progress bar. Borderless and always
+// on top; created hidden with the main window. While it shows, the program refuses to close.
+class AboutWindow final : public QWidget, public ShutdownView {
+    Q_OBJECT
+public:
+    // The progress bar's container is this wide; the bar starts again when it reaches it.
+    static constexpr int kProgressWidth = 297;
+
+    // `loadScreen`: while that window shows, the bar stands still.
+    AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent = nullptr);
+    ~AboutWindow() override;
+
+    void showProgressLine(const std::string& line);
+    void showPowerupPosition(const std::string& text);
+    void showInitFilesPosition(const std::string& text);
+    int progressWidth() const;
+
+    // --- the close's view -------------------------------------------------------------------
+    bool aboutBoxShowing() const override { return isVisible(); }
+    void closeAboutBox() override { hide(); }
+
+private:
+    // The timer's tick (every 200 ms).
+    void tick();
+
+    QPointer<QWidget> loadScreen_;
+    std::unique_ptr<platform::Timer> timer_;
+    int counter_ = 0;
+    QLabel* progresspnl_ = nullptr;
+    QLabel* flashlbl_ = nullptr;
+    QLabel* Panel1_ = nullptr;
+    QLabel* Panel2_ = nullptr;
+};
+
+} // namespace kestrane::shell

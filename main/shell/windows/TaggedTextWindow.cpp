@@ -1,0 +1,72 @@
+#include "main/shell/windows/TaggedTextWindow.h"
+
+#include "platform/Files.h"
+#include "platform/widgets/RichTextBox.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <filesystem>
+
+namespace kestrane::shell {
+
+namespace {
+constexpr int kWidth = 420;
+constexpr int kHeight = 360;
+} // namespace
+
+TaggedTextWindow::TaggedTextWindow(QWidget* focusOwner, QSize screen, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), focusOwner_(focusOwner) {
+    setObjectName("TfrmTaggedText");
+    setWindowTitle("  Kestrane-Ombrix");
+    if (screen.isEmpty()) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        screen = primary ? primary->size() : QSize(1024, 768);
+    }
+    // Scaled by the screen's width against 1024 (in whole percent), over the right half.
+    const int percent = screen.width() * 100 / 1024;
+    const int w = kWidth * percent / 100;
+    const int h = kHeight * percent / 100;
+    resize(w, h);
+    move(screen.width() - w - (screen.width() / 2 - w) / 2, (screen.height() - h) / 2);
+
+    lblTagTextCartNum_ = new QLabel(this);
+    lblTagTextCartNum_->setObjectName("lblTagTextCartNum");
+    lblTagTextCartNum_->setGeometry(8, 6, w - 16, 20);
+    lblTagTextCartNum_->setStyleSheet("font-weight: bold;");
+    lblTagTextTitle_ = new QLabel(this);
+    lblTagTextTitle_->setObjectName("lblTagTextTitle");
+    lblTagTextTitle_->setGeometry(8, 28, w - 16, 20);
+    lblTagTextTitle_->setStyleSheet("font-weight: bold; color: #000080;");
+    rchTaggedText_ = new QTextEdit(this);
+    rchTaggedText_->setObjectName("rchTaggedText");
+    rchTaggedText_->setGeometry(8, 52, w - 16, h - 60);
+    rchTaggedText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rchTaggedText_->setReadOnly(true);
+    connect(rchTaggedText_, &QTextEdit::textChanged, this, [this] {
+        if (focusOwner_)
+            focusOwner_->setFocus();
+    });
+}
+
+bool TaggedTextWindow::open(const std::string& cart, const std::string& title,
+                            const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
+    const auto bytes = platform::readFile(file);
+    if (bytes) {
+        file_ = file;
+        platform::showRichText(*rchTaggedText_, *bytes);
+        lblTagTextCartNum_->setText(QString::fromStdString("Tagged Text: " + cart));
+        lblTagTextTitle_->setText(QString::fromStdString(title));
+    }
+    setVisible(!isVisible());
+    if (focusOwner_)
+        focusOwner_->setFocus();
+    return true;
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,112 @@
+#include "platform/widgets/LedDigit.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+// Segments a..g of each figure, as bits 0..6.
+constexpr std::array<unsigned, 10> kSegments{
+    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
+    0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
+};
+
+} // namespace
+
+LedDigit::LedDigit(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    // The read-out's panel gets the clicks and the hints of its figures.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LedDigit::setValue(int value) {
+    if (value < 0 || value > 9)
+        value = 0;
+    if (value != value_) {
+        value_ = value;
+        update();
+    }
+}
+
+void LedDigit::setColours(const QColor& lit, const QColor& unlit, const QColor& background) {
+    if (lit == lit_ && unlit == unlit_ && background == background_)
+        return;
+    lit_ = lit;
+    unlit_ = unlit;
+    background_ = background;
+    update();
+}
+
+void LedDigit::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal w = width();
+    const qreal h = height();
+    if (kind_ != Kind::Figure) {
+        // A separator stands in the gap it shares with its neighbours' margins: it draws only
+        // its dots, so that it never covers a figure.
+        const qreal dot = std::max<qreal>(1.5, std::min(w, h) * 0.18);
+        p.setBrush(lit_);
+        if (kind_ == Kind::Colon) {
+            p.drawEllipse(QPointF(w / 2, h * 0.32), dot / 2, dot / 2);
+            p.drawEllipse(QPointF(w / 2, h * 0.72), dot / 2, dot / 2);
+        } else {
+            p.drawEllipse(QPointF(w / 2, h * 0.88), dot / 2, dot / 2);
+        }
+        return;
+    }
+    p.fillRect(rect(), background_);
+    // A figure in a box with a small margin; segments are hexagons of thickness t.
+    const qreal mx = w * 0.14;
+    const qreal my = h * 0.08;
+    const qreal left = mx;
+    const qreal right = w - mx;
+    const qreal top = my;
+    const qreal bottom = h - my;
+    const qreal mid = (top + bottom) / 2;
+    const qreal t = std::max<qreal>(1.0, std::min(w, h) * 0.13);
+    auto horizontal = [&](qreal y) {
+        QPainterPath s;
+        s.moveTo(left + t * 0.5, y);
+        s.lineTo(left + t, y - t / 2);
+        s.lineTo(right - t, y - t / 2);
+        s.lineTo(right - t * 0.5, y);
+        s.lineTo(right - t, y + t / 2);
+        s.lineTo(left + t, y + t / 2);
+        s.closeSubpath();
+        return s;
+    };
+    auto vertical = [&](qreal x, qreal y0, qreal y1) {
+        QPainterPath s;
+        s.moveTo(x, y0 + t * 0.5);
+        s.lineTo(x + t / 2, y0 + t);
+        s.lineTo(x + t / 2, y1 - t);
+        s.lineTo(x, y1 - t * 0.5);
+        s.lineTo(x - t / 2, y1 - t);
+        s.lineTo(x - t / 2, y0 + t);
+        s.closeSubpath();
+        return s;
+    };
+    const std::array<QPainterPath, 7> segments{
+        horizontal(top + t / 2),                      // a
+        vertical(right - t / 2, top + t / 2, mid),    // b
+        vertical(right - t / 2, mid, bottom - t / 2), // c
+        horizontal(bottom - t / 2),                   // d
+        vertical(left + t / 2, mid, bottom - t / 2),  // e
+        vertical(left + t / 2, top + t / 2, mid),     // f
+        horizontal(mid),                              // g
+    };
+    const unsigned lit = kSegments[static_cast<std::size_t>(value_)];
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        p.setBrush((lit >> i) & 1u ? lit_ : unlit_);
+        p.drawPath(segments[i]);
+    }
+}
+
+} // namespace platform

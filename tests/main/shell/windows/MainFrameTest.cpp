@@ -1,0 +1,672 @@
+// The main window on the running station: the program on the simulated clock with the windows
+// created with it, driven as an operator would drive them (by object name, clicks, keys and the
+// mouse) and checked against the station's state.
+
+#include "common/TimeText.h"
+#include "main/shell/StationProgram.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "platform/widgets/LedDigit.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDataRoot.h"
+#include "utilities/demostation/DemoStation.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrane::shell;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The station's program, its main window and the windows created with it, on the simulated
+// clock in a temporary data root. Built in the program's order and taken down in reverse.
+class Frame {
+public:
+    // `demo`: the demo station a new user starts with; otherwise an installed PC with a few
+    // carts and, when given, this setup file.
+    // `markers`: files made in the setup folder before the start.
+    Frame(QSize screen, bool demo, const std::vector<std::string>& setupLines = {},
+          const std::vector<std::string>& markers = {})
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 58, 40)),
+          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
+          cwd(temp.path() / "cwd") {
+        fs::create_directories(temp.path() / "run");
+        const fs::path setup = temp.dataRoot() / "KestraneSetup";
+        if (demo) {
+            std::string error;
+            EXPECT_TRUE(kestrane::demo::createDemoStation(
+                temp.dataRoot(), kestrane::demo::defaultDemoStation(), &error))
+                << error;
+        } else {
+            testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+            testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+            kestrane::demo::ToneCart cart;
+            cart.seconds = 2;
+            cart.sampleRate = 8000;
+            for (const char* c : {"0101", "0102", "0103"}) {
+                cart.cart = c;
+                cart.title = std::string("Title ") + c;
+                cart.artist = "Band";
+                EXPECT_FALSE(
+                    kestrane::demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
+            }
+        }
+        for (const auto& m : markers)
+            testsupport::TempDataRoot::writeFile(setup / m, "");
+        if (!setupLines.empty()) {
+            EXPECT_TRUE(platform::writeTextLines(setup / "KestraneSetup.kst", setupLines));
+        }
+        window = std::make_unique<MainWindow>(screen);
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        program = std::make_unique<StationProgram>(services);
+        program->creation().attachView(*window);
+        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
+        windows = std::make_unique<ProgramWindows>(*window, *program);
+        window->closeQuery = [this] { return program->closeQuery(); };
+    }
+    ~Frame() {
+        windows.reset();
+        program.reset();
+        window.reset();
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    // Runs the station until `done` holds (at most `limitMs` of simulated time).
+    template <typename F> bool runUntil(F done, int limitMs) {
+        for (int waited = 0; waited < limitMs && !done(); waited += 100)
+            clock.advance(100);
+        return done();
+    }
+    // Power-up, the first main-clock tick and the sound set-up.
+    void startUp() {
+        ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
+        ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
+        clock.advance(3000);
+    }
+    // A mouse button pressed and released on `control`.
+    static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(2, 2);
+        const QPointF global = control->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+    }
+    // A key pressed and released on the window.
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(window.get(), &down);
+        QKeyEvent up(QEvent::KeyRelease, k, modifiers);
+        QCoreApplication::sendEvent(window.get(), &up);
+    }
+    // The mouse reaches `control`.
+    void hover(QWidget* control) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(control, &enter);
+    }
+    // The clock's figures as the LED digits show them.
+    std::string clockFigures() const {
+        std::string out;
+        for (int i = 1; i <= 6; ++i)
+            out += static_cast<char>(
+                '0' +
+                find<platform::LedDigit>(("LEDDigitClock" + std::to_string(i)).c_str())->value());
+        return out;
+    }
+    // Saves the window drawn on its screen as build/screens/<name>.png.
+    void saveScreen(const char* name) {
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage screen(window->screenSize(), QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        {
+            QPainter painter(&screen);
+            painter.drawPixmap(0, 0, window->grab());
+        }
+        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    }
+
+    // Saves a window of its own drawn on a 1024 x 768 screen as build/screens/<name>.png.
+    static void saveWindow(QWidget& w, const char* name) {
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage screen(1024, 768, QImage::Format_RGB32);
+        screen.fill(QColor(0x3A, 0x6E, 0xA5));
+        {
+            QPainter painter(&screen);
+            painter.drawPixmap(40, 40, w.grab());
+        }
+        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    }
+
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    testsupport::CurrentFolder cwd;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<StationProgram> program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(MainFrameTest, TheDemoStationStartedAsANewUserWouldShowsWhatIsOnAir) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        Frame f(screen, true);
+        f.startUp();
+        // "Play On Start.txt": automation starts once the sound set-up is done, and a song
+        // plays (the demo's songs are the carts longer than half a minute).
+        int player = 0;
+        auto songPlaying = [&] {
+            for (int p = 1; p <= 2; ++p) {
+                const auto* e =
+                    f.program->station->playList.entryOf(f.program->engine->SchedulePlaying(p));
+                if (e && common::RunTimeToTenths("00:" + e->Runtime.str()) > 300) {
+                    player = p;
+                    return f.program->engine->RemainingTenths(p) > 150;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(f.runUntil(songPlaying, 120000));
+        const std::string row = std::to_string(player);
+        const auto* entry =
+            f.program->station->playList.entryOf(f.program->engine->SchedulePlaying(player));
+        ASSERT_NE(entry, nullptr);
+        // The playing player's row shows the cart; the automation button stops automation.
+        EXPECT_EQ(f.text(("lblCart" + row).c_str()).toStdString(),
+                  platform::trim(entry->Cart.str()));
+        EXPECT_EQ(f.text(("lblTitle" + row).c_str()).toStdString(),
+                  platform::trim(entry->Title.str()));
+        EXPECT_EQ(f.text("pnlAutomation"), "STOP AUTOMATION");
+        EXPECT_TRUE(f.find(("pnlLEDTime" + row).c_str())->isVisibleTo(f.window.get()));
+        // The next events follow with their start times.
+        EXPECT_EQ(f.text("pnlListNumber4"), "1");
+        EXPECT_EQ(f.text("pnlPlay4").toStdString(),
+                  f.program->station->playList.ScheduleAutoTime(1));
+        // The clock runs and the player's read-out counts down.
+        auto remaining = [&] {
+            std::string out;
+            for (int i = 1; i <= 5; ++i)
+                out += static_cast<char>(
+                    '0' + f.find<platform::LedDigit>(
+                               ("LEDDigit" + row + "Time" + std::to_string(i)).c_str())
+                              ->value());
+            return out;
+        };
+        const std::string clockBefore = f.clockFigures();
+        const std::string timeBefore = remaining();
+        f.clock.advance(1500);
+        EXPECT_NE(f.clockFigures(), clockBefore);
+        EXPECT_NE(remaining(), timeBefore);
+        EXPECT_EQ(remaining(), common::TenthsToRunTime(f.program->engine->RemainingTenths(player))
+                                   .substr(3)
+                                   .erase(2, 1)
+                                   .erase(4, 1));
+        const std::string shot = "TfrmKestrane-" + std::to_string(screen.width()) + "x" +
+                                 std::to_string(screen.height());
+        f.saveScreen(shot.c_str());
+        if (screen.width() == 1024) {
+            // A new station starts with the manual's help panel over the list; its heading
+            // closes it.
+            EXPECT_TRUE(f.find("pnlHelp")->isVisibleTo(f.window.get()));
+            Frame::click(f.find("lblHelp"));
+            EXPECT_FALSE(f.find("pnlHelp")->isVisibleTo(f.window.get()));
+            f.clock.advance(500);
+            f.saveScreen((shot + "-help-closed").c_str());
+        }
+    }
+}
+
+// A setup file of an installed station: the help option (line 10), the visualization line
+// (29), the texture option (2) and the player-panel colours (20, 21) as given.
+std::vector<std::string> setupWith(const std::string& help, const std::string& engineShown,
+                                   const std::string& texture = "1",
+                                   const std::string& buttons1 = "clMaroon",
+                                   const std::string& buttons2 = "$00C08000") {
+    std::vector<std::string> lines(34);
+    const char* fixed[] = {"1", "1", "0", "0", "0", "8", "11", "8", "KTST", "",
+                           "1", "0", "0", "0", "1", "1", "1",  "0", "0"};
+    for (std::size_t i = 0; i < std::size(fixed); ++i)
+        lines[i] = fixed[i];
+    lines[1] = texture;
+    lines[9] = help;
+    lines[19] = buttons1;
+    lines[20] = buttons2;
+    lines[21] = "$00F8716D";
+    lines[22] = "$001111FF";
+    lines[23] = "$00FABD74";
+    lines[24] = "$009494FE";
+    lines[25] = "$00C6FEAB";
+    lines[26] = "X:\\";
+    lines[28] = engineShown;
+    lines[29] = "01:00.0 00.5 00.5 3000   ";
+    lines[30] = "0";
+    lines[31] = "1";
+    return lines;
+}
+
+TEST_F(MainFrameTest, TheWindowScalesOnceToItsScreen) {
+    const struct {
+        QSize screen;
+        double scale;
+        int permille;
+        int centreLeft;
+    } cases[] = {
+        {{1024, 768}, 1.28, 1280, 0},
+        {{1920, 1080}, 1.8, 1800, 240},
+        {{1280, 1024}, 1.6, 1600, 0},
+    };
+    for (const auto& c : cases) {
+        Frame f(c.screen, false);
+        const std::string at =
+            std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height());
+        EXPECT_DOUBLE_EQ(f.window->screenScale(), c.scale) << at;
+        EXPECT_EQ(f.window->geometry(), QRect(0, 0, c.screen.width(), c.screen.height() - 1)) << at;
+        QWidget* centre = f.find("pnlcenter");
+        EXPECT_EQ(centre->x(), c.centreLeft) << at;
+        EXPECT_EQ(centre->y(), 2) << at;
+        EXPECT_EQ(centre->width(), scaledLength(800, c.permille)) << at;
+        EXPECT_EQ(f.find("pnlleft")->geometry(), QRect(QPoint(0, 0), c.screen)) << at;
+        // Places of the position table, scaled.
+        const struct {
+            const char* control;
+            ScreenRect design;
+        } places[] = {
+            {"pnlMessage", {268, 216, 265, 81}},
+            {"pnlHelp", {436, 5, 365, 532}},
+            {"MAINMENUPNL", {3, 35, 164, 372}},
+        };
+        for (const auto& p : places) {
+            const ScreenRect r = scaledRect(p.design, c.permille);
+            EXPECT_EQ(f.find(p.control)->geometry(), QRect(r.left, r.top, r.width, r.height))
+                << p.control << " " << at;
+        }
+        // The week grid's columns are fractions of its width.
+        auto* grid = f.find<QTableWidget>("strKN4Sched");
+        EXPECT_EQ(grid->columnWidth(2), grid->width() * 26 / 73) << at;
+        EXPECT_EQ(f.find("ttl2")->x(), grid->x() + grid->columnWidth(0) + 1) << at;
+    }
+}
+
+TEST_F(MainFrameTest, OnASchedulingPcTheWindowOpensOnTheScheduler) {
+    // The scheduling PC's marker; the air PC's root is not chosen, so the root stays local.
+    Frame f({1024, 768}, false, {}, {"Tavrin"});
+    ASSERT_TRUE(f.program->paths.schedulingPc());
+    EXPECT_EQ(f.text("Label495"), "LOGS");
+    auto* air = f.find<QLabel>("pnlKN4SchedOpen");
+    EXPECT_FALSE(air->isEnabled());
+    EXPECT_TRUE(air->text().isEmpty());
+    EXPECT_TRUE(f.find("schedulepnl")->isVisibleTo(f.window.get()));
+    EXPECT_TRUE(f.find("pnlLogDisplay")->isVisibleTo(f.window.get()));
+    EXPECT_EQ(f.find("pnlLogDisplay")->x(), 0) << "aligned with the working area's left";
+    EXPECT_EQ(f.window->height(), 768) << "the scheduling frame takes the whole screen";
+    EXPECT_EQ(f.window->currentScreen(), "Schedule");
+    EXPECT_FALSE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
+    f.saveScreen("TfrmKestrane-scheduling-pc");
+    // The menu label switches between the logs and the schedule.
+    Frame::click(f.find("Label495"));
+    EXPECT_EQ(f.text("Label495"), "SCHEDULE");
+    Frame::click(f.find("Label495"));
+    EXPECT_EQ(f.text("Label495"), "LOGS");
+}
+
+TEST_F(MainFrameTest, OpenpanelTogglesAFloatingPanelCentredOverTheWindow) {
+    Frame f({1024, 768}, false);
+    QWidget* help = f.find("helppnl");
+    QWidget* shadow = f.find("pnlschadow");
+    ASSERT_FALSE(help->isVisibleTo(f.window.get()));
+    f.window->Openpanel(*help);
+    EXPECT_TRUE(help->isVisibleTo(f.window.get()));
+    const ScreenPoint at =
+        centredPanel(f.window->width(), f.window->height(), help->width(), help->height());
+    EXPECT_EQ(help->pos(), QPoint(at.x, at.y));
+    EXPECT_TRUE(shadow->isVisibleTo(f.window.get()));
+    EXPECT_EQ(shadow->size(), help->size());
+    EXPECT_GT(shadow->x(), help->x());
+    EXPECT_GT(shadow->y(), help->y());
+    f.window->Openpanel(*help);
+    EXPECT_FALSE(help->isVisibleTo(f.window.get()));
+    EXPECT_FALSE(shadow->isVisibleTo(f.window.get()));
+    // A panel larger than the window is centred all the same: negative offsets.
+    QWidget* about = f.find("aboutpnl");
+    about->resize(f.window->width() + 77, f.window->height() + 33);
+    f.window->Openpanel(*about);
+    EXPECT_EQ(about->pos(), QPoint(-38, -16));
+    // The close pictures close their panels.
+    Frame::click(f.find("Image104"));
+    EXPECT_FALSE(about->isVisibleTo(f.window.get()));
+}
+
+TEST_F(MainFrameTest, NestedOperationsKeepTheMainControlsLockedUntilTheLastEnds) {
+    Frame f({1024, 768}, false);
+    f.startUp();
+    MainScreen& screen = *f.program->mainScreen;
+    QWidget* stack = f.find("pnlStack");
+    ASSERT_TRUE(stack->isEnabled()) << "the start-up has unlocked the controls";
+    {
+        auto scan = screen.lockPanels();
+        EXPECT_FALSE(stack->isEnabled());
+        EXPECT_FALSE(f.find("pnlClock")->isEnabled());
+        { auto check = screen.lockPanels(); }
+        EXPECT_FALSE(stack->isEnabled()) << "the inner operation's unlock is not the last";
+        // The play-list check holds the unlock back.
+        screen.setScheduleCheckRunning(true);
+    }
+    EXPECT_FALSE(stack->isEnabled());
+    screen.setScheduleCheckRunning(false);
+    EXPECT_TRUE(stack->isEnabled());
+    EXPECT_TRUE(f.find("pnlPreview")->isEnabled());
+    // A library scan says "locked" twice and "unlocked" once.
+    f.window->libraryLocksPanels(true);
+    f.window->libraryLocksPanels(true);
+    f.window->libraryLocksPanels(false);
+    EXPECT_TRUE(stack->isEnabled());
+}
+
+TEST_F(MainFrameTest, MessagesCloseByThemselvesAfterTwoOrFourSecondsOrOnEnter) {
+    Frame f({1024, 768}, false);
+    f.startUp();
+    MainScreen& screen = *f.program->mainScreen;
+    QWidget* message = f.find("pnlMessage");
+    QWidget* stack = f.find("pnlStack");
+    const struct {
+        int style;
+        int shownMs;
+    } cases[] = {{3, 2000}, {1, 4000}, {4, 2000}, {2, 4000}};
+    for (const auto& c : cases) {
+        screen.Shadow("File does not exist!", c.style);
+        EXPECT_TRUE(message->isVisibleTo(f.window.get()));
+        EXPECT_TRUE(f.find("pnlShadow")->isVisibleTo(f.window.get()));
+        EXPECT_FALSE(stack->isEnabled()) << "the message locks the controls";
+        EXPECT_EQ(f.text("lblMessage"), "File does not exist!");
+        f.clock.advance(c.shownMs - 300);
+        EXPECT_TRUE(message->isVisibleTo(f.window.get())) << c.style;
+        f.clock.advance(400);
+        EXPECT_FALSE(message->isVisibleTo(f.window.get())) << c.style;
+        EXPECT_FALSE(f.find("pnlShadow")->isVisibleTo(f.window.get()));
+        EXPECT_TRUE(stack->isEnabled()) << c.style;
+    }
+    // Enter closes the message at once and unlocks the controls; so does a click on it.
+    screen.Shadow("Cart is not in your Directory", 1);
+    f.clock.advance(1500);
+    f.key(Qt::Key_Return);
+    EXPECT_FALSE(message->isVisibleTo(f.window.get()));
+    EXPECT_TRUE(stack->isEnabled());
+    screen.Shadow("Before Start Date", 3);
+    Frame::click(f.find("lblMessage"));
+    EXPECT_FALSE(message->isVisibleTo(f.window.get()));
+    // Closed early, the next message gets its full time.
+    screen.Shadow("After Kill Date", 3);
+    f.clock.advance(1700);
+    EXPECT_TRUE(message->isVisibleTo(f.window.get()));
+    // Enter while no message shows does nothing at window level.
+    f.clock.advance(1000);
+    f.key(Qt::Key_Return);
+    EXPECT_TRUE(stack->isEnabled());
+}
+
+TEST_F(MainFrameTest, HintsFollowTheHelpModeTheSetupFileGives) {
+    Frame f({1024, 768}, false, setupWith("1", "0"));
+    auto caption = [&] { return f.window->windowTitle().toStdString(); };
+    auto* player = f.find<QLabel>("pnlPlay4");
+    // Before the first clock tick no shared hint is worked out.
+    f.clock.advance(150);
+    f.hover(player);
+    EXPECT_EQ(f.program->mainScreen->hints().hintText(), "");
+    f.startUp();
+    EXPECT_EQ(f.program->setupOptions.chkHelp, CheckState::Checked);
+    EXPECT_FALSE(f.find("pnlHelp")->isVisibleTo(f.window.get()));
+    player->setText("PLAY");
+    f.hover(player);
+    f.clock.advance(100);
+    EXPECT_NE(caption().find("Help: Click or hold down to PLAY (YOU HAVE TO LOAD A CART)"),
+              std::string::npos)
+        << caption();
+    EXPECT_EQ(caption().rfind("Kestrane-Ombrix                  Help: ", 0), 0u) << caption();
+    // A figure of the clock explains the clock.
+    f.hover(f.find("LEDDigitClock3"));
+    f.hover(f.find("pnlClock"));
+    f.clock.advance(100);
+    EXPECT_NE(caption().find("Help: displays Time of Day clock"), std::string::npos);
+    // Help off: the shared hints stop, the clock still explains itself.
+    f.program->mainScreen->setHelpMode(CheckState::Unchecked);
+    f.hover(f.find("pnl3List"));
+    EXPECT_EQ(f.program->mainScreen->hints().hintText(), "displays Time of Day clock");
+    f.hover(f.find("airpnlbtn"));
+    EXPECT_EQ(f.program->mainScreen->hints().hintText(), "go to On Air screen");
+}
+
+TEST_F(MainFrameTest, TheHelpOptionAndTheEngineWindowSurviveAStartAndClose) {
+    const struct {
+        const char* help;
+        const char* engine;
+    } cases[] = {{"1", "1"}, {"0", "0"}, {"1", "0"}};
+    for (const auto& c : cases) {
+        Frame f({1024, 768}, false, setupWith(c.help, c.engine));
+        f.startUp();
+        EXPECT_EQ(f.windows->engineWindow()->isVisible(), std::string(c.engine) == "1")
+            << "the first tick opens the engine window when line 29 asks for it";
+        f.dialogs.answers.push_back(true);
+        ASSERT_TRUE(f.window->close());
+        const auto lines =
+            platform::readTextLines(f.temp.dataRoot() / "KestraneSetup" / "KestraneSetup.kst");
+        ASSERT_TRUE(lines);
+        ASSERT_GE(lines->size(), 29u);
+        EXPECT_EQ((*lines)[9], c.help) << "line 10";
+        EXPECT_EQ((*lines)[28], c.engine) << "line 29";
+    }
+}
+
+TEST_F(MainFrameTest, TheSetupsColoursAndTextureOptionReachThePanels) {
+    {
+        Frame f({1024, 768}, false, setupWith("1", "0", "0", "$00000000", "$00FFFFFF"));
+        f.startUp();
+        // Black to white in sevenths: the stack's later panels show the steps.
+        EXPECT_EQ(f.find("pnlPlay5")->property("tone").toString(), MainLook::toneName(0x909090));
+        EXPECT_EQ(f.find("pnlPlay6")->property("tone").toString(), MainLook::toneName(0xB4B4B4));
+        EXPECT_EQ(f.find("pnlPlayDirectory")->property("tone").toString(),
+                  MainLook::toneName(0xD8D8D8));
+        EXPECT_TRUE(f.find("imgDirectory")->isHidden()) << "line 2 holding 0 hides the textures";
+    }
+    Frame f({1024, 768}, false, setupWith("1", "0", "2"));
+    f.startUp();
+    EXPECT_FALSE(f.find("imgDirectory")->isHidden());
+}
+
+TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen) {
+    Frame f({1024, 768}, false);
+    f.startUp();
+    QWidget* display = f.find("pnlLogDisplay");
+    EXPECT_FALSE(display->isVisibleTo(f.window.get()));
+    Frame::click(f.find("Label297"));
+    EXPECT_TRUE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
+    f.hover(f.find("schedpnlbtn"));
+    f.program->mainScreen->Shadow("Cart is not in your Directory", 1);
+    f.saveScreen("TfrmKestrane-menu-and-message");
+    f.program->mainScreen->closeMessage();
+    Frame::click(f.find("logpnlbtn"));
+    EXPECT_FALSE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
+    EXPECT_TRUE(display->isVisibleTo(f.window.get()));
+    EXPECT_EQ(f.window->currentScreen(), "Log");
+    const fs::path opening = f.temp.dataRoot() / "KestraneSetup" / "Opening Screen";
+    EXPECT_EQ(platform::readFirstLine(opening).value_or(""), "Log");
+    Frame::click(f.find("pnlKN4SchedSelect"));
+    EXPECT_EQ(f.window->currentScreen(), "Schedule");
+    EXPECT_EQ(platform::readFirstLine(opening).value_or(""), "Schedule");
+    Frame::click(f.find("pnlKN4SchedOpen"));
+    EXPECT_FALSE(display->isVisibleTo(f.window.get()));
+    EXPECT_EQ(platform::readFirstLine(opening).value_or(""), "Schedule")
+        << "ON AIR does not rewrite the opening screen";
+    // The help buttons load their topic into the help panel.
+    testsupport::TempDataRoot::writeFile(f.temp.dataRoot() / "KestraneHelp" / "Logs.rtf",
+                                         "{\\rtf1 How the {\\b logs} work\\par}");
+    Frame::click(f.find("loghelpbtn"));
+    EXPECT_TRUE(f.find("helppnl")->isVisibleTo(f.window.get()));
+    EXPECT_EQ(f.text("helplbl"), "All About Logs in Kestrane");
+    EXPECT_EQ(f.find<QTextEdit>("RichEdit1")->toPlainText(), "How the logs work");
+    f.saveScreen("TfrmKestrane-log-screen-help");
+}
+
+TEST_F(MainFrameTest, TheClockModeClickSwitchesTheTimePanelAndItsMarker) {
+    Frame f({1024, 768}, false);
+    f.startUp();
+    const fs::path marker = f.temp.dataRoot() / "KestraneSetup" / "Twelve hour clock.txt";
+    // Hours and minutes, as the clock reads them now.
+    auto hoursAndMinutes = [&](bool twentyFour) {
+        const std::string t = timeOfDayText(f.clock.localTime(), twentyFour);
+        return t.substr(0, t.rfind(':'));
+    };
+    auto shown = [&] {
+        const std::string t = f.text("newlooktimepnl").toStdString();
+        return t.substr(0, t.rfind(':'));
+    };
+    EXPECT_EQ(shown(), hoursAndMinutes(true));
+    EXPECT_EQ(shown().substr(0, 2), "9:");
+    f.clock.advance(7 * 60 * 1000);
+    EXPECT_EQ(shown(), hoursAndMinutes(true));
+    EXPECT_EQ(shown().substr(0, 3), "10:");
+    Frame::click(f.find("newlooktimepnl"));
+    EXPECT_TRUE(fs::exists(marker));
+    f.clock.advance(200);
+    EXPECT_TRUE(f.text("newlooktimepnl").endsWith(" AM")) << f.text("newlooktimepnl").toStdString();
+    Frame::click(f.find("newlooktimepnl"));
+    EXPECT_FALSE(fs::exists(marker));
+    f.clock.advance(200);
+    EXPECT_FALSE(f.text("newlooktimepnl").endsWith("M"));
+}
+
+TEST_F(MainFrameTest, TheAboutWindowsBarGrowsRestartsAndWaitsForTheLoadScreen) {
+    Frame f({1024, 768}, false);
+    AboutWindow* about = f.windows->about();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->objectName(), "TfrmAbout");
+    EXPECT_FALSE(about->isVisible()) << "created hidden";
+    // As the splash, it goes when the start-up is over.
+    about->show();
+    f.startUp();
+    EXPECT_FALSE(about->isVisible());
+    about->show();
+    f.clock.advance(2000);
+    EXPECT_EQ(about->progressWidth(), 20) << "2 pixels every 200 ms";
+    f.clock.advance(200 * 138);
+    EXPECT_EQ(about->progressWidth(), 296);
+    f.clock.advance(200);
+    EXPECT_EQ(about->progressWidth(), AboutWindow::kProgressWidth);
+    f.clock.advance(200);
+    EXPECT_EQ(about->progressWidth(), 2) << "it starts again from the left";
+    f.windows->loadScreen()->show();
+    f.clock.advance(1000);
+    EXPECT_EQ(about->progressWidth(), 2) << "still while the load screen shows";
+    f.windows->loadScreen()->hide();
+    about->showProgressLine("Loading directory");
+    f.clock.advance(200 * 60);
+    Frame::saveWindow(*about, "TfrmAbout");
+    // While it shows, the program refuses to close.
+    f.dialogs.answers.push_back(true);
+    EXPECT_FALSE(f.program->closeQuery());
+    about->hide();
+}
+
+TEST_F(MainFrameTest, ACartsTaggedTextShowsAndHidesInItsWindow) {
+    Frame f({1024, 768}, false);
+    TaggedTextWindow* tagged = f.windows->taggedText();
+    ASSERT_NE(tagged, nullptr);
+    const fs::path file = f.temp.dataRoot() / "KestraneTagText" / "0101.rtf";
+    testsupport::TempDataRoot::writeFile(file, "{\\rtf1 Read {\\i slowly}\\par}");
+    EXPECT_TRUE(tagged->open("0101", "Title 0101", file.string()));
+    EXPECT_TRUE(tagged->isVisible());
+    EXPECT_EQ(tagged->findChild<QLabel*>("lblTagTextCartNum")->text(), "Tagged Text: 0101");
+    EXPECT_EQ(tagged->findChild<QTextEdit*>("rchTaggedText")->toPlainText(), "Read slowly");
+    Frame::saveWindow(*tagged, "TfrmTaggedText");
+    EXPECT_TRUE(tagged->open("0101", "Title 0101", file.string()));
+    EXPECT_FALSE(tagged->isVisible()) << "a second click hides it";
+    // A cart without a file neither shows nor hides the window.
+    EXPECT_FALSE(tagged->open("0102", "Title 0102",
+                              (f.temp.dataRoot() / "KestraneTagText" / "0102.rtf").string()));
+    EXPECT_FALSE(tagged->isVisible());
+    tagged->open("0101", "Title 0101", file.string());
+    EXPECT_FALSE(tagged->open("0102", "", (f.temp.dataRoot() / "none.rtf").string()));
+    EXPECT_TRUE(tagged->isVisible());
+    tagged->hide();
+}
+
+TEST_F(MainFrameTest, TheListButtonsStepAndRepeatWhileHeldAndCLEARAsksBeforeClearing) {
+    Frame f({1024, 768}, true);
+    f.startUp();
+    ASSERT_TRUE(
+        f.runUntil([&] { return f.program->station->playList.Schedulenumber() > 12; }, 30000));
+    auto* forward = f.find<QLabel>("pnlForward");
+    EXPECT_EQ(f.text("pnlListNumber4"), "1");
+    // Pressed: one step at once, the button lowered.
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, forward->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(forward, &press);
+    EXPECT_EQ(f.text("pnlListNumber4"), "2");
+    EXPECT_EQ(MainLook::bevelOf(*forward), Bevel::Lowered);
+    // Held: from the fifth tick one step a tick.
+    f.clock.advance(300);
+    EXPECT_EQ(f.text("pnlListNumber4"), "2");
+    f.clock.advance(700);
+    const int held = f.text("pnlListNumber4").toInt();
+    EXPECT_GE(held, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, forward->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(forward, &release);
+    EXPECT_EQ(MainLook::bevelOf(*forward), Bevel::Raised);
+    f.clock.advance(1000);
+    EXPECT_EQ(f.text("pnlListNumber4").toInt(), held) << "released: no more steps";
+    Frame::click(f.find("pnl1"));
+    EXPECT_EQ(f.text("pnlListNumber4"), "1");
+
+    // A right-click on CLEAR asks first; No leaves the list.
+    const int events = f.program->station->playList.Schedulenumber();
+    f.dialogs.answers.push_back(false);
+    Frame::click(f.find("pnlClear"), Qt::RightButton);
+    EXPECT_TRUE(f.dialogs.sawText("Would you like to clear the entire Play list?"));
+    EXPECT_EQ(f.program->station->playList.Schedulenumber(), events);
+    f.dialogs.answers.push_back(true);
+    Frame::click(f.find("pnlClear"), Qt::RightButton);
+    EXPECT_EQ(f.program->station->playList.Schedulenumber(), 0);
+    EXPECT_EQ(f.text("pnlListNumber4"), "");
+}
+
+} // namespace
