@@ -19,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -115,13 +116,22 @@ public:
         return out;
     }
     // Temporary files of atomic writes anywhere under the data root.
-    std::vector<std::string> temporaryFiles() const {
+    // The temporary files of atomic writes in the data root; with `changedBefore`, only those
+    // last changed before it (a running program's own write in progress is left out).
+    std::vector<std::string>
+    temporaryFiles(std::optional<fs::file_time_type> changedBefore = std::nullopt) const {
         std::vector<std::string> out;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(root(), ec), end; !ec && it != end;
-             it.increment(ec))
-            if (platform::isAtomicWriteTemporary(it->path().filename().string()))
-                out.push_back(it->path().lexically_relative(root()).string());
+             it.increment(ec)) {
+            if (!platform::isAtomicWriteTemporary(it->path().filename().string()))
+                continue;
+            std::error_code tec;
+            const auto changed = fs::last_write_time(it->path(), tec);
+            if (changedBefore && (tec || changed >= *changedBefore))
+                continue;
+            out.push_back(it->path().lexically_relative(root()).string());
+        }
         return out;
     }
 
@@ -189,11 +199,12 @@ void expectWholeFiles(const Station& s, const std::map<std::string, std::string>
 // it plays. Ends it the orderly way.
 void nextStartPlays(Station& s, const std::string& after) {
     const int before = s.plays();
+    const auto startedAt = fs::file_time_type::clock::now();
     auto p = s.start("after " + after);
     ASSERT_TRUE(waitFor([&] { return s.plays() > before || !p->running(); }, kStartLimit))
         << "no play after " << after;
     ASSERT_TRUE(p->running()) << p->output();
-    EXPECT_EQ(s.temporaryFiles(), std::vector<std::string>{}) << "after " << after;
+    EXPECT_EQ(s.temporaryFiles(startedAt), std::vector<std::string>{}) << "after " << after;
     EXPECT_EQ(countLines(s.plainLog(), "is damaged"), 0) << "after " << after;
 }
 
@@ -398,10 +409,11 @@ TEST(CrashSafety, AKillWhileTheFirstStartWritesTheWeekLeavesNoEmptyWeek) {
               << platform::listRegularFiles(folder).size() << "\n";
     EXPECT_TRUE(ec || size == 4063000u) << size;
     {
+        const auto startedAt = fs::file_time_type::clock::now();
         auto p = s.start("after");
         ASSERT_TRUE(s.waitStartUpFinished(*p)) << p->output();
         EXPECT_EQ(fs::file_size(s.sched()), 4063000u);
-        EXPECT_EQ(s.temporaryFiles(), std::vector<std::string>{});
+        EXPECT_EQ(s.temporaryFiles(startedAt), std::vector<std::string>{});
         EXPECT_EQ(countLines(s.plainLog(), "is damaged"), 0);
         p->signal(SIGTERM);
         EXPECT_TRUE(exitedZero(p->waitExit(kExitLimit)));
