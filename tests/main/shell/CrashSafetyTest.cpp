@@ -70,10 +70,10 @@ public:
         testsupport::preparePlace(temp.path());
         const fs::path setup = setupFolder();
         if (demo) {
-            auto spec = kestrane::demo::defaultDemoStation();
-            spec.playOnStart = playOnStart;
+            auto wanted = kestrane::demo::defaultDemoStation();
+            wanted.playOnStart = playOnStart;
             std::string error;
-            created = kestrane::demo::createDemoStation(root(), spec, &error);
+            created = kestrane::demo::createDemoStation(root(), wanted, &error);
             if (!created)
                 std::cerr << "demo station: " << error << "\n";
         } else {
