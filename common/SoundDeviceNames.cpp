@@ -1,5 +1,8 @@
 #include "common/SoundDeviceNames.h"
 
+#include <charconv>
+#include <optional>
+
 namespace common {
 
 namespace {
@@ -33,32 +36,41 @@ bool ThisIsOurCodec(std::string_view name) {
     return false;
 }
 
+std::string cardShortName(std::string_view cardName, int cardNumber) {
+    return std::string(trimBlanks(cardName)) + " (card " + std::to_string(cardNumber) + ")";
+}
+
 std::string GetSoundcardName(std::string_view name) {
     std::string groups;
-    bool alsa = false;
-    std::size_t alsaOpen = std::string_view::npos;
+    std::optional<std::string_view> address;
+    std::size_t addressOpen = std::string_view::npos;
     for (std::size_t open = name.find('('); open != std::string_view::npos;) {
         const std::size_t close = name.find(')', open + 1);
         const std::string_view group = name.substr(
             open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-        if (isAlsaAddress(group)) {
-            alsa = true;
-            if (alsaOpen == std::string_view::npos)
-                alsaOpen = open;
+        if (!address && isAlsaAddress(group)) {
+            address = group;
+            addressOpen = open;
         }
         groups += group;
         if (close == std::string_view::npos)
             break;
         open = name.find('(', close + 1);
     }
-    if (!alsa)
+    if (!address)
         return groups;
-    // "<card>: <device> (hw:c,d)": the card's name; without a card name before the address,
-    // whatever stands before it.
-    const std::string_view before = name.substr(0, alsaOpen);
+    // "<card>: <device> (hw:c,d)": the card's name (without one before the address, whatever
+    // stands before it) and the card's number from the address.
+    const std::string_view before = name.substr(0, addressOpen);
     const std::size_t colon = before.find(": ");
-    return std::string(
-        trimBlanks(colon == std::string_view::npos ? before : before.substr(0, colon)));
+    const std::string_view card =
+        trimBlanks(colon == std::string_view::npos ? before : before.substr(0, colon));
+    const std::string_view digits = address->substr(address->find(':') + 1);
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end == digits.data())
+        return std::string(card);
+    return cardShortName(card, number);
 }
 
 bool soundCardsPair(std::string_view play, std::string_view record) {

@@ -14,14 +14,19 @@ bool ThisIsOurCodec(std::string_view deviceName);
 // `GetSoundcardName`: the short name that a sound card's play and record devices share, so
 // that a play device can be paired with its record device and tested for a codec.
 // - A device of an ALSA card as PortAudio names it, "<card>: <device> (hw:<c>,<d>)", gives the
-//   card's name ("USB Audio CODEC: USB Audio (hw:1,0)" gives "USB Audio CODEC"): the play and
-//   record devices of one card carry the same card name, while their addresses (and the names
-//   of their streams) differ, and the card name is where "USB" shows.
+//   card's name and number (`cardShortName`: "USB Audio CODEC: USB Audio (hw:1,0)" gives
+//   "USB Audio CODEC (card 1)"). The play and record devices of one card carry its name and
+//   number while the names of their streams differ; the number keeps the unit's two codecs,
+//   whose cards have the same name, apart; and the card name is where "USB" shows (the address
+//   itself is never looked at for it).
 // - Any other name gives the texts between each "(" and the next ")" joined in order, as the
 //   Windows names of the station's older PCs ("Speakers (USB Audio CODEC )" and
 //   "Microphone (USB Audio CODEC )" both give "USB Audio CODEC "); a group without ")" runs to
 //   the end, and a name without "(" gives an empty text.
 std::string GetSoundcardName(std::string_view deviceName);
+
+// The short name of ALSA card `cardNumber` named `cardName`: "USB Audio CODEC (card 1)".
+std::string cardShortName(std::string_view cardName, int cardNumber);
 
 // A play device and a record device belong to one card: after trimming blanks, one short name
 // begins with the other.

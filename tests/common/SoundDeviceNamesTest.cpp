@@ -12,12 +12,13 @@ TEST(SoundDeviceNames, ShortNamesOfAlsaAndWindowsStyleDevices) {
         const char* shortName;
     };
     const Case cases[] = {
-        // ALSA cards as PortAudio names them: the card, never the address.
-        {"USB Audio CODEC: USB Audio (hw:1,0)", "USB Audio CODEC"},
-        {"USB Audio CODEC: - (hw:2,0)", "USB Audio CODEC"},
-        {"HDA Intel PCH: ALC892 Analog (hw:0,0)", "HDA Intel PCH"},
-        {"Loopback: Loopback PCM (plughw:3,1)", "Loopback"},
-        {"hw device (hw:4,0)", "hw device"},
+        // ALSA cards as PortAudio names them: the card's name and number.
+        {"USB Audio CODEC: USB Audio (hw:1,0)", "USB Audio CODEC (card 1)"},
+        {"USB Audio CODEC: - (hw:2,0)", "USB Audio CODEC (card 2)"},
+        {"HDA Intel PCH: ALC892 Analog (hw:0,0)", "HDA Intel PCH (card 0)"},
+        {"Loopback: Loopback PCM (plughw:3,1)", "Loopback (card 3)"},
+        {"hw device (hw:4,0)", "hw device (card 4)"},
+        {"Odd: thing (hw:x,0)", "Odd"},
         // Windows-style names: the groups in brackets, blanks kept.
         {"Speakers (USB Audio CODEC )", "USB Audio CODEC "},
         {"Microphone (USB Audio CODEC )", "USB Audio CODEC "},
@@ -37,6 +38,21 @@ TEST(SoundDeviceNames, ACodecIsRecognisedByItsShortName) {
     EXPECT_TRUE(common::ThisIsOurCodec(common::GetSoundcardName("USB Audio CODEC: - (hw:1,0)")));
     EXPECT_FALSE(common::ThisIsOurCodec(common::GetSoundcardName("HDA Intel PCH: ALC (hw:0,0)")));
     EXPECT_TRUE(common::ThisIsOurCodec(common::GetSoundcardName("Speakers (USB Audio CODEC )")));
+}
+
+TEST(SoundDeviceNames, TheUnitsTwoCardsOfOneNamePairEachWithItsOwnRecordDevice) {
+    // ALSA names both of the unit's cards alike; their numbers tell them apart.
+    const std::string play1 = common::GetSoundcardName("USB Audio CODEC: USB Audio (hw:1,0)");
+    const std::string play2 = common::GetSoundcardName("USB Audio CODEC: USB Audio (hw:2,0)");
+    const std::string record1 = common::GetSoundcardName("USB Audio CODEC: USB Audio (hw:1,0)");
+    const std::string record2 = common::GetSoundcardName("USB Audio CODEC: USB Audio (hw:2,0)");
+    EXPECT_TRUE(common::soundCardsPair(play1, record1));
+    EXPECT_TRUE(common::soundCardsPair(play2, record2));
+    EXPECT_FALSE(common::soundCardsPair(play1, record2));
+    EXPECT_FALSE(common::soundCardsPair(play2, record1));
+    // Card 1 is no prefix of card 10.
+    EXPECT_FALSE(common::soundCardsPair(common::cardShortName("USB Audio CODEC", 1),
+                                        common::cardShortName("USB Audio CODEC", 10)));
 }
 
 TEST(SoundDeviceNames, PlayAndRecordDevicesPairWhenOneShortNameBeginsTheOther) {
