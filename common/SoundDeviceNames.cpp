@@ -75,6 +75,9 @@ std::string GetSoundcardName(std::string_view name) {
 
 bool soundCardsPair(std::string_view play, std::string_view record) {
     const std::string_view p = trimBlanks(play), r = trimBlanks(record);
+    // A device without a short name belongs to no card it could be paired by.
+    if (p.empty() || r.empty())
+        return false;
     return r.starts_with(p) || p.starts_with(r);
 }
 

@@ -29,7 +29,7 @@ std::string GetSoundcardName(std::string_view deviceName);
 std::string cardShortName(std::string_view cardName, int cardNumber);
 
 // A play device and a record device belong to one card: after trimming blanks, one short name
-// begins with the other.
+// begins with the other. An empty short name pairs with nothing.
 bool soundCardsPair(std::string_view playShortName, std::string_view recordShortName);
 
 } // namespace common

@@ -68,6 +68,10 @@ TEST(SoundDeviceNames, PlayAndRecordDevicesPairWhenOneShortNameBeginsTheOther) {
         {"USB Audio CODEC", "USB Audio", true},
         {"USB Audio CODEC", "HDA Intel PCH", false},
         {"2- USB Audio CODEC", "USB Audio CODEC", false},
+        // "Null input", "default": no short name, no card to pair by.
+        {"USB Audio CODEC", "", false},
+        {"", "USB Audio CODEC", false},
+        {" ", " ", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(common::soundCardsPair(c.play, c.record), c.pair) << c.play << " / " << c.record;
