@@ -182,6 +182,7 @@ inline const std::vector<std::string> kMainClock = {
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
     "setHelpMode",                        // 48: first tick, the setup's help option
+    "readCueTestLevel",                   // 48: first tick, "Cue Codec Test Level.txt"
     "LoadDirectoryAndSorts",              // 48: first tick
     "loadTimeRecordList",                 // 48: first tick
     "showEngineWindowAtStart",            // 48: first tick, the setup's window option

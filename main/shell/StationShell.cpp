@@ -38,6 +38,8 @@ public:
         p_.applyLibrarySettings();
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
+        // Nothing is applied until the first device assignment.
+        p_.audioParameters->setCodes(v.audioParameters);
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
@@ -126,8 +128,6 @@ void StationProgram::wireShell() {
     // The start-up steps of the window's creation that failed, for the support technician.
     for (const auto& skipped : values.skippedSteps)
         startUpLog->add("Skipped: " + skipped);
-    if (!audioSystem->note().empty())
-        eventLog->UpdateEventLog("1", "SOUNDCRD", "Audio output", "", audioSystem->note());
 }
 
 } // namespace kestrane::shell
