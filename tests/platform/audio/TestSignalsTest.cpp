@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using namespace platform::audio;
@@ -110,6 +112,28 @@ TEST(NullAudioSystem, ACabledRecordDeviceHearsItsPlayDeviceAndNothingElse) {
     EXPECT_FALSE(s.path.detectorEnabled());
     s.clock.advance(100);
     EXPECT_EQ(s.path.detectorLevel(), 0);
+}
+
+TEST(NullAudioSystem, ACableCarriesTheToneInRealTimeAcrossTheOutputsThread) {
+    // No clock: the output renders on a thread of its own and hands the cable's audio over there.
+    auto system =
+        createNullAudioSystem({}, {}, NullDevices{{"Play 0"}, {"Rec 0", "Rec 1"}, {{0, 1}}});
+    TestSignalPath path(*system);
+    ASSERT_TRUE(path.setPlayerDevice(0));
+    path.generator().setFrequency(10);
+    ASSERT_TRUE(path.setRecorderDevice(1));
+    ASSERT_TRUE(path.startRecorder());
+    ASSERT_TRUE(path.startPlayer());
+    int level = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (level < 10000 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        level = path.detectorLevel();
+    }
+    EXPECT_GE(level, 10000);
+    // Closing the recorder while the output plays on: the cable lets go of it first.
+    path.closeRecorder();
+    path.closePlayer();
 }
 
 TEST(NullAudioSystem, ARecorderWithoutADeviceCannotStart) {
