@@ -3,12 +3,14 @@
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignal.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
@@ -88,11 +90,13 @@ int main(int argc, char* argv[]) {
     platform::SystemPcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
+    const auto mixer = platform::audio::createAlsaMixer();
+    platform::SystemFontLibrary fonts;
 
     // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
     MainWindow window;
     dialogs.setParent(&window);
-    StationProgram::Services services{clock, timers, dialogs, pc, locks, registry};
+    StationProgram::Services services{clock, timers, dialogs, pc, locks, registry, *mixer, fonts};
     services.audio = platform::audio::audioSelectionFromEnvironment();
     StationProgram program(services);
     OrderlyClose close(program, window);

@@ -401,6 +401,7 @@ void ClockTimers::tmrClockTimer() {
     if (!dirLoadedFlag_) {
         dirLoadedFlag_ = true;
         mainTasks_.run("applyHelpOption", guard);
+        mainTasks_.run("readCueTestLevel", guard);
         mainTasks_.run("LoadDirectoryAndSorts", guard);
         mainTasks_.run("loadTimeRecordList", guard);
         mainTasks_.run("showEngineWindowAtStart", guard);

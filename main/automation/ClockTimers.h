@@ -183,6 +183,7 @@ inline const std::vector<std::string> kMainClock = {
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
     "applyHelpOption",                    // 48: first tick, before the library load
+    "readCueTestLevel",                   // 48: first tick, "Cue Codec Test Level.txt"
     "LoadDirectoryAndSorts",              // 48: first tick
     "loadTimeRecordList",                 // 48: first tick
     "showEngineWindowAtStart",            // 48: first tick, after the library load

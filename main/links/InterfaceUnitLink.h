@@ -198,6 +198,9 @@ public:
     // The three switchers to source 0, sent whatever the last sources were and remembered
     // (the start of the sound-card set-up).
     void zeroSwitchers();
+    // A command written straight to the port, not shown in the traffic list (the silence-sense
+    // search's commands); false when the port did not take it.
+    bool writeToPort(const std::string& command) { return writeDirect(command); }
     // `PulseOutputLogic`: output n (1..8) on for 300 ms. The outputs are one mask: a pulse
     // clears only its own bit, so pulses that overlap do not cut each other short.
     void PulseOutputLogic(int output);

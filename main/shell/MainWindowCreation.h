@@ -115,15 +115,8 @@ public:
     virtual ~PcSetUp() = default;
     // Unmutes every playback endpoint and sets it to full level, without messages.
     virtual void ResetAudioEndpointVolumes() = 0;
-    // The fonts check and install of the "Classic Look".
+    // The fonts check of the "Classic Look": missing fonts loaded for the program.
     virtual void AutoTestAndInstallFonts2() = 0;
-};
-
-// Until the PC set-up is built: endpoint levels and fonts are left as the PC has them.
-class NoPcSetUp final : public PcSetUp {
-public:
-    void ResetAudioEndpointVolumes() override {}
-    void AutoTestAndInstallFonts2() override {}
 };
 
 class MainWindowCreation {

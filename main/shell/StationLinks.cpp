@@ -13,8 +13,8 @@ namespace kestrane::shell {
 namespace {
 
 // What the interface unit's link and its closures reach in the rest of the station. The link is
-// built before automation and the clocks (they switch through it), so this reaches them through
-// the program, which has built them all before the first main-clock tick.
+// built before the sound set-up, automation and the clocks (they switch through it), so this
+// reaches them through the program, which has built them all before the first main-clock tick.
 class UnitSurroundings final : public links::StartUpProgress,
                                public links::UnitSoundSetUp,
                                public links::SourceEventClaim,
@@ -26,20 +26,16 @@ public:
 
     void add(const std::string& line) override { p_.startUpLog->add(line); }
 
-    // The sound devices are the audio output's; the sound-card search and the console are not
-    // built yet: the output opened when the program was built plays, and the set-up is over
-    // once the link hands over (after the switchers were set to source 0 on the unit).
+    // The sound devices are the audio output's; the sound-card search finds and assigns them.
+    // The console is not built yet: it never takes the PC.
     std::vector<std::string> playDeviceNames() const override {
         return p_.audioSystem->outputDevices();
     }
     bool consoleMode() const override { return false; }
     bool TestForAndSetupForZevraConsole() override { return false; }
-    void SetupForLocalSoundCards() override { p_.soundSetUpFinished(); }
-    void SetupSoundCards() override {
-        p_.unitLink->zeroSwitchers();
-        p_.soundSetUpFinished();
-    }
-    void silenceSensorReported() override {}
+    void SetupForLocalSoundCards() override { p_.soundCards->SetupForLocalSoundCards(); }
+    void SetupSoundCards() override { p_.soundCards->SetupSoundCards(); }
+    void silenceSensorReported() override { p_.soundCards->silenceSenseReturn(); }
 
     std::optional<int> sourceEventChannel() const override {
         const auto& events = *p_.specialEvents;
@@ -143,8 +139,6 @@ void StationProgram::buildInterfaceUnit() {
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");
-    standIn("sound-card search: the unit's codecs, the console's or the PC's own sound cards "
-            "found and assigned (the output opened at start plays)");
     standIn("console line: the console's sound set up when the unit's codecs are missing");
     standIn("RDS and streaming ports: opened when the interface unit is found, closed at "
             "shutdown");

@@ -1,6 +1,7 @@
 #include "main/shell/StationProgram.h"
 
 #include "main/library/LibrarySize.h"
+#include "main/shell/StartChecks.h"
 #include "platform/SystemPaths.h"
 
 #include <algorithm>
@@ -31,16 +32,29 @@ private:
     StationProgram& p_;
 };
 
+// What the window's creation asks of the PC: the sound cards' playback lines at full level, and
+// the "Classic Look" fonts loaded from the data folder when the system lacks them.
+class ProgramPcSetUp final : public PcSetUp {
+public:
+    explicit ProgramPcSetUp(StationProgram& program) : p_(program) {}
+    void ResetAudioEndpointVolumes() override {
+        shell::ResetAudioEndpointVolumes(p_.services.mixer, p_.services.dialogs, false);
+    }
+    void AutoTestAndInstallFonts2() override {
+        shell::AutoTestAndInstallFonts2(p_.services.fonts, p_.services.dialogs, p_.paths.rootDir);
+    }
+
+private:
+    StationProgram& p_;
+};
+
 } // namespace
 
 StationProgram::StationProgram(Services s) : services(s) {
     creationLink_ = std::make_unique<ProgramCreation>(*this);
-    standIn("audio endpoints: every playback endpoint unmuted at full level when the window is "
-            "created");
-    standIn("classic look fonts: the fonts of the \"Classic Look\" checked and installed when the "
-            "window is created");
+    pcSetUp_ = std::make_unique<ProgramPcSetUp>(*this);
     creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,
-                                                     paths, values, *creationLink_, noPcSetUp_);
+                                                     paths, values, *creationLink_, *pcSetUp_);
 }
 
 StationProgram::~StationProgram() {
@@ -50,6 +64,10 @@ StationProgram::~StationProgram() {
     hourLoader.reset();
     timedEvents.reset();
     engine.reset();
+    // The sound set-up's tone and listener go before the outputs and inputs they use.
+    signalGenerator.reset();
+    soundCards.reset();
+    testSignals.reset();
     if (audioEngine)
         audioEngine->shutdown();
     audioEngine.reset();
@@ -74,11 +92,13 @@ void StationProgram::build() {
     buildLibrary();
     buildAudio();
     buildInterfaceUnit();
+    buildSound();
     buildAutomation();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
+    wireSound();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

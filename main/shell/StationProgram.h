@@ -36,6 +36,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/AudioParameters.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/OptionStore.h"
@@ -43,15 +44,21 @@
 #include "main/shell/SetupFile.h"
 #include "main/shell/ShellPorts.h"
 #include "main/shell/Shutdown.h"
+#include "main/shell/SignalGenerator.h"
+#include "main/shell/SoundCards.h"
+#include "main/shell/SoundPorts.h"
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationLinks.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundMixer.h"
+#include "platform/audio/TestSignals.h"
 
 #include <memory>
 #include <string>
@@ -61,14 +68,14 @@
 // subsystem object once, with the ports it needs, from the main window's creation through
 // power-up to the shutdown. The program entry builds it on the real clock with the Qt windows;
 // the station scenarios, the day station and the benchmarks build it on the simulated clock with
-// scripted dialogs and the file output injected; the interface unit is whatever device the
-// registry's [SerialPorts] map names (a simulated unit on a pseudo-terminal in tests).
+// scripted dialogs, the file output and fakes of the sound cards' mixers and the font library
+// injected; the interface unit is whatever device the registry's [SerialPorts] map names (a
+// simulated unit on a pseudo-terminal in tests).
 namespace kestrane::shell {
 
 class StationProgram {
     // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
-    NoPcSetUp noPcSetUp_;
     NoCartWall noCartWall_;
     NoOperatingModes noOperatingModes_;
     NoPcInformation noPcInformation_;
@@ -85,6 +92,9 @@ class StationProgram {
     links::NoLinerPlayer noLinerPlayer_;
     links::NoProgramMute noProgramMute_;
     links::NoTimeMark noTimeMark_;
+    NoRecorderDevices noRecorderDevices_;
+    NoPlayerDevices noPlayerDevices_;
+    NoPlayDelays noPlayDelays_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
@@ -97,7 +107,10 @@ public:
         platform::Dialogs& dialogs;
         const platform::PcProfile& pc;
         const platform::NamedLocks& locks;
-        const platform::Registry& registry;
+        platform::Registry& registry;
+        // The sound cards' own mixers (ALSA) and the fonts the program can load.
+        platform::audio::SoundMixer& mixer;
+        platform::FontLibrary& fonts;
         // The audio output ($KESTRANE_AUDIO) and whether the null and file outputs render on
         // the timer service (simulated time) rather than in real time on their own thread.
         platform::audio::AudioSelection audio = {};
@@ -199,6 +212,12 @@ public:
     std::unique_ptr<platform::audio::AudioSystem> audioSystem;
     std::unique_ptr<playback::AudioEngine> audioEngine;
     std::unique_ptr<playback::StartTimes> startTimes;
+    // The sound set-up (StationSound.cpp): the test tone and its listener, the audio
+    // parameters and mixer levels, the sound-card search and assignment, the signal generator.
+    std::unique_ptr<platform::audio::TestSignalPath> testSignals;
+    std::unique_ptr<AudioParameters> audioParameters;
+    std::unique_ptr<SoundCards> soundCards;
+    std::unique_ptr<SignalGenerator> signalGenerator;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
     // itself, the remote command files, and the port automation switches sources and sends
     // serial strings through.
@@ -243,6 +262,8 @@ private:
     // The interface unit's link (StationLinks.cpp), before automation, which switches through
     // it.
     void buildInterfaceUnit();
+    // The sound set-up (StationSound.cpp), once the engine and the link it reaches exist.
+    void buildSound();
     void buildAutomation();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
@@ -251,6 +272,7 @@ private:
     void wireShell();
     void wireLibrary();
     void wireAutomation();
+    void wireSound();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 
@@ -261,9 +283,11 @@ private:
     automation::StoredStartTimes storedStartTimes_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
+    std::shared_ptr<void> soundSurroundings_;
 
-    // What the window's creation asks of the program (StationProgram.cpp).
+    // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;
+    std::unique_ptr<PcSetUp> pcSetUp_;
     // What power-up, the setup file and the shutdown ask of the station's running parts
     // (StationShell.cpp); one adapter serves all three.
     std::unique_ptr<PowerUpActions> shellLink_;

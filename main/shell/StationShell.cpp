@@ -41,6 +41,8 @@ public:
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
         // The setup load has set the texture option by now.
         p_.mainScreen->applyTextureOption();
+        // Nothing is applied until the first device assignment.
+        p_.audioParameters->setCodes(v.audioParameters);
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }

@@ -285,9 +285,11 @@ off_t mpgSeek(void* user, off_t offset, int whence) {
     return static_cast<off_t>(static_cast<FileRange*>(user)->seek(offset, whence));
 }
 
-void initMpg123Once() {
+int initMpg123Once() {
     static std::once_flag once;
-    std::call_once(once, [] { mpg123_init(); });
+    static int result = MPG123_OK;
+    std::call_once(once, [] { result = mpg123_init(); });
+    return result;
 }
 
 class MpegDecoder final : public AudioDecoder {
@@ -437,6 +439,23 @@ OpenedAudioFile openAudioFile(const std::filesystem::path& path) {
         return {nullptr, "not an audio file"};
     }
     return openMpeg(fd, audioStart(fd, end), end, AudioFileKind::MpegFile);
+}
+
+bool checkMpegDecoder(std::string* error) {
+    if (const int rc = initMpg123Once(); rc != MPG123_OK) {
+        if (error)
+            *error = mpg123_plain_strerror(rc);
+        return false;
+    }
+    int err = MPG123_OK;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    if (!mh) {
+        if (error)
+            *error = mpg123_plain_strerror(err);
+        return false;
+    }
+    mpg123_delete(mh);
+    return true;
 }
 
 } // namespace platform::audio

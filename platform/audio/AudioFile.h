@@ -47,4 +47,8 @@ struct OpenedAudioFile {
 // Opens a file for playing. The kind is taken from the content, not the file-name ending.
 OpenedAudioFile openAudioFile(const std::filesystem::path& path);
 
+// The MPEG decoder library starts and makes a decoder; false, with the library's reason, when
+// it does not (MPEG carts then cannot play).
+bool checkMpegDecoder(std::string* error);
+
 } // namespace platform::audio

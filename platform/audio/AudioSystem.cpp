@@ -151,19 +151,50 @@ std::vector<std::string> parseDeviceNames(const char* value) {
     return names;
 }
 
+std::vector<std::pair<int, int>> parseLoopbacks(const char* value) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto& entry : parseDeviceNames(value)) {
+        const std::size_t colon = entry.find(':');
+        if (colon == std::string::npos)
+            continue;
+        char* end = nullptr;
+        const std::string play = entry.substr(0, colon), record = entry.substr(colon + 1);
+        const long p = std::strtol(play.c_str(), &end, 10);
+        if (play.empty() || *end != '\0' || p < 0)
+            continue;
+        const long r = std::strtol(record.c_str(), &end, 10);
+        if (record.empty() || *end != '\0' || r < 0)
+            continue;
+        pairs.emplace_back(static_cast<int>(p), static_cast<int>(r));
+    }
+    return pairs;
+}
+
 AudioSelection audioSelectionFromEnvironment() {
     AudioSelection sel = parseAudioSelection(std::getenv("KESTRANE_AUDIO"));
     sel.deviceNames = parseDeviceNames(std::getenv("KESTRANE_AUDIO_DEVICES"));
+    sel.inputNames = parseDeviceNames(std::getenv("KESTRANE_AUDIO_INPUTS"));
+    sel.loopbacks = parseLoopbacks(std::getenv("KESTRANE_AUDIO_LOOPBACK"));
     return sel;
+}
+
+std::filesystem::path fileOfDevice(const std::filesystem::path& file, int device) {
+    if (device == 0)
+        return file;
+    std::filesystem::path out = file;
+    out.replace_filename(file.stem().string() + "-" + std::to_string(device) +
+                         file.extension().string());
+    return out;
 }
 
 std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
                                                const AudioTiming& timing) {
+    const NullDevices devices{selection.deviceNames, selection.inputNames, selection.loopbacks};
     switch (selection.kind) {
     case AudioSelection::Kind::Null:
-        return createNullAudioSystem(timing, {}, selection.deviceNames);
+        return createNullAudioSystem(timing, {}, devices);
     case AudioSelection::Kind::File:
-        return createNullAudioSystem(timing, selection.file, selection.deviceNames);
+        return createNullAudioSystem(timing, selection.file, devices);
     case AudioSelection::Kind::PortAudio:
         break;
     }

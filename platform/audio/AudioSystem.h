@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::audio {
@@ -105,6 +106,10 @@ public:
     virtual std::vector<std::string> outputDevices() const = 0;
     virtual std::vector<std::string> inputDevices() const = 0;
     virtual std::unique_ptr<CaptureDriver> openCapture(int device) = 0;
+    // The system's default play and record devices (what sounds of other programs use), as
+    // numbers in the lists above; -1 when the system names none of them.
+    virtual int defaultOutputDevice() const { return outputDevices().empty() ? -1 : 0; }
+    virtual int defaultInputDevice() const { return inputDevices().empty() ? -1 : 0; }
 
     // Worker threads with sound cards and real time; inline decoding on a clock-driven output.
     DecodeMode decodeMode() const { return decodeMode_; }
@@ -128,18 +133,26 @@ private:
 };
 
 // Which system $KESTRANE_AUDIO asks for: "portaudio" (also when unset or unknown), "null",
-// or "file:<path>". The null and file outputs present themselves as one device of their own
-// name, or, when $KESTRANE_AUDIO_DEVICES lists names separated by ";", as those devices (all
-// rendering to the one output): a PC without sound cards can then stand for one with the
-// interface unit's two USB codecs.
+// or "file:<path>". The null and file outputs present themselves as one play device of their
+// own name and one record device, or, when $KESTRANE_AUDIO_DEVICES lists names separated by
+// ";", as those play devices, and when $KESTRANE_AUDIO_INPUTS does, as those record devices:
+// a PC without sound cards can then stand for one with the interface unit's two USB codecs.
+// $KESTRANE_AUDIO_LOOPBACK joins play devices to record devices as a cable would, "0:1;1:0"
+// (play device 0 heard on record device 1, ...): a joined record device hears what its play
+// device plays, the others silence.
 struct AudioSelection {
     enum class Kind { PortAudio, Null, File };
     Kind kind = Kind::PortAudio;
     std::filesystem::path file;
     std::vector<std::string> deviceNames;
+    std::vector<std::string> inputNames;
+    // (play device, record device) pairs.
+    std::vector<std::pair<int, int>> loopbacks;
 };
 // "a;b;c" as names, empty ones dropped.
 std::vector<std::string> parseDeviceNames(const char* value);
+// "0:1;1:0" as (play, record) pairs; an entry that is not two numbers is dropped.
+std::vector<std::pair<int, int>> parseLoopbacks(const char* value);
 AudioSelection parseAudioSelection(const char* value);
 AudioSelection audioSelectionFromEnvironment();
 
@@ -157,11 +170,20 @@ struct AudioTiming {
 std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
                                                const AudioTiming& timing);
 
-// The `null` system, paced by the clock; `file` is the same with the program output written
-// to a WAV file. Tests may give the null input a signal.
+// The `null` system, paced by the clock; `file` is the same with the output written to WAV:
+// play device 0 to `file`, each further play device n to a file of its own beside it, named
+// with "-<n>" after the stem ("program.wav", "program-1.wav"). Tests may give the null input a
+// signal.
+struct NullDevices {
+    std::vector<std::string> outputs; // empty: one device of the output's own name
+    std::vector<std::string> inputs;  // empty: one "Null input"
+    std::vector<std::pair<int, int>> loopbacks;
+};
 std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
                                                    std::filesystem::path file = {},
-                                                   std::vector<std::string> deviceNames = {});
+                                                   NullDevices devices = {});
+// The WAV file of play device `device` of a `file` output writing to `file`.
+std::filesystem::path fileOfDevice(const std::filesystem::path& file, int device);
 // Sound cards through PortAudio; null (with `error` set) when PortAudio has no output device.
 std::unique_ptr<AudioSystem> createPortAudioSystem(std::string* error);
 

@@ -52,12 +52,40 @@ private:
     bool failed_ = false;
 };
 
+// A cable from a play device to a record device: what the play device renders is handed, on
+// the render thread, to the record device's capture while it runs.
+class LoopbackTap {
+public:
+    // The capture starts hearing the play device.
+    void attach(CaptureSink& sink) { sink_.store(&sink); }
+    // Returns once no render hands it audio any more.
+    void detach() {
+        sink_.store(nullptr);
+        while (inUse_.load() != 0)
+            std::this_thread::yield();
+    }
+    bool attached() const { return sink_.load() != nullptr; }
+    // Render thread.
+    void deliver(const float* stereo, int frames) noexcept {
+        inUse_.fetch_add(1);
+        if (CaptureSink* s = sink_.load())
+            s->captured(stereo, frames);
+        inUse_.fetch_sub(1);
+    }
+
+private:
+    std::atomic<CaptureSink*> sink_{nullptr};
+    std::atomic<int> inUse_{0};
+};
+using Taps = std::vector<LoopbackTap*>;
+
 // Renders what the clock says is due, every 10 ms of (real or simulated) time, on the timer
 // service's thread. On the simulated clock the output is a pure function of the test's steps.
 class ClockDriver final : public OutputDriver {
 public:
-    ClockDriver(OutputBus& bus, const AudioTiming& timing, std::unique_ptr<FrameSink> sink)
-        : bus_(bus), clock_(*timing.clock), sink_(std::move(sink)),
+    ClockDriver(OutputBus& bus, const AudioTiming& timing, std::unique_ptr<FrameSink> sink,
+                Taps taps)
+        : bus_(bus), clock_(*timing.clock), sink_(std::move(sink)), taps_(std::move(taps)),
           buffer_(static_cast<std::size_t>(kBlockFrames) * kChannels) {
         timer_ = timing.timers->createTimer("audio output " + std::to_string(bus.device()), kTickMs,
                                             [this] { tick(); });
@@ -84,6 +112,8 @@ private:
             const int n = static_cast<int>(std::min<std::int64_t>(due - done_, kBlockFrames));
             bus_.render(buffer_.data(), n);
             sink_->write(buffer_.data(), n);
+            for (LoopbackTap* tap : taps_)
+                tap->deliver(buffer_.data(), n);
             done_ += n;
         }
     }
@@ -91,6 +121,7 @@ private:
     OutputBus& bus_;
     platform::Clock& clock_;
     std::unique_ptr<FrameSink> sink_;
+    Taps taps_;
     std::unique_ptr<platform::Timer> timer_;
     std::vector<float> buffer_;
     std::int64_t startMs_ = 0;
@@ -101,8 +132,8 @@ private:
 // (a stalled machine) it drops the lost time instead of rushing to catch up.
 class ThreadDriver final : public OutputDriver {
 public:
-    ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink)
-        : bus_(bus), sink_(std::move(sink)) {}
+    ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink, Taps taps)
+        : bus_(bus), sink_(std::move(sink)), taps_(std::move(taps)) {}
     ~ThreadDriver() override { stop(); }
     bool start(const BufferSettings&, std::string* error) override {
         if (thread_.joinable())
@@ -130,6 +161,8 @@ private:
         while (!quit_.load()) {
             bus_.render(buffer.data(), frames);
             sink_->write(buffer.data(), frames);
+            for (LoopbackTap* tap : taps_)
+                tap->deliver(buffer.data(), frames);
             next += milliseconds(kTickMs);
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
@@ -140,8 +173,32 @@ private:
 
     OutputBus& bus_;
     std::unique_ptr<FrameSink> sink_;
+    Taps taps_;
     std::thread thread_;
     std::atomic<bool> quit_{false};
+};
+
+// A record device joined to a play device: it hears what that device plays, and nothing while
+// the device is silent.
+class LoopbackCapture final : public CaptureDriver {
+public:
+    explicit LoopbackCapture(LoopbackTap& tap) : tap_(tap) {}
+    ~LoopbackCapture() override { stop(); }
+    bool start(CaptureSink& sink, const BufferSettings&, std::string*) override {
+        tap_.attach(sink);
+        running_ = true;
+        return true;
+    }
+    void stop() override {
+        if (running_)
+            tap_.detach();
+        running_ = false;
+    }
+    bool running() const override { return running_; }
+
+private:
+    LoopbackTap& tap_;
+    bool running_ = false;
 };
 
 // The null input: silence, or the test's signal, delivered at the output rate.
@@ -219,22 +276,38 @@ private:
 
 class NullAudioSystem final : public AudioSystem {
 public:
-    NullAudioSystem(const AudioTiming& timing, std::filesystem::path file,
-                    std::vector<std::string> deviceNames)
+    NullAudioSystem(const AudioTiming& timing, std::filesystem::path file, NullDevices devices)
         : AudioSystem(timing.clockDriven ? DecodeMode::Inline : DecodeMode::Worker),
-          timing_(timing), file_(std::move(file)), deviceNames_(std::move(deviceNames)) {}
+          timing_(timing), file_(std::move(file)), devices_(std::move(devices)) {
+        const int outputs = static_cast<int>(outputDevices().size());
+        const int inputs = static_cast<int>(inputDevices().size());
+        taps_.resize(static_cast<std::size_t>(inputs));
+        // A record device hears one play device: the first pair that names it.
+        for (const auto& [play, record] : devices_.loopbacks)
+            if (play >= 0 && play < outputs && record >= 0 && record < inputs &&
+                !taps_[static_cast<std::size_t>(record)]) {
+                taps_[static_cast<std::size_t>(record)] = std::make_unique<LoopbackTap>();
+                joined_.emplace_back(play, record);
+            }
+    }
     ~NullAudioSystem() override { closeBuses(); }
 
     std::string kind() const override { return file_.empty() ? "null" : "file"; }
     std::vector<std::string> outputDevices() const override {
-        if (!deviceNames_.empty())
-            return deviceNames_;
+        if (!devices_.outputs.empty())
+            return devices_.outputs;
         return {file_.empty() ? std::string("Null output") : "File " + file_.string()};
     }
-    std::vector<std::string> inputDevices() const override { return {"Null input"}; }
+    std::vector<std::string> inputDevices() const override {
+        if (!devices_.inputs.empty())
+            return devices_.inputs;
+        return {"Null input"};
+    }
     std::unique_ptr<CaptureDriver> openCapture(int device) override {
-        if (device != 0)
+        if (device < 0 || device >= static_cast<int>(inputDevices().size()))
             return nullptr;
+        if (LoopbackTap* tap = taps_[static_cast<std::size_t>(device)].get())
+            return std::make_unique<LoopbackCapture>(*tap);
         return std::make_unique<NullCapture>(timing_, &signal_);
     }
 
@@ -243,32 +316,37 @@ public:
 protected:
     std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) override {
         std::unique_ptr<FrameSink> sink;
-        // One WAV file takes the first device's output; further named devices are heard by
-        // nobody.
-        if (file_.empty() || bus.device() != 0)
+        if (file_.empty())
             sink = std::make_unique<DiscardSink>();
         else
-            sink = std::make_unique<WavSink>(file_);
+            sink = std::make_unique<WavSink>(fileOfDevice(file_, bus.device()));
+        Taps taps;
+        for (const auto& [play, record] : joined_)
+            if (play == bus.device())
+                taps.push_back(taps_[static_cast<std::size_t>(record)].get());
         if (timing_.clockDriven)
-            return std::make_unique<ClockDriver>(bus, timing_, std::move(sink));
-        return std::make_unique<ThreadDriver>(bus, std::move(sink));
+            return std::make_unique<ClockDriver>(bus, timing_, std::move(sink), std::move(taps));
+        return std::make_unique<ThreadDriver>(bus, std::move(sink), std::move(taps));
     }
 
 private:
     AudioTiming timing_;
     std::filesystem::path file_;
-    std::vector<std::string> deviceNames_;
+    NullDevices devices_;
+    // Indexed by record device; null for a record device joined to no play device. Declared
+    // before the buses' drivers are made, destroyed after closeBuses() stopped them.
+    std::vector<std::unique_ptr<LoopbackTap>> taps_;
+    std::vector<std::pair<int, int>> joined_;
 };
 
 } // namespace
 
-std::unique_ptr<AudioSystem> createNullAudioSystem(const AudioTiming& timing,
-                                                   std::filesystem::path file,
-                                                   std::vector<std::string> deviceNames) {
+std::unique_ptr<AudioSystem>
+createNullAudioSystem(const AudioTiming& timing, std::filesystem::path file, NullDevices devices) {
     AudioTiming t = timing;
     if (!t.clock || !t.timers)
         t.clockDriven = false;
-    return std::make_unique<NullAudioSystem>(t, std::move(file), std::move(deviceNames));
+    return std::make_unique<NullAudioSystem>(t, std::move(file), std::move(devices));
 }
 
 void setNullInputSignal(AudioSystem& system, InputSignal signal) {

@@ -187,6 +187,10 @@ public:
             return nullptr;
         return std::make_unique<PaCaptureDriver>(inputs_[static_cast<std::size_t>(device)]);
     }
+    int defaultOutputDevice() const override {
+        return indexOf(outputs_, Pa_GetDefaultOutputDevice());
+    }
+    int defaultInputDevice() const override { return indexOf(inputs_, Pa_GetDefaultInputDevice()); }
 
 protected:
     std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) override {
@@ -195,6 +199,11 @@ protected:
     }
 
 private:
+    static int indexOf(const std::vector<PaDeviceIndex>& list, PaDeviceIndex device) {
+        const auto it = std::find(list.begin(), list.end(), device);
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    }
+
     bool initialized_ = false;
     std::vector<PaDeviceIndex> outputs_, inputs_;
     std::vector<std::string> outputNames_, inputNames_;

@@ -3,10 +3,13 @@
 
 Creates the demo station in a temporary system drive, maps COM 3 to a pseudo-terminal in the
 registry's [SerialPorts] section (every other COM port to a device that does not exist), lets the
-null audio output present the unit's two USB codecs, starts Kestrane-Ombrix offscreen and answers
-on the terminal as the unit would. Once the link is up and polled it sends closure 72 ("Go to
-next") and closure 76, drops a remote command file, then ends the program with SIGTERM and checks
-what the logs and the start-up log show.
+null audio output present the unit's two USB codecs (two ALSA cards of one name, each with a play
+and a record device, the first codec's record input hearing its own play device as the cue
+codec's does), starts Kestrane-Ombrix offscreen and answers on the terminal as the unit would.
+Once the link is up and polled it sends closure 72 ("Go to next") and closure 76, drops a remote
+command file, then ends the program with SIGTERM and checks what the logs and the start-up log
+show: among them that the sound-card search heard its cue tone on codec 1 and gave the program
+to codec 2.
 
 Usage: corvex_unit.py <build dir> [--search]   (--search: no saved port, the program searches)
 Prints what it saw; exits 0 when every check passed.
@@ -23,6 +26,7 @@ import time
 import tty
 
 DEADLINE = 90.0  # seconds for any one thing to happen: generous, nothing waits this long
+CODECS = "USB Audio CODEC: USB Audio (hw:1,0);USB Audio CODEC: USB Audio (hw:2,0)"
 
 
 def main():
@@ -36,7 +40,9 @@ def main():
         "KESTRANE_SYSTEM_DRIVE": drive,
         "XDG_RUNTIME_DIR": os.path.join(tmp, "run"),
         "KESTRANE_AUDIO": "null",
-        "KESTRANE_AUDIO_DEVICES": "Speakers (USB Audio CODEC );Speakers (USB Audio CODEC )",
+        "KESTRANE_AUDIO_DEVICES": CODECS,
+        "KESTRANE_AUDIO_INPUTS": CODECS,
+        "KESTRANE_AUDIO_LOOPBACK": "0:0",
         "QT_QPA_PLATFORM": "offscreen",
         "TZ": "UTC",
     })
@@ -164,6 +170,14 @@ def main():
     event_log = log_lines("PCLog.kst")
     checks.append(("remote command logged", any("RemCom" in line for line in event_log)))
     checks.append(("no loss of contact", not any("CORVEX" in line for line in event_log)))
+
+    def logged(code, text):
+        return any(code in line and text in line for line in event_log)
+
+    checks.append(("codecs enumerated", logged("SNDENUM", "P1:0 P2:1 R1:0 R2:1")))
+    checks.append(("cue test started", logged("FNDCODEC", "Start to Look for Audio")))
+    checks.append(("program on codec 2", logged("SNDASSGN", "PGM:1 CUE:0 REC:1")))
+    checks.append(("start-up log cue found", "   Found cue on Codec1" in startup))
 
     print("== commands the unit received (seconds since the program started)")
     for at, command in seen:

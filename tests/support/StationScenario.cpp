@@ -118,12 +118,17 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
         fs::create_directories(root.dataRoot() / folder);
     fs::create_directories(root.path() / "run");
 
-    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    shell::StationProgram::Services services{clock, clock,    dialogs, pc,
+                                             locks, registry, mixer,   fonts};
     services.audio.kind = platform::audio::AudioSelection::Kind::File;
     services.audio.file = programFile;
     services.audioClockDriven = true;
+    services.audio.deviceNames = o.playDevices;
     if (unit) {
-        services.audio.deviceNames = {kCodecName, kCodecName};
+        services.audio.deviceNames = {kCodec1, kCodec2};
+        services.audio.inputNames = {kCodec1, kCodec2};
+        if (o.cueLoopCodec == 1 || o.cueLoopCodec == 2)
+            services.audio.loopbacks = {{o.cueLoopCodec - 1, o.cueLoopCodec - 1}};
         unit->mapAs(registry, o.unitPort, root.path() / "nowhere");
         if (o.savedPort)
             TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "CorvexComport.txt",

@@ -191,16 +191,24 @@ public:
         // Players on SimulatedDecks instead (a day of air in seconds).
         bool simulatedDecks = false;
         // The interface unit on a pseudo-terminal mapped as COM `unitPort`, with its two USB
-        // codecs listed as the sound devices; "CorvexComport.txt" names the port when
+        // codecs listed as the play and record devices; "CorvexComport.txt" names the port when
         // `savedPort`, else the start searches for it.
         bool unit = false;
         int unitPort = 3;
         bool savedPort = true;
         // The library size the station's tables are made for.
         int librarySize = kLibrarySize;
+        // The codec (1 or 2; 0 none) whose record input hears its own play device, as the
+        // cue codec's does on the unit: the sound-card search's cue test hears its tone there.
+        // With codec 1 the search assigns codec 2 (play device 1) to the program at once.
+        int cueLoopCodec = 1;
+        // Without the unit: the play devices the output presents (none: one of its own name).
+        std::vector<std::string> playDevices = {};
     };
-    // The codec names the scenario's sound devices carry with the unit.
-    static constexpr const char* kCodecName = "Speakers (USB Audio CODEC )";
+    // The unit's two codecs as the sound devices present them with the unit: two ALSA cards of
+    // one name, each with a play and a record device.
+    static constexpr const char* kCodec1 = "USB Audio CODEC: USB Audio (hw:1,0)";
+    static constexpr const char* kCodec2 = "USB Audio CODEC: USB Audio (hw:2,0)";
 
     explicit StationScenario(std::chrono::system_clock::time_point start =
                                  platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 0));
@@ -253,9 +261,13 @@ public:
     platform::FakePcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     // The interface unit, when the options ask for it.
     std::unique_ptr<SimulatedUnit> unit;
-    // Everything that went on air with the engine's decks is in `programFile`.
+    // Everything that went on air with the engine's decks is in `programFile`: the file of play
+    // device 0, which the program plays on without the unit. With the unit the program plays
+    // on codec 2, whose file is fileOfDevice(programFile, 1).
     std::filesystem::path programFile;
     std::unique_ptr<SimulatedDecks> simulatedDecks;
     std::unique_ptr<kestrane::shell::StationProgram> program;

@@ -49,7 +49,7 @@ public:
         : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
           cwd(temp.path() / "cwd") {
         fs::create_directories(temp.path() / "run");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
         services.audio.kind = platform::audio::AudioSelection::Kind::Null;
         services.audioClockDriven = true;
         program = std::make_unique<StationProgram>(services);
@@ -60,6 +60,8 @@ public:
     platform::FakePcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd;
     std::unique_ptr<StationProgram> program;
 };
@@ -658,11 +660,37 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
     for (const char* part :
-         {"audio endpoints", "classic look fonts", "cart wall", "operating modes",
-          "process priority", "PC information report", "special-event templates",
-          "jingle pick table", "source and record list boxes", "support reports", "recorders",
-          "FTP client", "library manager"})
+         {"cart wall", "operating modes", "process priority", "PC information report",
+          "special-event templates", "jingle pick table", "source and record list boxes",
+          "support reports", "recorders", "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
+}
+
+TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {
+    answeredPc();
+    write("Classic Look", "");
+    testsupport::TempDataRoot::writeFile(root() / "Fonts" / "WESTM.TTF", "font");
+    Program p(temp);
+    p.mixer.cardList = {{0, "HDA Intel PCH", {{"Master", true, true, false, false}}}};
+    p.fonts.files = {"ARIALN.TTF", "LHANDW.TTF", "LSANSUNI.TTF"};
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(p.mixer.settings, (std::vector<platform::audio::FakeSoundMixer::Setting>{
+                                    {0, "Master", platform::audio::MixerSide::Playback, 65535}}));
+    EXPECT_EQ(p.fonts.loaded, (std::vector<fs::path>{root() / "Fonts" / "WESTM.TTF"}));
+    EXPECT_TRUE(p.dialogs.shown.empty());
+}
+
+TEST_F(PowerUpTest, ThePlaybackLinesAreLeftAloneWhenTheFixedMarkerSaysSo) {
+    answeredPc();
+    testsupport::TempDataRoot::writeFile(temp.systemDrive() / "Velmora" / "Ombrix" /
+                                             "KestraneSetup" /
+                                             "Do Not Set Play Sound Card Volumes.txt",
+                                         "");
+    Program p(temp);
+    p.mixer.cardList = {{0, "HDA Intel PCH", {{"Master", true, true, false, false}}}};
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    EXPECT_TRUE(p.mixer.settings.empty());
+    EXPECT_TRUE(p.fonts.loaded.empty()) << "no \"Classic Look\": no fonts check";
 }
 
 class ShutdownTest : public PowerUpTest {

@@ -5,7 +5,9 @@
 
 #include "main/library/LibrarySize.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
+#include "platform/audio/SoundMixer.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -48,7 +50,9 @@ TEST(StationProgram, EveryLibrarySizeFileStartsTheStationWithBoundedTables) {
         platform::NamedLocks locks(temp.path() / "run");
         platform::Registry registry(temp.path() / "registry.ini");
         testsupport::CurrentFolder cwd(temp.path() / "cwd");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        platform::audio::FakeSoundMixer mixer;
+        platform::FakeFontLibrary fonts;
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
         services.audio.kind = platform::audio::AudioSelection::Kind::Null;
         services.audioClockDriven = true;
         StationProgram program(services);

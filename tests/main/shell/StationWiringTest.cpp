@@ -18,10 +18,8 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit's collaborators: the sound-card search and the console set-up behind
-    // its start, the RDS and streaming ports it opens, the actions of its closures.
-    "sound-card search: the unit's codecs, the console's or the PC's own sound cards found and "
-    "assigned (the output opened at start plays)",
+    // The interface unit's collaborators: the console set-up behind its start, the RDS and
+    // streaming ports it opens, the actions of its closures.
     "console line: the console's sound set up when the unit's codecs are missing",
     "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
     "recorders: the closures that start a timed recording, the long-form recorder's closure "
@@ -49,10 +47,16 @@ const std::vector<std::string> kNotBuiltYet = {
     "satellite mode: a \"SAT\" event starts and stops it",
     // The schedule grid.
     "schedule grid: its start-time pass before an hour loads (the stored start times are used)",
-    // The window creation's PC set-up.
-    "audio endpoints: every playback endpoint unmuted at full level when the window is created",
-    "classic look fonts: the fonts of the \"Classic Look\" checked and installed when the window "
-    "is created",
+    // The devices and audio parameters the sound-card search hands to the recorders and to the
+    // players of windows not built yet, and the play delays of the audio-parameter panel.
+    "recorders: the monitoring and recording inputs, the wave recorder and the phone recorder "
+    "given the record device the sound-card search assigns, and the recording input's audio "
+    "parameters",
+    "players of later windows: the main window's player, the PC information window's test "
+    "player, the library preview and the phone recorder's player given the devices the "
+    "sound-card search assigns; the preview stopped before an operator's search",
+    "operating modes: the two play delays typed on the audio-parameter panel saved when it "
+    "closes",
     // Power-up's and the shutdown's collaborators.
     "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
     "setup save writes",
@@ -85,13 +89,10 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: PlayADemo",                          // demo player
     "main clock: PlayRandomSongs",                    // random play
     "main clock: SetPgmSwitcherForGames",             // ball games
-    "main clock: TestForAndMessageAboutMMMPEG32DLL",  // sound set-up's decoder check
-    "main clock: TestSigGen",                         // signal generator
     "main clock: TrimAppMemorySize",                  // upkeep tools
     "main clock: airScheduleLabel",                   // air-schedule screen
     "main clock: closeGameOutput",                    // ball games
     "main clock: cpuUsageReadout",                    // PC information window
-    "main clock: cueCodecTest",                       // interface-unit codecs
     "main clock: customEventPanel",                   // on-air screen
     "main clock: elapsedLabels",                      // on-air screen
     "main clock: engineLabels",                       // audio-engine window
@@ -114,8 +115,10 @@ TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
     platform::FakePcProfile pc;
     platform::NamedLocks locks(temp.path() / "run");
     platform::Registry registry(temp.path() / "registry.ini");
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
     services.audio.kind = platform::audio::AudioSelection::Kind::Null;
     services.audioClockDriven = true;
     StationProgram program(services);

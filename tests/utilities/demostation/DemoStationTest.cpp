@@ -92,8 +92,11 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     platform::FakePcProfile pc;
     platform::NamedLocks locks(temp.path());
     platform::Registry registry(temp.path() / "registry.ini");
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    shell::StationProgram::Services services{clock, clock,    dialogs, pc,
+                                             locks, registry, mixer,   fonts};
     services.audio.kind = platform::audio::AudioSelection::Kind::Null;
     services.audioClockDriven = true;
     shell::StationProgram program(services);
@@ -120,8 +123,11 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     platform::FakePcProfile pc;
     platform::NamedLocks locks(temp.path());
     platform::Registry registry(temp.path() / "registry.ini");
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    shell::StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+    shell::StationProgram::Services services{clock, clock,    dialogs, pc,
+                                             locks, registry, mixer,   fonts};
     services.audio.kind = platform::audio::AudioSelection::Kind::Null;
     services.audioClockDriven = true;
     shell::StationProgram program(services);

@@ -7,7 +7,9 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/widgets/LedDigit.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/TempDataRoot.h"
@@ -75,7 +77,7 @@ public:
             EXPECT_TRUE(platform::writeTextLines(setup / "KestraneSetup.kst", setupLines));
         }
         window = std::make_unique<MainWindow>(screen);
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
         services.audio.kind = platform::audio::AudioSelection::Kind::Null;
         services.audioClockDriven = true;
         program = std::make_unique<StationProgram>(services);
@@ -173,6 +175,8 @@ public:
     platform::FakePcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<StationProgram> program;

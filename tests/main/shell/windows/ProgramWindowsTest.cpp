@@ -50,7 +50,7 @@ protected:
                                  "0103+Night+Band C+X+Y+Z+01_02_2024+12_31_2030+A+00_00_5+.wav"})
             testsupport::writeToneWav(temp.dataRoot() / "Library" / name, tone);
 
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
         services.audio.kind = platform::audio::AudioSelection::Kind::Null;
         services.audioClockDriven = true;
         program = std::make_unique<StationProgram>(services);
@@ -74,6 +74,8 @@ protected:
     platform::FakePcProfile pc;
     platform::NamedLocks locks;
     platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
     testsupport::CurrentFolder cwd;
     MainWindow mainWindow;
     std::unique_ptr<StationProgram> program;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/audio/TestSignals.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The signal generator: a floating panel that plays a steady sine tone or a stepped sweep on
+// any play device, through the same tone generator and test player as the sound-card search,
+// so that levels through the interface unit can be lined up.
+namespace kestrane::shell {
+
+// The sweep's steps: 20 Hz to 20 kHz in 20 steps of five main-clock ticks each.
+inline constexpr std::array<int, 20> kSweepSteps{20,    50,    100,   250,   500,   1000,  2000,
+                                                 4000,  8000,  10000, 11000, 12000, 13000, 14000,
+                                                 15000, 16000, 17000, 18000, 19000, 20000};
+
+// What the generator panel (genpnl) shows.
+struct GeneratorReadout {
+    std::vector<std::string> devices; // the play devices to choose from
+    int volume = 11601;               // the volume slider, 0..16384: the tone's amplitude
+    int frequency = 1000;             // the frequency slider, 0..20000 Hz
+    std::string frequencyText = "1000 Hz";
+    bool sweepRunning = false;
+    bool shown = false;
+};
+
+class SignalGeneratorView {
+public:
+    virtual ~SignalGeneratorView() = default;
+    virtual void readoutChanged() {}
+};
+
+class SignalGenerator {
+public:
+    static constexpr int kTicksPerStep = 5;
+    static constexpr int kMaxVolume = 16384;
+    static constexpr int kMaxFrequency = 20000;
+
+    SignalGenerator(platform::audio::TestSignalPath& testSignals, platform::Dialogs& dialogs);
+
+    void attachView(SignalGeneratorView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+    const GeneratorReadout& readout() const { return readout_; }
+
+    // `OpenGenPnl`: the panel shown with `devices` (the silence-sense search's device list) to
+    // choose from; the first is selected.
+    void OpenGenPnl(const std::vector<std::string>& devices);
+    // A click on the panel's background: the device list taken again from `devices`.
+    void takeDeviceList(const std::vector<std::string>& devices);
+    // The device chosen in the panel's list (-1: none).
+    void selectDevice(int device) { selected_ = device; }
+    int selectedDevice() const { return selected_; }
+
+    // "Tone" (`StartStopSigGen`): the steady tone on `device`; false, with "Trigger" shown, when
+    // it does not start.
+    bool StartStopSigGen(int device);
+    // The sliders: the amplitude and the frequency change at once.
+    void setVolume(int volume);
+    void setFrequency(int hz);
+    // `TestSigGen` "Start" ("Sweep") and "Stop"; tick() is the main clock's call without a
+    // command, which advances a running sweep.
+    void startSweep();
+    void stopSweep();
+    void tick();
+    // "Off", and the close image (which also hides the panel).
+    void off();
+    void close();
+
+    int sweepStep() const { return step_; }
+
+private:
+    void advanceSweep();
+    void showFrequency(int hz);
+    void changed() { view_->readoutChanged(); }
+
+    platform::audio::TestSignalPath& signals_;
+    platform::Dialogs& dialogs_;
+    SignalGeneratorView noView_;
+    SignalGeneratorView* view_ = &noView_;
+    GeneratorReadout readout_;
+    int selected_ = -1;
+    int step_ = 1;
+    int stepTicks_ = 0;
+};
+
+} // namespace kestrane::shell

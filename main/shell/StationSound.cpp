@@ -1,0 +1,117 @@
+// The sound set-up's share of the station builder: the test tone and its listener, the audio
+// parameters and the mixer levels, the sound-card search and assignment, and the signal
+// generator, with their tasks on the main clock.
+
+#include "main/shell/StationProgram.h"
+
+#include "main/shell/StartChecks.h"
+#include "platform/audio/AudioFile.h"
+
+namespace kestrane::shell {
+namespace {
+
+// What the sound set-up reaches in the rest of the station: the interface unit's link, the
+// audio engine's outputs and the end of the start-up. The link and the engine are built before
+// the sound set-up; the program's hand-over reaches power-up and automation, built by the time
+// the first scan hands over.
+class SoundSurroundings final : public SoundCardUnit,
+                                public EngineDevices,
+                                public SoundSetUpEnd,
+                                public links::StartUpProgress {
+public:
+    explicit SoundSurroundings(StationProgram& p) : p_(p) {}
+
+    void add(const std::string& line) override { p_.startUpLog->add(line); }
+
+    // --- the interface unit ---------------------------------------------------------------------
+    void zeroSwitchers() override { p_.unitLink->zeroSwitchers(); }
+    bool writeToPort(const std::string& command) override {
+        return p_.unitLink->writeToPort(command);
+    }
+    bool hearsAudio() const override { return p_.unitLink->unitHearsAudio(); }
+    bool present() const override { return p_.unitLink->corvexPresent(); }
+
+    // --- the audio engine ----------------------------------------------------------------------
+    bool setProgramDevice(int device) override {
+        return p_.audioEngine->waveOut().setDevice(device);
+    }
+    bool setCueDevice(int device) override { return p_.audioEngine->waveOutQ().setDevice(device); }
+    int programDevice() const override { return p_.audioEngine->waveOut().device(); }
+    int cueDevice() const override { return p_.audioEngine->waveOutQ().device(); }
+    void setProgramBuffers(const BufferParameters& b) override {
+        // The driver's report mode has no counterpart here: the sound system always calls the
+        // output back for its next buffer.
+        p_.audioEngine->setOutputBuffers(b.bufferBytes, b.bufferCount, b.priority);
+    }
+    void setRingBuffers(int bufferBytes, int bufferCount) override {
+        // The decks read ahead in chunks of 4096 bytes of 16-bit stereo.
+        p_.audioEngine->setRingBuffers(bufferBytes / 4096 * bufferCount);
+    }
+    bool decksIdle() const override {
+        for (int i = 0; i < 3; ++i)
+            if (!p_.audioEngine->mixer().inputFinished(i))
+                return false;
+        return true;
+    }
+    void closeProgramOutput() override { p_.audioEngine->closeWaveOut(); }
+    void stopAllAudio() override {
+        // The engine's timers keep running: they only follow the decks, which are empty now,
+        // and nothing would start them again after the search.
+        auto& engine = *p_.audioEngine;
+        for (int i = 0; i < 4; ++i)
+            engine.mixer().closeInput(i);
+        for (auto deck : {playback::EnginePlayer::File1, playback::EnginePlayer::File2,
+                          playback::EnginePlayer::File3, playback::EnginePlayer::File4})
+            engine.player(deck).setFileName("");
+        engine.closeWaveOut();
+    }
+
+    // --- the end of the start-up ---------------------------------------------------------------
+    void soundSetUpFinished() override { p_.soundSetUpFinished(); }
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
+
+void StationProgram::buildSound() {
+    auto& dialogs = services.dialogs;
+    auto surroundings = std::make_shared<SoundSurroundings>(*this);
+    auto& s = *surroundings;
+    soundSurroundings_ = surroundings;
+
+    testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
+    standIn("recorders: the monitoring and recording inputs, the wave recorder and the phone "
+            "recorder given the record device the sound-card search assigns, and the recording "
+            "input's audio parameters");
+    standIn("players of later windows: the main window's player, the PC information window's "
+            "test player, the library preview and the phone recorder's player given the devices "
+            "the sound-card search assigns; the preview stopped before an operator's search");
+    standIn("operating modes: the two play delays typed on the audio-parameter panel saved when "
+            "it closes");
+    audioParameters = std::make_unique<AudioParameters>(
+        AudioParameters::Ports{s, noRecorderDevices_, noPlayDelays_, services.mixer}, *options,
+        *eventLog, dialogs);
+    soundCards =
+        std::make_unique<SoundCards>(SoundCards::Ports{*eventLog, s, s, s, noRecorderDevices_,
+                                                       noPlayerDevices_, noOperatingModes_, s},
+                                     *audioParameters, *testSignals, *options, services.registry,
+                                     dialogs, services.clock, services.timers);
+    signalGenerator = std::make_unique<SignalGenerator>(*testSignals, dialogs);
+}
+
+void StationProgram::wireSound() {
+    auto& tasks = clockTimers->mainTasks();
+    // The first tick reads the cue test level before the library scan hands over to the search.
+    tasks.add("readCueTestLevel", [this] { soundCards->readCueTestLevel(); });
+    // Every tick: the cue test's peak and countdown, then the silence-sense search's step.
+    tasks.add("cueCodecTest", [this] { soundCards->mainClockTick(); });
+    tasks.add("TestSigGen", [this] { signalGenerator->tick(); });
+    tasks.add("TestForAndMessageAboutMMMPEG32DLL", [this] {
+        TestForAndMessageAboutMMMPEG32DLL(*eventLog, services.dialogs,
+                                          platform::audio::checkMpegDecoder);
+    });
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,127 @@
+#include "main/shell/windows/GeneratorPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrane::shell {
+
+GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
+    : QFrame(parent), generator_(generator) {
+    setObjectName("genpnl");
+    setStyleSheet("QFrame#genpnl { background: #C0C0C0; border: 2px solid #404040; }"
+                  "QLabel#genheader { background: #000080; color: white; font-weight: bold; "
+                  "padding: 3px; }");
+    setFixedSize(360, 300);
+
+    header_ = new QLabel("Signal Generator", this);
+    header_->setObjectName("genheader");
+    close_ = new QToolButton(this);
+    close_->setObjectName("genclose");
+    close_->setText("x");
+    connect(close_, &QToolButton::clicked, this, [this] { generator_.close(); });
+
+    devices_ = new QListWidget(this);
+    devices_->setObjectName("gendevicelistbox");
+    connect(devices_, &QListWidget::currentRowChanged, this,
+            [this](int row) { generator_.selectDevice(row); });
+
+    volume_ = new QSlider(Qt::Horizontal, this);
+    volume_->setObjectName("genvolume");
+    volume_->setRange(0, SignalGenerator::kMaxVolume);
+    connect(volume_, &QSlider::valueChanged, this, [this](int v) {
+        if (!updating_)
+            generator_.setVolume(v);
+    });
+    frequency_ = new QSlider(Qt::Horizontal, this);
+    frequency_->setObjectName("genfrequency");
+    frequency_->setRange(0, SignalGenerator::kMaxFrequency);
+    connect(frequency_, &QSlider::valueChanged, this, [this](int v) {
+        if (!updating_)
+            generator_.setFrequency(v);
+    });
+    frequencyText_ = new QLabel(this);
+    frequencyText_->setObjectName("genfrequencylbl");
+
+    off_ = new QPushButton("Off", this);
+    off_->setObjectName("genoffbtn");
+    connect(off_, &QPushButton::clicked, this, [this] { generator_.off(); });
+    tone_ = new QPushButton("Tone", this);
+    tone_->setObjectName("gentonebtn");
+    connect(tone_, &QPushButton::clicked, this,
+            [this] { generator_.StartStopSigGen(generator_.selectedDevice()); });
+    sweep_ = new QPushButton("Sweep", this);
+    sweep_->setObjectName("gensweepbtn");
+    connect(sweep_, &QPushButton::clicked, this, [this] { generator_.startSweep(); });
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(header_, 1);
+    head->addWidget(close_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(off_);
+    buttons->addWidget(tone_);
+    buttons->addWidget(sweep_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(devices_, 1);
+    layout->addWidget(new QLabel("Volume", this));
+    layout->addWidget(volume_);
+    layout->addWidget(new QLabel("Frequency", this));
+    layout->addWidget(frequency_);
+    layout->addWidget(frequencyText_);
+    layout->addLayout(buttons);
+
+    generator_.attachView(*this);
+    readoutChanged();
+}
+
+GeneratorPanel::~GeneratorPanel() {
+    generator_.detachView();
+}
+
+void GeneratorPanel::readoutChanged() {
+    const GeneratorReadout& r = generator_.readout();
+    updating_ = true;
+    if (devices_->count() != static_cast<int>(r.devices.size())) {
+        devices_->clear();
+        for (const auto& d : r.devices)
+            devices_->addItem(QString::fromStdString(d));
+    }
+    if (generator_.selectedDevice() != devices_->currentRow())
+        devices_->setCurrentRow(generator_.selectedDevice());
+    volume_->setValue(r.volume);
+    frequency_->setValue(r.frequency);
+    frequencyText_->setText(QString::fromStdString(r.frequencyText));
+    sweep_->setDown(r.sweepRunning);
+    updating_ = false;
+    setVisible(r.shown);
+    if (r.shown)
+        raise();
+}
+
+void GeneratorPanel::mousePressEvent(QMouseEvent* event) {
+    // The header drags the panel over the main window.
+    if (header_->geometry().contains(event->position().toPoint())) {
+        dragging_ = true;
+        grab_ = event->position().toPoint();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void GeneratorPanel::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_)
+        move(mapToParent(event->position().toPoint() - grab_));
+    QFrame::mouseMoveEvent(event);
+}
+
+void GeneratorPanel::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    QFrame::mouseReleaseEvent(event);
+}
+
+} // namespace kestrane::shell

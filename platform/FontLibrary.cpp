@@ -1,0 +1,40 @@
+#include "platform/FontLibrary.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SystemFontLibrary::systemFontFiles() const {
+    std::vector<fs::path> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        folders.emplace_back(fs::path(data) / "fonts");
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.emplace_back(fs::path(home) / ".local" / "share" / "fonts");
+        folders.emplace_back(fs::path(home) / ".fonts");
+    }
+    std::vector<std::string> out;
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                            ec);
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec))
+                out.push_back(it->path().filename().string());
+    }
+    return out;
+}
+
+bool SystemFontLibrary::loadForProgram(const fs::path& file) {
+    if (!QGuiApplication::instance())
+        return false;
+    return QFontDatabase::addApplicationFont(QString::fromStdString(file.string())) != -1;
+}
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WaveOut.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The test signal path of the main program: a tone generator feeding a test player, and a test
+// recorder feeding a peak detector. The sound-card search plays its test tone through it and
+// listens for it on a codec's record input; the signal generator lines up levels with it.
+namespace platform::audio {
+
+// A sine tone, 44.1 kHz stereo. Frequency and amplitude change at once, on any thread; the
+// phase runs on, so a change never clicks.
+class ToneGenerator final : public AudioSource {
+public:
+    // Amplitude in 16-bit sample units (0..32767).
+    void setAmplitude(int amplitude);
+    int amplitude() const { return amplitude_.load(std::memory_order_relaxed); }
+    void setFrequency(double hz);
+    double frequency() const { return frequency_.load(std::memory_order_relaxed); }
+
+    void renderAdd(float* out, int frames) noexcept override;
+
+private:
+    std::atomic<int> amplitude_{16384};
+    std::atomic<double> frequency_{1000.0};
+    double phase_ = 0.0; // render thread only
+};
+
+// The level of an input as a spectrum peak: the input (both channels averaged) is cut into
+// blocks of 16 samples, each block's 8 frequency bins are measured (in 16-bit sample units,
+// bin 0 being the block's mean), and the largest bin value since the last reading is kept.
+class PeakDetector final : public CaptureSink {
+public:
+    static constexpr int kFftLength = 16;
+    static constexpr int kBins = kFftLength / 2;
+
+    // The largest bin value of the blocks measured since the last call; when no block came in
+    // since then (the input stopped), the last reading again, as a detector left standing
+    // shows its last spectrum.
+    int level();
+    // Forgets the last reading (the next level() with no input is 0).
+    void reset();
+
+    // Capture thread.
+    void captured(const float* stereo, int frames) noexcept override;
+
+private:
+    std::array<float, kFftLength> block_{};
+    int filled_ = 0; // capture thread only
+    std::atomic<int> peak_{0};
+    std::atomic<bool> fresh_{false};
+    std::atomic<bool> restart_{false};
+    int last_ = 0; // reader only
+};
+
+// The tone generator on a test player (an output of its own on any play device) and the test
+// recorder (any record device) with its peak detector. GUI thread.
+class TestSignalPath {
+public:
+    explicit TestSignalPath(AudioSystem& system);
+    ~TestSignalPath();
+    TestSignalPath(const TestSignalPath&) = delete;
+    TestSignalPath& operator=(const TestSignalPath&) = delete;
+
+    AudioSystem& system() { return system_; }
+    ToneGenerator& generator() { return generator_; }
+
+    // --- the test player --------------------------------------------------------------------
+    // The play device the next start plays on; false (device kept) for one not in the list.
+    bool setPlayerDevice(int device);
+    int playerDevice() const { return player_.device(); }
+    bool startPlayer(std::string* error = nullptr);
+    void closePlayer();
+    bool playerRunning() const { return player_.running(); }
+
+    // --- the test recorder and its detector ---------------------------------------------------
+    // The record device the next start listens on (-1: none, the recorder cannot start); false
+    // (device kept) for one not in the list.
+    bool setRecorderDevice(int device);
+    int recorderDevice() const { return recorderDevice_; }
+    // Starts listening and the detector with it.
+    bool startRecorder(std::string* error = nullptr);
+    void closeRecorder();
+    bool recorderRunning() const { return capture_ && capture_->running(); }
+    // The detector measures while the recorder listens; it is enabled from the recorder's start
+    // until its reset.
+    bool detectorEnabled() const { return detectorEnabled_; }
+    int detectorLevel() { return detector_.level(); }
+    void resetDetector();
+
+private:
+    AudioSystem& system_;
+    ToneGenerator generator_;
+    WaveOut player_;
+    PeakDetector detector_;
+    std::unique_ptr<CaptureDriver> capture_;
+    int recorderDevice_ = -1;
+    bool detectorEnabled_ = false;
+};
+
+} // namespace platform::audio

@@ -1,0 +1,187 @@
+// The Sound Cards panel, the codec panel, the audio-parameter panel and the generator panel,
+// offscreen over the sound cards' rig: clicks reach the core's operations, the core's state
+// reaches the controls, and each panel is saved as a screenshot under build/screens/.
+
+#include "main/shell/windows/AudioParametersPanel.h"
+#include "main/shell/windows/GeneratorPanel.h"
+#include "main/shell/windows/SoundCardsPanel.h"
+#include "tests/support/SoundCardsRig.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace kestrane::shell;
+using testsupport::SoundRig;
+
+namespace {
+
+const char* const kPc = "HDA Intel PCH: ALC892 Analog (hw:0,0)";
+const char* const kCodec1 = "USB Audio CODEC: USB Audio (hw:1,0)";
+const char* const kCodec2 = "USB Audio CODEC: USB Audio (hw:2,0)";
+
+// Saves `widget` drawn on a 1024 x 768 screen as build/screens/<name>.png.
+void saveScreen(QWidget& widget, const char* name) {
+    const char* build = std::getenv("KESTRANE_BUILD_DIR");
+    const QString folder = QString(build ? build : ".") + "/screens";
+    QDir().mkpath(folder);
+    QImage screen(1024, 768, QImage::Format_RGB32);
+    screen.fill(QColor(0x3A, 0x6E, 0xA5));
+    {
+        QPainter painter(&screen);
+        painter.drawPixmap(40, 40, widget.grab());
+    }
+    EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+}
+
+template <typename T> T* child(QWidget& parent, const char* name) {
+    T* w = parent.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class SoundPanelsTest : public ::testing::Test {
+protected:
+    SoundPanelsTest()
+        : rig({{kPc, kCodec1, kCodec2, "default"}, {kPc, kCodec1, kCodec2, "default"}, {{1, 1}}}) {
+        screen.resize(1024, 768);
+    }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    SoundRig rig;
+    QWidget screen; // stands for the main window the panels hang in
+};
+
+TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
+    SoundCardsPanel panel(rig.sound, nullptr, &screen);
+    EXPECT_FALSE(panel.isVisible()) << "created hidden";
+    screen.show();
+    rig.sound.openSoundCardsPanel();
+    ASSERT_TRUE(panel.isVisible());
+    auto* plays = child<QListWidget>(panel, "soundcardslistbox");
+    EXPECT_EQ(plays->count(), 4);
+    EXPECT_EQ(plays->currentRow(), 0) << "the first entry is selected";
+    EXPECT_EQ(child<QListWidget>(panel, "recordcardslistbox")->count(), 4);
+
+    // "Auto-assign Sound Cards": the question, then the search; the codecs are found and the
+    // labels show the cards now in use.
+    rig.dialogs.answers = {true};
+    child<QPushButton>(panel, "Button45")->click();
+    EXPECT_EQ(rig.dialogs.texts().back(), soundTexts::kAutoAssignQuestion);
+    EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "----");
+    ASSERT_TRUE(rig.until([&] { return rig.s.finished > 0; }, 2000));
+    EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "USB Audio CODEC (card 2)");
+    EXPECT_EQ(child<QPushButton>(panel, "card2lbl")->text(), "USB Audio CODEC (card 1)");
+    EXPECT_EQ(child<QLabel>(panel, "soundcardstatuslbl")->text(), "Corvex sound cards: FOUND");
+    EXPECT_EQ(rig.engine.program, 2);
+    EXPECT_EQ(rig.engine.cue, 1);
+    EXPECT_EQ(rig.withCode("SNDASSGN").back().title, "PGM:2 CUE:1 REC:2");
+
+    // The program label assigns the play device selected in the list.
+    plays->setCurrentRow(0);
+    rig.dialogs.answers = {true};
+    child<QPushButton>(panel, "card1lbl")->click();
+    EXPECT_EQ(rig.engine.program, 0);
+    EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "HDA Intel PCH (card 0)");
+
+    // The test pulse on the selected device, with its countdown; the button waits for it.
+    plays->setCurrentRow(2);
+    child<QLineEdit>(panel, "freqbox")->setText("440");
+    child<QPushButton>(panel, "Button43")->click();
+    EXPECT_EQ(rig.path.playerDevice(), 2);
+    EXPECT_EQ(child<QLabel>(panel, "countdownlbl")->text(), "4.0 secs");
+    rig.clock.advance(1000);
+    EXPECT_EQ(child<QLabel>(panel, "countdownlbl")->text(), "3.0 secs");
+    EXPECT_FALSE(child<QPushButton>(panel, "Button45")->isEnabled());
+    saveScreen(panel, "soundcardpnl");
+
+    rig.clock.advance(3100);
+    EXPECT_TRUE(child<QPushButton>(panel, "Button45")->isEnabled());
+    child<QToolButton>(panel, "Image53")->click();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(SoundPanelsTest, TheCodecPanelFollowsTheSilenceSenseSearch) {
+    SoundCardsPanel panel(rig.sound, nullptr, &screen);
+    screen.show();
+    CodecSilencePanel& codec = panel.codecPanel();
+    EXPECT_FALSE(codec.isVisible());
+    rig.sound.silenceSenseStart();
+    EXPECT_TRUE(codec.isVisible());
+    EXPECT_FALSE(child<QToolButton>(codec, "Image175")->isVisible());
+    rig.clock.advance(4000);
+    EXPECT_EQ(child<QLabel>(codec, "Label612")->text(), "Preparing for Test  ( 6 seconds )");
+    rig.clock.advance(6000);
+    EXPECT_EQ(child<QListWidget>(codec, "codecdevicelistbox")->count(), 4);
+    EXPECT_EQ(child<QLabel>(codec, "codecstatuslbl")->text(), "Turning Audio sensor on");
+    saveScreen(codec, "codecsilencepnl");
+}
+
+TEST_F(SoundPanelsTest, TheAudioParameterButtonsShowTheCodesAndAreRefusedWhileADeckPlays) {
+    AudioParametersPanel panel(rig.parameters, &screen);
+    screen.show();
+    rig.parameters.openPanel();
+    ASSERT_TRUE(panel.isVisible());
+    // The start-up set is down.
+    EXPECT_TRUE(child<QPushButton>(panel, "prioritybtn2")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(panel, "buffersbtn3")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(panel, "modebtn2")->isVisible()) << "no callback mode";
+
+    child<QPushButton>(panel, "prioritybtn3")->click();
+    EXPECT_EQ(rig.parameters.code(AudioParameter::Priority), 3);
+    EXPECT_TRUE(child<QPushButton>(panel, "prioritybtn3")->isChecked());
+    EXPECT_FALSE(child<QPushButton>(panel, "prioritybtn2")->isChecked());
+    EXPECT_EQ(rig.store.readLines(OptionFile::AudioParameters),
+              (std::vector<std::string>{"3", "1", "1", "3", "1", "3"}));
+
+    // While a deck plays the click is refused and the button stays up.
+    rig.engine.playing = true;
+    child<QPushButton>(panel, "sizebtn3")->click();
+    EXPECT_EQ(rig.dialogs.texts().back(),
+              "This parameter can not be changed while audio is playing");
+    EXPECT_FALSE(child<QPushButton>(panel, "sizebtn3")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(panel, "sizebtn1")->isChecked());
+    rig.engine.playing = false;
+
+    child<QPushButton>(panel, "restoredefaultsbtn")->click();
+    EXPECT_TRUE(child<QPushButton>(panel, "modebtn3")->isChecked());
+    saveScreen(panel, "soundcardparameterspnl");
+    child<QToolButton>(panel, "soundcardparametersclose")->click();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(SoundPanelsTest, TheGeneratorPanelPlaysItsToneOnTheChosenDevice) {
+    kestrane::shell::SignalGenerator generator(rig.path, rig.dialogs);
+    GeneratorPanel panel(generator, &screen);
+    screen.show();
+    EXPECT_FALSE(panel.isVisible());
+    generator.OpenGenPnl(rig.sound.GetPlaySoundCardNamesAsStringList());
+    ASSERT_TRUE(panel.isVisible());
+    child<QListWidget>(panel, "gendevicelistbox")->setCurrentRow(3);
+    child<QSlider>(panel, "genfrequency")->setValue(2500);
+    EXPECT_EQ(child<QLabel>(panel, "genfrequencylbl")->text(), "2500 Hz");
+    child<QPushButton>(panel, "gentonebtn")->click();
+    EXPECT_TRUE(rig.path.playerRunning());
+    EXPECT_EQ(rig.path.playerDevice(), 3);
+    EXPECT_EQ(rig.path.generator().frequency(), 2500.0);
+    saveScreen(panel, "genpnl");
+    child<QPushButton>(panel, "genoffbtn")->click();
+    EXPECT_FALSE(rig.path.playerRunning());
+}
+
+} // namespace
