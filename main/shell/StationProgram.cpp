@@ -45,6 +45,8 @@ StationProgram::StationProgram(Services s) : services(s) {
 
 StationProgram::~StationProgram() {
     unbindLinks();
+    if (picks)
+        picks->detachView();
     // Timers and the audio threads stop before the objects their handlers reach.
     clockTimers.reset();
     hourLoader.reset();
@@ -75,10 +77,12 @@ void StationProgram::build() {
     buildAudio();
     buildInterfaceUnit();
     buildAutomation();
+    buildSchedules();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
+    wireSchedules();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {
