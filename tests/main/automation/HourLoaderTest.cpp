@@ -193,6 +193,25 @@ TEST(HourLoad, TheLoadReadsTheWeekOnAirNotAFutureWeekTheGridHasOpen) {
     EXPECT_EQ(rig.week.at(kTuesday, 11, 1).cartNo.str(), "9999") << "the grid's week is kept";
 }
 
+TEST(HourLoad, TheGridsUnsavedEditIsNeitherAiredNorLostByALoad) {
+    ClockRig rig;
+    rig.library({rig.lib.entry("1001"), rig.lib.entry("9999")});
+    rig.setHour(kTuesday, 11, {event("1001")});
+    rig.saveWeek();
+    rig.setHour(kTuesday, 11, {event("9999")}); // edited in the grid, not saved yet
+    rig.setTime(2026, 3, 10, 10, 0, 30);
+    for (bool protect : {true, false}) {
+        rig.list.ClearOnAirPlaylistWithoutMessage();
+        rig.loader.airProtect = protect;
+        protect ? rig.loader.LoadSchedToPlaylist2011(2) : rig.loader.LoadSchedToPlaylist(2);
+        EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001"})) << protect;
+        EXPECT_EQ(rig.week.at(kTuesday, 11, 1).cartNo.str(), "9999") << protect;
+    }
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    rig.loader.Load_KN4_Sched2011("START");
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001"})) << "the start loads the file too";
+}
+
 TEST(HourLoad, AFailedRereadIsRetriedTenSecondsLaterOnItsOwnTimer) {
     ClockRig rig;
     rig.library({rig.lib.entry("1001"), rig.lib.entry("1002")});
