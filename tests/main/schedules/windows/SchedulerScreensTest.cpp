@@ -1,0 +1,232 @@
+// The SCHEDULER screen, the event manager, the air-schedule screen and the week-selection panel
+// in the main window on the running station: the program on the simulated clock, driven by
+// object name as an operator would, checked against the week, its file and the play list.
+
+#include "main/shell/StationProgram.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TempDataRoot.h"
+#include "utilities/demostation/DemoStation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrane;
+using kestrane::shell::MainWindow;
+using kestrane::shell::MainWindowCreation;
+using kestrane::shell::ProgramWindows;
+using kestrane::shell::StationProgram;
+namespace fs = std::filesystem;
+
+constexpr int kTuesday = 3; // 10 March 2026
+
+// The station with a few carts, its main window at 1024 x 768 and the windows created with it,
+// on the simulated clock: Tuesday 10 March 2026, 9:58:40.
+class Station {
+public:
+    explicit Station(const std::vector<std::string>& markers = {})
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)),
+          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
+          cwd(temp.path() / "cwd") {
+        fs::create_directories(temp.path() / "run");
+        const fs::path setup = temp.dataRoot() / "KestraneSetup";
+        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+        for (const auto& m : markers)
+            testsupport::TempDataRoot::writeFile(setup / m, "");
+        demo::ToneCart cart;
+        cart.seconds = 2;
+        cart.sampleRate = 8000;
+        for (const char* c : {"0101", "0102", "0103", "VT01"}) {
+            cart.cart = c;
+            cart.title = std::string("Title ") + c;
+            cart.artist = std::string("Band ") + c;
+            EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
+        }
+        window = std::make_unique<MainWindow>(QSize(1024, 768));
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        program = std::make_unique<StationProgram>(services);
+        program->creation().attachView(*window);
+        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
+        windows = std::make_unique<ProgramWindows>(*window, *program);
+    }
+    ~Station() {
+        windows.reset();
+        program.reset();
+        window.reset();
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    template <typename F> bool runUntil(F done, int limitMs) {
+        for (int waited = 0; waited < limitMs && !done(); waited += 100)
+            clock.advance(100);
+        return done();
+    }
+    // Power-up, the first scan and the sound set-up, then the SCHEDULER screen.
+    void startOnTheScheduler() {
+        ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
+        ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
+        clock.advance(3000);
+        click(find("pnlKN4SchedSelect"));
+        ASSERT_EQ(window->currentScreen(), "Schedule");
+    }
+    static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(2, 2);
+        const QPointF global = control->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+    }
+    // A key typed into `control` (press and release).
+    static void type(QWidget* control, int key, const QString& text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(control, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(control, &up);
+    }
+    // The operator types `text` into a box, key by key.
+    static void typeText(QLineEdit* box, const QString& text) {
+        for (const QChar c : text)
+            type(box, c.unicode() >= 'a' ? c.toUpper().unicode() : c.unicode(), QString(c));
+    }
+    // A click on a cell of a table.
+    static void clickCell(QTableWidget* table, int row, int column) {
+        table->scrollToItem(table->item(row, column));
+        const QRect cell = table->visualItemRect(table->item(row, column));
+        const QPoint at = cell.center();
+        QWidget* viewport = table->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+    // A line of a list chosen with the mouse.
+    static void chooseLine(QListWidget* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        const QPoint at = r.center();
+        QWidget* viewport = list->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+    // Saves the window drawn on its screen as build/screens/<name>.png.
+    void saveScreen(const char* name) {
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage screen(window->screenSize(), QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        {
+            QPainter painter(&screen);
+            painter.drawPixmap(0, 0, window->grab());
+        }
+        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    }
+    // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
+    void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
+        auto& week = program->station->WeekSchedule;
+        for (std::size_t k = 0; k < carts.size(); ++k) {
+            schedules::SchedRecord& r = week.at(kTuesday, hour, static_cast<int>(k) + 1);
+            r.cartNo = carts[k];
+            r.title = "Title " + carts[k];
+            r.runTime = "00:02.0";
+            r.eventType = "M";
+        }
+        ASSERT_EQ(program->weekStore->SaveKN4Sched(week), 0);
+    }
+    QString cell(int row, int column) const {
+        return find<QTableWidget>("strKN4Sched")->item(row, column)->text();
+    }
+
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    testsupport::CurrentFolder cwd;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<StationProgram> program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+class SchedulerScreens : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(SchedulerScreens, TheDayAndHourButtonsShowAnHourOfTheWeekFromItsFile) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "0102", "NOTE", "7777"});
+    s.startOnTheScheduler();
+    EXPECT_EQ(s.text("selectedschedlbl"), "(SUN 12AM)");
+    EXPECT_TRUE(s.find("myeventpnl")->isVisibleTo(s.window.get()));
+
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    EXPECT_EQ(s.text("selectedschedlbl"), "(TUE 9AM)");
+    EXPECT_EQ(s.cell(0, 1), "0101");
+    EXPECT_EQ(s.cell(0, 2), "Title 0101");
+    EXPECT_EQ(s.cell(0, 0), "09:00:00.0");
+    EXPECT_EQ(s.cell(1, 0), "09:00:02.0");
+    EXPECT_EQ(s.cell(3, 1), "7777");
+    EXPECT_TRUE(s.text("lblKN4SchedTotalTime").startsWith("00:00:08"))
+        << s.text("lblKN4SchedTotalTime").toStdString();
+    auto* grid = s.find<QTableWidget>("strKN4Sched");
+    EXPECT_EQ(grid->columnCount(), 9);
+    EXPECT_TRUE(grid->isColumnHidden(8));
+    // A music cart is drawn in its type colour, a note that is no cart in purple; the marked
+    // first row maroon.
+    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(0x88, 0x88, 0xFF));
+    EXPECT_EQ(grid->item(2, 1)->foreground().color(), QColor(0x80, 0x00, 0x80));
+    EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(0x80, 0x00, 0x00));
+
+    Station::click(s.find("pnlKN4SchedHourRight"));
+    EXPECT_EQ(s.text("selectedschedlbl"), "(TUE 10AM)");
+    EXPECT_TRUE(s.cell(0, 1).isEmpty());
+    Station::click(s.find("pnlKN4SchedHourLeft"));
+    Station::clickCell(grid, 1, 2);
+    EXPECT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
+    EXPECT_EQ(s.text("breaklengthpnl"), "BAND 0101  >>>  BAND 0102");
+    s.saveScreen("TfrmKestrane-scheduler");
+}
+
+} // namespace
