@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace kestrane::schedules {
 
 namespace sc = screencolour;
@@ -36,6 +38,7 @@ AirSchedulePanel::AirSchedulePanel(QWidget& logDisplay, PanelLook& look)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     look_.paint(*grid_, std::nullopt, std::nullopt, Edge::Flat, 8);
     for (int row = 0; row <= kAirSchedHours; ++row) {
         const AirScheduleRow r = airScheduleRowHeading(row);
@@ -181,6 +184,22 @@ bool AirSchedulePanel::eventFilter(QObject* watched, QEvent* event) {
             return false;
         screen_->typeKey(key->text().toStdString());
         return true;
+    }
+    if (watched == grid_ && event->type() == QEvent::Resize) {
+        // The five columns share the grid's width (the frame scales the grid, not its
+        // columns); the rows keep to the font.
+        const int width = grid_->viewport()->width();
+        const int shares[] = {10, 26, 10, 10};
+        int used = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int w = width * shares[c] / 100;
+            grid_->setColumnWidth(c, w);
+            used += w;
+        }
+        grid_->setColumnWidth(4, std::max(40, width - used));
+        grid_->verticalHeader()->setDefaultSectionSize(
+            std::max(12, grid_->fontMetrics().height() + 4));
+        return false;
     }
     if (watched == grid_)
         return false;

@@ -10,6 +10,7 @@ namespace {
 using namespace kestrane;
 using testsupport::CartSpec;
 using testsupport::StationScenario;
+namespace fs = std::filesystem;
 
 constexpr int kTuesday = 3; // 10 March 2026
 
@@ -109,6 +110,27 @@ TEST(ScheduleScenario, TheAirButtonAppendsTheSelectedHourToThePlayList) {
     EXPECT_EQ(playListCarts(s), (std::vector<std::string>{"A100"}));
     EXPECT_EQ(s.playList.Schedule(1).TofH, 0) << "no top-of-hour mark";
     EXPECT_EQ(s.log->withCode("To Air").size(), 1u);
+}
+
+TEST(ScheduleScenario, ACuePreviewPlaysTheMarkedCartOnTheCueOutput) {
+    StationScenario s(tuesdayMorning());
+    const auto file = s.addCart(CartSpec("A100", 15.0));
+    s.scanLibrary();
+    scheduleNoon(s);
+    auto& grid = *s.program->scheduleGrid;
+    grid.chooseDay(kTuesday);
+    grid.chooseHour(13);
+    ASSERT_EQ(grid.schedEventPos(), 0);
+
+    grid.cueNearEnd();
+    auto& cue = s.audioEngine->player(playback::EnginePlayer::FileQ);
+    EXPECT_EQ(fs::path(cue.fileName()).filename(), file.filename());
+    EXPECT_GE(cue.positionMs(), 4900) << "the last ten seconds of fifteen";
+    EXPECT_TRUE(s.audioEngine->cueChain().mixer().inputOpen(0));
+    EXPECT_TRUE(s.audioEngine->waveOutQ().running());
+    grid.cueNearEnd();
+    EXPECT_TRUE(cue.fileName().empty());
+    EXPECT_FALSE(s.audioEngine->cueChain().mixer().inputOpen(0));
 }
 
 } // namespace

@@ -95,6 +95,8 @@ public:
         ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
         ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
         clock.advance(3000);
+        // The help panel of the start is closed: the screens are looked at here.
+        program->mainScreen->closeHelpPanel();
         click(find("pnlKN4SchedSelect"));
         ASSERT_EQ(window->currentScreen(), "Schedule");
     }
@@ -227,6 +229,170 @@ TEST_F(SchedulerScreens, TheDayAndHourButtonsShowAnHourOfTheWeekFromItsFile) {
     EXPECT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
     EXPECT_EQ(s.text("breaklengthpnl"), "BAND 0101  >>>  BAND 0102");
     s.saveScreen("TfrmKestrane-scheduler");
+}
+
+TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHourOn) {
+    Station s;
+    s.scheduleTuesday(9, {"0101"});
+    s.startOnTheScheduler();
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    auto* grid = s.find<QTableWidget>("strKN4Sched");
+    Station::clickCell(grid, 0, 1); // the marked first row: no row marked now
+    ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), schedules::kNoRowMarked);
+
+    // The kind list opens under the type button; "Audio Event (existing)" is chosen.
+    Station::click(s.find("eventtypebox"));
+    auto* kinds = s.find<QListWidget>("eventlistbox");
+    ASSERT_TRUE(kinds->isVisibleTo(s.window.get()));
+    EXPECT_EQ(kinds->count(), 14);
+    Station::chooseLine(kinds, 0);
+    EXPECT_FALSE(kinds->isVisibleTo(s.window.get()));
+    auto* cart = s.find<QLineEdit>("X1");
+    EXPECT_FALSE(cart->isReadOnly());
+    EXPECT_TRUE(s.find<QLineEdit>("X2")->isReadOnly());
+
+    // Typing finds the cart; Enter places it.
+    Station::typeText(cart, "0102");
+    EXPECT_EQ(s.text("cartfoundlbl"), "0102");
+    EXPECT_EQ(s.find<QLineEdit>("X2")->text(), "Title 0102");
+    Station::type(cart, Qt::Key_Return);
+    EXPECT_EQ(s.cell(1, 1), "0102");
+    EXPECT_TRUE(s.program->scheduleGrid->schedChanged());
+
+    // A timed break: its title may be changed, its trigger is fixed at "Timed".
+    Station::click(s.find("eventtypebox"));
+    Station::chooseLine(kinds, 8);
+    EXPECT_EQ(s.text("eventtypebox"), "Timed Break");
+    EXPECT_EQ(s.text("x8"), "Timed");
+    EXPECT_FALSE(s.find("x8")->isEnabled());
+    EXPECT_FALSE(s.find<QLineEdit>("X2")->isReadOnly());
+    auto* start = s.find<QLineEdit>("x9");
+    start->selectAll();
+    Station::typeText(start, "09:30:00.0");
+    Station::click(s.find("zarviksinsertbtn"));
+    EXPECT_EQ(s.cell(2, 1), "TBREAK");
+    EXPECT_EQ(s.cell(2, 7), "Timed");
+    EXPECT_EQ(s.cell(2, 0), "09:30:00.0");
+
+    Station::click(s.find("eventtypebox"));
+    s.saveScreen("TfrmKestrane-scheduler-event-manager");
+    Station::click(s.find("eventtypebox"));
+    EXPECT_FALSE(kinds->isVisibleTo(s.window.get()));
+
+    // SAVE writes the hour; Air puts it on the play list after the question.
+    Station::click(s.find("pnlKN4SchedSave"));
+    EXPECT_FALSE(s.program->scheduleGrid->schedChanged());
+    schedules::WeekSchedule file;
+    ASSERT_EQ(s.program->weekStore->LoadKN4Sched(file), 0);
+    EXPECT_EQ(file.at(kTuesday, 9, 2).cartNo.str(), "0102");
+    EXPECT_EQ(file.at(kTuesday, 9, 3).startTenths.str(), "342000");
+    s.dialogs.answers = {true};
+    Station::click(s.find("pnlKN4SchedOpen"));
+    EXPECT_TRUE(s.dialogs.sawText(
+        "Would you like to add the above Scheduled files to the current On Air play list?"));
+    EXPECT_EQ(s.program->station->playList.Schedulenumber(), 3);
+    EXPECT_EQ(s.window->currentScreen(), "Schedule") << "Air does not leave the screen";
+}
+
+TEST_F(SchedulerScreens, TheClearButtonDeletesTheMarkedEventOrTheWholeHour) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "VT01", "0102"});
+    s.startOnTheScheduler();
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    Station::clickCell(s.find<QTableWidget>("strKN4Sched"), 1, 1);
+    Station::click(s.find("pnlKN4SchedClear"));
+    EXPECT_EQ(s.cell(1, 1), "0102");
+    for (const auto& name : platform::listRegularFiles(s.temp.dataRoot() / "Library"))
+        EXPECT_FALSE(name.starts_with("VT01+")) << "a voice track's audio goes with its event";
+    s.dialogs.answers = {true};
+    Station::click(s.find("pnlKN4SchedClear"), Qt::RightButton);
+    EXPECT_TRUE(s.cell(0, 1).isEmpty());
+    EXPECT_TRUE(s.dialogs.sawText("Do you want to clear the entire hour?"));
+}
+
+TEST_F(SchedulerScreens, TheAirScheduleTakesKeysInItsTypeColumn) {
+    Station s;
+    s.startOnTheScheduler();
+    Station::click(s.find("airschedlbl"));
+    auto* panel = s.find("airschedpnl");
+    ASSERT_TRUE(panel->isVisibleTo(s.window.get()));
+    auto* grid = s.find<QTableWidget>("airschedstringgrid");
+    EXPECT_EQ(grid->rowCount(), 169);
+    EXPECT_EQ(grid->item(0, 4)->text(), "DESCRIPTION");
+    EXPECT_EQ(grid->item(168, 1)->text(), "Saturday");
+    EXPECT_EQ(s.find<QListWidget>("ListBox4")->item(0)->text(), "A = not named");
+    EXPECT_EQ(s.find<QListWidget>("airschednamelist")->count(), 7) << "the first tick filled it";
+
+    // "s" with the fields 25, x and nothing: a satellite hour within the fields' ranges.
+    auto* jock = s.find<QLineEdit>("satjockbox");
+    auto* source = s.find<QLineEdit>("satsourcebox");
+    auto* variance = s.find<QLineEdit>("satvariancebox");
+    for (QLineEdit* box : {jock, source, variance})
+        box->selectAll();
+    Station::typeText(jock, "25");
+    Station::typeText(source, "x");
+    Station::type(variance, Qt::Key_Delete);
+    Station::clickCell(grid, 30, 3);
+    Station::type(grid, Qt::Key_S, "s");
+    EXPECT_EQ(grid->item(30, 3)->text(), "S");
+    EXPECT_EQ(grid->item(30, 4)->text(), "Satellite: (20/01/10)");
+    EXPECT_EQ(jock->text(), "20");
+    EXPECT_EQ(source->text(), "01");
+    EXPECT_EQ(variance->text(), "10");
+
+    Station::clickCell(grid, 31, 3);
+    Station::type(grid, Qt::Key_B, "b");
+    EXPECT_EQ(grid->item(31, 3)->text(), "B");
+    EXPECT_EQ(grid->item(31, 4)->text(), "Future use");
+    Station::clickCell(grid, 32, 3);
+    Station::chooseLine(s.find<QListWidget>("airschednamelist"), 2);
+    EXPECT_EQ(grid->item(32, 4)->text(), "Automated");
+    Station::chooseLine(s.find<QListWidget>("ListBox4"), 3);
+    EXPECT_EQ(s.text("clockbox"), "D");
+    s.clock.advance(200);
+    EXPECT_TRUE(s.text("airschedhourlbl").startsWith("Current hour ")) << "the clock's tick";
+    s.saveScreen("TfrmKestrane-air-schedule");
+
+    // In the PC-only operating mode an "S" clears the hour.
+    s.program->airScheduleScreen->settings.satelliteOffered = false;
+    Station::clickCell(grid, 30, 3);
+    Station::type(grid, Qt::Key_S, "s");
+    EXPECT_EQ(grid->item(30, 3)->text(), "");
+    EXPECT_EQ(grid->item(30, 4)->text(), "Hour type not assigned");
+
+    // The picture saves both files and closes the screen.
+    Station::click(s.find("Image9"));
+    EXPECT_FALSE(panel->isVisibleTo(s.window.get()));
+    const auto types =
+        platform::readTextLines(s.temp.dataRoot() / "KestraneSetup" / "AirSched.txt");
+    ASSERT_TRUE(types);
+    EXPECT_EQ((*types)[30], "B");
+    EXPECT_EQ((*types)[31], "A");
+}
+
+TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile) {
+    Station s;
+    s.startOnTheScheduler();
+    testsupport::TempDataRoot::writeFile(
+        s.temp.dataRoot() / "KestraneSchdl" / "03-22-2026 PCSched.kst", "");
+    Station::click(s.find("weekselectbtn"));
+    ASSERT_TRUE(s.find("selectschedpnl")->isVisibleTo(s.window.get()));
+    EXPECT_EQ(s.text("ssdate1"), "03/08/2026");
+    EXPECT_EQ(s.text("Label706"), "03/15/2026");
+    EXPECT_EQ(s.text("Label710"), "04/12/2026");
+    EXPECT_EQ(s.text("stdate2"), "03/15/2026");
+    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ss3")->property("tone"));
+    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ws2")->property("tone"));
+    EXPECT_NE(s.find("ww1")->property("tone"), s.find("ww2")->property("tone"))
+        << "yellow for the week with a file, aqua for the others";
+    EXPECT_EQ(s.text("Label597").toStdString(),
+              (s.temp.dataRoot() / "KestraneSchdl" / "PCSched.kst").string());
+    EXPECT_TRUE(s.find("Label597")->isVisibleTo(s.window.get()));
+    s.saveScreen("TfrmKestrane-week-selection");
+    Station::click(s.find("weekpnlclose"));
+    EXPECT_FALSE(s.find("selectschedpnl")->isVisibleTo(s.window.get()));
 }
 
 } // namespace
