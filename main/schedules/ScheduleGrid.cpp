@@ -251,6 +251,17 @@ void ScheduleGrid::showSelectedHour() {
     view_->showMarkedRow(schedEventPos_);
 }
 
+void ScheduleGrid::showHourInMemory(int day, int hour) {
+    if (day < 1 || day > kSchedDays || hour < 1 || hour > kSchedHours)
+        return;
+    schedDay_ = day;
+    schedHour_ = hour;
+    schedEventPos_ = 0;
+    view_->showSelection(schedDay_, schedHour_,
+                         "(" + dayCaption(schedDay_) + " " + hourCaption(schedHour_) + ")");
+    KN4SchedRefresh();
+}
+
 std::int32_t ScheduleGrid::FindKN4SchedStartTimes(int day, int hour) {
     return schedules::FindKN4SchedStartTimes(week_, day, hour, overlap_);
 }

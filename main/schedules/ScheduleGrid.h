@@ -210,6 +210,10 @@ public:
     void stepHour(int direction);
     // `pnlKN4SchedViewClick`: the file read again and the selected hour shown.
     void showSelectedHour();
+    // Selects and shows an hour of the week as it is in memory, without reading the file:
+    // the start shows Sunday 12 AM of the week it has just loaded, and no operator is there
+    // to answer a message about the file.
+    void showHourInMemory(int day, int hour);
     // `KN4SchedRefresh`: the hour's events completed from the library, their start times
     // computed and the grid redrawn.
     void KN4SchedRefresh();

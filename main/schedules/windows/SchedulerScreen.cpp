@@ -279,6 +279,11 @@ void SchedulerScreen::leaving() {
         grid_->ScheduleChangedMessage();
 }
 
+void SchedulerScreen::showFirstHourAsLoaded() {
+    if (grid_)
+        grid_->showHourInMemory(1, 1);
+}
+
 void SchedulerScreen::selectFirstHour() {
     if (!grid_)
         return;

@@ -1349,8 +1349,8 @@ void MainWindow::arrangeScreen() {
         options->hide();
     // The event manager shows with the scheduler only (a scheduling PC opens on it).
     scheduler_->showEventManager(currentScreen_ == "Schedule");
-    // The grid at Sunday 12 AM.
-    scheduler_->selectFirstHour();
+    // The grid at Sunday 12 AM of the week power-up loaded.
+    scheduler_->showFirstHourAsLoaded();
 }
 
 void MainWindow::showHelp(const std::string& rtf) {

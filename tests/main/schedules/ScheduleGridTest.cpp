@@ -196,6 +196,17 @@ TEST(ScheduleGrid, APasteOfTheOtherKindIsRefusedAndEndsThePasteMode) {
     EXPECT_FALSE(rig.view.paste);
 }
 
+TEST(ScheduleGrid, TheStartShowsTheWeekItLoadedWithoutReadingTheFileAgain) {
+    GridRig rig;
+    testsupport::TempDataRoot::writeFile(rig.store.schedFilePath(), "damaged");
+    rig.setHour(kSunday, 0, {rig.event("1001")});
+    rig.grid.showHourInMemory(kSunday, 1);
+    EXPECT_TRUE(rig.lib.dialogs.shown.empty()) << "no message waits for an operator";
+    EXPECT_EQ(rig.view.rows[0].cells[1], "1001");
+    EXPECT_EQ(rig.view.selection, "(SUN 12AM)");
+    EXPECT_EQ(rig.grid.schedEventPos(), 0);
+}
+
 TEST(ScheduleGrid, AnUnsavedChangeIsOfferedForSavingBeforeTheFileIsReadAgain) {
     for (bool yes : {true, false}) {
         GridRig rig;
