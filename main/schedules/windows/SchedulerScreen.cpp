@@ -383,6 +383,11 @@ void SchedulerScreen::scrollToTop() {
     strKN4Sched_->scrollToTop();
 }
 
+void SchedulerScreen::showHint(const std::string& text) {
+    if (showHintLine)
+        showHintLine(text);
+}
+
 // --- the event manager's view ---------------------------------------------------------------
 
 void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fields,

@@ -46,6 +46,8 @@ public:
     // The air-schedule and week-selection buttons of the screen open these panels.
     std::function<void()> openAirSchedule;
     std::function<void()> openWeekSelection;
+    // The frame's hint line.
+    std::function<void(const std::string&)> showHintLine;
 
     // --- the grid's view -------------------------------------------------------------------
     void showSelection(int day, int hour, const std::string& caption) override;
@@ -59,6 +61,7 @@ public:
     void showImportTime(const std::optional<std::string>& text) override;
     void showTextList(const std::vector<std::string>& lines) override;
     void scrollToTop() override;
+    void showHint(const std::string& text) override;
 
     // --- the event manager's view ----------------------------------------------------------
     void showEvent(const std::string& kind, const EventFields& fields,

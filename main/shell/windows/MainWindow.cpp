@@ -532,6 +532,10 @@ void MainWindow::buildLogDisplay() {
     weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_, *frameLook_);
     scheduler_->openAirSchedule = [this] { airSchedulePanel_->toggle(); };
     scheduler_->openWeekSelection = [this] { weekPanel_->toggle(); };
+    scheduler_->showHintLine = [this](const std::string& text) {
+        if (station_)
+            station_->screen.hints().setHint(text);
+    };
 
     // The recorder screen.
     auto* rec = make(pnlLogDisplay_, "recorderpnl", {0, 96, kStackWidth, 440});

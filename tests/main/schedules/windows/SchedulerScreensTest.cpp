@@ -255,6 +255,7 @@ TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHour
     // Typing finds the cart; Enter places it.
     Station::typeText(cart, "0102");
     EXPECT_EQ(s.text("cartfoundlbl"), "0102");
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Search cart no = 0102");
     EXPECT_EQ(s.find<QLineEdit>("X2")->text(), "Title 0102");
     Station::type(cart, Qt::Key_Return);
     EXPECT_EQ(s.cell(1, 1), "0102");
