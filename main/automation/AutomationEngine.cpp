@@ -3,6 +3,7 @@
 #include "common/TimeText.h"
 #include "main/automation/PlayerTimers.h"
 #include "main/library/CartCheck.h"
+#include "main/playback/SpecialEventKinds.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -42,10 +43,7 @@ std::string upperTrim(std::string_view s) {
 } // namespace
 
 std::string testBREAKcart(std::string_view cart) {
-    const std::string c = upperTrim(cart);
-    if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
-        return breakCartName;
-    return "NOT BREAKcart";
+    return playback::isBreakCart(cart) ? breakCartName : "NOT BREAKcart";
 }
 
 // `sysTimeBiggerThan` and `CartDataFromScheduleno` are defined with the timed events.

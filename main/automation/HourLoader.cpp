@@ -49,7 +49,6 @@ void hourAfter(int& day, int& hour, int offset) {
 } // namespace
 
 HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
-                       const schedules::WeekScheduleStore& gridStore,
                        schedules::WeekCompaction& compaction, schedules::HourTest& hourTest,
                        library::CartChecker& checker, CategoryPicks& picks,
                        MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
@@ -58,10 +57,11 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
                        links::EventLog& log, platform::Dialogs& dialogs,
                        const platform::Clock& clock, platform::TimerService& timers,
                        fs::path dataRoot)
-    : week_(week), list_(playList), gridStore_(gridStore), hourTest_(hourTest), checker_(checker),
-      picks_(picks), categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
+    : week_(week), list_(playList), hourTest_(hourTest), checker_(checker), picks_(picks),
+      categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
       effects_(effects), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
-      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, compaction, log, dialogs, clock) {
+      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, compaction, log, dialogs, clock),
+      onAirWeek_(std::make_unique<WeekSchedule>()) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
         hourLoadPending = true;
         hourLoadRetryDue = true;
@@ -86,32 +86,16 @@ int HourLoader::FindHour() const {
     return (now.dayOfWeek - 1) * schedules::kDaySlots + 1 + now.hour * kHourEvents;
 }
 
-bool HourLoader::gridShowsOnAirWeek() const {
-    return gridStore_.schedFilePath() == schedules::defaultSchedFilePath(dataRoot_);
-}
-
 WeekSchedule* HourLoader::reloadOnAirWeek() {
-    // The grid may hold a future week in memory; the on-air week then goes to a week of our
-    // own, so neither the grid's work is overwritten nor the future week put on the air.
-    WeekSchedule* target = &week_;
-    if (!gridShowsOnAirWeek()) {
-        if (!scratchWeek_)
-            scratchWeek_ = std::make_unique<WeekSchedule>();
-        target = scratchWeek_.get();
-    }
     onAirStore_.autoHourLoadRunning = autoHourLoadRunning;
-    const std::uint8_t failed = onAirStore_.LoadKN4Sched(*target);
+    const std::uint8_t failed = onAirStore_.LoadKN4Sched(*onAirWeek_);
     onAirStore_.autoHourLoadRunning = false;
-    return failed ? nullptr : target;
+    return failed ? nullptr : onAirWeek_.get();
 }
 
-void HourLoader::onAirHour(HourSchedArray& buffer, int day, int hour) {
-    if (!gridShowsOnAirWeek()) {
-        onAirStore_.LoadTempHourScheduleToTemparray(buffer, day, hour);
-        return;
-    }
+void HourLoader::onAirHour(HourSchedArray& buffer, int day, int hour) const {
     for (int n = 1; n <= kHourEvents; ++n)
-        buffer[n] = week_.at(day, hour, n);
+        buffer[n] = onAirWeek_->at(day, hour, n);
 }
 
 bool HourLoader::scheduleAdd(int slot) {
@@ -272,6 +256,10 @@ void HourLoader::LoadSchedToPlaylist(int n) {
 
 void HourLoader::LoadSchedToPlaylist2011(int n) {
     picks_.CreateMusicCatDirectory();
+    if (!reloadOnAirWeek()) {
+        loadFailed();
+        return;
+    }
     hourLoadSecond = 20;
     hourLoadRetryDue = false;
     retryTimer_->setEnabled(false);
@@ -374,6 +362,8 @@ std::uint8_t HourLoader::Load_KN4_Sched2011(std::string_view mode) {
     engine_.setAutomationMode(true);
     effects_.SaveJinglesDefaultFile();
 
+    // A week file that cannot be read leaves the week last read: automation starts on that.
+    reloadOnAirWeek();
     const platform::CivilTime now = clock_.localTime();
     const int day = now.dayOfWeek;
     const int hour = now.hour;

@@ -62,14 +62,16 @@ public:
 
 // Loads hours of the week schedule into the on-air play list: the hourly load of the next
 // hour, the loads at automation start, and the conversion of one schedule event into a slot.
-// The hour always comes from the week that is on air (the data root's own week file), even
-// while the schedule grid has a future week open; `compaction` compacts that week after its
-// loads, as it does the grid's.
+// Every load reads the week that is on air (the data root's own week file) into the loader's
+// own week: the schedule grid's week in memory is neither reloaded (its unsaved edits stay for
+// the grid's Save) nor put on the air before it is saved, and a future week the grid has open
+// never airs. `compaction` compacts that week after its loads, as it does the grid's.
 class HourLoader {
 public:
+    // `week` is the grid's week, which only scheduleAdd() reads.
     HourLoader(schedules::WeekSchedule& week, playback::PlayList& playList,
-               const schedules::WeekScheduleStore& gridStore, schedules::WeekCompaction& compaction,
-               schedules::HourTest& hourTest, library::CartChecker& checker, CategoryPicks& picks,
+               schedules::WeekCompaction& compaction, schedules::HourTest& hourTest,
+               library::CartChecker& checker, CategoryPicks& picks,
                MusicCategoryDirectory& categories, const schedules::AirSchedule& air,
                EngineAccess& engine, const TimedEvents& timedEvents, ScheduleStartTimes& startTimes,
                AutomationSignals& effects, links::EventLog& log, platform::Dialogs& dialogs,
@@ -101,9 +103,9 @@ public:
     // `FindHour`: the week slot of position 1 of the current hour.
     int FindHour() const;
 
-    // `scheduleAdd`: appends WeekSchedule[slot]. `scheduleAdd2011`: appends a copy of a record
-    // (the protected loads; a SONG category without songs is skipped). Each returns whether a
-    // slot was appended.
+    // `scheduleAdd`: appends WeekSchedule[slot] of the grid's week (the grid's "Air" button).
+    // `scheduleAdd2011`: appends a copy of a record (the protected loads; a SONG category
+    // without songs is skipped). Each returns whether a slot was appended.
     bool scheduleAdd(int slot);
     bool scheduleAdd2011(const schedules::SchedRecord& record);
 
@@ -122,12 +124,11 @@ public:
 
 private:
     bool append(const schedules::SchedRecord& record, bool testCategory);
-    // The on-air week for an unprotected load, reread from its file; nullptr when the reread
-    // failed.
+    // The on-air week file read into the loader's own week; nullptr when the read failed (the
+    // own week then keeps the last week read).
     schedules::WeekSchedule* reloadOnAirWeek();
-    // One hour of the on-air week.
-    void onAirHour(schedules::HourSchedArray& buffer, int day, int hour);
-    bool gridShowsOnAirWeek() const;
+    // One hour of the loader's own week.
+    void onAirHour(schedules::HourSchedArray& buffer, int day, int hour) const;
     void loadFailed();
     void afterLoad(int n);
     void redraw();
@@ -136,7 +137,6 @@ private:
 
     schedules::WeekSchedule& week_;
     playback::PlayList& list_;
-    const schedules::WeekScheduleStore& gridStore_;
     schedules::HourTest& hourTest_;
     library::CartChecker& checker_;
     CategoryPicks& picks_;
@@ -151,8 +151,8 @@ private:
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;
     schedules::WeekScheduleStore onAirStore_;
-    // The week an unprotected load reads while the grid holds another week in memory.
-    std::unique_ptr<schedules::WeekSchedule> scratchWeek_;
+    // The on-air week as the loads read it.
+    std::unique_ptr<schedules::WeekSchedule> onAirWeek_;
     std::unique_ptr<platform::Timer> retryTimer_;
 };
 

@@ -1,5 +1,7 @@
 #include "main/playback/SpecialEventKinds.h"
 
+#include "platform/Text.h"
+
 namespace kestrane::playback {
 
 SpecialKind specialKindOf(std::string_view c) {
@@ -29,6 +31,11 @@ SpecialKind specialKindOf(std::string_view c) {
 
 bool isPlayableKind(SpecialKind kind) {
     return kind != SpecialKind::None && kind != SpecialKind::Drop && kind != SpecialKind::Marker;
+}
+
+bool isBreakCart(std::string_view cart) {
+    const std::string c = platform::toUpperAscii(platform::trim(cart));
+    return c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME";
 }
 
 } // namespace kestrane::playback

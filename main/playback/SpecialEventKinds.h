@@ -29,4 +29,9 @@ SpecialKind specialKindOf(std::string_view cart);
 // The special-event handler carries the kind out when its turn comes (its phase 0 says yes).
 bool isPlayableKind(SpecialKind kind);
 
+// A break cart (`testBREAKcart`): the number, trimmed and in upper case, is "BREAK", "FBREAK",
+// "TBREAK", "SONG" or "END GAME". Automation treats them as breaks; the event manager places
+// them as if they were library carts.
+bool isBreakCart(std::string_view cart);
+
 } // namespace kestrane::playback

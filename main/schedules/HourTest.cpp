@@ -105,9 +105,10 @@ HourTestResult HourTest::TestOneHourSchedulearray(std::string_view mode, HourSch
     Run run;
     run.testMode = platform::equalsIgnoreCase(platform::trim(mode), "TEST");
     run.hour = hour;
-    // A report tests the hour as the on-air week file holds it.
+    // A report follows the grid's save: it tests the hour as the file just written holds it,
+    // which is a future week's file while the grid has one open.
     if (run.testMode)
-        store_.LoadTempHourScheduleToTemparray(buffer, day, hour);
+        store_.LoadTempHourScheduleToTemparray(buffer, day, hour, store_.schedFilePath());
     run.airDay = airDayOf(run.testMode, day, hour);
     run.airType = platform::trim(air_.GetAirSchedType(day, hour));
     run.dayHour = "Day:" + std::to_string(day) + " Hour:" + std::to_string(hour);

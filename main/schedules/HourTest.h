@@ -41,8 +41,9 @@ public:
              platform::Dialogs& dialogs, const platform::Clock& clock);
 
     // `TestOneHourSchedulearray`. Mode "TEST" (any case) re-reads the hour (day 1..7, hour
-    // 0..23) from the on-air week file into `buffer`, reports what a load would change and
-    // changes nothing; any other mode corrects `buffer` and logs every change.
+    // 0..23) from the week file the store loads and saves (the grid's) into `buffer`, reports
+    // what a load would change and changes nothing; any other mode corrects `buffer` and logs
+    // every change.
     HourTestResult TestOneHourSchedulearray(std::string_view mode, HourSchedArray& buffer, int day,
                                             int hour);
 

@@ -264,10 +264,14 @@ void WeekScheduleStore::pruneBackups(const fs::path& folder) {
 
 void WeekScheduleStore::LoadTempHourScheduleToTemparray(HourSchedArray& buffer, int day,
                                                         int hour) const {
+    LoadTempHourScheduleToTemparray(buffer, day, hour, defaultSchedFilePath(dataRoot_));
+}
+
+void WeekScheduleStore::LoadTempHourScheduleToTemparray(HourSchedArray& buffer, int day, int hour,
+                                                        const fs::path& file) const {
     buffer.blank();
     if (day < 1 || day > kSchedDays || hour < 0 || hour >= kSchedHours)
         return;
-    const fs::path file = defaultSchedFilePath(dataRoot_);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         return;

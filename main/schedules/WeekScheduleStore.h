@@ -87,6 +87,10 @@ public:
     // Blanks `buffer` and reads the 100 records of (day, hour) from the data root's schedule
     // file. What cannot be read stays blank; failures are not reported.
     void LoadTempHourScheduleToTemparray(HourSchedArray& buffer, int day, int hour) const;
+    // The same from another week file (the one load and save use, when the grid has a future
+    // week open).
+    void LoadTempHourScheduleToTemparray(HourSchedArray& buffer, int day, int hour,
+                                         const fs::path& file) const;
 
     // Events in the week after the last load.
     int scheduledEventCount() const { return scheduledEventCount_; }

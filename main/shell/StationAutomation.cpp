@@ -193,12 +193,11 @@ void StationProgram::buildAutomation() {
     timedEvents = std::make_unique<automation::TimedEvents>(
         station->playList, *startTimes, *engine, *checker, *rotations, librarySettings,
         *airSchedule, systemTime, log, dialogs, timers, random);
+    scheduleStartTimes_ = makeScheduleStartTimes();
     hourLoader = std::make_unique<automation::HourLoader>(
-        station->WeekSchedule, station->playList, *weekStore, keepWeekAsIs_, *hourTest, *checker,
-        *picks, *categories, *airSchedule, *engine, *timedEvents, storedStartTimes_, s, log,
-        dialogs, clock, timers, paths.rootDir);
-    standIn("schedule grid: its start-time pass before an hour loads (the stored start times "
-            "are used)");
+        station->WeekSchedule, station->playList, keepWeekAsIs_, *hourTest, *checker, *picks,
+        *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
+        clock, timers, paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);
     standIn("recorders: the hour load waits for a recording, the level trigger, the stop request");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
@@ -232,7 +231,8 @@ void StationProgram::wireAutomation() {
     tasks.add("clearStartupIOCapture", [this] { startUpLog->endCapture(); });
     tasks.add("TestDelayStopAutomation", [this] { engine->TestDelayStopAutomation(); });
     tasks.add("TestForAndSetupAirSchedHour", [this] {
-        airSchedule->TestForAndSetupAirSchedHour(services.clock.localTime(), satellite, false);
+        airScheduleScreen->currentHourFound(
+            airSchedule->TestForAndSetupAirSchedHour(services.clock.localTime(), satellite, false));
     });
 }
 

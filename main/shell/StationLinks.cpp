@@ -187,11 +187,6 @@ void StationProgram::buildLinks() {
     // A special event a deck took from slot 1 stays with that deck when the slot goes.
     specialEventsLink = std::make_unique<SpecialEventsLink>(*specialEvents);
     station->playList.connectSpecialEvents(*specialEventsLink);
-
-    // The rotate buttons' grid marks, redraws and saves the week it rotated; until it is built
-    // the picks' own do-nothing view stands in.
-    standIn("schedule grid: marks the week changed, redraws and saves it after the rotate "
-            "buttons");
 }
 
 void StationProgram::unbindLinks() {

@@ -59,6 +59,8 @@ StationProgram::StationProgram(Services s) : services(s) {
 
 StationProgram::~StationProgram() {
     unbindLinks();
+    if (picks)
+        picks->detachView();
     // Timers and the audio threads stop before the objects their handlers reach.
     clockTimers.reset();
     hourLoader.reset();
@@ -94,11 +96,13 @@ void StationProgram::build() {
     buildInterfaceUnit();
     buildSound();
     buildAutomation();
+    buildSchedules();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
+    wireSchedules();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

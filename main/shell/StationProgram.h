@@ -34,7 +34,10 @@
 #include "main/playback/PlayListDirectoryListener.h"
 #include "main/playback/StartTimes.h"
 #include "main/schedules/AirSchedule.h"
+#include "main/schedules/AirScheduleScreen.h"
+#include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
+#include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/MainScreen.h"
@@ -86,6 +89,7 @@ class StationProgram {
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
+    schedules::NoFormatClockNames noFormatClockNames_;
     links::NoNowPlayingPorts noNowPlayingPorts_;
     links::NoBallGame noBallGame_;
     links::NoClosureRecorder noClosureRecorder_;
@@ -246,12 +250,19 @@ public:
     std::unique_ptr<automation::MusicLog> musicLog;
     std::unique_ptr<automation::MusicLogOutputs> musicLogOutputs;
     std::unique_ptr<SpecialEventsLink> specialEventsLink;
+    // The week schedule's screens (StationSchedules.cpp): the SCHEDULER screen's grid and event
+    // manager, and the air-schedule screen.
+    std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
+    std::unique_ptr<schedules::EventManager> eventManager;
+    std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
 
     MainWindowCreation& creation() { return *creation_; }
 
     // The library's settings taken from the setup options (power-up, after the setup file is
     // read).
     void applyLibrarySettings();
+    // The schedule screens' settings taken from the values power-up read and the setup options.
+    void applyScheduleSettings(const PowerUpValues& values);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -265,6 +276,12 @@ private:
     // The sound set-up (StationSound.cpp), once the engine and the link it reaches exist.
     void buildSound();
     void buildAutomation();
+    // The grid's start-time pass, made for the hour loads before the screens that own it.
+    std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
+    // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
+    // hour loads they use.
+    void buildSchedules();
+    void wireSchedules();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
@@ -280,7 +297,9 @@ private:
     std::unique_ptr<automation::StationActivity> clockActivity_;
     std::shared_ptr<void> engineSurroundings_;
     std::shared_ptr<void> noBallGames_;
-    automation::StoredStartTimes storedStartTimes_;
+    std::unique_ptr<schedules::SegueOverlap> segueOverlap_;
+    std::unique_ptr<automation::ScheduleStartTimes> scheduleStartTimes_;
+    std::shared_ptr<void> scheduleSurroundings_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;

@@ -156,7 +156,15 @@ int StationScenario::mainClockTicks() const {
 
 void StationScenario::scheduleInCurrentHour(const std::vector<std::string>& carts) {
     const platform::CivilTime now = clock.localTime();
-    int n = 0;
+    // The hour's start times come from the start-time pass, which begins the hour's first
+    // event at the top of the hour: a note that lasts from there to a minute from now comes
+    // first, so a start loads the carts and skips the note as past.
+    schedules::SchedRecord& lead = station.WeekSchedule.at(now.dayOfWeek, now.hour, 1);
+    lead.cartNo = "NOTE";
+    lead.title = "Earlier in the hour";
+    lead.runTime = common::TenthsToRunTime(now.tenthsOfDay() - now.hour * 36000 + 600).substr(3);
+    lead.eventType = "9";
+    int n = 1;
     for (const auto& cart : carts) {
         schedules::SchedRecord& r = station.WeekSchedule.at(now.dayOfWeek, now.hour, ++n);
         const int d = dirOf(cart);
@@ -164,8 +172,6 @@ void StationScenario::scheduleInCurrentHour(const std::vector<std::string>& cart
         r.title = d ? directory[d].Title.str() : "Title " + cart;
         r.runTime = d ? directory[d].Runtime.str() : "00:10.0";
         r.eventType = "M";
-        // Due a minute apart from a minute from now: a start loads what is still to come.
-        r.startTenths = std::to_string(now.tenthsOfDay() + 600 * n);
     }
     // Starts load the on-air week from its file.
     EXPECT_EQ(program->weekStore->SaveKN4Sched(station.WeekSchedule), 0);

@@ -227,8 +227,9 @@ public:
     int dirOf(const std::string& cart) const;
 
     // --- the schedule -----------------------------------------------------------------
-    // Puts `carts` into the week schedule's current hour, from its first event on, and saves
-    // the week to its file.
+    // Puts `carts` into the week schedule's current hour, after a note that lasts from the top
+    // of the hour to a minute from now, and saves the week to its file: a start loads the
+    // carts, the first a minute from now.
     void scheduleInCurrentHour(const std::vector<std::string>& carts);
 
     // --- the play list ----------------------------------------------------------------

@@ -146,6 +146,43 @@ template <std::size_t N> QString trimmedText(const common::FixedText<N>& t) {
 
 } // namespace
 
+// The frame's look as the screens of other subsystems take it: the same tones, bevels and
+// fonts from the window's one style sheet, which is built again when a screen uses a new colour.
+class MainWindow::FrameLook final : public schedules::PanelLook {
+public:
+    explicit FrameLook(MainWindow& window) : w_(window) {}
+    void paint(QWidget& widget, std::optional<std::uint32_t> background,
+               std::optional<std::uint32_t> ink, schedules::Edge edge, int fontPx,
+               bool bold) override {
+        w_.look_.apply(widget, background, ink, bevel(edge), fontPx, "plain", bold);
+        refresh();
+    }
+    void setBackground(QWidget& widget, std::uint32_t colour) override {
+        w_.look_.setBackground(widget, colour);
+        refresh();
+    }
+    void setInk(QWidget& widget, std::uint32_t colour) override {
+        w_.look_.setInk(widget, colour);
+        refresh();
+    }
+    void setEdge(QWidget& widget, schedules::Edge edge) override {
+        w_.look_.setBevel(widget, bevel(edge));
+    }
+
+private:
+    static Bevel bevel(schedules::Edge edge) {
+        return edge == schedules::Edge::Raised    ? Bevel::Raised
+               : edge == schedules::Edge::Lowered ? Bevel::Lowered
+                                                  : Bevel::None;
+    }
+    // While the window is being built its last step applies the sheet once.
+    void refresh() {
+        if (w_.centralWidget() && w_.look_.changed() && !w_.styleSheet().isEmpty())
+            w_.applyLook();
+    }
+    MainWindow& w_;
+};
+
 // =============================================================================================
 // Construction: every control of the frame at its design place (800 x 600 units).
 // =============================================================================================
@@ -156,6 +193,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
         screen = primary ? primary->size() : QSize(1024, 768);
     }
     screen_ = screen;
+    frameLook_ = std::make_unique<FrameLook>(*this);
     setObjectName("TfrmKestrane");
     setWindowTitle("Kestrane-Ombrix");
     central_ = new QWidget(this);
@@ -449,17 +487,19 @@ void MainWindow::buildLogDisplay() {
     auto* image8 = make(pnlLogDisplay_, "Image8", {0, 0, kStackWidth, 96});
     image8->setPixmap(MainLook::texture(Texture::Blue));
     image8->setScaledContents(true);
-    auto* menu = make(pnlLogDisplay_, "Label495", {6, 6, 70, 26}, "MENU");
+    // The left column holds MENU and the three screen selectors; the right part the screen's
+    // heading, over which the scheduler's event manager `myeventpnl` (110, 8) lies.
+    auto* menu = make(pnlLogDisplay_, "Label495", {6, 6, 98, 22}, "MENU");
     look_.apply(*menu, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
     const std::pair<const char*, const char*> selectors[] = {{"pnlLogSelect", "PLAY LOG"},
                                                              {"pnlRecorderSelect", "RECORDER"},
                                                              {"pnlKN4SchedSelect", "SCHEDULER"}};
     for (int i = 0; i < 3; ++i) {
-        auto* s = make(pnlLogDisplay_, selectors[i].first, {82 + 108 * i, 6, 104, 26},
-                       selectors[i].second);
-        look_.apply(*s, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+        auto* s =
+            make(pnlLogDisplay_, selectors[i].first, {6, 31 + 21 * i, 98, 19}, selectors[i].second);
+        look_.apply(*s, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
     }
-    auto* heading = make(pnlLogDisplay_, "Label539", {6, 44, 397, 40});
+    auto* heading = make(pnlLogDisplay_, "Label539", {110, 8, 296, 84});
     look_.apply(*heading, 0xFF0000, kWhite, Bevel::None, 16, "plain", true);
 
     // The log screen.
@@ -481,33 +521,21 @@ void MainWindow::buildLogDisplay() {
     auto* logHelp = make(log, "loghelpbtn", {370, 4, 30, 24}, "?");
     look_.apply(*logHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
 
-    // The scheduler screen: the week grid of one hour.
+    // The scheduler screen (the schedules' own), its event manager, the air-schedule screen and
+    // the week-selection panel.
     auto* sched = make(pnlLogDisplay_, "schedulepnl", {0, 96, kStackWidth, 440});
     look_.apply(*sched, kSilver, std::nullopt, Bevel::None);
     picture(sched, "schedulepnlmainimage", Texture::Grey);
-    const char* titles[] = {"Cart", "Title", "Text", "Time", "Intro", "Extro", "T", "Trigger"};
-    for (int t = 0; t < 8; ++t) {
-        auto* l = make(sched, ("ttl" + std::to_string(t + 1)).c_str(), {8 + 48 * t, 34, 46, 16},
-                       titles[t]);
-        look_.apply(*l, std::nullopt, kBlack, Bevel::None, 9, "plain", true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    strKN4Sched_ = placed(new QTableWidget(100, 8, sched), "strKN4Sched", QRect(8, 52, 393, 340));
-    strKN4Sched_->horizontalHeader()->hide();
-    strKN4Sched_->verticalHeader()->hide();
-    strKN4Sched_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns share the grid's width: no sideways scrolling.
-    strKN4Sched_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* air = make(sched, "pnlKN4SchedOpen", {8, 400, 80, 30}, "Air");
-    look_.apply(*air, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
-    auto* save = make(sched, "pnlKN4SchedSave", {92, 400, 80, 30}, "SAVE");
-    look_.apply(*save, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
-    save->setEnabled(false); // the schedule grid is not part of the frame yet
-    auto* schedHelp = make(sched, "schedhelpbtn", {370, 4, 30, 24}, "?");
-    look_.apply(*schedHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
-    auto* schedHeading = make(sched, "Label344", {8, 4, 300, 24}, "Week Schedule");
-    look_.apply(*schedHeading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
-    schedHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    scheduler_ = new schedules::SchedulerScreen(*sched, *pnlLogDisplay_, *frameLook_);
+    strKN4Sched_ = &scheduler_->gridTable();
+    airSchedulePanel_ = new schedules::AirSchedulePanel(*pnlLogDisplay_, *frameLook_);
+    weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_, *frameLook_);
+    scheduler_->openAirSchedule = [this] { airSchedulePanel_->toggle(); };
+    scheduler_->openWeekSelection = [this] { weekPanel_->toggle(); };
+    scheduler_->showHintLine = [this](const std::string& text) {
+        if (station_)
+            station_->screen.hints().setHint(text);
+    };
 
     // The recorder screen.
     auto* rec = make(pnlLogDisplay_, "recorderpnl", {0, 96, kStackWidth, 440});
@@ -906,6 +934,7 @@ void MainWindow::CompileasSchedule() {
     static_cast<QLabel*>(named("mainbackgroundimage"))->setPixmap(MainLook::texture(Texture::Grey));
     static_cast<QLabel*>(named("Image8"))->setPixmap(MainLook::texture(Texture::Grey));
     currentScreen_ = "Schedule";
+    scheduler_->showEventManager(true);
     pnlLogDisplay_->move(0, pnlLogDisplay_->y());
     openingpnl_->setParent(pnlLogDisplay_);
     openingpnl_->move((pnlLogDisplay_->width() - openingpnl_->width()) / 2,
@@ -1322,8 +1351,10 @@ void MainWindow::arrangeScreen() {
     pnlschadow_->hide();
     if (QWidget* options = named("pnlOptionsSelect"))
         options->hide();
-    if (QWidget* events = named("myeventpnl"))
-        events->hide();
+    // The event manager shows with the scheduler only (a scheduling PC opens on it).
+    scheduler_->showEventManager(currentScreen_ == "Schedule");
+    // The grid at Sunday 12 AM of the week power-up loaded.
+    scheduler_->showFirstHourAsLoaded();
 }
 
 void MainWindow::showHelp(const std::string& rtf) {
@@ -1457,6 +1488,15 @@ void MainWindow::Openpanel(QWidget& panel) {
 }
 
 void MainWindow::chooseScreen(const std::string& screen) {
+    // Leaving the scheduler, an unsaved change of the week is offered for saving; its panels
+    // close.
+    if (currentScreen_ == "Schedule" && screen != "Schedule") {
+        scheduler_->leaving();
+        scheduler_->showEventManager(false);
+        airSchedulePanel_->close();
+        if (weekPanel_->shown())
+            weekPanel_->toggle();
+    }
     currentScreen_ = screen;
     if (station_)
         station_->screen.screenChosen(screen);
@@ -1479,6 +1519,16 @@ void MainWindow::chooseScreen(const std::string& screen) {
                                                   : "schedulepnl");
     shown->raise();
     shown->show();
+    if (screen == "Schedule") {
+        // The first time after the start the grid shows Sunday 12 AM.
+        if (!schedulerShownOnce_) {
+            schedulerShownOnce_ = true;
+            scheduler_->selectFirstHour();
+        }
+        if (const auto it = homePositions_.find("myeventpnl"); it != homePositions_.end())
+            named("myeventpnl")->move(it->second.x, it->second.y);
+        scheduler_->showEventManager(true);
+    }
     static_cast<QLabel*>(named("Label539"))
         ->setText(screen == "Log"        ? "PLAY LOG"
                   : screen == "Recorder" ? "RECORDER"
@@ -1711,7 +1761,7 @@ void MainWindow::clicked(QWidget& control) {
             station_->screen.toggleClockMode();
         return;
     }
-    if (name == "airpnlbtn" || name == "pnlKN4SchedOpen") {
+    if (name == "airpnlbtn") {
         chooseScreen("Air");
         return;
     }

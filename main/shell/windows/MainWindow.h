@@ -4,6 +4,9 @@
 #include "main/automation/ClockTimers.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/schedules/windows/SchedulerScreen.h"
+#include "main/schedules/windows/WeekSelectionPanel.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/PowerUp.h"
@@ -184,6 +187,12 @@ public:
     // A play-list row's tag mark clicked: the cart's tagged text shown or hidden.
     void openTaggedTextOfPlayer(int row);
 
+    // The schedules' screens hung in the right-hand display: the SCHEDULER screen with its
+    // event manager, the air-schedule screen and the week-selection panel.
+    schedules::SchedulerScreen& schedulerScreen() { return *scheduler_; }
+    schedules::AirSchedulePanel& airSchedulePanel() { return *airSchedulePanel_; }
+    schedules::WeekSelectionPanel& weekSelectionPanel() { return *weekPanel_; }
+
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
     std::function<bool()> closeQuery;
@@ -193,6 +202,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class FrameLook;
+
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
     QLabel* picture(QWidget* parent, const char* name, Texture texture);
     QWidget* named(const char* name) const;
@@ -225,6 +236,8 @@ private:
 
     QSize screen_;
     MainLook look_;
+    // The look as the screens of other subsystems take it; declared before the widgets.
+    std::unique_ptr<FrameLook> frameLook_;
     double screenScale_ = 1.0;
     int permille_ = 1000;
     bool flatLookApplied_ = false;
@@ -265,6 +278,10 @@ private:
     QLabel* openingFlash_ = nullptr;
     QLabel* MAINMENUPNL_ = nullptr;
     QTableWidget* strKN4Sched_ = nullptr;
+    schedules::SchedulerScreen* scheduler_ = nullptr;
+    schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
+    schedules::WeekSelectionPanel* weekPanel_ = nullptr;
+    bool schedulerShownOnce_ = false;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
     QLabel* Label597_ = nullptr;

@@ -74,6 +74,12 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.startUpLog->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
 
+    // The week schedule's screens.
+    mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
+    mainWindow.airSchedulePanel().attach(*program.airScheduleScreen);
+    mainWindow.weekSelectionPanel().attach(*program.weekStore, program.services.clock,
+                                           program.paths.rootDir);
+
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
     program.checker->attachView(*library_);
@@ -94,6 +100,9 @@ ProgramWindows::~ProgramWindows() {
     p.changes->detachView();
     p.importFolder->detachView();
     p.updateCommands->detachView();
+    mainWindow_.weekSelectionPanel().detach();
+    mainWindow_.airSchedulePanel().detach();
+    mainWindow_.schedulerScreen().detach();
     p.shutdown_->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();

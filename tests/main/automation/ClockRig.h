@@ -185,9 +185,9 @@ struct ClockRig {
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
           timed(list, startTimes, engine, lib.checker, lib.rotations, lib.settings, air, time,
                 lib.log, lib.dialogs, lib.clock, lib.random),
-          loader(week, list, store, keepWeekAsIs, hourTest, lib.checker, picks, categories, air,
-                 engine, timed, storedStartTimes, signals, lib.log, lib.dialogs, lib.clock,
-                 lib.clock, lib.root.dataRoot()),
+          loader(week, list, keepWeekAsIs, hourTest, lib.checker, picks, categories, air, engine,
+                 timed, storedStartTimes, signals, lib.log, lib.dialogs, lib.clock, lib.clock,
+                 lib.root.dataRoot()),
           clock(loader, timed, engine, air, time, history, activity, switcher, lib.log, lib.clock,
                 lib.clock, lib.setup) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");

@@ -71,6 +71,8 @@ struct DayStation {
                     scheduled.push_back(r.cartNo.str());
             }
         }
+        // The hour loads read the week from its file (a week that is not saved plays nothing).
+        s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule);
         s.engine->settings.airProtect = true;
         s.program->hourLoader->airProtect = true;
     }

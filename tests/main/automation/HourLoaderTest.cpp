@@ -31,6 +31,7 @@ TEST_F(HourLoadFixture, ProtectedLoadClearsMissingCartAndWrongBreaksAndLogsEachC
                 {event("7777", "Missing"), event("BREAK"), event("FBREAK", "120"),
                  event("TBREAK", "60", "T", 11 * 36000 + 9000),
                  event("TBREAK", "60", "T", 11 * 36000 + 18000), event("1001")});
+    rig.saveWeek();
 
     rig.runUntil(2026, 3, 10, 10, 0, 19, 900);
     EXPECT_EQ(rig.list.Schedulenumber(), 0) << "the next hour loads at second 20";
@@ -80,6 +81,7 @@ TEST_F(HourLoadFixture, AnAutomatedHourTheTestEmptiesBecomesTimedBreakAndStation
     rig.loader.airProtect = true;
     rig.setAirType(kTuesday, 11, "A");
     rig.setHour(kTuesday, 11, {event("7777"), event("BREAK")});
+    rig.saveWeek();
     rig.runUntil(2026, 3, 10, 10, 0, 21);
 
     EXPECT_EQ(rig.carts(), (std::vector<std::string>{"TBREAK", "ID"}));
@@ -95,6 +97,7 @@ TEST_F(HourLoadFixture, ALiveHourThatTheTestEmptiesStaysEmpty) {
     rig.loader.airProtect = true;
     rig.setAirType(kTuesday, 11, "L");
     rig.setHour(kTuesday, 11, {event("7777")});
+    rig.saveWeek();
     rig.runUntil(2026, 3, 10, 10, 0, 21);
     EXPECT_TRUE(rig.carts().empty());
 }
@@ -103,6 +106,7 @@ TEST_F(HourLoadFixture, TimedFirstEventOfMidnightMovesToTheSecondBefore) {
     rig.loader.airProtect = true;
     rig.setAirType(4, 0, "A");
     rig.setHour(4, 0, {event("TBREAK", "60", "T", 0), event("1002")});
+    rig.saveWeek();
     rig.setTime(2026, 3, 10, 22, 59, 50);
     rig.runUntil(2026, 3, 10, 23, 0, 21);
 
@@ -152,6 +156,7 @@ TEST(HourLoad, AListOfFourHundredFiftyTakesOnlyFiftyEvents) {
     for (int k = 0; k < 100; ++k)
         hour.push_back(event("1001"));
     rig.setHour(kTuesday, 11, hour);
+    rig.saveWeek();
     platform::ScriptedDialogs dialogs;
     for (int k = 0; k < 450; ++k)
         ASSERT_TRUE(rig.list.appendEvent(playback::NewEvent::owned(1), dialogs, rig.lib.log));
@@ -186,6 +191,25 @@ TEST(HourLoad, TheLoadReadsTheWeekOnAirNotAFutureWeekTheGridHasOpen) {
     rig.loader.LoadSchedToPlaylist(2);
     EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001", "1001"}));
     EXPECT_EQ(rig.week.at(kTuesday, 11, 1).cartNo.str(), "9999") << "the grid's week is kept";
+}
+
+TEST(HourLoad, TheGridsUnsavedEditIsNeitherAiredNorLostByALoad) {
+    ClockRig rig;
+    rig.library({rig.lib.entry("1001"), rig.lib.entry("9999")});
+    rig.setHour(kTuesday, 11, {event("1001")});
+    rig.saveWeek();
+    rig.setHour(kTuesday, 11, {event("9999")}); // edited in the grid, not saved yet
+    rig.setTime(2026, 3, 10, 10, 0, 30);
+    for (bool protect : {true, false}) {
+        rig.list.ClearOnAirPlaylistWithoutMessage();
+        rig.loader.airProtect = protect;
+        protect ? rig.loader.LoadSchedToPlaylist2011(2) : rig.loader.LoadSchedToPlaylist(2);
+        EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001"})) << protect;
+        EXPECT_EQ(rig.week.at(kTuesday, 11, 1).cartNo.str(), "9999") << protect;
+    }
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    rig.loader.Load_KN4_Sched2011("START");
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1001"})) << "the start loads the file too";
 }
 
 TEST(HourLoad, AFailedRereadIsRetriedTenSecondsLaterOnItsOwnTimer) {
@@ -266,6 +290,7 @@ TEST(HourLoad, ACategorySongResolvesToALibrarySong) {
     song.Text = "Band [5]";
     rig.library({song});
     rig.setHour(kTuesday, 11, {event("SONG5"), event("SONGL")});
+    rig.saveWeek();
     rig.setTime(2026, 3, 10, 10, 0, 30);
     rig.loader.LoadSchedToPlaylist2011(2);
     ASSERT_EQ(rig.carts(), (std::vector<std::string>{"2001", "SONGL"}));
@@ -295,6 +320,7 @@ TEST(HourLoad, ARotationWithAMemberInTheLibraryPassesTheProtectedLoad) {
     rig.library({rig.lib.entry("500-1"), rig.lib.entry("500-2")});
     rig.setAirType(kTuesday, 11, "A");
     rig.setHour(kTuesday, 11, {event("500"), event("600")});
+    rig.saveWeek();
     rig.lib.add(librarytest::coded("600-1", "Gone"));
     fs::remove(rig.lib.library / librarytest::coded("600-1", "Gone"));
     rig.setTime(2026, 3, 10, 10, 0, 30);
@@ -314,6 +340,7 @@ TEST(HourLoad, NotesTakeANoteTextAndTimedEventsTheirStart) {
     timed.logTime = "110100";
     rig.setHour(kTuesday, 11, {event("NOTE", "Read the weather"), timed, event("1001", "", "T")});
     rig.week.at(kTuesday, 11, 3).startTenths = "soon";
+    rig.saveWeek();
     rig.setTime(2026, 3, 10, 10, 0, 30);
     rig.loader.LoadSchedToPlaylist2011(2);
 
@@ -333,6 +360,7 @@ TEST(HourLoad, BlankLinesBetweenEventsAreClearedWithoutLosingLaterEvents) {
     rig.setHour(kTuesday, 11,
                 {event("1001"), SchedRecord{}, SchedRecord{}, SchedRecord{}, event("1002"),
                  SchedRecord{}, event("1003")});
+    rig.saveWeek();
     rig.setTime(2026, 3, 10, 10, 0, 30);
     rig.loader.airProtect = true;
     rig.loader.LoadSchedToPlaylist2011(2);

@@ -33,9 +33,8 @@ const std::vector<std::string> kNotBuiltYet = {
     "cart wall: shows the directory in the search mode a scan leaves",
     "players' pitch stage: the pitch set on a player applied to its chain",
     "cue preview: the cue reader released and the cue output stopped when a Play 3 preview ends",
-    // The now-playing outputs of the event log and the week schedule grid.
+    // The now-playing outputs of the event log.
     "now-playing outputs: RDS, streaming files, song service",
-    "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
@@ -45,8 +44,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "liners: a liner playing, its clean-up, a liner asked for during a take",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
     "satellite mode: a \"SAT\" event starts and stops it",
-    // The schedule grid.
-    "schedule grid: its start-time pass before an hour loads (the stored start times are used)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the monitoring and recording inputs, the wave recorder and the phone recorder "
@@ -57,6 +54,9 @@ const std::vector<std::string> kNotBuiltYet = {
     "sound-card search assigns; the preview stopped before an operator's search",
     "operating modes: the two play delays typed on the audio-parameter panel saved when it "
     "closes",
+    // The library manager's format clocks, named in the air schedule's clock list.
+    "format clocks: the library manager's clock file read for the air schedule's clock list "
+    "(every clock is shown \"not named\")",
     // Power-up's and the shutdown's collaborators.
     "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
     "setup save writes",
@@ -80,31 +80,29 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
     "system-time timer: stopWaveRecorder",      // recorders
     // The main clock's tasks of parts not built yet.
-    "main clock: DisplaySatData_New",                 // satellite hours
-    "main clock: EnableMusicschedulingInAirSchedule", // air-schedule screen
-    "main clock: FadeListEvent",                      // play-list fades
-    "main clock: LoadCartWallAsDir",                  // cart wall
-    "main clock: LoadTestScreen",                     // automation test screen
-    "main clock: OmbrixMonitorRecovery",              // monitor companion
-    "main clock: PlayADemo",                          // demo player
-    "main clock: PlayRandomSongs",                    // random play
-    "main clock: SetPgmSwitcherForGames",             // ball games
-    "main clock: TrimAppMemorySize",                  // upkeep tools
-    "main clock: airScheduleLabel",                   // air-schedule screen
-    "main clock: closeGameOutput",                    // ball games
-    "main clock: cpuUsageReadout",                    // PC information window
-    "main clock: customEventPanel",                   // on-air screen
-    "main clock: elapsedLabels",                      // on-air screen
-    "main clock: engineLabels",                       // audio-engine window
-    "main clock: eventEditorHighlights",              // event manager
-    "main clock: linerCleanup",                       // liners
-    "main clock: loadTimeRecordList",                 // timed recordings
-    "main clock: recordSwitcherLabel",                // recorder screen
-    "main clock: recorderLevelTrigger",               // recorders
-    "main clock: resumeGameAfterBreak",               // ball games
-    "main clock: startGameFromPlayList",              // ball games
-    "main clock: versionAndConsoleLabels",            // main window
-    "main clock: weekLabel",                          // schedule grid
+    "main clock: DisplaySatData_New",      // satellite hours
+    "main clock: FadeListEvent",           // play-list fades
+    "main clock: LoadCartWallAsDir",       // cart wall
+    "main clock: LoadTestScreen",          // automation test screen
+    "main clock: OmbrixMonitorRecovery",   // monitor companion
+    "main clock: PlayADemo",               // demo player
+    "main clock: PlayRandomSongs",         // random play
+    "main clock: SetPgmSwitcherForGames",  // ball games
+    "main clock: TrimAppMemorySize",       // upkeep tools
+    "main clock: closeGameOutput",         // ball games
+    "main clock: cpuUsageReadout",         // PC information window
+    "main clock: customEventPanel",        // on-air screen
+    "main clock: elapsedLabels",           // on-air screen
+    "main clock: engineLabels",            // audio-engine window
+    "main clock: eventEditorHighlights",   // event manager
+    "main clock: linerCleanup",            // liners
+    "main clock: loadTimeRecordList",      // timed recordings
+    "main clock: recordSwitcherLabel",     // recorder screen
+    "main clock: recorderLevelTrigger",    // recorders
+    "main clock: resumeGameAfterBreak",    // ball games
+    "main clock: startGameFromPlayList",   // ball games
+    "main clock: versionAndConsoleLabels", // main window
+    "main clock: weekLabel",               // schedule grid
 };
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {

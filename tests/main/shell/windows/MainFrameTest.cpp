@@ -535,7 +535,9 @@ TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen
     Frame::click(f.find("pnlKN4SchedSelect"));
     EXPECT_EQ(f.window->currentScreen(), "Schedule");
     EXPECT_EQ(platform::readFirstLine(opening).value_or(""), "Schedule");
-    Frame::click(f.find("pnlKN4SchedOpen"));
+    // Back on the air through the display's MENU.
+    Frame::click(f.find("Label495"));
+    Frame::click(f.find("airpnlbtn"));
     EXPECT_FALSE(display->isVisibleTo(f.window.get()));
     EXPECT_EQ(platform::readFirstLine(opening).value_or(""), "Schedule")
         << "ON AIR does not rewrite the opening screen";

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "main/schedules/AirScheduleScreen.h"
+#include "main/schedules/windows/PanelLook.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+namespace kestrane::schedules {
+
+// The air-schedule screen `airschedpnl`, a panel over the frame's right-hand display: the grid
+// `airschedstringgrid` of the 168 hours with their types, the legend `airschednamelist`, the
+// format clocks' list `ListBox4` under "Music Hours" (`Label345`), the three satellite fields,
+// the current-hour label and the picture `Image9` that saves and closes.
+class AirSchedulePanel final : public ScreenControls, public AirScheduleView {
+public:
+    AirSchedulePanel(QWidget& logDisplay, PanelLook& look);
+
+    void attach(AirScheduleScreen& screen);
+    void detach();
+    // `airschedlblClick`: the screen opens or closes.
+    void toggle();
+    // Closed without saving (another screen was chosen).
+    void close();
+
+    // --- the screen's view -----------------------------------------------------------------
+    void showScreen(bool shown) override;
+    void showRow(int row, const std::string& type, const std::string& description) override;
+    void showLegend(const std::vector<std::string>& lines) override;
+    void showClockNames(const std::vector<std::string>& lines) override;
+    void showClockField(const std::string& letter) override;
+    void showSatelliteFields(const SatelliteFields& fields) override;
+    void showCurrentHour(const std::string& label) override;
+
+protected:
+    void clicked(QWidget& control, Qt::MouseButton button) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fieldEdited();
+
+    AirScheduleScreen* screen_ = nullptr;
+    QLabel* airschedpnl_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QListWidget* legend_ = nullptr;
+    QListWidget* clocks_ = nullptr;
+    QLabel* clockField_ = nullptr;
+    QLineEdit* jock_ = nullptr;
+    QLineEdit* source_ = nullptr;
+    QLineEdit* variance_ = nullptr;
+    QLabel* currentHour_ = nullptr;
+};
+
+} // namespace kestrane::schedules

@@ -1,0 +1,599 @@
+#include "main/schedules/windows/SchedulerScreen.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace kestrane::schedules {
+
+namespace sc = screencolour;
+
+namespace {
+
+// Design geometry of the screen (units of the frame, inside `schedulepnl`, 409 x 440).
+constexpr int kGridTop = 90;
+constexpr int kGridHeight = 238;
+constexpr int kButtonRow1 = 350;
+constexpr int kButtonRow2 = 374;
+constexpr int kButtonRow3 = 398;
+constexpr int kButtonWidth = 49;
+constexpr int kButtonStep = 51;
+
+// The columns' headings over the grid.
+constexpr const char* kTitles[] = {"Start", "Cartno", "Title", "Length",
+                                   "In",    "Out",    "Tp",    "Trigger"};
+
+// The cell colours of a row look: background and text.
+std::pair<std::uint32_t, std::uint32_t> colours(RowLook look) {
+    switch (look) {
+    case RowLook::Music:
+        return {sc::kTypeB, sc::kBlack};
+    case RowLook::Spot:
+        return {sc::kTypeC, sc::kBlack};
+    case RowLook::Other:
+        return {sc::kTypeD, sc::kBlack};
+    case RowLook::Special:
+        return {sc::kYellow, sc::kBlack};
+    case RowLook::Missing:
+        return {sc::kWhite, sc::kGray};
+    case RowLook::MissingNote:
+        return {sc::kTypeA, sc::kPurple};
+    case RowLook::Plain:
+        break;
+    }
+    return {sc::kTypeA, sc::kBlack};
+}
+
+std::string text(const QLineEdit& box) {
+    return box.text().toStdString();
+}
+
+} // namespace
+
+SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, PanelLook& look)
+    : ScreenControls(schedulepnl, look), logDisplay_(&logDisplay) {
+    buildGrid(schedulepnl);
+    buildButtons(schedulepnl);
+    buildEventManager(logDisplay);
+}
+
+SchedulerScreen::~SchedulerScreen() = default;
+
+void SchedulerScreen::buildGrid(QWidget& screen) {
+    // The day buttons with their "<<" and ">>", the hour buttons in two rows of twelve with
+    // theirs.
+    button(&screen, "pnlKN4SchedLeft", {2, 2, 22, 18}, "<<");
+    for (int day = 1; day <= 7; ++day) {
+        const std::string name = "pnl" + std::string(day == 1   ? "Sun"
+                                                     : day == 2 ? "Mon"
+                                                     : day == 3 ? "Tue"
+                                                     : day == 4 ? "Wed"
+                                                     : day == 5 ? "Thu"
+                                                     : day == 6 ? "Fri"
+                                                                : "Sat");
+        dayButtons_[static_cast<std::size_t>(day)] =
+            button(&screen, name.c_str(), {26 + (day - 1) * 52, 2, 50, 18},
+                   QString::fromStdString(ScheduleGrid::dayCaption(day)), 9);
+    }
+    button(&screen, "pnlKN4SchedRight", {390, 2, 17, 18}, ">>");
+    button(&screen, "pnlKN4SchedHourLeft", {2, 22, 22, 34}, "<<");
+    for (int hour = 1; hour <= 24; ++hour) {
+        const std::string caption = ScheduleGrid::hourCaption(hour);
+        const std::string name = "pnl" + caption;
+        const int k = hour - 1;
+        hourButtons_[static_cast<std::size_t>(hour)] =
+            button(&screen, name.c_str(), {26 + (k % 12) * 30, 22 + (k / 12) * 18, 29, 16},
+                   QString::fromStdString(caption), 8);
+    }
+    button(&screen, "pnlKN4SchedHourRight", {387, 22, 20, 34}, ">>");
+
+    selectedschedlbl_ =
+        label(&screen, "selectedschedlbl", {4, 58, 96, 16}, "(SUN 12AM)", sc::kMaroon, 10, true);
+    importTime_ = label(&screen, "misc6lbl", {102, 58, 214, 16}, "", sc::kBlack, 8);
+    importTime_->hide();
+    totalTime_ = label(&screen, "lblKN4SchedTotalTime", {318, 58, 89, 16}, "00:00:00.0", sc::kNavy,
+                       10, true);
+    totalTime_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    for (int t = 0; t < 8; ++t) {
+        auto* title = label(&screen, ("ttl" + std::to_string(t + 1)).c_str(),
+                            {2 + 48 * t, 76, t == 6 ? 12 : 46, 14}, kTitles[t], sc::kBlack,
+                            t == 6 ? 7 : 8, true);
+        if (t == 0)
+            title->installEventFilter(this); // the "Start" heading reads the file again
+    }
+    strKN4Sched_ = designed(new QTableWidget(kGridRows, kGridColumns, &screen), "strKN4Sched",
+                            QRect(2, kGridTop, 399, kGridHeight));
+    strKN4Sched_->horizontalHeader()->hide();
+    strKN4Sched_->verticalHeader()->hide();
+    strKN4Sched_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strKN4Sched_->setSelectionMode(QAbstractItemView::NoSelection);
+    strKN4Sched_->setFocusPolicy(Qt::NoFocus);
+    strKN4Sched_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strKN4Sched_->setColumnHidden(8, true); // the stored start, for Save only
+    strKN4Sched_->setShowGrid(true);
+    look_.paint(*strKN4Sched_, std::nullopt, std::nullopt, Edge::Flat, 8);
+    for (int row = 0; row < kGridRows; ++row)
+        for (int c = 0; c < kGridColumns; ++c)
+            strKN4Sched_->setItem(row, c, new QTableWidgetItem);
+    connect(strKN4Sched_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (grid_)
+            grid_->selectRow(row);
+    });
+
+    // The text list of the hour lies over the grid while shown.
+    textList_ =
+        designed(new QListWidget(&screen), "schedlistbox", QRect(2, kGridTop, 399, kGridHeight));
+    look_.paint(*textList_, std::nullopt, std::nullopt, Edge::Flat, 7);
+    textList_->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
+    textList_->hide();
+    connect(textList_, &QListWidget::currentRowChanged, this, [this](int line) {
+        if (grid_ && line >= 0)
+            grid_->selectTextLine(line);
+    });
+    // The two small strips beside the grid: floating breaks out, the text list in and out.
+    auto* fbreaks = button(&screen, "fbreakstrip", {402, kGridTop, 6, 118}, "");
+    fbreaks->setToolTip("Delete every FBREAK of this hour and save");
+    auto* list = button(&screen, "liststrip", {402, kGridTop + 120, 6, 118}, "");
+    list->setToolTip("The hour as a text list");
+
+    breakLengths_ = label(&screen, "breaklengthpnl", {2, kGridTop + kGridHeight + 2, 405, 14},
+                          "Displays length of breaks & song artists", sc::kNavy, 8);
+}
+
+void SchedulerScreen::buildButtons(QWidget& screen) {
+    auto at = [](int k, int top) { return QRect(2 + k * kButtonStep, top, kButtonWidth, 22); };
+    button(&screen, "pnlKN4SchedSave", at(0, kButtonRow1), "SAVE");
+    button(&screen, "pnlKN4SchedOpen", at(1, kButtonRow1), "Air");
+    copy_ = button(&screen, "pnlKN4SchedCopy", at(2, kButtonRow1), "Copy");
+    move_ = button(&screen, "pnlKN4SchedMove", at(3, kButtonRow1), "Move");
+    button(&screen, "pnlKN4SchedClear", at(4, kButtonRow1), "Clear")
+        ->setToolTip("Left click: delete the marked event. Right click: clear the hour");
+    cueB_ = button(&screen, "pnlKN4SchedCueB", at(5, kButtonRow1), "< Cue");
+    cueE_ = button(&screen, "pnlKN4SchedCueE", at(6, kButtonRow1), "Cue >");
+    // The air-schedule label on its panel.
+    auto* airPanel = button(&screen, "Panel161", at(7, kButtonRow1), "");
+    auto* air =
+        designed(new QLabel("Air Sched", airPanel), "airschedlbl", QRect(0, 0, kButtonWidth, 22));
+    air->setAlignment(Qt::AlignCenter);
+    look_.paint(*air, std::nullopt, sc::kWhite, Edge::Flat, 8, true);
+    air->installEventFilter(this);
+
+    button(&screen, "rotatehoursongsbtn", at(0, kButtonRow2), "Rot. Hour", 8)
+        ->setToolTip("Rotate Hour SONGs: the hour's SONG events become library songs");
+    button(&screen, "rotatedaysongsbtn", at(1, kButtonRow2), "Rot. Day", 8)
+        ->setToolTip("Rotate Day SONGs: the day's SONG events become library songs");
+    button(&screen, "weekselectbtn", at(2, kButtonRow2), "Weeks");
+    // The buttons of the templates, the music merge, the import and export, the reports and
+    // the hour checks: placed here, connected by their own parts.
+    placedButton(&screen, "hourtemplatebtn", at(3, kButtonRow2), "Hour");
+    placedButton(&screen, "daytemplatebtn", at(4, kButtonRow2), "Day");
+    placedButton(&screen, "mergemusicclockbtn", at(5, kButtonRow2), "Merge");
+    placedButton(&screen, "importbtn", at(6, kButtonRow2), "Import");
+    placedButton(&screen, "exportbtn", at(7, kButtonRow2), "Export");
+    placedButton(&screen, "reportsbtn", at(0, kButtonRow3), "Reports");
+    placedButton(&screen, "checkhourbtn", at(1, kButtonRow3), "Chk Hour");
+    placedButton(&screen, "checkdaybtn", at(2, kButtonRow3), "Chk Day");
+    placedButton(&screen, "checkweekbtn", at(3, kButtonRow3), "Chk Week");
+    placedButton(&screen, "pnlKN4SchedAdd", at(4, kButtonRow3), "Add VT");
+    // The help button is the frame's (it opens the scheduling help topic).
+    auto* help = designed(new QLabel("?", &screen), "schedhelpbtn", at(7, kButtonRow3));
+    help->setAlignment(Qt::AlignCenter);
+    look_.paint(*help, sc::kButton, sc::kWhite, Edge::Raised, 12, true);
+}
+
+QLineEdit* SchedulerScreen::box(QWidget* parent, const char* name, QRect design) {
+    auto* b = designed(new QLineEdit(parent), name, design);
+    look_.paint(*b, sc::kWhite, sc::kBlack, Edge::Flat, 8);
+    connect(b, &QLineEdit::textEdited, this, [this, b] { boxEdited(*b); });
+    return b;
+}
+
+void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
+    myeventpnl_ = designed(new QLabel(&logDisplay), "myeventpnl", QRect(110, 8, 296, 86));
+    look_.paint(*myeventpnl_, sc::kPanel, std::nullopt, Edge::Raised);
+    auto* panel = myeventpnl_;
+    eventtypebox_ = button(panel, "eventtypebox", {2, 2, 128, 18}, kExistingAudio, 8);
+    label(panel, "lblx8", {132, 2, 28, 18}, "Trigger", sc::kWhite, 7);
+    x8_ = button(panel, "x8", {160, 2, 34, 18}, "None", 8);
+    look_.setBackground(*x8_, sc::kWhite);
+    look_.setInk(*x8_, sc::kBlack);
+    x9_ = box(panel, "x9", {196, 2, 58, 18});
+    x9_->setText("00:00:00.0");
+    button(panel, "zarviksinsertbtn", {256, 2, 38, 18}, "Place", 9);
+
+    label(panel, "lblX1", {2, 22, 58, 10}, "Cart no", sc::kWhite, 7);
+    label(panel, "lblX2", {62, 22, 100, 10}, "Title", sc::kWhite, 7);
+    label(panel, "lblX4", {210, 22, 44, 10}, "Length", sc::kWhite, 7);
+    label(panel, "lblX5", {256, 22, 38, 10}, "Type", sc::kWhite, 7);
+    X1_ = box(panel, "X1", {2, 32, 58, 16});
+    X1_->setMaxLength(8);
+    X1_->installEventFilter(this);
+    X2_ = box(panel, "X2", {62, 32, 146, 16});
+    X2_->setMaxLength(26);
+    X4_ = box(panel, "X4", {210, 32, 44, 16});
+    X5_ = box(panel, "X5", {256, 32, 38, 16});
+    label(panel, "lblX3", {2, 50, 100, 10}, "Text", sc::kWhite, 7);
+    label(panel, "lblX6", {174, 50, 38, 10}, "In", sc::kWhite, 7);
+    label(panel, "lblX7", {214, 50, 38, 10}, "Out", sc::kWhite, 7);
+    X3_ = box(panel, "X3", {2, 60, 170, 16});
+    X6_ = box(panel, "X6", {174, 60, 38, 16});
+    X7_ = box(panel, "X7", {214, 60, 38, 16});
+    commandbtn_ = button(panel, "commandbtn", {256, 60, 38, 16}, "?", 9);
+    commandbtn_->hide();
+    foundCart_ = label(panel, "cartfoundlbl", {2, 76, 170, 9}, "", sc::kAqua, 7);
+    myeventpnl_->hide();
+
+    // The lists that open under their boxes.
+    auto list = [&](const char* name) {
+        auto* l = designed(new QListWidget(&logDisplay), name, QRect(0, 0, 150, 120));
+        look_.paint(*l, std::nullopt, std::nullopt, Edge::Flat, 8);
+        l->hide();
+        connect(l, &QListWidget::itemClicked, this, [this, l](QListWidgetItem* item) {
+            if (events_)
+                events_->listLineChosen(l->row(item));
+        });
+        return l;
+    };
+    eventlistbox_ = list("eventlistbox");
+    songlistbox_ = list("songlistbox");
+    sourcelistbox_ = list("sourcelistbox");
+    triggerlistbox_ = list("triggerlistbox");
+    commandlist_ = list("customcomlist");
+}
+
+void SchedulerScreen::attach(ScheduleGrid& grid, EventManager& events) {
+    grid_ = &grid;
+    events_ = &events;
+    grid.attachView(*this);
+    events.attachView(*this);
+    events.SetupEventManager(events.kind());
+}
+
+void SchedulerScreen::detach() {
+    if (grid_)
+        grid_->detachView();
+    if (events_)
+        events_->detachView();
+    grid_ = nullptr;
+    events_ = nullptr;
+}
+
+void SchedulerScreen::showEventManager(bool shown) {
+    myeventpnl_->setVisible(shown);
+    if (shown) {
+        myeventpnl_->raise();
+        return;
+    }
+    for (QListWidget* l :
+         {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_, commandlist_})
+        l->hide();
+}
+
+void SchedulerScreen::leaving() {
+    if (grid_)
+        grid_->ScheduleChangedMessage();
+}
+
+void SchedulerScreen::showFirstHourAsLoaded() {
+    if (grid_)
+        grid_->showHourInMemory(1, 1);
+}
+
+void SchedulerScreen::selectFirstHour() {
+    if (!grid_)
+        return;
+    grid_->chooseDay(1);
+    grid_->chooseHour(1);
+}
+
+// --- the grid's view ------------------------------------------------------------------------
+
+void SchedulerScreen::showSelection(int day, int hour, const std::string& caption) {
+    selectedDay_ = day;
+    selectedHour_ = hour;
+    selectedschedlbl_->setText(QString::fromStdString(caption));
+    // The selected day and hour are drawn red, the others in their normal look.
+    for (int d = 1; d <= 7; ++d)
+        look_.setBackground(*dayButtons_[static_cast<std::size_t>(d)],
+                            d == day ? sc::kRed : sc::kButton);
+    for (int h = 1; h <= 24; ++h)
+        look_.setBackground(*hourButtons_[static_cast<std::size_t>(h)],
+                            h == hour ? sc::kRed : sc::kButton);
+}
+
+void SchedulerScreen::paintRow(int row) {
+    const GridRow& g = rows_[static_cast<std::size_t>(row)];
+    auto [background, ink] = colours(g.look);
+    if (row == markedRow_ && !g.cells[1].empty()) {
+        background = sc::kMaroon;
+        ink = sc::kWhite;
+    }
+    const QColor bg = qcolourOf(background);
+    const QColor fg = qcolourOf(ink);
+    for (int c = 0; c < kGridColumns; ++c) {
+        QTableWidgetItem* item = strKN4Sched_->item(row, c);
+        item->setText(QString::fromStdString(g.cells[static_cast<std::size_t>(c)]));
+        item->setBackground(bg);
+        item->setForeground(fg);
+    }
+}
+
+void SchedulerScreen::showRows(const GridRows& rows) {
+    rows_ = rows;
+    for (int row = 0; row < kGridRows; ++row)
+        paintRow(row);
+}
+
+void SchedulerScreen::showMarkedRow(int row) {
+    const int old = markedRow_;
+    markedRow_ = row;
+    if (old >= 0 && old < kGridRows)
+        paintRow(old);
+    if (row >= 0 && row < kGridRows) {
+        paintRow(row);
+        strKN4Sched_->scrollToItem(strKN4Sched_->item(row, 0));
+    }
+}
+
+void SchedulerScreen::showTotalTime(const std::string& text) {
+    totalTime_->setText(QString::fromStdString(text));
+}
+
+void SchedulerScreen::showPasteMode(bool on) {
+    copy_->setText(on ? "Paste" : "Copy");
+    look_.setBackground(*copy_, on ? sc::kYellow : sc::kButton);
+    look_.setInk(*copy_, on ? sc::kBlack : sc::kWhite);
+}
+
+void SchedulerScreen::showMoveArmed(bool armed) {
+    // The highlight colour (white) on the button face, as the text of an armed Move.
+    look_.setBackground(*move_, armed ? sc::kWhite : sc::kButton);
+    look_.setInk(*move_, armed ? sc::kButton : sc::kWhite);
+}
+
+void SchedulerScreen::showCue(GridCue playing) {
+    look_.setBackground(*cueB_, playing == GridCue::FromStart ? sc::kAqua : sc::kButton);
+    look_.setInk(*cueB_, playing == GridCue::FromStart ? sc::kBlack : sc::kWhite);
+    look_.setBackground(*cueE_, playing == GridCue::NearEnd ? sc::kAqua : sc::kButton);
+    look_.setInk(*cueE_, playing == GridCue::NearEnd ? sc::kBlack : sc::kWhite);
+}
+
+void SchedulerScreen::showBreakLengths(const std::string& text) {
+    breakLengths_->setText(QString::fromStdString(text));
+}
+
+void SchedulerScreen::showImportTime(const std::optional<std::string>& text) {
+    importTime_->setVisible(text.has_value());
+    importTime_->setText(text ? QString::fromStdString(*text) : QString());
+}
+
+void SchedulerScreen::showTextList(const std::vector<std::string>& lines) {
+    const QSignalBlocker quiet(textList_);
+    textList_->clear();
+    for (const auto& line : lines)
+        textList_->addItem(QString::fromStdString(line));
+}
+
+void SchedulerScreen::scrollToTop() {
+    strKN4Sched_->scrollToTop();
+}
+
+void SchedulerScreen::showHint(const std::string& text) {
+    if (showHintLine)
+        showHintLine(text);
+}
+
+// --- the event manager's view ---------------------------------------------------------------
+
+void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fields,
+                                const EventEditable& editable, bool triggerFixed,
+                                bool commandButton) {
+    showing_ = true;
+    eventtypebox_->setText(QString::fromStdString(kind));
+    const std::pair<QLineEdit*, const std::string*> boxes[] = {
+        {X1_, &fields.cart}, {X2_, &fields.title}, {X3_, &fields.text}, {X4_, &fields.length},
+        {X5_, &fields.type}, {X6_, &fields.in},    {X7_, &fields.out},  {x9_, &fields.timedStart}};
+    for (const auto& [b, value] : boxes)
+        if (b->text().toStdString() != *value)
+            b->setText(QString::fromStdString(*value));
+    const std::pair<QLineEdit*, bool> editables[] = {
+        {X1_, editable.cart}, {X2_, editable.title}, {X3_, editable.text}, {X4_, editable.length},
+        {X5_, editable.type}, {X6_, editable.in},    {X7_, editable.out}};
+    for (const auto& [b, canEdit] : editables) {
+        b->setReadOnly(!canEdit);
+        look_.setBackground(*b, canEdit ? sc::kWhite : sc::kSilver);
+    }
+    x8_->setText(QString::fromStdString(fields.trigger));
+    x8_->setEnabled(!triggerFixed);
+    commandbtn_->setVisible(commandButton);
+    showing_ = false;
+}
+
+void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& lines) {
+    QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_,
+                            commandlist_};
+    for (QListWidget* l : lists)
+        l->hide();
+    QListWidget* shown = nullptr;
+    QWidget* under = nullptr;
+    switch (open) {
+    case OpenList::Kinds:
+        shown = eventlistbox_;
+        under = eventtypebox_;
+        break;
+    case OpenList::Songs:
+        shown = songlistbox_;
+        under = X1_;
+        break;
+    case OpenList::Sources:
+        shown = sourcelistbox_;
+        under = X1_;
+        break;
+    case OpenList::Triggers:
+        shown = triggerlistbox_;
+        under = x8_;
+        break;
+    case OpenList::Commands:
+        shown = commandlist_;
+        under = X1_;
+        break;
+    case OpenList::None:
+        return;
+    }
+    shown->clear();
+    for (const auto& line : lines)
+        shown->addItem(QString::fromStdString(line));
+    // The list opens under its box, inside the display.
+    const QPoint at = under->mapTo(logDisplay_.data(), QPoint(0, under->height()));
+    const int rowHeight = std::max(12, shown->sizeHintForRow(0));
+    const int height = std::min(rowHeight * static_cast<int>(lines.size()) + 4,
+                                logDisplay_->height() - at.y() - 2);
+    const int width = std::max(under->width(), shown->sizeHintForColumn(0) + 24);
+    shown->setGeometry(std::min(at.x(), logDisplay_->width() - width), at.y(), width, height);
+    shown->raise();
+    shown->show();
+}
+
+void SchedulerScreen::showFoundCart(const std::string& cart) {
+    foundCart_->setText(QString::fromStdString(cart));
+}
+
+void SchedulerScreen::selectCartText() {
+    X1_->selectAll();
+}
+
+void SchedulerScreen::boxEdited(QLineEdit& b) {
+    if (!events_ || showing_)
+        return;
+    EventFields& f = events_->fields;
+    if (&b == X1_)
+        f.cart = text(b);
+    else if (&b == X2_)
+        f.title = text(b);
+    else if (&b == X3_)
+        f.text = text(b);
+    else if (&b == X4_)
+        f.length = text(b);
+    else if (&b == X5_)
+        f.type = text(b);
+    else if (&b == X6_)
+        f.in = text(b);
+    else if (&b == X7_)
+        f.out = text(b);
+    else if (&b == x9_)
+        f.timedStart = text(b);
+}
+
+// --- clicks and keys ------------------------------------------------------------------------
+
+bool SchedulerScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == X1_ && event->type() == QEvent::KeyRelease && events_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            events_->cartEnter();
+        else
+            events_->cartTyped(text(*X1_));
+        return false;
+    }
+    if (watched == X1_ && event->type() == QEvent::MouseButtonRelease && events_) {
+        events_->cartBoxClicked();
+        return false;
+    }
+    if (watched == X1_ && event->type() == QEvent::Enter && events_) {
+        X1_->setToolTip(QString::fromStdString(events_->cartBoxHint()));
+        return false;
+    }
+    if (watched == X1_)
+        return false;
+    return ScreenControls::eventFilter(watched, event);
+}
+
+void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
+    const QString name = control.objectName();
+    if (name == "pnlKN4SchedClear") {
+        if (grid_)
+            mouse == Qt::RightButton ? grid_->clearHour() : grid_->clearMarkedEvent();
+        return;
+    }
+    if (mouse != Qt::LeftButton)
+        return;
+    if (name == "airschedlbl") {
+        if (openAirSchedule)
+            openAirSchedule();
+        return;
+    }
+    if (name == "weekselectbtn") {
+        if (openWeekSelection)
+            openWeekSelection();
+        return;
+    }
+    if (events_) {
+        if (name == "eventtypebox") {
+            events_->typeButtonClicked();
+            return;
+        }
+        if (name == "x8") {
+            events_->triggerBoxClicked();
+            return;
+        }
+        if (name == "zarviksinsertbtn") {
+            events_->place();
+            return;
+        }
+        if (name == "commandbtn") {
+            events_->cartBoxClicked();
+            return;
+        }
+    }
+    if (!grid_)
+        return;
+    for (int day = 1; day <= 7; ++day)
+        if (&control == dayButtons_[static_cast<std::size_t>(day)]) {
+            grid_->chooseDay(day);
+            return;
+        }
+    for (int hour = 1; hour <= 24; ++hour)
+        if (&control == hourButtons_[static_cast<std::size_t>(hour)]) {
+            grid_->chooseHour(hour);
+            return;
+        }
+    if (name == "pnlKN4SchedLeft")
+        grid_->stepDay(-1);
+    else if (name == "pnlKN4SchedRight")
+        grid_->stepDay(+1);
+    else if (name == "pnlKN4SchedHourLeft")
+        grid_->stepHour(-1);
+    else if (name == "pnlKN4SchedHourRight")
+        grid_->stepHour(+1);
+    else if (name == "pnlKN4SchedSave")
+        grid_->save();
+    else if (name == "pnlKN4SchedOpen")
+        grid_->sendHourToAir();
+    else if (name == "pnlKN4SchedCopy")
+        grid_->copyOrEndPaste();
+    else if (name == "pnlKN4SchedMove")
+        grid_->pressMove();
+    else if (name == "pnlKN4SchedCueB")
+        grid_->cueFromStart();
+    else if (name == "pnlKN4SchedCueE")
+        grid_->cueNearEnd();
+    else if (name == "rotatehoursongsbtn")
+        grid_->rotateHourSongs();
+    else if (name == "rotatedaysongsbtn")
+        grid_->rotateDaySongs();
+    else if (name == "fbreakstrip")
+        grid_->deleteFloatingBreaksAndSave();
+    else if (name == "ttl1")
+        grid_->showSelectedHour();
+    else if (name == "liststrip") {
+        textList_->setVisible(textList_->isHidden());
+        textList_->raise();
+    }
+}
+
+} // namespace kestrane::schedules

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "main/schedules/EventManager.h"
+#include "main/schedules/ScheduleGrid.h"
+#include "main/schedules/windows/PanelLook.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+namespace kestrane::schedules {
+
+// The SCHEDULER screen `schedulepnl` in the frame's right-hand display: the day and hour
+// buttons, the week grid `strKN4Sched` of the selected hour, the grid's buttons, and the event
+// manager panel `myeventpnl` with its pop-up lists. It shows the grid and the event manager
+// through their views and forwards every click to their operations.
+class SchedulerScreen final : public ScreenControls, public SchedulerView, public EventManagerView {
+public:
+    // Builds the screen's controls into the frame's `schedulepnl`; the event manager and the
+    // lists go into the right-hand display `pnlLogDisplay` (design units of the frame).
+    SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, PanelLook& look);
+    ~SchedulerScreen() override;
+
+    void attach(ScheduleGrid& grid, EventManager& events);
+    void detach();
+
+    // The week grid (the frame sizes its columns with the window).
+    QTableWidget& gridTable() { return *strKN4Sched_; }
+    // The screen is chosen: the event manager shows (`myeventpnl` at its place).
+    void showEventManager(bool shown);
+    // The screen is left for another: an unsaved change of the week is offered for saving.
+    void leaving();
+    // The operator's first look at the screen: Sunday 12 AM, read from the file.
+    void selectFirstHour();
+    // Power-up: Sunday 12 AM of the week just loaded.
+    void showFirstHourAsLoaded();
+    // The air-schedule and week-selection buttons of the screen open these panels.
+    std::function<void()> openAirSchedule;
+    std::function<void()> openWeekSelection;
+    // The frame's hint line.
+    std::function<void(const std::string&)> showHintLine;
+
+    // --- the grid's view -------------------------------------------------------------------
+    void showSelection(int day, int hour, const std::string& caption) override;
+    void showRows(const GridRows& rows) override;
+    void showMarkedRow(int row) override;
+    void showTotalTime(const std::string& text) override;
+    void showPasteMode(bool on) override;
+    void showMoveArmed(bool armed) override;
+    void showCue(GridCue playing) override;
+    void showBreakLengths(const std::string& text) override;
+    void showImportTime(const std::optional<std::string>& text) override;
+    void showTextList(const std::vector<std::string>& lines) override;
+    void scrollToTop() override;
+    void showHint(const std::string& text) override;
+
+    // --- the event manager's view ----------------------------------------------------------
+    void showEvent(const std::string& kind, const EventFields& fields,
+                   const EventEditable& editable, bool triggerFixed, bool commandButton) override;
+    void showList(OpenList list, const std::vector<std::string>& lines) override;
+    void showFoundCart(const std::string& cart) override;
+    void selectCartText() override;
+
+protected:
+    void clicked(QWidget& control, Qt::MouseButton button) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGrid(QWidget& screen);
+    void buildButtons(QWidget& screen);
+    void buildEventManager(QWidget& logDisplay);
+    void paintRow(int row);
+    QLineEdit* box(QWidget* parent, const char* name, QRect design);
+    void boxEdited(QLineEdit& box);
+
+    QPointer<QWidget> logDisplay_;
+    ScheduleGrid* grid_ = nullptr;
+    EventManager* events_ = nullptr;
+    QTableWidget* strKN4Sched_ = nullptr;
+    QListWidget* textList_ = nullptr;
+    QLabel* selectedschedlbl_ = nullptr;
+    QLabel* totalTime_ = nullptr;
+    QLabel* importTime_ = nullptr;
+    QLabel* breakLengths_ = nullptr;
+    std::array<QLabel*, 8> dayButtons_{};   // 1..7
+    std::array<QLabel*, 25> hourButtons_{}; // 1..24
+    QLabel* copy_ = nullptr;
+    QLabel* move_ = nullptr;
+    QLabel* cueB_ = nullptr;
+    QLabel* cueE_ = nullptr;
+    // The event manager.
+    QLabel* myeventpnl_ = nullptr;
+    QLabel* eventtypebox_ = nullptr;
+    QLabel* x8_ = nullptr;
+    QLabel* commandbtn_ = nullptr;
+    QLabel* foundCart_ = nullptr;
+    QLineEdit* X1_ = nullptr;
+    QLineEdit* X2_ = nullptr;
+    QLineEdit* X3_ = nullptr;
+    QLineEdit* X4_ = nullptr;
+    QLineEdit* X5_ = nullptr;
+    QLineEdit* X6_ = nullptr;
+    QLineEdit* X7_ = nullptr;
+    QLineEdit* x9_ = nullptr;
+    QListWidget* eventlistbox_ = nullptr;
+    QListWidget* songlistbox_ = nullptr;
+    QListWidget* sourcelistbox_ = nullptr;
+    QListWidget* triggerlistbox_ = nullptr;
+    QListWidget* commandlist_ = nullptr;
+    int selectedDay_ = 1;
+    int selectedHour_ = 1;
+    int markedRow_ = 0;
+    GridRows rows_{};
+    bool showing_ = false; // the core is filling the boxes: their edits are not the operator's
+};
+
+} // namespace kestrane::schedules

@@ -1,0 +1,123 @@
+#include "main/schedules/windows/WeekSelectionPanel.h"
+
+#include "platform/Clock.h"
+
+#include <QLabel>
+
+namespace kestrane::schedules {
+
+namespace sc = screencolour;
+
+namespace {
+
+constexpr const char* kWeekCaptions[] = {"Current Week", "Next Week", "Week Three",
+                                         "Week Four",    "Week Five", "Week Six"};
+
+} // namespace
+
+WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look)
+    : ScreenControls(logDisplay, look), pathLabel_(&pathLabel) {
+    panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 290));
+    look_.paint(*panel_, sc::kSilver, std::nullopt, Edge::Raised);
+    auto* p = panel_;
+    label(p, "weekpnltitle", {8, 4, 260, 20}, "Schedule Weeks", sc::kNavy, 14, true);
+    auto* close = button(p, "weekpnlclose", {318, 4, 24, 20}, "X", 11);
+    look_.setBackground(*close, sc::kRed);
+    label(p, "weekschedheading", {8, 28, 160, 14}, "Week schedules", sc::kBlack, 9, true);
+    label(p, "weektemplheading", {180, 28, 160, 14}, "Week templates (traffic)", sc::kBlack, 9,
+          true);
+    for (int k = 0; k < 6; ++k) {
+        const int top = 44 + k * 26;
+        const std::string n = std::to_string(k + 1);
+        ss_[static_cast<std::size_t>(k)] =
+            button(p, ("ss" + n).c_str(), {8, top, 80, 20}, kWeekCaptions[k], 8);
+        st_[static_cast<std::size_t>(k)] =
+            button(p, ("st" + n).c_str(), {180, top, 80, 20}, kWeekCaptions[k], 8);
+        // The dates of the five following Sundays are Label706 .. Label710.
+        const std::string dateName = k == 0 ? "ssdate1" : "Label" + std::to_string(705 + k);
+        scheduleDates_[static_cast<std::size_t>(k)] =
+            label(p, dateName.c_str(), {92, top, 64, 20}, "", sc::kBlack, 9);
+        templateDates_[static_cast<std::size_t>(k)] =
+            label(p, ("stdate" + n).c_str(), {264, top, 64, 20}, "", sc::kBlack, 9);
+        if (k > 0) {
+            const std::string w = std::to_string(k);
+            ww_[static_cast<std::size_t>(k - 1)] =
+                label(p, ("ww" + w).c_str(), {158, top + 4, 12, 12}, "");
+            ws_[static_cast<std::size_t>(k - 1)] =
+                label(p, ("ws" + w).c_str(), {330, top + 4, 12, 12}, "");
+            look_.setEdge(*ww_[static_cast<std::size_t>(k - 1)], Edge::Lowered);
+            look_.setEdge(*ws_[static_cast<std::size_t>(k - 1)], Edge::Lowered);
+        }
+        // The week-file operations of these buttons come with the week files.
+        ss_[static_cast<std::size_t>(k)]->setEnabled(false);
+        st_[static_cast<std::size_t>(k)]->setEnabled(false);
+    }
+    const char* operations[] = {"Save Week as Template", "Copy Template to Week",
+                                "Delete Selected Week", "Delete Selected Template"};
+    for (int k = 0; k < 4; ++k) {
+        auto* b = placedButton(p, ("Panel" + std::to_string(175 + k)).c_str(),
+                               {8 + k * 84, 204, 80, 28}, operations[k]);
+        b->setWordWrap(true);
+    }
+    label(p, "schedfileheading", {8, 240, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
+    pathLabel.setParent(p);
+    designed(&pathLabel, "Label597", QRect(8, 254, 334, 28));
+    pathLabel.setWordWrap(true);
+    pathLabel.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    look_.paint(pathLabel, sc::kWhite, sc::kBlack, Edge::Lowered, 8);
+    pathLabel.hide();
+    panel_->hide();
+}
+
+void WeekSelectionPanel::attach(const WeekScheduleStore& store, const platform::Clock& clock,
+                                std::filesystem::path dataRoot) {
+    store_ = &store;
+    clock_ = &clock;
+    dataRoot_ = std::move(dataRoot);
+}
+
+void WeekSelectionPanel::detach() {
+    store_ = nullptr;
+    clock_ = nullptr;
+}
+
+bool WeekSelectionPanel::shown() const {
+    return !panel_->isHidden();
+}
+
+void WeekSelectionPanel::toggle() {
+    if (shown()) {
+        panel_->hide();
+        return;
+    }
+    if (clock_)
+        SetupSelectSchedulesPnl(clock_->localTime());
+    panel_->raise();
+    panel_->show();
+}
+
+void WeekSelectionPanel::SetupSelectSchedulesPnl(const platform::CivilTime& today) {
+    if (!store_)
+        return;
+    const WeekSelection weeks = schedules::SetupSelectSchedulesPnl(today, dataRoot_);
+    for (std::size_t k = 0; k < 6; ++k) {
+        const QString date = QString::fromStdString(weeks.sundayDates[k]);
+        scheduleDates_[k]->setText(date);
+        templateDates_[k]->setText(date);
+    }
+    for (std::size_t k = 0; k < 5; ++k) {
+        // A week whose file exists is yellow, one without aqua.
+        const std::uint32_t colour = weeks.weekFileExists[k] ? sc::kYellow : sc::kAqua;
+        for (QLabel* w : {ww_[k], ws_[k], ss_[k + 1], st_[k + 1]})
+            look_.setBackground(*w, colour);
+    }
+    pathLabel_->setText(QString::fromStdString(store_->schedFilePath().string()));
+    pathLabel_->show();
+}
+
+void WeekSelectionPanel::clicked(QWidget& control, Qt::MouseButton button) {
+    if (button == Qt::LeftButton && control.objectName() == "weekpnlclose")
+        panel_->hide();
+}
+
+} // namespace kestrane::schedules

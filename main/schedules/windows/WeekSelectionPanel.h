@@ -1,0 +1,55 @@
+#pragma once
+
+#include "main/schedules/WeekScheduleStore.h"
+#include "main/schedules/windows/PanelLook.h"
+
+#include <array>
+#include <filesystem>
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+class Clock;
+}
+
+namespace kestrane::schedules {
+
+// The week-selection panel over the frame's right-hand display: the current week and the five
+// following ones (`ss1` .. `ss6`, dates `Label706` .. `Label710`, file indicators `ww1` ..
+// `ww5`), their twins on the week-template page (`st1` .. `st6`, `ws1` .. `ws5`) and the path
+// of the schedule file in use (`Label597`, the frame's, placed here). The buttons' week-file
+// operations come with the week files; the panel shows what `SetupSelectSchedulesPnl` finds.
+class WeekSelectionPanel final : public ScreenControls {
+public:
+    // `pathLabel`: the frame's Label597, which also shows a remote data root.
+    WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look);
+
+    void attach(const WeekScheduleStore& store, const platform::Clock& clock,
+                std::filesystem::path dataRoot);
+    void detach();
+
+    // Opens the panel filled anew (`SetupSelectSchedulesPnl`), or closes it.
+    void toggle();
+    bool shown() const;
+    // Fills the panel for `today`.
+    void SetupSelectSchedulesPnl(const platform::CivilTime& today);
+
+protected:
+    void clicked(QWidget& control, Qt::MouseButton button) override;
+
+private:
+    QLabel* panel_ = nullptr;
+    QLabel* pathLabel_ = nullptr;
+    std::array<QLabel*, 6> ss_{};
+    std::array<QLabel*, 6> st_{};
+    std::array<QLabel*, 6> scheduleDates_{}; // the current week's, then Label706 .. Label710
+    std::array<QLabel*, 6> templateDates_{};
+    std::array<QLabel*, 5> ww_{};
+    std::array<QLabel*, 5> ws_{};
+    const WeekScheduleStore* store_ = nullptr;
+    const platform::Clock* clock_ = nullptr;
+    std::filesystem::path dataRoot_;
+};
+
+} // namespace kestrane::schedules

@@ -1,0 +1,201 @@
+// The schedules' share of the station builder: the SCHEDULER screen's grid and event manager,
+// the air-schedule screen, and the grid's start-time pass that the hour loads use.
+
+#include "main/shell/StationProgram.h"
+
+#include "common/CartFileName.h"
+#include "platform/Text.h"
+
+namespace kestrane::shell {
+namespace {
+
+// The segue overlap of the play list: the grid times an hour as the list will play it.
+class PlayListOverlap final : public schedules::SegueOverlap {
+public:
+    explicit PlayListOverlap(const playback::StartTimes& times) : times_(times) {}
+    std::int32_t Compare(std::string_view intro, std::string_view extro) const override {
+        return times_.Compare(intro, extro);
+    }
+
+private:
+    const playback::StartTimes& times_;
+};
+
+// The grid's start-time pass as the hour loads ask for it.
+class GridStartTimes final : public automation::ScheduleStartTimes {
+public:
+    explicit GridStartTimes(const schedules::SegueOverlap& overlap) : overlap_(overlap) {}
+    void FindKN4SchedStartTimes(schedules::WeekSchedule& week, int day, int hour) override {
+        schedules::FindKN4SchedStartTimes(week, day, hour, overlap_);
+    }
+    void FindKN4SchedStartTimesForTwoHourArray(automation::TwoHourArray& buffer, int,
+                                               int hour) override {
+        schedules::findHourStartTimes(
+            std::span<schedules::SchedRecord>(buffer.data() + 1, schedules::kHourEvents), hour,
+            overlap_);
+    }
+
+private:
+    const schedules::SegueOverlap& overlap_;
+};
+
+// The station as the schedule screens reach it: the library, the on-air play list, the song
+// picks and the cue output. Everything it reaches is built before the screens.
+class ScheduleSurroundings final : public schedules::ScheduleLibrary,
+                                   public schedules::OnAirHourFeed,
+                                   public schedules::SongRotation,
+                                   public schedules::SchedulePreview,
+                                   public automation::ScheduleGridView {
+public:
+    explicit ScheduleSurroundings(StationProgram& p) : p_(p) {}
+
+    // --- the library -------------------------------------------------------------------------
+    std::optional<library::DirectoryInfo> findCart(std::string_view cart) override {
+        return entry(p_.checker->FindDirectory(cart));
+    }
+    std::optional<library::DirectoryInfo> findRotation(std::string_view base) override {
+        return entry(p_.checker->FindDash(base));
+    }
+    std::optional<library::DirectoryInfo> searchCart(std::string_view typed) override {
+        const std::string key = platform::toUpperAscii(platform::trim(typed));
+        const auto& directory = p_.station->state.Directory;
+        for (int i = 1; i <= directory.LibrarySize(); ++i) {
+            const std::string cart =
+                platform::toUpperAscii(platform::trim(directory[i].Cart.str()));
+            if (!cart.empty() && platform::cutChars(cart, platform::utf8Length(key)) >= key)
+                return directory[i];
+        }
+        return std::nullopt;
+    }
+    std::string startKillDateFault(std::string_view cart, int day) override {
+        return p_.checker->IsStartKillDateOK2(cart, day);
+    }
+    int today() const override { return p_.checker->today(); }
+    bool deleteAudio(std::string_view cart) override {
+        return p_.updateCommands->DeleteAudiofileAndUpdateDirandSearches(cart);
+    }
+    std::optional<std::filesystem::path> audioFileOf(std::string_view cart) override {
+        const auto path =
+            common::GetFilePathByCartno(p_.scan->libraryDir, p_.scan->dirFileList(), cart);
+        if (path.empty())
+            return std::nullopt;
+        return path;
+    }
+    std::optional<int> songsInCategory(std::string_view code) override {
+        if (!automation::TestforValidCatChar(code))
+            return std::nullopt;
+        p_.picks->CreateMusicCatDirectory();
+        return p_.categories->GetNumberOfSongsByCategory(code);
+    }
+
+    // --- the on-air play list ----------------------------------------------------------------
+    void prepare() override {
+        p_.station->playList.FindScheduleNumber();
+        p_.picks->CreateMusicCatDirectory();
+    }
+    bool full() const override { return p_.station->playList.full(); }
+    bool append(int slot) override {
+        // The hour goes on as it is: no top-of-hour mark, even when an hourly load left one
+        // waiting for its next event.
+        auto& loader = *p_.hourLoader;
+        const bool pending = loader.topOfHourPending;
+        loader.topOfHourPending = false;
+        const bool appended = loader.scheduleAdd(slot);
+        loader.topOfHourPending = pending;
+        return appended;
+    }
+    void redraw() override { p_.station->playList.LoadStack(); }
+
+    // --- the rotate buttons ------------------------------------------------------------------
+    void rotateHour(schedules::WeekSchedule& week, int day, int hour) override {
+        p_.picks->GetMusicForThisHour(week, day, hour);
+    }
+    void rotateDay(schedules::WeekSchedule& week, int day) override {
+        p_.picks->GetMusicForThisDay(week, day);
+    }
+    // What the picks ask of the grid around a rotation.
+    void markScheduleChanged() override { p_.scheduleGrid->markScheduleChanged(); }
+    void refreshGrid() override { p_.scheduleGrid->KN4SchedRefresh(); }
+    void saveSchedule() override { p_.scheduleGrid->save(); }
+
+    // --- the cue output ----------------------------------------------------------------------
+    std::optional<std::int64_t> openPreview(const std::filesystem::path& file) override {
+        auto& engine = *p_.audioEngine;
+        engine.cueChain().mixer().closeInput(0);
+        if (!engine.setFileName(playback::EnginePlayer::FileQ, file.string()))
+            return std::nullopt;
+        return engine.player(playback::EnginePlayer::FileQ).lengthMs();
+    }
+    void playPreview(std::int64_t fromMs, std::int64_t endMs) override {
+        auto& engine = *p_.audioEngine;
+        auto& deck = engine.player(playback::EnginePlayer::FileQ);
+        deck.setEndPointMs(endMs);
+        deck.seekMs(fromMs);
+        engine.cueChain().mixer().openInput(0);
+        engine.startWaveOutQ();
+    }
+    void stopPreview() override {
+        auto& engine = *p_.audioEngine;
+        engine.cueChain().mixer().closeInput(0);
+        engine.player(playback::EnginePlayer::FileQ).setFileName("");
+    }
+
+private:
+    std::optional<library::DirectoryInfo> entry(int index) const {
+        const auto& directory = p_.station->state.Directory;
+        if (index < 1 || index > directory.DirectoryCount || !directory.validIndex(index))
+            return std::nullopt;
+        return directory[index];
+    }
+
+    StationProgram& p_;
+};
+
+} // namespace
+
+std::unique_ptr<automation::ScheduleStartTimes> StationProgram::makeScheduleStartTimes() {
+    segueOverlap_ = std::make_unique<PlayListOverlap>(*startTimes);
+    return std::make_unique<GridStartTimes>(*segueOverlap_);
+}
+
+void StationProgram::buildSchedules() {
+    auto& dialogs = services.dialogs;
+    auto surroundings = std::make_shared<ScheduleSurroundings>(*this);
+    auto& s = *surroundings;
+    scheduleSurroundings_ = surroundings;
+    scheduleGrid = std::make_unique<schedules::ScheduleGrid>(station->WeekSchedule, *weekStore,
+                                                             *hourTest, s, *segueOverlap_, s, s, s,
+                                                             *eventLog, dialogs, paths.rootDir);
+    eventManager = std::make_unique<schedules::EventManager>(*scheduleGrid, s, dialogs,
+                                                             services.clock, paths.rootDir);
+    standIn("format clocks: the library manager's clock file read for the air schedule's clock "
+            "list (every clock is shown \"not named\")");
+    airScheduleScreen =
+        std::make_unique<schedules::AirScheduleScreen>(*airSchedule, noFormatClockNames_, dialogs);
+    // The rotate buttons' picks mark, redraw and save the grid they rotated.
+    picks->attachView(s);
+}
+
+void StationProgram::wireSchedules() {
+    airScheduleScreen->settings.schedulingPc = paths.schedulingPc();
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("airScheduleLabel", [this] { airScheduleScreen->airScheduleLabel(); });
+    tasks.add("EnableMusicschedulingInAirSchedule",
+              [this] { airScheduleScreen->EnableMusicschedulingInAirSchedule(); });
+}
+
+void StationProgram::applyScheduleSettings(const PowerUpValues& values) {
+    scheduleGrid->settings.airProtect = values.airProtect;
+    scheduleGrid->settings.playShortAgainMs = values.playShortAgain;
+    auto& events = eventManager->settings;
+    events.airProtect = values.airProtect;
+    events.cartRotation = setupOptions.chkCartRotation;
+    events.startKillDate = setupOptions.chkStartKillDate;
+    for (std::size_t n = 1; n < events.sourceNames.size(); ++n)
+        events.sourceNames[n] = setupOptions.sourceTitles[n];
+    auto& air = airScheduleScreen->settings;
+    air.jockNames = setupOptions.jockNameTable;
+    air.sourceNames = setupOptions.sourceTitles;
+}
+
+} // namespace kestrane::shell

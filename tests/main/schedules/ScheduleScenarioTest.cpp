@@ -1,0 +1,136 @@
+// The SCHEDULER screen's cores as the station builds them, on the simulated clock: what an
+// operator's edit of the week does while the station plays on.
+
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kestrane;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+namespace fs = std::filesystem;
+
+constexpr int kTuesday = 3; // 10 March 2026
+
+StationScenario::Options tuesdayMorning() {
+    StationScenario::Options o;
+    o.start = platform::SimulatedClock::localDateTime(2026, 3, 10, 10, 58, 0);
+    return o;
+}
+
+// The week's 12 PM hour (the one the load at 11:00:20 appends) holds A100, saved to its file.
+void scheduleNoon(StationScenario& s) {
+    schedules::SchedRecord& r = s.station.WeekSchedule.at(kTuesday, 12, 1);
+    r.cartNo = "A100";
+    r.title = "Title A100";
+    r.runTime = "00:05.0";
+    r.eventType = "M";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule), 0);
+}
+
+std::vector<std::string> playListCarts(StationScenario& s) {
+    std::vector<std::string> out;
+    for (int slot = 1; slot <= s.playList.Schedulenumber(); ++slot)
+        out.push_back(s.playList.cartNumberOf(s.playList.Schedule(slot).DirNumber));
+    return out;
+}
+
+TEST(ScheduleScenario, AnEditLeftUnsavedOverTheHourlyLoadIsStillSavedWithTheWeek) {
+    for (bool protect : {false, true}) {
+        StationScenario s(tuesdayMorning());
+        s.addCart(CartSpec("A100", 5.0));
+        s.addCart(CartSpec("B200", 5.0));
+        s.scanLibrary();
+        scheduleNoon(s);
+        s.program->hourLoader->airProtect = protect;
+
+        // 10:59: the operator adds B200 to the 12 PM hour and does not save.
+        s.clock.runUntil(platform::SimulatedClock::localDateTime(2026, 3, 10, 10, 59, 0));
+        auto& grid = *s.program->scheduleGrid;
+        grid.chooseDay(kTuesday);
+        grid.chooseHour(13);
+        grid.selectRow(0); // the first row was marked: no row marked now
+        auto& events = *s.program->eventManager;
+        events.SetupEventManager(schedules::kExistingAudio);
+        events.fields.cart = "B200";
+        ASSERT_TRUE(events.place());
+        ASSERT_TRUE(grid.schedChanged());
+
+        // 11:00:20: the hourly load puts the saved hour on the play list.
+        s.clock.runUntil(platform::SimulatedClock::localDateTime(2026, 3, 10, 11, 0, 21));
+        EXPECT_EQ(playListCarts(s), (std::vector<std::string>{"A100"})) << protect;
+        EXPECT_FALSE(s.log->withCode("LOADSCHD1").empty()) << protect;
+        EXPECT_EQ(s.station.WeekSchedule.at(kTuesday, 12, 2).cartNo.str(), "B200")
+            << "the grid keeps its edit";
+
+        // Save: the file holds the edit.
+        ASSERT_TRUE(grid.save());
+        schedules::WeekSchedule file;
+        schedules::KeepWeekAsIs asIs;
+        schedules::WeekScheduleStore reader(s.dataRoot(), asIs, *s.eventLog, s.dialogs, s.clock);
+        ASSERT_EQ(reader.LoadKN4Sched(file), 0);
+        EXPECT_EQ(file.at(kTuesday, 12, 1).cartNo.str(), "A100") << protect;
+        EXPECT_EQ(file.at(kTuesday, 12, 2).cartNo.str(), "B200") << protect;
+    }
+}
+
+TEST(ScheduleScenario, TheRotateButtonsPickSongsAndSaveTheGrid) {
+    StationScenario s(tuesdayMorning());
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    schedules::SchedRecord& song = s.station.WeekSchedule.at(kTuesday, 14, 1);
+    song.cartNo = "SONG";
+    song.runTime = "03:00.0";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule), 0);
+
+    auto& grid = *s.program->scheduleGrid;
+    grid.chooseDay(kTuesday);
+    grid.chooseHour(15);
+    grid.rotateHourSongs();
+
+    EXPECT_EQ(grid.record(0).cartNo.str(), "A100");
+    EXPECT_FALSE(grid.schedChanged()) << "saved";
+    schedules::WeekSchedule file;
+    ASSERT_EQ(s.program->weekStore->LoadKN4Sched(file), 0);
+    EXPECT_EQ(file.at(kTuesday, 14, 1).cartNo.str(), "A100");
+}
+
+TEST(ScheduleScenario, TheAirButtonAppendsTheSelectedHourToThePlayList) {
+    StationScenario s(tuesdayMorning());
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    scheduleNoon(s);
+    auto& grid = *s.program->scheduleGrid;
+    grid.chooseDay(kTuesday);
+    grid.chooseHour(13);
+    s.dialogs.answers = {true};
+    grid.sendHourToAir();
+    EXPECT_EQ(playListCarts(s), (std::vector<std::string>{"A100"}));
+    EXPECT_EQ(s.playList.Schedule(1).TofH, 0) << "no top-of-hour mark";
+    EXPECT_EQ(s.log->withCode("To Air").size(), 1u);
+}
+
+TEST(ScheduleScenario, ACuePreviewPlaysTheMarkedCartOnTheCueOutput) {
+    StationScenario s(tuesdayMorning());
+    const auto file = s.addCart(CartSpec("A100", 15.0));
+    s.scanLibrary();
+    scheduleNoon(s);
+    auto& grid = *s.program->scheduleGrid;
+    grid.chooseDay(kTuesday);
+    grid.chooseHour(13);
+    ASSERT_EQ(grid.schedEventPos(), 0);
+
+    grid.cueNearEnd();
+    auto& cue = s.audioEngine->player(playback::EnginePlayer::FileQ);
+    EXPECT_EQ(fs::path(cue.fileName()).filename(), file.filename());
+    EXPECT_GE(cue.positionMs(), 4900) << "the last ten seconds of fifteen";
+    EXPECT_TRUE(s.audioEngine->cueChain().mixer().inputOpen(0));
+    EXPECT_TRUE(s.audioEngine->waveOutQ().running());
+    grid.cueNearEnd();
+    EXPECT_TRUE(cue.fileName().empty());
+    EXPECT_FALSE(s.audioEngine->cueChain().mixer().inputOpen(0));
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+// The SCHEDULER screen, the event manager, the air-schedule screen and the week-selection panel
+// in the main window on the running station: the program on the simulated clock, driven by
+// object name as an operator would, checked against the week, its file and the play list.
+
+#include "main/shell/StationProgram.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/FontLibrary.h"
+#include "platform/SimulatedClock.h"
+#include "platform/audio/SoundMixer.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TempDataRoot.h"
+#include "utilities/demostation/DemoStation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrane;
+using kestrane::shell::MainWindow;
+using kestrane::shell::MainWindowCreation;
+using kestrane::shell::ProgramWindows;
+using kestrane::shell::StationProgram;
+namespace fs = std::filesystem;
+
+constexpr int kTuesday = 3; // 10 March 2026
+
+// The station with a few carts, its main window at 1024 x 768 and the windows created with it,
+// on the simulated clock: Tuesday 10 March 2026, 9:58:40.
+class Station {
+public:
+    explicit Station(const std::vector<std::string>& markers = {})
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)),
+          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
+          cwd(temp.path() / "cwd") {
+        fs::create_directories(temp.path() / "run");
+        const fs::path setup = temp.dataRoot() / "KestraneSetup";
+        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+        for (const auto& m : markers)
+            testsupport::TempDataRoot::writeFile(setup / m, "");
+        demo::ToneCart cart;
+        cart.seconds = 2;
+        cart.sampleRate = 8000;
+        for (const char* c : {"0101", "0102", "0103", "VT01"}) {
+            cart.cart = c;
+            cart.title = std::string("Title ") + c;
+            cart.artist = std::string("Band ") + c;
+            EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
+        }
+        window = std::make_unique<MainWindow>(QSize(1024, 768));
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        program = std::make_unique<StationProgram>(services);
+        program->creation().attachView(*window);
+        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
+        windows = std::make_unique<ProgramWindows>(*window, *program);
+    }
+    ~Station() {
+        windows.reset();
+        program.reset();
+        window.reset();
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    template <typename F> bool runUntil(F done, int limitMs) {
+        for (int waited = 0; waited < limitMs && !done(); waited += 100)
+            clock.advance(100);
+        return done();
+    }
+    // Power-up, the first scan and the sound set-up, then the SCHEDULER screen.
+    void startOnTheScheduler() {
+        ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
+        ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
+        clock.advance(3000);
+        // The help panel of the start is closed: the screens are looked at here.
+        program->mainScreen->closeHelpPanel();
+        click(find("pnlKN4SchedSelect"));
+        ASSERT_EQ(window->currentScreen(), "Schedule");
+    }
+    static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(2, 2);
+        const QPointF global = control->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+    }
+    // A key typed into `control` (press and release).
+    static void type(QWidget* control, int key, const QString& text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(control, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(control, &up);
+    }
+    // The operator types `text` into a box, key by key.
+    static void typeText(QLineEdit* box, const QString& text) {
+        for (const QChar c : text)
+            type(box, c.unicode() >= 'a' ? c.toUpper().unicode() : c.unicode(), QString(c));
+    }
+    // A click on a cell of a table.
+    static void clickCell(QTableWidget* table, int row, int column) {
+        table->scrollToItem(table->item(row, column));
+        const QRect cell = table->visualItemRect(table->item(row, column));
+        const QPoint at = cell.center();
+        QWidget* viewport = table->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+    // A line of a list chosen with the mouse.
+    static void chooseLine(QListWidget* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        const QPoint at = r.center();
+        QWidget* viewport = list->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &release);
+    }
+    // Saves the window drawn on its screen as build/screens/<name>.png.
+    void saveScreen(const char* name) {
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage screen(window->screenSize(), QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        {
+            QPainter painter(&screen);
+            painter.drawPixmap(0, 0, window->grab());
+        }
+        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    }
+    // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
+    void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
+        auto& week = program->station->WeekSchedule;
+        for (std::size_t k = 0; k < carts.size(); ++k) {
+            schedules::SchedRecord& r = week.at(kTuesday, hour, static_cast<int>(k) + 1);
+            r.cartNo = carts[k];
+            r.title = "Title " + carts[k];
+            r.runTime = "00:02.0";
+            r.eventType = "M";
+        }
+        ASSERT_EQ(program->weekStore->SaveKN4Sched(week), 0);
+    }
+    QString cell(int row, int column) const {
+        return find<QTableWidget>("strKN4Sched")->item(row, column)->text();
+    }
+
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
+    testsupport::CurrentFolder cwd;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<StationProgram> program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+class SchedulerScreens : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(SchedulerScreens, TheDayAndHourButtonsShowAnHourOfTheWeekFromItsFile) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "0102", "NOTE", "7777"});
+    s.startOnTheScheduler();
+    EXPECT_EQ(s.text("selectedschedlbl"), "(SUN 12AM)");
+    EXPECT_TRUE(s.find("myeventpnl")->isVisibleTo(s.window.get()));
+
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    EXPECT_EQ(s.text("selectedschedlbl"), "(TUE 9AM)");
+    EXPECT_EQ(s.cell(0, 1), "0101");
+    EXPECT_EQ(s.cell(0, 2), "Title 0101");
+    EXPECT_EQ(s.cell(0, 0), "09:00:00.0");
+    EXPECT_EQ(s.cell(1, 0), "09:00:02.0");
+    EXPECT_EQ(s.cell(3, 1), "7777");
+    EXPECT_TRUE(s.text("lblKN4SchedTotalTime").startsWith("00:00:08"))
+        << s.text("lblKN4SchedTotalTime").toStdString();
+    auto* grid = s.find<QTableWidget>("strKN4Sched");
+    EXPECT_EQ(grid->columnCount(), 9);
+    EXPECT_TRUE(grid->isColumnHidden(8));
+    // A music cart is drawn in its type colour, a note that is no cart in purple; the marked
+    // first row maroon.
+    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(0x88, 0x88, 0xFF));
+    EXPECT_EQ(grid->item(2, 1)->foreground().color(), QColor(0x80, 0x00, 0x80));
+    EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(0x80, 0x00, 0x00));
+
+    Station::click(s.find("pnlKN4SchedHourRight"));
+    EXPECT_EQ(s.text("selectedschedlbl"), "(TUE 10AM)");
+    EXPECT_TRUE(s.cell(0, 1).isEmpty());
+    Station::click(s.find("pnlKN4SchedHourLeft"));
+    Station::clickCell(grid, 1, 2);
+    EXPECT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
+    EXPECT_EQ(s.text("breaklengthpnl"), "BAND 0101  >>>  BAND 0102");
+    s.saveScreen("TfrmKestrane-scheduler");
+}
+
+TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHourOn) {
+    Station s;
+    s.scheduleTuesday(9, {"0101"});
+    s.startOnTheScheduler();
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    auto* grid = s.find<QTableWidget>("strKN4Sched");
+    Station::clickCell(grid, 0, 1); // the marked first row: no row marked now
+    ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), schedules::kNoRowMarked);
+
+    // The kind list opens under the type button; "Audio Event (existing)" is chosen.
+    Station::click(s.find("eventtypebox"));
+    auto* kinds = s.find<QListWidget>("eventlistbox");
+    ASSERT_TRUE(kinds->isVisibleTo(s.window.get()));
+    EXPECT_EQ(kinds->count(), 14);
+    Station::chooseLine(kinds, 0);
+    EXPECT_FALSE(kinds->isVisibleTo(s.window.get()));
+    auto* cart = s.find<QLineEdit>("X1");
+    EXPECT_FALSE(cart->isReadOnly());
+    EXPECT_TRUE(s.find<QLineEdit>("X2")->isReadOnly());
+
+    // Typing finds the cart; Enter places it.
+    Station::typeText(cart, "0102");
+    EXPECT_EQ(s.text("cartfoundlbl"), "0102");
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Search cart no = 0102");
+    EXPECT_EQ(s.find<QLineEdit>("X2")->text(), "Title 0102");
+    Station::type(cart, Qt::Key_Return);
+    EXPECT_EQ(s.cell(1, 1), "0102");
+    EXPECT_TRUE(s.program->scheduleGrid->schedChanged());
+
+    // A timed break: its title may be changed, its trigger is fixed at "Timed".
+    Station::click(s.find("eventtypebox"));
+    Station::chooseLine(kinds, 8);
+    EXPECT_EQ(s.text("eventtypebox"), "Timed Break");
+    EXPECT_EQ(s.text("x8"), "Timed");
+    EXPECT_FALSE(s.find("x8")->isEnabled());
+    EXPECT_FALSE(s.find<QLineEdit>("X2")->isReadOnly());
+    auto* start = s.find<QLineEdit>("x9");
+    start->selectAll();
+    Station::typeText(start, "09:30:00.0");
+    Station::click(s.find("zarviksinsertbtn"));
+    EXPECT_EQ(s.cell(2, 1), "TBREAK");
+    EXPECT_EQ(s.cell(2, 7), "Timed");
+    EXPECT_EQ(s.cell(2, 0), "09:30:00.0");
+
+    Station::click(s.find("eventtypebox"));
+    s.saveScreen("TfrmKestrane-scheduler-event-manager");
+    Station::click(s.find("eventtypebox"));
+    EXPECT_FALSE(kinds->isVisibleTo(s.window.get()));
+
+    // SAVE writes the hour; Air puts it on the play list after the question.
+    Station::click(s.find("pnlKN4SchedSave"));
+    EXPECT_FALSE(s.program->scheduleGrid->schedChanged());
+    schedules::WeekSchedule file;
+    ASSERT_EQ(s.program->weekStore->LoadKN4Sched(file), 0);
+    EXPECT_EQ(file.at(kTuesday, 9, 2).cartNo.str(), "0102");
+    EXPECT_EQ(file.at(kTuesday, 9, 3).startTenths.str(), "342000");
+    s.dialogs.answers = {true};
+    Station::click(s.find("pnlKN4SchedOpen"));
+    EXPECT_TRUE(s.dialogs.sawText(
+        "Would you like to add the above Scheduled files to the current On Air play list?"));
+    EXPECT_EQ(s.program->station->playList.Schedulenumber(), 3);
+    EXPECT_EQ(s.window->currentScreen(), "Schedule") << "Air does not leave the screen";
+}
+
+TEST_F(SchedulerScreens, TheClearButtonDeletesTheMarkedEventOrTheWholeHour) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "VT01", "0102"});
+    s.startOnTheScheduler();
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    Station::clickCell(s.find<QTableWidget>("strKN4Sched"), 1, 1);
+    Station::click(s.find("pnlKN4SchedClear"));
+    EXPECT_EQ(s.cell(1, 1), "0102");
+    for (const auto& name : platform::listRegularFiles(s.temp.dataRoot() / "Library"))
+        EXPECT_FALSE(name.starts_with("VT01+")) << "a voice track's audio goes with its event";
+    s.dialogs.answers = {true};
+    Station::click(s.find("pnlKN4SchedClear"), Qt::RightButton);
+    EXPECT_TRUE(s.cell(0, 1).isEmpty());
+    EXPECT_TRUE(s.dialogs.sawText("Do you want to clear the entire hour?"));
+}
+
+TEST_F(SchedulerScreens, TheAirScheduleTakesKeysInItsTypeColumn) {
+    Station s;
+    s.startOnTheScheduler();
+    Station::click(s.find("airschedlbl"));
+    auto* panel = s.find("airschedpnl");
+    ASSERT_TRUE(panel->isVisibleTo(s.window.get()));
+    auto* grid = s.find<QTableWidget>("airschedstringgrid");
+    EXPECT_EQ(grid->rowCount(), 169);
+    EXPECT_EQ(grid->item(0, 4)->text(), "DESCRIPTION");
+    EXPECT_EQ(grid->item(168, 1)->text(), "Saturday");
+    EXPECT_EQ(s.find<QListWidget>("ListBox4")->item(0)->text(), "A = not named");
+    EXPECT_EQ(s.find<QListWidget>("airschednamelist")->count(), 7) << "the first tick filled it";
+
+    // "s" with the fields 25, x and nothing: a satellite hour within the fields' ranges.
+    auto* jock = s.find<QLineEdit>("satjockbox");
+    auto* source = s.find<QLineEdit>("satsourcebox");
+    auto* variance = s.find<QLineEdit>("satvariancebox");
+    for (QLineEdit* box : {jock, source, variance})
+        box->selectAll();
+    Station::typeText(jock, "25");
+    Station::typeText(source, "x");
+    Station::type(variance, Qt::Key_Delete);
+    Station::clickCell(grid, 30, 3);
+    Station::type(grid, Qt::Key_S, "s");
+    EXPECT_EQ(grid->item(30, 3)->text(), "S");
+    EXPECT_EQ(grid->item(30, 4)->text(), "Satellite: (20/01/10)");
+    EXPECT_EQ(jock->text(), "20");
+    EXPECT_EQ(source->text(), "01");
+    EXPECT_EQ(variance->text(), "10");
+
+    Station::clickCell(grid, 31, 3);
+    Station::type(grid, Qt::Key_B, "b");
+    EXPECT_EQ(grid->item(31, 3)->text(), "B");
+    EXPECT_EQ(grid->item(31, 4)->text(), "Future use");
+    Station::clickCell(grid, 32, 3);
+    Station::chooseLine(s.find<QListWidget>("airschednamelist"), 2);
+    EXPECT_EQ(grid->item(32, 4)->text(), "Automated");
+    Station::chooseLine(s.find<QListWidget>("ListBox4"), 3);
+    EXPECT_EQ(s.text("clockbox"), "D");
+    s.clock.advance(200);
+    EXPECT_TRUE(s.text("airschedhourlbl").startsWith("Current hour ")) << "the clock's tick";
+    s.saveScreen("TfrmKestrane-air-schedule");
+
+    // In the PC-only operating mode an "S" clears the hour.
+    s.program->airScheduleScreen->settings.satelliteOffered = false;
+    Station::clickCell(grid, 30, 3);
+    Station::type(grid, Qt::Key_S, "s");
+    EXPECT_EQ(grid->item(30, 3)->text(), "");
+    EXPECT_EQ(grid->item(30, 4)->text(), "Hour type not assigned");
+
+    // The picture saves both files and closes the screen.
+    Station::click(s.find("Image9"));
+    EXPECT_FALSE(panel->isVisibleTo(s.window.get()));
+    const auto types =
+        platform::readTextLines(s.temp.dataRoot() / "KestraneSetup" / "AirSched.txt");
+    ASSERT_TRUE(types);
+    EXPECT_EQ((*types)[30], "B");
+    EXPECT_EQ((*types)[31], "A");
+}
+
+TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile) {
+    Station s;
+    s.startOnTheScheduler();
+    testsupport::TempDataRoot::writeFile(
+        s.temp.dataRoot() / "KestraneSchdl" / "03-22-2026 PCSched.kst", "");
+    Station::click(s.find("weekselectbtn"));
+    ASSERT_TRUE(s.find("selectschedpnl")->isVisibleTo(s.window.get()));
+    EXPECT_EQ(s.text("ssdate1"), "03/08/2026");
+    EXPECT_EQ(s.text("Label706"), "03/15/2026");
+    EXPECT_EQ(s.text("Label710"), "04/12/2026");
+    EXPECT_EQ(s.text("stdate2"), "03/15/2026");
+    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ss3")->property("tone"));
+    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ws2")->property("tone"));
+    EXPECT_NE(s.find("ww1")->property("tone"), s.find("ww2")->property("tone"))
+        << "yellow for the week with a file, aqua for the others";
+    EXPECT_EQ(s.text("Label597").toStdString(),
+              (s.temp.dataRoot() / "KestraneSchdl" / "PCSched.kst").string());
+    EXPECT_TRUE(s.find("Label597")->isVisibleTo(s.window.get()));
+    s.saveScreen("TfrmKestrane-week-selection");
+    Station::click(s.find("weekpnlclose"));
+    EXPECT_FALSE(s.find("selectschedpnl")->isVisibleTo(s.window.get()));
+}
+
+} // namespace
