@@ -1,5 +1,7 @@
 #include "main/playback/SpecialEventKinds.h"
 
+#include "platform/Text.h"
+
 namespace kestrane::playback {
 
 SpecialKind specialKindOf(std::string_view c) {
@@ -29,6 +31,17 @@ SpecialKind specialKindOf(std::string_view c) {
 
 bool isPlayableKind(SpecialKind kind) {
     return kind != SpecialKind::None && kind != SpecialKind::Drop && kind != SpecialKind::Marker;
+}
+
+std::string testBREAKcart(std::string_view cart) {
+    const std::string c = platform::toUpperAscii(platform::trim(cart));
+    if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
+        return breakCartName;
+    return "NOT BREAKcart";
+}
+
+bool isBreakCart(std::string_view cart) {
+    return testBREAKcart(cart) == breakCartName;
 }
 
 } // namespace kestrane::playback

@@ -49,6 +49,10 @@ StationProgram::~StationProgram() {
     clockTimers.reset();
     hourLoader.reset();
     timedEvents.reset();
+    if (station)
+        station->playList.detachView();
+    onAir.reset();
+    levels.reset();
     engine.reset();
     if (audioEngine)
         audioEngine->shutdown();
@@ -75,10 +79,12 @@ void StationProgram::build() {
     buildAudio();
     buildInterfaceUnit();
     buildAutomation();
+    buildPlayback();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
+    wirePlayback();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

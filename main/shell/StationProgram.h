@@ -31,7 +31,10 @@
 #include "main/links/RemoteComCommands.h"
 #include "main/links/SerialStrings.h"
 #include "main/playback/AudioEngine.h"
+#include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayListDirectoryListener.h"
+#include "main/playback/PlayerDecks.h"
+#include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
@@ -83,7 +86,6 @@ class StationProgram {
     links::NoBallGame noBallGame_;
     links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
-    links::NoProgramMute noProgramMute_;
     links::NoTimeMark noTimeMark_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
@@ -220,6 +222,11 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
+    // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
+    // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
+    std::unique_ptr<playback::PlayerDecks> playerDecks;
+    std::unique_ptr<playback::PlayerLevels> levels;
+    std::unique_ptr<playback::OnAirScreen> onAir;
     // The links (StationLinks.cpp): the music log behind the event log's outputs, the
     // now-playing outputs after it (a stand-in until they are built), the play list's view of
     // the special events.
@@ -233,6 +240,8 @@ public:
     // The library's settings taken from the setup options (power-up, after the setup file is
     // read).
     void applyLibrarySettings();
+    // The on-air screen's settings taken from the setup options and power-up's values.
+    void applyOnAirSettings(int playShortAgain);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -244,6 +253,10 @@ private:
     // it.
     void buildInterfaceUnit();
     void buildAutomation();
+    // The on-air screen and the players' level controls (StationPlayback.cpp), after
+    // automation, whose players they start and stop.
+    void buildPlayback();
+    void wirePlayback();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
@@ -261,6 +274,7 @@ private:
     automation::StoredStartTimes storedStartTimes_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
+    std::shared_ptr<void> playbackSurroundings_;
 
     // What the window's creation asks of the program (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -1228,9 +1228,13 @@ void MainWindow::showPlayerTimes(int player, std::int32_t remainingTenths,
         station_->screen.showPlayerTimes(player, remainingTenths, introLeftTenths);
 }
 
-void MainWindow::redrawList() {
+void MainWindow::lineChanged(int) {
     refreshPlayers();
 }
+
+void MainWindow::rowChanged(int) {}
+
+void MainWindow::toolsChanged() {}
 
 void MainWindow::refreshPlayers() {
     if (!station_)

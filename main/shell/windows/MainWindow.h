@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/shell/MainScreen.h"
@@ -57,7 +58,7 @@ class MainWindow final : public QMainWindow,
                          public MainScreenView,
                          public automation::ClockView,
                          public automation::AutomationView,
-                         public playback::PlayListView,
+                         public playback::OnAirView,
                          public PowerUpView,
                          public StartUpLogView {
     Q_OBJECT
@@ -154,8 +155,10 @@ public:
     void showPlayerTimes(int player, std::int32_t remainingTenths,
                          std::int32_t introLeftTenths) override;
 
-    // --- the play list's view -----------------------------------------------------------------
-    void redrawList() override;
+    // --- the on-air screen's view ------------------------------------------------------------
+    void lineChanged(int line) override;
+    void rowChanged(int row) override;
+    void toolsChanged() override;
 
     // --- power-up's view ----------------------------------------------------------------------
     void showPowerupPosition(const std::string& text) override;

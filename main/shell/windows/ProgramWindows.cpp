@@ -69,7 +69,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
-    program.station->playList.attachView(mainWindow);
+    program.onAir->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
@@ -97,7 +97,7 @@ ProgramWindows::~ProgramWindows() {
     p.shutdown_->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();
-    p.station->playList.detachView();
+    p.onAir->detachView();
     p.engine->detachView();
     p.clockTimers->detachView();
     p.mainScreen->detachView();
