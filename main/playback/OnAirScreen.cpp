@@ -512,9 +512,12 @@ void OnAirScreen::chooseMode(bool playList) {
         }
     }
     for (int p = 1; p <= 3; ++p) {
+        // A player on the air from its deck line keeps that line as its cart machine; one
+        // started from a wall row, the directory or a cue button keeps its own source.
+        const bool fromDeckLine = clocks_.playingDir(p) != 0 || clocks_.times(p).listCursor == p;
         clocks_.setPlayingDir(p, 0);
         ScreenLine& l = at(p);
-        if (clocks_.timerRunning(p) || player(p).paused) {
+        if (fromDeckLine && (clocks_.timerRunning(p) || player(p).paused)) {
             // The deck line stays the player's cart machine.
             clocks_.setListCursor(p, p);
             l.play.colour = playerPaint(p);
