@@ -298,6 +298,9 @@ public:
     // A row shows a cart (the cart wall's bank or a directory cart) or nothing.
     void setRow(int r, const library::DirectoryInfo* entry, std::string dateWarning = {});
     void setRow(int r, WallRow row);
+    // A row's start/kill-date warning, and the cart display's.
+    void setRowDateMark(int r, std::string mark);
+    void setCartDisplayDateMark(std::string mark);
     // The cart display shows directory entry `dirIndex` (0 none).
     void showCartDisplay(int dirIndex);
     // pnlDirectoryClick: selects the cart display, or with a line selected inserts its cart.

@@ -52,6 +52,18 @@ void OnAirScreen::setRow(int r, WallRow row) {
     view_->rowChanged(r);
 }
 
+void OnAirScreen::setRowDateMark(int r, std::string mark) {
+    if (r < 1 || r > kRows)
+        return;
+    rowAt(r).dateWarning = std::move(mark);
+    view_->rowChanged(r);
+}
+
+void OnAirScreen::setCartDisplayDateMark(std::string mark) {
+    at(kDirectory).dateMark = std::move(mark);
+    changedLine(kDirectory);
+}
+
 std::int32_t OnAirScreen::rowTimeTenths(int r) const {
     const WallRow& row = this->row(r);
     for (int p = 1; p <= 3; ++p)
