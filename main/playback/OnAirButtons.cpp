@@ -664,6 +664,13 @@ void OnAirScreen::setPlayerEnabled(int p, bool enabled) {
 
 // ---- hold-to-choose ---------------------------------------------------------------------------
 
+void OnAirScreen::lineIndicatorClicked(int k) {
+    if (!isLine(k))
+        return;
+    at(k).play.enabled = true;
+    changedLine(k);
+}
+
 void OnAirScreen::holdLinePressed(int k) {
     if (!isLine(k))
         return;
@@ -677,12 +684,15 @@ void OnAirScreen::holdLinePressed(int k) {
         !cartOf(k).empty() && anyFree && !isBreakCart(cartOf(k))) {
         holdLine_ = k;
         holdTicks_ = 0;
+        holdTimer_->setEnabled(true);
     }
 }
 
 void OnAirScreen::holdLineTick() {
-    if (holdLine_ == 0)
+    if (holdLine_ == 0) {
+        holdTimer_->setEnabled(false);
         return;
+    }
     ++holdTicks_;
     ScreenLine& l = at(holdLine_);
     const int now = playerOfPaint(l.indicator);
@@ -699,6 +709,7 @@ void OnAirScreen::holdLineTick() {
 }
 
 void OnAirScreen::holdLineReleased() {
+    holdTimer_->setEnabled(false);
     if (holdLine_ == 0)
         return;
     ScreenLine& l = at(holdLine_);

@@ -98,12 +98,15 @@ bool WallRow::hasCart() const {
 OnAirScreen::OnAirScreen(Ports p)
     : list_(p.playList), startTimes_(p.startTimes), clocks_(p.players), decks_(p.decks),
       levels_(p.levels), library_(p.library), log_(p.log), dialogs_(p.dialogs), clock_(p.clock) {
+    holdTimer_ = p.timers.createTimer("tmrPlayD", kHoldTickMs, [this] { holdLineTick(); });
     for (int k = 1; k <= kLines; ++k)
         at(k).play.caption =
             k <= 3 ? static_cast<PlayCaption>(static_cast<int>(k)) : PlayCaption::Play;
     at(kDirectory).info = Paint::White;
     at(kDirectory).timeInk = Paint::Black;
 }
+
+OnAirScreen::~OnAirScreen() = default;
 
 Indicator OnAirScreen::indicator(int p) const {
     if (p < 1 || p > 3)

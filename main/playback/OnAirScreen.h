@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,8 +206,12 @@ public:
         links::EventLog& log;
         platform::Dialogs& dialogs;
         const platform::Clock& clock;
+        platform::TimerService& timers;
     };
+    // The hold-to-choose timer `tmrPlayD` ticks every 500 ms while a line is held.
+    static constexpr int kHoldTickMs = 500;
     explicit OnAirScreen(Ports ports);
+    ~OnAirScreen() override;
     OnAirScreen(const OnAirScreen&) = delete;
     OnAirScreen& operator=(const OnAirScreen&) = delete;
 
@@ -270,11 +275,15 @@ public:
     // pnlPlayOneIndClick: the player's stop from code (the recorder's delete).
     void stopPlayerFromCode(int player);
     void setPlayerEnabled(int player, bool enabled); // chkPlay1Click
-    // Hold-to-choose on a line: mouse down, the 500 ms timer's tick, mouse up.
+    // Hold-to-choose on a line: mouse down starts `tmrPlayD`, whose ticks walk the line's
+    // small indicator on to the next free player; mouse up stops it, and the click that follows
+    // starts the line's cart in the player chosen.
     void holdLinePressed(int k);
-    void holdLineTick();
+    void holdLineTick(); // tmrPlayDTimer
     void holdLineReleased();
     bool holdTimerRunning() const { return holdLine_ != 0; }
+    // pnlPlay1IndClick: the line's PLAY usable again.
+    void lineIndicatorClicked(int k);
 
     // --- editing the list ------------------------------------------------------------------
     void lineClicked(int k);          // pnlPlay1InfoClick
@@ -384,6 +393,7 @@ private:
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
+    std::unique_ptr<platform::Timer> holdTimer_;
     OnAirView noView_;
     OnAirView* view_ = &noView_;
 

@@ -67,7 +67,7 @@ void StationProgram::buildPlayback() {
     levels->settings.emergencySwitchFile = paths.setupDir() / "Emergency Switch.txt";
     onAir = std::make_unique<playback::OnAirScreen>(
         playback::OnAirScreen::Ports{station->playList, *startTimes, *engine, *playerDecks, *levels,
-                                     s, log, services.dialogs, services.clock});
+                                     s, log, services.dialogs, services.clock, services.timers});
     onAir->settings.rootDir = paths.rootDir;
     // The screen is the play list's view: every redraw of the list rebuilds its lines.
     station->playList.attachView(*onAir);

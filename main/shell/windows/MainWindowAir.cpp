@@ -388,6 +388,11 @@ bool MainWindow::airClicked(QWidget& control) {
     for (int k = 1; k <= 6; ++k)
         if (&control == playerTagLabels_[k])
             return false; // the tag mark opens the tagged text
+    for (int k = 1; k <= 6; ++k)
+        if (&control == playerIndPanels_[k]) {
+            s.lineIndicatorClicked(k);
+            return true;
+        }
     if (const int k = lineOfControl(control);
         k != 0 && !name.startsWith("LEDDigit") && !name.startsWith("pnlLED")) {
         s.lineClicked(k);

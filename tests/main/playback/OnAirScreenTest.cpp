@@ -4,6 +4,7 @@
 // logs and what went on the air.
 
 #include "main/playback/OnAirScreen.h"
+#include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
@@ -265,6 +266,62 @@ TEST(OnAirButtons, ACartMachineLineStartsInTheFirstFreePlayer) {
     EXPECT_EQ(a.screen.indicator(1), Indicator::Free);
     const auto w = testsupport::readWav(a.s.programFile);
     EXPECT_GT(w.peak(0, static_cast<long long>(2.5 * 44100)), 0.3f);
+}
+
+// A held line's small indicator walks on to the next free player every 500 ms; the click
+// after the release starts the cart in the player it chose.
+TEST(OnAirButtons, HoldingALineChoosesItsPlayer) {
+    Air a;
+    a.carts({CartSpec("1234", 20.0)});
+    a.screen.chooseMode(false);
+    a.row(1, "1234");
+    a.screen.lineClicked(5);
+    a.screen.rowClicked(1);
+    ASSERT_EQ(a.screen.line(5).cart, "1234");
+    a.screen.holdLinePressed(5);
+    EXPECT_TRUE(a.screen.holdTimerRunning());
+    a.s.advance(520);
+    EXPECT_EQ(a.screen.line(5).indicator, Paint::Player1);
+    a.s.advance(500);
+    EXPECT_EQ(a.screen.line(5).indicator, Paint::Player2);
+    a.screen.holdLineReleased();
+    EXPECT_EQ(a.screen.line(5).indicator, Paint::Default);
+    a.screen.operateButton(5);
+    EXPECT_EQ(a.screen.line(5).play.colour, Paint::Player2);
+    EXPECT_EQ(a.screen.indicator(2), Indicator::Running);
+    EXPECT_EQ(a.screen.indicator(1), Indicator::Free);
+    a.s.advance(1000);
+    EXPECT_EQ(a.screen.line(5).indicator, Paint::Default) << "the timer stopped with the release";
+}
+
+// A new cart that the library puts before the others moves every Dir# held outside the play
+// list with it: the automation players' playing and cued events, the cut buffer.
+TEST(OnAirButtons, PlayersAndTheCutBufferFollowALibraryChange) {
+    Air a;
+    a.carts({CartSpec("2001", 30.0), CartSpec("2002", 30.0), CartSpec("2003", 30.0)});
+    a.s.appendCart("2001");
+    a.s.appendCart("2002");
+    a.s.appendCart("2003");
+    a.screen.LoadStack();
+    a.screen.clearOrCutClicked(true);
+    a.screen.lineClicked(a.lineOfSlot(3));
+    ASSERT_EQ(a.screen.cutBuffer().rows.DirNumber, a.s.dirOf("2003"));
+    a.s.startAutomation();
+    a.s.advance(500);
+    ASSERT_EQ(a.players().playingDir(1), a.s.dirOf("2001"));
+    ASSERT_EQ(a.players().cuedDir(2), a.s.dirOf("2002"));
+
+    const auto path = a.s.addCart(CartSpec("1000", 5.0));
+    auto entry = common::GetFilenameData(path, {});
+    entry.Path = path.string();
+    ASSERT_TRUE(
+        a.s.program->changes->ZarviksUpdateDirectory(library::ChangeKind::New, true, entry));
+    ASSERT_EQ(a.s.dirOf("1000"), 1) << "the new cart sorts first";
+    EXPECT_EQ(a.players().playingDir(1), a.s.dirOf("2001"));
+    EXPECT_EQ(a.players().cuedDir(2), a.s.dirOf("2002"));
+    EXPECT_EQ(a.screen.cutBuffer().rows.DirNumber, a.s.dirOf("2003"));
+    ASSERT_TRUE(a.runUntil([&] { return a.players().playingDir(2) != 0; }, 31000));
+    EXPECT_FALSE(a.s.log->withMessage("Cart number: 2002 played in play list").empty());
 }
 
 // ---- the play-list view --------------------------------------------------------------------
