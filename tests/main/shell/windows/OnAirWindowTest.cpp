@@ -141,6 +141,9 @@ TEST_F(OnAirWindowTest, ThePlayListInAutomation) {
     for (int k = 0; k < 8; ++k)
         w.s.appendCart(std::to_string(1001 + k));
     w.s.appendNote("Read the weather at the quarter hour");
+    // The list beside shows the library, as the search leaves it.
+    for (int r = 1; r <= 8; ++r)
+        w.screen().setRow(r, &w.s.directory[w.s.dirOf(std::to_string(1000 + r))]);
     w.s.startAutomation();
     w.s.advance(6500);
 
@@ -197,6 +200,20 @@ TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
     EXPECT_EQ(w.text("pnlPlay4"), "STOP");
     EXPECT_EQ(w.screen().indicator(1), Indicator::Running);
     EXPECT_TRUE(w.s.log->withMessage("The cart number: 1003 began play").size() == 1u);
+    // PAUSE armed (grey), the line clicked: paused, its caption "PAUSED", Play 1's indicator
+    // grey; clicked again it plays on.
+    w.s.advance(1500);
+    w.click("pnlPause");
+    EXPECT_EQ(w.tone("pnlPause"), w.toneOf(0x808080));
+    w.click("pnlPlay4");
+    EXPECT_EQ(w.text("pnlPlay4"), "PAUSED");
+    EXPECT_EQ(w.screen().indicator(1), Indicator::Paused);
+    EXPECT_EQ(w.tone("pnlPause"), w.toneOf(shell::kWhite));
+    w.s.advance(1000);
+    w.click("pnlPlay4");
+    EXPECT_EQ(w.text("pnlPlay4"), "STOP");
+    EXPECT_EQ(w.screen().indicator(1), Indicator::Running);
+    EXPECT_EQ(w.s.log->withMessage("The cart number: 1003 began play").size(), 1u);
     // A row starts in the next free player.
     w.click("pnl6List");
     EXPECT_EQ(w.screen().row(6).player, 2);
