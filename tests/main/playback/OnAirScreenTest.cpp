@@ -700,6 +700,28 @@ TEST(OnAirWall, AutomationLeavesRowsOnlyPlayThree) {
     EXPECT_FALSE(a.screen.row(2).playing) << "Play 1 and 2 are automation's";
 }
 
+// Automation started while a wall row plays by hand in Play 1: the cart becomes Play 1's
+// automation event, the row lets it go, and at its end automation goes on with the list.
+TEST(OnAirWall, AutomationTakesOverARowPlayingInPlayOne) {
+    Air a;
+    a.carts({CartSpec("2001", 4.0), CartSpec("1001", 20.0), CartSpec("1002", 20.0)});
+    a.row(1, "2001");
+    a.screen.rowClicked(1);
+    ASSERT_EQ(a.screen.row(1).player, 1);
+    a.s.appendCart("1001");
+    a.s.appendCart("1002");
+    a.s.advance(1000);
+    a.s.startAutomation();
+    EXPECT_EQ(a.players().playingDir(1), a.s.dirOf("2001"));
+    EXPECT_FALSE(a.screen.row(1).playing);
+    EXPECT_EQ(a.screen.heldRows(), 0);
+    EXPECT_EQ(a.screen.player(1).heldRow, 0);
+    EXPECT_EQ(a.players().cuedDir(2), a.s.dirOf("1001"));
+    // At its end Play 2 takes the air with the list's first event.
+    ASSERT_TRUE(a.runUntil([&] { return a.players().playingDir(2) != 0; }, 5000));
+    EXPECT_EQ(a.players().playingDir(2), a.s.dirOf("1001"));
+}
+
 // ---- the level controls ---------------------------------------------------------------------
 
 // The fade counts down "Fading: 5 secs" to 1 and lets automation go on after 4000 ms; with
