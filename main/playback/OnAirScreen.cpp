@@ -609,6 +609,9 @@ void OnAirScreen::cartDisplayClicked() {
     if (selected_ != 0 && displayDir_ > 0) {
         const auto& e = list_.directory()[displayDir_];
         const std::string cart = platform::trim(e.Cart.str());
+        // The cart is checked as any insert is; one that may not play is not put in.
+        if (!library_.cartCheck(cart, e.Runtime.str(), 9))
+            return;
         insertLibraryCart(selected_, displayDir_, cart, true, platform::trim(e.Title.str()),
                           platform::trim(e.Text.str()), platform::trim(e.Runtime.str()), 9, false);
         return;
