@@ -42,10 +42,6 @@ std::string upperTrim(std::string_view s) {
 
 } // namespace
 
-std::string testBREAKcart(std::string_view cart) {
-    return playback::isBreakCart(cart) ? breakCartName : "NOT BREAKcart";
-}
-
 // `sysTimeBiggerThan` and `CartDataFromScheduleno` are defined with the timed events.
 
 AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
@@ -79,6 +75,182 @@ void AutomationEngine::stopPlayerTimers() {
         timers_->setEnabled(p, false);
     players_[1].armed = false;
     players_[2].armed = false;
+}
+
+// ---- the players as the on-air screen uses them ------------------------------------------------
+
+playback::PlayerTimes AutomationEngine::times(int p) const {
+    if (p == 3) {
+        const Play3State& s = timers_->play3;
+        return {s.lengthTenths,    s.runtimeTenths, s.introTenths, s.introLeftTenths,
+                s.remainingTenths, s.startTick,     s.listCursor};
+    }
+    const AutoPlayerState& pl = player(p);
+    return {pl.lengthTenths,
+            pl.runtimeTenths,
+            pl.introTenths,
+            pl.introLeftTenths,
+            decks_.player[p == 2 ? 2 : 1].remainingTenths,
+            pl.startTick,
+            pl.listCursor};
+}
+
+void AutomationEngine::setListCursor(int p, int line) {
+    if (p == 3)
+        timers_->play3.listCursor = line;
+    else
+        playerState(p).listCursor = line;
+}
+
+void AutomationEngine::setLengthTenths(int p, std::int32_t tenths) {
+    if (p == 3)
+        timers_->play3.lengthTenths = tenths;
+    else
+        playerState(p).lengthTenths = tenths;
+}
+
+void AutomationEngine::startManual(int p, const playback::ManualStart& start) {
+    const std::int64_t now = clock_.monotonicMs();
+    if (p == 3) {
+        Play3State& s = timers_->play3;
+        s.runtimeTenths = start.runtimeTenths;
+        s.lengthTenths = start.lengthTenths;
+        s.introTenths = s.introLeftTenths = start.introTenths;
+        s.elapsedTenths = 0;
+        s.remainingTenths = start.runtimeTenths;
+        s.startTick = now;
+        s.listCursor = start.listCursor;
+        timers_->setEnabled(3, true);
+        return;
+    }
+    if (p != 1 && p != 2)
+        return;
+    AutoPlayerState& pl = playerState(p);
+    pl.runtimeTenths = start.runtimeTenths;
+    pl.lengthTenths = start.lengthTenths;
+    pl.introTenths = pl.introLeftTenths = start.introTenths;
+    pl.elapsedTenths = 0;
+    pl.startTick = now;
+    pl.listCursor = start.listCursor;
+    // A start by hand counts down from its label's time; the deck's own end is the operator's
+    // to hear, as it always was.
+    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
+    // A go-next left from an earlier event would end this one at its first tick.
+    pl.deckGoNext = false;
+    remaining(p) = start.runtimeTenths;
+    timers_->setEnabled(p, true);
+    pl.armed = true;
+}
+
+void AutomationEngine::stopManual(int p) {
+    timers_->setEnabled(p, false);
+    if (p == 1 || p == 2)
+        playerState(p).armed = false;
+}
+
+std::int32_t AutomationEngine::playingDir(int p) const {
+    if (p == 3)
+        return timers_->play3.dirIndex;
+    return decks_.player[p == 2 ? 2 : 1].playing;
+}
+
+void AutomationEngine::setPlayingDir(int p, std::int32_t dirNumber) {
+    if (p == 3)
+        timers_->play3.dirIndex = dirNumber;
+    else if (p == 1 || p == 2)
+        playing(p) = dirNumber;
+}
+
+std::int32_t AutomationEngine::cuedDir(int p) const {
+    return p == 1 || p == 2 ? decks_.player[p].cued : 0;
+}
+
+bool AutomationEngine::cuedTimed(int p) const {
+    return (p == 1 || p == 2) && decks_.player[p].cuedIsTimed;
+}
+
+bool AutomationEngine::cuedFloating(int p) const {
+    return (p == 1 || p == 2) && player(p).isFloating;
+}
+
+std::int32_t AutomationEngine::cuedStartTenths(int p) const {
+    return p == 1 || p == 2 ? decks_.player[p].cuedStart : 0;
+}
+
+void AutomationEngine::cueEvent(int p, std::int32_t dirNumber, bool rotation) {
+    if (p != 1 && p != 2)
+        return;
+    std::int32_t dir = dirNumber;
+    if (rotation) {
+        // The member of the rotation that is due plays, as when the engine takes a slot.
+        const std::string base = library::RemoveDash(cartNumber(dirNumber));
+        const int member = library_.Query_Rotation(base);
+        if (member > 0)
+            dir = member;
+    }
+    cued(p) = dir;
+    cuedIsTimed(p) = false;
+    cuedTimedStart(p) = 0;
+    cuedStart(p) = 0;
+    playerState(p).isRotation = rotation;
+    playerState(p).isFloating = false;
+    playerState(p).logTime.clear();
+}
+
+void AutomationEngine::goNext(int p) {
+    if (p == 1 || p == 2)
+        playerState(p).deckGoNext = true;
+}
+
+std::string AutomationEngine::playedCartNumber(int p) const {
+    return p == 1 || p == 2 ? player(p).playedCartNumber : std::string();
+}
+
+void AutomationEngine::setPlayedCartNumber(int p, const std::string& cart) {
+    if (p == 1 || p == 2)
+        playerState(p).playedCartNumber = cart;
+}
+
+playback::CuePreviewClock AutomationEngine::preview() const {
+    const Play3State& s = timers_->play3;
+    playback::CuePreviewClock c;
+    c.kind = s.preview == Play3State::Preview::First  ? playback::CuePreviewClock::Kind::First
+             : s.preview == Play3State::Preview::Last ? playback::CuePreviewClock::Kind::Last
+                                                      : playback::CuePreviewClock::Kind::None;
+    c.previewTenths = s.previewTenths;
+    c.cueOutput = s.cueOutputPreview;
+    return c;
+}
+
+void AutomationEngine::setPreview(const playback::CuePreviewClock& c) {
+    Play3State& s = timers_->play3;
+    s.preview = c.kind == playback::CuePreviewClock::Kind::First  ? Play3State::Preview::First
+                : c.kind == playback::CuePreviewClock::Kind::Last ? Play3State::Preview::Last
+                                                                  : Play3State::Preview::None;
+    s.previewTenths = c.previewTenths;
+    s.cueOutputPreview = c.cueOutput;
+}
+
+void AutomationEngine::setPlayListMode(bool on) {
+    timers_->play3.playListMode = on;
+}
+
+void AutomationEngine::onEntryInserted(int pos, const library::DirectoryInfo&) {
+    const int n = list_.librarySize();
+    for (int q = 1; q <= 2; ++q) {
+        playing(q) = library::dirNumberAfterInsert(playing(q), pos, n);
+        cued(q) = library::dirNumberAfterInsert(cued(q), pos, n);
+    }
+    timers_->play3.dirIndex = library::dirNumberAfterInsert(timers_->play3.dirIndex, pos, n);
+}
+
+void AutomationEngine::onEntryRemoved(int pos, const library::DirectoryInfo&) {
+    const int n = list_.librarySize();
+    for (int q = 1; q <= 2; ++q) {
+        playing(q) = library::dirNumberAfterRemoval(playing(q), pos, n);
+        cued(q) = library::dirNumberAfterRemoval(cued(q), pos, n);
+    }
+    timers_->play3.dirIndex = library::dirNumberAfterRemoval(timers_->play3.dirIndex, pos, n);
 }
 
 std::int32_t AutomationEngine::sysTenths() const {

@@ -7,8 +7,11 @@
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/PlayerTimers.h"
 #include "main/automation/TimedEvents.h"
+#include "main/library/LibraryChanges.h"
 #include "main/links/EventLog.h"
 #include "main/playback/PlayList.h"
+#include "main/playback/PlayerClocks.h"
+#include "main/playback/SpecialEventKinds.h"
 #include "main/playback/StartTimes.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -22,11 +25,9 @@
 
 namespace kestrane::automation {
 
-// The value `testBREAKcart` gives for a break cart.
-inline constexpr const char* breakCartName = "BREAK   ";
-// "BREAK   " when the cart number, trimmed and in upper case, is "BREAK", "FBREAK", "TBREAK",
-// "SONG" or "END GAME"; "NOT BREAKcart" otherwise.
-std::string testBREAKcart(std::string_view cart);
+// `testBREAKcart` and its break value live with the special-event names.
+using playback::breakCartName;
+using playback::testBREAKcart;
 
 // Station options the engine reads while it runs.
 struct AutomationSettings {
@@ -116,6 +117,10 @@ public:
     // A Play 3 preview on the cue output ended: the cue reader is released and the cue output
     // stopped.
     virtual void endCuePreview() = 0;
+    // A player's time left and intro left at its timer's tick (while the time is not below
+    // zero), for the line or wall row it plays on.
+    virtual void showPlayerTime(int player, std::int32_t remainingTenths,
+                                std::int32_t introLeftTenths) = 0;
 };
 
 // What the on-air screen shows of automation. Every method does nothing until a window
@@ -180,7 +185,9 @@ struct AutoPlayerState {
 // The automation engine: takes play-list events into the two automation players, starts and
 // ends them, switches automation on and off, and answers the closures. Everything runs on the
 // GUI thread from the player timers, the main clock and operator actions.
-class AutomationEngine final : public EngineAccess {
+class AutomationEngine final : public EngineAccess,
+                               public playback::PlayerClocks,
+                               public library::DirectoryListener {
 public:
     AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
                      AutomationAudio& audio, AutomationLibrary& library, SpecialEvents& special,
@@ -204,7 +211,7 @@ public:
     void PlayAutoEvent(int player) override;
     void StopEventInAutomation(int player);
     // `RemoveLoaded`: the events cued in Play 1 and Play 2 go back to the head of the list.
-    void RemoveLoaded();
+    void RemoveLoaded() override;
 
     // --- start and stop ---------------------------------------------------------------------
     void automationButtonPressed() { automationButton(true); } // pnlAutomationClick
@@ -259,7 +266,7 @@ public:
     int eventsPutBack() const override { return eventsPutBack_; }
 
     // --- state, read by the windows and the tests ------------------------------------------
-    bool automationOn() const { return decks_.automationOn; }
+    bool automationOn() const override { return decks_.automationOn; }
     // Play 1 (1) or Play 2 (2); anything else reads as Play 1.
     const AutoPlayerState& player(int p) const {
         return players_[static_cast<std::size_t>(p == 2 ? 2 : 1)];
@@ -282,6 +289,35 @@ public:
     void adoptPlaying(int p, std::int32_t dirNumber) { decks_.player[p].playing = dirNumber; }
     // The close: the player timers stop and neither player ends its event any more.
     void stopPlayerTimers();
+
+    // --- the players as the on-air screen starts, stops and reads them (PlayerClocks) ------
+    bool timerRunning(int player) const override { return playerTimerRunning(player); }
+    playback::PlayerTimes times(int player) const override;
+    void setListCursor(int player, int line) override;
+    void setLengthTenths(int player, std::int32_t tenths) override;
+    void startManual(int player, const playback::ManualStart& start) override;
+    void stopManual(int player) override;
+    std::int32_t playingDir(int player) const override;
+    void setPlayingDir(int player, std::int32_t dirNumber) override;
+    std::int32_t cuedDir(int player) const override;
+    bool cuedTimed(int player) const override;
+    bool cuedFloating(int player) const override;
+    std::int32_t cuedStartTenths(int player) const override;
+    void cueEvent(int player, std::int32_t dirNumber, bool rotation) override;
+    void countClearedEvent() override { ++eventsClearedCount_; }
+    bool timedEventTimer() const override { return decks_.timedEventTimerEnabled; }
+    void goNext(int player) override;
+    void pressFloatingPlay() override { floatingPlayPressed_ = true; }
+    std::string playedCartNumber(int player) const override;
+    void setPlayedCartNumber(int player, const std::string& cart) override;
+    playback::CuePreviewClock preview() const override;
+    void setPreview(const playback::CuePreviewClock& preview) override;
+    void setPlayListMode(bool on) override;
+
+    // --- single library changes: the players keep their carts (DirectoryListener) ----------
+    void onEntryInserted(int pos, const library::DirectoryInfo& entry) override;
+    void onEntryChanged(int, const library::DirectoryInfo&) override {}
+    void onEntryRemoved(int pos, const library::DirectoryInfo& removed) override;
 
     PlayerTimers& timers() { return *timers_; }
     // The time of day the engine compares with.

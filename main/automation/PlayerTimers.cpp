@@ -114,6 +114,7 @@ void PlayerTimers::tickBody(int p) {
     if (r >= 0) {
         e.audio().showTimes(p, r, me.introLeftTenths);
         e.view().showPlayerTimes(p, r, me.introLeftTenths);
+        e.ports().manual.showPlayerTime(p, r, me.introLeftTenths);
     }
 
     const bool idleEnough = !e.automationOn() || libraryIdle();
@@ -172,6 +173,7 @@ void PlayerTimers::tmrPlay3Timer() {
     if (r >= 0) {
         engine_.audio().showTimes(3, r, s.introLeftTenths);
         engine_.view().showPlayerTimes(3, r, s.introLeftTenths);
+        engine_.ports().manual.showPlayerTime(3, r, s.introLeftTenths);
     }
     if (r > 0)
         return;

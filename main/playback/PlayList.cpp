@@ -108,6 +108,24 @@ void PlayList::renumberSlot(int slot, std::int32_t dirNumber) {
     rows.DirNumber = dirNumber;
 }
 
+bool PlayList::moveEvent(int from, int to) {
+    FindScheduleNumber();
+    if (from < 1 || to < 1 || from > schedulenumber_ || to > schedulenumber_)
+        return false;
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    if (f < t) {
+        std::rotate(slots_.begin() + f, slots_.begin() + f + 1, slots_.begin() + t + 1);
+        std::rotate(autoTimes_.begin() + f, autoTimes_.begin() + f + 1, autoTimes_.begin() + t + 1);
+        std::rotate(logTimes_.begin() + f, logTimes_.begin() + f + 1, logTimes_.begin() + t + 1);
+    } else if (t < f) {
+        std::rotate(slots_.begin() + t, slots_.begin() + f, slots_.begin() + f + 1);
+        std::rotate(autoTimes_.begin() + t, autoTimes_.begin() + f, autoTimes_.begin() + f + 1);
+        std::rotate(logTimes_.begin() + t, logTimes_.begin() + f, logTimes_.begin() + f + 1);
+    }
+    return true;
+}
+
 void PlayList::placeAt(int slot, const ScheduleSlot& rows, std::string logTime) {
     for (int k = kSlots; k > slot; --k) {
         const auto to = static_cast<std::size_t>(k);

@@ -168,6 +168,11 @@ public:
     // The slot's other rows and texts stay; what the old Dir# referred to is not released.
     void renumberSlot(int slot, std::int32_t dirNumber);
 
+    // `MoveEvents`: the event of used slot `from` moves to used slot `to` with its rows, start
+    // and log times; the slots between close up behind it. Nothing is given back or taken.
+    // False when either slot is not a used slot.
+    bool moveEvent(int from, int to);
+
     // Puts the event at `slot` (slots from there on move down one place; a slot past the end
     // of the list becomes the next free one, so the list stays packed). A full list is refused
     // with "The Schedule is FULL"; no note or row-4 entry is taken then. A note or row-4 entry

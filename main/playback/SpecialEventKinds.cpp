@@ -33,9 +33,15 @@ bool isPlayableKind(SpecialKind kind) {
     return kind != SpecialKind::None && kind != SpecialKind::Drop && kind != SpecialKind::Marker;
 }
 
-bool isBreakCart(std::string_view cart) {
+std::string testBREAKcart(std::string_view cart) {
     const std::string c = platform::toUpperAscii(platform::trim(cart));
-    return c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME";
+    if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
+        return breakCartName;
+    return "NOT BREAKcart";
+}
+
+bool isBreakCart(std::string_view cart) {
+    return testBREAKcart(cart) == breakCartName;
 }
 
 } // namespace kestrane::playback

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The play-list entries that name no library cart but an event of the station, told from one
@@ -29,9 +30,12 @@ SpecialKind specialKindOf(std::string_view cart);
 // The special-event handler carries the kind out when its turn comes (its phase 0 says yes).
 bool isPlayableKind(SpecialKind kind);
 
-// A break cart (`testBREAKcart`): the number, trimmed and in upper case, is "BREAK", "FBREAK",
-// "TBREAK", "SONG" or "END GAME". Automation treats them as breaks; the event manager places
-// them as if they were library carts.
+// The value `testBREAKcart` gives for a break cart.
+inline constexpr const char* breakCartName = "BREAK   ";
+// "BREAK   " when the cart number, trimmed and in upper case, is "BREAK", "FBREAK", "TBREAK",
+// "SONG" or "END GAME"; "NOT BREAKcart" otherwise. The players, the automation and the list
+// clicks all ask here.
+std::string testBREAKcart(std::string_view cart);
 bool isBreakCart(std::string_view cart);
 
 } // namespace kestrane::playback

@@ -55,12 +55,9 @@ private:
 };
 
 // The engine's collaborators in the station: the hour loader, the timed events, the
-// system-time timer, the option markers and the clock's animation. They are built after the
-// engine (they read its players), so this reaches them through the program, which has built
-// them all before automation can start. The manual players, the cart wall, the cue preview and
-// the players' own pitch setting are not built yet (the program lists them as not connected):
-// until they are, every start puts the player's deck at normal speed, so a fit into the hour
-// never carries over to the next cart.
+// system-time timer, the option markers, the clock's animation and the on-air screen that
+// takes the manual players' ends. They are built after the engine (they read its players), so
+// this reaches them through the program, which has built them all before automation can start.
 class EngineSurroundings final : public automation::HourSource,
                                  public automation::BreakControl,
                                  public automation::StationTime,
@@ -105,13 +102,68 @@ public:
                                              p_.setupOptions.jinglesFilePath);
     }
     void animation(bool on) override { p_.clockTimers->setAnimationEnabled(on); }
-    void applyPlayerPitch(int player) override { p_.engine->audio().setPitch(player, 0.0); }
+    // `Pitch_Adjust` for an automation start, on the players' own audio (the engine's decks,
+    // or the simulated ones of a day's test): the file's length against the cart's runtime.
+    void applyPlayerPitch(int player) override {
+        auto& audio = p_.engine->audio();
+        audio.setPitch(player, 0.0);
+        const std::int64_t lengthMs =
+            audio.msToEndPoint(player) + p_.engine->settings.playShortAgain;
+        audio.setPitch(player, playback::PlayerLevels::pitchPercentFor(
+                                   lengthMs, p_.engine->runtimeTenths(player)));
+    }
 
-    void takeOverManualStarts() override {}
-    void manualEventEnded(int, int, bool) override {}
-    void clearAndStop(int) override {}
-    void play3Ended(automation::Play3End, int) override {}
-    void endCuePreview() override {}
+    // The manual players' ends and hand-overs: the on-air screen.
+    void takeOverManualStarts() override {
+        if (p_.onAir)
+            p_.onAir->takeOverManualStarts();
+    }
+    void manualEventEnded(int player, int listCursor, bool automationEvent) override {
+        if (p_.onAir)
+            p_.onAir->manualEventEnded(player, listCursor, automationEvent);
+    }
+    void clearAndStop(int player) override {
+        if (p_.onAir)
+            p_.onAir->clearAndStop(player);
+    }
+    void play3Ended(automation::Play3End action, int listCursor) override {
+        if (!p_.onAir)
+            return;
+        using E = playback::Play3Ending;
+        E ending = E::RowClick;
+        switch (action) {
+        case automation::Play3End::PanelClick:
+            ending = E::PanelClick;
+            break;
+        case automation::Play3End::Redraw:
+            ending = E::Redraw;
+            break;
+        case automation::Play3End::PreviewClick:
+            ending = E::PreviewClick;
+            break;
+        case automation::Play3End::PreviewLastClick:
+            ending = E::PreviewLastClick;
+            break;
+        case automation::Play3End::PreviewReset:
+            ending = E::PreviewReset;
+            break;
+        case automation::Play3End::PreviewLastReset:
+            ending = E::PreviewLastReset;
+            break;
+        case automation::Play3End::RowClick:
+            ending = E::RowClick;
+            break;
+        }
+        p_.onAir->play3Ended(ending, listCursor);
+    }
+    void endCuePreview() override {
+        if (p_.onAir)
+            p_.onAir->endCuePreview();
+    }
+    void showPlayerTime(int player, std::int32_t remaining, std::int32_t introLeft) override {
+        if (p_.onAir)
+            p_.onAir->showPlayerTime(player, remaining, introLeft);
+    }
 
 private:
     StationProgram& p_;
@@ -176,10 +228,6 @@ void StationProgram::buildAutomation() {
     auto surroundings = std::make_unique<EngineSurroundings>(*this);
     auto& s = *surroundings;
     engineSurroundings_ = std::move(surroundings);
-    standIn("manual players and cart wall: starts handed over to automation, their panels reset");
-    standIn("players' pitch stage: the pitch set on a player applied to its chain");
-    standIn("cue preview: the cue reader released and the cue output stopped when a Play 3 "
-            "preview ends");
     engine = std::make_unique<automation::AutomationEngine>(
         station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
         automation::AutomationPorts{s, s, s, s, s}, log, dialogs, clock, timers);

@@ -20,7 +20,8 @@ class UnitSurroundings final : public links::StartUpProgress,
                                public links::SourceEventClaim,
                                public links::LinkStartDelay,
                                public links::ClosureAutomation,
-                               public links::SatelliteHour {
+                               public links::SatelliteHour,
+                               public links::ProgramMute {
 public:
     explicit UnitSurroundings(StationProgram& p) : p_(p) {}
 
@@ -47,6 +48,12 @@ public:
     void StartBreak() override { p_.engine->StartBreak(); }
     void GoToNextEvent() override { p_.engine->GoToNextEvent(); }
     void LivePlay() override { p_.engine->LivePlay(); }
+
+    // The mute and un-mute closures: the players' level controls are built after the link.
+    void MutePlayList(bool on) override {
+        if (p_.levels)
+            p_.levels->MutePlayList(on);
+    }
 
     // A satellite hour runs when a play-list "SAT" event started one or the air schedule's
     // hour is a satellite hour; the play list's channel wins while its event runs.
@@ -130,12 +137,9 @@ void StationProgram::buildInterfaceUnit() {
             "closure events");
     standIn("ball games: the game's claim on the program switcher and its closures");
     standIn("liners: the liners the satellite and game closures play");
-    standIn("program mute: the mute and un-mute closures (master volume, mute panel, switcher "
-            "held)");
     standIn("time sync: the time-mark closure accepted near the configured minute");
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, noProgramMute_,
-                            noTimeMark_},
+        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, s, noTimeMark_},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");
@@ -191,8 +195,10 @@ void StationProgram::buildLinks() {
 
 void StationProgram::unbindLinks() {
     // The objects these connections reach go before the event log and the play list do.
-    if (eventLog)
+    if (eventLog) {
         eventLog->setOutputs(nullptr);
+        eventLog->detachView();
+    }
     logCarts.disconnect();
     logTimes.disconnect();
     serialLink_.disconnect();

@@ -65,6 +65,10 @@ StationProgram::~StationProgram() {
     clockTimers.reset();
     hourLoader.reset();
     timedEvents.reset();
+    if (station)
+        station->playList.detachView();
+    onAir.reset();
+    levels.reset();
     engine.reset();
     // The sound set-up's tone and listener go before the outputs and inputs they use.
     signalGenerator.reset();
@@ -97,12 +101,14 @@ void StationProgram::build() {
     buildSound();
     buildAutomation();
     buildSchedules();
+    buildPlayback();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
     wireSchedules();
+    wirePlayback();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

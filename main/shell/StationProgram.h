@@ -31,7 +31,10 @@
 #include "main/links/RemoteComCommands.h"
 #include "main/links/SerialStrings.h"
 #include "main/playback/AudioEngine.h"
+#include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayListDirectoryListener.h"
+#include "main/playback/PlayerDecks.h"
+#include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/AirScheduleScreen.h"
@@ -94,7 +97,6 @@ class StationProgram {
     links::NoBallGame noBallGame_;
     links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
-    links::NoProgramMute noProgramMute_;
     links::NoTimeMark noTimeMark_;
     NoRecorderDevices noRecorderDevices_;
     NoPlayerDevices noPlayerDevices_;
@@ -243,6 +245,11 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
+    // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
+    // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
+    std::unique_ptr<playback::PlayerDecks> playerDecks;
+    std::unique_ptr<playback::PlayerLevels> levels;
+    std::unique_ptr<playback::OnAirScreen> onAir;
     // The links (StationLinks.cpp): the music log behind the event log's outputs, the
     // now-playing outputs after it (a stand-in until they are built), the play list's view of
     // the special events.
@@ -263,6 +270,8 @@ public:
     void applyLibrarySettings();
     // The schedule screens' settings taken from the values power-up read and the setup options.
     void applyScheduleSettings(const PowerUpValues& values);
+    // The on-air screen's settings taken from the setup options and power-up's values.
+    void applyOnAirSettings(int playShortAgain);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -282,6 +291,10 @@ private:
     // hour loads they use.
     void buildSchedules();
     void wireSchedules();
+    // The on-air screen and the players' level controls (StationPlayback.cpp), after
+    // automation, whose players they start and stop.
+    void buildPlayback();
+    void wirePlayback();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
@@ -303,6 +316,7 @@ private:
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;
+    std::shared_ptr<void> playbackSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -37,6 +37,7 @@ public:
         p_.hourLoader->testOn = v.testOn;
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
+        p_.applyOnAirSettings(v.playShortAgain);
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);

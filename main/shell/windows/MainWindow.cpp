@@ -122,9 +122,8 @@ constexpr std::pair<const char*, const char*> kMenu[] = {
     {"exitpnlbtn", "LIBRARY"},
 };
 // The menu buttons whose screens or windows are not part of the frame yet: shown, disabled.
-constexpr const char* kMenuNotBuilt[] = {"cartmachinepnlbtn", "savelistpnlbtn", "loadlistpnlbtn",
-                                         "clearlistpnlbtn",   "setuppnlbtn",    "helppnlbtn",
-                                         "exitpnlbtn"};
+constexpr const char* kMenuNotBuilt[] = {"savelistpnlbtn", "loadlistpnlbtn", "setuppnlbtn",
+                                         "helppnlbtn", "exitpnlbtn"};
 
 // White text on dark colours, black on light ones.
 ColourValue inkFor(ColourValue background) {
@@ -226,6 +225,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     buildBottomStrip();
     buildLogDisplay();
     buildFloatingPanels();
+    buildAirControls();
     buildLeds();
 
     // Every control reports the mouse to the hint line, and the window previews every key: the
@@ -355,17 +355,18 @@ void MainWindow::buildPlayers(QWidget* stack) {
 
 void MainWindow::buildTools(QWidget* stack) {
     const std::pair<const char*, const char*> tools[] = {
-        {"pnl1", "1"},         {"pnlBack", "UP"},     {"pnlForward", "DOWN"},
-        {"pnl500", "500"},     {"pnlCut", "CUT"},     {"pnlClear", "CLEAR"},
-        {"pnlPause", "PAUSE"}, {"pnlPreview", "CUE"}, {"pnlPreviewLast", "END"},
+        {"pnl1", "TOP\n1"},    {"pnlBack", "UP"},      {"pnlForward", "DOWN"},
+        {"pnl500", "END"},     {"pnlCut", "CUT"},      {"pnlClear", "CLEAR"},
+        {"pnlPause", "PAUSE"}, {"pnlPreview", "<CUE"}, {"pnlPreviewLast", "CUE>"},
     };
     int left = 4;
     for (const auto& [name, caption] : tools) {
         auto* b = make(stack, name, {left, 468, 43, 32}, caption);
-        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
         left += 45;
     }
-    auto* automation = make(stack, "pnlAutomation", {4, 503, 401, 31});
+    // The automation button leaves room for the paging step panels at its right.
+    auto* automation = make(stack, "pnlAutomation", {4, 503, 305, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
 }
 
@@ -458,14 +459,18 @@ void MainWindow::buildBottomStrip() {
     look_.apply(*menu, kButtonOff, kWhite, Bevel::Raised, 14, "plain", true);
     auto* faders = make(strip, "Panel193", {102, 8, 100, 30}, "Slide Faders");
     look_.apply(*faders, kButtonOff, kWhite, Bevel::Raised, 11, "plain", true);
-    faders->setEnabled(false); // the fader panel is not part of the frame yet
     auto* about = make(strip, "Label650", {208, 8, 110, 30}, "About Ombrix");
     look_.apply(*about, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
     auto* frame = make(strip, "Bevel77", {206, 6, 114, 34});
     look_.apply(*frame, std::nullopt, std::nullopt, Bevel::Lowered);
     frame->hide();
     frame->lower();
-    auto* station = make(strip, "lblStationName", {330, 8, 270, 30});
+    auto* fade = make(strip, "Panel188", {326, 8, 60, 30}, "Fade");
+    look_.apply(*fade, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    auto* check = make(strip, "lblCheckSchedule", {390, 8, 86, 30}, "Check Schedule");
+    look_.apply(*check, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
+    check->setWordWrap(true);
+    auto* station = make(strip, "lblStationName", {480, 8, 134, 30});
     look_.apply(*station, std::nullopt, kAqua, Bevel::None, 16, "plain", true);
     auto* search = make(pnlcenter_, "pnlSearch", {670, kWorkHeight + 8, 126, 30});
     look_.apply(*search, kWhite, kBlack, Bevel::Lowered, 13, "plain", true);
@@ -1247,8 +1252,9 @@ void MainWindow::lookChanged(const automation::AutomationLook& look) {
                             look.playerIndicators[static_cast<std::size_t>(n - 1)]);
 }
 
-void MainWindow::playerIndicator(int player, bool playing) {
-    refreshPlayers();
+void MainWindow::playerIndicator(int, bool) {
+    if (station_)
+        paintTools();
 }
 
 void MainWindow::showPlayerTimes(int player, std::int32_t remainingTenths,
@@ -1257,80 +1263,30 @@ void MainWindow::showPlayerTimes(int player, std::int32_t remainingTenths,
         station_->screen.showPlayerTimes(player, remainingTenths, introLeftTenths);
 }
 
-void MainWindow::redrawList() {
-    refreshPlayers();
+void MainWindow::lineChanged(int line) {
+    if (station_)
+        paintLine(line);
+}
+
+void MainWindow::rowChanged(int row) {
+    if (station_)
+        paintRow(row);
+}
+
+void MainWindow::toolsChanged() {
+    if (station_)
+        paintTools();
 }
 
 void MainWindow::refreshPlayers() {
     if (!station_)
         return;
-    const playback::PlayList& list = station_->playList;
-    const automation::AutomationEngine& engine = station_->engine;
-    // Players 1 and 2 (automation) and Play 3, then the next events of the play list.
-    for (int p = 1; p <= 3; ++p) {
-        const std::int32_t playing = p <= 2 ? engine.SchedulePlaying(p) : 0;
-        const library::DirectoryInfo* e = playing != 0 ? list.entryOf(playing) : nullptr;
-        showPlayerRow(p, e, "PLAY   " + std::to_string(p), 0);
-    }
-    for (int row = 4; row <= 6; ++row) {
-        const int slot = listTop_ + row - 4;
-        const bool used = slot >= 1 && slot <= list.Schedulenumber();
-        const library::DirectoryInfo* e =
-            used ? list.entryOf(list.Schedule(slot).DirNumber) : nullptr;
-        std::string start = used ? list.ScheduleAutoTime(slot) : std::string();
-        showPlayerRow(row, e, start, used ? slot : 0);
-    }
-}
-
-void MainWindow::showPlayerRow(int row, const library::DirectoryInfo* e, const std::string& caption,
-                               int slot) {
-    const bool playerRow = row <= 3;
-    const bool shown = e != nullptr;
-    playerPanels_[row]->setText(QString::fromStdString(caption));
-    playerCartLabels_[row]->setText(shown ? trimmedText(e->Cart) : QString());
-    playerTitleLabels_[row]->setText(shown ? trimmedText(e->Title) : QString());
-    playerTextLabels_[row]->setText(shown ? trimmedText(e->Text) : QString());
-    playerTimeLabels_[row]->setText(shown ? trimmedText(e->Runtime) : QString());
-    playerIntroExtroLabels_[row]->setText(
-        shown ? trimmedText(e->Intro) + " / " + trimmedText(e->Extro) : QString());
-    listNumberPanels_[row]->setText(slot > 0 ? QString::number(slot) : QString());
-    static_cast<QLabel*>(named(("imgCart_Type" + std::to_string(row)).c_str()))
-        ->setText(shown ? trimmedText(e->Type) : QString());
-    // The player's own colour while it plays; the panel gradient otherwise.
-    const ColourValue panel = playerRow && shown
-                                  ? playerColours_[static_cast<std::size_t>(row)]
-                                  : playerPanelColours_[static_cast<std::size_t>(row)];
-    look_.setBackground(*playerPanels_[row], panel);
-    look_.setBackground(*playerInfoPanels_[row], playerRow && shown ? kNavy : kInfoIdle);
-    if (playerRow) {
-        ledPanels_[kLedPlayer1Time + row - 1]->setVisible(shown);
-        ledPanels_[kLedPlayer1Intro + row - 1]->setVisible(shown);
-        playerTimeLabels_[row]->setVisible(!shown);
-        playerIntroExtroLabels_[row]->setVisible(!shown);
-        if (station_ && shown) {
-            // `LEDPlayTime`: the player's colour on navy.
-            const auto time = static_cast<LedPanel>(static_cast<int>(LedPanel::Time1) + row - 1);
-            const auto intro = static_cast<LedPanel>(static_cast<int>(LedPanel::Intro1) + row - 1);
-            station_->screen.colourLedRow(playerColours_[static_cast<std::size_t>(row)],
-                                          kLedPlayer1Time + row - 1, 3, 9);
-            station_->screen.colourLedPanel(time, kNavy, 3, 9);
-            station_->screen.colourLedPanel(intro, kNavy, 5, 8);
-            look_.setBackground(*ledPanels_[kLedPlayer1Time + row - 1], kNavy);
-            look_.setBackground(*ledPanels_[kLedPlayer1Intro + row - 1], kNavy);
-        }
-    }
-    // A cart with a tagged text shows its mark.
-    std::string tag;
-    if (shown && station_) {
-        const std::string cart = platform::trim(e->Cart.str());
-        const std::filesystem::path file = station_->rootDir / "KestraneTagText" / (cart + ".rtf");
-        std::error_code ec;
-        if (!cart.empty() && cart.find('/') == std::string::npos && cart != ".." &&
-            std::filesystem::is_regular_file(file, ec))
-            tag = file.string();
-    }
-    playerTagFiles_[static_cast<std::size_t>(row)] = tag;
-    playerTagLabels_[row]->setVisible(!tag.empty());
+    for (int line = 1; line <= 6; ++line)
+        paintLine(line);
+    paintLine(playback::OnAirScreen::kDirectory);
+    for (int r = 1; r <= 30; ++r)
+        paintRow(r);
+    paintTools();
 }
 
 // =============================================================================================
@@ -1396,37 +1352,6 @@ void MainWindow::showOpeningPanel() {
     openingpnl_->raise();
 }
 
-void MainWindow::showListRow(int line, const library::DirectoryInfo* e) {
-    if (line < 1 || line > 30)
-        return;
-    const auto r = static_cast<std::size_t>(line);
-    listColumnLabels_[0][r]->setText(e ? trimmedText(e->Cart) : QString());
-    listColumnLabels_[1][r]->setText(e ? trimmedText(e->Title) : QString());
-    listColumnLabels_[2][r]->setText(e ? trimmedText(e->Runtime) : QString());
-    listColumnLabels_[3][r]->setText(e ? trimmedText(e->Text) : QString());
-}
-
-void MainWindow::showCartDisplay(const library::DirectoryInfo* e) {
-    static_cast<QLabel*>(named("lblCartDirectory"))->setText(e ? trimmedText(e->Cart) : QString());
-    static_cast<QLabel*>(named("lblTitleDirectory"))
-        ->setText(e ? trimmedText(e->Title) : QString());
-    static_cast<QLabel*>(named("lblTimeDirectory"))
-        ->setText(e ? trimmedText(e->Runtime) : QString());
-    static_cast<QLabel*>(named("lblTextDirectory"))->setText(e ? trimmedText(e->Text) : QString());
-}
-
-std::string MainWindow::cartDisplayCart() const {
-    return static_cast<QLabel*>(named("lblCartDirectory"))->text().toStdString();
-}
-
-void MainWindow::showListRowMark(int line, const std::string& mark) {
-    if (line < 1 || line > 30)
-        return;
-    QLabel* label = listColumnLabels_[4][static_cast<std::size_t>(line)];
-    label->setText(QString::fromStdString(mark));
-    label->setVisible(!mark.empty());
-}
-
 void MainWindow::libraryLocksPanels(bool locked) {
     if (libraryHold_)
         libraryHold_->set(locked);
@@ -1446,6 +1371,9 @@ void MainWindow::attachStation(const Station& station) {
     showCartWallColours(station.screen.cartWallColours());
     for (int row = kLedClockRow; row <= kLedRows; ++row)
         ledRowChanged(row);
+    // The players' read-outs stand on no line until the screen puts them on one.
+    for (int p = 1; p <= 3; ++p)
+        placeLed(p, 0, false);
     refreshPlayers();
 }
 
@@ -1556,9 +1484,10 @@ void MainWindow::toggleMainMenu() {
         MAINMENUPNL_->move(it->second.x, it->second.y);
     for (std::size_t i = 0; i < menuButtons_.size(); ++i)
         look_.setBackground(*menuButtons_[i], menuColours_[i]);
-    // The mode buttons show the mode: the play list is the mode of this frame.
-    look_.setBackground(*menuButtons_[0], kRed);
-    look_.setBackground(*menuButtons_[1], kModeGrey);
+    // The mode buttons show the mode.
+    const bool playList = !station_ || station_->onAir.playListMode();
+    look_.setBackground(*menuButtons_[0], playList ? kRed : kModeGrey);
+    look_.setBackground(*menuButtons_[1], playList ? kModeGrey : kRed);
     MAINMENUPNL_->raise();
     MAINMENUPNL_->show();
 }
@@ -1593,15 +1522,10 @@ void MainWindow::openTaggedTextOfPlayer(int row) {
 void MainWindow::stepList(int button) {
     if (!station_)
         return;
-    const int count = station_->playList.Schedulenumber();
-    const int last = std::max(1, count - 2);
     if (button == automation::kHoldListUp)
-        listTop_ = std::max(1, listTop_ - 1);
+        station_->onAir.scrollUp();
     else if (button == automation::kHoldListDown)
-        listTop_ = std::min(last, listTop_ + 1);
-    else
-        return;
-    refreshPlayers();
+        station_->onAir.scrollDown();
 }
 
 // =============================================================================================
@@ -1660,6 +1584,8 @@ void MainWindow::mouseOverControl(QWidget& control) {
 
 bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
+    if (button == Qt::LeftButton && airPressed(control))
+        return true;
     auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
     if (name == "pnlBack" || name == "pnlForward") {
         lower(name.toLatin1().constData());
@@ -1687,6 +1613,7 @@ bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
 
 bool MainWindow::released(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
+    airReleased(control);
     if (station_) {
         for (int b = 0; b < automation::kHoldButtons; ++b)
             station_->clock.setHold(b, false);
@@ -1702,43 +1629,42 @@ bool MainWindow::released(QWidget& control, Qt::MouseButton button) {
     // A right-click release on CLEAR clears the whole on-air play list after a question.
     if (name == "pnlClear" && button == Qt::RightButton && station_) {
         station_->playList.ClearOnAirPlayList(station_->dialogs, station_->log);
-        refreshPlayers();
         return true;
     }
     return false;
 }
 
-void MainWindow::clicked(QWidget& control) {
+bool MainWindow::clicked(QWidget& control) {
     const QString name = control.objectName();
     if (!control.isEnabled())
-        return;
+        return false;
     if (name == "pnlMessage" || name == "lblMessage" || name == "imgMessage") {
         if (station_)
             station_->screen.closeMessage();
-        return;
+        return false;
     }
     if (name == "Image30") {
         mymessagepnl_->hide();
-        return;
+        return false;
     }
     if (name == "Image44") {
         Openpanel(*helppnl_);
-        return;
+        return false;
     }
     if (name == "Image104") {
         Openpanel(*aboutpnl_);
-        return;
+        return false;
     }
     if (name == "lblHelp") {
         if (station_)
             station_->screen.closeHelpPanel();
         else
             pnlHelp_->hide();
-        return;
+        return false;
     }
     if (name == "Label297") {
         toggleMainMenu();
-        return;
+        return false;
     }
     if (name == "Label495") {
         if (currentScreen_ == "Schedule" && !named("pnlKN4SchedOpen")->isEnabled()) {
@@ -1747,74 +1673,76 @@ void MainWindow::clicked(QWidget& control) {
             const bool toLogs = label->text() == "LOGS";
             label->setText(toLogs ? "SCHEDULE" : "LOGS");
             named(toLogs ? "logpnl" : "schedulepnl")->raise();
-            return;
+            return false;
         }
         toggleMainMenu();
-        return;
+        return false;
     }
     if (name == "Label650") {
         openAboutPanel();
-        return;
+        return false;
     }
     if (name == "newlooktimepnl") {
         if (station_)
             station_->screen.toggleClockMode();
-        return;
+        return false;
     }
     if (name == "airpnlbtn") {
         chooseScreen("Air");
-        return;
+        return false;
     }
     if (name == "schedpnlbtn" || name == "pnlKN4SchedSelect") {
         chooseScreen("Schedule");
-        return;
+        return false;
     }
     if (name == "logpnlbtn" || name == "pnlLogSelect") {
         chooseScreen("Log");
-        return;
+        return false;
     }
     if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
         chooseScreen("Recorder");
-        return;
+        return false;
     }
     if (name == "aboutpnlbtn") {
         MAINMENUPNL_->hide();
         if (station_)
             station_->dialogs.message(std::string("ABOUT KESTRANE-OMBRIX\n\r\n\r") + kVersionText +
                                       "\n\rDate: " + kVersionDate + "\n\r\n\r");
-        return;
+        return false;
     }
-    if (name == "playlistpnlbtn") {
+    if (name == "playlistpnlbtn" || name == "cartmachinepnlbtn") {
         MAINMENUPNL_->hide();
-        return;
+        if (station_)
+            station_->onAir.menuChoosesMode(name == "playlistpnlbtn");
+        return false;
+    }
+    if (name == "clearlistpnlbtn") {
+        MAINMENUPNL_->hide();
+        if (station_)
+            station_->onAir.clearPlayList();
+        return false;
     }
     if (name == "schedhelpbtn" || name == "loghelpbtn" || name == "recorderhelpbtn") {
         openHelpTopic(name == "schedhelpbtn" ? HelpTopic::Scheduling
                       : name == "loghelpbtn" ? HelpTopic::Logs
                                              : HelpTopic::Recording);
-        return;
+        return false;
     }
     if (name == "pnlAutomation") {
         if (station_)
             station_->engine.automationButtonPressed();
-        return;
+        return false;
     }
-    if (name == "pnl1") {
-        listTop_ = 1;
-        refreshPlayers();
-        return;
-    }
-    if (name == "pnl500") {
-        if (station_)
-            listTop_ = std::max(1, station_->playList.Schedulenumber() - 2);
-        refreshPlayers();
-        return;
-    }
+    // The on-air screen's controls take the click once: a label's click is not passed on to
+    // the panel it lies on.
+    if (airClicked(control))
+        return true;
     for (int n = 1; n <= 6; ++n)
         if (&control == playerTagLabels_[n]) {
             openTaggedTextOfPlayer(n);
-            return;
+            return true;
         }
+    return false;
 }
 
 bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -1860,22 +1788,36 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         }
         break;
-    case QEvent::Enter:
     case QEvent::MouseMove:
+        if (mine && widget != this &&
+            airMoved(*widget, static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y()))
+            return true;
+        [[fallthrough]];
+    case QEvent::Enter:
         if (mine && widget != this)
             mouseOverControl(*widget);
         break;
     case QEvent::MouseButtonPress:
-        if (mine && widget != this)
+        if (mine && widget != this) {
+            pressY_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y();
             return pressed(*widget, static_cast<QMouseEvent*>(event)->button());
+        }
         break;
     case QEvent::MouseButtonRelease:
         if (mine && widget != this) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (released(*widget, mouse->button()))
                 return true;
-            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->pos()))
-                clicked(*widget);
+            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->pos()) &&
+                clicked(*widget))
+                return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        // A double click on CLEAR clears the whole play list after its question.
+        if (mine && widget && widget->objectName() == "pnlClear" && station_) {
+            station_->playList.ClearOnAirPlayList(station_->dialogs, station_->log);
+            return true;
         }
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
@@ -60,7 +61,8 @@ class MainWindow final : public QMainWindow,
                          public MainScreenView,
                          public automation::ClockView,
                          public automation::AutomationView,
-                         public playback::PlayListView,
+                         public playback::OnAirView,
+                         public playback::LevelsView,
                          public PowerUpView,
                          public StartUpLogView {
     Q_OBJECT
@@ -77,6 +79,8 @@ public:
         playback::PlayList& playList;
         automation::AutomationEngine& engine;
         automation::ClockTimers& clock;
+        playback::OnAirScreen& onAir;
+        playback::PlayerLevels& levels;
         links::EventLog& log;
         OptionStore& options;
         std::filesystem::path rootDir;
@@ -92,12 +96,6 @@ public:
     void libraryLocksPanels(bool locked);
     void showOpeningPanel();
     void showOpeningProgress(const std::string& line) override;
-    // A line of the right-hand list shows a library entry (none: blank), or its date mark.
-    void showListRow(int line, const library::DirectoryInfo* entry);
-    void showListRowMark(int line, const std::string& mark);
-    // The single cart display pnlDirectory (none: empty), and the cart it shows.
-    void showCartDisplay(const library::DirectoryInfo* entry);
-    std::string cartDisplayCart() const;
 
     // --- the creation's view ------------------------------------------------------------------
     void fillPortList(const std::vector<std::string>& names) override;
@@ -157,8 +155,16 @@ public:
     void showPlayerTimes(int player, std::int32_t remainingTenths,
                          std::int32_t introLeftTenths) override;
 
-    // --- the play list's view -----------------------------------------------------------------
-    void redrawList() override;
+    // --- the on-air screen's view ------------------------------------------------------------
+    void lineChanged(int line) override;
+    void rowChanged(int row) override;
+    void toolsChanged() override;
+    void showHint(const std::string& text) override;
+
+    // --- the level controls' view -------------------------------------------------------------
+    void showFadePanel(bool shown, const std::string& text) override;
+    void showMutePanel(bool shown) override;
+    void showDeckMute(int deck, bool muted) override;
 
     // --- power-up's view ----------------------------------------------------------------------
     void showPowerupPosition(const std::string& text) override;
@@ -223,15 +229,28 @@ private:
     void fullScreenFrame(bool fullHeight);
     void SetUpForContemporaryScreenDisplay();
     void refreshPlayers();
-    void showPlayerRow(int row, const library::DirectoryInfo* entry, const std::string& caption,
-                       int slot);
+    // The on-air screen (MainWindowAir.cpp): its controls beyond the frame's, and the lines,
+    // tools and rows painted from the screen's state.
+    void buildAirControls();
+    void paintLine(int line);
+    void paintTools();
+    void paintRow(int row);
+    void placeLed(int player, int line, bool intro);
+    ColourValue paintColour(playback::Paint paint, ColourValue idle) const;
+    bool airClicked(QWidget& control);
+    bool airPressed(QWidget& control);
+    bool airMoved(QWidget& control, int globalY);
+    void airReleased(QWidget& control);
+    int lineOfControl(const QWidget& control) const;
+    int rowOfControl(const QWidget& control) const;
     HintScreen hintScreen() const;
     void mouseOverControl(QWidget& control);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     bool keyUp(int key, Qt::KeyboardModifiers modifiers);
     bool pressed(QWidget& control, Qt::MouseButton button);
     bool released(QWidget& control, Qt::MouseButton button);
-    void clicked(QWidget& control);
+    // True when the click was taken (it goes no further).
+    bool clicked(QWidget& control);
     void stepList(int button);
 
     QSize screen_;
@@ -310,7 +329,12 @@ private:
     std::array<ColourValue, 4> playerColours_{0, 0xFABD74, 0x9494FE, 0xC6FEAB};
     std::array<ColourValue, 8> playerPanelColours_{};
     std::map<std::string, ScreenPoint> homePositions_;
-    int listTop_ = 1; // the first play-list slot the stack shows below the players
+    // The knob being dragged on the fader panel (0 the master, -1 none).
+    int draggedKnob_ = -1;
+    int pressY_ = 0; // the global y of the last mouse press
+    // The line each player's LED read-outs stand on (0 none), the on-air screen's last hint.
+    std::array<int, 4> ledLine_{};
+    std::string hint_;
 };
 
 } // namespace kestrane::shell

@@ -27,19 +27,21 @@ public:
     void showImportIdleTicksLeft(int ticksLeft) override {
         program_.mainScreen->setLibraryCheckTicksLeft(ticksLeft);
     }
+    // The search lines fill the list's rows of the on-air screen; the cart display is its
+    // directory line.
     void showSearchLine(int dirNumber, int line) override {
-        mainWindow_.showListRow(line, program_.station->playList.entryOf(dirNumber));
+        program_.onAir->setRow(line, program_.station->playList.entryOf(dirNumber));
     }
-    void blankSearchLine(int line) override { mainWindow_.showListRow(line, nullptr); }
-    std::string cartDisplayCart() const override { return mainWindow_.cartDisplayCart(); }
-    void showCartDisplayAt(int dirViewTop) override {
-        const auto& directory = program_.station->state.Directory;
-        mainWindow_.showCartDisplay(dirViewTop >= 1 && dirViewTop <= directory.DirectoryCount
-                                        ? &directory[dirViewTop]
-                                        : nullptr);
+    void blankSearchLine(int line) override { program_.onAir->setRow(line, nullptr); }
+    std::string cartDisplayCart() const override {
+        return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
+    }
+    void showCartDisplayAt(int dirViewTop) override { program_.onAir->showCartDisplay(dirViewTop); }
+    void showCartDisplayDateMark(const std::string& mark) override {
+        program_.onAir->setCartDisplayDateMark(mark);
     }
     void showSearchLineDateMark(int line, const std::string& mark) override {
-        mainWindow_.showListRowMark(line, mark);
+        program_.onAir->setRowDateMark(line, mark);
     }
 
 private:
@@ -65,11 +67,13 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
 
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
-                              *program.eventLog, *program.options, program.paths.rootDir});
+                              *program.onAir, *program.levels, *program.eventLog, *program.options,
+                              program.paths.rootDir});
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
-    program.station->playList.attachView(mainWindow);
+    program.onAir->attachView(mainWindow);
+    program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
@@ -106,7 +110,8 @@ ProgramWindows::~ProgramWindows() {
     p.shutdown_->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();
-    p.station->playList.detachView();
+    p.onAir->detachView();
+    p.levels->detachView();
     p.engine->detachView();
     p.clockTimers->detachView();
     p.mainScreen->detachView();

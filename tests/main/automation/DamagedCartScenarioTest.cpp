@@ -112,11 +112,13 @@ TEST(DamagedCartScenario, AFileCutShortEndsItsEventWhenItsAudioEnds) {
     EXPECT_TRUE(early[0].message.starts_with("Cart number: 1003 ran out of audio 00:0"))
         << early[0].message;
     EXPECT_TRUE(early[0].message.ends_with(" before its run time in play list"));
-    // About 3 s of the 12 s were in the file.
-    EXPECT_NEAR(secondsAfter(early[0].atMs, st.t0), 8.0, 0.15);
+    // About 3 s of the 12 s were in the file; the start's pitch, which plays a file in its
+    // listed runtime within 4 %, plays them 4 % slower.
+    const double audioEnds = 5.0 + 3.0 / 0.96;
+    EXPECT_NEAR(secondsAfter(early[0].atMs, st.t0), audioEnds, 0.15);
 
     ASSERT_EQ(st.played("B200").size(), 1u);
-    EXPECT_NEAR(secondsAfter(st.played("B200")[0].atMs, st.t0), 8.0, 0.15);
+    EXPECT_NEAR(secondsAfter(st.played("B200")[0].atMs, st.t0), audioEnds, 0.15);
     EXPECT_TRUE(s.log->withCode("PlayFail").empty());
 
     const auto w = testsupport::readWav(s.programFile);

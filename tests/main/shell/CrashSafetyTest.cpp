@@ -170,6 +170,9 @@ std::string wholeFileFault(const std::string& name, const std::string& bytes) {
                    : std::to_string(lineCount()) + " lines";
     if (file.starts_with("PCSched.kst.damaged-"))
         return "";
+    // The music log is a file of 140-byte records, appended one record at a time.
+    if (file == "MusicArtistLog")
+        return bytes.size() % 140 == 0 ? "" : "size " + std::to_string(bytes.size());
     return bytes.empty() || bytes.ends_with("\n") ? "" : "no line end at the end";
 }
 

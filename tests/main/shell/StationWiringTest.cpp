@@ -26,13 +26,9 @@ const std::vector<std::string> kNotBuiltYet = {
     "events",
     "ball games: the game's claim on the program switcher and its closures",
     "liners: the liners the satellite and game closures play",
-    "program mute: the mute and un-mute closures (master volume, mute panel, switcher held)",
     "time sync: the time-mark closure accepted near the configured minute",
-    // The manual players, the cart wall, the cue preview and the players' pitch stage.
-    "manual players and cart wall: starts handed over to automation, their panels reset",
+    // The cart wall's banks.
     "cart wall: shows the directory in the search mode a scan leaves",
-    "players' pitch stage: the pitch set on a player applied to its chain",
-    "cue preview: the cue reader released and the cue output stopped when a Play 3 preview ends",
     // The now-playing outputs of the event log.
     "now-playing outputs: RDS, streaming files, song service",
     // The schedule import's rules.
@@ -81,7 +77,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: stopWaveRecorder",      // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
-    "main clock: FadeListEvent",           // play-list fades
     "main clock: LoadCartWallAsDir",       // cart wall
     "main clock: LoadTestScreen",          // automation test screen
     "main clock: OmbrixMonitorRecovery",   // monitor companion

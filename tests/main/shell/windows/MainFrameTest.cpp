@@ -503,6 +503,13 @@ TEST_F(MainFrameTest, TheSetupsColoursAndTextureOptionReachThePanels) {
     {
         Frame f({1024, 768}, false, setupWith("1", "0", "0", "$00000000", "$00FFFFFF"));
         f.startUp();
+        // Lines 4 to 6 show slots that hold events: their PLAY panels wait in their own colours
+        // (a slot past the list's next free one is painted red).
+        auto& list = f.program->station->playList;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(list.appendEvent(kestrane::playback::NewEvent::owned(1), f.dialogs,
+                                         *f.program->eventLog));
+        f.program->onAir->LoadStack();
         // Black to white in sevenths: the stack's later panels show the steps.
         EXPECT_EQ(f.find("pnlPlay5")->property("tone").toString(), MainLook::toneName(0x909090));
         EXPECT_EQ(f.find("pnlPlay6")->property("tone").toString(), MainLook::toneName(0xB4B4B4));
@@ -672,7 +679,9 @@ TEST_F(MainFrameTest, TheListButtonsStepAndRepeatWhileHeldAndCLEARAsksBeforeClea
     f.dialogs.answers.push_back(true);
     Frame::click(f.find("pnlClear"), Qt::RightButton);
     EXPECT_EQ(f.program->station->playList.Schedulenumber(), 0);
-    EXPECT_EQ(f.text("pnlListNumber4"), "");
+    // The empty list: line 4 waits for the next event, the slots after it are red.
+    EXPECT_EQ(f.text("pnlListNumber4"), "1");
+    EXPECT_EQ(f.find("pnlPlay5")->property("tone").toString(), MainLook::toneName(0x0000FF));
 }
 
 } // namespace

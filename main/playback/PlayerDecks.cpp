@@ -1,0 +1,118 @@
+#include "main/playback/PlayerDecks.h"
+
+#include <algorithm>
+
+namespace kestrane::playback {
+
+EnginePlayer PlayerDecks::deck(int player) {
+    switch (player) {
+    case 2:
+        return EnginePlayer::File2;
+    case 3:
+        return EnginePlayer::File3;
+    default:
+        return EnginePlayer::File1;
+    }
+}
+
+int PlayerDecks::input(int player) {
+    return std::clamp(player, 1, 3) - 1;
+}
+
+bool PlayerDecks::open(int player, const std::string& path, int playShortMs) {
+    engine_.mixer().closeInput(input(player));
+    if (!engine_.setFileName(deck(player), path))
+        return false;
+    auto& d = engine_.player(deck(player));
+    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
+    return true;
+}
+
+bool PlayerDecks::play(int player) {
+    engine_.mixer().openInput(input(player));
+    engine_.showDeck(input(player));
+    if (engine_.waveOut().running())
+        return true;
+    return engine_.startWaveOut();
+}
+
+void PlayerDecks::close(int player) {
+    engine_.mixer().closeInput(input(player));
+    engine_.player(deck(player)).setFileName("");
+}
+
+bool PlayerDecks::hasFile(int player) const {
+    return engine_.player(deck(player)).hasFile();
+}
+
+void PlayerDecks::seek(int player, std::int64_t ms) {
+    engine_.player(deck(player)).seekMs(std::max<std::int64_t>(0, ms));
+}
+
+std::int64_t PlayerDecks::positionMs(int player) const {
+    return engine_.player(deck(player)).positionMs();
+}
+
+std::int64_t PlayerDecks::lengthMs(int player) const {
+    return engine_.player(deck(player)).lengthMs();
+}
+
+void PlayerDecks::fadeOut(int player, std::int64_t ms) {
+    engine_.player(deck(player)).fadeOutMs(ms);
+}
+
+int PlayerDecks::volume(int player) const {
+    return engine_.player(deck(player)).volume();
+}
+
+void PlayerDecks::setVolume(int player, int volume) {
+    engine_.player(deck(player)).setVolume(std::clamp(volume, 0, 32768));
+}
+
+void PlayerDecks::setPitch(int player, double percent) {
+    engine_.player(deck(player)).setPitch(percent);
+}
+
+double PlayerDecks::pitch(int player) const {
+    return engine_.player(deck(player)).pitch();
+}
+
+bool PlayerDecks::openCue(const std::string& path, int playShortMs) {
+    if (!engine_.setFileName(EnginePlayer::FileQ, path))
+        return false;
+    auto& d = engine_.player(EnginePlayer::FileQ);
+    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
+    return true;
+}
+
+void PlayerDecks::seekCue(std::int64_t ms) {
+    engine_.player(EnginePlayer::FileQ).seekMs(std::max<std::int64_t>(0, ms));
+}
+
+std::int64_t PlayerDecks::cueLengthMs() const {
+    return engine_.player(EnginePlayer::FileQ).lengthMs();
+}
+
+void PlayerDecks::startCue() {
+    if (!engine_.waveOutQ().running())
+        engine_.startWaveOutQ();
+}
+
+void PlayerDecks::closeCue() {
+    engine_.player(EnginePlayer::FileQ).setFileName("");
+    engine_.closeWaveOutQ();
+}
+
+bool PlayerDecks::cueHasFile() const {
+    return engine_.player(EnginePlayer::FileQ).hasFile();
+}
+
+void PlayerDecks::setMasterVolume(int volume) {
+    engine_.mixer().setMasterVolume(std::clamp(volume, 0, 32768));
+}
+
+int PlayerDecks::masterVolume() const {
+    return engine_.mixer().masterVolume();
+}
+
+} // namespace kestrane::playback

@@ -1,0 +1,314 @@
+// The main window's on-air screen on the station scenario (simulated clock, file output, and
+// the interface unit where a test needs it): the operator clicks its controls by object name,
+// and the test checks the screen's state, the players, the logs and the serial line, and saves
+// the screens a person looks at.
+
+#include "common/TimeText.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/StationScenario.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace kestrane;
+using playback::Indicator;
+using playback::OnAirScreen;
+using playback::PlayCaption;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+// The station scenario with the main window and its windows hung on it, laid out for a
+// 1024 x 768 screen as the window's creation lays it out.
+class AirWindow {
+public:
+    explicit AirWindow(StationScenario::Options o = {}) : s(o) {
+        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
+        window->AssignArraysInFormCreate();
+        window->PositionObjectsInFormCreate();
+        window->ScaleForm();
+        window->PositionObjectsInFormCreateAfterScaleby();
+        window->ChangeParents();
+        window->useHighlightColorOnEditPanels();
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~AirWindow() {
+        windows.reset();
+        window.reset();
+    }
+
+    void carts(const std::vector<CartSpec>& specs) {
+        for (const auto& c : specs)
+            s.addCart(c);
+        s.scanLibrary();
+        s.playList.setSchedulemark(-2);
+        screen().LoadStack();
+    }
+    OnAirScreen& screen() { return *s.program->onAir; }
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    std::string tone(const char* name) const {
+        return find(name)->property("tone").toString().toStdString();
+    }
+    static std::string toneOf(shell::ColourValue c) {
+        return shell::MainLook::toneName(c).toStdString();
+    }
+    // A left click, as the operator's mouse gives it.
+    static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(2, 2);
+        const QPointF global = control->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+    }
+    void click(const char* name) { click(find(name)); }
+    template <typename F> bool runUntil(F done, int limitMs) {
+        for (int waited = 0; waited < limitMs && !done(); waited += 10)
+            s.advance(10);
+        return done();
+    }
+    void saveScreen(const char* name) {
+        // The manual's help panel a new station opens with is closed first.
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            click("lblHelp");
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage image(window->screenSize(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, window->grab());
+        }
+        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+    }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class OnAirWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+std::vector<CartSpec> demoCarts() {
+    std::vector<CartSpec> out;
+    const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Traffic Sponsor",
+                            "Late Train",    "Harbour",    "Weather Bed",    "Night Drive"};
+    for (int k = 0; k < 8; ++k) {
+        CartSpec c(std::to_string(1001 + k), 20.0 + 5 * k);
+        c.title = titles[k];
+        c.frequency = 330.0 + 55 * k;
+        if (k == 2 || k == 3)
+            c.type = k == 2 ? "O" : "S";
+        if (k % 2 == 0)
+            c.intro = "05.0";
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+// The play list in automation: the deck lines show what plays and what is cued, the slots their
+// start times; UP and DOWN page through it and the number panels follow.
+TEST_F(OnAirWindowTest, ThePlayListInAutomation) {
+    AirWindow w;
+    w.carts(demoCarts());
+    for (int k = 0; k < 8; ++k)
+        w.s.appendCart(std::to_string(1001 + k));
+    w.s.appendNote("Read the weather at the quarter hour");
+    // The list beside shows the library, as the search leaves it.
+    for (int r = 1; r <= 8; ++r)
+        w.screen().setRow(r, &w.s.directory[w.s.dirOf(std::to_string(1000 + r))]);
+    w.s.startAutomation();
+    w.s.advance(6500);
+
+    // Play 1 plays 1001 with its count-down; Play 2 has 1002 cued.
+    EXPECT_EQ(w.text("pnlPlay1"), "STOP");
+    EXPECT_EQ(w.text("lblCart1"), "1001");
+    EXPECT_EQ(w.tone("pnlPlay1"), w.toneOf(w.s.setupOptions.player1Color));
+    EXPECT_EQ(w.text("pnlPlay2"), "PLAY   2");
+    EXPECT_EQ(w.text("lblCart2"), "1002");
+    EXPECT_TRUE(w.find("pnlLEDTime1")->isVisibleTo(w.window.get()));
+    // The slots with their start times, numbered from 1.
+    EXPECT_EQ(w.text("pnlListNumber4"), "1");
+    EXPECT_EQ(w.text("lblCart4"), "1003");
+    EXPECT_EQ(w.text("pnlPlay4").toStdString(), w.s.playList.ScheduleAutoTime(1));
+    EXPECT_EQ(w.text("pnlAutomation"), "STOP AUTOMATION");
+    w.saveScreen("TfrmKestrane-play-list-automation");
+
+    // DOWN pages by the step chosen, UP back to the decks.
+    w.click("pnl5Shift");
+    EXPECT_EQ(w.screen().pageStep(), 5);
+    QWidget* down = w.find("pnlForward");
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, down->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(down, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, down->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(down, &release);
+    EXPECT_EQ(w.s.playList.Schedulemark(), 3);
+    EXPECT_EQ(w.text("pnlListNumber1"), "3");
+    w.click("pnl1");
+    EXPECT_EQ(w.s.playList.Schedulemark(), -2);
+    EXPECT_EQ(w.text("pnlListNumber4"), "1");
+}
+
+// Cart machines: the mode from the menu, a row's cart put on a line, the line started by hand,
+// a cue button chosen and a directory cart previewed on the cue output.
+TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
+    AirWindow w;
+    w.carts(demoCarts());
+    for (int r = 1; r <= 8; ++r)
+        w.screen().setRow(r, &w.s.directory[w.s.dirOf(std::to_string(1000 + r))]);
+    w.click("Label297");
+    w.click("cartmachinepnlbtn");
+    EXPECT_FALSE(w.screen().playListMode());
+    EXPECT_EQ(w.text("pnlPlay4"), "LIST");
+
+    // Line 4 selected, row 2 clicked: the cart goes on the line; its PLAY starts it in Play 1.
+    w.click("lblTitle4");
+    EXPECT_EQ(w.tone("pnlPlay4Info"), w.toneOf(shell::kMaroon));
+    w.click("Label63"); // the title of row 3
+    EXPECT_EQ(w.text("lblCart4"), "1003");
+    w.click("pnlPlay4");
+    EXPECT_EQ(w.text("pnlPlay4"), "STOP");
+    EXPECT_EQ(w.screen().indicator(1), Indicator::Running);
+    EXPECT_TRUE(w.s.log->withMessage("The cart number: 1003 began play").size() == 1u);
+    // PAUSE armed (grey), the line clicked: paused, its caption "PAUSED", Play 1's indicator
+    // grey; clicked again it plays on.
+    w.s.advance(1500);
+    w.click("pnlPause");
+    EXPECT_EQ(w.tone("pnlPause"), w.toneOf(0x808080));
+    w.click("pnlPlay4");
+    EXPECT_EQ(w.text("pnlPlay4"), "PAUSED");
+    EXPECT_EQ(w.screen().indicator(1), Indicator::Paused);
+    EXPECT_EQ(w.tone("pnlPause"), w.toneOf(shell::kWhite));
+    w.s.advance(1000);
+    w.click("pnlPlay4");
+    EXPECT_EQ(w.text("pnlPlay4"), "STOP");
+    EXPECT_EQ(w.screen().indicator(1), Indicator::Running);
+    EXPECT_EQ(w.s.log->withMessage("The cart number: 1003 began play").size(), 1u);
+    // A row starts in the next free player.
+    w.click("pnl6List");
+    EXPECT_EQ(w.screen().row(6).player, 2);
+    EXPECT_EQ(w.tone("pnl6List"), w.toneOf(w.s.setupOptions.player2Color));
+
+    // "<CUE" chosen, the cart display's PLAY previews its cart on the cue output.
+    w.screen().showCartDisplay(w.s.dirOf("1007"));
+    w.click("pnlPreview");
+    EXPECT_EQ(w.tone("pnlPreview"), w.toneOf(w.s.setupOptions.player3Color));
+    w.click("pnlPlayDirectory");
+    EXPECT_EQ(w.screen().indicator(3), Indicator::Running);
+    EXPECT_EQ(w.text("pnlPlayDirectory"), "STOP");
+    w.s.advance(1200);
+    EXPECT_EQ(w.text("pnlPreview").left(4), "00:0");
+    w.saveScreen("TfrmKestrane-cart-machines-preview");
+    // The preview ends by itself after five seconds.
+    ASSERT_TRUE(w.runUntil([&] { return w.screen().indicator(3) == Indicator::Free; }, 5000));
+    EXPECT_EQ(w.text("pnlPreview"), "<CUE");
+    EXPECT_EQ(w.text("pnlPlayDirectory"), "PLAY");
+}
+
+// CUT and CLEAR from the tools: the logs name the cart; PASTE puts a cut event back.
+TEST_F(OnAirWindowTest, CutPasteAndClearFromTheTools) {
+    AirWindow w;
+    w.carts(demoCarts());
+    for (const char* c : {"1001", "1002", "1003"})
+        w.s.appendCart(c);
+    w.screen().LoadStack();
+    w.click("lblCart5"); // slot 2
+    w.click("pnlCut");
+    EXPECT_EQ(w.text("pnlCut"), "PASTE");
+    EXPECT_EQ(w.s.log->withCode("CUTEVENT").back().message, "Cut 1002 from air");
+    w.click("lblCart4"); // slot 1: pasted before it
+    EXPECT_EQ(w.text("pnlCut"), "CUT");
+    // The list grew at the view's end: the view followed it down one line.
+    EXPECT_EQ(w.text("pnlListNumber3"), "1");
+    EXPECT_EQ(w.text("lblCart3"), "1002");
+    EXPECT_EQ(w.text("lblCart5"), "1003");
+    w.click("lblCart5");
+    w.click("pnlClear");
+    EXPECT_EQ(w.s.log->withCode("CLREVENT").back().message, "Cleared 1003 from air");
+    EXPECT_EQ(w.s.playList.Schedulenumber(), 2);
+    EXPECT_EQ(w.text("pnl500"), "END\n2");
+}
+
+// The fade from the bottom strip's button, the slide faders' knobs, and the remote mute's panel
+// with its click to un-mute.
+TEST_F(OnAirWindowTest, FadeFadersAndTheMutePanel) {
+    StationScenario::Options o;
+    o.unit = true;
+    AirWindow w(o);
+    w.carts(demoCarts());
+    ASSERT_TRUE(w.runUntil([&] { return w.s.link->corvexPresent(); }, 10000));
+    for (const char* c : {"1001", "1002", "1003"})
+        w.s.appendCart(c);
+    w.s.startAutomation();
+    w.s.advance(2000);
+    w.click("Panel188");
+    EXPECT_TRUE(w.find("Panel173")->isVisibleTo(w.window.get()));
+    EXPECT_EQ(w.text("fadetimelbl"), "Fading: 5 secs");
+    w.s.advance(500);
+    EXPECT_EQ(w.text("fadetimelbl"), "Fading: 4 secs");
+    ASSERT_TRUE(w.runUntil([&] { return !w.find("Panel173")->isVisibleTo(w.window.get()); }, 4000));
+
+    // Deck 2's knob dragged down the slot: its file volume follows.
+    w.click("Panel193");
+    QWidget* faders = w.find("faderpnl");
+    EXPECT_TRUE(faders->isVisibleTo(w.window.get()));
+    QWidget* knob = w.find("faderbtn2");
+    QWidget* slot = w.find("fadepospnl");
+    const QPointF grab(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, knob->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(knob, &press);
+    const int travel = slot->height() - knob->height();
+    const QPoint to = knob->mapToGlobal(QPoint(4, 4 + travel / 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4 + travel / 2), QPointF(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(knob, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4 + travel / 2), QPointF(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(knob, &release);
+    const int volume = w.s.program->playerDecks->volume(2);
+    EXPECT_LT(volume, 32000);
+    EXPECT_GT(volume, 320);
+    EXPECT_GT(knob->y(), slot->y() + 1);
+    w.saveScreen("TfrmKestrane-slide-faders");
+    w.click("faderclosebtn");
+
+    // The mute closure shows the mute panel; its click un-mutes.
+    w.s.unit->send("CL=720");
+    w.s.advance(300);
+    EXPECT_TRUE(w.find("muteplaylistpnl")->isVisibleTo(w.window.get()));
+    EXPECT_EQ(w.s.program->playerDecks->masterVolume(), 0);
+    w.click("Label615");
+    EXPECT_FALSE(w.find("muteplaylistpnl")->isVisibleTo(w.window.get()));
+    EXPECT_EQ(w.s.program->playerDecks->masterVolume(), 16384);
+}
