@@ -4,10 +4,10 @@
 
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/NoMusicNames.h"
 #include "tests/support/RecordingEventLog.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -41,28 +41,13 @@ std::vector<std::string> logLines(const fs::path& file, const std::string& text)
 
 // The main program on the simulated clock, started as on a station PC whose data root does not
 // exist yet: the system drive and the current folder lie in the test's temporary folder.
-class Program {
+class Program : public testsupport::SimulatedPc {
 public:
     explicit Program(testsupport::TempDataRoot& temp,
                      std::chrono::system_clock::time_point start =
                          platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30))
-        : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
-    }
+        : SimulatedPc(temp.path(), start), program(std::make_unique<StationProgram>(services())) {}
 
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
     std::unique_ptr<StationProgram> program;
 };
 

@@ -5,10 +5,8 @@
 
 #include "main/library/LibrarySize.h"
 #include "platform/Files.h"
-#include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
-#include "platform/audio/SoundMixer.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -40,27 +38,16 @@ TEST(StationProgram, EveryLibrarySizeFileStartsTheStationWithBoundedTables) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line1);
         testsupport::TempDataRoot temp;
-        fs::create_directories(temp.path() / "run");
         testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "LibrarySize.txt",
                                              std::string(c.line1) + "\r\n");
-        platform::SimulatedClock clock(
-            platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
-        platform::ScriptedDialogs dialogs;
-        platform::FakePcProfile pc;
-        platform::NamedLocks locks(temp.path() / "run");
-        platform::Registry registry(temp.path() / "registry.ini");
-        testsupport::CurrentFolder cwd(temp.path() / "cwd");
-        platform::audio::FakeSoundMixer mixer;
-        platform::FakeFontLibrary fonts;
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        StationProgram program(services);
+        testsupport::SimulatedPc pc(temp.path(),
+                                    platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+        StationProgram program(pc.services());
         ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
 
         // Power-up, the first scan and the sound set-up, with a generous deadline.
         for (int s = 0; s < 120 && !program.engine->startupComplete(); ++s)
-            clock.advance(1000);
+            pc.clock.advance(1000);
         EXPECT_TRUE(program.engine->startupComplete());
 
         EXPECT_EQ(program.values.defaultLibrarySize, c.size);

@@ -1,7 +1,7 @@
 #include "main/shell/StationProgram.h"
 
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -102,19 +102,9 @@ const std::vector<std::string> kNotBuiltYet = {
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
     testsupport::TempDataRoot temp;
-    fs::create_directories(temp.path() / "run");
-    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks(temp.path() / "run");
-    platform::Registry registry(temp.path() / "registry.ini");
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-    services.audioClockDriven = true;
-    StationProgram program(services);
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    StationProgram program(pc.services());
     ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
 
     std::vector<std::string> expected = kNotBuiltYet;

@@ -5,7 +5,7 @@
 #include "main/shell/StationProgram.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -87,22 +87,12 @@ TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), demo::defaultDemoStation()));
     const auto week = platform::readFile(temp.dataRoot() / "KestraneSchdl" / "PCSched.kst");
 
-    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks(temp.path());
-    platform::Registry registry(temp.path() / "registry.ini");
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    shell::StationProgram::Services services{clock, clock,    dialogs, pc,
-                                             locks, registry, mixer,   fonts};
-    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-    services.audioClockDriven = true;
-    shell::StationProgram program(services);
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+    shell::StationProgram program(pc.services());
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
-    clock.advance(200);
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().front();
+    pc.clock.advance(200);
+    EXPECT_TRUE(pc.dialogs.shown.empty()) << pc.dialogs.texts().front();
     // "Play On Start.txt": the start waits for the first scan and the sound set-up.
     EXPECT_TRUE(program.engine->automaticStartPending());
     EXPECT_EQ(program.station->WeekSchedule.eventCount(), 16800);
@@ -118,19 +108,9 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "Automation is On",
                                          "");
 
-    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks(temp.path());
-    platform::Registry registry(temp.path() / "registry.ini");
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd(temp.path() / "cwd");
-    shell::StationProgram::Services services{clock, clock,    dialogs, pc,
-                                             locks, registry, mixer,   fonts};
-    services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-    services.audioClockDriven = true;
-    shell::StationProgram program(services);
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+    shell::StationProgram program(pc.services());
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
     struct Notices final : shell::PowerUpView {
         void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
@@ -138,9 +118,9 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     } noticePanel;
     program.powerUp->attachView(noticePanel);
     const auto& notices = noticePanel.shown;
-    clock.advance(1000);
+    pc.clock.advance(1000);
     EXPECT_FALSE(program.engine->automationOn()) << "not before the scan and the sound set-up";
-    clock.advance(4000);
+    pc.clock.advance(4000);
     EXPECT_EQ(notices,
               std::vector<std::string>{
                   "       Automation auto-started after improperly shutting down the PC !!!"});
@@ -151,13 +131,13 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     const auto plain =
         platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
     EXPECT_NE(plain.find("Automation was started"), std::string::npos);
-    clock.advance(10000);
+    pc.clock.advance(10000);
     EXPECT_NE(platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst")
                   .value_or("")
                   .find("played in play list"),
               std::string::npos)
         << "the restarted automation plays the hour";
-    dialogs.answers.push_back(true);
+    pc.dialogs.answers.push_back(true);
     EXPECT_TRUE(program.closeQuery());
     EXPECT_FALSE(fs::exists(temp.dataRoot() / "KestraneSetup" / "Automation is On"));
 }

@@ -9,9 +9,10 @@
 #include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/SoundMixer.h"
-#include "tests/support/CurrentFolder.h"
 #include "tests/support/Screens.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
 #include "utilities/demostation/DemoStation.h"
 
 #include <QApplication>
@@ -48,10 +49,7 @@ constexpr int kTuesday = 3; // 10 March 2026
 class Station {
 public:
     explicit Station(const std::vector<std::string>& markers = {})
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
+        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)) {
         const fs::path setup = temp.dataRoot() / "KestraneSetup";
         testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
         testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
@@ -67,10 +65,7 @@ public:
             EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
         }
         window = std::make_unique<MainWindow>(QSize(1024, 768));
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
+        program = std::make_unique<StationProgram>(machine.services());
         program->creation().attachView(*window);
         EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
         windows = std::make_unique<ProgramWindows>(*window, *program);
@@ -82,9 +77,7 @@ public:
     }
 
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testsupport::findNamed<T>(*window, name);
     }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
     template <typename F> bool runUntil(F done, int limitMs) {
@@ -103,20 +96,11 @@ public:
         ASSERT_EQ(window->currentScreen(), "Schedule");
     }
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF at(2, 2);
-        const QPointF global = control->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
+        testsupport::click(control, button);
     }
     // A key typed into `control` (press and release).
     static void type(QWidget* control, int key, const QString& text = {}) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(control, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(control, &up);
+        testsupport::typeKey(control, key, Qt::NoModifier, text);
     }
     // The operator types `text` into a box, key by key.
     static void typeText(QLineEdit* box, const QString& text) {
@@ -150,16 +134,7 @@ public:
     }
     // Saves the window drawn on its screen as build/screens/<name>.png.
     void saveScreen(const char* name) {
-        const char* build = std::getenv("KESTRANE_BUILD_DIR");
-        const QString folder = QString(build ? build : ".") + "/screens";
-        QDir().mkpath(folder);
-        QImage screen(window->screenSize(), QImage::Format_RGB32);
-        screen.fill(Qt::black);
-        {
-            QPainter painter(&screen);
-            painter.drawPixmap(0, 0, window->grab());
-        }
-        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
     // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
     void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
@@ -178,14 +153,9 @@ public:
     }
 
     testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
+    testsupport::SimulatedPc machine;
+    platform::SimulatedClock& clock = machine.clock;
+    platform::ScriptedDialogs& dialogs = machine.dialogs;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<StationProgram> program;
     std::unique_ptr<ProgramWindows> windows;

@@ -11,8 +11,9 @@
 #include "platform/SimulatedClock.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/widgets/LedDigit.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
 #include "utilities/demostation/DemoStation.h"
 
 #include <QApplication>
@@ -47,10 +48,7 @@ public:
     // `markers`: files made in the setup folder before the start.
     Frame(QSize screen, bool demo, const std::vector<std::string>& setupLines = {},
           const std::vector<std::string>& markers = {})
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 58, 40)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
+        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 58, 40)) {
         const fs::path setup = temp.dataRoot() / "KestraneSetup";
         if (demo) {
             std::string error;
@@ -77,10 +75,7 @@ public:
             EXPECT_TRUE(platform::writeTextLines(setup / "KestraneSetup.kst", setupLines));
         }
         window = std::make_unique<MainWindow>(screen);
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
+        program = std::make_unique<StationProgram>(machine.services());
         program->creation().attachView(*window);
         EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
         windows = std::make_unique<ProgramWindows>(*window, *program);
@@ -93,9 +88,7 @@ public:
     }
 
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testsupport::findNamed<T>(*window, name);
     }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
     // Runs the station until `done` holds (at most `limitMs` of simulated time).
@@ -112,20 +105,11 @@ public:
     }
     // A mouse button pressed and released on `control`.
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF at(2, 2);
-        const QPointF global = control->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
+        testsupport::click(control, button);
     }
     // A key pressed and released on the window.
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent down(QEvent::KeyPress, k, modifiers);
-        QCoreApplication::sendEvent(window.get(), &down);
-        QKeyEvent up(QEvent::KeyRelease, k, modifiers);
-        QCoreApplication::sendEvent(window.get(), &up);
+        testsupport::typeKey(window.get(), k, modifiers);
     }
     // The mouse reaches `control`.
     void hover(QWidget* control) {
@@ -143,16 +127,7 @@ public:
     }
     // Saves the window drawn on its screen as build/screens/<name>.png.
     void saveScreen(const char* name) {
-        const char* build = std::getenv("KESTRANE_BUILD_DIR");
-        const QString folder = QString(build ? build : ".") + "/screens";
-        QDir().mkpath(folder);
-        QImage screen(window->screenSize(), QImage::Format_RGB32);
-        screen.fill(Qt::black);
-        {
-            QPainter painter(&screen);
-            painter.drawPixmap(0, 0, window->grab());
-        }
-        EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
 
     // Saves a window of its own drawn on a 1024 x 768 screen as build/screens/<name>.png.
@@ -170,14 +145,9 @@ public:
     }
 
     testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
+    testsupport::SimulatedPc machine;
+    platform::SimulatedClock& clock = machine.clock;
+    platform::ScriptedDialogs& dialogs = machine.dialogs;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<StationProgram> program;
     std::unique_ptr<ProgramWindows> windows;

@@ -7,6 +7,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,9 +59,7 @@ public:
     }
     OnAirScreen& screen() { return *s.program->onAir; }
     template <typename T = QWidget> T* find(const char* name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testsupport::findNamed<T>(*window, name);
     }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
     std::string tone(const char* name) const {
@@ -71,13 +70,7 @@ public:
     }
     // A left click, as the operator's mouse gives it.
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF at(2, 2);
-        const QPointF global = control->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
+        testsupport::click(control, button);
     }
     void click(const char* name) { click(find(name)); }
     template <typename F> bool runUntil(F done, int limitMs) {
@@ -89,16 +82,7 @@ public:
         // The manual's help panel a new station opens with is closed first.
         if (find("pnlHelp")->isVisibleTo(window.get()))
             click("lblHelp");
-        const char* build = std::getenv("KESTRANE_BUILD_DIR");
-        const QString folder = QString(build ? build : ".") + "/screens";
-        QDir().mkpath(folder);
-        QImage image(window->screenSize(), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            painter.drawPixmap(0, 0, window->grab());
-        }
-        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
 
     StationScenario s;

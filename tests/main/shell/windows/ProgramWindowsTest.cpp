@@ -4,8 +4,8 @@
 #include "main/shell/windows/MainWindow.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/CurrentFolder.h"
 #include "tests/support/Screens.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <QApplication>
@@ -34,10 +34,7 @@ namespace {
 class ProgramWindowsTest : public ::testing::Test {
 protected:
     ProgramWindowsTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
+        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)) {
         const fs::path setup = temp.dataRoot() / "KestraneSetup";
         testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
         testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
@@ -50,10 +47,7 @@ protected:
                                  "0103+Night+Band C+X+Y+Z+01_02_2024+12_31_2030+A+00_00_5+.wav"})
             testsupport::writeToneWav(temp.dataRoot() / "Library" / name, tone);
 
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
+        program = std::make_unique<StationProgram>(machine.services());
         program->creation().attachView(mainWindow);
     }
 
@@ -69,14 +63,9 @@ protected:
     char* argv_[2] = {name_, nullptr};
     QApplication app_{argc_, argv_};
     testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
+    testsupport::SimulatedPc machine;
+    platform::SimulatedClock& clock = machine.clock;
+    platform::ScriptedDialogs& dialogs = machine.dialogs;
     MainWindow mainWindow;
     std::unique_ptr<StationProgram> program;
     // Declared after the program: the windows go first.

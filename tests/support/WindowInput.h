@@ -1,0 +1,63 @@
+#pragma once
+
+// What an operator does to a window in a test, sent as the events Qt delivers: mouse clicks and
+// key presses on a control, found by its object name; and the window saved as a picture to look
+// at under build/screens/.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace testsupport {
+
+// The control named `name` under `root`; a test failure when there is none.
+template <typename T = QWidget> T* findNamed(const QWidget& root, const char* name) {
+    T* w = root.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// A mouse button pressed and released on `control`, near its top left corner.
+inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at(2, 2);
+    const QPointF global = control->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+// A key pressed and released on `control`.
+inline void typeKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(control, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(control, &up);
+}
+
+// `window` drawn at the top left of a black screen of `screen`'s size, saved as
+// build/screens/<name>.png.
+inline void saveWindowOnScreen(QWidget& window, QSize screen, const char* name) {
+    const char* build = std::getenv("KESTRANE_BUILD_DIR");
+    const QString folder = QString(build ? build : ".") + "/screens";
+    QDir().mkpath(folder);
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, window.grab());
+    }
+    EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+}
+
+} // namespace testsupport
