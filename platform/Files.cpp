@@ -110,22 +110,17 @@ bool isAtomicWriteTemporary(std::string_view name) {
 std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
                                                    fs::file_time_type changedBefore) {
     std::vector<std::string> removed;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        return removed;
-    for (const auto& entry : it) {
-        const std::string name = entry.path().filename().string();
-        std::error_code fec;
-        if (!isAtomicWriteTemporary(name) || !entry.is_regular_file(fec) || entry.is_symlink(fec))
+    // Plain files only: a link named like a temporary is never followed or removed.
+    for (const auto& name : listPlainFiles(folder)) {
+        if (!isAtomicWriteTemporary(name))
             continue;
-        const auto changed = fs::last_write_time(entry.path(), fec);
-        if (fec || changed >= changedBefore)
+        std::error_code ec;
+        const auto changed = fs::last_write_time(folder / name, ec);
+        if (ec || changed >= changedBefore)
             continue;
-        if (fs::remove(entry.path(), fec))
+        if (fs::remove(folder / name, ec))
             removed.push_back(name);
     }
-    std::sort(removed.begin(), removed.end());
     return removed;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/NamedLock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/EventLogLineTime.h"
+#include "tests/support/SetupLines.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -171,40 +172,10 @@ TEST(ProgramStart, SetupFileSurvivesAStartAndAClose) {
     fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
     // Lines 1, 11 and 15-17 are "1" and lines 4, 5, 18 and 31 "0" in every file the program
     // writes (those options are fixed at every load); every other line differs from its default.
-    const std::vector<std::string> lines{"1",
-                                         "0",
-                                         "1",
-                                         "0",
-                                         "0",
-                                         "9",
-                                         "10",
-                                         "7",
-                                         "WKRN",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "1",
-                                         "0",
-                                         "1",
-                                         "clBlue",
-                                         "$00112233",
-                                         "clRed",
-                                         "$00445566",
-                                         "clLime",
-                                         "$00ABCDEF",
-                                         "clSilver",
-                                         (root / "Station Audio").string(),
-                                         (root / "KestraneSchdl" / "PCSched.kst").string(),
-                                         "1",
-                                         "02:30.0 01.5 02.0 2500   ",
-                                         "0",
-                                         "3",
-                                         "",
-                                         (setup / "KestraneJingles.kst").string()};
+    std::vector<std::string> lines = testsupport::sampleSetupLines(
+        (root / "Station Audio").string(), (root / "KestraneSchdl" / "PCSched.kst").string(),
+        (setup / "KestraneJingles.kst").string());
+    lines[1] = "0"; // line 2 is on by default
     std::string bytes;
     for (const auto& line : lines)
         bytes += line + "\r\n";

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "tests/support/RecordingEventLog.h"
+#include "tests/support/SetupLines.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -66,40 +67,9 @@ protected:
         return out;
     }
     std::vector<std::string> fullFile() const {
-        return {"1",
-                "1",
-                "1",
-                "0",
-                "0",
-                "9",
-                "10",
-                "7",
-                "WKRN",
-                "1",
-                "1",
-                "1",
-                "1",
-                "1",
-                "1",
-                "1",
-                "1",
-                "0",
-                "1",
-                "clBlue",
-                "$00112233",
-                "clRed",
-                "$00445566",
-                "clLime",
-                "$00ABCDEF",
-                "clSilver",
-                (tmp.dataRoot() / "Library").string(),
-                options.schedFilePath,
-                "1",
-                "02:30.0 01.5 02.0 2500   ",
-                "0",
-                "3",
-                "",
-                store.pathOf(OptionFile::JinglesFile).string()};
+        return testsupport::sampleSetupLines((tmp.dataRoot() / "Library").string(),
+                                             options.schedFilePath,
+                                             store.pathOf(OptionFile::JinglesFile).string());
     }
 
     TempDataRoot tmp;
