@@ -11,18 +11,11 @@ using playback::EnginePlayer;
 namespace {
 
 EnginePlayer enginePlayer(int player) {
-    switch (player) {
-    case 2:
-        return EnginePlayer::File2;
-    case 3:
-        return EnginePlayer::File3;
-    default:
-        return EnginePlayer::File1;
-    }
+    return playback::AudioEngine::playerDeck(player);
 }
 
 int input(int player) {
-    return std::clamp(player, 1, 3) - 1;
+    return playback::AudioEngine::playerInput(player);
 }
 
 } // namespace
@@ -32,24 +25,17 @@ void EngineAudio::releaseFile(int player) {
 }
 
 std::optional<int> EngineAudio::loadCart(int player, const std::string& path, int playShortMs) {
-    engine_.mixer().closeInput(input(player));
-    if (!engine_.setFileName(enginePlayer(player), path))
+    if (!engine_.loadPlayer(player, path, playShortMs))
         return std::nullopt;
-    auto& deck = engine_.player(enginePlayer(player));
-    deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
-    return deck.bitRate();
+    return engine_.player(enginePlayer(player)).bitRate();
 }
 
 bool EngineAudio::startPlayer(int player) {
-    engine_.mixer().openInput(input(player));
-    if (engine_.waveOut().running())
-        return true;
-    return engine_.startWaveOut();
+    return engine_.startPlayer(player);
 }
 
 void EngineAudio::closePlayer(int player) {
-    engine_.mixer().closeInput(input(player));
-    engine_.player(enginePlayer(player)).setFileName("");
+    engine_.closePlayer(player);
 }
 
 bool EngineAudio::playing(int player) const {

@@ -3,6 +3,7 @@
 #include "main/playback/DirectoryExtraction.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kestrane::playback {
@@ -138,6 +139,42 @@ bool AudioEngine::startWaveOut() {
         return true;
     log_.UpdateEventLog("E", "Error", "Wave out error", "", "ERROR: MMWaveout error");
     return false;
+}
+
+EnginePlayer AudioEngine::playerDeck(int player) {
+    switch (player) {
+    case 2:
+        return EnginePlayer::File2;
+    case 3:
+        return EnginePlayer::File3;
+    default:
+        return EnginePlayer::File1;
+    }
+}
+
+int AudioEngine::playerInput(int player) {
+    return std::clamp(player, 1, 3) - 1;
+}
+
+bool AudioEngine::loadPlayer(int player, const std::string& path, int playShortMs) {
+    mixer().closeInput(playerInput(player));
+    if (!setFileName(playerDeck(player), path))
+        return false;
+    Deck& d = this->player(playerDeck(player));
+    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
+    return true;
+}
+
+bool AudioEngine::startPlayer(int player) {
+    mixer().openInput(playerInput(player));
+    if (waveOut().running())
+        return true;
+    return startWaveOut();
+}
+
+void AudioEngine::closePlayer(int player) {
+    mixer().closeInput(playerInput(player));
+    this->player(playerDeck(player)).setFileName("");
 }
 
 bool AudioEngine::assignDevices(int programDevice, int cueDevice) {

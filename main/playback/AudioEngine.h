@@ -88,6 +88,18 @@ public:
     // The program output: start opens the device when it is closed; a failure is the wave
     // output's error event.
     bool startWaveOut();
+
+    // ---- the players' decks: player n (1..3; any other as 1) is deck n on mixer input n - 1 ----
+    static EnginePlayer playerDeck(int player);
+    static int playerInput(int player);
+    // The player's input closed and `path` opened on its deck, the end point at the file's
+    // length less `playShortMs`. False when the file could not be opened (logged).
+    bool loadPlayer(int player, const std::string& path, int playShortMs);
+    // The player's input opened and the program output started unless it runs. False when the
+    // output could not be started (logged).
+    bool startPlayer(int player);
+    // The player's input closed and its deck's file released.
+    void closePlayer(int player);
     void closeWaveOut() { waveOut().close(); }
     // The cue output; callers ignore its start failures, so it logs nothing.
     bool startWaveOutQ() { return waveOutQ().start(); }

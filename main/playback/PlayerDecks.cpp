@@ -5,40 +5,24 @@
 namespace kestrane::playback {
 
 EnginePlayer PlayerDecks::deck(int player) {
-    switch (player) {
-    case 2:
-        return EnginePlayer::File2;
-    case 3:
-        return EnginePlayer::File3;
-    default:
-        return EnginePlayer::File1;
-    }
+    return AudioEngine::playerDeck(player);
 }
 
 int PlayerDecks::input(int player) {
-    return std::clamp(player, 1, 3) - 1;
+    return AudioEngine::playerInput(player);
 }
 
 bool PlayerDecks::open(int player, const std::string& path, int playShortMs) {
-    engine_.mixer().closeInput(input(player));
-    if (!engine_.setFileName(deck(player), path))
-        return false;
-    auto& d = engine_.player(deck(player));
-    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
-    return true;
+    return engine_.loadPlayer(player, path, playShortMs);
 }
 
 bool PlayerDecks::play(int player) {
-    engine_.mixer().openInput(input(player));
     engine_.showDeck(input(player));
-    if (engine_.waveOut().running())
-        return true;
-    return engine_.startWaveOut();
+    return engine_.startPlayer(player);
 }
 
 void PlayerDecks::close(int player) {
-    engine_.mixer().closeInput(input(player));
-    engine_.player(deck(player)).setFileName("");
+    engine_.closePlayer(player);
 }
 
 bool PlayerDecks::hasFile(int player) const {

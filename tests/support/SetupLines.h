@@ -12,11 +12,13 @@ namespace testsupport {
 inline std::vector<std::string> sampleSetupLines(const std::string& libraryDir,
                                                  const std::string& scheduleFile,
                                                  const std::string& jinglesFile) {
-    return {"1",       "1",         "1",          "0",         "0",       "9",     "10",
-            "7",       "WKRN",      "1",          "1",         "1",       "1",     "1",
-            "1",       "1",         "1",          "0",         "1",       "clBlue", "$00112233",
-            "clRed",   "$00445566", "clLime",     "$00ABCDEF", "clSilver", libraryDir, scheduleFile,
-            "1",       "02:30.0 01.5 02.0 2500   ", "0",       "3",       "",      jinglesFile};
+    return {"1",         "1",        "1",          "0",        "0",
+            "9",         "10",       "7",          "WKRN",     "1",
+            "1",         "1",        "1",          "1",        "1",
+            "1",         "1",        "0",          "1",        "clBlue",
+            "$00112233", "clRed",    "$00445566",  "clLime",   "$00ABCDEF",
+            "clSilver",  libraryDir, scheduleFile, "1",        "02:30.0 01.5 02.0 2500   ",
+            "0",         "3",        "",           jinglesFile};
 }
 
 } // namespace testsupport
