@@ -61,6 +61,7 @@ StationProgram::~StationProgram() {
     unbindLinks();
     // Timers and the audio threads stop before the objects their handlers reach.
     clockTimers.reset();
+    consoleLine.reset();
     hourLoader.reset();
     timedEvents.reset();
     engine.reset();
@@ -95,10 +96,12 @@ void StationProgram::build() {
     buildSound();
     buildAutomation();
     buildLinks();
+    buildSwitcher();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
+    wireSwitcher();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

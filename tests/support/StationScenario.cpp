@@ -124,6 +124,9 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     services.audio.file = programFile;
     services.audioClockDriven = true;
     services.audio.deviceNames = o.playDevices;
+    services.audio.inputNames = o.recordDevices;
+    services.clockSetter = &clockSetter;
+    services.consolePort = o.consolePort ? o.consolePort : &consolePort;
     if (unit) {
         services.audio.deviceNames = {kCodec1, kCodec2};
         services.audio.inputNames = {kCodec1, kCodec2};
