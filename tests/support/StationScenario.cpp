@@ -117,6 +117,8 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
                                "Deleted Files", "KestraneSchdl"})
         fs::create_directories(root.dataRoot() / folder);
     fs::create_directories(root.path() / "run");
+    for (const auto& [name, content] : o.setupFiles)
+        TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / name, content);
 
     shell::StationProgram::Services services{clock, clock,    dialogs, pc,
                                              locks, registry, mixer,   fonts};

@@ -210,6 +210,8 @@ public:
         // The console line's serial port (none: the scenario's own `consolePort`, which lists
         // no port).
         platform::ModemPort* consolePort = nullptr;
+        // Files written into "KestraneSetup" before the program is built (name, content).
+        std::vector<std::pair<std::string, std::string>> setupFiles = {};
     };
     // The unit's two codecs as the sound devices present them with the unit: two ALSA cards of
     // one name, each with a play and a record device.
