@@ -3,7 +3,9 @@
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "platform/ClockSetter.h"
 #include "platform/FontLibrary.h"
+#include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/QtTimerService.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cstdlib>
 
 using kestrane::shell::MainWindow;
 using kestrane::shell::MainWindowCreation;
@@ -92,12 +95,19 @@ int main(int argc, char* argv[]) {
     platform::Registry registry;
     const auto mixer = platform::audio::createAlsaMixer();
     platform::SystemFontLibrary fonts;
+    // The time sync sets the PC's clock through timedated, or through the helper the station's
+    // engineer named ($KESTRANE_CLOCK_HELPER); the console line reads a real serial port.
+    const char* clockHelper = std::getenv("KESTRANE_CLOCK_HELPER");
+    platform::SystemClockSetter clockSetter(clockHelper ? clockHelper : "");
+    const auto consolePort = platform::makeQtModemPort();
 
     // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
     MainWindow window;
     dialogs.setParent(&window);
     StationProgram::Services services{clock, timers, dialogs, pc, locks, registry, *mixer, fonts};
     services.audio = platform::audio::audioSelectionFromEnvironment();
+    services.clockSetter = &clockSetter;
+    services.consolePort = consolePort.get();
     StationProgram program(services);
     OrderlyClose close(program, window);
     termination.listen([&close] { close.request(); });

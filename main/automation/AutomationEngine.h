@@ -220,6 +220,9 @@ public:
     void StopAutomation(bool manual) override;
     bool StopAutomationOK() const;
     void TestDelayStopAutomation();
+    // A stop asked for from outside (the console) that may have to wait: automation stops as
+    // soon as it may, or is forced after kDeferredStopTicks main-clock ticks.
+    void requestDeferredStop() { stopAutomationRequested_ = true; }
     void RestartStartAutomation() override;
     // Stops automation and clears the play list (`Button72Click`).
     void stopAndClearPlayList();

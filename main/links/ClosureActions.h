@@ -62,6 +62,8 @@ public:
     virtual bool gameModeB() const = 0; // its delayed variant
     // `gameChannel` (G): the game's source; 0 for none.
     virtual int gameChannel() const = 0;
+    // The program-source picker chose the game's source.
+    virtual void setGameChannel(int source) = 0;
     // A game closure may start game mode.
     virtual bool gameClosuresOn() const = 0;
     // `gameLinerHold`: a liner of the game plays; the program switcher is held off.
@@ -136,6 +138,7 @@ public:
     bool gameModeA() const override { return false; }
     bool gameModeB() const override { return false; }
     int gameChannel() const override { return 0; }
+    void setGameChannel(int) override {}
     bool gameClosuresOn() const override { return false; }
     bool gameLinerHold() const override { return false; }
     bool gamePlayersFinished() const override { return true; }

@@ -14,6 +14,8 @@ const char* const kClassicOn =
     "IMPORTANT\n\r\n\rYou have selected Classic Com Port mode in Ombrix !\n\r";
 const char* const kClassicOff =
     "IMPORTANT\n\r\n\rYou have DE-selected Classic Com Port mode in Ombrix !\n\r";
+const char* const kComError = "Com Error";
+const char* const kPortNotAvailable = "Error: port not available";
 } // namespace linkTexts
 
 namespace {
@@ -551,6 +553,50 @@ void InterfaceUnitLink::clearTrafficLists() {
     traffic_.clear();
     decoded_.clear();
     view_->trafficCleared();
+}
+
+bool InterfaceUnitLink::sendFromTerminal(const std::string& text) {
+    const bool ok = port_.write(text);
+    addTraffic("OUT >>> " + text);
+    if (!ok)
+        dialogs_.message(linkTexts::kComError);
+    return ok;
+}
+
+void InterfaceUnitLink::setComPortFromBox(const std::string& text) {
+    const std::string number = platform::trim(text);
+    const auto n = platform::parseWholeNumber(number);
+    std::error_code ec;
+    if (!n || *n < 1 || !fs::exists(registry_.serialPortDevice(*n), ec)) {
+        dialogs_.message(std::string(linkTexts::kPortNotAvailable) + "\n\r\n\rCOM" + number +
+                         " names no serial device on this PC.");
+        return;
+    }
+    const bool wasOpen = port_.isOpen();
+    const int old = comNumber_;
+    if (!openOn(*n)) {
+        dialogs_.message(linkTexts::kPortNotAvailable);
+        // The unit stays reachable on the port it had.
+        if (wasOpen)
+            openOn(old);
+        else
+            comNumber_ = old;
+        return;
+    }
+    view_->showComNumber(std::to_string(*n));
+    if (!platform::writeTextLines(places_.setupFolder / kSavedPortFile, {std::to_string(*n)})) {
+        dialogs_.message("Error: could not save com port number to file");
+        return;
+    }
+    dialogs_.message("MESSAGE\n\r\n\rThe Corvex comport has been saved as number " +
+                     std::to_string(*n) + " !" + "\n\r" +
+                     "Please close and then reopen this software to complete" + "\n\r" +
+                     "the changes." + "\n\r\n\r");
+}
+
+void InterfaceUnitLink::pulseSatelliteButton(int button) {
+    if (button >= 0 && button <= 4)
+        PulseOutputLogic(button + 2);
 }
 
 void InterfaceUnitLink::closeSerialPorts() {

@@ -243,6 +243,19 @@ public:
     void setShowPollTraffic(int value) { showPollTraffic_ = value; }
     // "Clear" of the serial test panel (Button13Click).
     void clearTrafficLists();
+    // "Send" of the serial test panel (button1Click): the text written exactly as typed, no
+    // terminator, and listed as sent; "Com Error" when the port did not take it. The port's
+    // input is left alone: closures waiting in it are still taken.
+    bool sendFromTerminal(const std::string& text);
+    // "Set" of the serial test panel (button44Click): the unit's port moved to COM `text`. A
+    // number that names no serial device of the PC is refused and the port stays as it is; a
+    // port that does not open is reported and the old one opened again. Only a port that opened
+    // is saved in "CorvexComport.txt" (written whole or not at all).
+    void setComPortFromBox(const std::string& text);
+    // The satellite-player panel's "ID", "L1" .. "L4" (Button50Click .. Button54Click, buttons
+    // 0..4): pulses of outputs 2 to 6, which imitate a satellite receiver's cues when wired
+    // back to the unit's satellite closures.
+    void pulseSatelliteButton(int button);
 
     // --- shutdown and the start-up log ---------------------------------------------------------
     // The four serial ports closed.
@@ -351,6 +364,8 @@ private:
 namespace linkTexts {
 extern const char* const kClassicOn;
 extern const char* const kClassicOff;
+extern const char* const kComError;
+extern const char* const kPortNotAvailable;
 } // namespace linkTexts
 
 } // namespace kestrane::links

@@ -622,6 +622,15 @@ bool SoundCards::AssignDeviceIDs(int program, int cue) {
     return ok;
 }
 
+bool SoundCards::assignConsoleDevices(int program, int record, int cue) {
+    soundCardIndex1_ = program;
+    recordCardIndex1_ = record;
+    soundCardIndex2_ = -1;
+    recordCardIndex2_ = -1;
+    setStatus("Zevra console sound card: FOUND");
+    return AssignDeviceIDs(program, cue);
+}
+
 void SoundCards::SetupForLocalSoundCards() {
     setStatus("Corvex sound cards: NOT FOUND");
     const int count = static_cast<int>(GetPlaySoundCardNamesAsStringList().size());

@@ -182,6 +182,9 @@ public:
     // player and recorder; true when every one took its device. It ends the start-up's sound
     // set-up.
     bool AssignDeviceIDs(int programDevice, int cueDevice);
+    // Console mode: the console's codec plays the program (`program`, its record device
+    // `record`, -1 none) and `cue` takes the cue; the codec is the only one the search knows.
+    bool assignConsoleDevices(int program, int record, int cue);
     // `SetupForLocalSoundCards`: the PC's own play devices when no codec is usable: with two,
     // program 1 and cue 0; with one, both 0; with more, the default play device for both.
     void SetupForLocalSoundCards();

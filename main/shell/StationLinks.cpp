@@ -28,12 +28,13 @@ public:
     void add(const std::string& line) override { p_.startUpLog->add(line); }
 
     // The sound devices are the audio output's; the sound-card search finds and assigns them.
-    // The console is not built yet: it never takes the PC.
     std::vector<std::string> playDeviceNames() const override {
         return p_.audioSystem->outputDevices();
     }
     bool consoleMode() const override { return false; }
-    bool TestForAndSetupForZevraConsole() override { return false; }
+    bool TestForAndSetupForZevraConsole() override {
+        return p_.consoleStartUp->TestForAndSetupForZevraConsole();
+    }
     void SetupForLocalSoundCards() override { p_.soundCards->SetupForLocalSoundCards(); }
     void SetupSoundCards() override { p_.soundCards->SetupSoundCards(); }
     void silenceSensorReported() override { p_.soundCards->silenceSenseReturn(); }
@@ -132,18 +133,18 @@ void StationProgram::buildInterfaceUnit() {
     auto surroundings = std::make_shared<UnitSurroundings>(*this);
     auto& s = *surroundings;
     unitSurroundings_ = surroundings;
+    satelliteHour_ = &s;
 
     standIn("recorders: the closures that start a timed recording, the long-form recorder's "
             "closure events");
     standIn("ball games: the game's claim on the program switcher and its closures");
     standIn("liners: the liners the satellite and game closures play");
-    standIn("time sync: the time-mark closure accepted near the configured minute");
+    buildTimeSync();
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, s, noTimeMark_},
+        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, s, *timeSync},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");
-    standIn("console line: the console's sound set up when the unit's codecs are missing");
     standIn("RDS and streaming ports: opened when the interface unit is found, closed at "
             "shutdown");
     unitLink = std::make_unique<links::InterfaceUnitLink>(

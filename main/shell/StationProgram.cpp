@@ -63,6 +63,7 @@ StationProgram::~StationProgram() {
         picks->detachView();
     // Timers and the audio threads stop before the objects their handlers reach.
     clockTimers.reset();
+    consoleLine.reset();
     hourLoader.reset();
     timedEvents.reset();
     if (station)
@@ -103,12 +104,14 @@ void StationProgram::build() {
     buildSchedules();
     buildPlayback();
     buildLinks();
+    buildSwitcher();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
     wireSchedules();
     wirePlayback();
+    wireSwitcher();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -26,10 +26,14 @@
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
 #include "main/links/ClosureActions.h"
+#include "main/links/ConsoleLine.h"
+#include "main/links/ConsoleStartUp.h"
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
 #include "main/links/RemoteComCommands.h"
 #include "main/links/SerialStrings.h"
+#include "main/links/SourcePicker.h"
+#include "main/links/TimeSync.h"
 #include "main/playback/AudioEngine.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayListDirectoryListener.h"
@@ -56,9 +60,12 @@
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationLinks.h"
+#include "main/shell/StationSwitcher.h"
 #include "platform/Clock.h"
+#include "platform/ClockSetter.h"
 #include "platform/Dialogs.h"
 #include "platform/FontLibrary.h"
+#include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/Registry.h"
@@ -86,7 +93,6 @@ class StationProgram {
     NoOperatingModes noOperatingModes_;
     NoPcInformation noPcInformation_;
     NoEventTemplates noEventTemplates_;
-    NoSourceLists noSourceLists_;
     NoSupportReports noSupportReports_;
     NoRecorders noRecorders_;
     NoFtpTransfers noFtpTransfers_;
@@ -97,7 +103,9 @@ class StationProgram {
     links::NoBallGame noBallGame_;
     links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
-    links::NoTimeMark noTimeMark_;
+    links::NoPhoneRecorder noPhoneRecorder_;
+    platform::NoClockSetter noClockSetter_;
+    platform::NoModemPort noModemPort_;
     NoRecorderDevices noRecorderDevices_;
     NoPlayerDevices noPlayerDevices_;
     NoPlayDelays noPlayDelays_;
@@ -124,6 +132,10 @@ public:
         // What the automation players play through. None: the audio engine's decks (tests
         // put simulated decks here to run a day in seconds).
         automation::AutomationAudio* playerAudio = nullptr;
+        // What sets the PC's clock for the time sync (none: the clock is never set, and each
+        // time sync logs its failure), and the serial port of the console line (none: no port).
+        platform::ClockSetter* clockSetter = nullptr;
+        platform::ModemPort* consolePort = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -159,6 +171,8 @@ public:
     StartupValues values;
     std::unique_ptr<Station> station;
     SetupOptions setupOptions;
+    // The switcher's source and record list boxes power-up fills.
+    SwitcherSourceLists sourceListBoxes{setupOptions};
     automation::SeparationSettings separations;
 
     // Built once the data root is known (null before start(), and when no root was found).
@@ -232,6 +246,12 @@ public:
     std::unique_ptr<links::InterfaceUnitLink> unitLink;
     std::unique_ptr<links::RemoteComCommands> remoteCommands;
     std::unique_ptr<automation::InterfaceUnit> interfaceUnit;
+    // The switcher's controls, the time sync and the console line (StationSwitcher.cpp): the
+    // time sync is built before the closures, which hand it the time mark.
+    std::unique_ptr<links::ClockSync> timeSync;
+    std::unique_ptr<links::SourcePicker> sourcePicker;
+    std::unique_ptr<links::ConsoleLine> consoleLine;
+    std::unique_ptr<links::ConsoleStartUp> consoleStartUp;
     // Automation, music rotation and the clocks.
     std::unique_ptr<automation::SpecialEvents> specialEvents;
     std::unique_ptr<automation::EngineAudio> engineAudio;
@@ -284,6 +304,11 @@ private:
     void buildInterfaceUnit();
     // The sound set-up (StationSound.cpp), once the engine and the link it reaches exist.
     void buildSound();
+    // The time sync (before the closures), and the source picker and the console line
+    // (StationSwitcher.cpp).
+    void buildTimeSync();
+    void buildSwitcher();
+    void wireSwitcher();
     void buildAutomation();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
@@ -317,6 +342,9 @@ private:
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;
     std::shared_ptr<void> playbackSurroundings_;
+    std::shared_ptr<void> switcherSurroundings_;
+    // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
+    links::SatelliteHour* satelliteHour_ = nullptr;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

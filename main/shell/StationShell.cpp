@@ -40,6 +40,7 @@ public:
         p_.applyOnAirSettings(v.playShortAgain);
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
+        p_.timeSync->applySettings({v.timeSync.field1, v.timeSync.field2});
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
         // The setup load has set the texture option by now.
         p_.mainScreen->applyTextureOption();
@@ -114,13 +115,12 @@ void StationProgram::buildShell() {
     standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
     standIn("special-event templates: written at power-up for the event manager");
     standIn("jingle pick table: built from the directory at power-up");
-    standIn("source and record list boxes: refilled with the switcher source titles at power-up");
     powerUp = std::make_unique<PowerUp>(
         paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
         *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
         dialogs, services.pc,
         PowerUpPorts{running, noCartWall_, noOperatingModes_, noPcInformation_, noEventTemplates_,
-                     noSourceLists_});
+                     sourceListBoxes});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");
     standIn("recorders: the recorder's input closed and the phone recorder hidden at shutdown");

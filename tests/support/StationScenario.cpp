@@ -117,6 +117,8 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
                                "Deleted Files", "KestraneSchdl"})
         fs::create_directories(root.dataRoot() / folder);
     fs::create_directories(root.path() / "run");
+    for (const auto& [name, content] : o.setupFiles)
+        TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / name, content);
 
     shell::StationProgram::Services services{clock, clock,    dialogs, pc,
                                              locks, registry, mixer,   fonts};
@@ -124,6 +126,9 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     services.audio.file = programFile;
     services.audioClockDriven = true;
     services.audio.deviceNames = o.playDevices;
+    services.audio.inputNames = o.recordDevices;
+    services.clockSetter = &clockSetter;
+    services.consolePort = o.consolePort ? o.consolePort : &consolePort;
     if (unit) {
         services.audio.deviceNames = {kCodec1, kCodec2};
         services.audio.inputNames = {kCodec1, kCodec2};

@@ -31,6 +31,7 @@
 #include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/AudioSystem.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -202,8 +203,15 @@ public:
         // cue codec's does on the unit: the sound-card search's cue test hears its tone there.
         // With codec 1 the search assigns codec 2 (play device 1) to the program at once.
         int cueLoopCodec = 1;
-        // Without the unit: the play devices the output presents (none: one of its own name).
+        // Without the unit: the play devices the output presents (none: one of its own name),
+        // and the record devices.
         std::vector<std::string> playDevices = {};
+        std::vector<std::string> recordDevices = {};
+        // The console line's serial port (none: the scenario's own `consolePort`, which lists
+        // no port).
+        platform::ModemPort* consolePort = nullptr;
+        // Files written into "KestraneSetup" before the program is built (name, content).
+        std::vector<std::pair<std::string, std::string>> setupFiles = {};
     };
     // The unit's two codecs as the sound devices present them with the unit: two ALSA cards of
     // one name, each with a play and a record device.
@@ -266,6 +274,10 @@ public:
     platform::FakeFontLibrary fonts;
     // The interface unit, when the options ask for it.
     std::unique_ptr<SimulatedUnit> unit;
+    // The PC's clock as the time sync sets it: the simulated clock's civil time.
+    SimulatedClockSetter clockSetter{clock};
+    // The console's serial port, unless the options bring one.
+    FakeModemPort consolePort;
     // Everything that went on air with the engine's decks is in `programFile`: the file of play
     // device 0, which the program plays on without the unit. With the unit the program plays
     // on codec 2, whose file is fileOfDevice(programFile, 1).

@@ -49,6 +49,7 @@ struct Station final : ClosureAutomation,
     bool gameModeA() const override { return modeA; }
     bool gameModeB() const override { return modeB; }
     int gameChannel() const override { return g; }
+    void setGameChannel(int source) override { g = source; }
     bool gameClosuresOn() const override { return gameClosures; }
     bool gameLinerHold() const override { return false; }
     bool gamePlayersFinished() const override { return true; }

@@ -61,6 +61,7 @@ struct Surroundings final : StartUpProgress,
     bool gameModeA() const override { return modeA; }
     bool gameModeB() const override { return modeB; }
     int gameChannel() const override { return gameSource; }
+    void setGameChannel(int source) override { gameSource = source; }
     bool gameClosuresOn() const override { return false; }
     bool gameLinerHold() const override { return linerHold; }
     bool gamePlayersFinished() const override { return playersFinished; }

@@ -646,8 +646,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
         capabilities.push_back(line.substr(0, line.find(':')));
     for (const char* part :
          {"cart wall", "operating modes", "process priority", "PC information report",
-          "special-event templates", "jingle pick table", "source and record list boxes",
-          "support reports", "recorders", "FTP client", "library manager"})
+          "special-event templates", "jingle pick table", "support reports", "recorders",
+          "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
 }
 

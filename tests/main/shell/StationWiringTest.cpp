@@ -20,13 +20,12 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // The interface unit's collaborators: the console set-up behind its start, the RDS and
     // streaming ports it opens, the actions of its closures.
-    "console line: the console's sound set up when the unit's codecs are missing",
     "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
     "recorders: the closures that start a timed recording, the long-form recorder's closure "
     "events",
     "ball games: the game's claim on the program switcher and its closures",
+    "ball games: the game's source chosen on the program-source picker",
     "liners: the liners the satellite and game closures play",
-    "time sync: the time-mark closure accepted near the configured minute",
     // The cart wall's banks.
     "cart wall: shows the directory in the search mode a scan leaves",
     // The now-playing outputs of the event log.
@@ -61,17 +60,17 @@ const std::vector<std::string> kNotBuiltYet = {
     "PC information report: \"PC Profile Report.txt\" written at power-up",
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
-    "source and record list boxes: refilled with the switcher source titles at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
     "recorders: the recorder's input closed and the phone recorder hidden at shutdown",
+    // The console line's phone-recorder input and the PC-only operation of its start-up choice.
+    "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
+    "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
     "system-time timer: CreateDailyBackups",               // daily backups
     "system-time timer: EndGameWithClosure",               // ball games
-    "system-time timer: ProcessZevraCommands",             // the console line
     "system-time timer: RestartRandomListPlayAtTopOfHour", // random play
-    "system-time timer: SetTimeSync",                      // time sync
     "system-time timer: TestForGameHour",                  // ball games
     "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
     "system-time timer: stopWaveRecorder",      // recorders

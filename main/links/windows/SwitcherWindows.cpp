@@ -1,0 +1,297 @@
+#include "main/links/windows/SwitcherWindows.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrane::links {
+namespace {
+
+const char* const kPanelStyle = "QFrame { background: #C0C0C0; } QLabel#header { background: "
+                                "#000080; color: white; font-weight: bold; padding: 3px; }";
+
+QPushButton* button(const char* text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* header(const char* text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName("header");
+    return l;
+}
+
+void paintLamp(QLabel* lamp, const char* colour) {
+    lamp->setStyleSheet(QString("QLabel { background: %1; border: 1px solid #404040; "
+                                "padding: 2px; }")
+                            .arg(colour));
+}
+
+} // namespace
+
+// --- the serial-port test panel ----------------------------------------------------------------
+
+SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
+    : QFrame(parent), link_(link) {
+    setObjectName("testcomportpnl");
+    setStyleSheet(kPanelStyle);
+    setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header("Corvex Serial Port Test", this));
+
+    auto* sendRow = new QHBoxLayout;
+    command_ = new QLineEdit("!ID!", this);
+    command_->setObjectName("edit5");
+    auto* send = button("Send", "button1", this);
+    connect(send, &QPushButton::clicked, this,
+            [this] { link_.sendFromTerminal(command_->text().toStdString()); });
+    auto* clear = button("Clear", "Button13", this);
+    connect(clear, &QPushButton::clicked, this, [this] { link_.clearTrafficLists(); });
+    sendRow->addWidget(command_, 1);
+    sendRow->addWidget(send);
+    sendRow->addWidget(clear);
+    layout->addLayout(sendRow);
+
+    auto* lists = new QHBoxLayout;
+    traffic_ = new QListWidget(this);
+    traffic_->setObjectName("returnlistbox");
+    decoded_ = new QListWidget(this);
+    decoded_->setObjectName("ListBox17");
+    lists->addWidget(traffic_, 3);
+    lists->addWidget(decoded_, 2);
+    layout->addLayout(lists, 1);
+
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(new QLabel("Corvex COM port:", this));
+    port_ = new QLineEdit(this);
+    port_->setObjectName("portbox");
+    port_->setMaximumWidth(60);
+    auto* set = button("Set", "button44", this);
+    connect(set, &QPushButton::clicked, this,
+            [this] { link_.setComPortFromBox(port_->text().toStdString()); });
+    portRow->addWidget(port_);
+    portRow->addWidget(set);
+    portRow->addStretch(1);
+    portRow->addWidget(new QLabel("Display PG ? polling:", this));
+    pollYes_ = button("Yes", "SpeedButton1", this);
+    pollNo_ = button("No", "SpeedButton11", this);
+    for (auto* b : {pollYes_, pollNo_}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    pollYes_->setChecked(true);
+    connect(pollYes_, &QPushButton::clicked, this, [this] { link_.setShowPollTraffic(1); });
+    connect(pollNo_, &QPushButton::clicked, this, [this] { link_.setShowPollTraffic(0); });
+    portRow->addWidget(pollYes_);
+    portRow->addWidget(pollNo_);
+    layout->addLayout(portRow);
+
+    for (const auto& l : link_.trafficLines())
+        traffic_->addItem(QString::fromStdString(l));
+    for (const auto& l : link_.decodedLines())
+        decoded_->addItem(QString::fromStdString(l));
+    port_->setText(QString::number(link_.comNumber()));
+    link_.attachView(*this);
+}
+
+SerialTestPanel::~SerialTestPanel() {
+    link_.detachView();
+}
+
+void SerialTestPanel::trafficAdded(const std::string& line) {
+    traffic_->addItem(QString::fromStdString(line));
+    traffic_->scrollToBottom();
+}
+void SerialTestPanel::decodedAdded(const std::string& line) {
+    decoded_->addItem(QString::fromStdString(line));
+    decoded_->scrollToBottom();
+}
+void SerialTestPanel::trafficCleared() {
+    traffic_->clear();
+    decoded_->clear();
+}
+void SerialTestPanel::showComNumber(const std::string& text) {
+    port_->setText(QString::fromStdString(text));
+}
+
+// --- the program-source picker -----------------------------------------------------------------
+
+SourcePickerPanel::SourcePickerPanel(SourcePicker& picker, QWidget* parent)
+    : QFrame(parent), picker_(picker) {
+    setObjectName("selectsourcepnl");
+    setStyleSheet(kPanelStyle);
+    setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header("Program Source", this));
+    list_ = new QListWidget(this);
+    list_->setObjectName("ListBox11");
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this] { picker_.itemDoubleClicked(list_->currentRow()); });
+    layout->addWidget(list_, 1);
+    auto* start = new QPushButton("Start Source", this);
+    start->setObjectName("startsourcelbl");
+    connect(start, &QPushButton::clicked, this,
+            [this] { picker_.startSource(list_->currentRow()); });
+    layout->addWidget(start);
+    setFixedSize(220, 420);
+    hide();
+    picker_.attachView(*this);
+}
+
+SourcePickerPanel::~SourcePickerPanel() {
+    picker_.detachView();
+}
+
+void SourcePickerPanel::showPicker(const std::vector<std::string>& lines, int selected) {
+    list_->clear();
+    for (const auto& l : lines)
+        list_->addItem(QString::fromStdString(l));
+    list_->setCurrentRow(selected);
+    show();
+    raise();
+}
+
+void SourcePickerPanel::hidePicker() {
+    hide();
+}
+
+// --- the console port window -------------------------------------------------------------------
+
+ConsolePortWindow::ConsolePortWindow(ConsoleLine& line, QWidget* parent)
+    : QWidget(parent, Qt::Window), line_(line) {
+    setObjectName("TTcomform");
+    setWindowTitle("Velmora Com Test");
+    resize(560, 420);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* portRow = new QHBoxLayout;
+    ports_ = new QComboBox(this);
+    ports_->setObjectName("cbPorts");
+    baud_ = new QLineEdit(this);
+    baud_->setObjectName("baudbox2");
+    baud_->setMaximumWidth(80);
+    baud_->setToolTip("enter a baud rate: 2400,..., 9600, 19200, 28800, 38400");
+    auto* set = button("Set", "Button11", this);
+    set->setToolTip("click to test, open, and save the selected Port and Baud");
+    connect(set, &QPushButton::clicked, this,
+            [this] { line_.setPort(ports_->currentIndex(), baud_->text().toStdString()); });
+    auto* close = button("Close", "Panel4", this);
+    connect(close, &QPushButton::clicked, this, [this] { line_.closePort(); });
+    status_ = new QLabel(this);
+    status_->setObjectName("portstatuspnl2");
+    status_->setToolTip("displays the port OPEN status");
+    portRow->addWidget(new QLabel("Port:", this));
+    portRow->addWidget(ports_, 1);
+    portRow->addWidget(new QLabel("Baud:", this));
+    portRow->addWidget(baud_);
+    portRow->addWidget(set);
+    portRow->addWidget(close);
+    portRow->addWidget(status_);
+    layout->addLayout(portRow);
+
+    auto* sendRow = new QHBoxLayout;
+    send_ = new QLineEdit(this);
+    send_->setObjectName("Edit2");
+    send_->setToolTip("enter a text string to send to the selected device");
+    auto* sendButton = button("Send", "Panel5", this);
+    sendButton->setToolTip("click to send the text string to the selected device");
+    connect(sendButton, &QPushButton::clicked, this,
+            [this] { line_.send(send_->text().toStdString()); });
+    sendRow->addWidget(send_, 1);
+    sendRow->addWidget(sendButton);
+    layout->addLayout(sendRow);
+
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName("Memo1");
+    memo_->setReadOnly(true);
+    memo_->setToolTip("displays communication with the selected device");
+    layout->addWidget(memo_, 1);
+
+    // The status panel: the lamps and the two outputs.
+    auto* panel = new QFrame(this);
+    panel->setObjectName("statuspnl");
+    panel->setFrameShape(QFrame::Box);
+    auto* grid = new QGridLayout(panel);
+    const char* names[6] = {"Port Open", "One", "Two", "Three", "Four", "Error"};
+    const char* texts[6] = {"Port Open",     "Carrier detect", "Data Set Ready",
+                            "Clear to Send", "Ring indicator", "Error"};
+    for (int i = 0; i < 6; ++i) {
+        lamps_[i] = new QLabel(texts[i], panel);
+        lamps_[i]->setObjectName(names[i]);
+        lamps_[i]->setAlignment(Qt::AlignCenter);
+        paintLamp(lamps_[i], "#808080");
+        grid->addWidget(lamps_[i], 0, i);
+    }
+    const struct {
+        const char* text;
+        bool rts;
+        bool on;
+    } outputs[4] = {{"SetRTS", true, true},
+                    {"ClrRTS", true, false},
+                    {"SetDTR", false, true},
+                    {"ClrDTR", false, false}};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = button(outputs[i].text, outputs[i].text, panel);
+        const bool rts = outputs[i].rts;
+        const bool on = outputs[i].on;
+        connect(b, &QPushButton::clicked, this, [this, rts, on] {
+            if (rts)
+                line_.setRequestToSend(on);
+            else
+                line_.setDataTerminalReady(on);
+        });
+        grid->addWidget(b, 1, i);
+    }
+    layout->addWidget(panel);
+    line_.attachView(*this);
+}
+
+ConsolePortWindow::~ConsolePortWindow() {
+    line_.detachView();
+}
+
+void ConsolePortWindow::showPorts(const std::vector<std::string>& ports, int selected) {
+    ports_->clear();
+    for (const auto& p : ports)
+        ports_->addItem(QString::fromStdString(p));
+    ports_->setCurrentIndex(selected);
+}
+
+void ConsolePortWindow::showBaud(const std::string& text) {
+    baud_->setText(QString::fromStdString(text));
+}
+
+void ConsolePortWindow::showPortOpen(bool open) {
+    paintLamp(lamps_[0], open ? "#FFFF00" : "#808080");
+    status_->setText(open ? "Port Open" : "Closed");
+    status_->setStyleSheet(open ? "QLabel { background: #FFFF00; padding: 2px; }"
+                                : "QLabel { background: #FF0000; color: white; padding: 2px; }");
+    ports_->setEnabled(!open);
+    if (!open)
+        for (int i = 1; i < 6; ++i)
+            paintLamp(lamps_[i], "#808080");
+}
+
+void ConsolePortWindow::showInput(ConsoleInput input, bool on) {
+    paintLamp(lamps_[static_cast<int>(input)], on ? "#00FF00" : "#808080");
+}
+
+void ConsolePortWindow::showError(bool on) {
+    paintLamp(lamps_[5], on ? "#FF0000" : "#808080");
+}
+
+void ConsolePortWindow::terminalChanged(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const auto& l : lines)
+        text << QString::fromStdString(l);
+    memo_->setPlainText(text.join('\n'));
+}
+
+} // namespace kestrane::links

@@ -1,0 +1,124 @@
+// The switcher's share of the station builder: the time sync behind the time-mark closure, the
+// program-source picker, the console line with its port window, and the start-up's choice of
+// console operation; with their tasks on the system-time timer.
+
+#include "main/shell/StationProgram.h"
+
+#include "main/library/PseudoCarts.h"
+#include "platform/PcProfile.h"
+
+namespace kestrane::shell {
+namespace {
+
+// What the time sync, the picker, the console line and the console's start-up choice reach in
+// the rest of the station. They are built after everything they reach except the clock timers,
+// which exist by the first closure (the closures come on the main clock's ticks).
+class SwitcherSurroundings final : public links::TimeSyncTimer,
+                                   public links::PickerSwitcher,
+                                   public links::ConsoleSignal,
+                                   public links::ConsoleAutomation,
+                                   public links::ConsoleSoundDevices,
+                                   public links::ConsoleModes {
+public:
+    explicit SwitcherSurroundings(StationProgram& p) : p_(p) {}
+
+    // --- the system-time timer -----------------------------------------------------------------
+    void requestTimeSync() override { p_.clockTimers->requestTimeSync(); }
+    void consoleLineSignalled() override { p_.clockTimers->consoleLineSignalled(); }
+
+    // --- the program switcher ------------------------------------------------------------------
+    bool present() const override { return p_.unitLink->corvexPresent(); }
+    void setProgramSource(int source) override { p_.unitLink->SetPgmSwitcher(source); }
+
+    // --- automation ---------------------------------------------------------------------------
+    bool automationOn() const override { return p_.engine->automationOn(); }
+    bool SetupAutomation() override { return p_.engine->SetupAutomation(false); }
+    void StartAutomationNew() override { p_.engine->StartAutomationNew(true); }
+    bool StopAutomationOK() const override { return p_.engine->StopAutomationOK(); }
+    void stopAutomationNow() override {
+        p_.engine->StopAutomation(true);
+        p_.engine->FindStartTimes();
+        p_.engine->GoToNextEvent();
+    }
+    void requestDeferredStop() override { p_.engine->requestDeferredStop(); }
+
+    // --- the console's sound devices ---------------------------------------------------------
+    std::vector<std::string> playDeviceNames() const override {
+        return p_.audioSystem->outputDevices();
+    }
+    std::vector<std::string> recordDeviceNames() const override {
+        return p_.audioSystem->inputDevices();
+    }
+    void assignConsoleDevices(int program, int record, int second) override {
+        p_.soundCards->assignConsoleDevices(program, record, second);
+    }
+
+    // --- the console's operating mode --------------------------------------------------------
+    void SetupForOmbrixPC() override {} // a stand-in until the operating modes are built
+    void SetApplicationPriority(bool high) override { modes_->SetApplicationPriority(high); }
+    void consoleAudioSettings() override {
+        auto& settings = p_.engine->settings;
+        settings.playShortAgain = 100;
+        settings.playStopTime = -10;
+        p_.audioParameters->setCodes(kRestoreAudioParameters);
+        p_.audioParameters->SetUpAudio(false);
+    }
+    void setRandomListPlay(bool ticked) override {
+        p_.randomListPlayTicked = ticked;
+        p_.clockTimers->setRandomPlay(false);
+    }
+    bool createSONG() override {
+        return library::insertSongBeforeBreak(p_.station->state.Directory);
+    }
+    int windowsMajorVersion() const override { return platform::windowsVersion().major; }
+
+    OperatingModes* modes_ = nullptr;
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
+
+void StationProgram::buildTimeSync() {
+    auto surroundings = std::make_shared<SwitcherSurroundings>(*this);
+    surroundings->modes_ = &noOperatingModes_;
+    switcherSurroundings_ = surroundings;
+    platform::ClockSetter& setter = services.clockSetter
+                                        ? *services.clockSetter
+                                        : static_cast<platform::ClockSetter&>(noClockSetter_);
+    timeSync = std::make_unique<links::ClockSync>(
+        links::ClockSync::Ports{*surroundings, *eventLog, setter}, services.clock, services.dialogs,
+        paths.setupDir());
+}
+
+void StationProgram::buildSwitcher() {
+    auto& s = *std::static_pointer_cast<SwitcherSurroundings>(switcherSurroundings_);
+    standIn("ball games: the game's source chosen on the program-source picker");
+    sourcePicker = std::make_unique<links::SourcePicker>(
+        links::SourcePicker::Ports{s, *satelliteHour_, noBallGame_}, setupOptions.sourceTitles,
+        services.dialogs);
+
+    standIn("phone recorder: the console's DSR input records a call and saves it as "
+            "\"ZTEMPREC\"");
+    platform::ModemPort& port = services.consolePort
+                                    ? *services.consolePort
+                                    : static_cast<platform::ModemPort&>(noModemPort_);
+    consoleLine = std::make_unique<links::ConsoleLine>(
+        links::ConsoleLine::Ports{s, s, noPhoneRecorder_, *eventLog}, paths.setupDir(), port,
+        services.timers, services.dialogs);
+
+    standIn("operating modes: the PC-only operation set up when no sound device is a codec");
+    consoleStartUp = std::make_unique<links::ConsoleStartUp>(links::ConsoleStartUp::Ports{s, s},
+                                                             paths.setupDir(), services.dialogs);
+}
+
+void StationProgram::wireSwitcher() {
+    auto& sys = clockTimers->sysTasks();
+    sys.add("ProcessZevraCommands", [this] { consoleLine->ProcessZevraCommands(); });
+    sys.add("SetTimeSync", [this] { timeSync->SetTimeSync(); });
+    // The console port window is created at program start and opens its port then.
+    consoleLine->openAtStart();
+}
+
+} // namespace kestrane::shell

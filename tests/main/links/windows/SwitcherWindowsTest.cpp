@@ -1,0 +1,129 @@
+// The serial-port test panel, the program-source picker and the console port window, offscreen
+// over the station as the one builder makes it: clicks reach the core's operations, the core's
+// state reaches the controls, and each window is saved under build/screens/.
+
+#include "main/links/windows/SwitcherWindows.h"
+#include "tests/support/Screens.h"
+#include "tests/support/StationScenario.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kestrane::links;
+using testsupport::StationScenario;
+
+namespace {
+
+template <typename T> T* find(QWidget& w, const char* name) {
+    T* child = w.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// Each test runs with its own application object, as the program has one.
+class SwitcherWindows : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
+TEST_F(SwitcherWindows, TheTestPanelSendsTheTypedCommandAndListsTheTraffic) {
+    StationScenario s(withUnit());
+    s.scanLibrary();
+    SerialTestPanel panel(*s.link);
+    panel.resize(640, 360);
+    panel.show();
+    auto* command = find<QLineEdit>(panel, "edit5");
+    EXPECT_EQ(command->text(), "!ID!");
+    find<QPushButton>(panel, "button1")->click();
+    s.advance(300);
+    EXPECT_GE(s.unit->count("!ID!"), 1);
+    auto* traffic = find<QListWidget>(panel, "returnlistbox");
+    ASSERT_GT(traffic->count(), 0);
+    EXPECT_FALSE(traffic->findItems("OUT >>> !ID!", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(find<QLineEdit>(panel, "portbox")->text(), "3");
+    testsupport::saveScreen(panel, "serial_test_panel");
+
+    find<QPushButton>(panel, "Button13")->click();
+    EXPECT_EQ(traffic->count(), 0);
+}
+
+TEST_F(SwitcherWindows, ThePickerListsTheSourcesAndStartSourceSwitches) {
+    StationScenario s(withUnit());
+    s.scanLibrary();
+    s.setupOptions.sourceTitles[2] = "Network news";
+    QWidget screen;
+    screen.resize(800, 600);
+    SourcePickerPanel panel(*s.program->sourcePicker, &screen);
+    screen.show();
+    EXPECT_FALSE(panel.isVisible());
+    s.program->sourcePicker->switcherIndicatorClicked(); // pgpnl
+    ASSERT_TRUE(panel.isVisible());
+    auto* list = find<QListWidget>(panel, "ListBox11");
+    ASSERT_EQ(list->count(), 17);
+    EXPECT_EQ(list->item(0)->text(), "OFF");
+    EXPECT_EQ(list->item(2)->text(), "Network news");
+    list->setCurrentRow(2);
+    testsupport::saveScreen(screen, "source_picker");
+    const std::size_t before = s.unit->commands().size();
+    find<QPushButton>(panel, "startsourcelbl")->click();
+    s.advance(100);
+    EXPECT_FALSE(panel.isVisible());
+    const auto sent = s.unit->commandTexts(before);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "!PG 02!"), sent.end());
+}
+
+TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
+    testsupport::FakeModemPort port;
+    port.ports = {"/dev/ttyS1", "/dev/ttyS0", "/dev/ttyUSB0"};
+    StationScenario::Options o;
+    o.consolePort = &port;
+    o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
+    StationScenario s(o);
+    ConsolePortWindow window(*s.program->consoleLine);
+    window.show();
+    auto* ports = find<QComboBox>(window, "cbPorts");
+    ASSERT_EQ(ports->count(), 3);
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS1");
+    EXPECT_EQ(find<QLabel>(window, "portstatuspnl2")->text(), "Port Open");
+
+    port.state.clearToSend = true;
+    port.state.carrierDetect = true;
+    port.incoming = "ZEVRA READY\r\n";
+    s.advance(100);
+    EXPECT_NE(find<QLabel>(window, "Three")->styleSheet().indexOf("#00FF00"), -1);
+    EXPECT_NE(find<QLabel>(window, "One")->styleSheet().indexOf("#00FF00"), -1);
+    EXPECT_NE(find<QLabel>(window, "Two")->styleSheet().indexOf("#808080"), -1);
+    EXPECT_EQ(find<QPlainTextEdit>(window, "Memo1")->toPlainText(), "ZEVRA READY\n");
+    find<QLineEdit>(window, "Edit2")->setText("PING");
+    find<QPushButton>(window, "Panel5")->click();
+    EXPECT_EQ(port.written, "PING");
+    find<QPushButton>(window, "SetRTS")->click();
+    EXPECT_TRUE(port.rts);
+    testsupport::saveScreen(window, "console_port_window");
+
+    ports->setCurrentIndex(2);
+    find<QLineEdit>(window, "baudbox2")->setText("9600");
+    find<QPushButton>(window, "Button11")->click();
+    EXPECT_EQ(port.openDevice, "/dev/ttyUSB0");
+    EXPECT_EQ(port.openBaud, 9600);
+    find<QPushButton>(window, "Panel4")->click();
+    EXPECT_EQ(find<QLabel>(window, "portstatuspnl2")->text(), "Closed");
+}
+
+} // namespace
