@@ -91,6 +91,7 @@ void StationProgram::build() {
     buildShell();
     buildLibrary();
     buildAudio();
+    buildNowPlaying();
     buildInterfaceUnit();
     buildSound();
     buildAutomation();
@@ -99,6 +100,7 @@ void StationProgram::build() {
     wireLibrary();
     wireAutomation();
     wireSound();
+    wireNowPlaying();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

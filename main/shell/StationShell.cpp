@@ -36,6 +36,7 @@ public:
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
         p_.applyLibrarySettings();
+        p_.applyNowPlayingSettings(v);
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);

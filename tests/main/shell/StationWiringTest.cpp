@@ -18,10 +18,9 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit's collaborators: the console set-up behind its start, the RDS and
-    // streaming ports it opens, the actions of its closures.
+    // The interface unit's collaborators: the console set-up behind its start, the actions of
+    // its closures.
     "console line: the console's sound set up when the unit's codecs are missing",
-    "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
     "recorders: the closures that start a timed recording, the long-form recorder's closure "
     "events",
     "ball games: the game's claim on the program switcher and its closures",
@@ -33,8 +32,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "cart wall: shows the directory in the search mode a scan leaves",
     "players' pitch stage: the pitch set on a player applied to its chain",
     "cue preview: the cue reader released and the cue output stopped when a Play 3 preview ends",
-    // The now-playing outputs of the event log and the week schedule grid.
-    "now-playing outputs: RDS, streaming files, song service",
+    // The week schedule grid.
     "schedule grid: marks the week changed, redraws and saves it after the rotate buttons",
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
