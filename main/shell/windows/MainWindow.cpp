@@ -1706,6 +1706,13 @@ void MainWindow::clicked(QWidget& control) {
         openAboutPanel();
         return;
     }
+    if (name == "LEDDigitClock1") { // LEDDigitClock1Click: the HTTP client window
+        if (httpWindow_) {
+            httpWindow_->show();
+            httpWindow_->raise();
+        }
+        return;
+    }
     if (name == "newlooktimepnl") {
         if (station_)
             station_->screen.toggleClockMode();
