@@ -9,6 +9,8 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/Text.h"
 
+#include <cstdio>
+
 namespace kestrane::shell {
 namespace {
 
@@ -40,8 +42,10 @@ void StationProgram::buildNowPlaying() {
     for (auto& note : links::keepOwnerOnly(
              paths.rootDir / links::NowPlayingOutputs::kServicesFolder / "Tune Genie.txt"))
         notes.push_back(std::move(note));
+    // Said on standard error, as for the support account: the event log's first lines are the
+    // program's opening.
     for (const auto& note : notes)
-        eventLog->UpdateEventLog("X", "SONGSVC", "Song service setup", "", note);
+        std::fprintf(stderr, "Kestrane-Ombrix: %s\n", note.c_str());
 
     songServiceHttp = std::make_unique<platform::CurlHttpClient>();
     songService = std::make_unique<links::SongService>(*songServiceHttp, services.clock,
