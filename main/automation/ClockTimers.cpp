@@ -574,6 +574,7 @@ void ClockTimers::dailyStep() {
     mainTasks_.run("EnableMusicschedulingInAirSchedule", guard);
     mainTasks_.run("keepAlive", guard);
     mainTasks_.run("portLabels", guard);
+    mainTasks_.run("sendWaitingSongRequest", guard);
     mainTasks_.run("TestForAndSetupAirSchedHour", guard);
     if (++blinkTicks_ > 7) {
         blinkTicks_ = 1;

@@ -177,6 +177,7 @@ inline const std::vector<std::string> kMainClock = {
     "EnableMusicschedulingInAirSchedule", // 39
     "keepAlive",                          // 40
     "portLabels",                         // 41
+    "sendWaitingSongRequest",             // 41: the song service's request, 20 ticks queued
     "TestForAndSetupAirSchedHour",        // 42
     "LoadTestScreen",                     // 44
     "customEventPanel",                   // 45

@@ -145,10 +145,8 @@ void StationProgram::buildInterfaceUnit() {
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");
-    standIn("RDS and streaming ports: opened when the interface unit is found, closed at "
-            "shutdown");
     unitLink = std::make_unique<links::InterfaceUnitLink>(
-        links::InterfaceUnitLink::Ports{*eventLog, s, s, noNowPlayingPorts_, nowPlayingOutputs,
+        links::InterfaceUnitLink::Ports{*eventLog, s, s, *nowPlayingOutputs, *nowPlayingOutputs,
                                         noBallGame_, s, s, *closures, *secondPort},
         links::InterfaceUnitLink::Places{paths.setupDir()}, services.clock, timers,
         services.registry, services.dialogs);
@@ -169,9 +167,9 @@ void StationProgram::buildLinks() {
     // entry (RDS, streaming files, song service) come after it in the chain.
     musicLog = std::make_unique<automation::MusicLog>(directory, eventLog->places(), services.clock,
                                                       *eventLog, services.dialogs, logCarts);
-    musicLogOutputs = std::make_unique<automation::MusicLogOutputs>(*musicLog, &nowPlayingOutputs);
+    musicLogOutputs =
+        std::make_unique<automation::MusicLogOutputs>(*musicLog, nowPlayingOutputs.get());
     eventLog->setOutputs(musicLogOutputs.get());
-    standIn("now-playing outputs: RDS, streaming files, song service");
     // The music export, once in the main clock's start-up.
     clockTimers->mainTasks().add("makemusicexport", [this] { musicLog->makemusicexport(); });
 

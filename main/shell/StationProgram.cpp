@@ -98,6 +98,7 @@ void StationProgram::build() {
     buildShell();
     buildLibrary();
     buildAudio();
+    buildNowPlaying();
     buildInterfaceUnit();
     buildSound();
     buildAutomation();
@@ -112,6 +113,7 @@ void StationProgram::build() {
     wireSchedules();
     wirePlayback();
     wireSwitcher();
+    wireNowPlaying();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

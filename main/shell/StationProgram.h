@@ -30,8 +30,10 @@
 #include "main/links/ConsoleStartUp.h"
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "main/links/NowPlayingOutputs.h"
 #include "main/links/RemoteComCommands.h"
 #include "main/links/SerialStrings.h"
+#include "main/links/SongService.h"
 #include "main/links/SourcePicker.h"
 #include "main/links/TimeSync.h"
 #include "main/playback/AudioEngine.h"
@@ -65,6 +67,7 @@
 #include "platform/ClockSetter.h"
 #include "platform/Dialogs.h"
 #include "platform/FontLibrary.h"
+#include "platform/HttpClient.h"
 #include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
@@ -99,7 +102,6 @@ class StationProgram {
     NoLibraryManager noLibraryManager_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
     schedules::NoFormatClockNames noFormatClockNames_;
-    links::NoNowPlayingPorts noNowPlayingPorts_;
     links::NoBallGame noBallGame_;
     links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
@@ -270,10 +272,13 @@ public:
     std::unique_ptr<playback::PlayerDecks> playerDecks;
     std::unique_ptr<playback::PlayerLevels> levels;
     std::unique_ptr<playback::OnAirScreen> onAir;
+    // The now-playing outputs (StationNowPlaying.cpp): the RDS and streaming outputs with their
+    // ports, and the song service behind them with its HTTP client.
+    std::unique_ptr<platform::HttpClient> songServiceHttp;
+    std::unique_ptr<links::SongService> songService;
+    std::unique_ptr<links::NowPlayingOutputs> nowPlayingOutputs;
     // The links (StationLinks.cpp): the music log behind the event log's outputs, the
-    // now-playing outputs after it (a stand-in until they are built), the play list's view of
-    // the special events.
-    links::EventLogOutputs nowPlayingOutputs;
+    // now-playing outputs after it, the play list's view of the special events.
     std::unique_ptr<automation::MusicLog> musicLog;
     std::unique_ptr<automation::MusicLogOutputs> musicLogOutputs;
     std::unique_ptr<SpecialEventsLink> specialEventsLink;
@@ -292,6 +297,9 @@ public:
     void applyScheduleSettings(const PowerUpValues& values);
     // The on-air screen's settings taken from the setup options and power-up's values.
     void applyOnAirSettings(int playShortAgain);
+    // The now-playing outputs' and the song service's settings taken from the setup options and
+    // power-up's values (power-up, after the setup file is read).
+    void applyNowPlayingSettings(const PowerUpValues& values);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -299,6 +307,9 @@ private:
     void buildShell();
     void buildLibrary();
     void buildAudio();
+    // The now-playing outputs (StationNowPlaying.cpp), before the interface unit's link, which
+    // opens their ports and shows the call letters through them.
+    void buildNowPlaying();
     // The interface unit's link (StationLinks.cpp), before automation, which switches through
     // it.
     void buildInterfaceUnit();
@@ -328,6 +339,7 @@ private:
     void wireLibrary();
     void wireAutomation();
     void wireSound();
+    void wireNowPlaying();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 
@@ -345,6 +357,7 @@ private:
     std::shared_ptr<void> switcherSurroundings_;
     // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
     links::SatelliteHour* satelliteHour_ = nullptr;
+    std::shared_ptr<void> nowPlayingSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -1682,6 +1682,13 @@ bool MainWindow::clicked(QWidget& control) {
         openAboutPanel();
         return false;
     }
+    if (name == "LEDDigitClock1") { // LEDDigitClock1Click: the HTTP client window
+        if (httpWindow_) {
+            httpWindow_->show();
+            httpWindow_->raise();
+        }
+        return false;
+    }
     if (name == "newlooktimepnl") {
         if (station_)
             station_->screen.toggleClockMode();

@@ -91,6 +91,8 @@ public:
     // window, created with the main window.
     void attachWindows(AboutWindow* about, TaggedTextWindow* taggedText,
                        playback::BriselWindow* engineWindow, QWidget* loadScreen);
+    // The HTTP client window, opened by a click on the clock's first figure (nullptr: none).
+    void attachHttpWindow(QWidget* window) { httpWindow_ = window; }
 
     // The library's panel lock: the scan and the cart checks show their state through it.
     void libraryLocksPanels(bool locked);
@@ -267,6 +269,7 @@ private:
     QPointer<TaggedTextWindow> taggedText_;
     QPointer<playback::BriselWindow> engineWindow_;
     QPointer<QWidget> loadScreen_;
+    QPointer<QWidget> httpWindow_;
     std::unique_ptr<MainScreen::PanelsHold> libraryHold_;
     std::unique_ptr<MainScreen::PanelsLock> openingLock_;
 

@@ -2,6 +2,7 @@
 
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
+#include "platform/CurlHttpClient.h"
 
 namespace kestrane::shell {
 
@@ -65,6 +66,12 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         return; // no data root: the window stays idle
     attached_ = true;
 
+    httpClient_ = std::make_unique<platform::CurlHttpClient>();
+    httpForm_ = std::make_unique<links::HttpClientForm>(*httpClient_, *program.songService,
+                                                        program.songService->account());
+    httpWindow_ = std::make_unique<links::HttpClientWindow>(*httpForm_);
+    mainWindow.attachHttpWindow(httpWindow_.get());
+
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
                               *program.onAir, *program.levels, *program.eventLog, *program.options,
@@ -95,6 +102,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
 
 ProgramWindows::~ProgramWindows() {
     mainWindow_.attachWindows(nullptr, nullptr, nullptr, nullptr);
+    mainWindow_.attachHttpWindow(nullptr);
     if (!attached_)
         return;
     auto& p = program_;

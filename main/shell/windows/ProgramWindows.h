@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/library/windows/LoadScreenWindow.h"
+#include "main/links/HttpClientForm.h"
+#include "main/links/windows/HttpClientWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/TaggedTextWindow.h"
@@ -15,11 +17,11 @@ class StationProgram;
 // The windows created hidden with the main window, once the program has built the parts they
 // show: the about window TfrmAbout, the load screen TfrmLoadScreen (the library scans'
 // progress), the audio-engine window TfrmBriselPC (the engine's read-out) and the tagged-text
-// window TfrmTaggedText. It also hangs the main window on the station: the main window shows
-// the display glue, the clocks, automation, the play list, power-up and the start-up log, and
-// the library shows its scans, checks and search lines through the main window and the load
-// screen. Everything is attached for as long as this lives; it must be destroyed before the
-// program.
+// window TfrmTaggedText, and the HTTP client window THTTPclientform. It also hangs the main window
+// on the station: the main window shows the display glue, the clocks, automation, the play list,
+// power-up and the start-up log, and the library shows its scans, checks and search lines through
+// the main window and the load screen. Everything is attached for as long as this lives; it must be
+// destroyed before the program.
 class ProgramWindows {
 public:
     ProgramWindows(MainWindow& mainWindow, StationProgram& program);
@@ -32,6 +34,7 @@ public:
     playback::BriselWindow* engineWindow() { return engineWindow_.get(); }
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
+    links::HttpClientWindow* httpWindow() { return httpWindow_.get(); }
 
 private:
     class LibraryScreens;
@@ -43,6 +46,10 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
     std::unique_ptr<LibraryScreens> library_;
+    // The HTTP client window THTTPclientform with its own client (requests made by hand).
+    std::unique_ptr<platform::HttpClient> httpClient_;
+    std::unique_ptr<links::HttpClientForm> httpForm_;
+    std::unique_ptr<links::HttpClientWindow> httpWindow_;
     bool attached_ = false;
 };
 

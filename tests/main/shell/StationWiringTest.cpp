@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit's collaborators: the console set-up behind its start, the RDS and
-    // streaming ports it opens, the actions of its closures.
-    "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
+    // The interface unit's collaborators: the actions of its closures.
     "recorders: the closures that start a timed recording, the long-form recorder's closure "
     "events",
     "ball games: the game's claim on the program switcher and its closures",
@@ -28,8 +26,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "liners: the liners the satellite and game closures play",
     // The cart wall's banks.
     "cart wall: shows the directory in the search mode a scan leaves",
-    // The now-playing outputs of the event log.
-    "now-playing outputs: RDS, streaming files, song service",
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
