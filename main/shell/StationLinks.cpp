@@ -126,15 +126,13 @@ void StationProgram::buildInterfaceUnit() {
     auto& s = *surroundings;
     unitSurroundings_ = surroundings;
 
-    standIn("recorders: the closures that start a timed recording, the long-form recorder's "
-            "closure events");
     standIn("ball games: the game's claim on the program switcher and its closures");
     standIn("liners: the liners the satellite and game closures play");
     standIn("program mute: the mute and un-mute closures (master volume, mute panel, switcher "
             "held)");
     standIn("time sync: the time-mark closure accepted near the configured minute");
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, noProgramMute_,
+        links::ClosurePorts{s, s, recorderLinks_, noBallGame_, noLinerPlayer_, noProgramMute_,
                             noTimeMark_},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,

@@ -64,6 +64,9 @@ StationProgram::~StationProgram() {
     hourLoader.reset();
     timedEvents.reset();
     engine.reset();
+    // The recorder's timer and its audio go before the sound system.
+    timedRecorder.reset();
+    recorderAudio.reset();
     // The sound set-up's tone and listener go before the outputs and inputs they use.
     signalGenerator.reset();
     soundCards.reset();
@@ -93,12 +96,14 @@ void StationProgram::build() {
     buildAudio();
     buildInterfaceUnit();
     buildSound();
+    buildRecording();
     buildAutomation();
     buildLinks();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
+    wireRecording();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -33,6 +33,8 @@
 #include "main/playback/AudioEngine.h"
 #include "main/playback/PlayListDirectoryListener.h"
 #include "main/playback/StartTimes.h"
+#include "main/recording/TimedRecordList.h"
+#include "main/recording/TimedRecorder.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
@@ -50,6 +52,7 @@
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationLinks.h"
+#include "main/shell/StationRecording.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FontLibrary.h"
@@ -82,22 +85,23 @@ class StationProgram {
     NoEventTemplates noEventTemplates_;
     NoSourceLists noSourceLists_;
     NoSupportReports noSupportReports_;
-    NoRecorders noRecorders_;
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
     links::NoNowPlayingPorts noNowPlayingPorts_;
     links::NoBallGame noBallGame_;
-    links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
     links::NoProgramMute noProgramMute_;
     links::NoTimeMark noTimeMark_;
-    NoRecorderDevices noRecorderDevices_;
     NoPlayerDevices noPlayerDevices_;
     NoPlayDelays noPlayDelays_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
+    // The timed recorder as the closures, the sound set-up, the shutdown and the library reach
+    // it (StationRecording.cpp).
+    RecorderLinks recorderLinks_{*this};
+    RecorderLibraryState recorderState_{*this};
 
 public:
     // The platform services the program runs on; they outlive it.
@@ -199,7 +203,6 @@ public:
     std::unique_ptr<library::LibraryScan> scan;
     // Single changes between scans: the change run (the play list listens to it), the update
     // commands and the import folder, which move files into the scan's library folder.
-    library::NoRecorder noRecorder;
     std::unique_ptr<library::LibraryFolder> libraryFolder;
     std::unique_ptr<playback::PlayListDirectoryListener> playListListener;
     // The category picks' share of the single changes (StationAutomation.cpp); declared before
@@ -218,6 +221,11 @@ public:
     std::unique_ptr<AudioParameters> audioParameters;
     std::unique_ptr<SoundCards> soundCards;
     std::unique_ptr<SignalGenerator> signalGenerator;
+    // Recording (StationRecording.cpp): the timed-record list, the recorder's audio and the
+    // timed recorder, whose timer runs for the life of the program.
+    std::unique_ptr<recording::TimedRecordList> timedRecordList;
+    std::unique_ptr<StationRecorderAudio> recorderAudio;
+    std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
     // itself, the remote command files, and the port automation switches sources and sends
     // serial strings through.
@@ -264,6 +272,10 @@ private:
     void buildInterfaceUnit();
     // The sound set-up (StationSound.cpp), once the engine and the link it reaches exist.
     void buildSound();
+    // The timed recorder (StationRecording.cpp), once the link, the library and the sound
+    // system it uses exist, before the clocks whose hour load waits for it.
+    void buildRecording();
+    void wireRecording();
     void buildAutomation();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
@@ -284,6 +296,7 @@ private:
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;
+    std::shared_ptr<void> recordingSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

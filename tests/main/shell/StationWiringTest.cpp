@@ -22,8 +22,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // streaming ports it opens, the actions of its closures.
     "console line: the console's sound set up when the unit's codecs are missing",
     "RDS and streaming ports: opened when the interface unit is found, closed at shutdown",
-    "recorders: the closures that start a timed recording, the long-form recorder's closure "
-    "events",
     "ball games: the game's claim on the program switcher and its closures",
     "liners: the liners the satellite and game closures play",
     "program mute: the mute and un-mute closures (master volume, mute panel, switcher held)",
@@ -39,8 +37,8 @@ const std::vector<std::string> kNotBuiltYet = {
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
-    "recorders: the hour load waits for a recording, the level trigger, the stop request",
-    "recorders: the import waits for a recording, the old recorder panel keeps its cart",
+    "recorders: the voice-track recorder's level trigger and the recorder stop request",
+    "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "liners: a liner playing, its clean-up, a liner asked for during a take",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
@@ -49,9 +47,8 @@ const std::vector<std::string> kNotBuiltYet = {
     "schedule grid: its start-time pass before an hour loads (the stored start times are used)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
-    "recorders: the monitoring and recording inputs, the wave recorder and the phone recorder "
-    "given the record device the sound-card search assigns, and the recording input's audio "
-    "parameters",
+    "recorders: the encoding input and the phone recorder given the record device the sound-card "
+    "search assigns, and the encoding input's audio parameters",
     "players of later windows: the main window's player, the PC information window's test "
     "player, the library preview and the phone recorder's player given the devices the "
     "sound-card search assigns; the preview stopped before an operator's search",
@@ -67,7 +64,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "jingle pick table: built from the directory at power-up",
     "source and record list boxes: refilled with the switcher source titles at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
-    "recorders: the recorder's input closed and the phone recorder hidden at shutdown",
+    "recorders: the phone recorder hidden at shutdown",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
@@ -98,7 +95,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: engineLabels",                       // audio-engine window
     "main clock: eventEditorHighlights",              // event manager
     "main clock: linerCleanup",                       // liners
-    "main clock: loadTimeRecordList",                 // timed recordings
     "main clock: recordSwitcherLabel",                // recorder screen
     "main clock: recorderLevelTrigger",               // recorders
     "main clock: resumeGameAfterBreak",               // ball games
