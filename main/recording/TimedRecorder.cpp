@@ -176,7 +176,8 @@ void TimedRecorder::scan(int nowS, int today) {
         if (r.day != today)
             continue;
         const int s = r.startSecond();
-        if (s - 2 == nowS)
+        // Once per event: every tick of the set-up second comes here.
+        if (s - 2 == nowS && !(skippedIndex_ == n && skippedDay_ == today))
             SetupTimedRecordEvent(n);
         const bool due = s == nowS;
         const bool skippedByJump =
@@ -248,6 +249,9 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
     // A recording runs or an event waits: it goes on unchanged (no new length, no new target).
     if (busy())
         return false;
+    // Set up already (every tick of the set-up second comes here).
+    if (recordArmed_ && current_ == list_.event(index))
+        return true;
     setupInProgress_ = true;
     recordArmed_ = true;
     currentTRIndex_ = index;
