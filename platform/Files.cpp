@@ -15,6 +15,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 #include <sys/syscall.h>
 
 namespace platform {
@@ -216,6 +219,13 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* erro
     }
     ::unlink(from.c_str());
     return true;
+}
+
+bool exchangeFiles(const fs::path& a, const fs::path& b, std::string* error) {
+    if (::syscall(SYS_renameat2, AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    setError(error, "cannot exchange " + a.string() + " and " + b.string());
+    return false;
 }
 
 bool writeMarker(const fs::path& path, std::string* error) {

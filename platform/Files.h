@@ -58,6 +58,10 @@ bool appendLine(const fs::path& path, std::string_view line, std::string* error 
 // Renames without replacing: an existing `to` is a failure (on every file system).
 bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* error = nullptr);
 
+// Swaps two files of one file system in one step (RENAME_EXCHANGE): a replaced file is never
+// missing, and the old one stays at hand under the other name. Both must exist.
+bool exchangeFiles(const fs::path& a, const fs::path& b, std::string* error = nullptr);
+
 // Creates an empty file (or truncates it) atomically; used for marker files.
 bool writeMarker(const fs::path& path, std::string* error = nullptr);
 

@@ -131,6 +131,11 @@ void InterfaceUnitLink::SetRecordSwitcher(int source) {
     lastRecordSource_ = source;
 }
 
+void InterfaceUnitLink::forceRecordSwitcher(int source) {
+    Com1output(corvex::recordSwitcherCommand(source));
+    lastRecordSource_ = source;
+}
+
 void InterfaceUnitLink::zeroSwitchers() {
     Com1output(corvex::programSwitcherCommand(0));
     lastProgramSource_ = 0;

@@ -195,6 +195,9 @@ public:
     // `SetRecordSwitcher`: "!RS nn!" when n differs from the last record source. Every record
     // switcher command goes through here, so the last source is always the one on the unit.
     void SetRecordSwitcher(int source);
+    // "!RS nn!" whatever the last record source was (a timed recording's set-up), remembered
+    // like every other record switcher command.
+    void forceRecordSwitcher(int source);
     // The three switchers to source 0, sent whatever the last sources were and remembered
     // (the start of the sound-card set-up).
     void zeroSwitchers();

@@ -6,13 +6,15 @@
 namespace kestrane::shell {
 namespace {
 
-// What the clocks ask of the rest of the station. The recorders, ball games and liners are not
-// built yet: they answer as idle (the program lists them as not connected).
+// What the clocks ask of the rest of the station. Ball games and liners are not built yet: they
+// answer as idle (the program lists them as not connected).
 class ClockActivity final : public automation::StationActivity {
 public:
-    ClockActivity(const library::LibraryScan& scan, const library::CartChecker& checker)
-        : scan_(scan), checker_(checker) {}
-    bool recorderBusy() const override { return false; }
+    ClockActivity(const library::LibraryScan& scan, const library::CartChecker& checker,
+                  const recording::TimedRecorder& recorder)
+        : scan_(scan), checker_(checker), recorder_(recorder) {}
+    // A recording runs or a timed event waits for its trigger: the hour load waits.
+    bool recorderBusy() const override { return recorder_.busyForHourLoad(); }
     bool gameHoldsAir() const override { return false; }
     bool linerActive() const override { return false; }
     bool directoryLoading() const override { return scan_.directoryLoadRunning(); }
@@ -22,6 +24,7 @@ public:
 private:
     const library::LibraryScan& scan_;
     const library::CartChecker& checker_;
+    const recording::TimedRecorder& recorder_;
 };
 
 // Ball games and satellite mode are not built yet: no game is on, and a "SAT" event switches
@@ -246,8 +249,8 @@ void StationProgram::buildAutomation() {
         station->WeekSchedule, station->playList, keepWeekAsIs_, *hourTest, *checker, *picks,
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
-    clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker);
-    standIn("recorders: the hour load waits for a recording, the level trigger, the stop request");
+    clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker, *timedRecorder);
+    standIn("recorders: the voice-track recorder's level trigger and the recorder stop request");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
     standIn("liners: a liner playing, its clean-up, a liner asked for during a take");
     clockTimers = std::make_unique<automation::ClockTimers>(

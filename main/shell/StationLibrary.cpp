@@ -128,12 +128,12 @@ void StationProgram::buildLibrary() {
     musicPicksReload = std::make_unique<MusicPicksReload>(picks);
     soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
     randomPlay = std::make_unique<ClockRandomPlay>(*this);
-    standIn("recorders: the import waits for a recording, the old recorder panel keeps its cart");
+    standIn("recorders: the old recorder panel keeps its cart");
     standIn("cart wall: shows the directory in the search mode a scan leaves");
     scan = std::make_unique<library::LibraryScan>(
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,
-        library::LibraryScan::Ports{*scanNotes, *scanFileReader, noRecorder, noCartWall,
+        library::LibraryScan::Ports{*scanNotes, *scanFileReader, recorderState_, noCartWall,
                                     *musicPicksReload, *soundSetUp, *randomPlay},
         library::LibraryScan::Places{paths.setupDir()});
 
@@ -143,14 +143,14 @@ void StationProgram::buildLibrary() {
         library::SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
                                   state.titleListUpper, state.textListLower, state.textListUpper,
                                   state.runTimeList, state.titleList, state.textList},
-        *checker, *rotations, *libraryFolder, noRecorder, log);
+        *checker, *rotations, *libraryFolder, recorderState_, log);
     playListListener =
         std::make_unique<playback::PlayListDirectoryListener>(station->playList, log);
     changes->addListener(*playListListener);
     updateCommands = std::make_unique<library::UpdateCommands>(*changes, *naming, directory,
                                                                *libraryFolder, log, paths.rootDir);
     importFolder = std::make_unique<library::ImportFolder>(
-        *changes, *updateCommands, *naming, *mover, directory, *libraryFolder, noRecorder, log,
+        *changes, *updateCommands, *naming, *mover, directory, *libraryFolder, recorderState_, log,
         dialogs, timers, paths.rootDir);
     importFolder->schedulingPc = paths.schedulingPc();
 }

@@ -135,13 +135,11 @@ void StationProgram::buildInterfaceUnit() {
     unitSurroundings_ = surroundings;
     satelliteHour_ = &s;
 
-    standIn("recorders: the closures that start a timed recording, the long-form recorder's "
-            "closure events");
     standIn("ball games: the game's claim on the program switcher and its closures");
     standIn("liners: the liners the satellite and game closures play");
     buildTimeSync();
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, s, *timeSync},
+        links::ClosurePorts{s, s, recorderLinks_, noBallGame_, noLinerPlayer_, s, *timeSync},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");

@@ -71,6 +71,9 @@ StationProgram::~StationProgram() {
     onAir.reset();
     levels.reset();
     engine.reset();
+    // The recorder's timer and its audio go before the sound system.
+    timedRecorder.reset();
+    recorderAudio.reset();
     // The sound set-up's tone and listener go before the outputs and inputs they use.
     signalGenerator.reset();
     soundCards.reset();
@@ -101,6 +104,7 @@ void StationProgram::build() {
     buildNowPlaying();
     buildInterfaceUnit();
     buildSound();
+    buildRecording();
     buildAutomation();
     buildSchedules();
     buildPlayback();
@@ -114,6 +118,7 @@ void StationProgram::build() {
     wirePlayback();
     wireSwitcher();
     wireNowPlaying();
+    wireRecording();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -42,6 +42,8 @@
 #include "main/playback/PlayerDecks.h"
 #include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
+#include "main/recording/TimedRecordList.h"
+#include "main/recording/TimedRecorder.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
@@ -62,6 +64,7 @@
 #include "main/shell/StartUpLog.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationLinks.h"
+#include "main/shell/StationRecording.h"
 #include "main/shell/StationSwitcher.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
@@ -97,23 +100,24 @@ class StationProgram {
     NoPcInformation noPcInformation_;
     NoEventTemplates noEventTemplates_;
     NoSupportReports noSupportReports_;
-    NoRecorders noRecorders_;
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
     schedules::KeepWeekAsIs keepWeekAsIs_;
     schedules::NoFormatClockNames noFormatClockNames_;
     links::NoBallGame noBallGame_;
-    links::NoClosureRecorder noClosureRecorder_;
     links::NoLinerPlayer noLinerPlayer_;
     links::NoPhoneRecorder noPhoneRecorder_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
-    NoRecorderDevices noRecorderDevices_;
     NoPlayerDevices noPlayerDevices_;
     NoPlayDelays noPlayDelays_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
+    // The timed recorder as the closures, the sound set-up, the shutdown and the library reach
+    // it (StationRecording.cpp).
+    RecorderLinks recorderLinks_{*this};
+    RecorderLibraryState recorderState_{*this};
 
 public:
     // The platform services the program runs on; they outlive it.
@@ -221,7 +225,6 @@ public:
     std::unique_ptr<library::LibraryScan> scan;
     // Single changes between scans: the change run (the play list listens to it), the update
     // commands and the import folder, which move files into the scan's library folder.
-    library::NoRecorder noRecorder;
     std::unique_ptr<library::LibraryFolder> libraryFolder;
     std::unique_ptr<playback::PlayListDirectoryListener> playListListener;
     // The category picks' share of the single changes (StationAutomation.cpp); declared before
@@ -240,6 +243,11 @@ public:
     std::unique_ptr<AudioParameters> audioParameters;
     std::unique_ptr<SoundCards> soundCards;
     std::unique_ptr<SignalGenerator> signalGenerator;
+    // Recording (StationRecording.cpp): the timed-record list, the recorder's audio and the
+    // timed recorder, whose timer runs for the life of the program.
+    std::unique_ptr<recording::TimedRecordList> timedRecordList;
+    std::unique_ptr<StationRecorderAudio> recorderAudio;
+    std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
     // itself, the remote command files, and the port automation switches sources and sends
     // serial strings through.
@@ -320,6 +328,10 @@ private:
     void buildTimeSync();
     void buildSwitcher();
     void wireSwitcher();
+    // The timed recorder (StationRecording.cpp), once the link, the library and the sound
+    // system it uses exist, before the clocks whose hour load waits for it.
+    void buildRecording();
+    void wireRecording();
     void buildAutomation();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
@@ -358,6 +370,7 @@ private:
     // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
     links::SatelliteHour* satelliteHour_ = nullptr;
     std::shared_ptr<void> nowPlayingSurroundings_;
+    std::shared_ptr<void> recordingSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

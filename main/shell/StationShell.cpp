@@ -124,13 +124,13 @@ void StationProgram::buildShell() {
                      sourceListBoxes});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");
-    standIn("recorders: the recorder's input closed and the phone recorder hidden at shutdown");
+    standIn("recorders: the phone recorder hidden at shutdown");
     standIn("FTP client: a transfer aborted and the connection closed at shutdown");
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_, noRecorders_,
-                      noFtpTransfers_, noLibraryManager_});
+        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_,
+                      recorderLinks_, noFtpTransfers_, noLibraryManager_});
 }
 
 void StationProgram::wireShell() {

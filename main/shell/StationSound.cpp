@@ -82,19 +82,18 @@ void StationProgram::buildSound() {
     soundSurroundings_ = surroundings;
 
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
-    standIn("recorders: the monitoring and recording inputs, the wave recorder and the phone "
-            "recorder given the record device the sound-card search assigns, and the recording "
-            "input's audio parameters");
+    standIn("recorders: the encoding input and the phone recorder given the record device the "
+            "sound-card search assigns, and the encoding input's audio parameters");
     standIn("players of later windows: the main window's player, the PC information window's "
             "test player, the library preview and the phone recorder's player given the devices "
             "the sound-card search assigns; the preview stopped before an operator's search");
     standIn("operating modes: the two play delays typed on the audio-parameter panel saved when "
             "it closes");
     audioParameters = std::make_unique<AudioParameters>(
-        AudioParameters::Ports{s, noRecorderDevices_, noPlayDelays_, services.mixer}, *options,
+        AudioParameters::Ports{s, recorderLinks_, noPlayDelays_, services.mixer}, *options,
         *eventLog, dialogs);
     soundCards =
-        std::make_unique<SoundCards>(SoundCards::Ports{*eventLog, s, s, s, noRecorderDevices_,
+        std::make_unique<SoundCards>(SoundCards::Ports{*eventLog, s, s, s, recorderLinks_,
                                                        noPlayerDevices_, noOperatingModes_, s},
                                      *audioParameters, *testSignals, *options, services.registry,
                                      dialogs, services.clock, services.timers);

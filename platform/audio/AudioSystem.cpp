@@ -120,6 +120,93 @@ OutputBus* AudioSystem::bus(int device) {
     return raw;
 }
 
+SharedInput* AudioSystem::input(int device) {
+    if (device < 0 || device >= static_cast<int>(inputDevices().size()))
+        return nullptr;
+    auto& slot = inputs_[device];
+    if (!slot)
+        slot = std::make_unique<SharedInput>(*this, device);
+    return slot.get();
+}
+
+// --- SharedInput -------------------------------------------------------------------------------
+
+SharedInput::~SharedInput() {
+    if (driver_)
+        driver_->stop();
+}
+
+bool SharedInput::anyAttached() const {
+    for (const auto& s : sinks_)
+        if (s.load(std::memory_order_acquire))
+            return true;
+    return false;
+}
+
+bool SharedInput::attached(const CaptureSink& sink) const {
+    for (const auto& s : sinks_)
+        if (s.load(std::memory_order_acquire) == &sink)
+            return true;
+    return false;
+}
+
+bool SharedInput::attach(CaptureSink& sink, const BufferSettings& settings, std::string* error) {
+    if (!attached(sink)) {
+        std::atomic<CaptureSink*>* free = nullptr;
+        for (auto& s : sinks_)
+            if (!free && s.load(std::memory_order_acquire) == nullptr)
+                free = &s;
+        if (!free) {
+            if (error)
+                *error = "too many listeners on input " + std::to_string(device_);
+            return false;
+        }
+        free->store(&sink, std::memory_order_release);
+    }
+    if (!driver_)
+        driver_ = system_.openCapture(device_);
+    if (!driver_) {
+        if (error)
+            *error = "no input device " + std::to_string(device_);
+        detach(sink);
+        return false;
+    }
+    if (!driver_->running() && !driver_->start(*this, settings, error)) {
+        detach(sink);
+        return false;
+    }
+    return true;
+}
+
+void SharedInput::detach(CaptureSink& sink) {
+    bool found = false;
+    for (auto& s : sinks_)
+        if (s.load(std::memory_order_acquire) == &sink) {
+            s.store(nullptr, std::memory_order_release);
+            found = true;
+        }
+    if (!found)
+        return;
+    if (driver_ && driver_->running() && !anyAttached()) {
+        driver_->stop();
+        return;
+    }
+    // A block in progress may still hand audio to the sink: wait for it to end (a block is a
+    // few milliseconds; the limit guards a stalled device).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (delivering_.load(std::memory_order_acquire) != 0 &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+}
+
+void SharedInput::captured(const float* stereo, int frames) noexcept {
+    delivering_.fetch_add(1, std::memory_order_acq_rel);
+    for (auto& s : sinks_)
+        if (CaptureSink* sink = s.load(std::memory_order_acquire))
+            sink->captured(stereo, frames);
+    delivering_.fetch_sub(1, std::memory_order_acq_rel);
+}
+
 AudioSelection parseAudioSelection(const char* value) {
     AudioSelection sel;
     if (!value)

@@ -29,6 +29,7 @@ struct BufferSettings {
 };
 
 class OutputBus;
+class AudioSystem;
 
 // Drives one bus: a sound-card stream, or a clock-paced renderer for `null` and `file`.
 class OutputDriver {
@@ -97,6 +98,40 @@ public:
     virtual bool running() const = 0;
 };
 
+// One input device's capture stream, shared by every sink that listens to the device (the
+// monitor's peak detector, the wave recorder, the test recorder...): a sound card's hardware
+// device takes one stream only. The stream starts with the first sink and stops with the last.
+class SharedInput final : public CaptureSink {
+public:
+    static constexpr int kMaxSinks = 8;
+
+    SharedInput(AudioSystem& system, int device) : system_(system), device_(device) {}
+    ~SharedInput() override;
+    SharedInput(const SharedInput&) = delete;
+    SharedInput& operator=(const SharedInput&) = delete;
+
+    int device() const { return device_; }
+    // GUI thread. The sink hears the device from now on; the stream is opened and started when
+    // it is the first. False (the sink not added) when the device cannot capture.
+    bool attach(CaptureSink& sink, const BufferSettings& settings, std::string* error = nullptr);
+    // Returns once the capture thread no longer calls the sink; the last sink stops the stream.
+    void detach(CaptureSink& sink);
+    bool attached(const CaptureSink& sink) const;
+    bool running() const { return driver_ && driver_->running(); }
+
+    // Capture thread: hands the block to every sink.
+    void captured(const float* stereo, int frames) noexcept override;
+
+private:
+    bool anyAttached() const;
+
+    AudioSystem& system_;
+    int device_;
+    std::unique_ptr<CaptureDriver> driver_;
+    std::array<std::atomic<CaptureSink*>, kMaxSinks> sinks_{};
+    std::atomic<int> delivering_{0};
+};
+
 // The sound system of one program: its devices and their buses.
 class AudioSystem {
 public:
@@ -115,6 +150,9 @@ public:
     DecodeMode decodeMode() const { return decodeMode_; }
     // The bus of an output device, made on first use; null for a device not in the list.
     OutputBus* bus(int device);
+    // The shared capture stream of an input device, made on first use; null for a device not
+    // in the list.
+    SharedInput* input(int device);
     // A note for the log about how the system was chosen (a missing device), or empty.
     const std::string& note() const { return note_; }
     void setNote(std::string note) { note_ = std::move(note); }
@@ -123,13 +161,17 @@ protected:
     explicit AudioSystem(DecodeMode mode) : decodeMode_(mode) {}
     virtual std::unique_ptr<OutputDriver> makeDriver(OutputBus& bus) = 0;
 
-    // Buses are stopped and destroyed before the derived system's own members.
-    void closeBuses() { buses_.clear(); }
+    // Buses and inputs are stopped and destroyed before the derived system's own members.
+    void closeBuses() {
+        inputs_.clear();
+        buses_.clear();
+    }
 
 private:
     DecodeMode decodeMode_;
     std::string note_;
     std::map<int, std::unique_ptr<OutputBus>> buses_;
+    std::map<int, std::unique_ptr<SharedInput>> inputs_;
 };
 
 // Which system $KESTRANE_AUDIO asks for: "portaudio" (also when unset or unknown), "null",

@@ -20,7 +20,6 @@ bool Recorder::setDevice(int index) {
         return false;
     if (index != device_) {
         stop();
-        driver_.reset();
         device_ = index;
     }
     return true;
@@ -29,9 +28,8 @@ bool Recorder::setDevice(int index) {
 bool Recorder::start(std::string* error) {
     if (recording())
         return true;
-    if (!driver_)
-        driver_ = system_.openCapture(device_);
-    if (!driver_) {
+    input_ = system_.input(device_);
+    if (!input_) {
         if (error)
             *error = "no input device " + std::to_string(device_);
         return false;
@@ -42,16 +40,18 @@ bool Recorder::start(std::string* error) {
         quit_ = false;
         thread_ = std::thread([this] { writerLoop(); });
     }
-    if (!driver_->start(*this, settings_, error)) {
+    if (!input_->attach(*this, settings_, error)) {
         stop();
         return false;
     }
+    listening_ = true;
     return true;
 }
 
 void Recorder::stop() {
-    if (driver_)
-        driver_->stop();
+    if (input_)
+        input_->detach(*this);
+    listening_ = false;
     if (thread_.joinable()) {
         {
             std::lock_guard lock(mutex_);

@@ -15,7 +15,8 @@
 namespace platform::audio {
 
 // The wave recorder: captures an input device at 44.1 kHz, 16 bit, stereo into a WAV file
-// whose header stays valid while it grows, and keeps the input's peak for the level sense.
+// whose header stays valid while it grows, and keeps the input's peak for the level sense. It
+// listens to the device's shared stream, beside the device's other listeners.
 // The capture thread only copies into a lock-free ring; the file is written by a writer thread
 // (or, on a clock-driven system, by the same timer step right after the capture).
 class Recorder final : public CaptureSink {
@@ -38,7 +39,7 @@ public:
     bool start(std::string* error = nullptr);
     // Stops capturing and finishes the file.
     void stop();
-    bool recording() const { return driver_ && driver_->running(); }
+    bool recording() const { return listening_; }
     // Highest input sample (0..32767) since the last call.
     int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
     std::int64_t framesWritten() const { return writer_.framesWritten(); }
@@ -59,7 +60,9 @@ private:
     int device_ = 0;
     std::filesystem::path file_;
     BufferSettings settings_;
-    std::unique_ptr<CaptureDriver> driver_;
+    // Listening to the shared stream of the input device.
+    SharedInput* input_ = nullptr;
+    bool listening_ = false;
     SpscRing<Block> ring_{128};
     WavWriter writer_;
     std::atomic<int> peak_{0};

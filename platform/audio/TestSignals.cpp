@@ -78,8 +78,8 @@ void PeakDetector::captured(const float* stereo, int frames) noexcept {
             }
             // Bin 0 is the block's mean; the others the amplitude of their sine.
             const float scale = (k == 0 ? 1.0f : 2.0f) / kFftLength;
-            const float magnitude = std::sqrt(re * re + im * im) * scale * 32767.0f;
-            blockPeak = std::max(blockPeak, static_cast<int>(std::min(magnitude, 32767.0f)));
+            const float magnitude = std::sqrt(re * re + im * im) * scale * fullScale_;
+            blockPeak = std::max(blockPeak, static_cast<int>(std::min(magnitude, fullScale_)));
         }
         int cur = peak_.load(std::memory_order_relaxed);
         while (blockPeak > cur &&
@@ -131,16 +131,16 @@ bool TestSignalPath::setRecorderDevice(int device) {
         return false;
     if (device != recorderDevice_) {
         closeRecorder();
-        capture_.reset();
+        input_ = nullptr;
         recorderDevice_ = device;
     }
     return true;
 }
 
 bool TestSignalPath::startRecorder(std::string* error) {
-    if (!capture_ && recorderDevice_ >= 0)
-        capture_ = system_.openCapture(recorderDevice_);
-    if (!capture_) {
+    if (!input_ && recorderDevice_ >= 0)
+        input_ = system_.input(recorderDevice_);
+    if (!input_) {
         if (error)
             *error = "no record device " + std::to_string(recorderDevice_);
         return false;
@@ -148,15 +148,17 @@ bool TestSignalPath::startRecorder(std::string* error) {
     detector_.reset();
     BufferSettings settings;
     settings.bufferBytes = 4096;
-    if (!capture_->running() && !capture_->start(detector_, settings, error))
+    if (!listening_ && !input_->attach(detector_, settings, error))
         return false;
+    listening_ = true;
     detectorEnabled_ = true;
     return true;
 }
 
 void TestSignalPath::closeRecorder() {
-    if (capture_)
-        capture_->stop();
+    if (input_)
+        input_->detach(detector_);
+    listening_ = false;
 }
 
 void TestSignalPath::resetDetector() {

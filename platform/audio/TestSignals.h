@@ -33,12 +33,15 @@ private:
 };
 
 // The level of an input as a spectrum peak: the input (both channels averaged) is cut into
-// blocks of 16 samples, each block's 8 frequency bins are measured (in 16-bit sample units,
-// bin 0 being the block's mean), and the largest bin value since the last reading is kept.
+// blocks of 16 samples, each block's 8 frequency bins are measured (bin 0 being the block's
+// mean), and the largest bin value since the last reading is kept. A bin of a full-scale sine
+// reads `fullScale`: 32767 (16-bit sample units) unless the reader wants another scale.
 class PeakDetector final : public CaptureSink {
 public:
     static constexpr int kFftLength = 16;
     static constexpr int kBins = kFftLength / 2;
+
+    explicit PeakDetector(int fullScale = 32767) : fullScale_(static_cast<float>(fullScale)) {}
 
     // The largest bin value of the blocks measured since the last call; when no block came in
     // since then (the input stopped), the last reading again, as a detector left standing
@@ -51,6 +54,7 @@ public:
     void captured(const float* stereo, int frames) noexcept override;
 
 private:
+    float fullScale_;
     std::array<float, kFftLength> block_{};
     int filled_ = 0; // capture thread only
     std::atomic<int> peak_{0};
@@ -87,7 +91,7 @@ public:
     // Starts listening and the detector with it.
     bool startRecorder(std::string* error = nullptr);
     void closeRecorder();
-    bool recorderRunning() const { return capture_ && capture_->running(); }
+    bool recorderRunning() const { return listening_; }
     // The detector measures while the recorder listens; it is enabled from the recorder's start
     // until its reset.
     bool detectorEnabled() const { return detectorEnabled_; }
@@ -99,7 +103,9 @@ private:
     ToneGenerator generator_;
     WaveOut player_;
     PeakDetector detector_;
-    std::unique_ptr<CaptureDriver> capture_;
+    // The record device's shared stream, heard while `listening_`.
+    SharedInput* input_ = nullptr;
+    bool listening_ = false;
     int recorderDevice_ = -1;
     bool detectorEnabled_ = false;
 };

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
     // The interface unit's collaborators: the actions of its closures.
-    "recorders: the closures that start a timed recording, the long-form recorder's closure "
-    "events",
     "ball games: the game's claim on the program switcher and its closures",
     "ball games: the game's source chosen on the program-source picker",
     "liners: the liners the satellite and game closures play",
@@ -29,17 +27,16 @@ const std::vector<std::string> kNotBuiltYet = {
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
-    "recorders: the hour load waits for a recording, the level trigger, the stop request",
-    "recorders: the import waits for a recording, the old recorder panel keeps its cart",
+    "recorders: the voice-track recorder's level trigger and the recorder stop request",
+    "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "liners: a liner playing, its clean-up, a liner asked for during a take",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
     "satellite mode: a \"SAT\" event starts and stops it",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
-    "recorders: the monitoring and recording inputs, the wave recorder and the phone recorder "
-    "given the record device the sound-card search assigns, and the recording input's audio "
-    "parameters",
+    "recorders: the encoding input and the phone recorder given the record device the sound-card "
+    "search assigns, and the encoding input's audio parameters",
     "players of later windows: the main window's player, the PC information window's test "
     "player, the library preview and the phone recorder's player given the devices the "
     "sound-card search assigns; the preview stopped before an operator's search",
@@ -57,7 +54,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
-    "recorders: the recorder's input closed and the phone recorder hidden at shutdown",
+    "recorders: the phone recorder hidden at shutdown",
     // The console line's phone-recorder input and the PC-only operation of its start-up choice.
     "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
     "operating modes: the PC-only operation set up when no sound device is a codec",
@@ -86,7 +83,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: engineLabels",            // audio-engine window
     "main clock: eventEditorHighlights",   // event manager
     "main clock: linerCleanup",            // liners
-    "main clock: loadTimeRecordList",      // timed recordings
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
     "main clock: resumeGameAfterBreak",    // ball games

@@ -1,0 +1,516 @@
+#include "main/recording/TimedRecorder.h"
+
+#include "common/CartFileName.h"
+#include "common/TimeText.h"
+#include "main/recording/RecordingNames.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace kestrane::recording {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPeakResetTicks = 300;
+constexpr int kFirstLoadTicks = 30;
+constexpr int kLongestWaitS = 1800;
+
+std::string tenthsText(std::int64_t tenths) {
+    return common::TenthsToRunTime(
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(tenths, 0, INT32_MAX)));
+}
+
+std::string twoFigures(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+const char* const kTriggerCaptions[] = {"Timed Start", "Closure Start", "Timed Audio Start",
+                                        "Closure Audio Start"};
+
+// A cart number or title that would shift the fields of the file name, reach outside the library
+// folder or hide control characters.
+bool unsafeName(const trrecord& r, const std::string& name) {
+    for (const std::string* field : {&r.cart.str(), &r.title.str(), &r.type.str()}) {
+        if (common::ContainsIllegalFileChars(*field) || field->find('+') != std::string::npos)
+            return true;
+    }
+    return platform::trim(r.cart.str()).empty() || !platform::isSafeFileName(name);
+}
+
+} // namespace
+
+TimedRecorder::TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher,
+                             RecordingLibrary& library, RecorderAudio& audio, links::EventLog& log,
+                             const platform::Clock& clock, platform::TimerService& timers,
+                             TimedRecorderPlaces places)
+    : list_(list), switcher_(switcher), library_(library), audio_(audio), log_(log), clock_(clock),
+      places_(std::move(places)) {
+    timer_ = timers.createTimer("Timer1", kTickMs, [this] { Timer1Timer(); });
+}
+
+TimedRecorder::~TimedRecorder() {
+    timer_->setEnabled(false);
+}
+
+void TimedRecorder::startTimer() {
+    timer_->setEnabled(true);
+}
+
+void TimedRecorder::stopTimer() {
+    timer_->setEnabled(false);
+}
+
+bool TimedRecorder::timerRunning() const {
+    return timer_->enabled();
+}
+
+bool TimedRecorder::busy() const {
+    return timedRecording_ || manualRecording_ || linerRecording_ || recorderBusy_ ||
+           waitingForAudio_;
+}
+
+void TimedRecorder::log(const std::string& code, const std::string& title,
+                        const std::string& message) {
+    // A failing log step is skipped; the tick goes on.
+    try {
+        log_.UpdateEventLog("T", code, title, "", message);
+    } catch (const std::exception&) {
+    }
+}
+
+void TimedRecorder::Timer1Timer() {
+    const platform::CivilTime now = clock_.localTime();
+    const int nowS = now.hour * 3600 + now.minute * 60 + now.second;
+    const int today = now.dayOfWeek;
+    const std::int64_t nowMs = clock_.monotonicMs();
+
+    // 1. The shown input peak restarts every 6 seconds.
+    if (++tickCount_ >= kPeakResetTicks) {
+        tickCount_ = 0;
+        peakHold_ = 0;
+    }
+    // 2. Audio arrived since the last tick.
+    if (audioStartRequest_) {
+        audioStartRequest_ = false;
+        StartTimedRecordEvent();
+    }
+    // 4. The first load of the list.
+    if (reloadPending_ && ++reloadTicks_ >= kFirstLoadTicks) {
+        reloadPending_ = false;
+        list_.LoadTRArray();
+    }
+    // 5.-6.
+    scan(nowS, today);
+    if (list_.lineCount() > 0)
+        countdown(nowS, today);
+    // 7.-9. The event due now, by its own copy's trigger.
+    if (startDue_) {
+        const int trigger = current_.trigger;
+        if (trigger == 0)
+            StartTimedRecordEvent();
+        else if (trigger == 2 && !waitingForAudio_)
+            startWait(false, nowS);
+        else if ((trigger == 1 || trigger == 3) && !recorderBusy_)
+            startWait(true, nowS);
+    }
+    // 10. A closure while waiting for one.
+    if (recorderBusy_ && recordClosureFlag_) {
+        recordClosureFlag_ = false;
+        recorderBusy_ = false;
+        const std::string cart = currentTRCart_;
+        log("TREVENT", cart + ", closure rcvd",
+            "A timed record event has received a closure to begin recording cart number: " + cart);
+        if (current_.trigger == 3) {
+            waitingForAudio_ = true;
+            audioDetected_ = false;
+            ResetPeakDetect();
+            log("TREVENT", cart + ", wait for audio",
+                "A timed record event has received a closure and is not waiting for audio for "
+                "cart number: " +
+                    cart);
+        } else {
+            StartTimedRecordEvent();
+        }
+    }
+    // 11.
+    if (recorderBusy_ || waitingForAudio_)
+        timeOut(nowS);
+    // 12. A closure or a peak that comes while nothing waits is dropped.
+    recordClosureFlag_ = false;
+    audioDetected_ = false;
+    // 13.-14.
+    if (settings.showPeakPercent)
+        view_->showInputLevel(
+            "Input  Peak= " +
+            std::to_string(static_cast<std::int64_t>(peakHold_) * 100 / kFullScalePeak) + "%");
+    else
+        view_->showInputLevel("Input level= " + std::to_string(peakHold_));
+    view_->showRecording(manualRecording_ || timedRecording_);
+    // 15. (manual and liner recordings count up)
+    if (manualRecording_ || linerRecording_)
+        view_->showRecordTime(tenthsText((nowMs - recordStartTick_) / 100));
+    // 16.
+    endOfRecording(nowMs);
+    // The detector's blocks since this tick: audio that arrives starts the next tick.
+    peakReady();
+    lastTickSecond_ = nowS;
+    lastTickDay_ = today;
+}
+
+void TimedRecorder::scan(int nowS, int today) {
+    startDue_ = false;
+    // The clock jumped ahead since the last tick: a start second it skipped is caught up while
+    // the event's end is still ahead.
+    const bool jumped = lastTickSecond_ && lastTickDay_ == today && nowS - *lastTickSecond_ > 1;
+    const int last = std::min(list_.lineCount(), kMaxTimedEvents);
+    for (int n = 1; n <= last; ++n) {
+        const trrecord& r = list_.event(n);
+        if (r.day != today)
+            continue;
+        const int s = r.startSecond();
+        // Once per event: every tick of the set-up second comes here.
+        if (s - 2 == nowS && !(skippedIndex_ == n && skippedDay_ == today))
+            SetupTimedRecordEvent(n);
+        const bool due = s == nowS;
+        const bool skippedByJump =
+            jumped && s < nowS && s > *lastTickSecond_ && s + r.length > nowS;
+        if (due || skippedByJump) {
+            if (startedThisSecond_)
+                return;
+            startedThisSecond_ = true;
+            // An event skipped at its set-up is passed over: no start, no wait, no recording.
+            if (skippedIndex_ == n && skippedDay_ == today)
+                return;
+            const bool armedForThis =
+                recordArmed_ && !setupInProgress_ && !busy() && current_ == list_.event(n);
+            if (!armedForThis) {
+                if (busy()) {
+                    // A recording runs (or an event waits): it goes on unchanged.
+                    const std::string cart = platform::trim(r.cart.str());
+                    log("TREVENT", cart + ", skipped busy",
+                        "The timed record event for cart number: " + cart +
+                            " was skipped because the recorder was busy");
+                    return;
+                }
+                // Set up first: the event never records into another's file.
+                if (!SetupTimedRecordEvent(n))
+                    return;
+            }
+            startDue_ = true;
+            currentTRCart_ = platform::trim(current_.cart.str());
+            log("TREVENT", currentTRCart_ + ", begin TR event",
+                "A timed record event was started for cart number: " + currentTRCart_);
+            return;
+        }
+        if (s > nowS) {
+            startedThisSecond_ = false;
+            return;
+        }
+    }
+}
+
+void TimedRecorder::countdown(int nowS, int today) {
+    if (!recorderBusy_ && !waitingForAudio_) {
+        std::string text = "00:00:00.0";
+        const int last = std::min(list_.lineCount(), kMaxTimedEvents);
+        for (int n = 1; n <= last; ++n) {
+            const trrecord& r = list_.event(n);
+            if (r.day != today || r.startSecond() < nowS)
+                continue;
+            const int away = r.startSecond() - nowS;
+            if (away >= 1 && away <= 86399)
+                text = tenthsText(std::int64_t{away} * 10);
+            break;
+        }
+        view_->showCountdown(text);
+        const int trigger = current_.trigger;
+        if (trigger >= 0 && trigger <= 3)
+            view_->showNextRecordCaption(kTriggerCaptions[trigger]);
+    } else {
+        const std::int64_t left = waitDeadline_ - nowS;
+        view_->showCountdown(left >= kSecondsPerDay ? ">>>>>"
+                             : left <= 0            ? "00:00:00.0"
+                                                    : tenthsText(left * 10));
+        view_->showNextRecordCaption(recorderBusy_ ? "Waiting for Closure" : "Waiting for Audio");
+    }
+}
+
+bool TimedRecorder::SetupTimedRecordEvent(int index) {
+    if (setupInProgress_)
+        return false;
+    // A recording runs or an event waits: it goes on unchanged (no new length, no new target).
+    if (busy())
+        return false;
+    // Set up already (every tick of the set-up second comes here).
+    if (recordArmed_ && current_ == list_.event(index))
+        return true;
+    setupInProgress_ = true;
+    recordArmed_ = true;
+    currentTRIndex_ = index;
+    current_ = list_.event(index);
+    current_.type = typeOrDefault(current_.type.str());
+    const std::string cart = platform::trim(current_.cart.str());
+    skippedIndex_ = 0;
+    duplicate_.clear();
+
+    view_->showEvent(cart, current_.title.str(), current_.type.str());
+    recordSource_ = current_.source;
+    recordLengthMs_ = std::int64_t{current_.length} * 1000;
+    recordRuntimeText_ = recordRuntimeText(std::int64_t{current_.length} * 10);
+
+    // The record switcher, whatever was sent last.
+    const std::string command = "!RS " + twoFigures(current_.source) + "!";
+    view_->showSwitcherCommand(command);
+    try {
+        switcher_.forceRecordSwitcher(current_.source);
+    } catch (const std::exception&) {
+    }
+
+    auto skip = [&] {
+        setupInProgress_ = false;
+        recordArmed_ = false;
+        skippedIndex_ = index;
+        skippedDay_ = current_.day;
+        return false;
+    };
+    const std::string name = ConvertTRRecordToNolvofilename(
+        current_, std::int64_t{current_.length} * 10, library_.directory());
+    if (unsafeName(current_, name)) {
+        log("TR-ST-E3", cart + ", unsafe name",
+            "The recording for cart number: " + cart +
+                " could not be set up because its file name is not safe: " + name);
+        return skip();
+    }
+    const fs::path target = library_.libraryFolder() / name;
+    if (platform::utf8Length(target.string()) > kMaxPathChars) {
+        log("TR-ST-E2", cart + ", path too long",
+            "The recording for cart number: " + cart +
+                " could not be started because the record path was too long");
+        return skip();
+    }
+    std::error_code ec;
+    if (fs::exists(target, ec))
+        log("TREVENT", cart + ", setup re-record",
+            "The timed RE-record for cartnumber: " + cart + " was setup");
+    else
+        log("TREVENT", cart + ", setup new-record",
+            "The timed NEW-record for cartnumber: " + cart + " was setup");
+    target_ = target;
+    take_ = places_.tempFolder / name;
+
+    // Another file of the same cart is retired with the old audio once the take is in.
+    const auto& directory = library_.directory();
+    const int last = std::min(directory.DirectoryCount, directory.LibrarySize());
+    for (int k = 1; k <= last; ++k) {
+        if (platform::trim(directory[k].Cart.str()) != cart)
+            continue;
+        const fs::path path = platform::trim(directory[k].Path.str());
+        if (path != target_)
+            duplicate_ = path;
+        break;
+    }
+    setupInProgress_ = false;
+    return true;
+}
+
+void TimedRecorder::StartTimedRecordEvent() {
+    recordArmed_ = false;
+    recordStartTick_ = clock_.monotonicMs();
+    std::error_code ec;
+    fs::create_directories(places_.tempFolder, ec);
+    // A take left from an interrupted recording of the same name is not ours to keep.
+    fs::remove(take_, ec);
+    std::string error;
+    bool started = false;
+    try {
+        started = audio_.startRecording(take_, &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!started) {
+        log("TR-ST-E1", currentTRCart_ + ", not started",
+            "The recording for cart number: " + currentTRCart_ + " could not be started: " + error);
+        return;
+    }
+    ResetPeakDetect();
+    recordStartTick_ = clock_.monotonicMs();
+    timedRecording_ = true;
+}
+
+std::int64_t TimedRecorder::waitDeadlineFor(int nowS) const {
+    // The recording, started at the deadline, ends 5 seconds before the next event of the day.
+    std::int64_t deadline = nowS + kLongestWaitS;
+    const int start = current_.startSecond();
+    std::optional<int> next;
+    const int last = std::min(list_.lineCount(), kMaxTimedEvents);
+    for (int n = 1; n <= last; ++n) {
+        const trrecord& r = list_.event(n);
+        if (r.day == current_.day && r.startSecond() > start && (!next || r.startSecond() < *next))
+            next = r.startSecond();
+    }
+    if (next)
+        deadline = *next - (current_.length + 5);
+    return std::min<std::int64_t>(deadline, nowS + kLongestWaitS);
+}
+
+void TimedRecorder::startWait(bool closure, int nowS) {
+    const std::string cart = currentTRCart_;
+    if (closure) {
+        recorderBusy_ = true;
+        waitingForAudio_ = false;
+        waitDeadline_ = waitDeadlineFor(nowS);
+        log("TREVENT", cart + ", wait for closure",
+            "A timed record event is waiting for a closure for cart number: " + cart);
+    } else {
+        waitingForAudio_ = true;
+        audioDetected_ = false;
+        ResetPeakDetect();
+        waitDeadline_ = waitDeadlineFor(nowS);
+        log("TREVENT", cart + ", wait for audio",
+            "A timed record event is waiting for audio for cart number: " + cart);
+    }
+}
+
+void TimedRecorder::timeOut(int nowS) {
+    if (waitDeadline_ > kSecondsPerDay)
+        waitDeadline_ -= kSecondsPerDay;
+    const std::int64_t over = nowS - waitDeadline_;
+    if (over <= 0 || over >= 43200)
+        return;
+    recorderBusy_ = false;
+    waitingForAudio_ = false;
+    setupInProgress_ = false;
+    recordArmed_ = false;
+    try {
+        switcher_.SetRecordSwitcher(0);
+    } catch (const std::exception&) {
+    }
+    view_->showNote("Record switcher source: Off");
+    waitDeadline_ = 0;
+    log("TREVENT", currentTRCart_ + ", rec timed out",
+        "The timed record event for " + currentTRCart_ +
+            " has timed out waiting for a closure of audio");
+}
+
+void TimedRecorder::endOfRecording(std::int64_t nowMs) {
+    if (!timedRecording_ || manualRecording_)
+        return;
+    const std::int64_t remaining = recordLengthMs_ + recordStartTick_ - nowMs;
+    view_->showRecordTime(remaining < 0 ? "00:00:00.0" : tenthsText(remaining / 100));
+    if (remaining > 0 || setupInProgress_)
+        return;
+    timedRecording_ = false;
+    try {
+        audio_.stopRecording();
+    } catch (const std::exception&) {
+    }
+    std::int64_t recordedMs = 0;
+    try {
+        recordedMs = audio_.recordedMs();
+    } catch (const std::exception&) {
+    }
+    ResetPeakDetect();
+    recordStartTick_ = 0;
+    setupInProgress_ = false;
+    recordArmed_ = false;
+    log("TREVENT", currentTRCart_ + ", time stop",
+        "The timed record for cart number " + currentTRCart_ +
+            " has stopped at the end of the recording");
+    fileTake(recordedMs);
+}
+
+void TimedRecorder::fileTake(std::int64_t recordedMs) {
+    const std::string cart = currentTRCart_;
+    auto missing = [&](const std::string& why) {
+        log("TREVENT", cart + ", no file",
+            "The timed record for cart number " + cart +
+                " has been completed but the cart DOES NOT exists" +
+                (why.empty() ? std::string() : " (" + why + ")"));
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(take_, ec)) {
+        missing("");
+        return;
+    }
+    // The take goes in before the old audio goes out: the cart is never without a file.
+    std::string error;
+    fs::path inLibrary = take_;
+    if (take_.parent_path() != target_.parent_path()) {
+        // Another file system, maybe: the take is copied next to the target first.
+        inLibrary = target_.parent_path() / ("." + target_.filename().string() + ".take");
+        fs::copy_file(take_, inLibrary, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            fs::remove(inLibrary, ec);
+            missing("the take could not be copied into the library: " + ec.message());
+            return;
+        }
+        fs::remove(take_, ec);
+    }
+    if (fs::exists(target_, ec)) {
+        if (!platform::exchangeFiles(inLibrary, target_, &error)) {
+            missing(error);
+            return;
+        }
+        // The old audio now stands where the take was.
+        library_.moveToDeletedFiles(inLibrary, "TR old: ");
+    } else if (!platform::renameNoReplace(inLibrary, target_, &error)) {
+        missing(error);
+        return;
+    }
+    if (!duplicate_.empty() && duplicate_ != target_ && fs::exists(duplicate_, ec) &&
+        !library_.moveToDeletedFiles(duplicate_, "TR dup: "))
+        library_.requestRescan();
+    log("TREVENT", cart + ", file exists",
+        "The timed record for cart number " + cart + " has been completed and the cart exists");
+    library_.addRecording(recordedEntry(target_, recordedMs / 100));
+}
+
+void TimedRecorder::StartRecord() {
+    if (recorderBusy_)
+        recordClosureFlag_ = true;
+}
+
+void TimedRecorder::ResetPeakDetect() {
+    try {
+        audio_.resetPeakDetect();
+    } catch (const std::exception&) {
+    }
+    peakHold_ = 0;
+}
+
+void TimedRecorder::peakReady() {
+    std::optional<int> peak;
+    try {
+        peak = audio_.takeMonitorPeak();
+    } catch (const std::exception&) {
+    }
+    if (!peak)
+        return;
+    peakHold_ = std::max(peakHold_, *peak);
+    audioDetected_ = waitingForAudio_ && peakHold_ > settings.audioThreshold;
+    view_->showAboveThreshold(peakHold_ > settings.audioThreshold);
+    if (waitingForAudio_ && audioDetected_) {
+        waitingForAudio_ = false;
+        audioDetected_ = false;
+        audioStartRequest_ = true;
+        log("TREVENT", currentTRCart_ + ", audio rcvd",
+            "A timed record was triggered by audio for cart number: " + currentTRCart_);
+    }
+}
+
+void TimedRecorder::closeRecorder() {
+    stopTimer();
+    if (audio_.recording())
+        audio_.stopRecording();
+    timedRecording_ = false;
+}
+
+} // namespace kestrane::recording

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+#include "main/links/EventLog.h"
+#include "main/recording/TimedRecord.h"
+#include "main/recording/TimedRecordList.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Clock;
+class Timer;
+class TimerService;
+} // namespace platform
+
+// The timed recorder: it makes the events of the timed-record list happen. Two seconds before an
+// event it points the interface unit's record switcher at the event's source and chooses the
+// file; at the start it records at once, or waits for a contact closure, for audio on the
+// monitor input above the threshold, or for a closure and then audio; after the event's length
+// it stops, files the take in the library and logs every step. Its 20 ms timer runs for the life
+// of the program, whether or not a window shows it.
+namespace kestrane::recording {
+
+// The interface unit's record switcher, through the link's one record-switcher path.
+class RecordSwitcher {
+public:
+    virtual ~RecordSwitcher() = default;
+    // "!RS nn!" whatever was sent last (a timed set-up); the link remembers n.
+    virtual void forceRecordSwitcher(int source) = 0;
+    // `SetRecordSwitcher`: "!RS nn!" when n differs from the last source sent.
+    virtual void SetRecordSwitcher(int source) = 0;
+};
+
+// The library as the recorder uses it.
+class RecordingLibrary {
+public:
+    virtual ~RecordingLibrary() = default;
+    virtual std::filesystem::path libraryFolder() const = 0;
+    virtual const library::Directory& directory() const = 0;
+    // `MoveFileToDeletedFolder` with `reason` before the file name in its log line.
+    virtual bool moveToDeletedFiles(const std::filesystem::path& file,
+                                    const std::string& reason) = 0;
+    // The next library check rescans the folder (a duplicate could not be moved).
+    virtual void requestRescan() = 0;
+    // `ZarviksUpdateDirectory` (new, applied at once).
+    virtual void addRecording(const library::DirectoryInfo& entry) = 0;
+};
+
+// The recorder's audio: the wave recorder that writes a take into a file, and the monitor
+// input's peak detector that the audio trigger listens to.
+class RecorderAudio {
+public:
+    virtual ~RecorderAudio() = default;
+    // Starts writing `file` (a new file); false with the reason when it cannot.
+    virtual bool startRecording(const std::filesystem::path& file, std::string* error) = 0;
+    // Stops and finishes the file.
+    virtual void stopRecording() = 0;
+    virtual bool recording() const = 0;
+    // Milliseconds of audio in the take so far.
+    virtual std::int64_t recordedMs() const = 0;
+    // The highest band peak of the monitor's blocks since the last call (35154 for a
+    // full-scale sine); nullopt when no block was analysed since.
+    virtual std::optional<int> takeMonitorPeak() = 0;
+    // `ResetPeakDetect`: the detector starts afresh.
+    virtual void resetPeakDetect() = 0;
+};
+
+// What the recorder shows: its read-outs and captions.
+class RecorderView {
+public:
+    virtual ~RecorderView() = default;
+    // `Panel7`: the count-down to the next event or to the end of a wait.
+    virtual void showCountdown(const std::string& /*text*/) {}
+    // `Label21`: "Timed Start", "Waiting for Closure"...
+    virtual void showNextRecordCaption(const std::string& /*text*/) {}
+    // `timerpnl`: the record time (elapsed or remaining).
+    virtual void showRecordTime(const std::string& /*text*/) {}
+    // `Label5`: the input read-out.
+    virtual void showInputLevel(const std::string& /*text*/) {}
+    // `triggerpnl`: the input is above the threshold.
+    virtual void showAboveThreshold(bool /*above*/) {}
+    // The main window's record lamp: a recording runs.
+    virtual void showRecording(bool /*on*/) {}
+    // `cartnobox`, `titlebox`, `typebox` of the event set up.
+    virtual void showEvent(const std::string& /*cart*/, const std::string& /*title*/,
+                           const std::string& /*type*/) {}
+    // `Label2`: the switcher command sent.
+    virtual void showSwitcherCommand(const std::string& /*command*/) {}
+    // `notepnl`.
+    virtual void showNote(const std::string& /*text*/) {}
+};
+
+// Options the recorder reads.
+struct TimedRecorderSettings {
+    int audioThreshold = 2000;   // "Trigger value.txt"
+    bool showPeakPercent = true; // the input read-out in percent
+};
+
+// The recorder's folders: takes are recorded in `tempFolder` ("TempFiles" of the data root)
+// and moved into the library when they are complete.
+struct TimedRecorderPlaces {
+    std::filesystem::path tempFolder;
+};
+
+class TimedRecorder {
+public:
+    static constexpr int kTickMs = 20;
+    // A full-scale sine on the monitor input reads this much.
+    static constexpr int kFullScalePeak = 35154;
+    // Paths of new recordings are limited to this many characters.
+    static constexpr std::size_t kMaxPathChars = 129;
+
+    TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher, RecordingLibrary& library,
+                  RecorderAudio& audio, links::EventLog& log, const platform::Clock& clock,
+                  platform::TimerService& timers, TimedRecorderPlaces places);
+    ~TimedRecorder();
+    TimedRecorder(const TimedRecorder&) = delete;
+    TimedRecorder& operator=(const TimedRecorder&) = delete;
+
+    void attachView(RecorderView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
+    TimedRecorderSettings settings;
+
+    // The engine timer (`Timer1`) runs from the recorder window's creation to the shutdown.
+    void startTimer();
+    void stopTimer();
+    bool timerRunning() const;
+
+    // `Timer1Timer`: one tick.
+    void Timer1Timer();
+
+    // `StartRecord` (the closure action): a closure while a started event waits for one.
+    void StartRecord();
+    // `ResetPeakDetect`.
+    void ResetPeakDetect();
+    // The recorder stops and its input closes at the shutdown: a take in progress is left in
+    // the temporary folder, the library keeps its old audio.
+    void closeRecorder();
+
+    // --- state read by others ---------------------------------------------------------------
+    bool timedRecording() const { return timedRecording_; }
+    bool manualRecording() const { return manualRecording_; }
+    bool recorderBusy() const { return recorderBusy_; }
+    bool waitingForAudio() const { return waitingForAudio_; }
+    // One of the four busy flags the hour load waits for.
+    bool busyForHourLoad() const {
+        return timedRecording_ || manualRecording_ || recorderBusy_ || waitingForAudio_;
+    }
+    bool recordArmed() const { return recordArmed_; }
+    // `recordSource`: the source of the event set up (the closures' record channel).
+    int recordSource() const { return recordSource_; }
+    const trrecord& currentTRRecord() const { return current_; }
+    const std::filesystem::path& recordTarget() const { return target_; }
+    int peakHold() const { return peakHold_; }
+    std::int64_t waitDeadline() const { return waitDeadline_; }
+
+private:
+    bool busy() const;
+    // Steps of a tick.
+    void scan(int nowS, int today);
+    void countdown(int nowS, int today);
+    void timeOut(int nowS);
+    void endOfRecording(std::int64_t nowMs);
+    void peakReady();
+
+    // `SetupTimedRecordEvent`: true when the event is armed.
+    bool SetupTimedRecordEvent(int index);
+    // `StartTimedRecordEvent`.
+    void StartTimedRecordEvent();
+    void startWait(bool closure, int nowS);
+    std::int64_t waitDeadlineFor(int nowS) const;
+    // Files the finished take: the take in, the old audio and a duplicate to "Deleted Files",
+    // then the entry queued.
+    void fileTake(std::int64_t recordedMs);
+    void log(const std::string& code, const std::string& title, const std::string& message);
+
+    TimedRecordList& list_;
+    RecordSwitcher& switcher_;
+    RecordingLibrary& library_;
+    RecorderAudio& audio_;
+    links::EventLog& log_;
+    const platform::Clock& clock_;
+    TimedRecorderPlaces places_;
+    std::unique_ptr<platform::Timer> timer_;
+    RecorderView defaultView_;
+    RecorderView* view_ = &defaultView_;
+
+    bool timedRecording_ = false;
+    bool manualRecording_ = false;
+    bool linerRecording_ = false;
+    bool recorderBusy_ = false;
+    bool waitingForAudio_ = false;
+    bool audioDetected_ = false;
+    bool audioStartRequest_ = false;
+    bool setupInProgress_ = false;
+    bool recordArmed_ = false;
+    bool startDue_ = false;
+    bool startedThisSecond_ = false;
+    bool recordClosureFlag_ = false;
+    int currentTRIndex_ = 0;
+    trrecord current_;
+    std::string currentTRCart_;
+    int recordSource_ = 0;
+    std::filesystem::path target_;    // the library file the take becomes
+    std::filesystem::path take_;      // where it is recorded
+    std::filesystem::path duplicate_; // another file of the cart, retired with the old audio
+    std::int64_t recordStartTick_ = 0;
+    std::int64_t recordLengthMs_ = 0;
+    std::string recordRuntimeText_;
+    std::int64_t waitDeadline_ = 0;
+    int peakHold_ = 0;
+    int tickCount_ = 0;
+    bool reloadPending_ = true;
+    int reloadTicks_ = 0;
+    // The event skipped at its set-up, passed over at its start second.
+    int skippedIndex_ = 0;
+    int skippedDay_ = 0;
+    // The second and day of the last tick: a start second a clock jump skipped is caught up.
+    std::optional<int> lastTickSecond_;
+    int lastTickDay_ = 0;
+};
+
+} // namespace kestrane::recording

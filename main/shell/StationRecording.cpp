@@ -1,0 +1,203 @@
+// The recording share of the station builder: the timed-record list and the timed recorder with
+// its audio, the record switcher it sets through the interface unit's link, the library it files
+// its takes in, and its task on the main clock.
+
+#include "main/shell/StationProgram.h"
+
+#include "common/WaveFormat.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/audio/AudioFormat.h"
+
+namespace kestrane::shell {
+namespace {
+
+// The record switcher through the link's one record-switcher path.
+class LinkRecordSwitcher final : public recording::RecordSwitcher {
+public:
+    explicit LinkRecordSwitcher(links::InterfaceUnitLink& link) : link_(link) {}
+    void forceRecordSwitcher(int source) override { link_.forceRecordSwitcher(source); }
+    void SetRecordSwitcher(int source) override { link_.SetRecordSwitcher(source); }
+
+private:
+    links::InterfaceUnitLink& link_;
+};
+
+// The library the recorder files its takes in: the scan's folder, the directory, the deleted
+// files and the single changes.
+class RecordingLibraryLink final : public recording::RecordingLibrary {
+public:
+    explicit RecordingLibraryLink(StationProgram& p) : p_(p) {}
+    std::filesystem::path libraryFolder() const override { return p_.scan->libraryDir; }
+    const library::Directory& directory() const override { return p_.station->state.Directory; }
+    bool moveToDeletedFiles(const std::filesystem::path& file, const std::string& reason) override {
+        p_.mover->moveReasonText = reason;
+        const bool moved = p_.mover->MoveFileToDeletedFolder(file);
+        if (moved)
+            p_.libraryFolder->relistLibraryFolder();
+        return moved;
+    }
+    void requestRescan() override { p_.libraryFolder->relistLibraryFolder(); }
+    void addRecording(const library::DirectoryInfo& entry) override {
+        p_.changes->ZarviksUpdateDirectory(library::ChangeKind::New, true, entry);
+    }
+
+private:
+    StationProgram& p_;
+};
+
+struct RecordingSurroundings {
+    explicit RecordingSurroundings(StationProgram& p, links::InterfaceUnitLink& link)
+        : switcher(link), library(p) {}
+    LinkRecordSwitcher switcher;
+    RecordingLibraryLink library;
+};
+
+} // namespace
+
+// --- StationRecorderAudio ----------------------------------------------------------------------
+
+StationRecorderAudio::StationRecorderAudio(platform::audio::AudioSystem& system)
+    : system_(system), recorder_(system) {}
+
+StationRecorderAudio::~StationRecorderAudio() {
+    recorder_.stop();
+    stopMonitor();
+}
+
+bool StationRecorderAudio::startRecording(const std::filesystem::path& file, std::string* error) {
+    if (recorder_.recording()) {
+        if (error)
+            *error = "the recorder is recording";
+        return false;
+    }
+    recorder_.setFileName(file);
+    return recorder_.start(error);
+}
+
+void StationRecorderAudio::stopRecording() {
+    recorder_.stop();
+    recorder_.setFileName({});
+}
+
+std::int64_t StationRecorderAudio::recordedMs() const {
+    return platform::audio::framesToMs(recorder_.framesWritten(), platform::audio::kOutputRate);
+}
+
+std::optional<int> StationRecorderAudio::takeMonitorPeak() {
+    if (!monitoring_)
+        return std::nullopt;
+    return monitor_.level();
+}
+
+bool StationRecorderAudio::setDevice(int device) {
+    if (device < 0 || device >= static_cast<int>(system_.inputDevices().size()))
+        return false;
+    if (device != device_) {
+        const bool wasMonitoring = monitoring_;
+        stopMonitor();
+        device_ = device;
+        if (wasMonitoring)
+            startMonitor();
+    }
+    return recorder_.setDevice(device);
+}
+
+bool StationRecorderAudio::startMonitor() {
+    platform::audio::SharedInput* input = system_.input(device_);
+    if (!input)
+        return false;
+    monitor_.reset();
+    monitoring_ = input->attach(monitor_, {});
+    return monitoring_;
+}
+
+void StationRecorderAudio::stopMonitor() {
+    if (platform::audio::SharedInput* input = system_.input(device_))
+        input->detach(monitor_);
+    monitoring_ = false;
+}
+
+// --- RecorderLinks -----------------------------------------------------------------------------
+
+int RecorderLinks::recordChannel() const {
+    return p_.timedRecorder ? p_.timedRecorder->recordSource() : 0;
+}
+
+bool RecorderLinks::recorderBusy() const {
+    return p_.timedRecorder && p_.timedRecorder->recorderBusy();
+}
+
+void RecorderLinks::StartRecord() {
+    if (p_.timedRecorder)
+        p_.timedRecorder->StartRecord();
+}
+
+void RecorderLinks::stopMonitorInput() {
+    if (p_.recorderAudio)
+        p_.recorderAudio->stopMonitor();
+}
+
+bool RecorderLinks::closeMonitorInput(int recordDevice) {
+    if (!p_.recorderAudio)
+        return false;
+    p_.recorderAudio->stopMonitor();
+    return recordDevice < 0 || p_.recorderAudio->setDevice(recordDevice);
+}
+
+void RecorderLinks::startMonitorInput() {
+    if (p_.recorderAudio)
+        p_.recorderAudio->startMonitor();
+}
+
+bool RecorderLinks::setWaveRecorderDevice(int recordDevice) {
+    return p_.recorderAudio && p_.recorderAudio->setDevice(recordDevice);
+}
+
+void RecorderLinks::closeRecorder() {
+    if (p_.timedRecorder)
+        p_.timedRecorder->closeRecorder();
+    if (p_.recorderAudio)
+        p_.recorderAudio->stopMonitor();
+}
+
+bool RecorderLibraryState::recordingRunning() const {
+    return p_.timedRecorder &&
+           (p_.timedRecorder->timedRecording() || p_.timedRecorder->manualRecording());
+}
+
+// --- the builder -------------------------------------------------------------------------------
+
+void StationProgram::buildRecording() {
+    auto surroundings = std::make_shared<RecordingSurroundings>(*this, *unitLink);
+    auto& s = *surroundings;
+    recordingSurroundings_ = surroundings;
+    timedRecordList = std::make_unique<recording::TimedRecordList>(
+        paths.setupDir() / "KestraneTimeRec.kst", *eventLog, services.dialogs);
+    recorderAudio = std::make_unique<StationRecorderAudio>(*audioSystem);
+    timedRecorder = std::make_unique<recording::TimedRecorder>(
+        *timedRecordList, s.switcher, s.library, *recorderAudio, *eventLog, services.clock,
+        services.timers, recording::TimedRecorderPlaces{paths.rootDir / "TempFiles"});
+}
+
+void StationProgram::wireRecording() {
+    // The audio threshold of "Trigger value.txt"; a line that is no number leaves the default.
+    if (const auto line = platform::readFirstLine(paths.setupDir() / "Trigger value.txt"))
+        if (const auto value = platform::parseWholeNumber(*line))
+            timedRecorder->settings.audioThreshold = *value;
+    // The recorder's stored format: one the station does not record in is ignored and logged.
+    for (std::string_view value : {common::kWaveRecorderFormatValue, common::kWaveFormatValue}) {
+        std::string why;
+        if (!common::readStoredFormat(services.registry, value, &why) && !why.empty())
+            eventLog->UpdateEventLog("T", "FORMAT", std::string(value) + " ignored", "",
+                                     "The stored record format " + std::string(value) +
+                                         " was ignored: " + why);
+    }
+    // The list is read on the main clock's first tick, and again by the recorder's own first
+    // load 30 ticks after its timer starts.
+    clockTimers->mainTasks().add("loadTimeRecordList", [this] { timedRecordList->LoadTRArray(); });
+    // The recorder's timer runs from the start to the shutdown, whether or not a window shows it.
+    timedRecorder->startTimer();
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,101 @@
+#pragma once
+
+// The ports the station builder makes for the timed recorder; StationRecording.cpp connects them.
+// The closures, the library, the sound set-up, the hour load and the shutdown are built before
+// the recorder or beside it, so each reaches the recorder through the program, which has built
+// it before the first clock tick.
+
+#include "main/library/LibraryView.h"
+#include "main/links/ClosureActions.h"
+#include "main/recording/TimedRecorder.h"
+#include "main/shell/Shutdown.h"
+#include "main/shell/SoundPorts.h"
+#include "platform/audio/Recorder.h"
+#include "platform/audio/TestSignals.h"
+
+namespace kestrane::shell {
+
+class StationProgram;
+
+// The recorder's audio on the sound system: the wave recorder that writes takes, and the
+// monitor's peak detector (a full-scale sine reads 35154), both listening to the record
+// device's one shared stream.
+class StationRecorderAudio final : public recording::RecorderAudio {
+public:
+    explicit StationRecorderAudio(platform::audio::AudioSystem& system);
+    ~StationRecorderAudio() override;
+    StationRecorderAudio(const StationRecorderAudio&) = delete;
+    StationRecorderAudio& operator=(const StationRecorderAudio&) = delete;
+
+    bool startRecording(const std::filesystem::path& file, std::string* error) override;
+    void stopRecording() override;
+    bool recording() const override { return recorder_.recording(); }
+    std::int64_t recordedMs() const override;
+    std::optional<int> takeMonitorPeak() override;
+    void resetPeakDetect() override { monitor_.reset(); }
+
+    // The record device the sound-card search assigns.
+    bool setDevice(int device);
+    int device() const { return device_; }
+    bool startMonitor();
+    void stopMonitor();
+    bool monitoring() const { return monitoring_; }
+
+private:
+    platform::audio::AudioSystem& system_;
+    platform::audio::Recorder recorder_;
+    platform::audio::PeakDetector monitor_{recording::TimedRecorder::kFullScalePeak};
+    int device_ = 0;
+    bool monitoring_ = false;
+};
+
+// The recorder as the library sees it: a recording holds the import back. The main window's old
+// recorder panel is not built: it holds no cart.
+class RecorderLibraryState final : public library::RecorderState {
+public:
+    explicit RecorderLibraryState(StationProgram& p) : p_(p) {}
+    bool recordingRunning() const override;
+    bool recorderBusy() const override { return false; }
+    std::string recorderCart() const override { return {}; }
+    void clearRecorder() override {}
+    void setRecorderEntry(int) override {}
+
+private:
+    StationProgram& p_;
+};
+
+// The recorder as the closures, the sound set-up and the shutdown reach it.
+class RecorderLinks final : public links::ClosureRecorder,
+                            public RecorderDevices,
+                            public Recorders {
+public:
+    explicit RecorderLinks(StationProgram& p) : p_(p) {}
+
+    // --- the closures -------------------------------------------------------------------------
+    int recordChannel() const override;
+    // Long-form recording and replay are not part of the station: no closure events.
+    bool recordEventRequest() const override { return false; }
+    bool playEventRequest() const override { return false; }
+    bool recorderBusy() const override;
+    void StartRecord() override;
+    void ProcessLongTR(const std::string&, const std::string&) override {}
+
+    // --- the sound set-up ---------------------------------------------------------------------
+    void stopMonitorInput() override;
+    bool closeMonitorInput(int recordDevice) override;
+    void startMonitorInput() override;
+    bool setRecordingInputDevice(int) override { return true; }
+    bool setWaveRecorderDevice(int recordDevice) override;
+    bool setPhoneRecorderDevice(int, bool) override { return true; }
+    void closeRecordingInput() override {}
+    void setRecordingInputBuffers(const BufferParameters&) override {}
+
+    // --- the shutdown -------------------------------------------------------------------------
+    void hidePhoneRecorder() override {}
+    void closeRecorder() override;
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace kestrane::shell

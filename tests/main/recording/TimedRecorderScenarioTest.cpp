@@ -1,0 +1,193 @@
+// The timed recorder in the station as the one builder makes it: the simulated clock on Tuesday
+// 17 March 2026, the simulated interface unit on a pseudo-terminal with its two codecs, and a
+// tone on the null record input that the test switches on and off. What the unit was sent, what
+// reached the log and what the library holds afterwards.
+
+#include "main/recording/TimedRecordList.h"
+#include "main/recording/TimedRecorder.h"
+#include "platform/Files.h"
+#include "platform/audio/AudioSystem.h"
+#include "tests/support/AudioReadback.h"
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+using namespace kestrane::recording;
+using testsupport::StationScenario;
+namespace fs = std::filesystem;
+
+const char* const kTake = "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_2099+0+00_30_0+.wav";
+
+class TimedRecorderScenario : public ::testing::Test {
+protected:
+    // The station from `h:m:s` on Tuesday, with the event on the list before the first scan.
+    void start(int h, int m, int s, const std::string& trigger) {
+        StationScenario::Options o;
+        o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, h, m, s);
+        o.unit = true;
+        station = std::make_unique<StationScenario>(o);
+        // A tone at the centre of the detector's second band, while the test says so.
+        platform::audio::setNullInputSignal(
+            *station->audioSystem, [tone = tone](float* stereo, int frames, std::int64_t first) {
+                for (int i = 0; i < frames; ++i) {
+                    const float v = tone->load()
+                                        ? 0.5f * static_cast<float>(std::sin(
+                                                     2 * std::numbers::pi * 5512.5 *
+                                                     static_cast<double>(first + i) / 44100.0))
+                                        : 0.0f;
+                    stereo[2 * i] = stereo[2 * i + 1] = v;
+                }
+            });
+        EventEntry e;
+        e.day = "3-Tuesday";
+        e.hour = "14";
+        e.minute = "00";
+        e.second = "00";
+        e.source = "02";
+        e.trigger = trigger;
+        e.length = "00:30";
+        e.cart = "NEWS1";
+        e.title = "Noon feed";
+        e.type = "O";
+        ASSERT_TRUE(station->program->timedRecordList->add(e));
+    }
+    // Runs the clock on to `h:m:s` of the same day.
+    void runTo(int h, int m, int s) {
+        const std::int32_t to = ((h * 60 + m) * 60 + s) * 10;
+        while (station->tenthsNow() < to)
+            station->advance(100);
+    }
+    bool logged(const std::string& title) const {
+        for (const auto& e : station->log->entries)
+            if (e.title == title)
+                return true;
+        return false;
+    }
+    std::vector<std::string> unitCommands(std::size_t from = 0) const {
+        return station->unit->commandTexts(from);
+    }
+    static int count(const std::vector<std::string>& v, const std::string& text) {
+        return static_cast<int>(std::count(v.begin(), v.end(), text));
+    }
+
+    std::shared_ptr<std::atomic<bool>> tone = std::make_shared<std::atomic<bool>>(true);
+    std::unique_ptr<StationScenario> station;
+};
+
+TEST_F(TimedRecorderScenario, ATimedEventRecordsItsLengthIntoTheLibrary) {
+    start(13, 58, 0, "0-Timed (T)");
+    const auto line =
+        platform::readTextLines(station->dataRoot() / "KestraneSetup" / "KestraneTimeRec.kst");
+    ASSERT_TRUE(line && line->size() == 1);
+    EXPECT_EQ((*line)[0], "3-Tuesday      14:00:00   02      0-Timed (T)      00:30   "
+                          "NEWS1     Noon feed                   O              ");
+    station->scanLibrary();
+
+    runTo(13, 59, 57);
+    const std::size_t before = unitCommands().size();
+    EXPECT_FALSE(logged("NEWS1, setup new-record"));
+    runTo(13, 59, 58);
+    station->advance(100);
+    EXPECT_TRUE(logged("NEWS1, setup new-record"));
+    EXPECT_EQ(count(unitCommands(before), "!RS 02!"), 1)
+        << "the set-up sends the source whatever was sent last";
+    EXPECT_FALSE(logged("NEWS1, begin TR event"));
+
+    runTo(14, 0, 0);
+    station->advance(100);
+    EXPECT_TRUE(logged("NEWS1, begin TR event"));
+    EXPECT_TRUE(station->program->timedRecorder->timedRecording());
+    EXPECT_TRUE(station->program->timedRecorder->busyForHourLoad());
+
+    runTo(14, 0, 31);
+    EXPECT_FALSE(station->program->timedRecorder->timedRecording());
+    EXPECT_TRUE(logged("NEWS1, time stop"));
+    EXPECT_TRUE(logged("NEWS1, file exists"));
+    const fs::path file = station->libraryFolder() / kTake;
+    ASSERT_TRUE(fs::exists(file));
+    const auto wav = testsupport::readWav(file);
+    ASSERT_TRUE(wav.ok);
+    const double seconds = static_cast<double>(wav.frames()) / wav.sampleRate;
+    EXPECT_GE(seconds, 30.0);
+    EXPECT_LE(seconds, 30.05);
+    EXPECT_GT(wav.peak(0, wav.frames()), 0.4f) << "the tone was recorded";
+    const int d = station->dirOf("NEWS1");
+    ASSERT_NE(d, 0) << "the take is a cart of the library";
+    EXPECT_EQ(station->directory[d].Path.str(), file.string());
+    EXPECT_EQ(station->directory[d].Runtime.str(), "00:30.0");
+    EXPECT_TRUE(fs::is_empty(station->dataRoot() / "TempFiles")) << "the take moved in";
+}
+
+TEST_F(TimedRecorderScenario, AClosureEventTimesOutOrRecordsWhenBank7Input1Closes) {
+    struct Case {
+        const char* name;
+        bool closure;
+    };
+    for (const Case c : {Case{"no closure", false}, Case{"closure after a minute", true}}) {
+        SCOPED_TRACE(c.name);
+        start(13, 58, 0, "1-Closure (C)");
+        // The cart is in the library already, under another name: its old audio.
+        const fs::path old = station->libraryFolder() /
+                             "NEWS1+Old feed+text+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav";
+        fs::rename(station->addCart(testsupport::CartSpec("NEWS1", 5.0)), old);
+        station->scanLibrary();
+        runTo(14, 0, 1);
+        EXPECT_TRUE(logged("NEWS1, wait for closure"));
+        EXPECT_TRUE(station->program->timedRecorder->recorderBusy());
+        EXPECT_TRUE(station->program->timedRecorder->busyForHourLoad());
+        const std::size_t before = unitCommands().size();
+        if (!c.closure) {
+            runTo(14, 29, 59);
+            EXPECT_FALSE(logged("NEWS1, rec timed out"));
+            runTo(14, 30, 2);
+            EXPECT_TRUE(logged("NEWS1, rec timed out"));
+            EXPECT_EQ(count(unitCommands(before), "!RS 00!"), 1);
+            EXPECT_FALSE(fs::exists(station->libraryFolder() / kTake));
+            EXPECT_TRUE(fs::exists(old)) << "the old audio stays";
+            EXPECT_EQ(station->directory[station->dirOf("NEWS1")].Path.str(), old.string());
+        } else {
+            runTo(14, 1, 0);
+            station->unit->send("CL=701"); // bank 7, input 1
+            runTo(14, 1, 1);
+            EXPECT_TRUE(logged("NEWS1, closure rcvd"));
+            EXPECT_TRUE(station->program->timedRecorder->timedRecording());
+            runTo(14, 1, 32);
+            EXPECT_TRUE(logged("NEWS1, file exists"));
+            EXPECT_TRUE(fs::exists(station->libraryFolder() / kTake));
+            EXPECT_FALSE(fs::exists(old)) << "the old audio went to Deleted Files";
+            EXPECT_TRUE(fs::exists(station->deletedFolder() / old.filename()));
+            EXPECT_EQ(station->directory[station->dirOf("NEWS1")].Path.str(),
+                      (station->libraryFolder() / kTake).string());
+        }
+        station.reset();
+    }
+}
+
+TEST_F(TimedRecorderScenario, ClosureThenAudioWaitsForTheToneAfterTheClosure) {
+    start(13, 58, 0, "3-(C) w audio");
+    tone->store(false);
+    station->scanLibrary();
+    runTo(14, 0, 5);
+    station->unit->send("CL=701");
+    runTo(14, 0, 6);
+    EXPECT_TRUE(logged("NEWS1, closure rcvd"));
+    EXPECT_TRUE(station->program->timedRecorder->waitingForAudio());
+    EXPECT_FALSE(station->program->timedRecorder->timedRecording()) << "silence: no start";
+    runTo(14, 0, 20);
+    EXPECT_FALSE(station->program->timedRecorder->timedRecording());
+    tone->store(true);
+    station->advance(500);
+    EXPECT_TRUE(logged("NEWS1, audio rcvd"));
+    EXPECT_TRUE(station->program->timedRecorder->timedRecording());
+    runTo(14, 0, 52);
+    EXPECT_TRUE(fs::exists(station->libraryFolder() / kTake));
+}
+
+} // namespace
