@@ -48,9 +48,22 @@ private:
     StationProgram& p_;
 };
 
+// The services with the program's own clock in place of the given one.
+StationProgram::Services onClock(const StationProgram::Services& s, platform::Clock& clock,
+                                 platform::ProcessStarter& processes) {
+    StationProgram::Services out{clock,   s.timers,   s.dialogs, s.pc,
+                                 s.locks, s.registry, s.mixer,   s.fonts};
+    out.audio = s.audio;
+    out.audioClockDriven = s.audioClockDriven;
+    out.playerAudio = s.playerAudio;
+    out.processes = s.processes ? s.processes : &processes;
+    return out;
+}
+
 } // namespace
 
-StationProgram::StationProgram(Services s) : services(s) {
+StationProgram::StationProgram(Services s)
+    : shiftedClock_(s.clock), services(onClock(s, shiftedClock_, systemProcesses_)) {
     creationLink_ = std::make_unique<ProgramCreation>(*this);
     pcSetUp_ = std::make_unique<ProgramPcSetUp>(*this);
     creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,
@@ -95,10 +108,12 @@ void StationProgram::build() {
     buildSound();
     buildAutomation();
     buildLinks();
+    buildUpkeep();
     wireShell();
     wireLibrary();
     wireAutomation();
     wireSound();
+    wireUpkeep();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {
