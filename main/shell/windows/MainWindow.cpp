@@ -598,7 +598,7 @@ void MainWindow::buildFloatingPanels() {
     openingpnl_->hide();
 
     // The main menu.
-    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 13 * 28 + 8});
+    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 14 * 28 + 8});
     look_.apply(*MAINMENUPNL_, kBlack, std::nullopt, Bevel::Raised);
     picture(MAINMENUPNL_, "MAINMENUPICTURE3", Texture::Grey);
     for (int i = 0; i < 13; ++i) {
@@ -612,7 +612,18 @@ void MainWindow::buildFloatingPanels() {
             }) != std::end(kMenuNotBuilt))
             b->setEnabled(false);
     }
+    // The training demos, below the menu's screens.
+    auto* training = make(MAINMENUPNL_, "PlayaDemobtn", {4, 4 + 28 * 13, 156, 26}, "TRAINING");
+    look_.apply(*training, 0x404040, kWhite, Bevel::Raised, 12, "plain", true);
     MAINMENUPNL_->hide();
+
+    // The demo's flashing pointer and the watchdog companion's lamp on the play-list panel.
+    demopointer_ = make(pnlcenter_, "demopointer", {0, 0, 22, 22}, QString::fromUtf8("\u25E4"));
+    look_.apply(*demopointer_, std::nullopt, 0xFF0000, Bevel::None, 16, "bold", true);
+    demopointer_->hide();
+    monitorLED_ = make(pnlStack_, "monitorLED", {394, 490, 9, 9});
+    look_.apply(*monitorLED_, kAqua, std::nullopt, Bevel::None);
+    monitorLED_->hide();
 }
 
 void MainWindow::buildLeds() {
@@ -1690,6 +1701,19 @@ void MainWindow::clicked(QWidget& control) {
         toggleMainMenu();
         return;
     }
+    if (name == "PlayaDemobtn") { // PlayaDemobtnClick
+        MAINMENUPNL_->hide();
+        look_.setBackground(control, 0x9F9F9F);
+        look_.setInk(control, kWhite);
+        if (demo_)
+            demo_->PlayADemo("Start");
+        return;
+    }
+    if (name == "demopointer") {
+        if (demo_)
+            demo_->PlayADemo("Stop");
+        return;
+    }
     if (name == "Label495") {
         if (currentScreen_ == "Schedule" && !named("pnlKN4SchedOpen")->isEnabled()) {
             // A scheduling PC toggles between the logs and the schedule.
@@ -1768,6 +1792,13 @@ void MainWindow::clicked(QWidget& control) {
 }
 
 bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // Ctrl+F1 or Alt+F1 (exactly one of the two): a picture of the screen.
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    if (key == Qt::Key_F1 && ctrl != alt) {
+        SaveScreenToJpeg();
+        return true;
+    }
     // Enter closes the message panel.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !pnlMessage_->isHidden()) {
         if (station_)
@@ -1779,7 +1810,13 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
-bool MainWindow::keyUp(int key, Qt::KeyboardModifiers) {
+bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
+    // F1 during a demo: the next step of its script.
+    if (key == Qt::Key_F1 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && demo_ &&
+        demo_->playing()) {
+        demo_->f1Released();
+        return true;
+    }
     // Enter after the sound set-up while the about window shows: the start-up is over.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && soundSetupDone_ && aboutShown()) {
         openingpnl_->hide();

@@ -3,7 +3,11 @@
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/PcInfoWindow.h"
+#include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -32,9 +36,12 @@ public:
     playback::BriselWindow* engineWindow() { return engineWindow_.get(); }
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
+    PcInfoWindow* pcInfo() { return pcInfo_.get(); }
+    PcToolsPanel* pcTools() { return pcTools_; }
 
 private:
     class LibraryScreens;
+    class AboutLinks;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -43,6 +50,11 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
     std::unique_ptr<LibraryScreens> library_;
+    // The PC information window Tpcinfoform, the PC tools panel pcpnl (a child of the main
+    // window) and the about window's way to the first.
+    std::unique_ptr<PcInfoWindow> pcInfo_;
+    QPointer<PcToolsPanel> pcTools_;
+    std::unique_ptr<AboutLinks> aboutLinks_;
     bool attached_ = false;
 };
 
