@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace kestrane::shell {
 namespace {
 
@@ -86,7 +88,6 @@ void MainWindow::attachTools(DemoPlayer* demo, PcToolsPanel* pcTools) {
     pcTools_ = pcTools;
     if (pcTools) {
         pcTools->setParent(pnlcenter_);
-        pcTools->setGeometry(pnlcenter_->rect().adjusted(20, 20, -20, -20));
         pcTools->hide();
     }
 }
@@ -94,7 +95,13 @@ void MainWindow::attachTools(DemoPlayer* demo, PcToolsPanel* pcTools) {
 void MainWindow::openPcToolsPanel() {
     if (!pcTools_)
         return;
-    pcTools_->setGeometry(pnlcenter_->rect().adjusted(20, 20, -20, -20));
+    // Over the centre, within what the window shows of it.
+    const QRect shown = QRect(pnlcenter_->mapFrom(this, QPoint(0, 0)), size()) & pnlcenter_->rect();
+    QRect area = shown.adjusted(10, 10, -10, -10);
+    area.setHeight(std::min(area.height(), 560));
+    area.setWidth(std::min(area.width(), 780));
+    area.moveCenter(QPoint(shown.center().x(), area.center().y()));
+    pcTools_->setGeometry(area);
     pcTools_->open();
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,6 +58,7 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setStyleSheet("QFrame#pcpnl { background-color: #28305A; } QLabel { color: white; } "
+                  "QPushButton { padding: 1px 4px; } "
                   "QGroupBox { color: white; font-weight: bold; }");
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -103,6 +105,7 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
         rememberedRow_ = row;
         rememberedTop_ = processes_->verticalScrollBar()->value();
     });
+    processes_->setMinimumHeight(60);
     r->addWidget(processes_, 1);
     auto* trim = button(readouts, "Minimize Memory Useage", "Button170");
     connect(trim, &QPushButton::clicked, this, [this] { upkeep_.TrimAppMemorySize(); });
@@ -118,17 +121,21 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
 
     // Windows shortcuts: no counterpart on Linux.
     auto* windows = new QGroupBox("Windows Configuration Files", this);
-    auto* w = new QVBoxLayout(windows);
+    auto* w = new QGridLayout(windows);
     int n = 0;
     for (const char* caption : kWindowsButtons) {
-        auto* b = button(windows, caption, QString("winbtn%1").arg(++n));
+        auto* b = button(windows, caption, QString("winbtn%1").arg(n + 1));
         b->setEnabled(false);
-        w->addWidget(b);
+        w->addWidget(b, n / 2, n % 2);
+        ++n;
     }
-    auto* note = new QLabel("Windows screens: not on this PC", windows);
+    auto* note = new QLabel("These Windows screens are not on this PC: use the desktop's own "
+                            "settings.",
+                            windows);
     note->setObjectName("winnotelbl");
-    w->addWidget(note);
-    columns->addWidget(windows, 2);
+    note->setWordWrap(true);
+    w->addWidget(note, (n + 1) / 2, 0, 1, 2);
+    columns->addWidget(windows, 4);
 
     // Folders and pages.
     auto* right = new QVBoxLayout;
@@ -149,9 +156,11 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
         wb->addWidget(b);
     }
     right->addWidget(web);
-    auto* help = new QLabel(kHelp, this);
+    auto* help = new QTextEdit(this);
     help->setObjectName("Memo14");
-    help->setWordWrap(true);
+    help->setReadOnly(true);
+    help->setPlainText(kHelp);
+    help->setMinimumHeight(60);
     right->addWidget(help, 1);
     columns->addLayout(right, 3);
 
