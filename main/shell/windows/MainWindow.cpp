@@ -598,7 +598,7 @@ void MainWindow::buildFloatingPanels() {
     openingpnl_->hide();
 
     // The main menu.
-    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 14 * 28 + 8});
+    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 13 * 28 + 8});
     look_.apply(*MAINMENUPNL_, kBlack, std::nullopt, Bevel::Raised);
     picture(MAINMENUPNL_, "MAINMENUPICTURE3", Texture::Grey);
     for (int i = 0; i < 13; ++i) {
@@ -612,10 +612,11 @@ void MainWindow::buildFloatingPanels() {
             }) != std::end(kMenuNotBuilt))
             b->setEnabled(false);
     }
-    // The training demos, below the menu's screens.
-    auto* training = make(MAINMENUPNL_, "PlayaDemobtn", {4, 4 + 28 * 13, 156, 26}, "TRAINING");
-    look_.apply(*training, 0x404040, kWhite, Bevel::Raised, 12, "plain", true);
     MAINMENUPNL_->hide();
+    // The training demos, just below the menu's screens; shown and hidden with the menu.
+    auto* training = make(pnlcenter_, "PlayaDemobtn", {7, 35 + 13 * 28 + 8, 156, 26}, "TRAINING");
+    look_.apply(*training, 0x9F9F9F, kWhite, Bevel::Raised, 12, "plain", true);
+    training->hide();
 
     // The demo's flashing pointer and the watchdog companion's lamp on the play-list panel.
     demopointer_ = make(pnlcenter_, "demopointer", {0, 0, 22, 22}, QString::fromUtf8("\u25E4"));
@@ -1830,6 +1831,13 @@ bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MAINMENUPNL_ && MAINMENUPNL_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (QWidget* training = named("PlayaDemobtn")) {
+            training->setVisible(event->type() == QEvent::ShowToParent);
+            training->raise();
+        }
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool mine = widget && (widget == this || isAncestorOf(widget));
     switch (event->type()) {

@@ -160,7 +160,12 @@ TEST_F(PcToolsWindowsTest, TrainingStartsADemoThePointerStopsItAndF1StepsTheScri
     platform::writeTextLines(file, {"600       Key       65"});
     dialogs.files = {file.string()};
     auto* training = control(mainWindow, "PlayaDemobtn");
+    EXPECT_TRUE(training->isHidden());
+    click(control(mainWindow, "Label297")); // MENU
+    EXPECT_FALSE(training->isHidden()) << "shown with the main menu";
     click(training);
+    EXPECT_TRUE(control(mainWindow, "MAINMENUPNL")->isHidden());
+    EXPECT_TRUE(training->isHidden());
     EXPECT_TRUE(program->demo->playing());
     auto* pointer = control(mainWindow, "demopointer");
     EXPECT_FALSE(pointer->isHidden());
