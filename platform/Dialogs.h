@@ -22,6 +22,10 @@ public:
     // File-open dialog; nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(const std::string& title,
                                                   const std::string& initialFolder) = 0;
+    // Save-file dialog (`filter` as "JPEG files (*.jpg)"); nullopt when cancelled.
+    virtual std::optional<std::string> chooseSaveFile(const std::string& title,
+                                                      const std::string& initialFolder,
+                                                      const std::string& filter) = 0;
 };
 
 // Dialogs for tests and headless runs: records every text, answers from a script.
@@ -54,6 +58,16 @@ public:
         return f;
     }
 
+    std::optional<std::string> chooseSaveFile(const std::string& title, const std::string&,
+                                              const std::string&) override {
+        shown.push_back({Shown::Kind::FileDialog, title});
+        if (saveFiles.empty())
+            return std::nullopt;
+        auto f = saveFiles.front();
+        saveFiles.pop_front();
+        return f;
+    }
+
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -69,9 +83,10 @@ public:
     }
 
     std::vector<Shown> shown;
-    std::deque<bool> answers;                     // answers to ask(), in order
-    bool defaultAnswer = false;                   // when the script has run out
-    std::deque<std::optional<std::string>> files; // answers to chooseFile()
+    std::deque<bool> answers;                         // answers to ask(), in order
+    bool defaultAnswer = false;                       // when the script has run out
+    std::deque<std::optional<std::string>> files;     // answers to chooseFile()
+    std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
 };
 
 } // namespace platform

@@ -230,10 +230,13 @@ void InterfaceUnitLink::ProcessComportCommand2(const std::string& line) {
     } else if (startsWith(line, "RS=")) {
         view_->showRecorderSwitcher(value.substr(0, 2));
     } else if (startsWith(line, "SL=")) {
-        if (!value.empty() && value[0] == 'A')
+        if (!value.empty() && value[0] == 'A') {
             unitHearsAudio_ = true;
-        else if (!value.empty() && value[0] == 'B')
+            silenceReported_ = false;
+        } else if (!value.empty() && value[0] == 'B') {
             unitHearsAudio_ = false;
+            silenceReported_ = true;
+        }
         ports_.sound.silenceSensorReported();
     }
     // "ST=", "OU=", "SH=", "ID=" and anything else: nothing to do.

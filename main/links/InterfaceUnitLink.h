@@ -281,6 +281,8 @@ public:
     // The silence sensor's last report: "SL=A" the unit hears audio, "SL=B" silence. Kept
     // apart from the audio engine's own peak watch.
     bool unitHearsAudio() const { return unitHearsAudio_; }
+    // The silence alarm: the sensor's last report was "SL=B" (nothing reported yet: no alarm).
+    bool silenceReported() const { return silenceReported_; }
     int lastProgramSource() const { return lastProgramSource_; }
     int lastRecordSource() const { return lastRecordSource_; }
     unsigned outputMask() const { return outputMask_; }
@@ -330,6 +332,7 @@ private:
     std::string corvexSwitcherState_ = "00";
     bool switcherOn_ = false;
     bool unitHearsAudio_ = false;
+    bool silenceReported_ = false;
     int lastProgramSource_ = 0;
     int lastRecordSource_ = 0;
     bool programMuted_ = false;

@@ -48,9 +48,25 @@ private:
     StationProgram& p_;
 };
 
+// The services with the program's own clock in place of the given one; every other service is
+// passed on as given (a field added to Services is added here too).
+StationProgram::Services onClock(const StationProgram::Services& s, platform::Clock& clock,
+                                 platform::ProcessStarter& processes) {
+    StationProgram::Services out{clock,   s.timers,   s.dialogs, s.pc,
+                                 s.locks, s.registry, s.mixer,   s.fonts};
+    out.audio = s.audio;
+    out.audioClockDriven = s.audioClockDriven;
+    out.playerAudio = s.playerAudio;
+    out.processes = s.processes ? s.processes : &processes;
+    out.clockSetter = s.clockSetter;
+    out.consolePort = s.consolePort;
+    return out;
+}
+
 } // namespace
 
-StationProgram::StationProgram(Services s) : services(s) {
+StationProgram::StationProgram(Services s)
+    : shiftedClock_(s.clock), services(onClock(s, shiftedClock_, systemProcesses_)) {
     creationLink_ = std::make_unique<ProgramCreation>(*this);
     pcSetUp_ = std::make_unique<ProgramPcSetUp>(*this);
     creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,
@@ -110,6 +126,7 @@ void StationProgram::build() {
     buildPlayback();
     buildLinks();
     buildSwitcher();
+    buildUpkeep();
     wireShell();
     wireLibrary();
     wireAutomation();
@@ -119,6 +136,7 @@ void StationProgram::build() {
     wireSwitcher();
     wireNowPlaying();
     wireRecording();
+    wireUpkeep();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -51,9 +51,13 @@
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
+#include "main/shell/DemoPlayer.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/MonitorCompanion.h"
 #include "main/shell/OptionStore.h"
+#include "main/shell/PcInformation.h"
+#include "main/shell/PcUpkeep.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/SetupFile.h"
 #include "main/shell/ShellPorts.h"
@@ -74,7 +78,9 @@
 #include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessStarter.h"
 #include "platform/Registry.h"
+#include "platform/ShiftedClock.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/audio/TestSignals.h"
@@ -97,7 +103,8 @@ class StationProgram {
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
     NoCartWall noCartWall_;
     NoOperatingModes noOperatingModes_;
-    NoPcInformation noPcInformation_;
+    // Power-up's way to the PC information report, connected once the report is built.
+    PcInformationLink pcInformationLink_;
     NoEventTemplates noEventTemplates_;
     NoSupportReports noSupportReports_;
     NoFtpTransfers noFtpTransfers_;
@@ -118,6 +125,10 @@ class StationProgram {
     // it (StationRecording.cpp).
     RecorderLinks recorderLinks_{*this};
     RecorderLibraryState recorderState_{*this};
+    // The program's own clock: the services' clock, moved by the test mode's clock shift. Every
+    // part of the program reads its time from here; the system clock is never set.
+    platform::ShiftedClock shiftedClock_;
+    platform::SystemProcessStarter systemProcesses_;
 
 public:
     // The platform services the program runs on; they outlive it.
@@ -142,6 +153,8 @@ public:
         // time sync logs its failure), and the serial port of the console line (none: no port).
         platform::ClockSetter* clockSetter = nullptr;
         platform::ModemPort* consolePort = nullptr;
+        // What starts other programs (the watchdog, the desktop's opener). None: the system's.
+        platform::ProcessStarter* processes = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -295,6 +308,16 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The PC tools (StationUpkeep.cpp): the PC information report, the upkeep tools, the
+    // watchdog's companion and the demo player.
+    std::unique_ptr<common::PcFacts> pcFacts;
+    std::unique_ptr<PcInformationReport> pcInformation;
+    std::unique_ptr<PcUpkeepSystem> upkeepSystem;
+    std::unique_ptr<PcUpkeep> upkeep;
+    std::unique_ptr<MonitorCompanion> monitor;
+    std::unique_ptr<DemoPlayer> demo;
+    // The program's clock as the clock shift moves it.
+    platform::ShiftedClock& programClock() { return shiftedClock_; }
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -346,6 +369,9 @@ private:
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
+    // The PC tools (StationUpkeep.cpp), last: they reach every other part.
+    void buildUpkeep();
+    void wireUpkeep();
     void unbindLinks();
     void wireShell();
     void wireLibrary();
@@ -371,6 +397,7 @@ private:
     links::SatelliteHour* satelliteHour_ = nullptr;
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
+    std::shared_ptr<void> upkeepSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -35,6 +35,7 @@ public:
         settings.airProtect = v.airProtect;
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
+        p_.upkeep->settings.testOn = v.testOn; // the clock shift works in the test mode only
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
@@ -113,14 +114,13 @@ void StationProgram::buildShell() {
     weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
                                                                dialogs, clock);
     standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
-    standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
     standIn("special-event templates: written at power-up for the event manager");
     standIn("jingle pick table: built from the directory at power-up");
     powerUp = std::make_unique<PowerUp>(
         paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
         *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
         dialogs, services.pc,
-        PowerUpPorts{running, noCartWall_, noOperatingModes_, noPcInformation_, noEventTemplates_,
+        PowerUpPorts{running, noCartWall_, noOperatingModes_, pcInformationLink_, noEventTemplates_,
                      sourceListBoxes});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");

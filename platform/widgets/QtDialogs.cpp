@@ -95,4 +95,19 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
     return file.toStdString();
 }
 
+std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
+                                                     const std::string& initialFolder,
+                                                     const std::string& filter) {
+    if (unattended_) {
+        logUnattended("save dialog", title, "cancelled");
+        return std::nullopt;
+    }
+    const QString file = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
+                                                      QString::fromStdString(initialFolder),
+                                                      QString::fromStdString(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
 } // namespace platform

@@ -34,6 +34,9 @@ public:
     bool ask(const std::string& text) override;
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override;
+    std::optional<std::string> chooseSaveFile(const std::string& title,
+                                              const std::string& initialFolder,
+                                              const std::string& filter) override;
 
     // The station's texts break lines with "\n\r"; a Qt box wants "\n".
     static QString displayText(const std::string& text);

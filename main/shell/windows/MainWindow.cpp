@@ -646,6 +646,18 @@ void MainWindow::buildFloatingPanels() {
             b->setEnabled(false);
     }
     MAINMENUPNL_->hide();
+    // The training demos, just below the menu's screens; shown and hidden with the menu.
+    auto* training = make(pnlcenter_, "PlayaDemobtn", {7, 35 + 13 * 28 + 8, 156, 26}, "TRAINING");
+    look_.apply(*training, 0x9F9F9F, kWhite, Bevel::Raised, 12, "plain", true);
+    training->hide();
+
+    // The demo's flashing pointer and the watchdog companion's lamp on the play-list panel.
+    demopointer_ = make(pnlcenter_, "demopointer", {0, 0, 22, 22}, QString::fromUtf8("\u25E4"));
+    look_.apply(*demopointer_, std::nullopt, 0xFF0000, Bevel::None, 16, "bold", true);
+    demopointer_->hide();
+    monitorLED_ = make(pnlStack_, "monitorLED", {394, 490, 9, 9});
+    look_.apply(*monitorLED_, kAqua, std::nullopt, Bevel::None);
+    monitorLED_->hide();
 }
 
 void MainWindow::buildLeds() {
@@ -1666,6 +1678,19 @@ bool MainWindow::clicked(QWidget& control) {
         toggleMainMenu();
         return false;
     }
+    if (name == "PlayaDemobtn") { // PlayaDemobtnClick
+        MAINMENUPNL_->hide();
+        look_.setBackground(control, 0x9F9F9F);
+        look_.setInk(control, kWhite);
+        if (demo_)
+            demo_->PlayADemo("Start");
+        return false;
+    }
+    if (name == "demopointer") {
+        if (demo_)
+            demo_->PlayADemo("Stop");
+        return false;
+    }
     if (name == "Label495") {
         if (currentScreen_ == "Schedule" && !named("pnlKN4SchedOpen")->isEnabled()) {
             // A scheduling PC toggles between the logs and the schedule.
@@ -1753,6 +1778,13 @@ bool MainWindow::clicked(QWidget& control) {
 }
 
 bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // Ctrl+F1 or Alt+F1 (exactly one of the two): a picture of the screen.
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    if (key == Qt::Key_F1 && ctrl != alt) {
+        SaveScreenToJpeg();
+        return true;
+    }
     // Enter closes the message panel.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !pnlMessage_->isHidden()) {
         if (station_)
@@ -1764,7 +1796,13 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
-bool MainWindow::keyUp(int key, Qt::KeyboardModifiers) {
+bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
+    // F1 during a demo: the next step of its script.
+    if (key == Qt::Key_F1 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && demo_ &&
+        demo_->playing()) {
+        demo_->f1Released();
+        return true;
+    }
     // Enter after the sound set-up while the about window shows: the start-up is over.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && soundSetupDone_ && aboutShown()) {
         openingpnl_->hide();
@@ -1778,6 +1816,13 @@ bool MainWindow::keyUp(int key, Qt::KeyboardModifiers) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MAINMENUPNL_ && MAINMENUPNL_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (QWidget* training = named("PlayaDemobtn")) {
+            training->setVisible(event->type() == QEvent::ShowToParent);
+            training->raise();
+        }
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool mine = widget && (widget == this || isAncestorOf(widget));
     switch (event->type()) {

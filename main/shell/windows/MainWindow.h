@@ -8,8 +8,10 @@
 #include "main/schedules/windows/AirSchedulePanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
 #include "main/schedules/windows/WeekSelectionPanel.h"
+#include "main/shell/DemoPlayer.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/MonitorCompanion.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/ScreenLayout.h"
 #include "main/shell/StartUpLog.h"
@@ -46,6 +48,7 @@ class EventLog;
 namespace kestrane::shell {
 
 class AboutWindow;
+class PcToolsPanel;
 class TaggedTextWindow;
 
 // The main window TfrmKestrane: the frame every screen of the main program hangs in. It is
@@ -64,7 +67,9 @@ class MainWindow final : public QMainWindow,
                          public playback::OnAirView,
                          public playback::LevelsView,
                          public PowerUpView,
-                         public StartUpLogView {
+                         public StartUpLogView,
+                         public DemoView,
+                         public MonitorView {
     Q_OBJECT
 public:
     // `screen`: the screen the window is laid out for (the primary screen's size by default).
@@ -93,6 +98,15 @@ public:
                        playback::BriselWindow* engineWindow, QWidget* loadScreen);
     // The HTTP client window, opened by a click on the clock's first figure (nullptr: none).
     void attachHttpWindow(QWidget* window) { httpWindow_ = window; }
+
+    // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
+    // PC tools panel (null: none).
+    void attachTools(DemoPlayer* demo, PcToolsPanel* pcTools);
+    // `Label781Click`: the PC tools panel shown over the centre.
+    void openPcToolsPanel();
+    // `SaveScreenToJpeg` (Ctrl+F1 or Alt+F1): the screen, else this window, saved as a JPEG
+    // picture where the operator chooses (the desktop's "Manual Pictures" first).
+    void SaveScreenToJpeg();
 
     // The library's panel lock: the scan and the cart checks show their state through it.
     void libraryLocksPanels(bool locked);
@@ -179,6 +193,17 @@ public:
 
     // --- the start-up log's view --------------------------------------------------------------
     void showAboutProgress(const std::string& line) override;
+
+    // --- the demo player's and the watchdog companion's views -------------------------------
+    void setScreensToAir() override;
+    void showPointerCentred() override;
+    void hidePointer() override;
+    void pointerToFront() override;
+    void pointerColour(bool red) override;
+    bool movePointer(int x, int y) override;
+    bool pressKey(int virtualKey) override;
+    void operate(const DemoScriptStep& step) override;
+    void showMonitorLed(bool shown) override;
 
     // --- operator actions (the click handlers) ------------------------------------------------
     // `Openpanel`: a floating panel shown centred (with its shadow) or hidden.
@@ -338,6 +363,10 @@ private:
     // The line each player's LED read-outs stand on (0 none), the on-air screen's last hint.
     std::array<int, 4> ledLine_{};
     std::string hint_;
+    DemoPlayer* demo_ = nullptr;
+    QPointer<PcToolsPanel> pcTools_;
+    QLabel* demopointer_ = nullptr;
+    QLabel* monitorLED_ = nullptr;
 };
 
 } // namespace kestrane::shell

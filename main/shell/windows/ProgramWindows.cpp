@@ -4,6 +4,8 @@
 #include "main/shell/windows/MainWindow.h"
 #include "platform/CurlHttpClient.h"
 
+#include <QEvent>
+
 namespace kestrane::shell {
 
 // The library's one view: the load screen shows a scan's progress, the main window its opening
@@ -51,6 +53,31 @@ private:
     StationProgram& program_;
 };
 
+// The about window's processor-affinity label (`Label6Click`): the PC information window shown
+// in front, the about window hidden.
+class ProgramWindows::AboutLinks final : public QObject {
+public:
+    AboutLinks(AboutWindow& about, PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
+        if (auto* label = about.findChild<QWidget*>("Label6"))
+            label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            pcInfo_.show();
+            pcInfo_.raise();
+            about_.hide();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    AboutWindow& about_;
+    PcInfoWindow& pcInfo_;
+};
+
 ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     : mainWindow_(mainWindow), program_(program) {
     // In the main window's creation order: TfrmAbout, TfrmLoadScreen, TfrmBriselPC,
@@ -90,6 +117,15 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.airSchedulePanel().attach(*program.airScheduleScreen);
     mainWindow.weekSelectionPanel().attach(*program.weekStore, program.services.clock,
                                            program.paths.rootDir);
+    // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
+    // companion show themselves on the main window.
+    pcInfo_ = std::make_unique<PcInfoWindow>(*program.pcInformation);
+    aboutLinks_ = std::make_unique<AboutLinks>(*about_, *pcInfo_);
+    pcTools_ = new PcToolsPanel(*program.upkeep, *program.pcInformation, program.services.dialogs,
+                                &mainWindow);
+    mainWindow.attachTools(program.demo.get(), pcTools_);
+    program.demo->attachView(mainWindow);
+    program.monitor->attachView(mainWindow);
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -115,6 +151,12 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.weekSelectionPanel().detach();
     mainWindow_.airSchedulePanel().detach();
     mainWindow_.schedulerScreen().detach();
+    p.monitor->detachView();
+    p.demo->detachView();
+    mainWindow_.attachTools(nullptr, nullptr);
+    delete pcTools_.data(); // it shows the upkeep tools, which outlive it
+    aboutLinks_.reset();
+    pcInfo_.reset();
     p.shutdown_->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();

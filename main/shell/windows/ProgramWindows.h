@@ -5,7 +5,11 @@
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/PcInfoWindow.h"
+#include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -35,9 +39,12 @@ public:
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
     links::HttpClientWindow* httpWindow() { return httpWindow_.get(); }
+    PcInfoWindow* pcInfo() { return pcInfo_.get(); }
+    PcToolsPanel* pcTools() { return pcTools_; }
 
 private:
     class LibraryScreens;
+    class AboutLinks;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -50,6 +57,11 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<links::HttpClientForm> httpForm_;
     std::unique_ptr<links::HttpClientWindow> httpWindow_;
+    // The PC information window Tpcinfoform, the PC tools panel pcpnl (a child of the main
+    // window) and the about window's way to the first.
+    std::unique_ptr<PcInfoWindow> pcInfo_;
+    QPointer<PcToolsPanel> pcTools_;
+    std::unique_ptr<AboutLinks> aboutLinks_;
     bool attached_ = false;
 };
 

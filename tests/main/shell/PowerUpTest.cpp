@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -637,6 +638,22 @@ TEST_F(PowerUpTest, TheBackToBackSeparationsReachTheMusicPicks) {
     EXPECT_EQ(ring, (std::vector<int>{2, 3, 4, 5, 1, 2}));
 }
 
+TEST_F(PowerUpTest, SavesThePcProfileReportWithSecretsHidden) {
+    answeredPc();
+    ::setenv("KESTRANE_TEST_DB_PASSWORD", "hunter2", 1);
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    ::unsetenv("KESTRANE_TEST_DB_PASSWORD");
+    const auto lines = platform::readTextLines(root() / "Reports" / "PC Profile Report.txt");
+    ASSERT_TRUE(lines);
+    for (const char* line : {"PROCESSOR INFORMATION", "  OS: ", "CPU speed: 3,000 MHz",
+                             "  KESTRANE_TEST_DB_PASSWORD=*****", "CPU AFFINITY:"})
+        EXPECT_TRUE(std::find(lines->begin(), lines->end(), line) != lines->end()) << line;
+    for (const auto& l : *lines)
+        EXPECT_EQ(l.find("hunter2"), std::string::npos);
+}
+
 TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     answeredPc();
     Program p(temp);
@@ -645,9 +662,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
     for (const char* part :
-         {"cart wall", "operating modes", "process priority", "PC information report",
-          "special-event templates", "jingle pick table", "support reports", "recorders",
-          "FTP client", "library manager"})
+         {"cart wall", "operating modes", "process priority", "special-event templates",
+          "jingle pick table", "support reports", "recorders", "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
 }
 

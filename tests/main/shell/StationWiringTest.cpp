@@ -50,7 +50,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "setup save writes",
     "process priority: high or normal priority set at power-up",
     "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
-    "PC information report: \"PC Profile Report.txt\" written at power-up",
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
@@ -71,13 +70,9 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: DisplaySatData_New",      // satellite hours
     "main clock: LoadCartWallAsDir",       // cart wall
     "main clock: LoadTestScreen",          // automation test screen
-    "main clock: OmbrixMonitorRecovery",   // monitor companion
-    "main clock: PlayADemo",               // demo player
     "main clock: PlayRandomSongs",         // random play
     "main clock: SetPgmSwitcherForGames",  // ball games
-    "main clock: TrimAppMemorySize",       // upkeep tools
     "main clock: closeGameOutput",         // ball games
-    "main clock: cpuUsageReadout",         // PC information window
     "main clock: customEventPanel",        // on-air screen
     "main clock: elapsedLabels",           // on-air screen
     "main clock: engineLabels",            // audio-engine window

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/PcReport.h"
+#include "platform/Clock.h"
+#include "platform/PcProfile.h"
+#include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The PC information report's facts as the running Linux system tells them: the processor
+// from /proc/cpuinfo (an x86 processor is architecture 0, type 586, its family the level, model
+// and stepping the revision), the speed from the PC profile's rated clock (no busy second of
+// measuring), the fixed Windows profile 6.2, every mounted real file system as a drive (its
+// mount point for the letter), memory from /proc/meminfo (swap for the paging file, the commit
+// limit for virtual memory), the audio layer's play devices, COM 1-20 through the registry's
+// [SerialPorts] map, and the affinity from sched_getaffinity.
+namespace kestrane::shell {
+
+// One line of /proc/mounts.
+struct MountLine {
+    std::string device, mountPoint, fileSystem;
+};
+
+// Parsers of the kernel's reports, apart so that tests can feed them known texts.
+// Family, model, stepping and the processor count of /proc/cpuinfo (x86 names).
+common::ProcessorFacts parseCpuInfo(std::string_view cpuinfo);
+// MemTotal, MemAvailable, SwapTotal, SwapFree, CommitLimit and Committed_AS of /proc/meminfo.
+std::optional<common::MemoryFacts> parseMemInfo(std::string_view meminfo);
+// File systems /proc/filesystems lists without "nodev" (those that live on a device).
+std::set<std::string> parseDeviceFileSystems(std::string_view filesystems);
+// The mounts of real file systems: those on a device, and network shares. Escaped blanks
+// ("\040") in mount points are decoded.
+std::vector<MountLine> parseRealMounts(std::string_view mounts,
+                                       const std::set<std::string>& deviceFileSystems);
+// The drive type of a mount: network shares Remote, optical file systems CDROM, a device the
+// kernel marks removable Removable, everything else Fixed.
+common::DriveType driveTypeOf(const MountLine& mount, bool removable);
+
+class SystemPcFacts final : public common::PcFacts {
+public:
+    SystemPcFacts(const platform::Clock& clock, const platform::PcProfile& pc,
+                  const platform::Registry& registry, platform::TimerService& timers,
+                  const platform::audio::AudioSystem& audio);
+
+    std::string dateTimeText() const override;
+    std::optional<common::ProcessorFacts> processor() const override;
+    std::optional<std::int64_t> cpuMhz() const override { return pc_.cpuMhz(); }
+    std::optional<common::OsFacts> os() const override;
+    std::optional<std::vector<common::DriveFacts>> drives() const override;
+    std::optional<std::vector<std::string>> environment() const override;
+    std::optional<common::MemoryFacts> memory() const override;
+    std::optional<std::vector<std::string>> soundCards() const override {
+        return audio_.outputDevices();
+    }
+    bool comPortOpens(int n) override;
+    std::optional<common::AffinityFacts> affinity() const override;
+
+private:
+    const platform::Clock& clock_;
+    const platform::PcProfile& pc_;
+    const platform::Registry& registry_;
+    platform::TimerService& timers_;
+    const platform::audio::AudioSystem& audio_;
+};
+
+} // namespace kestrane::shell

@@ -1,0 +1,46 @@
+#include "main/shell/windows/PcInfoWindow.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrane::shell {
+
+PcInfoWindow::PcInfoWindow(PcInformationReport& report, QWidget* parent)
+    : QWidget(parent, Qt::Window), report_(report) {
+    setObjectName("Tpcinfoform");
+    setWindowTitle("  PC Power Test");
+    resize(720, 560);
+    auto* layout = new QVBoxLayout(this);
+    list_ = new QListWidget(this);
+    list_->setObjectName("ListBox1");
+    // "Courier New" on the station PCs: the report's columns line up only in a fixed pitch.
+    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(list_);
+    button_ = new QPushButton("Get All PC Information", this);
+    button_->setObjectName("Button1");
+    layout->addWidget(button_);
+    connect(button_, &QPushButton::clicked, this, [this] { report_.GetComputerAssets(); });
+    report_.attachView(*this);
+}
+
+PcInfoWindow::~PcInfoWindow() {
+    report_.detachView();
+}
+
+void PcInfoWindow::showReport(const std::vector<std::string>& lines) {
+    list_->clear();
+    for (const auto& line : lines)
+        list_->addItem(QString::fromStdString(line));
+}
+
+void PcInfoWindow::showBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace kestrane::shell

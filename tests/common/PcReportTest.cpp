@@ -1,0 +1,205 @@
+#include "common/PcReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::DriveFacts;
+using common::DriveType;
+using common::FakePcFacts;
+
+// A PC with one fixed disk, one removable drive without a medium, two sound cards, ports 1 and
+// 3, two environment strings, processors 1 and 3.
+FakePcFacts knownPc() {
+    FakePcFacts pc;
+    pc.cpu = common::ProcessorFacts{0, 586, 6, 0x9E0A, 4};
+    pc.mhz = 2400;
+    DriveFacts root;
+    root.letter = "/";
+    root.type = DriveType::Fixed;
+    root.size = 250'000'000'000ull;
+    root.free = 1'234'567ull;
+    root.label = "system";
+    root.serial = 3405691582u;
+    root.fileSystem = "ext4";
+    DriveFacts stick;
+    stick.letter = "/media/usb";
+    stick.type = DriveType::Removable;
+    stick.label = "   ";
+    stick.fileSystem = "vfat";
+    pc.disks = std::vector<DriveFacts>{root, stick};
+    pc.env = std::vector<std::string>{"PATH=/usr/bin:/bin", "DB_PASSWORD=x"};
+    pc.mem = common::MemoryFacts{37,        16'000'000'000, 10'000'000'000, 2'000'000'000,
+                                 1'000'000, 18'000'000'000, 9'000'000'000};
+    pc.cards = std::vector<std::string>{"USB Audio CODEC (card 1)", " ", "HDA Intel (card 0)"};
+    pc.openPorts = {1, 3};
+    pc.masks = common::AffinityFacts{15, 5};
+    return pc;
+}
+
+TEST(PcReport, FullReportOfAKnownPcByteForByte) {
+    FakePcFacts pc = knownPc();
+    const std::vector<std::string> expected = {
+        "3/14/2026 7:00:00 PM",
+        "",
+        "PROCESSOR INFORMATION",
+        "  Intel Processor Architecture: Pentium",
+        "  No of Processors: 4",
+        "  Processor Level: 6",
+        "  Processor Revision/Model: 9E",
+        "  Processor Revision/Stepping: 0A",
+        "",
+        "CPU speed: 2,400 MHz",
+        "",
+        "OPERATING SYSTEM",
+        "  OS: ",
+        "  Major Version: 6",
+        "  Minor Version: 2",
+        "  Build Number: 9200",
+        "  Service Pack: no Service Pack has been installed",
+        "",
+        "AVAILABLE DRIVES",
+        "  /: Fixed" + std::string(14, ' ') +
+            " , Size: 250,000,000,000 bytes , Free:       1,234,567 bytes",
+        "      (Volume Name: system, Serial #: 3405691582, File Sys Name: ext4)",
+        "  /media/usb: Removable" + std::string(10, ' ') +
+            " , Size:              -1 bytes , Free:              -1 "
+            "bytes",
+        "      (Volume Name: No name assigned, Serial #: 0, File Sys Name: vfat)",
+        "",
+        "ENVIRONMENT VARIABLES",
+        "  PATH=/usr/bin:/bin",
+        "  DB_PASSWORD=*****",
+        "",
+        "GLOBAL MEMORY STATUS:",
+        "  Record structure size: 64 bytes",
+        "  Current memory load: 37%",
+        "  Total physical memory: 16,000,000,000 bytes",
+        "  Total available physical memory: 10,000,000,000 bytes",
+        "  Total paging file size: 2,000,000,000 bytes",
+        "  Total available paging file memory: 1,000,000 bytes",
+        "  Total virtual memory: 18,000,000,000 bytes",
+        "  Total available virtual memory: 9,000,000,000 bytes",
+        "",
+        "SOUND CARDS",
+        "  1: USB Audio CODEC (card 1)",
+        "  3: HDA Intel (card 0)",
+        "",
+        "COMPORTS",
+        "  Tested ports that DO exist are: 1, 3, ",
+        "  Tested ports that do NOT exist are: 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+        "17, 18, 19, 20, ",
+        "  (Note: ports in use by another program will NOT exist in this test)",
+        "",
+        "CPU AFFINITY:",
+        "  System mask: 15",
+        "  Application mask: 5",
+        "  Application assigned to: Processors 1 and 3",
+    };
+    EXPECT_EQ(common::GetComputerAssets(pc), expected);
+}
+
+TEST(PcReport, NoSerialPortsEndsTheExistLineAtItsLabel) {
+    FakePcFacts pc = knownPc();
+    pc.openPorts = {};
+    const auto report = common::GetComputerAssets(pc);
+    EXPECT_NE(std::find(report.begin(), report.end(), "  Tested ports that DO exist are: "),
+              report.end());
+}
+
+TEST(PcReport, AssignedProcessorsLineOnlyForMasksUpToFifteen) {
+    struct Case {
+        std::uint64_t mask;
+        std::optional<std::string> line;
+    };
+    const Case cases[] = {
+        {0, "  Application assigned to: All processors"},
+        {5, "  Application assigned to: Processors 1 and 3"},
+        {11, "  Application assigned to: Processors 1,2,4"},
+        {15, "  Application assigned to: Processors 1,2,3,4"},
+        {16, std::nullopt},
+        {255, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        FakePcFacts pc = knownPc();
+        pc.masks = common::AffinityFacts{255, c.mask};
+        const auto report = common::GetComputerAssets(pc);
+        ASSERT_EQ(report[report.size() - 2 - (c.line ? 1 : 0)], "  System mask: 255") << c.mask;
+        if (c.line)
+            EXPECT_EQ(report.back(), *c.line) << c.mask;
+        else
+            EXPECT_EQ(report.back(), "  Application mask: " + std::to_string(c.mask));
+    }
+}
+
+TEST(PcReport, SecretsInTheEnvironmentAreHidden) {
+    struct Case {
+        const char* in;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"DB_PASSWORD=x", "DB_PASSWORD=*****"},
+        {"github_token=abc", "github_token=*****"},
+        {"SSH_KEY_FILE=/k", "SSH_KEY_FILE=*****"},
+        {"ClientSecret=s", "ClientSecret=*****"},
+        {"AWS_CREDENTIALS=c", "AWS_CREDENTIALS=*****"},
+        {"PATH=/usr/bin", "PATH=/usr/bin"},
+        {"HOME=/home/pass", "HOME=/home/pass"}, // a value alone never hides it
+        {"EMPTY=", "EMPTY="},
+        {"=odd", "=odd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::environmentLine(c.in), c.shown) << c.in;
+}
+
+TEST(PcReport, AFailingFactSkipsTheRestOfItsSectionOnly) {
+    FakePcFacts pc = knownPc();
+    pc.cpu.reset();
+    pc.env.reset();
+    pc.mem.reset();
+    pc.mhz.reset();
+    auto disks = *pc.disks;
+    disks[0].failed = true;
+    pc.disks = disks;
+    const auto r = common::GetComputerAssets(pc);
+    const auto at = [&](const std::string& line) {
+        return std::find(r.begin(), r.end(), line) - r.begin();
+    };
+    EXPECT_EQ(r[at("PROCESSOR INFORMATION") + 1], "");
+    EXPECT_EQ(r[at("PROCESSOR INFORMATION") + 2], "CPU speed:     0 MHz");
+    EXPECT_EQ(r[at("AVAILABLE DRIVES") + 1], "Error1");
+    EXPECT_EQ(r[at("AVAILABLE DRIVES") + 2].rfind("  /media/usb: Removable", 0), 0u);
+    EXPECT_EQ(r[at("ENVIRONMENT VARIABLES") + 1], "  Error geting Environment Variables");
+    EXPECT_EQ(r[at("GLOBAL MEMORY STATUS:") + 1], "");
+    EXPECT_EQ(r[at("GLOBAL MEMORY STATUS:") + 2], "SOUND CARDS");
+    EXPECT_EQ(r.back(), "  Application assigned to: Processors 1 and 3");
+}
+
+TEST(PcReport, ConfigurationReportLeavesOutEnvironmentCardsAndPorts) {
+    FakePcFacts pc = knownPc();
+    const auto r = common::DisplayComputerAssets(pc);
+    ASSERT_GE(r.size(), 4u);
+    EXPECT_EQ(r[1], "");
+    EXPECT_EQ(r[2], "PC CONFIGURATION");
+    EXPECT_EQ(r[4], "PROCESSOR INFORMATION");
+    for (const char* absent : {"ENVIRONMENT VARIABLES", "SOUND CARDS", "COMPORTS"})
+        EXPECT_EQ(std::find(r.begin(), r.end(), absent), r.end()) << absent;
+    for (const char* present :
+         {"OPERATING SYSTEM", "AVAILABLE DRIVES", "GLOBAL MEMORY STATUS:", "CPU AFFINITY:"})
+        EXPECT_NE(std::find(r.begin(), r.end(), present), r.end()) << present;
+    const std::string message = common::reportMessage(r);
+    EXPECT_EQ(message.substr(0, r[0].size() + 2), r[0] + "\n\r");
+    EXPECT_EQ(message.substr(message.size() - 2), "\n\r");
+}
+
+TEST(PcReport, ThousandsSeparatorsAndWidth) {
+    EXPECT_EQ(common::thousands(0), "0");
+    EXPECT_EQ(common::thousands(999), "999");
+    EXPECT_EQ(common::thousands(1000), "1,000");
+    EXPECT_EQ(common::thousands(-1, 15), "             -1");
+    EXPECT_EQ(common::thousands(-1234567), "-1,234,567");
+    EXPECT_EQ(common::thousands(3000, 5), "3,000");
+    EXPECT_EQ(common::thousands(800, 5), "  800");
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+// The upkeep tools with a made-up PC, and in the station as the one builder makes it: the CPU
+// read-outs, stopping named programs, the memory trim, the folder and page buttons, the clock
+// shift, and the PC information report power-up saves.
+
+#include "main/shell/PcUpkeep.h"
+#include "main/shell/SystemPcFacts.h"
+
+#include "platform/Files.h"
+#include "platform/ShiftedClock.h"
+#include "tests/support/RecordingEventLog.h"
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrane;
+using kestrane::shell::PcUpkeep;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Labels = std::array<std::string, 5>;
+
+class FakeSystem final : public shell::PcUpkeepSystem {
+public:
+    std::vector<double> sampleCpuLoads() override { return loads; }
+    std::optional<common::MemoryFacts> memory() override { return mem; }
+    std::vector<shell::RunningProcess> processes() override { return procs; }
+    int ownPid() const override { return 100; }
+    unsigned ownUid() const override { return 1000; }
+    std::string ownName() const override { return "Kestrane-Ombri"; } // comm is cut to 15
+    bool terminate(int pid) override {
+        terminated.push_back(pid);
+        return true;
+    }
+    bool trimMemory() override { return trimWorks; }
+
+    std::vector<double> loads;
+    std::optional<common::MemoryFacts> mem =
+        common::MemoryFacts{25, 8'000'000'000, 6'000'000'000, 0, 0, 12'000'000'000, 7'500'000'000};
+    std::vector<shell::RunningProcess> procs;
+    std::vector<int> terminated;
+    bool trimWorks = true;
+};
+
+class FakeClockShift final : public shell::ClockShift {
+public:
+    platform::CivilTime localTime() const override { return now; }
+    bool setLocalTime(const platform::CivilTime& t) override {
+        set.push_back(t);
+        return true;
+    }
+    platform::CivilTime now{2026, 3, 14, 23, 59, 40};
+    std::vector<platform::CivilTime> set;
+};
+
+class FakeLibraryFolder final : public library::LibraryFolder {
+public:
+    std::filesystem::path libraryDir() const override { return "/audio/library"; }
+    bool directoryLoadRunning() const override { return false; }
+    void relistLibraryFolder() override {}
+};
+
+class UpkeepTest : public ::testing::Test {
+protected:
+    FakeSystem system;
+    FakeClockShift clock;
+    platform::RecordingProcessStarter starter;
+    FakeLibraryFolder library;
+    platform::ScriptedDialogs dialogs;
+    testsupport::RecordingEventLog log;
+    PcUpkeep upkeep{system,
+                    clock,
+                    starter,
+                    library,
+                    dialogs,
+                    log,
+                    shell::UpkeepFolders{"/home/op/Velmora", "/home/op/Velmora/Ombrix"}};
+};
+
+TEST(CpuLabels, FilledByTheNumberOfEntries) {
+    const std::string p = PcUpkeep::kPlaceholder;
+    struct Case {
+        std::vector<double> loads;
+        Labels expected;
+    };
+    const Case cases[] = {
+        {{0.5}, {p, p, p, p, p}}, // one entry: nothing changes
+        {{0.25, 0.25}, {"CPU #1 -    25%", "", "", "", "TOTAL USED  -    25%"}},
+        {{0.1, 0.3, 0.2}, {"CPU #1 -    10%", "CPU #2 -    30%", "", "", "TOTAL USED  -    20%"}},
+        {{0.1, 0.2, 0.3, 0.2},
+         {"CPU #1 -    10%", "CPU #2 -    20%", "CPU #3 -    30%", "", "TOTAL USED  -    20%"}},
+        {{0.1, 0.2, 0.3, 1.7, 0.5},
+         {"CPU #1 -    10%", "CPU #2 -    20%", "CPU #3 -    30%", "CPU #4 -   100%",
+          "TOTAL USED  -    50%"}},
+        // Eight processors: the first four and the total (the last entry).
+        {{0.1, 0.2, 0.3, 0.4, 0.9, 0.9, 0.9, 0.9, 0.55},
+         {"CPU #1 -    10%", "CPU #2 -    20%", "CPU #3 -    30%", "CPU #4 -    40%",
+          "TOTAL USED  -    55%"}},
+    };
+    for (const auto& c : cases) {
+        Labels labels{p, p, p, p, p};
+        shell::fillCpuLabels(labels, c.loads);
+        EXPECT_EQ(labels, c.expected) << c.loads.size() << " entries";
+    }
+}
+
+TEST_F(UpkeepTest, ReadoutRefreshesEveryTenthTickWhileThePanelShows) {
+    system.loads = {0.5, 0.5};
+    std::vector<std::string> list;
+    upkeep.cpuUsageReadout();
+    EXPECT_EQ(upkeep.cpuLabels()[0], PcUpkeep::kPlaceholder); // the panel is closed
+    upkeep.openPanel();
+    EXPECT_EQ(upkeep.cpuLabels()[0], "CPU #1 -    50%");
+    system.loads = {0.7, 0.7};
+    for (int i = 0; i < 9; ++i)
+        upkeep.cpuUsageReadout();
+    EXPECT_EQ(upkeep.cpuLabels()[0], "CPU #1 -    50%");
+    upkeep.cpuUsageReadout();
+    EXPECT_EQ(upkeep.cpuLabels()[0], "CPU #1 -    70%");
+    upkeep.GetCPUUsageData(&list, true);
+    EXPECT_EQ(list, (std::vector<std::string>{"CPU % USED", "  CPU #1 -    70%",
+                                              "  TOTAL USED  -    70%"}));
+}
+
+TEST_F(UpkeepTest, MemoryLines) {
+    EXPECT_EQ(
+        upkeep.GetMyPCMemory(),
+        (std::vector<std::string>{"Total memory -     8,000,000,000 bytes",
+                                  "Available memory - 6,000,000,000 bytes", "% USED -    25%"}));
+    EXPECT_EQ(upkeep.GetVirtualMemory(), "Commit (MB) = 7,500 / 12,000");
+    system.mem.reset();
+    EXPECT_EQ(upkeep.GetMyPCMemory(), std::vector<std::string>{"Error getting memory"});
+    EXPECT_EQ(upkeep.GetVirtualMemory(), "");
+}
+
+TEST_F(UpkeepTest, StopsOnlyListedProgramsOfThisUser) {
+    system.procs = {
+        {100, "Kestrane-Ombri", 1000}, // this program
+        {101, "vlc", 1000},            // listed
+        {102, "VLC", 2000},            // listed, another user's
+        {103, "autostart", 1000},      // listed, but the launcher
+        {104, "firefox", 1000},        // not listed
+        {105, "gnome-shell", 1000},    // the desktop: not listed
+        {106, "Kestrane-Ombri", 1000}, // another copy under our name
+        {107, "Audacity", 1000},       // listed in another case
+    };
+    upkeep.settings.stopPrograms = {"VLC", "autostart", "audacity", "Kestrane-Ombri"};
+    dialogs.answers = {false, true};
+    upkeep.stopNamedProgramsOnRequest(); // No
+    EXPECT_TRUE(system.terminated.empty());
+    upkeep.stopNamedProgramsOnRequest(); // Yes
+    EXPECT_EQ(system.terminated, (std::vector<int>{101, 107}));
+    EXPECT_EQ(dialogs.shown.front().text, PcUpkeep::kStopQuestion);
+
+    system.terminated.clear();
+    upkeep.settings.stopPrograms.clear();
+    EXPECT_EQ(upkeep.KillAllExtraTasks(), 0); // the default list stops nothing
+    EXPECT_TRUE(system.terminated.empty());
+}
+
+TEST_F(UpkeepTest, TrimLogsOnlyWhenItWorked) {
+    EXPECT_TRUE(upkeep.TrimAppMemorySize());
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].type, "X");
+    EXPECT_EQ(log.entries[0].code, "MinMem");
+    EXPECT_EQ(log.entries[0].title, "Reorg memory");
+    EXPECT_EQ(log.entries[0].message,
+              "The Kestrane-Ombrix RAM memory was ProcessWorking Set was automatically minimized");
+    system.trimWorks = false;
+    EXPECT_FALSE(upkeep.TrimAppMemorySize());
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(UpkeepTest, FolderButtonsOpenTheDataRootsFolders) {
+    const std::vector<std::string> expected = {
+        "/audio/library",
+        "/home/op/Velmora",
+        "/home/op/Velmora/Ombrix",
+        "/home/op/Velmora/Ombrix/KestraneSetup",
+        "/home/op/Velmora/Ombrix/KestraneSchdl",
+        "/home/op/Velmora/Ombrix/KestraneLogs",
+        "/home/op/Velmora/Ombrix/KestraneBackUps",
+    };
+    for (int b = 1; b <= 7; ++b)
+        upkeep.openFolder(b);
+    upkeep.openFolder(8);
+    ASSERT_EQ(starter.starts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(starter.starts[i].program, "xdg-open");
+        EXPECT_EQ(starter.starts[i].arguments, std::vector<std::string>{expected[i]});
+    }
+}
+
+TEST_F(UpkeepTest, WebButtonsOpenOnlyConfiguredWebAddresses) {
+    for (int b = 1; b <= 5; ++b)
+        upkeep.openWebPage(b);
+    EXPECT_TRUE(starter.starts.empty()); // none configured
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    upkeep.settings.updatePage = "https://maker.example/update";
+    upkeep.settings.supportPage = "/usr/bin/xterm"; // no web address
+    upkeep.openWebPage(2);
+    upkeep.openWebPage(1);
+    ASSERT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(starter.starts[0].arguments,
+              std::vector<std::string>{"https://maker.example/update"});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"MESSAGE: select the UPDATE FOR WIN 7 page "
+                                                        "from the SOFTWARE DOWNLOAD page"});
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(UpkeepTest, ClockShiftRules) {
+    struct Case {
+        int h, m, sec, shift;
+        std::optional<std::array<int, 3>> to; // nullopt: refused
+    };
+    const Case cases[] = {
+        {23, 59, 40, 30, std::array<int, 3>{0, 0, 10}},   // the hour carries; date unchanged
+        {10, 15, 0, 10, std::array<int, 3>{10, 15, 10}},  // within the hour
+        {10, 50, 0, 1200, std::array<int, 3>{11, 10, 0}}, // carried once
+        {10, 50, 0, 7000, std::nullopt},                  // still beyond 59 minutes after carrying
+        {10, 0, 5, -10, std::nullopt},                    // below the start of the hour
+        {10, 0, 15, -10, std::array<int, 3>{10, 0, 5}},   // back within the hour
+    };
+    upkeep.settings.testOn = true;
+    for (const auto& c : cases) {
+        clock.now = {2026, 3, 14, c.h, c.m, c.sec};
+        clock.set.clear();
+        EXPECT_EQ(upkeep.Changetime(c.shift), c.to.has_value()) << c.h << ":" << c.m;
+        if (!c.to) {
+            EXPECT_TRUE(clock.set.empty());
+            continue;
+        }
+        ASSERT_EQ(clock.set.size(), 1u);
+        const auto& t = clock.set[0];
+        EXPECT_EQ((std::array<int, 3>{t.hour, t.minute, t.second}), *c.to);
+        EXPECT_EQ(t.day, 14);
+        EXPECT_EQ(t.month, 3);
+    }
+    upkeep.settings.testOn = false;
+    clock.set.clear();
+    EXPECT_FALSE(upkeep.Changetime(10));
+    EXPECT_TRUE(clock.set.empty());
+}
+
+TEST(ShiftedClock, MovesTheProgramsTimeNotTheSystemsClock) {
+    platform::SimulatedClock system(
+        platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40));
+    platform::ShiftedClock program(system);
+    auto t = program.localTime();
+    t.hour = 0;
+    t.minute = 0;
+    t.second = 10;
+    ASSERT_TRUE(program.setLocalTime(t));
+    const auto shifted = program.localTime();
+    EXPECT_EQ((std::array<int, 5>{shifted.month, shifted.day, shifted.hour, shifted.minute,
+                                  shifted.second}),
+              (std::array<int, 5>{3, 14, 0, 0, 10}));
+    const auto base = system.localTime();
+    EXPECT_EQ((std::array<int, 3>{base.hour, base.minute, base.second}),
+              (std::array<int, 3>{23, 59, 40}));
+    EXPECT_EQ(program.monotonicMs(), system.monotonicMs());
+    system.advance(1000);
+    EXPECT_EQ(program.localTime().second, 11);
+    t.minute = 60;
+    EXPECT_FALSE(program.setLocalTime(t));
+}
+
+TEST(UpkeepInTheStation, ClockShiftMovesTheProgramsClockInTestModeOnly) {
+    testsupport::StationScenario s(
+        platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40));
+    EXPECT_FALSE(s.program->upkeep->Changetime(30)); // not in the test mode
+    s.program->upkeep->settings.testOn = true;
+    ASSERT_TRUE(s.program->upkeep->Changetime(30));
+    const auto program = s.program->services.clock.localTime();
+    EXPECT_EQ((std::array<int, 4>{program.day, program.hour, program.minute, program.second}),
+              (std::array<int, 4>{14, 0, 0, 10}));
+    // The system's (here the simulated) clock is untouched.
+    EXPECT_EQ(s.clock.localTime().hour, 23);
+    EXPECT_FALSE(s.program->upkeep->Changetime(7200));
+}
+
+TEST(UpkeepInTheStation, MemoryIsTrimmedOnceAt232000) {
+    testsupport::StationScenario s(
+        platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 19, 50));
+    s.scanLibrary();
+    s.advance(30'000);
+    EXPECT_EQ(s.log->withCode("MinMem").size(), 1u);
+}
+
+TEST(SystemPcFacts, ReadsTheKernelsReports) {
+    const auto cpu = shell::parseCpuInfo("processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: "
+                                         "6\nmodel\t\t: 158\nmodel name\t: x\nstepping\t: 10\n\n"
+                                         "processor\t: 1\ncpu family\t: 6\nmodel\t\t: 1\n");
+    EXPECT_EQ(cpu.count, 2);
+    EXPECT_EQ(cpu.level, 6);
+    EXPECT_EQ(cpu.revision, 0x9E0A);
+
+    const auto mem = shell::parseMemInfo("MemTotal:       1000 kB\nMemFree: 1 kB\nMemAvailable:    "
+                                         "250 kB\nSwapTotal: 400 kB\nSwapFree: 100 kB\n"
+                                         "CommitLimit: 900 kB\nCommitted_AS: 300 kB\n");
+    ASSERT_TRUE(mem);
+    EXPECT_EQ(mem->totalPhysical, 1'024'000u);
+    EXPECT_EQ(mem->availablePhysical, 256'000u);
+    EXPECT_EQ(mem->loadPercent, 75);
+    EXPECT_EQ(mem->totalPaging, 409'600u);
+    EXPECT_EQ(mem->availablePaging, 102'400u);
+    EXPECT_EQ(mem->totalVirtual, 921'600u);
+    EXPECT_EQ(mem->availableVirtual, 614'400u);
+    EXPECT_FALSE(shell::parseMemInfo("nothing"));
+
+    const auto fsTypes =
+        shell::parseDeviceFileSystems("nodev\tsysfs\nnodev\ttmpfs\n\text4\n\tvfat\n");
+    EXPECT_EQ(fsTypes, (std::set<std::string>{"ext4", "vfat"}));
+    const auto mounts = shell::parseRealMounts(
+        "sysfs /sys sysfs rw 0 0\n/dev/sda1 / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\n"
+        "/dev/sdb1 /media/My\\040Stick vfat rw 0 0\nserver:/x /mnt/x nfs4 rw 0 0\n",
+        fsTypes);
+    ASSERT_EQ(mounts.size(), 3u);
+    EXPECT_EQ(mounts[1].mountPoint, "/media/My Stick");
+    EXPECT_EQ(shell::driveTypeOf(mounts[0], false), common::DriveType::Fixed);
+    EXPECT_EQ(shell::driveTypeOf(mounts[1], true), common::DriveType::Removable);
+    EXPECT_EQ(shell::driveTypeOf(mounts[2], false), common::DriveType::Remote);
+}
+
+TEST(SystemUpkeep, CpuLoadsBetweenTwoSamples) {
+    const std::string before =
+        "cpu  100 0 100 800 0 0 0 0\ncpu0 50 0 50 400 0\ncpu1 50 0 50 400 0\n";
+    const std::string after = "cpu  200 0 200 1400 0 0 0 0\ncpu0 150 0 50 400 0\ncpu1 50 0 150 "
+                              "500 0\nintr 5\n";
+    const auto loads = shell::cpuLoadsBetween(before, after);
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_DOUBLE_EQ(loads[0], 1.0);  // cpu0: all busy
+    EXPECT_DOUBLE_EQ(loads[1], 0.5);  // cpu1: 100 busy of 200
+    EXPECT_DOUBLE_EQ(loads[2], 0.25); // total: 200 busy of 800
+}
+
+} // namespace
