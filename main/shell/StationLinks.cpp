@@ -136,10 +136,9 @@ void StationProgram::buildInterfaceUnit() {
     standIn("recorders: the closures that start a timed recording, the long-form recorder's "
             "closure events");
     standIn("ball games: the game's claim on the program switcher and its closures");
-    standIn("liners: the liners the satellite and game closures play");
     standIn("time sync: the time-mark closure accepted near the configured minute");
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, noLinerPlayer_, s, noTimeMark_},
+        links::ClosurePorts{s, s, noClosureRecorder_, noBallGame_, *linerRequests_, s, noTimeMark_},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");

@@ -67,6 +67,7 @@ StationProgram::~StationProgram() {
     timedEvents.reset();
     if (station)
         station->playList.detachView();
+    cartWall.reset();
     onAir.reset();
     levels.reset();
     engine.reset();
@@ -77,6 +78,8 @@ StationProgram::~StationProgram() {
     if (audioEngine)
         audioEngine->shutdown();
     audioEngine.reset();
+    liners.reset();
+    gameChain.reset();
     audioSystem.reset();
 }
 
@@ -94,6 +97,7 @@ void StationProgram::build() {
         station = Station::create(values.defaultLibrarySize, values.librarySizeNotes);
         values.defaultLibrarySize = station->state.LibrarySize;
     }
+    makeCartWallLinks();
     buildShell();
     buildLibrary();
     buildAudio();
@@ -102,6 +106,7 @@ void StationProgram::build() {
     buildAutomation();
     buildSchedules();
     buildPlayback();
+    buildCartWall();
     buildLinks();
     wireShell();
     wireLibrary();
@@ -109,6 +114,7 @@ void StationProgram::build() {
     wireSound();
     wireSchedules();
     wirePlayback();
+    wireCartWall();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -38,6 +38,7 @@ public:
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
+        p_.applyCartWallSettings();
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
@@ -110,7 +111,6 @@ void StationProgram::buildShell() {
     standIn("schedule import: per-hour compaction of the week after a load and before a save");
     weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
                                                                dialogs, clock);
-    standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
     standIn("PC information report: \"PC Profile Report.txt\" written at power-up");
     standIn("special-event templates: written at power-up for the event manager");
     standIn("jingle pick table: built from the directory at power-up");
@@ -119,8 +119,8 @@ void StationProgram::buildShell() {
         paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
         *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
         dialogs, services.pc,
-        PowerUpPorts{running, noCartWall_, noOperatingModes_, noPcInformation_, noEventTemplates_,
-                     noSourceLists_});
+        PowerUpPorts{running, *cartWallFile_, noOperatingModes_, noPcInformation_,
+                     noEventTemplates_, noSourceLists_});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");
     standIn("recorders: the recorder's input closed and the phone recorder hidden at shutdown");
@@ -128,8 +128,8 @@ void StationProgram::buildShell() {
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_, noRecorders_,
-                      noFtpTransfers_, noLibraryManager_});
+        ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, noSupportReports_,
+                      noRecorders_, noFtpTransfers_, noLibraryManager_});
 }
 
 void StationProgram::wireShell() {

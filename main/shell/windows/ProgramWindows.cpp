@@ -29,10 +29,15 @@ public:
     }
     // The search lines fill the list's rows of the on-air screen; the cart display is its
     // directory line.
+    // While the rows show a jingle bank the search leaves them alone.
     void showSearchLine(int dirNumber, int line) override {
-        program_.onAir->setRow(line, program_.station->playList.entryOf(dirNumber));
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRow(line, program_.station->playList.entryOf(dirNumber));
     }
-    void blankSearchLine(int line) override { program_.onAir->setRow(line, nullptr); }
+    void blankSearchLine(int line) override {
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRow(line, nullptr);
+    }
     std::string cartDisplayCart() const override {
         return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
     }
@@ -41,7 +46,8 @@ public:
         program_.onAir->setCartDisplayDateMark(mark);
     }
     void showSearchLineDateMark(int line, const std::string& mark) override {
-        program_.onAir->setRowDateMark(line, mark);
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRowDateMark(line, mark);
     }
 
 private:

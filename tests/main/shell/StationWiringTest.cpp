@@ -25,21 +25,20 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the closures that start a timed recording, the long-form recorder's closure "
     "events",
     "ball games: the game's claim on the program switcher and its closures",
-    "liners: the liners the satellite and game closures play",
     "time sync: the time-mark closure accepted near the configured minute",
-    // The cart wall's banks.
-    "cart wall: shows the directory in the search mode a scan leaves",
     // The now-playing outputs of the event log.
     "now-playing outputs: RDS, streaming files, song service",
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
-    // Recorders, ball games and liners.
+    // Recorders and ball games.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
-    "liners: a liner playing, its clean-up, a liner asked for during a take",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
     "satellite mode: a \"SAT\" event starts and stops it",
+    // The modes the liners play in.
+    "satellite and ball-game modes: liners play while one is on (never, until the modes are "
+    "built)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the monitoring and recording inputs, the wave recorder and the phone recorder "
@@ -57,7 +56,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
     "setup save writes",
     "process priority: high or normal priority set at power-up",
-    "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
     "PC information report: \"PC Profile Report.txt\" written at power-up",
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
@@ -77,7 +75,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: stopWaveRecorder",      // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
-    "main clock: LoadCartWallAsDir",       // cart wall
     "main clock: LoadTestScreen",          // automation test screen
     "main clock: OmbrixMonitorRecovery",   // monitor companion
     "main clock: PlayADemo",               // demo player
@@ -90,7 +87,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: elapsedLabels",           // on-air screen
     "main clock: engineLabels",            // audio-engine window
     "main clock: eventEditorHighlights",   // event manager
-    "main clock: linerCleanup",            // liners
     "main clock: loadTimeRecordList",      // timed recordings
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
