@@ -73,12 +73,13 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
 
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
-                              *program.onAir, *program.levels, *program.eventLog, *program.options,
-                              program.paths.rootDir});
+                              *program.onAir, *program.cartWall, *program.levels, *program.eventLog,
+                              *program.options, program.paths.rootDir});
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
     program.onAir->attachView(mainWindow);
+    program.cartWall->attachView(mainWindow);
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
@@ -117,6 +118,7 @@ ProgramWindows::~ProgramWindows() {
     p.startUpLog->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
+    p.cartWall->detachView();
     p.levels->detachView();
     p.engine->detachView();
     p.clockTimers->detachView();
