@@ -92,6 +92,10 @@ public:
     // Clears the search inputs; the keyboard change event runs and draws from the start.
     void search_Reset();
 
+    // The Dir# at `position` (1..DirectoryCount) in the order of the active mode: the
+    // library's own order for "Cart"; 0 outside the view.
+    int dirAtPosition(int position) const { return dirAt(activeView(), position); }
+
     // The runtime search: the first position of runTimeList whose runtime is at least
     // `tenths`, else the last entry.
     int runTimeSearchPosition(std::int32_t tenths) const;

@@ -176,6 +176,32 @@ void OnAirScreen::StackDeselect(int k) {
     changedLine(k);
 }
 
+void OnAirScreen::deselectLine() {
+    if (selected_ != 0)
+        StackDeselect(selected_);
+    selected_ = 0;
+    changedTools();
+}
+
+void OnAirScreen::cartMachineLinesFollow(const library::DirectoryInfo& entry, bool deleted) {
+    const std::string cart = platform::trim(entry.Cart.str());
+    for (int k = 1; k <= kLines; ++k) {
+        ScreenLine& l = at(k);
+        if (platform::trim(l.cart) != cart)
+            continue;
+        if (deleted) {
+            StackReset(k);
+            l.rotationMark = false;
+            l.tagMark = false;
+        } else {
+            l.title = platform::trim(entry.Title.str());
+            l.text = platform::trim(entry.Text.str());
+            l.time = platform::trim(entry.Runtime.str());
+        }
+        changedLine(k);
+    }
+}
+
 void OnAirScreen::StackReset(int k) {
     ScreenLine& l = at(k);
     l.cart.clear();

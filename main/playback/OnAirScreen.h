@@ -254,6 +254,8 @@ public:
     void StackSelect(int k);
     void StackDeselect(int k);
     void StackReset(int k);
+    // The selected line let go (`StackDeselect` on it, `Selectedplay` := 0).
+    void deselectLine();
     void GoToEndOfStack();
     void scrollUp();               // pnlBackClick
     void scrollDown();             // pnlForwardClick
@@ -322,6 +324,10 @@ public:
     void play3Ended(Play3Ending action, int listCursor);
     void endCuePreview();
     void showPlayerTime(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths);
+
+    // In cart-machine mode the lines showing `entry`'s cart take its new title, text and run
+    // time, or are reset when it was deleted.
+    void cartMachineLinesFollow(const library::DirectoryInfo& entry, bool deleted);
 
     // --- single library changes (DirectoryListener) -----------------------------------------
     void onEntryInserted(int pos, const library::DirectoryInfo& entry) override;

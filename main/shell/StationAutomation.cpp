@@ -6,25 +6,25 @@
 namespace kestrane::shell {
 namespace {
 
-// What the clocks ask of the rest of the station. Ball games and liners are not built yet: they
-// answer as idle (the program lists them as not connected).
+// What the clocks ask of the rest of the station. Ball games are not built yet: they answer as
+// idle (the program lists them as not connected). The liners are built after the clocks; until
+// then none plays.
 class ClockActivity final : public automation::StationActivity {
 public:
-    ClockActivity(const library::LibraryScan& scan, const library::CartChecker& checker,
-                  const recording::TimedRecorder& recorder)
-        : scan_(scan), checker_(checker), recorder_(recorder) {}
+    explicit ClockActivity(StationProgram& p) : p_(p) {}
     // A recording runs or a timed event waits for its trigger: the hour load waits.
-    bool recorderBusy() const override { return recorder_.busyForHourLoad(); }
+    bool recorderBusy() const override { return p_.timedRecorder->busyForHourLoad(); }
     bool gameHoldsAir() const override { return false; }
-    bool linerActive() const override { return false; }
-    bool directoryLoading() const override { return scan_.directoryLoadRunning(); }
-    bool dirChangeRunning() const override { return checker_.dirChangeRunning; }
-    void playLinerFromTimer(int) override {}
+    bool linerActive() const override { return p_.liners && p_.liners->linerActive(); }
+    bool directoryLoading() const override { return p_.scan->directoryLoadRunning(); }
+    bool dirChangeRunning() const override { return p_.checker->dirChangeRunning; }
+    void playLinerFromTimer(int request) override {
+        if (p_.liners)
+            p_.liners->PlayLinerFromTimer(request);
+    }
 
 private:
-    const library::LibraryScan& scan_;
-    const library::CartChecker& checker_;
-    const recording::TimedRecorder& recorder_;
+    StationProgram& p_;
 };
 
 // Ball games and satellite mode are not built yet: no game is on, and a "SAT" event switches
@@ -249,10 +249,9 @@ void StationProgram::buildAutomation() {
         station->WeekSchedule, station->playList, keepWeekAsIs_, *hourTest, *checker, *picks,
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
-    clockActivity_ = std::make_unique<ClockActivity>(*scan, *checker, *timedRecorder);
+    clockActivity_ = std::make_unique<ClockActivity>(*this);
     standIn("recorders: the voice-track recorder's level trigger and the recorder stop request");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
-    standIn("liners: a liner playing, its clean-up, a liner asked for during a take");
     clockTimers = std::make_unique<automation::ClockTimers>(
         *hourLoader, *timedEvents, *engine, *airSchedule, systemTime, *musicHistory,
         *clockActivity_, *interfaceUnit, log, clock, timers, paths.setupDir());

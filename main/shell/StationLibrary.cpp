@@ -129,11 +129,10 @@ void StationProgram::buildLibrary() {
     soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
     randomPlay = std::make_unique<ClockRandomPlay>(*this);
     standIn("recorders: the old recorder panel keeps its cart");
-    standIn("cart wall: shows the directory in the search mode a scan leaves");
     scan = std::make_unique<library::LibraryScan>(
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,
-        library::LibraryScan::Ports{*scanNotes, *scanFileReader, recorderState_, noCartWall,
+        library::LibraryScan::Ports{*scanNotes, *scanFileReader, recorderState_, *scanCartWall_,
                                     *musicPicksReload, *soundSetUp, *randomPlay},
         library::LibraryScan::Places{paths.setupDir()});
 

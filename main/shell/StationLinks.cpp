@@ -136,10 +136,9 @@ void StationProgram::buildInterfaceUnit() {
     satelliteHour_ = &s;
 
     standIn("ball games: the game's claim on the program switcher and its closures");
-    standIn("liners: the liners the satellite and game closures play");
     buildTimeSync();
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, recorderLinks_, noBallGame_, noLinerPlayer_, s, *timeSync},
+        links::ClosurePorts{s, s, recorderLinks_, noBallGame_, *linerRequests_, s, *timeSync},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");

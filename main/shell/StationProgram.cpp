@@ -84,6 +84,7 @@ StationProgram::~StationProgram() {
     timedEvents.reset();
     if (station)
         station->playList.detachView();
+    cartWall.reset();
     onAir.reset();
     levels.reset();
     engine.reset();
@@ -97,6 +98,8 @@ StationProgram::~StationProgram() {
     if (audioEngine)
         audioEngine->shutdown();
     audioEngine.reset();
+    liners.reset();
+    gameChain.reset();
     audioSystem.reset();
 }
 
@@ -114,6 +117,7 @@ void StationProgram::build() {
         station = Station::create(values.defaultLibrarySize, values.librarySizeNotes);
         values.defaultLibrarySize = station->state.LibrarySize;
     }
+    makeCartWallLinks();
     buildShell();
     buildLibrary();
     buildAudio();
@@ -124,6 +128,7 @@ void StationProgram::build() {
     buildAutomation();
     buildSchedules();
     buildPlayback();
+    buildCartWall();
     buildLinks();
     buildSwitcher();
     buildUpkeep();
@@ -137,6 +142,7 @@ void StationProgram::build() {
     wireNowPlaying();
     wireRecording();
     wireUpkeep();
+    wireCartWall();
 }
 
 std::vector<std::string> StationProgram::notConnected() const {

@@ -37,8 +37,11 @@
 #include "main/links/SourcePicker.h"
 #include "main/links/TimeSync.h"
 #include "main/playback/AudioEngine.h"
+#include "main/playback/CartWall.h"
+#include "main/playback/Liners.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayListDirectoryListener.h"
+#include "main/playback/PlaybackChain.h"
 #include "main/playback/PlayerDecks.h"
 #include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
@@ -101,7 +104,6 @@ namespace kestrane::shell {
 class StationProgram {
     // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
-    NoCartWall noCartWall_;
     NoOperatingModes noOperatingModes_;
     // Power-up's way to the PC information report, connected once the report is built.
     PcInformationLink pcInformationLink_;
@@ -112,7 +114,6 @@ class StationProgram {
     schedules::KeepWeekAsIs keepWeekAsIs_;
     schedules::NoFormatClockNames noFormatClockNames_;
     links::NoBallGame noBallGame_;
-    links::NoLinerPlayer noLinerPlayer_;
     links::NoPhoneRecorder noPhoneRecorder_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
@@ -227,7 +228,6 @@ public:
     std::unique_ptr<library::DirectoryReloadListener> musicPicksReload;
     std::unique_ptr<library::SoundSetUp> soundSetUp;
     std::unique_ptr<library::RandomPlay> randomPlay;
-    library::NoCartWall noCartWall;
     // "Random List Play" (randomplaycheckbox) as the last scan left it.
     bool randomListPlayTicked = false;
     std::unique_ptr<library::DeletedFilesMover> mover;
@@ -318,6 +318,18 @@ public:
     std::unique_ptr<DemoPlayer> demo;
     // The program's clock as the clock shift moves it.
     platform::ShiftedClock& programClock() { return shiftedClock_; }
+    // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's
+    // views, the liners with the game chain they play on in ball-game mode, and the satellite
+    // and ball-game modes they play in, set by hand until those modes are built.
+    std::unique_ptr<playback::CartWall> cartWall;
+    std::unique_ptr<playback::PlaybackChain> gameChain;
+    std::unique_ptr<playback::Liners> liners;
+    struct LinerModeSwitches {
+        bool satActive = false;
+        bool gameModeA = false;
+        bool gameModeB = false;
+        int gameChannel = 0;
+    } linerModes;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -331,6 +343,8 @@ public:
     // The now-playing outputs' and the song service's settings taken from the setup options and
     // power-up's values (power-up, after the setup file is read).
     void applyNowPlayingSettings(const PowerUpValues& values);
+    // The cart wall's and the liners' settings taken from the setup options.
+    void applyCartWallSettings();
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -366,6 +380,12 @@ private:
     // automation, whose players they start and stop.
     void buildPlayback();
     void wirePlayback();
+    // The cart wall and the liners (StationCartWall.cpp), after the on-air screen whose rows
+    // they fill; their links are made before everything, as power-up, the scan and the
+    // closures reach them.
+    void makeCartWallLinks();
+    void buildCartWall();
+    void wireCartWall();
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
@@ -398,6 +418,11 @@ private:
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
     std::shared_ptr<void> upkeepSurroundings_;
+    std::shared_ptr<void> cartWallLinks_;
+    std::shared_ptr<void> cartWallSurroundings_;
+    CartWallFile* cartWallFile_ = nullptr;
+    links::LinerPlayer* linerRequests_ = nullptr;
+    library::CartWall* scanCartWall_ = nullptr;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -40,6 +40,7 @@ public:
         p_.applyScheduleSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
         p_.applyNowPlayingSettings(v);
+        p_.applyCartWallSettings();
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
         p_.timeSync->applySettings({v.timeSync.field1, v.timeSync.field2});
@@ -113,15 +114,14 @@ void StationProgram::buildShell() {
     standIn("schedule import: per-hour compaction of the week after a load and before a save");
     weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
                                                                dialogs, clock);
-    standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
     standIn("special-event templates: written at power-up for the event manager");
     standIn("jingle pick table: built from the directory at power-up");
     powerUp = std::make_unique<PowerUp>(
         paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
         *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
         dialogs, services.pc,
-        PowerUpPorts{running, noCartWall_, noOperatingModes_, pcInformationLink_, noEventTemplates_,
-                     sourceListBoxes});
+        PowerUpPorts{running, *cartWallFile_, noOperatingModes_, pcInformationLink_,
+                     noEventTemplates_, sourceListBoxes});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");
     standIn("recorders: the phone recorder hidden at shutdown");
@@ -129,7 +129,7 @@ void StationProgram::buildShell() {
     standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, *powerUp, noCartWall_, serialLink_, noSupportReports_,
+        ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, noSupportReports_,
                       recorderLinks_, noFtpTransfers_, noLibraryManager_});
 }
 

@@ -226,6 +226,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     buildLogDisplay();
     buildFloatingPanels();
     buildAirControls();
+    buildWallControls();
     buildLeds();
 
     // Every control reports the mouse to the hint line, and the window previews every key: the
@@ -379,15 +380,15 @@ void MainWindow::buildList() {
 
     auto* buttons = make(Panel30_, "optionbtnpnl", {0, 0, kListWidth, 26});
     look_.apply(*buttons, kBlack, std::nullopt, Bevel::None);
-    const std::pair<const char*, const char*> selectors[] = {{"D1PNLBTN", "DIRECTORY"},
+    // The view buttons in the order of their views: Games, Directory, Jingles, Phoners, Logs.
+    const std::pair<const char*, const char*> selectors[] = {{"eventsbtnpnl", "GAMES"},
+                                                             {"D1PNLBTN", "DIRECTORY"},
                                                              {"D2PNLBTN", "JINGLES"},
-                                                             {"eventsbtnpnl", "EVENTS"},
-                                                             {"d5pnlbtn", "SEARCH"},
-                                                             {"d6pnlbtn", "KEYS"}};
+                                                             {"d5pnlbtn", "PHONERS"},
+                                                             {"d6pnlbtn", "LOGS"}};
     for (int i = 0; i < 5; ++i) {
         auto* b = make(buttons, selectors[i].first, {2 + 78 * i, 0, 76, 25}, selectors[i].second);
         look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
-        b->setEnabled(false); // the right-hand views are not part of the frame yet
     }
 
     auto* dir = make(Panel30_, "pnlDirectoryPanel", {0, 27, kListWidth, 42});
@@ -1538,6 +1539,15 @@ void MainWindow::stepList(int button) {
         station_->onAir.scrollUp();
     else if (button == automation::kHoldListDown)
         station_->onAir.scrollDown();
+    // The cart wall's paging buttons repeat with the main clock's repeat flag set.
+    else if (button == automation::kHoldWallBack)
+        station_->cartWall.pageBack(playback::PageButtons::Main, true);
+    else if (button == automation::kHoldWallForward)
+        station_->cartWall.pageForward(playback::PageButtons::Main, true);
+    else if (button == automation::kHoldWall2Back)
+        station_->cartWall.pageBack(playback::PageButtons::Copy, true);
+    else if (button == automation::kHoldWall2Forward)
+        station_->cartWall.pageForward(playback::PageButtons::Copy, true);
 }
 
 // =============================================================================================
@@ -1575,6 +1585,7 @@ void MainWindow::mouseOverControl(QWidget& control) {
     if (qobject_cast<platform::LedDigit*>(target) && target->parentWidget())
         target = target->parentWidget();
     station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
+    wallHovered(*target);
     // The hovered menu button turns aqua, the others take their own colours back.
     for (std::size_t i = 0; i < menuButtons_.size(); ++i)
         if (menuButtons_[i] == target) {
@@ -1596,7 +1607,7 @@ void MainWindow::mouseOverControl(QWidget& control) {
 
 bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
-    if (button == Qt::LeftButton && airPressed(control))
+    if (button == Qt::LeftButton && (wallPressed(control) || airPressed(control)))
         return true;
     auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
     if (name == "pnlBack" || name == "pnlForward") {
@@ -1629,6 +1640,9 @@ bool MainWindow::released(QWidget& control, Qt::MouseButton button) {
     if (station_) {
         for (int b = 0; b < automation::kHoldButtons; ++b)
             station_->clock.setHold(b, false);
+        for (const auto buttons : {playback::PageButtons::Main, playback::PageButtons::Copy})
+            for (const bool back : {true, false})
+                station_->cartWall.holdPaging(buttons, back, false);
     }
     if (name == "pnlPause" || name == "pnlPreview") {
         look_.setBevel(control, Bevel::Lowered);
@@ -1767,7 +1781,7 @@ bool MainWindow::clicked(QWidget& control) {
     }
     // The on-air screen's controls take the click once: a label's click is not passed on to
     // the panel it lies on.
-    if (airClicked(control))
+    if (wallClicked(control) || airClicked(control))
         return true;
     for (int n = 1; n <= 6; ++n)
         if (&control == playerTagLabels_[n]) {

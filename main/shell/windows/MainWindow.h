@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/playback/CartWall.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/windows/BriselWindow.h"
@@ -65,6 +66,7 @@ class MainWindow final : public QMainWindow,
                          public automation::ClockView,
                          public automation::AutomationView,
                          public playback::OnAirView,
+                         public playback::CartWallView,
                          public playback::LevelsView,
                          public PowerUpView,
                          public StartUpLogView,
@@ -85,6 +87,7 @@ public:
         automation::AutomationEngine& engine;
         automation::ClockTimers& clock;
         playback::OnAirScreen& onAir;
+        playback::CartWall& cartWall;
         playback::PlayerLevels& levels;
         links::EventLog& log;
         OptionStore& options;
@@ -177,6 +180,10 @@ public:
     void toolsChanged() override;
     void showHint(const std::string& text) override;
 
+    // --- the cart wall's view (MainWindowWall.cpp) ----------------------------------------------
+    void wallChanged() override;
+    void copyRowChanged(int row) override;
+
     // --- the level controls' view -------------------------------------------------------------
     void showFadePanel(bool shown, const std::string& text) override;
     void showMutePanel(bool shown) override;
@@ -263,6 +270,16 @@ private:
     void paintTools();
     void paintRow(int row);
     void placeLed(int player, int line, bool intro);
+    // The right half's view bar, sort menu, panels and the bank copy editor
+    // (MainWindowWall.cpp).
+    void buildWallControls();
+    void paintCopyRow(int row);
+    bool wallClicked(QWidget& control);
+    bool wallPressed(QWidget& control);
+    void wallHovered(QWidget& control);
+    int copyRowOfControl(const QWidget& control) const;
+    std::array<QLabel*, 31> copyRowPanels_{};
+    std::array<std::array<QLabel*, 31>, 4> copyColumnLabels_{};
     ColourValue paintColour(playback::Paint paint, ColourValue idle) const;
     bool airClicked(QWidget& control);
     bool airPressed(QWidget& control);

@@ -315,7 +315,24 @@ void MainWindow::paintRow(int r) {
     listColumnLabels_[3][i]->setText(q(row.text));
     listColumnLabels_[4][i]->setText(q(row.dateWarning));
     listColumnLabels_[4][i]->setVisible(!row.dateWarning.empty());
-    ColourValue back = kWhite;
+    // An idle row shows its wall colour under a bank; under the directory it is white, with
+    // the column of the current sort in the sort's colour on every row, empty rows too.
+    const playback::CartWall& wall = station_->cartWall;
+    const bool bank = wall.indicatorPurple();
+    ColourValue back = bank ? rowColours_[i] : kWhite;
+    static constexpr ColourValue kSortColours[] = {0, 16711680, 16744448, 16755801, 0x0000FF};
+    static constexpr int kSortColumn[] = {0, 0, 1, 3, 2}; // cart, title, text, time labels
+    const int sort = static_cast<int>(wall.dirSort());
+    for (int c = 0; c < 4; ++c) {
+        QLabel* label = listColumnLabels_[static_cast<std::size_t>(c)][i];
+        if (!bank && c == kSortColumn[sort]) {
+            look_.setBackground(*label, kSortColours[sort]);
+            look_.setInk(*label, kWhite);
+        } else {
+            label->setProperty("tone", QVariant());
+            look_.setInk(*label, kBlack);
+        }
+    }
     if (row.playing && row.player >= 1 && row.player <= 3)
         back = playerColours_[static_cast<std::size_t>(row.player)];
     else if (row.paused)
@@ -399,7 +416,7 @@ bool MainWindow::airClicked(QWidget& control) {
         return true;
     }
     if (const int r = rowOfControl(control); r != 0) {
-        s.rowClicked(r);
+        station_->cartWall.rowClicked(r);
         return true;
     }
     if (name == "pnlPlayDirectory") {

@@ -32,10 +32,15 @@ public:
     }
     // The search lines fill the list's rows of the on-air screen; the cart display is its
     // directory line.
+    // While the rows show a jingle bank the search leaves them alone.
     void showSearchLine(int dirNumber, int line) override {
-        program_.onAir->setRow(line, program_.station->playList.entryOf(dirNumber));
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRow(line, program_.station->playList.entryOf(dirNumber));
     }
-    void blankSearchLine(int line) override { program_.onAir->setRow(line, nullptr); }
+    void blankSearchLine(int line) override {
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRow(line, nullptr);
+    }
     std::string cartDisplayCart() const override {
         return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
     }
@@ -44,7 +49,8 @@ public:
         program_.onAir->setCartDisplayDateMark(mark);
     }
     void showSearchLineDateMark(int line, const std::string& mark) override {
-        program_.onAir->setRowDateMark(line, mark);
+        if (!program_.cartWall->rowsShowBank())
+            program_.onAir->setRowDateMark(line, mark);
     }
 
 private:
@@ -101,12 +107,13 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
 
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
-                              *program.onAir, *program.levels, *program.eventLog, *program.options,
-                              program.paths.rootDir});
+                              *program.onAir, *program.cartWall, *program.levels, *program.eventLog,
+                              *program.options, program.paths.rootDir});
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
     program.onAir->attachView(mainWindow);
+    program.cartWall->attachView(mainWindow);
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
@@ -161,6 +168,7 @@ ProgramWindows::~ProgramWindows() {
     p.startUpLog->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
+    p.cartWall->detachView();
     p.levels->detachView();
     p.engine->detachView();
     p.clockTimers->detachView();

@@ -21,18 +21,17 @@ const std::vector<std::string> kNotBuiltYet = {
     // The interface unit's collaborators: the actions of its closures.
     "ball games: the game's claim on the program switcher and its closures",
     "ball games: the game's source chosen on the program-source picker",
-    "liners: the liners the satellite and game closures play",
-    // The cart wall's banks.
-    "cart wall: shows the directory in the search mode a scan leaves",
     // The schedule import's rules.
     "schedule import: per-hour compaction of the week after a load and before a save",
-    // Recorders, ball games and liners.
+    // Recorders and ball games.
     "recorders: the voice-track recorder's level trigger and the recorder stop request",
     "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
-    "liners: a liner playing, its clean-up, a liner asked for during a take",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
     "satellite mode: a \"SAT\" event starts and stops it",
+    // The modes the liners play in.
+    "satellite and ball-game modes: liners play while one is on (never, until the modes are "
+    "built)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the encoding input and the phone recorder given the record device the sound-card "
@@ -49,7 +48,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
     "setup save writes",
     "process priority: high or normal priority set at power-up",
-    "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
@@ -68,7 +66,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: stopWaveRecorder",      // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
-    "main clock: LoadCartWallAsDir",       // cart wall
     "main clock: LoadTestScreen",          // automation test screen
     "main clock: PlayRandomSongs",         // random play
     "main clock: SetPgmSwitcherForGames",  // ball games
@@ -77,7 +74,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: elapsedLabels",           // on-air screen
     "main clock: engineLabels",            // audio-engine window
     "main clock: eventEditorHighlights",   // event manager
-    "main clock: linerCleanup",            // liners
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
     "main clock: resumeGameAfterBreak",    // ball games

@@ -1,0 +1,96 @@
+#include "main/playback/JingleBanks.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <stdexcept>
+
+namespace kestrane::playback {
+
+namespace {
+
+// Characters [from, from + count) of UTF-8 text, as many as there are.
+std::string charSlice(std::string_view text, std::size_t from, std::size_t count) {
+    const std::string head = platform::cutChars(text, from);
+    return platform::cutChars(text.substr(head.size()), count);
+}
+
+} // namespace
+
+std::string JingleSlot::trimmedCart() const {
+    return platform::trim(cart);
+}
+
+JingleSlot& JingleBanks::slot(int bank, int row) {
+    if (bank < 1 || bank > kBanks || row < 1 || row > kSlots)
+        throw std::out_of_range("jingle slot " + std::to_string(bank) + "/" + std::to_string(row));
+    return banks_[static_cast<std::size_t>(bank - 1)][static_cast<std::size_t>(row - 1)];
+}
+
+const JingleSlot& JingleBanks::slot(int bank, int row) const {
+    return const_cast<JingleBanks*>(this)->slot(bank, row);
+}
+
+void JingleBanks::save(int bank, int row, const JingleSlot& values) {
+    JingleSlot& s = slot(bank, row);
+    s.cart = platform::cutChars(values.cart, kCartWidth);
+    s.title = platform::cutChars(values.title, kTitleWidth);
+    s.runtime = platform::cutChars(values.runtime, kRuntimeWidth);
+    s.text = platform::cutChars(values.text, kTextWidth);
+}
+
+JingleSlot JingleBanks::slotOfLine(std::string_view line) {
+    JingleSlot s;
+    s.cart = charSlice(line, 0, kCartWidth);
+    s.title = charSlice(line, kCartWidth, kTitleWidth);
+    s.runtime = charSlice(line, kCartWidth + kTitleWidth, kRuntimeWidth);
+    s.text = charSlice(line, kCartWidth + kTitleWidth + kRuntimeWidth, kTextWidth);
+    return s;
+}
+
+std::string JingleBanks::lineOfSlot(const JingleSlot& s) {
+    return platform::fitChars(s.cart, kCartWidth) + platform::fitChars(s.title, kTitleWidth) +
+           platform::fitChars(s.runtime, kRuntimeWidth) + platform::fitChars(s.text, kTextWidth);
+}
+
+int JingleBanks::fill(const std::vector<std::string>& lines) {
+    int filled = 0;
+    for (const std::string& line : lines) {
+        if (filled >= kBanks * kSlots)
+            break;
+        const int bank = filled / kSlots + 1;
+        const int row = filled % kSlots + 1;
+        slot(bank, row) = slotOfLine(line);
+        ++filled;
+    }
+    return filled;
+}
+
+std::string JingleBanks::fileText() const {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(kBanks * kSlots) * (kLineWidth + 2));
+    for (const auto& bank : banks_)
+        for (const auto& s : bank) {
+            out += lineOfSlot(s);
+            out += "\r\n";
+        }
+    return out;
+}
+
+std::optional<int> JingleBanks::read(const std::filesystem::path& file) {
+    platform::clearReadOnly(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt;
+    const auto lines = platform::readTextLines(file);
+    if (!lines)
+        return std::nullopt;
+    return fill(*lines);
+}
+
+bool JingleBanks::write(const std::filesystem::path& file, std::string* error) const {
+    platform::clearReadOnly(file);
+    return platform::atomicWrite(file, fileText(), error);
+}
+
+} // namespace kestrane::playback

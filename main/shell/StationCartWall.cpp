@@ -1,0 +1,180 @@
+// The cart wall's share of the station builder: the jingle banks with their file, the right
+// half's views and directory sorts, and the liners with the two chains they play on.
+
+#include "main/shell/StationProgram.h"
+
+namespace kestrane::shell {
+namespace {
+
+// What reaches the cart wall and the liners from parts built before them: power-up loads the
+// banks and the shutdown saves them, a scan shows the directory in its sort, and a closure asks
+// for a liner, which waits on the main clock for a take to finish.
+class CartWallLinks final : public CartWallFile,
+                            public library::CartWall,
+                            public links::LinerPlayer {
+public:
+    explicit CartWallLinks(StationProgram& p) : p_(p) {}
+
+    void LoadButtonInfo() override {
+        if (!p_.cartWall)
+            return;
+        p_.applyCartWallSettings();
+        p_.cartWall->LoadButtonInfo();
+    }
+    void SaveButtonInfo() override {
+        if (!p_.cartWall)
+            return;
+        p_.applyCartWallSettings();
+        p_.cartWall->SaveButtonInfo();
+    }
+    void LoadCartWallAsDir(const std::string& searchMode) override {
+        if (p_.cartWall)
+            p_.cartWall->LoadCartWallAsDir(searchMode);
+    }
+    void PlayLiner(int liner) override {
+        if (p_.clockTimers)
+            p_.clockTimers->requestLiner(liner);
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// The modes a liner plays in: satellite mode as the station's satellite state holds it or as
+// the stand-in of the modes sets it, ball-game mode from the stand-in; the jock is the
+// satellite setting's.
+class StationLinerModes final : public playback::LinerModes {
+public:
+    explicit StationLinerModes(StationProgram& p) : p_(p) {}
+    bool satActive() const override {
+        return p_.satellite.satActive != 0 || p_.linerModes.satActive;
+    }
+    bool gameModeA() const override { return p_.linerModes.gameModeA; }
+    bool gameModeB() const override { return p_.linerModes.gameModeB; }
+    int jock() const override { return p_.satellite.satSetting2; }
+    int gameChannel() const override { return p_.linerModes.gameChannel; }
+
+private:
+    StationProgram& p_;
+};
+
+// The liners' two chains: the audio engine's deck 3 on the program output, and the game chain
+// (its deck on mixer input 2); and the program switcher through the interface unit.
+class StationLinerAudio final : public playback::LinerAudio, public playback::LinerSwitcher {
+public:
+    explicit StationLinerAudio(StationProgram& p) : p_(p) {}
+
+    bool playOnProgram(const std::string& path, int playShortMs) override {
+        auto& engine = *p_.audioEngine;
+        engine.mixer().closeInput(kInput);
+        if (!engine.setFileName(playback::EnginePlayer::File3, path))
+            return false;
+        auto& deck = engine.player(playback::EnginePlayer::File3);
+        deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
+        engine.mixer().openInput(kInput);
+        return engine.waveOut().running() || engine.startWaveOut();
+    }
+    bool programLinerPlaying() const override {
+        auto& deck = p_.audioEngine->player(playback::EnginePlayer::File3);
+        return deck.hasFile() && !deck.ended();
+    }
+    void closeProgramLiner() override {
+        p_.audioEngine->mixer().closeInput(kInput);
+        p_.audioEngine->setFileName(playback::EnginePlayer::File3, "");
+    }
+    bool playOnGameChain(const std::string& path, int playShortMs) override {
+        auto& chain = *p_.gameChain;
+        chain.mixer().closeInput(kInput);
+        auto& deck = chain.deck(kInput);
+        if (!deck.setFileName(path))
+            return false;
+        deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
+        deck.seekMs(0);
+        chain.mixer().openInput(kInput);
+        return chain.output().running() || chain.output().start();
+    }
+    bool gameLinerPlaying() const override {
+        auto& deck = p_.gameChain->deck(kInput);
+        return deck.hasFile() && !deck.ended();
+    }
+    void closeGameLiner() override {
+        p_.gameChain->mixer().closeInput(kInput);
+        p_.gameChain->deck(kInput).setFileName("");
+    }
+    void SetPgmSwitcher(int source) override { p_.interfaceUnit->setProgramSource(source); }
+
+private:
+    static constexpr int kInput = 2;
+    StationProgram& p_;
+};
+
+// The colour shift after a paging step is the main screen's list colour ripple.
+class ListRipple final : public playback::ColourShift {
+public:
+    explicit ListRipple(MainScreen& screen) : screen_(screen) {}
+    void startColourShift(bool, int direction) override { screen_.startListRipple(direction); }
+    bool colourShiftRunning() const override { return screen_.listRippleRunning(); }
+
+private:
+    MainScreen& screen_;
+};
+
+struct CartWallSurroundings {
+    explicit CartWallSurroundings(StationProgram& p, MainScreen& screen)
+        : modes(p), audio(p), ripple(screen) {}
+    StationLinerModes modes;
+    StationLinerAudio audio;
+    ListRipple ripple;
+};
+
+} // namespace
+
+void StationProgram::makeCartWallLinks() {
+    auto links = std::make_shared<CartWallLinks>(*this);
+    cartWallFile_ = links.get();
+    linerRequests_ = links.get();
+    scanCartWall_ = links.get();
+    cartWallLinks_ = std::move(links);
+}
+
+void StationProgram::buildCartWall() {
+    auto surroundings = std::make_shared<CartWallSurroundings>(*this, *mainScreen);
+    cartWallSurroundings_ = surroundings;
+    auto& log = *eventLog;
+
+    cartWall = std::make_unique<playback::CartWall>(
+        playback::CartWall::Ports{*onAir, *engine, station->state.Directory, *views, *checker,
+                                  surroundings->ripple, log, services.dialogs});
+    changes->addListener(*cartWall);
+
+    // The game chain: the main window's own mixer, on which a game's liners play.
+    gameChain = std::make_unique<playback::PlaybackChain>(*audioSystem, 3, 8);
+    standIn("satellite and ball-game modes: liners play while one is on (never, until the modes "
+            "are built)");
+    liners = std::make_unique<playback::Liners>(surroundings->modes, surroundings->audio,
+                                                surroundings->audio, log, services.clock, random,
+                                                paths.rootDir);
+}
+
+void StationProgram::wireCartWall() {
+    applyCartWallSettings();
+    auto& tasks = clockTimers->mainTasks();
+    tasks.add("linerCleanup", [this] { liners->cleanUp(); });
+    tasks.add("LoadCartWallAsDir", [this] { cartWall->LoadCartWallAsDir(cartWall->dirSort()); });
+}
+
+void StationProgram::applyCartWallSettings() {
+    auto& s = cartWall->settings;
+    s.colorShift = setupOptions.chkColorShift;
+    s.randomColour = setupOptions.chkRandomColor;
+    s.startKillDate = setupOptions.chkStartKillDate;
+    s.keyboardSearch = setupOptions.chkKeyboard;
+    s.modeFileFound = paths.modeFileFound != 0;
+    s.jinglesPath = setupOptions.jinglesFilePath.empty()
+                        ? options->pathOf(OptionFile::JinglesFile)
+                        : std::filesystem::path(setupOptions.jinglesFilePath);
+    if (liners)
+        liners->playShortAgain = engine->settings.playShortAgain;
+}
+
+} // namespace kestrane::shell

@@ -1,0 +1,212 @@
+// The main window's right half on the station scenario (simulated clock, file output): the
+// operator clicks the view bar, the bank indicator, the sort buttons, the paging buttons and
+// the copy rows by object name, and the test checks the cart wall's state, the rows, the
+// dialogs, and saves the screens a person looks at.
+
+#include "main/playback/JingleBanks.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "tests/support/StationScenario.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace kestrane;
+using playback::JingleBanks;
+using playback::RightView;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+class WallWindow {
+public:
+    WallWindow() {
+        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
+        window->AssignArraysInFormCreate();
+        window->PositionObjectsInFormCreate();
+        window->ScaleForm();
+        window->PositionObjectsInFormCreateAfterScaleby();
+        window->ChangeParents();
+        window->useHighlightColorOnEditPanels();
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Traffic Sponsor",
+                                "Late Train",    "Harbour",    "Weather Bed",    "Night Drive",
+                                "Apple Pie",     "Zero Hour",  "City Lights",    "Open Road"};
+        for (int k = 0; k < 12; ++k) {
+            CartSpec c(std::to_string(2001 + k), 5.0 + k);
+            c.title = titles[k];
+            s.addCart(c);
+        }
+        s.scanLibrary();
+        // Bank 1 and bank 2 of the jingles file.
+        std::vector<std::string> lines(300, std::string(76, ' '));
+        const char* jingles[][3] = {{"J001", "Station ID Morning", "Top of the hour"},
+                                    {"J002", "Sweeper Rock", "Between two songs"},
+                                    {"J003", "Weather Intro", "Before the forecast"},
+                                    {"J004", "Traffic Bed", ""},
+                                    {"J005", "News Sounder", "On the half hour"}};
+        for (int r = 0; r < 5; ++r)
+            lines[static_cast<std::size_t>(r)] =
+                JingleBanks::lineOfSlot({jingles[r][0], jingles[r][1],
+                                         "00:0" + std::to_string(r + 3) + ".0", jingles[r][2]});
+        lines[30] = JingleBanks::lineOfSlot({"J101", "Bank Two Opener", "00:04.5", "Bank 2"});
+        EXPECT_TRUE(platform::atomicWrite(wall().settings.jinglesPath, [&] {
+            std::string t;
+            for (const auto& l : lines)
+                t += l + "\r\n";
+            return t;
+        }()));
+        wall().LoadButtonInfo();
+    }
+    ~WallWindow() {
+        windows.reset();
+        window.reset();
+    }
+    playback::CartWall& wall() { return *s.program->cartWall; }
+    template <typename T = QWidget> T* find(const char* name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    static void click(QWidget* control) {
+        const QPointF at(2, 2);
+        const QPointF global = control->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+    }
+    void click(const char* name) { click(find(name)); }
+    void saveScreen(const char* name) {
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            click("lblHelp");
+        const char* build = std::getenv("KESTRANE_BUILD_DIR");
+        const QString folder = QString(build ? build : ".") + "/screens";
+        QDir().mkpath(folder);
+        QImage image(window->screenSize(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, window->grab());
+        }
+        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+    }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class CartWallWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+} // namespace
+
+// JINGLES shows bank 1 under the purple indicator; FORWARD pages to bank 2; the indicator opens
+// the copy editor on its own bank, whose rows select and move by clicks.
+TEST_F(CartWallWindowTest, TheJinglesWithTheCopyEditorOpen) {
+    WallWindow w;
+    w.click("D2PNLBTN");
+    ASSERT_EQ(w.wall().rightPanelView(), RightView::Jingles);
+    EXPECT_EQ(w.text("pnlJinglesInd"), "JINGLES   1");
+    EXPECT_EQ(w.text("Label1"), "J001");
+    EXPECT_EQ(w.text("Label61"), "Station ID Morning");
+    w.click("pnlForwardJingles");
+    EXPECT_EQ(w.text("pnlJinglesInd"), "JINGLES   2");
+    EXPECT_EQ(w.text("Label1"), "J101");
+    w.click("lblBack");
+    EXPECT_EQ(w.text("pnlJinglesInd"), "JINGLES   1");
+
+    w.click("pnlJinglesInd");
+    ASSERT_TRUE(w.wall().copyEditorOpen());
+    EXPECT_FALSE(w.find("pnlJinglesCopy")->isHidden());
+    EXPECT_TRUE(w.find("pnlCut")->isHidden());
+    EXPECT_EQ(w.text("lblCartCopy2"), "J002");
+    EXPECT_EQ(w.text("pnlJinglesIndCopy"), "JINGLES   1");
+    // J002 moves onto the empty copy row 8.
+    w.click("lblTitleCopy2");
+    EXPECT_EQ(w.wall().selectedCopyRow(), 2);
+    w.click("pnl8ListCopy");
+    EXPECT_EQ(w.text("lblCartCopy8"), "J002");
+    EXPECT_EQ(w.text("lblCartCopy2"), "");
+    EXPECT_EQ(w.wall().banks().slot(1, 8).trimmedCart(), "J002");
+    w.click("pnl4ListCopy");
+    // The main FORWARD pages the library beside the editor.
+    w.click("pnlForwardJingles");
+    w.click("pnlBackJingles");
+    EXPECT_FALSE(w.text("Label1").isEmpty());
+    w.saveScreen("TfrmKestrane-jingles-copy-editor");
+
+    w.click("Image19");
+    EXPECT_FALSE(w.wall().copyEditorOpen());
+    EXPECT_TRUE(w.find("pnlJinglesCopy")->isHidden());
+    EXPECT_FALSE(w.find("pnlCut")->isHidden());
+    EXPECT_EQ(w.text("pnlJinglesInd"), "JINGLES   1");
+}
+
+// DIRECTORY, the indicator opens the sort menu, TITLE sorts the rows by title.
+TEST_F(CartWallWindowTest, TheDirectorySortedByTitle) {
+    WallWindow w;
+    w.click("D2PNLBTN");
+    w.click("D1PNLBTN");
+    ASSERT_EQ(w.wall().rightPanelView(), RightView::Directory);
+    EXPECT_EQ(w.text("pnlJinglesInd"), "CART #");
+    w.click("pnlJinglesInd");
+    EXPECT_FALSE(w.find("rightmenupnl")->isHidden());
+    w.click("pnlTitleSearch");
+    EXPECT_TRUE(w.find("rightmenupnl")->isHidden());
+    EXPECT_EQ(w.text("pnlJinglesInd"), "TITLE");
+    std::vector<std::string> titles;
+    for (int r = 1; r <= 30; ++r) {
+        const std::string t = w.text(("Label" + std::to_string(60 + r)).c_str()).toStdString();
+        if (!t.empty())
+            titles.push_back(t);
+    }
+    ASSERT_GE(titles.size(), 12u);
+    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
+        return platform::toUpperAscii(a) < platform::toUpperAscii(b);
+    }));
+    EXPECT_EQ(titles.front(), "Apple Pie");
+    w.saveScreen("TfrmKestrane-directory-by-title");
+}
+
+// A row playing in Play 1 from the Directory: JINGLES is refused with its message; GAMES,
+// PHONERS and LOGS open their hosts.
+TEST_F(CartWallWindowTest, JinglesAreRefusedWhileTheDirectoryPlays) {
+    WallWindow w;
+    w.click("D1PNLBTN");
+    w.click("pnl1List");
+    ASSERT_TRUE(w.s.engine->timerRunning(1));
+    w.click("D2PNLBTN");
+    EXPECT_TRUE(w.s.dialogs.sawText(playback::CartWall::kJinglesRefused));
+    EXPECT_EQ(w.wall().rightPanelView(), RightView::Directory);
+    const std::pair<const char*, const char*> views[] = {{"eventsbtnpnl", "ballgamepnl"},
+                                                         {"d5pnlbtn", "editorparentpnl"},
+                                                         {"d6pnlbtn", "rightpnl5"}};
+    for (const auto& [button, host] : views) {
+        w.click(button);
+        EXPECT_FALSE(w.find(host)->isHidden()) << host;
+    }
+}
