@@ -109,6 +109,8 @@ public:
     virtual void showRecordDetails(const std::string& /*when*/, const std::string& /*what*/) {}
     // The merge log: the hours, traffic carts and songs of the last music merge.
     virtual void showMergeLog(const std::vector<std::string>& /*lines*/) {}
+    // "Music merge time over top = 300 seconds."
+    virtual void showTimeOverTop(const std::string& /*text*/) {}
 };
 
 // Options the import reads, set by the station at power-up.
@@ -129,10 +131,22 @@ public:
                    links::EventLog& log, platform::Dialogs& dialogs,
                    std::filesystem::path dataRoot);
 
-    void attachView(ImportView& view) { view_ = &view; }
+    void attachView(ImportView& view) {
+        view_ = &view;
+        view.showTimeOverTop(timeOverTopText());
+    }
     void detachView() { view_ = &noView_; }
 
     ImportSettings settings;
+    // The settings taken at power-up and shown.
+    void applySettings(const ImportSettings& values) {
+        settings = values;
+        view_->showTimeOverTop(timeOverTopText());
+    }
+    std::string timeOverTopText() const {
+        return "Music merge time over top = " + std::to_string(settings.timeOverTop / 10) +
+               " seconds.";
+    }
 
     // --- the opened file ---------------------------------------------------------------------
     // `Button3Click`: the file's lines loaded and parsed, its type worked out, row 0 shown.

@@ -101,6 +101,7 @@ void StationProgram::build() {
     buildSound();
     buildAutomation();
     buildSchedules();
+    buildImport();
     buildPlayback();
     buildLinks();
     wireShell();

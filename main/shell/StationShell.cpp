@@ -37,6 +37,7 @@ public:
         p_.hourLoader->testOn = v.testOn;
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
+        p_.applyImportSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
@@ -107,8 +108,7 @@ void StationProgram::buildShell() {
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, running, log);
-    standIn("schedule import: per-hour compaction of the week after a load and before a save");
-    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
+    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, hourCompaction_, log,
                                                                dialogs, clock);
     standIn("cart wall: the cart-wall file loaded at power-up and saved at shutdown");
     standIn("PC information report: \"PC Profile Report.txt\" written at power-up");

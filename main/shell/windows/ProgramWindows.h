@@ -2,6 +2,7 @@
 
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/schedules/windows/ImportWindow.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/TaggedTextWindow.h"
 
@@ -15,11 +16,11 @@ class StationProgram;
 // The windows created hidden with the main window, once the program has built the parts they
 // show: the about window TfrmAbout, the load screen TfrmLoadScreen (the library scans'
 // progress), the audio-engine window TfrmBriselPC (the engine's read-out) and the tagged-text
-// window TfrmTaggedText. It also hangs the main window on the station: the main window shows
-// the display glue, the clocks, automation, the play list, power-up and the start-up log, and
-// the library shows its scans, checks and search lines through the main window and the load
-// screen. Everything is attached for as long as this lives; it must be destroyed before the
-// program.
+// window TfrmTaggedText, and the schedule import's Timportform. It also hangs the main window on
+// the station: the main window shows the display glue, the clocks, automation, the play list,
+// power-up and the start-up log, and the library shows its scans, checks and search lines through
+// the main window and the load screen. Everything is attached for as long as this lives; it must be
+// destroyed before the program.
 class ProgramWindows {
 public:
     ProgramWindows(MainWindow& mainWindow, StationProgram& program);
@@ -32,6 +33,7 @@ public:
     playback::BriselWindow* engineWindow() { return engineWindow_.get(); }
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
+    schedules::ImportWindow* importWindow() { return importWindow_.get(); }
 
 private:
     class LibraryScreens;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<playback::BriselWindow> engineWindow_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
+    std::unique_ptr<schedules::ImportWindow> importWindow_;
     std::unique_ptr<LibraryScreens> library_;
     bool attached_ = false;
 };

@@ -31,8 +31,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "cart wall: shows the directory in the search mode a scan leaves",
     // The now-playing outputs of the event log.
     "now-playing outputs: RDS, streaming files, song service",
-    // The schedule import's rules.
-    "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders, ball games and liners.
     "recorders: the hour load waits for a recording, the level trigger, the stop request",
     "recorders: the import waits for a recording, the old recorder panel keeps its cart",
