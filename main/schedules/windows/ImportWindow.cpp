@@ -223,7 +223,9 @@ QPushButton* ImportWindow::button(QWidget* parent, const char* name, QRect desig
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(scaled(design));
-    b->setStyleSheet(kButtonStyle);
+    b->setStyleSheet(QString(kButtonStyle) +
+                     QString("QPushButton { font-size: %1px; }")
+                         .arg(std::max(6, static_cast<int>(11 * scale_ + 0.5))));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
