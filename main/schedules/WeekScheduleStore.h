@@ -49,7 +49,7 @@ public:
     virtual void compact(WeekSchedule& week) = 0;
 };
 
-// Until the schedule import's rules are built: the week is kept as it is.
+// The week kept as it is, gaps and all: for tests of one class that look at a week as written.
 class KeepWeekAsIs final : public WeekCompaction {
 public:
     void compact(WeekSchedule&) override {}

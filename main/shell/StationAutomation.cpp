@@ -246,7 +246,7 @@ void StationProgram::buildAutomation() {
         *airSchedule, systemTime, log, dialogs, timers, random);
     scheduleStartTimes_ = makeScheduleStartTimes();
     hourLoader = std::make_unique<automation::HourLoader>(
-        station->WeekSchedule, station->playList, keepWeekAsIs_, *hourTest, *checker, *picks,
+        station->WeekSchedule, station->playList, hourCompaction_, *hourTest, *checker, *picks,
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*this);

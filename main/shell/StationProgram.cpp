@@ -127,6 +127,7 @@ void StationProgram::build() {
     buildRecording();
     buildAutomation();
     buildSchedules();
+    buildImport();
     buildPlayback();
     buildCartWall();
     buildLinks();

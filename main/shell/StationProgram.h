@@ -52,6 +52,7 @@
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/ScheduleGrid.h"
+#include "main/schedules/ScheduleImport.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DemoPlayer.h"
@@ -111,7 +112,8 @@ class StationProgram {
     NoSupportReports noSupportReports_;
     NoFtpTransfers noFtpTransfers_;
     NoLibraryManager noLibraryManager_;
-    schedules::KeepWeekAsIs keepWeekAsIs_;
+    // The week store's per-hour compaction (the schedule import's rule).
+    schedules::HourCompaction hourCompaction_;
     schedules::NoFormatClockNames noFormatClockNames_;
     links::NoBallGame noBallGame_;
     links::NoPhoneRecorder noPhoneRecorder_;
@@ -330,6 +332,8 @@ public:
         bool gameModeB = false;
         int gameChannel = 0;
     } linerModes;
+    // The schedule import (StationImport.cpp): traffic and music logs into the week file.
+    std::unique_ptr<schedules::ScheduleImport> scheduleImport;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -338,6 +342,8 @@ public:
     void applyLibrarySettings();
     // The schedule screens' settings taken from the values power-up read and the setup options.
     void applyScheduleSettings(const PowerUpValues& values);
+    // The schedule import's settings taken from power-up's values.
+    void applyImportSettings(const PowerUpValues& values);
     // The on-air screen's settings taken from the setup options and power-up's values.
     void applyOnAirSettings(int playShortAgain);
     // The now-playing outputs' and the song service's settings taken from the setup options and
@@ -376,6 +382,8 @@ private:
     // hour loads they use.
     void buildSchedules();
     void wireSchedules();
+    // The schedule import (StationImport.cpp), after the schedule screens it shows its work in.
+    void buildImport();
     // The on-air screen and the players' level controls (StationPlayback.cpp), after
     // automation, whose players they start and stop.
     void buildPlayback();
@@ -408,6 +416,7 @@ private:
     std::unique_ptr<schedules::SegueOverlap> segueOverlap_;
     std::unique_ptr<automation::ScheduleStartTimes> scheduleStartTimes_;
     std::shared_ptr<void> scheduleSurroundings_;
+    std::shared_ptr<void> importSurroundings_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;

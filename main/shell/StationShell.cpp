@@ -38,6 +38,7 @@ public:
         p_.upkeep->settings.testOn = v.testOn; // the clock shift works in the test mode only
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
+        p_.applyImportSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
         p_.applyNowPlayingSettings(v);
         p_.applyCartWallSettings();
@@ -111,8 +112,7 @@ void StationProgram::buildShell() {
     musicHistory = std::make_unique<automation::MusicHistory>(paths.setupDir(), log);
     backToBack = std::make_unique<automation::BackToBackMemo>(paths.setupDir(), dialogs);
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, running, log);
-    standIn("schedule import: per-hour compaction of the week after a load and before a save");
-    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, keepWeekAsIs_, log,
+    weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, hourCompaction_, log,
                                                                dialogs, clock);
     standIn("special-event templates: written at power-up for the event manager");
     standIn("jingle pick table: built from the directory at power-up");

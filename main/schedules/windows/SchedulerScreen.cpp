@@ -263,6 +263,16 @@ void SchedulerScreen::detach() {
     events_ = nullptr;
 }
 
+void SchedulerScreen::connectImport(std::function<void()> importButton,
+                                    std::function<void()> mergeButton) {
+    importButton_ = std::move(importButton);
+    mergeButton_ = std::move(mergeButton);
+    if (auto* b = parent()->findChild<QWidget*>("importbtn"))
+        b->setEnabled(static_cast<bool>(importButton_));
+    if (auto* b = parent()->findChild<QWidget*>("mergemusicclockbtn"))
+        b->setEnabled(static_cast<bool>(mergeButton_));
+}
+
 void SchedulerScreen::showEventManager(bool shown) {
     myeventpnl_->setVisible(shown);
     if (shown) {
@@ -525,6 +535,16 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
     if (name == "airschedlbl") {
         if (openAirSchedule)
             openAirSchedule();
+        return;
+    }
+    if (name == "importbtn") {
+        if (importButton_)
+            importButton_();
+        return;
+    }
+    if (name == "mergemusicclockbtn") {
+        if (mergeButton_)
+            mergeButton_();
         return;
     }
     if (name == "weekselectbtn") {

@@ -48,6 +48,9 @@ public:
     std::function<void()> openWeekSelection;
     // The frame's hint line.
     std::function<void(const std::string&)> showHintLine;
+    // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
+    // the selected hour with auto-music. Enabled once connected.
+    void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);
 
     // --- the grid's view -------------------------------------------------------------------
     void showSelection(int day, int hour, const std::string& caption) override;
@@ -83,6 +86,8 @@ private:
     void boxEdited(QLineEdit& box);
 
     QPointer<QWidget> logDisplay_;
+    std::function<void()> importButton_;
+    std::function<void()> mergeButton_;
     ScheduleGrid* grid_ = nullptr;
     EventManager* events_ = nullptr;
     QTableWidget* strKN4Sched_ = nullptr;

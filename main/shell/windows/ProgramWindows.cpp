@@ -133,6 +133,17 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.attachTools(program.demo.get(), pcTools_);
     program.demo->attachView(mainWindow);
     program.monitor->attachView(mainWindow);
+    // The import window, hidden until the SCHEDULER screen's "Import" shows it (after the
+    // grid's unsaved changes were offered for saving); "Merge" fills the grid's hour with music.
+    importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
+                                                              mainWindow.screenScale());
+    importWindow_->attach(*program.scheduleImport);
+    mainWindow.schedulerScreen().connectImport(
+        [this] {
+            program_.scheduleGrid->ScheduleChangedMessage();
+            importWindow_->toggle();
+        },
+        [this] { program_.scheduleImport->mergeGridHour(); });
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -155,6 +166,8 @@ ProgramWindows::~ProgramWindows() {
     p.changes->detachView();
     p.importFolder->detachView();
     p.updateCommands->detachView();
+    mainWindow_.schedulerScreen().connectImport({}, {});
+    importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();
     mainWindow_.airSchedulePanel().detach();
     mainWindow_.schedulerScreen().detach();

@@ -4,6 +4,7 @@
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/schedules/windows/ImportWindow.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/PcInfoWindow.h"
 #include "main/shell/windows/PcToolsPanel.h"
@@ -20,11 +21,12 @@ class StationProgram;
 
 // The windows created hidden with the main window, once the program has built the parts they
 // show: the about window TfrmAbout, the load screen TfrmLoadScreen (the library scans'
-// progress), the audio-engine window TfrmBriselPC (the engine's read-out) and the tagged-text
-// window TfrmTaggedText, and the HTTP client window THTTPclientform. It also hangs the main window
-// on the station: the main window shows the display glue, the clocks, automation, the play list,
-// power-up and the start-up log, and the library shows its scans, checks and search lines through
-// the main window and the load screen. Everything is attached for as long as this lives; it must be
+// progress), the audio-engine window TfrmBriselPC (the engine's read-out), the tagged-text
+// window TfrmTaggedText, the HTTP client window THTTPclientform, the PC information window and
+// the schedule import's Timportform. It also hangs the main window on the station: the main
+// window shows the display glue, the clocks, automation, the play list, power-up and the
+// start-up log, and the library shows its scans, checks and search lines through the main
+// window and the load screen. Everything is attached for as long as this lives; it must be
 // destroyed before the program.
 class ProgramWindows {
 public:
@@ -41,6 +43,7 @@ public:
     links::HttpClientWindow* httpWindow() { return httpWindow_.get(); }
     PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
+    schedules::ImportWindow* importWindow() { return importWindow_.get(); }
 
 private:
     class LibraryScreens;
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<playback::BriselWindow> engineWindow_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
+    std::unique_ptr<schedules::ImportWindow> importWindow_;
     std::unique_ptr<LibraryScreens> library_;
     // The HTTP client window THTTPclientform with its own client (requests made by hand).
     std::unique_ptr<platform::HttpClient> httpClient_;

@@ -2,6 +2,7 @@
 // operator's edit of the week does while the station plays on.
 
 #include "tests/support/StationScenario.h"
+#include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,40 @@ TEST(ScheduleScenario, ACuePreviewPlaysTheMarkedCartOnTheCueOutput) {
     grid.cueNearEnd();
     EXPECT_TRUE(cue.fileName().empty());
     EXPECT_FALSE(s.audioEngine->cueChain().mixer().inputOpen(0));
+}
+
+} // namespace
+
+namespace {
+
+// The station's week store closes every gap of an hour before it saves, and the import built
+// with the station writes the week file in use, which the grid and the week in memory follow.
+TEST(ScheduleScenario, TheStationsWeekIsCompactedAndTheImportReachesIt) {
+    StationScenario s(tuesdayMorning());
+    auto& week = s.station.WeekSchedule;
+    week.at(kTuesday, 14, 1).cartNo = "A1";
+    week.at(kTuesday, 14, 4).cartNo = "A4";
+    week.at(kTuesday, 14, 8).cartNo = "A8";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(week), 0);
+    EXPECT_EQ(week.at(kTuesday, 14, 2).cartNo.str(), "A4");
+    EXPECT_EQ(week.at(kTuesday, 14, 3).cartNo.str(), "A8");
+    EXPECT_TRUE(week.at(kTuesday, 14, 4).isFree());
+
+    // A generic log of Tuesday 3pm, assigned through the station's import.
+    std::string line(128, ' ');
+    line.replace(0, 2, " 2");
+    line.replace(3, 4, "B100");
+    line.replace(37, 2, "30");
+    line.replace(44, 8, "03/10/26");
+    line.replace(53, 8, "15:00:00");
+    const auto file = s.program->paths.rootDir / "Traffic" / "generic.txt";
+    testsupport::TempDataRoot::writeFile(file, line + "\r\n" + line + "\r\n");
+    auto& import = *s.program->scheduleImport;
+    import.openFile(file);
+    import.assign(schedules::ImportSender::Generic);
+    EXPECT_EQ(week.at(kTuesday, 15, 1).cartNo.str(), "B100");
+    EXPECT_EQ(week.at(kTuesday, 15, 2).cartNo.str(), "B100");
+    EXPECT_EQ(week.at(kTuesday, 14, 3).cartNo.str(), "A8") << "the rest of the week stays";
 }
 
 } // namespace

@@ -21,8 +21,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // The interface unit's collaborators: the actions of its closures.
     "ball games: the game's claim on the program switcher and its closures",
     "ball games: the game's source chosen on the program-source picker",
-    // The schedule import's rules.
-    "schedule import: per-hour compaction of the week after a load and before a save",
     // Recorders and ball games.
     "recorders: the voice-track recorder's level trigger and the recorder stop request",
     "recorders: the old recorder panel keeps its cart",
