@@ -75,6 +75,7 @@ WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clo
     auditionTimer_ = timers.createTimer("Timer1", 50, [this] { auditionTick(); });
     markerTimer_ = timers.createTimer("Timer3", 100, [this] { markerTick(); });
     jobTimer_ = timers.createTimer("FileJobs", 100, [this] { jobsTick(); });
+    dragScrollTimer_ = timers.createTimer("dragScrollTimer", 50, [this] { dragScrollTick(); });
     markerTimer_->setEnabled(true);
     view_state_.setColumns(400, 400);
 }
@@ -368,7 +369,14 @@ void WaveEditor::rightPress(int column) {
     }
 }
 void WaveEditor::dragTo(int column) {
-    if (view_state_.dragTo(column)) {
+    dragColumn_ = column;
+    if (dragScrollTimer_->enabled())
+        return; // the scroll step moves the marker while the pointer is outside
+    bool wantScroll = false;
+    const bool moved = view_state_.dragTo(column, &wantScroll);
+    if (wantScroll)
+        dragScrollTimer_->setEnabled(true);
+    if (moved) {
         const Frames mark = view_state_.dragMode() == common::DragMode::Left
                                 ? view_state_.leftMark()
                                 : view_state_.rightMark();
@@ -377,7 +385,26 @@ void WaveEditor::dragTo(int column) {
         view_->showSelection();
     }
 }
+bool WaveEditor::dragScrolling() const {
+    return dragScrollTimer_->enabled();
+}
+
+void WaveEditor::dragScrollTick() {
+    if (!view_state_.dragScrollTick(dragColumn_)) {
+        dragScrollTimer_->setEnabled(false);
+        return;
+    }
+    drawMainView();
+    const common::Frames mark = view_state_.dragMode() == common::DragMode::Left
+                                    ? view_state_.leftMark()
+                                    : view_state_.rightMark();
+    status_.sample = common::sampleToTimeText(mark, view_state_.sampleRate());
+    view_->showStatus(status_);
+    view_->showSelection();
+}
+
 void WaveEditor::release() {
+    dragScrollTimer_->setEnabled(false);
     view_state_.release();
     view_->showSelection();
 }

@@ -128,8 +128,10 @@ public:
     bool encoding() const { return encode_.running() || encode_.finished(); }
 
     // The timer steps, public for tests of one step.
-    void auditionTick(); // Timer1Timer
-    void markerTick();   // Timer3Timer
+    void auditionTick();   // Timer1Timer
+    void dragScrollTick(); // DragScrollTick
+    bool dragScrolling() const;
+    void markerTick(); // Timer3Timer
 
 private:
     bool openFile(const std::filesystem::path& file, bool trimmed);
@@ -177,6 +179,8 @@ private:
     std::unique_ptr<platform::Timer> auditionTimer_; // Timer1
     std::unique_ptr<platform::Timer> markerTimer_;   // Timer3
     std::unique_ptr<platform::Timer> jobTimer_;
+    std::unique_ptr<platform::Timer> dragScrollTimer_; // 50 ms while a marker is dragged out
+    int dragColumn_ = 0;
 
     FileJob decode_;
     FileJob encode_;
