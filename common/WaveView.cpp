@@ -404,20 +404,55 @@ OverviewReducer::OverviewReducer(int bitsPerSample, int channels, Frames step)
 
 void OverviewReducer::feed(const std::uint8_t* data, std::size_t bytes) {
     const std::size_t frameBytes = static_cast<std::size_t>(bits_ / 8 * channels_);
+    std::size_t at = 0;
+    if (!partial_.empty()) {
+        while (partial_.size() < frameBytes && at < bytes)
+            partial_.push_back(data[at++]);
+        if (partial_.size() < frameBytes)
+            return;
+        takeFrames(partial_.data(), 1);
+        partial_.clear();
+    }
+    const std::size_t whole = (bytes - at) / frameBytes;
+    takeFrames(data + at, whole);
+    at += whole * frameBytes;
+    partial_.assign(data + at, data + bytes);
+}
+
+void OverviewReducer::takeFrames(const std::uint8_t* data, std::size_t frames) {
+    // The per-frame work is a min and a max per channel: the loop below is the whole cost of
+    // the overview beyond reading the file.
     const std::int32_t silence = bits_ == 8 ? 128 : 0;
-    auto takeFrame = [&](const std::uint8_t* frame) {
+    const std::size_t frameBytes = static_cast<std::size_t>(bits_ / 8 * channels_);
+    while (frames > 0) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<Frames>(static_cast<Frames>(frames), step_ - inGroup_));
         for (int c = 0; c < channels_; ++c) {
-            std::int32_t v = 0;
+            std::int32_t low = low_[c];
+            std::int32_t high = high_[c];
             if (bits_ == 8) {
-                v = static_cast<std::int32_t>(frame[c]) - 128;
+                const std::uint8_t* p = data + c;
+                for (std::size_t f = 0; f < n; ++f, p += frameBytes) {
+                    const std::int32_t v = static_cast<std::int32_t>(*p) - 128;
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
             } else {
-                const std::uint8_t* s = frame + 2 * c;
-                v = static_cast<std::int16_t>(static_cast<std::uint16_t>(s[0] | (s[1] << 8)));
+                const std::uint8_t* p = data + 2 * c;
+                for (std::size_t f = 0; f < n; ++f, p += frameBytes) {
+                    const std::int32_t v =
+                        static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
             }
-            low_[c] = std::min(low_[c], v);
-            high_[c] = std::max(high_[c], v);
+            low_[c] = low;
+            high_[c] = high;
         }
-        if (++inGroup_ == step_) {
+        inGroup_ += static_cast<Frames>(n);
+        data += n * frameBytes;
+        frames -= n;
+        if (inGroup_ == step_) {
             for (int c = 0; c < channels_; ++c) {
                 const std::int32_t peak = -low_[c] > high_[c] ? low_[c] : high_[c];
                 columns_[c].push_back(peak + silence);
@@ -425,19 +460,7 @@ void OverviewReducer::feed(const std::uint8_t* data, std::size_t bytes) {
             }
             inGroup_ = 0;
         }
-    };
-    std::size_t at = 0;
-    if (!partial_.empty()) {
-        while (partial_.size() < frameBytes && at < bytes)
-            partial_.push_back(data[at++]);
-        if (partial_.size() < frameBytes)
-            return;
-        takeFrame(partial_.data());
-        partial_.clear();
     }
-    for (; at + frameBytes <= bytes; at += frameBytes)
-        takeFrame(data + at);
-    partial_.assign(data + at, data + bytes);
 }
 
 } // namespace common

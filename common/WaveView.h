@@ -171,6 +171,8 @@ public:
     std::size_t columnCount() const { return columns_[0].size(); }
 
 private:
+    void takeFrames(const std::uint8_t* data, std::size_t frames);
+
     int bits_;
     int channels_;
     Frames step_;

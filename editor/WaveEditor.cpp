@@ -226,21 +226,24 @@ void WaveEditor::rebuildStep() {
         }
         reducer_->feed(displayBuffer_.data(), static_cast<std::size_t>(got * frameBytes));
         if (trimPending_) {
-            for (Frames f = 0; f < got; ++f) {
-                const std::uint8_t* frame = displayBuffer_.data() + f * frameBytes;
-                bool sound = false;
-                if (info.bitsPerSample == 8) {
-                    for (int c = 0; c < info.channels; ++c)
-                        sound = sound || frame[c] != silence;
-                } else {
-                    for (int b = 0; b < frameBytes; ++b)
-                        sound = sound || frame[b] != 0;
-                }
-                if (sound) {
-                    if (soundFirst_ < 0)
-                        soundFirst_ = rebuildAt_ + f;
-                    soundEnd_ = rebuildAt_ + f + 1;
-                }
+            // The first frame with sound once, and the last one of each block from its end:
+            // a file with sound costs a few bytes of checking per block.
+            const std::uint8_t quiet = info.bitsPerSample == 8 ? 128 : 0;
+            const std::uint8_t* bytes = displayBuffer_.data();
+            const std::size_t size = static_cast<std::size_t>(got * frameBytes);
+            if (soundFirst_ < 0) {
+                for (std::size_t b = 0; b < size; ++b)
+                    if (bytes[b] != quiet) {
+                        soundFirst_ = rebuildAt_ + static_cast<Frames>(b) / frameBytes;
+                        break;
+                    }
+            }
+            if (soundFirst_ >= 0) {
+                for (std::size_t b = size; b > 0; --b)
+                    if (bytes[b - 1] != quiet) {
+                        soundEnd_ = rebuildAt_ + static_cast<Frames>(b - 1) / frameBytes + 1;
+                        break;
+                    }
             }
         }
         rebuildAt_ += got;

@@ -197,6 +197,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     for (const auto& n : nudges) {
         auto* b = button(panel, n.name, n.caption, n.hint, comment_);
         connect(b, &QPushButton::clicked, this, [this, which = n.which] { editor_.nudge(which); });
+        nudges_.push_back(b);
         row->addWidget(b);
     }
     row->addStretch();
@@ -349,6 +350,8 @@ void HalvexWindow::updateButtons() {
     play_->setEnabled(loaded && !playing);
     pause_->setEnabled(playing);
     stop_->setEnabled(playing);
+    for (auto* b : nudges_)
+        b->setEnabled(loaded);
     const auto& v = editor_.view();
     scroll_->setEnabled(v.scrollEnabled() && !playing);
     if (v.scrollEnabled()) {

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -73,6 +75,7 @@ private:
     QPushButton* play_ = nullptr;
     QPushButton* pause_ = nullptr;
     QPushButton* stop_ = nullptr;
+    std::vector<QPushButton*> nudges_;
     QLabel* panel1_ = nullptr;
     QLabel* panel5_ = nullptr;
     QLabel* panel7_ = nullptr;
