@@ -1,0 +1,127 @@
+#include "common/PcmFrameReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <system_error>
+
+namespace common {
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+void fail(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+
+} // namespace
+
+bool readWaveHeader(const std::filesystem::path& path, PcmWaveInfo& info, std::string* error) {
+    info = {};
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        fail(error, "cannot read " + path.string() + ": " + ec.message());
+        return false;
+    }
+    info.fileBytes = static_cast<std::int64_t>(size);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    std::array<std::uint8_t, 12> riff{};
+    bool ok = std::fread(riff.data(), 1, riff.size(), f) == riff.size() &&
+              std::memcmp(riff.data(), "RIFF", 4) == 0 &&
+              std::memcmp(riff.data() + 8, "WAVE", 4) == 0;
+    if (!ok) {
+        std::fclose(f);
+        fail(error, path.filename().string() + " is not a RIFF WAVE file");
+        return false;
+    }
+    bool haveFormat = false;
+    bool haveData = false;
+    std::int64_t at = 12;
+    while (!haveData && at + 8 <= info.fileBytes) {
+        std::array<std::uint8_t, 8> head{};
+        if (fseeko(f, static_cast<off_t>(at), SEEK_SET) != 0 ||
+            std::fread(head.data(), 1, head.size(), f) != head.size())
+            break;
+        const std::int64_t chunkBytes = le32(head.data() + 4);
+        if (std::memcmp(head.data(), "fmt ", 4) == 0 && chunkBytes >= 16) {
+            std::array<std::uint8_t, 16> fmt{};
+            if (std::fread(fmt.data(), 1, fmt.size(), f) != fmt.size())
+                break;
+            info.formatTag = le16(fmt.data());
+            info.channels = le16(fmt.data() + 2);
+            info.sampleRate = static_cast<int>(le32(fmt.data() + 4));
+            info.bitsPerSample = le16(fmt.data() + 14);
+            haveFormat = true;
+        } else if (std::memcmp(head.data(), "data", 4) == 0) {
+            info.dataOffset = at + 8;
+            info.dataBytes = std::min(chunkBytes, info.fileBytes - info.dataOffset);
+            haveData = true;
+        }
+        at += 8 + chunkBytes + (chunkBytes & 1);
+    }
+    std::fclose(f);
+    if (!haveFormat || !haveData) {
+        fail(error,
+             path.filename().string() + " has no " + (haveFormat ? "data" : "format") + " chunk");
+        return false;
+    }
+    return true;
+}
+
+PcmFrameReader::~PcmFrameReader() {
+    close();
+}
+
+bool PcmFrameReader::open(const std::filesystem::path& path, std::string* error) {
+    close();
+    PcmWaveInfo info;
+    if (!readWaveHeader(path, info, error))
+        return false;
+    if (!info.drawable()) {
+        fail(error, path.filename().string() + " is not 8- or 16-bit PCM of one or two channels" +
+                        " (format " + std::to_string(info.formatTag) + ", " +
+                        std::to_string(info.bitsPerSample) + " bits, " +
+                        std::to_string(info.channels) + " channels)");
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) {
+        fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    info_ = info;
+    return true;
+}
+
+void PcmFrameReader::close() {
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    info_ = {};
+}
+
+std::int64_t PcmFrameReader::read(std::int64_t first, std::int64_t frames, std::uint8_t* out) {
+    if (!file_ || first < 0 || frames <= 0 || first >= info_.frames())
+        return 0;
+    frames = std::min(frames, info_.frames() - first);
+    const std::int64_t bytes = frames * info_.frameBytes();
+    if (fseeko(file_, static_cast<off_t>(info_.dataOffset + first * info_.frameBytes()),
+               SEEK_SET) != 0)
+        return 0;
+    const std::size_t got = std::fread(out, 1, static_cast<std::size_t>(bytes), file_);
+    return static_cast<std::int64_t>(got) / info_.frameBytes();
+}
+
+} // namespace common

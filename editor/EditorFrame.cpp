@@ -1,0 +1,170 @@
+#include "editor/EditorFrame.h"
+
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace halvex {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+const char* kSetupMessage =
+    "SETUP MESSAGE\n\r\n\rPlease select a path to the audio\n\rlibrary that Halvex is to record, "
+    "\n\rrename, and delete files from.\n\r\n\rThank you!";
+const char* kSetupQuestion =
+    "SETUP QUESTION\n\r\n\rIs Halvex to work on files in a\n\rKestrane-Ombrix audio "
+    "library?\n\r\n\rIf yes, then Halvex will ask for\n\rthe path to Kestrane-Ombrix.exe";
+const char* kNotAgain =
+    "MESSAGE\n\r\n\rThis message will not be shown again.\n\rIf Halvex will be working with "
+    "Kestrane-Ombrix\n\rin the future then go to: File\\Setup paths\\\n\rSet path to "
+    "Kestrane-Ombrix.\n\r";
+
+} // namespace
+
+std::string windowsVersionText(const platform::WindowsVersion& v) {
+    if (v.major == 5 && v.minor == 0)
+        return "Windows 2000";
+    if (v.major == 5 && v.minor == 1)
+        return "Windows XP";
+    if (v.major == 5 && v.minor == 2)
+        return "Windows Server 2003 family";
+    if (v.major == 6 && v.minor == 0)
+        return "Windows Vista";
+    if (v.major == 6 && v.minor == 1)
+        return "Windows Seven";
+    return {};
+}
+
+std::string mpegSaveName(const std::string& chosen) {
+    const std::string ext = upper(fs::path(chosen).extension().string());
+    return ext == ".MP3" ? chosen : chosen + ".mp3";
+}
+
+EditorFrame::EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks,
+                         EditorPlaces places, platform::WindowsVersion version)
+    : dialogs_(dialogs), locks_(locks), places_(std::move(places)), version_(version) {}
+
+bool EditorFrame::start() {
+    versionText_ = windowsVersionText(version_);
+    if (version_.major == 5 || version_.major == 6) {
+        std::string error;
+        const auto result = locks_.tryAcquire("Halvex", lock_, &error);
+        if (result == platform::NamedLocks::Result::HeldElsewhere) {
+            dialogs_.message(kAlreadyOpen);
+            return false;
+        }
+        // A lock folder we cannot use does not keep the editor from starting: it then runs
+        // without the single-instance guard.
+        if (locks_.isHeld("Ombrix"))
+            dialogs_.message(kOmbrixOpen);
+        if (locks_.isHeld("Corvex"))
+            dialogs_.message(kCorvexOpen);
+    }
+    findAllDirectoryPaths();
+    return true;
+}
+
+void EditorFrame::findAllDirectoryPaths() {
+    std::error_code ec;
+    const fs::path local = places_.currentFolder / "Ombrix";
+    if (fs::is_directory(local, ec)) {
+        paths_.root = local;
+    } else {
+        paths_.root = places_.systemDrive / "Velmora" / "Ombrix";
+        fs::create_directories(paths_.root, ec);
+    }
+    for (const char* folder :
+         {"Library", "KestraneSetup", "KestraneHelp", "TempFls", "TempBedFiles", "TempMixFiles"})
+        fs::create_directory(paths_.root / folder, ec);
+    paths_.setup = paths_.root / "KestraneSetup";
+    paths_.temp = paths_.root / "TempFls";
+    paths_.bed = paths_.root / "TempBedFiles";
+    paths_.mix = paths_.root / "TempMixFiles";
+
+    blocks_.fill({});
+    if (auto lines = platform::readTextLines(paths_.setup / "TempMix.txt"))
+        for (std::size_t i = 0; i < lines->size() && i < blocks_.size(); ++i)
+            blocks_[i] = (*lines)[i];
+
+    if (auto library = platform::readFirstLine(paths_.setup / "ProdEditorPathToAudio.txt")) {
+        paths_.library = *library;
+    } else {
+        dialogs_.message(kSetupMessage);
+        setAudioLibraryPath();
+    }
+
+    std::string update;
+    if (auto line = platform::readFirstLine(paths_.setup / "PathtoUpdateCommands"))
+        update = *line;
+    if (update.empty()) {
+        askForUpdateCommands();
+        if (auto line = platform::readFirstLine(paths_.setup / "PathtoUpdateCommands"))
+            update = *line;
+    }
+    if (update == kNoPathFile)
+        update.clear();
+    paths_.updateCommands = update;
+
+    if (auto port = platform::readFirstLine(paths_.setup / "HalvexComPort.txt"))
+        comPort_ = *port;
+    if (auto silence = platform::readFirstLine(paths_.setup / "SilenceLevel.txt"))
+        silenceText_ = *silence;
+}
+
+void EditorFrame::askForUpdateCommands() {
+    if (dialogs_.ask(kSetupQuestion)) {
+        // The path to the main program is set by the hand-over to the library, which is not
+        // part of this editor yet; until then the question comes back at the next start.
+        return;
+    }
+    dialogs_.message(kNotAgain);
+    std::string error;
+    if (!platform::writeTextLines(paths_.setup / "PathtoUpdateCommands", {kNoPathFile}, &error))
+        dialogs_.message("Could not save the answer: " + error);
+}
+
+bool EditorFrame::setAudioLibraryPath() {
+    const auto chosen = dialogs_.chooseFile("Set Audio Library Path", paths_.library.string());
+    if (!chosen)
+        return false;
+    const std::string ext = upper(fs::path(*chosen).extension().string());
+    if (ext != ".WAV" && ext != ".MP2" && ext != ".MP3")
+        return false;
+    const fs::path folder = fs::path(*chosen).parent_path();
+    if (!platform::writeTextLines(paths_.setup / "ProdEditorPathToAudio.txt", {folder.string()}))
+        return false;
+    paths_.library = folder;
+    dialogs_.message("The path to audio directory is " + folder.string());
+    return true;
+}
+
+bool EditorFrame::deleteLibraryFile(const std::string& fileName) {
+    if (!dialogs_.ask("Are you certain that you want to delete (erase) this audio file?"))
+        return false;
+    if (fileName.empty() || !platform::isSafeFileName(fileName) || paths_.library.empty()) {
+        dialogs_.message("Please select a file to delete");
+        return false;
+    }
+    const fs::path file = paths_.library / fileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        dialogs_.message("Please select a file to delete");
+        return false;
+    }
+    if (!fs::remove(file, ec) || ec) {
+        dialogs_.message("Could not delete selected file");
+        return false;
+    }
+    if (!paths_.updateCommands.empty())
+        platform::writeTextLines(paths_.updateCommands / ("DEL-" + fileName), {});
+    return true;
+}
+
+} // namespace halvex

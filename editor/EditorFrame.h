@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/NamedLock.h"
+#include "platform/PcProfile.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Halvex's frame: the single-instance rule, the editor's folders and the settings files read
+// at start, the library path, the MPEG save name and the library browser's delete.
+namespace halvex {
+
+namespace fs = std::filesystem;
+
+// Where the editor looks for its root: "Ombrix" in the current folder, else the station's
+// default data root on the system drive.
+struct EditorPlaces {
+    fs::path currentFolder;
+    fs::path systemDrive;
+};
+
+struct EditorPaths {
+    fs::path root;
+    fs::path setup;          // KestraneSetup
+    fs::path temp;           // TempFls
+    fs::path bed;            // TempBedFiles
+    fs::path mix;            // TempMixFiles
+    fs::path library;        // the audio library; empty until set
+    fs::path updateCommands; // the main program's update-command folder; empty when none
+};
+
+// Shown on the splash panel: the version tables name no 6.2, so it stays empty there.
+std::string windowsVersionText(const platform::WindowsVersion& version);
+
+// The name an MP3 save writes: ".mp3" appended unless the name already ends in ".mp3" (any
+// case): "spot" -> "spot.mp3", "spot.MP3" stays, "spot.wav" -> "spot.wav.mp3".
+std::string mpegSaveName(const std::string& chosen);
+
+inline constexpr int kSpliceBlocks = 10;
+
+class EditorFrame {
+public:
+    static constexpr const char* kAlreadyOpen =
+        "Halvex is already open.\n\rA second instance is not allowed.";
+    static constexpr const char* kOmbrixOpen =
+        "Warning: Ombrix is open and may conflict with Halvex.";
+    static constexpr const char* kCorvexOpen =
+        "Warning: Corvex Tools is open and may conflict with Halvex.";
+    static constexpr const char* kNoPathFile = "No path";
+
+    EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks, EditorPlaces places,
+                platform::WindowsVersion version = platform::windowsVersion());
+
+    // The start: the lock "Halvex" first (before any folder or file is touched), then the
+    // folders and settings. False when another Halvex holds the lock: the message was shown and
+    // the program ends, having made nothing.
+    bool start();
+
+    const EditorPaths& paths() const { return paths_; }
+    const std::string& versionText() const { return versionText_; }
+    const std::array<std::string, kSpliceBlocks>& blocks() const { return blocks_; }
+    const std::string& comPort() const { return comPort_; }
+    const std::string& silenceText() const { return silenceText_; }
+    void setSilenceText(std::string text) { silenceText_ = std::move(text); }
+    bool holdsLock() const { return lock_ != nullptr; }
+
+    // "Set Audio Library Path": the operator picks any audio file in the wanted folder; only a
+    // .wav, .mp2 or .mp3 pick sets the folder (and writes it to ProdEditorPathToAudio.txt).
+    bool setAudioLibraryPath(); // SetAudioLibraryPath1Click
+
+    // The library browser's "Delete" of `fileName` in the library folder. The main program's
+    // update command "DEL-<name>" is written only once the file is gone, so a failed delete
+    // never tells the library to forget a file that is still there.
+    bool deleteLibraryFile(const std::string& fileName); // Button5Click
+
+private:
+    void findAllDirectoryPaths(); // FindAllDirectoryPathsForFormCreate
+    void askForUpdateCommands();
+
+    platform::Dialogs& dialogs_;
+    const platform::NamedLocks& locks_;
+    EditorPlaces places_;
+    platform::WindowsVersion version_;
+    std::unique_ptr<platform::NamedLock> lock_;
+    EditorPaths paths_;
+    std::string versionText_;
+    std::array<std::string, kSpliceBlocks> blocks_;
+    std::string comPort_;
+    std::string silenceText_ = "40";
+};
+
+} // namespace halvex

@@ -1,0 +1,183 @@
+#include "editor/EditorRecorder.h"
+
+#include "common/LevelTable.h"
+#include "common/WaveView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace halvex {
+
+namespace fs = std::filesystem;
+
+int silenceLevelFromText(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    const std::size_t digits = at;
+    long value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value < 1000)
+        value = value * 10 + (text[at++] - '0');
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == digits || at != text.size())
+        return 40;
+    return static_cast<int>(std::clamp<long>(value, 20, 70));
+}
+
+std::optional<std::int64_t> countDownMs(const std::string& text) {
+    if (text.size() < 5 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+        !std::isdigit(static_cast<unsigned char>(text[1])) ||
+        !std::isdigit(static_cast<unsigned char>(text[3])) ||
+        !std::isdigit(static_cast<unsigned char>(text[4])))
+        return std::nullopt;
+    const int minutes = (text[0] - '0') * 10 + (text[1] - '0');
+    const int seconds = (text[3] - '0') * 10 + (text[4] - '0');
+    return minutes * 60000LL + seconds * 1000LL;
+}
+
+std::string peakText(int runningPeak) {
+    return std::to_string(static_cast<int>(runningPeak / 35000.0 * 100.0)) + "%";
+}
+
+void LevelMonitor::captured(const float* stereo, int frames) noexcept {
+    for (int c = 0; c < 2; ++c) {
+        float peak = 0.0f;
+        for (int i = 0; i < frames; ++i)
+            peak = std::max(peak, std::fabs(stereo[2 * i + c]));
+        const int p = static_cast<int>(std::lround(std::min(peak, 1.0f) * 32767.0f));
+        int cur = peaks_[c].load(std::memory_order_relaxed);
+        while (p > cur && !peaks_[c].compare_exchange_weak(cur, p, std::memory_order_acq_rel)) {
+        }
+    }
+}
+
+EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
+                               platform::Dialogs& dialogs, RecordingHandOver& handOver,
+                               fs::path tempFolder)
+    : audio_(audio), dialogs_(dialogs), handOver_(handOver), temp_(std::move(tempFolder)),
+      recorder_(audio) {
+    const int device = std::max(0, audio_.defaultInputDevice());
+    recorder_.setDevice(device);
+    levelTimer_ = timers.createTimer("Timer2", 100, [this] { levelTick(); });
+    clockTimer_ = timers.createTimer("Clocktimer", 100, [this] { clockTick(); });
+    levelTimer_->setEnabled(true);
+    clockTimer_->setEnabled(true);
+}
+
+EditorRecorder::~EditorRecorder() {
+    if (monitorInput_)
+        monitorInput_->detach(monitor_);
+    recorder_.stop();
+}
+
+std::string EditorRecorder::record(const std::string& silenceText) {
+    view_->showRecordingPanels(true);
+    if (!monitorInput_) {
+        // A level monitor that cannot listen leaves the read-out still; recording goes on.
+        auto* input = audio_.input(recorder_.device());
+        if (input && input->attach(monitor_, {}))
+            monitorInput_ = input;
+    }
+    const int level = silenceLevelFromText(silenceText);
+    triggerLevel_ = common::dBtoInt(-level);
+    const std::string path = recordPath().string();
+    if (path.size() > kMaxRecordPath) {
+        dialogs_.message(
+            "RECORDING ERROR MESSAGE\n\r\n\rThe maximum record path length is 129 characters\n\r"
+            "including the network path.\n\r\n\rYour path length is " +
+            std::to_string(path.size()) +
+            " characters long.\n\rYou must reduce the path length by recording to a different\n\r"
+            "directory or shortening the names of the directories in the\n\rpath. Recording can "
+            "not begin!");
+        return std::to_string(level);
+    }
+    if (mode_ == Mode::Up) {
+        view_->showFileLabel("TempRecord.wav");
+        if (recording_)
+            dialogs_.message("Recording is already in progress!");
+        else
+            recordRequest_ = true;
+    } else {
+        runningPeak_ = 0;
+        armed_ = true;
+        handOver_.clearView();
+    }
+    return std::to_string(level);
+}
+
+void EditorRecorder::startRecording() {
+    armed_ = false;
+    recordRequest_ = false;
+    if (recording_)
+        return;
+    std::error_code ec;
+    fs::remove(recordPath(), ec);
+    recorder_.setFileName(recordPath());
+    std::string error;
+    if (!recorder_.start(&error)) {
+        view_->showRecordingPanels(false);
+        dialogs_.notify("Recording could not start: " + error);
+        return;
+    }
+    recording_ = true;
+}
+
+std::int64_t EditorRecorder::positionMs() const {
+    return recorder_.framesWritten() * 1000 / 44100;
+}
+
+void EditorRecorder::clockTick() {
+    if (!recordRequest_)
+        return;
+    startRecording();
+    handOver_.clearView();
+}
+
+void EditorRecorder::levelTick() {
+    for (int c = 0; c < 2; ++c)
+        runningPeak_ = std::max(runningPeak_, monitor_.takePeak(c));
+    view_->showPeak(peakText(runningPeak_));
+    if (armed_ && runningPeak_ >= triggerLevel_)
+        startRecording();
+    const std::int64_t position = recording_ ? positionMs() : 0;
+    if (mode_ == Mode::Up) {
+        view_->showRecordTime(common::sampleToTimeText(position, 1000));
+        return;
+    }
+    const auto limit = countDownMs(countDown_);
+    if (!limit)
+        return;
+    view_->showRecordTime(
+        common::sampleToTimeText(std::max<std::int64_t>(0, *limit - position), 1000));
+    if (recording_ && *limit - position <= 0)
+        finish();
+}
+
+void EditorRecorder::finish() {
+    if (monitorInput_) {
+        monitorInput_->detach(monitor_);
+        monitorInput_ = nullptr;
+    }
+    view_->showRecordingPanels(false);
+    const bool had = recording_;
+    recording_ = false;
+    armed_ = false;
+    recordRequest_ = false;
+    recorder_.stop();
+    recorder_.setFileName({});
+    std::error_code ec;
+    if (had || fs::exists(recordPath(), ec))
+        handOver_.openRecording(recordPath());
+}
+
+void EditorRecorder::stop() {
+    finish();
+}
+
+} // namespace halvex

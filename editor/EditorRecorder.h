@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Recorder.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The editor's recorder: records the default record device into TempFls/TempRecord.wav,
+// counting up until Stop ("Up") or armed until the input reaches the silence threshold and then
+// counting a set time down ("Down"). The recorder and the level monitor are two listeners of
+// the device's one capture stream; every decision is taken on the 100 ms ticks.
+namespace halvex {
+
+// The silence box as a level: an integer with its sign dropped, held to 20..70; 40 when the
+// box holds no number.
+int silenceLevelFromText(const std::string& text);
+// The count-down box "mm:ss" in milliseconds; nullopt when it holds no time.
+std::optional<std::int64_t> countDownMs(const std::string& text);
+// The peak read-out: 35000 is the 100 % mark, so full scale shows "93%".
+std::string peakText(int runningPeak);
+
+// Per-channel peaks of the input since the last look; listens on the capture thread.
+class LevelMonitor final : public platform::audio::CaptureSink {
+public:
+    void captured(const float* stereo, int frames) noexcept override;
+    int takePeak(int channel) { return peaks_[channel].exchange(0, std::memory_order_acq_rel); }
+
+private:
+    std::array<std::atomic<int>, 2> peaks_{};
+};
+
+// What the recorder shows.
+class RecorderView {
+public:
+    virtual ~RecorderView() = default;
+    virtual void showPeak(const std::string& text) {}       // peaklbl
+    virtual void showRecordTime(const std::string& text) {} // Label3, recordtimerpnl
+    virtual void showRecordingPanels(bool shown) {}         // specropnl, recordtimerpnl
+    virtual void showFileLabel(const std::string& text) {}
+};
+
+// Where a finished recording goes: the edit view.
+class RecordingHandOver {
+public:
+    virtual ~RecordingHandOver() = default;
+    virtual void clearView() = 0;                                      // ClearScopes
+    virtual void openRecording(const std::filesystem::path& file) = 0; // OpenWaveFile
+};
+
+class EditorRecorder {
+public:
+    static constexpr std::size_t kMaxRecordPath = 129;
+    enum class Mode { Up, Down };
+
+    EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
+                   platform::Dialogs& dialogs, RecordingHandOver& handOver,
+                   std::filesystem::path tempFolder);
+    ~EditorRecorder();
+
+    void attachView(RecorderView& view) { view_ = &view; }
+
+    void setMode(Mode mode) { mode_ = mode; } // SpeedButton1Click / SpeedButton2Click
+    Mode mode() const { return mode_; }
+    void setCountDownText(std::string text) { countDown_ = std::move(text); } // rectimebox
+    const std::string& countDownText() const { return countDown_; }
+
+    // Record: the silence box's text is taken (and returned as the box should read it).
+    std::string record(const std::string& silenceText); // btnrecordClick
+    void stop();                                        // btnstopClick
+
+    bool isRecording() const { return recording_; }
+    bool isArmed() const { return armed_; }
+    int triggerLevel() const { return triggerLevel_; }
+    int runningPeak() const { return runningPeak_; }
+    std::filesystem::path recordPath() const { return temp_ / "TempRecord.wav"; }
+
+    // The two 100 ms steps, public for the program's timers.
+    void levelTick(); // Timer2Timer
+    void clockTick(); // the start step of Clocktimer
+
+private:
+    void startRecording();
+    void finish();
+    std::int64_t positionMs() const;
+
+    platform::audio::AudioSystem& audio_;
+    platform::Dialogs& dialogs_;
+    RecordingHandOver& handOver_;
+    std::filesystem::path temp_;
+    RecorderView defaultView_;
+    RecorderView* view_ = &defaultView_;
+    platform::audio::Recorder recorder_;
+    LevelMonitor monitor_;
+    platform::audio::SharedInput* monitorInput_ = nullptr;
+    std::unique_ptr<platform::Timer> levelTimer_;
+    std::unique_ptr<platform::Timer> clockTimer_;
+    Mode mode_ = Mode::Up;
+    std::string countDown_ = "00:30";
+    bool recordRequest_ = false;
+    bool armed_ = false;
+    bool recording_ = false;
+    int runningPeak_ = 0;
+    int triggerLevel_ = 0;
+};
+
+} // namespace halvex

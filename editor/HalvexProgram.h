@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editor/EditorFrame.h"
+#include "editor/EditorRecorder.h"
+#include "editor/WaveEditor.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/NamedLock.h"
+#include "platform/audio/AudioSystem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Builds Halvex once: the frame's start-up first (the lock before any folder is touched), then
+// the edit session and the recorder with their ports. The program's main() and the tests use
+// this builder, each with its own clock, timers, dialogs and sound system.
+namespace halvex {
+
+class HalvexProgram {
+public:
+    struct Services {
+        platform::Clock& clock;
+        platform::TimerService& timers;
+        platform::Dialogs& dialogs;
+        platform::audio::AudioSystem& audio;
+        const platform::NamedLocks& locks;
+        EditorPlaces places;
+    };
+    explicit HalvexProgram(const Services& services);
+
+    // False when another Halvex runs: the message was shown and nothing else was built.
+    bool started() const { return started_; }
+    EditorFrame& frame() { return frame_; }
+    WaveEditor& editor() { return *editor_; }
+    EditorRecorder& recorder() { return *recorder_; }
+
+    // Hand-overs of parts not built yet, with what they will do.
+    const std::vector<std::string>& notConnected() const { return standIns_; }
+
+private:
+    EditorFrame frame_;
+    bool started_ = false;
+    std::unique_ptr<WaveEditor> editor_;
+    std::unique_ptr<EditorRecorder> recorder_;
+    std::vector<std::string> standIns_;
+};
+
+} // namespace halvex

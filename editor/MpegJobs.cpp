@@ -1,0 +1,153 @@
+#include "editor/MpegJobs.h"
+
+#include "common/PcmFrameReader.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/WavWriter.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace halvex {
+
+namespace fs = std::filesystem;
+
+FileJob::~FileJob() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+JobResult FileJob::take() {
+    if (thread_.joinable())
+        thread_.join();
+    done_ = false;
+    percent_ = 0;
+    return std::move(result_);
+}
+
+void FileJob::run(std::function<JobResult()> work) {
+    if (thread_.joinable())
+        thread_.join();
+    done_ = false;
+    percent_ = 0;
+    thread_ = std::thread([this, work = std::move(work)] {
+        result_ = work();
+        done_.store(true, std::memory_order_release);
+    });
+}
+
+void FileJob::startDecode(const fs::path& source, const fs::path& wave) {
+    run([this, source, wave]() -> JobResult {
+        auto opened = platform::audio::openAudioFile(source);
+        if (!opened.decoder)
+            return {false, opened.error};
+        auto& decoder = *opened.decoder;
+        const auto info = decoder.info();
+        const fs::path temporary = wave.string() + ".part";
+        platform::audio::WavWriter writer;
+        std::string error;
+        if (!writer.open(temporary, info.sampleRate, 2, &error))
+            return {false, error};
+        std::vector<float> block(2 * 4096);
+        std::int64_t done = 0;
+        while (true) {
+            const int n = decoder.read(block.data(), 4096);
+            if (n < 0) {
+                writer.close();
+                std::error_code ec;
+                fs::remove(temporary, ec);
+                return {false, source.filename().string() + " could not be decoded to its end"};
+            }
+            if (n == 0)
+                break;
+            if (!writer.write(block.data(), n)) {
+                writer.close();
+                std::error_code ec;
+                fs::remove(temporary, ec);
+                return {false, "Can't write to file, disk full ?"};
+            }
+            done += n;
+            if (info.frames > 0)
+                percent_.store(static_cast<int>(done * 100 / info.frames),
+                               std::memory_order_relaxed);
+        }
+        writer.close();
+        std::error_code ec;
+        fs::rename(temporary, wave, ec);
+        if (ec)
+            return {false, ec.message()};
+        return {true, {}};
+    });
+}
+
+void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {
+    run([this, wave, mp3]() -> JobResult {
+        common::PcmFrameReader reader;
+        std::string error;
+        if (!reader.open(wave, &error) || reader.info().bitsPerSample != 16)
+            return {false, kMp3NotSupported};
+        const auto& info = reader.info();
+        lame_global_flags* lame = lame_init();
+        if (!lame)
+            return {false, kMp3NotSupported};
+        lame_set_in_samplerate(lame, info.sampleRate);
+        lame_set_num_channels(lame, info.channels);
+        lame_set_mode(lame, info.channels == 1 ? MONO : STEREO);
+        lame_set_brate(lame, 192);
+        lame_set_VBR(lame, vbr_off);
+        lame_set_quality(lame, 2);
+        if (lame_init_params(lame) < 0) {
+            lame_close(lame);
+            return {false, kMp3NotSupported};
+        }
+        const fs::path temporary = mp3.string() + ".part";
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        if (!out) {
+            lame_close(lame);
+            return {false, "cannot write " + mp3.string()};
+        }
+        constexpr int kBlock = 8192;
+        std::vector<std::uint8_t> pcm(kBlock * info.frameBytes());
+        std::vector<unsigned char> coded(kBlock * 5 / 4 + 7200);
+        bool ok = true;
+        std::int64_t at = 0;
+        while (ok) {
+            const auto n = reader.read(at, kBlock, pcm.data());
+            if (n <= 0)
+                break;
+            const auto* samples = reinterpret_cast<const short*>(pcm.data());
+            const int bytes = info.channels == 1
+                                  ? lame_encode_buffer(lame, samples, samples, static_cast<int>(n),
+                                                       coded.data(), static_cast<int>(coded.size()))
+                                  : lame_encode_buffer_interleaved(
+                                        lame, const_cast<short*>(samples), static_cast<int>(n),
+                                        coded.data(), static_cast<int>(coded.size()));
+            ok = bytes >= 0 &&
+                 std::fwrite(coded.data(), 1, bytes, out) == static_cast<std::size_t>(bytes);
+            at += n;
+            percent_.store(
+                static_cast<int>(at * 100 / std::max<std::int64_t>(1, reader.totalFrames())),
+                std::memory_order_relaxed);
+        }
+        if (ok) {
+            const int bytes = lame_encode_flush(lame, coded.data(), static_cast<int>(coded.size()));
+            ok = bytes >= 0 &&
+                 std::fwrite(coded.data(), 1, bytes, out) == static_cast<std::size_t>(bytes);
+        }
+        lame_close(lame);
+        ok = std::fclose(out) == 0 && ok;
+        std::error_code ec;
+        if (!ok) {
+            fs::remove(temporary, ec);
+            return {false, "Can't write to file, disk full ?"};
+        }
+        fs::rename(temporary, mp3, ec);
+        if (ec)
+            return {false, ec.message()};
+        return {true, {}};
+    });
+}
+
+} // namespace halvex

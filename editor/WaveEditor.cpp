@@ -1,0 +1,675 @@
+#include "editor/WaveEditor.h"
+
+#include "editor/EditorFrame.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace halvex {
+
+namespace fs = std::filesystem;
+using common::Frames;
+
+namespace {
+
+std::string upperExtension(const fs::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return ext;
+}
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void putLe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void putLe16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+constexpr const char* kInvalidWave = "Invalid wave file...";
+
+} // namespace
+
+// The deck as an output's source: the bus renders in blocks the deck takes in pieces.
+class WaveEditor::DeckSource final : public platform::audio::AudioSource {
+public:
+    explicit DeckSource(platform::audio::Deck& deck) : deck_(deck) {}
+    void renderAdd(float* out, int frames) noexcept override {
+        while (frames > 0) {
+            const int n = std::min(frames, platform::audio::Deck::kMaxBlock);
+            deck_.renderAdd(out, n, rendered_);
+            rendered_ += n;
+            out += 2 * n;
+            frames -= n;
+        }
+    }
+
+private:
+    platform::audio::Deck& deck_;
+    std::int64_t rendered_ = 0;
+};
+
+WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
+                       platform::TimerService& timers, platform::Dialogs& dialogs,
+                       fs::path tempFolder, fs::path libraryFolder)
+    : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
+      library_(std::move(libraryFolder)), timers_(timers) {
+    deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
+    source_ = std::make_unique<DeckSource>(*deck_);
+    out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
+    platform::audio::BufferSettings settings;
+    settings.bufferBytes = 4096;
+    settings.bufferCount = 25; // the largest count the outputs take
+    out_->setBufferSettings(settings);
+    auditionTimer_ = timers.createTimer("Timer1", 50, [this] { auditionTick(); });
+    markerTimer_ = timers.createTimer("Timer3", 100, [this] { markerTick(); });
+    jobTimer_ = timers.createTimer("FileJobs", 100, [this] { jobsTick(); });
+    dragScrollTimer_ = timers.createTimer("dragScrollTimer", 50, [this] { dragScrollTick(); });
+    markerTimer_->setEnabled(true);
+    view_state_.setColumns(400, 400);
+}
+
+WaveEditor::~WaveEditor() {
+    out_->close();
+}
+
+void WaveEditor::setColumns(int mainColumns, int overviewColumns) {
+    view_state_.setColumns(mainColumns, overviewColumns);
+    if (view_state_.isLoaded())
+        rebuildViews();
+}
+
+bool WaveEditor::openWaveFile(const fs::path& file) {
+    return openFile(file, false);
+}
+
+bool WaveEditor::openWaveFileTrimmed(const fs::path& file) {
+    return openFile(file, true);
+}
+
+void WaveEditor::openRecording(const fs::path& file) {
+    current_ = file;
+    sourceName_ = "TempRecord";
+    openWaveFile(file);
+}
+
+bool WaveEditor::openFile(const fs::path& file, bool trimmed) {
+    stop();
+    reader_.close();
+    view_state_.clear();
+    common::PcmWaveInfo header;
+    std::string error;
+    const bool isWave = common::readWaveHeader(file, header, &error);
+    if (trimmed && isWave && !header.drawable() && file != temp_ / "MMTemp.wav") {
+        // MPEG inside WAVE, 24-bit or float PCM: drawn from the decoder's 16-bit copy, never
+        // read as 8/16-bit samples.
+        current_ = temp_ / "MMTemp.wav";
+        view_->showBusy(true, "MPEG Decode: 0%");
+        decode_.startDecode(file, current_);
+        jobTimer_->setEnabled(true);
+        return false;
+    }
+    if (!isWave || !header.drawable() || !reader_.open(file, &error)) {
+        dialogs_.message(std::string(kInvalidWave) + "\n\r" +
+                         (error.empty() ? file.string() : error));
+        return false;
+    }
+    const auto& info = reader_.info();
+    const bool isStereo = info.channels == 2;
+    status_.file = "PCM - " + file.string();
+    status_.mode =
+        std::string(isStereo ? "Stereo " : "Mono ") + std::to_string(info.bitsPerSample) + " bits";
+    status_.time = format("%.2f Sec", static_cast<double>(reader_.totalFrames()) / info.sampleRate);
+    status_.rate = std::to_string(info.sampleRate / 1000) + " KHz";
+    status_.size = format("%.1f Kb", static_cast<double>(info.fileBytes) / 1024.0);
+    status_.sample = common::sampleToTimeText(0, info.sampleRate);
+    const Frames total = reader_.totalFrames();
+    view_state_.load(total, info.sampleRate, info.frameBytes(), 0, total);
+    current_ = file;
+    trimPending_ = trimmed;
+    view_->showStereo(isStereo);
+    view_->showStatus(status_);
+    rebuildViews();
+    return true;
+}
+
+void WaveEditor::displaySelectedFile(const fs::path& file) {
+    if (decoding()) {
+        dialogs_.message("A file is still being decoded; please wait.");
+        return;
+    }
+    sourceName_ = file.filename().string();
+    const std::string ext = upperExtension(file);
+    if (ext == ".WAV") {
+        openWaveFileTrimmed(file);
+    } else if (ext == ".MP2" || ext == ".MP3") {
+        stop();
+        reader_.close();
+        view_state_.clear();
+        current_ = temp_ / "MMTemp.wav";
+        view_->showBusy(true, "MPEG Decode: 0%");
+        decode_.startDecode(file, current_);
+        jobTimer_->setEnabled(true);
+    } else {
+        return;
+    }
+    view_->showSourceFile("Source file: " + sourceName_);
+}
+
+void WaveEditor::clearScopes() {
+    stop();
+    reader_.close();
+    view_state_.clear();
+    for (auto& c : main_)
+        c.clear();
+    for (auto& c : overview_)
+        c.clear();
+    view_->showGauge(0, 0, -1);
+    view_->showMainView();
+    view_->showOverview();
+    view_->showSelection();
+}
+
+void WaveEditor::rebuildViews() {
+    if (rebuilding_) {
+        // A resize during a rebuild is taken once the running one is done.
+        rebuildAgain_ = true;
+        return;
+    }
+    if (!view_state_.isLoaded())
+        return;
+    rebuilding_ = true;
+    rebuildAgain_ = false;
+    rebuildAt_ = 0;
+    soundFirst_ = -1;
+    soundEnd_ = 0;
+    const auto& info = reader_.info();
+    reducer_ = std::make_unique<common::OverviewReducer>(info.bitsPerSample, info.channels,
+                                                         view_state_.overviewStep());
+    displayBuffer_.assign(
+        std::max<std::size_t>(kOverviewBlockBytes,
+                              static_cast<std::size_t>(view_state_.columns()) * 4),
+        0);
+    view_->showGauge(0, 0, -1);
+    rebuildStep();
+}
+
+void WaveEditor::rebuildStep() {
+    if (!rebuilding_)
+        return;
+    if (!reader_.isOpen()) {
+        rebuilding_ = false;
+        return;
+    }
+    const auto& info = reader_.info();
+    const int frameBytes = info.frameBytes();
+    const Frames blockFrames = kOverviewBlockBytes / frameBytes;
+    const Frames total = reader_.totalFrames();
+    const std::int32_t silence = info.bitsPerSample == 8 ? 128 : 0;
+    // A step reads about a megabyte, then lets the other timers run.
+    for (int block = 0; block < 16 && rebuildAt_ < total; ++block) {
+        const Frames got = reader_.read(rebuildAt_, blockFrames, displayBuffer_.data());
+        if (got <= 0) {
+            rebuildAt_ = total; // a read error ends the file here
+            break;
+        }
+        reducer_->feed(displayBuffer_.data(), static_cast<std::size_t>(got * frameBytes));
+        if (trimPending_) {
+            // The first frame with sound once, and the last one of each block from its end:
+            // a file with sound costs a few bytes of checking per block.
+            const std::uint8_t quiet = info.bitsPerSample == 8 ? 128 : 0;
+            const std::uint8_t* bytes = displayBuffer_.data();
+            const std::size_t size = static_cast<std::size_t>(got * frameBytes);
+            if (soundFirst_ < 0) {
+                for (std::size_t b = 0; b < size; ++b)
+                    if (bytes[b] != quiet) {
+                        soundFirst_ = rebuildAt_ + static_cast<Frames>(b) / frameBytes;
+                        break;
+                    }
+            }
+            if (soundFirst_ >= 0) {
+                for (std::size_t b = size; b > 0; --b)
+                    if (bytes[b - 1] != quiet) {
+                        soundEnd_ = rebuildAt_ + static_cast<Frames>(b - 1) / frameBytes + 1;
+                        break;
+                    }
+            }
+        }
+        rebuildAt_ += got;
+    }
+    if (rebuildAt_ < total) {
+        view_->showGauge(static_cast<int>(100 * rebuildAt_ / std::max<Frames>(1, total)), 0, -1);
+        timers_.singleShot(0, [this] { rebuildStep(); });
+        return;
+    }
+    for (int c = 0; c < 2; ++c) {
+        const int from = info.channels == 2 ? c : 0;
+        overview_[c] = reducer_->column(from);
+        overview_[c].resize(static_cast<std::size_t>(view_state_.overviewColumns()), silence);
+    }
+    reducer_.reset();
+    if (trimPending_) {
+        // An all-silent file: start past the end and end at 0, which plays and saves nothing.
+        view_state_.select(soundFirst_ < 0 ? total : soundFirst_, soundFirst_ < 0 ? 0 : soundEnd_);
+        trimPending_ = false;
+        lastLength_ = -1; // the runtime box follows the trimmed selection
+    }
+    rebuilding_ = false;
+    view_->showGauge(0, 0, -1);
+    view_->showOverview();
+    drawMainView();
+    view_->showSelection();
+    markerTick();
+    if (rebuildAgain_)
+        rebuildViews();
+}
+
+void WaveEditor::drawMainView() {
+    const int columns = view_state_.columns();
+    for (auto& c : main_)
+        c.assign(static_cast<std::size_t>(columns), 0);
+    if (!view_state_.isLoaded() || !reader_.isOpen()) {
+        view_->showMainView();
+        return;
+    }
+    const auto& info = reader_.info();
+    const int frameBytes = info.frameBytes();
+    const Frames zoom = view_state_.zoom();
+    const Frames total = reader_.totalFrames();
+    const std::int32_t silence = info.bitsPerSample == 8 ? 128 : 0;
+    std::vector<std::uint8_t> frames(static_cast<std::size_t>(columns) * frameBytes, 0);
+    int filled = 0;
+    Frames at = view_state_.viewStart();
+    if (zoom == 1) {
+        filled = static_cast<int>(std::max<Frames>(0, reader_.read(at, columns, frames.data())));
+    } else if (!common::cheapRedraw(zoom, frameBytes)) {
+        // Far zoomed: one frame per column, seeking over the rest, so a long view never reads
+        // the whole span.
+        for (; filled < columns && at < total; ++filled, at += zoom)
+            if (reader_.read(at, 1, frames.data() + filled * frameBytes) != 1)
+                break;
+    } else {
+        std::vector<std::uint8_t> scratch(static_cast<std::size_t>(zoom * frameBytes * 1024));
+        while (filled < columns && at < total) {
+            std::fill(scratch.begin(), scratch.end(), 0);
+            const Frames got = reader_.read(at, zoom * 1024, scratch.data());
+            if (got <= 0)
+                break;
+            for (Frames f = 0; f < got && filled < columns; f += zoom)
+                std::memcpy(frames.data() + filled++ * frameBytes, scratch.data() + f * frameBytes,
+                            static_cast<std::size_t>(frameBytes));
+            at += zoom * 1024;
+        }
+    }
+    for (int i = 0; i < columns; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const int channel = info.channels == 2 ? c : 0;
+            std::int32_t v = silence;
+            if (i < filled) {
+                const std::uint8_t* p = frames.data() + i * frameBytes;
+                v = info.bitsPerSample == 8 ? p[channel]
+                                            : static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                                                  p[2 * channel] | (p[2 * channel + 1] << 8)));
+            }
+            main_[c][static_cast<std::size_t>(i)] = v;
+        }
+    }
+    view_->showMainView();
+}
+
+void WaveEditor::fullView() {
+    view_state_.fullView();
+    drawMainView();
+    view_->showSelection();
+}
+void WaveEditor::realView() {
+    view_state_.realView();
+    drawMainView();
+    view_->showSelection();
+}
+void WaveEditor::zoomToSelection() {
+    view_state_.zoomToSelection();
+    drawMainView();
+    view_->showSelection();
+}
+void WaveEditor::setZoom(Frames zoom) {
+    view_state_.setZoom(zoom);
+    drawMainView();
+    view_->showSelection();
+}
+void WaveEditor::scrollTo(int position) {
+    if (view_state_.scrollTo(position)) {
+        drawMainView();
+        view_->showSelection();
+    }
+}
+
+void WaveEditor::leftPress(int column) {
+    const auto result = view_state_.leftPress(column);
+    if (result == common::PressResult::MovedLeft) {
+        status_.sample = common::sampleToTimeText(view_state_.leftMark(), view_state_.sampleRate());
+        view_->showStatus(status_);
+        view_->showSelection();
+    }
+}
+void WaveEditor::rightPress(int column) {
+    if (view_state_.rightPress(column)) {
+        status_.sample =
+            common::sampleToTimeText(view_state_.rightMark(), view_state_.sampleRate());
+        view_->showStatus(status_);
+        view_->showSelection();
+    }
+}
+void WaveEditor::dragTo(int column) {
+    dragColumn_ = column;
+    if (dragScrollTimer_->enabled())
+        return; // the scroll step moves the marker while the pointer is outside
+    bool wantScroll = false;
+    const bool moved = view_state_.dragTo(column, &wantScroll);
+    if (wantScroll)
+        dragScrollTimer_->setEnabled(true);
+    if (moved) {
+        const Frames mark = view_state_.dragMode() == common::DragMode::Left
+                                ? view_state_.leftMark()
+                                : view_state_.rightMark();
+        status_.sample = common::sampleToTimeText(mark, view_state_.sampleRate());
+        view_->showStatus(status_);
+        view_->showSelection();
+    }
+}
+bool WaveEditor::dragScrolling() const {
+    return dragScrollTimer_->enabled();
+}
+
+void WaveEditor::dragScrollTick() {
+    if (!view_state_.dragScrollTick(dragColumn_)) {
+        dragScrollTimer_->setEnabled(false);
+        return;
+    }
+    drawMainView();
+    const common::Frames mark = view_state_.dragMode() == common::DragMode::Left
+                                    ? view_state_.leftMark()
+                                    : view_state_.rightMark();
+    status_.sample = common::sampleToTimeText(mark, view_state_.sampleRate());
+    view_->showStatus(status_);
+    view_->showSelection();
+}
+
+void WaveEditor::release() {
+    dragScrollTimer_->setEnabled(false);
+    view_state_.release();
+    view_->showSelection();
+}
+void WaveEditor::overviewRelease(int bandStart, int column) {
+    view_state_.overviewRelease(bandStart, column);
+    drawMainView();
+    view_->showSelection();
+}
+
+void WaveEditor::nudge(int which) {
+    if (!view_state_.isLoaded())
+        return;
+    stop();
+    common::FrameRange preview;
+    switch (which) {
+    case 1:
+        preview = view_state_.nudgeLeft(-1);
+        break;
+    case 3:
+        preview = view_state_.nudgeLeft(+1);
+        break;
+    case 4:
+        preview = view_state_.nudgeRight(-1);
+        break;
+    case 2:
+        preview = view_state_.nudgeRight(+1);
+        break;
+    default:
+        return;
+    }
+    view_->showSelection();
+    if (preview.count > 0)
+        playRange(preview.first, preview.count);
+}
+
+void WaveEditor::play() {
+    if (paused_) {
+        pause();
+        return;
+    }
+    if (isPlaying() || !view_state_.isLoaded())
+        return;
+    const auto range = view_state_.selection();
+    if (range.count <= 0)
+        return; // an empty or inverted selection plays nothing
+    playRange(range.first, range.count);
+}
+
+void WaveEditor::playRange(Frames first, Frames count) {
+    std::string error;
+    if (!deck_->setFileName(current_.string(), &error)) {
+        dialogs_.message("The audio file could not be played: " + error);
+        return;
+    }
+    const int rate = view_state_.sampleRate();
+    deck_->seekMs(first * 1000 / rate);
+    deck_->setEndPointMs((first + count) * 1000 / rate);
+    if (!out_->start(&error)) {
+        deck_->setFileName("");
+        dialogs_.message("The audio file could not be played: " + error);
+        return;
+    }
+    playing_ = {first, count};
+    paused_ = false;
+    view_state_.startPlaying();
+    auditionTimer_->setEnabled(true);
+    gaugeUnderSelection();
+    view_->showPlaying(true);
+}
+
+void WaveEditor::gaugeUnderSelection() {
+    const Frames step = view_state_.overviewStep();
+    view_->showGauge(0, static_cast<int>(playing_.first / step + 1),
+                     static_cast<int>(playing_.count / step + 1));
+}
+
+void WaveEditor::pause() {
+    if (!isPlaying())
+        return;
+    if (paused_) {
+        out_->start();
+        paused_ = false;
+    } else {
+        out_->close();
+        paused_ = true;
+    }
+    view_->showPlaying(!paused_);
+}
+
+void WaveEditor::stop() {
+    if (!isPlaying())
+        return;
+    out_->close();
+    deck_->setFileName("");
+    auditionTimer_->setEnabled(false);
+    view_state_.stopPlaying();
+    paused_ = false;
+    playing_ = {};
+    status_.sample = common::sampleToTimeText(0, view_state_.sampleRate());
+    view_->showStatus(status_);
+    view_->showPlaying(false);
+    view_->showGauge(0, 0, -1);
+    view_->showPlayCursor(-1);
+}
+
+void WaveEditor::audioEvents() {
+    platform::audio::AudioEvent e;
+    bool ended = false;
+    while (events_.pop(e))
+        ended = ended || e.kind == platform::audio::AudioEvent::Kind::DeckEnded ||
+                e.kind == platform::audio::AudioEvent::Kind::DeckReadError;
+    if (ended || (isPlaying() && deck_->ended()))
+        stop();
+}
+
+void WaveEditor::auditionTick() {
+    audioEvents();
+    if (!isPlaying() || paused_)
+        return;
+    const int rate = view_state_.sampleRate();
+    const Frames p = deck_->positionMs() * rate / 1000 - playing_.first;
+    if (p <= 0) {
+        status_.sample = common::sampleToTimeText(0, rate);
+        view_->showStatus(status_);
+        return;
+    }
+    const Frames step = view_state_.overviewStep();
+    view_->showGauge(static_cast<int>(100 * p / std::max<Frames>(1, playing_.count)),
+                     static_cast<int>(playing_.first / step + 1),
+                     static_cast<int>(playing_.count / step + 1));
+    const bool paged = view_state_.playPosition(p + playing_.first - view_state_.selStart());
+    status_.sample = common::sampleToTimeText(view_state_.playCursor(), rate);
+    view_->showStatus(status_);
+    if (paged)
+        drawMainView();
+    view_->showPlayCursor(view_state_.playCursor());
+}
+
+void WaveEditor::markerTick() {
+    const int rate = view_state_.sampleRate();
+    const Frames left = view_state_.leftMark();
+    const Frames right = view_state_.rightMark();
+    const Frames length = std::max<Frames>(0, right - left);
+    times_.left = common::sampleToTimeText(left, rate);
+    times_.right = common::sampleToTimeText(right, rate);
+    times_.length = common::sampleToTimeText(length, rate);
+    if (length != lastLength_) {
+        lastLength_ = length;
+        times_.runtime = common::convertMMTimetoOmbrixtime(times_.length);
+    }
+    view_->showMarkerTimes(times_);
+    const int percent = encode_.percent();
+    if (encode_.running() && percent > 0)
+        view_->showEncodeProgress(
+            true, std::to_string((clock_.monotonicMs() - encodeStartMs_) / 1000) + " seconds",
+            "Mpeg Encode: " + std::to_string(percent) + "%");
+}
+
+bool WaveEditor::writeSelection(const fs::path& wave, std::string* error) {
+    const auto range = view_state_.selection();
+    const auto& info = reader_.info();
+    const fs::path temporary = wave.string() + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+        *error = "cannot write " + wave.string();
+        return false;
+    }
+    const std::uint64_t dataBytes = static_cast<std::uint64_t>(range.count) * info.frameBytes();
+    std::uint8_t header[44] = {};
+    std::memcpy(header, "RIFF", 4);
+    putLe32(header + 4,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu)));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, 16);
+    putLe16(header + 20, 1);
+    putLe16(header + 22, static_cast<std::uint16_t>(info.channels));
+    putLe32(header + 24, static_cast<std::uint32_t>(info.sampleRate));
+    putLe32(header + 28, static_cast<std::uint32_t>(info.sampleRate * info.frameBytes()));
+    putLe16(header + 32, static_cast<std::uint16_t>(info.frameBytes()));
+    putLe16(header + 34, static_cast<std::uint16_t>(info.bitsPerSample));
+    std::memcpy(header + 36, "data", 4);
+    putLe32(header + 40,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
+    bool ok = std::fwrite(header, 1, sizeof header, out) == sizeof header;
+    std::vector<std::uint8_t> block(kOverviewBlockBytes);
+    const Frames blockFrames = kOverviewBlockBytes / info.frameBytes();
+    for (Frames at = range.first; ok && at < range.first + range.count;) {
+        const Frames got =
+            reader_.read(at, std::min(blockFrames, range.first + range.count - at), block.data());
+        if (got <= 0) {
+            ok = false;
+            break;
+        }
+        ok = std::fwrite(block.data(), 1, static_cast<std::size_t>(got * info.frameBytes()), out) ==
+             static_cast<std::size_t>(got * info.frameBytes());
+        at += got;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        fs::rename(temporary, wave, ec);
+    if (!ok || ec) {
+        fs::remove(temporary, ec);
+        *error = "Can't write to file, disk full ?";
+        return false;
+    }
+    return true;
+}
+
+void WaveEditor::saveAsMpegFile() {
+    if (isPlaying()) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return;
+    }
+    if (!view_state_.isLoaded()) {
+        dialogs_.message("Please select a file to save!");
+        return;
+    }
+    if (encoding()) {
+        dialogs_.message("An MP3 file is still being encoded; please wait.");
+        return;
+    }
+    const auto chosen =
+        dialogs_.chooseSaveFile("Save as MPEG File", library_.string(), "audio files (*.mp3)");
+    if (!chosen)
+        return;
+    if (view_state_.selection().count <= 0) {
+        dialogs_.message("Nothing is selected to save.");
+        return;
+    }
+    const fs::path wave = temp_ / "Temp.wav";
+    std::string error;
+    if (!writeSelection(wave, &error)) {
+        dialogs_.message(error);
+        return;
+    }
+    encodeTarget_ = mpegSaveName(*chosen);
+    dialogs_.notify("Saving file as: " + encodeTarget_.string());
+    encodeStartMs_ = clock_.monotonicMs();
+    encode_.startEncode(wave, encodeTarget_);
+    jobTimer_->setEnabled(true);
+}
+
+void WaveEditor::jobsTick() {
+    if (decode_.running())
+        view_->showBusy(true, "MPEG Decode: " + std::to_string(decode_.percent()) + "%");
+    if (decode_.finished()) {
+        const auto result = decode_.take();
+        view_->showBusy(false, "0 %");
+        if (result.ok)
+            openWaveFileTrimmed(temp_ / "MMTemp.wav");
+        else
+            dialogs_.notify("Error loading file\n\r" + result.error);
+    }
+    if (encode_.finished()) {
+        const auto result = encode_.take();
+        view_->showEncodeProgress(false, {}, {});
+        if (!result.ok)
+            dialogs_.notify(result.error);
+    }
+    if (!decode_.running() && !encode_.running() && !decode_.finished() && !encode_.finished())
+        jobTimer_->setEnabled(false);
+}
+
+} // namespace halvex

@@ -1,0 +1,502 @@
+#include "editor/windows/HalvexWindow.h"
+
+#include "common/LevelTable.h"
+#include "common/WaveFormat.h"
+#include "editor/windows/WaveScope.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace halvex {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                    QLabel* comment) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    QObject::connect(b, &QPushButton::pressed, comment,
+                     [comment, hint] { comment->setText(hint); });
+    return b;
+}
+
+QLabel* readout(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(90);
+    return l;
+}
+
+} // namespace
+
+HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
+    : QMainWindow(parent), program_(program), editor_(program.editor()),
+      recorder_(program.recorder()) {
+    setObjectName("TMainForm");
+    setWindowTitle("Halvex-pro  (Edit mode)");
+    setMinimumSize(480, 265);
+    auto* central = new QWidget(this);
+    central->setObjectName("editorpnl");
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    comment_ = new QLabel("   ", central);
+    comment_->setObjectName("mycommentpnl");
+    buildMenus();
+    buildEditor(central);
+    buildRecorder(central);
+    column->addWidget(comment_);
+
+    auto* bar = statusBar();
+    bar->setObjectName("Status1");
+    const char* names[6] = {"StatusFile", "StatusMode", "StatusTime",
+                            "StatusRate", "StatusSize", "StatusSample"};
+    for (int i = 0; i < 6; ++i) {
+        status_[i] = new QLabel(bar);
+        status_[i]->setObjectName(names[i]);
+        bar->addWidget(status_[i], i == 0 ? 3 : 1);
+    }
+    editor_.attachView(*this);
+    recorder_.attachView(*this);
+    updateButtons();
+}
+
+void HalvexWindow::buildMenus() {
+    auto* file = menuBar()->addMenu("&File");
+    file->setObjectName("File1");
+    auto* open = file->addAction("Open File", this, [this] { openFile(); });
+    open->setObjectName("OpenFile1");
+    file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
+        ->setObjectName("SaveasMpegFile1");
+    auto* setup = file->addMenu("Setup paths");
+    setup
+        ->addAction("Set Audio Library Path", this,
+                    [this] {
+                        if (program_.frame().setAudioLibraryPath())
+                            editor_.setLibraryFolder(program_.frame().paths().library);
+                    })
+        ->setObjectName("SetAudioLibraryPath1");
+    setup->addAction("Select Record Format", this, [this] { selectRecordFormat(); })
+        ->setObjectName("SelectFormat1");
+    file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
+    file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
+}
+
+void HalvexWindow::buildEditor(QWidget* panel) {
+    auto* column = static_cast<QVBoxLayout*>(panel->layout());
+    mainPanel_ = new QWidget(panel);
+    mainPanel_->setObjectName("MMPanel1");
+    mainPanel_->setMinimumHeight(200);
+    overviewPanel_ = new QWidget(panel);
+    overviewPanel_->setObjectName("MMPanel2");
+    overviewPanel_->setMinimumHeight(90);
+    const char* names[4] = {"Oscope1", "Oscope2", "Oscope3", "Oscope4"};
+    for (int i = 0; i < 4; ++i) {
+        const bool overview = i >= 2;
+        scopes_[i] = new WaveScope(overview ? WaveScope::Style::Mirrored : WaveScope::Style::Lines,
+                                   overview ? (i == 2 ? QColor(80, 120, 255) : QColor(255, 80, 80))
+                                            : QColor(0, 255, 0),
+                                   overview ? overviewPanel_ : mainPanel_);
+        scopes_[i]->setObjectName(names[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(scopes_[i], &WaveScope::pressed, this, [this](int x, bool left) {
+            if (left)
+                editor_.leftPress(x);
+            else
+                editor_.rightPress(x);
+        });
+        connect(scopes_[i], &WaveScope::moved, this, [this, i](int x) {
+            const bool near = editor_.view().nearMarker(x);
+            scopes_[i]->setCursor(near ? Qt::SizeHorCursor : Qt::ArrowCursor);
+            if (editor_.view().isDragging())
+                editor_.dragTo(x);
+        });
+        connect(scopes_[i], &WaveScope::released, this, [this](int) { editor_.release(); });
+        scopes_[i]->setToolTip("Left mouse click to select the beginning edit point, right click "
+                               "to select the ending edit point");
+    }
+    for (int i = 2; i < 4; ++i) {
+        connect(scopes_[i], &WaveScope::pressed, this, [this](int x, bool left) {
+            if (left && editor_.isLoaded() && !editor_.isPlaying())
+                bandStart_ = x;
+        });
+        connect(scopes_[i], &WaveScope::released, this, [this](int x) {
+            if (bandStart_ >= 0)
+                editor_.overviewRelease(bandStart_, x);
+            bandStart_ = -1;
+        });
+        scopes_[i]->setToolTip("Left mouse click to change to the 1:1 view and move to this point "
+                               "in the top display");
+    }
+    scroll_ = new QScrollBar(Qt::Horizontal, panel);
+    scroll_->setObjectName("ScrollBar1");
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { editor_.scrollTo(v); });
+    gauge_ = new QProgressBar(panel);
+    gauge_->setObjectName("Gauge1");
+    gauge_->setTextVisible(false);
+    gauge_->setMaximumHeight(8);
+    gauge_->setStyleSheet("QProgressBar { background: black; border: 0 }"
+                          "QProgressBar::chunk { background: yellow }");
+
+    mainPanel_->installEventFilter(this);
+    overviewPanel_->installEventFilter(this);
+    column->addWidget(mainPanel_, 3);
+    column->addWidget(scroll_);
+    column->addWidget(overviewPanel_, 1);
+    column->addWidget(gauge_);
+
+    auto* row = new QHBoxLayout;
+    viewButtons_[0] = button(panel, "FullViewBtn", "Full",
+                             "click to display the entire audio file in the edit window", comment_);
+    viewButtons_[1] = button(panel, "ZoomInBtn", "Zoom",
+                             "click to display only the edit block in the edit window", comment_);
+    viewButtons_[2] = button(panel, "RealViewBtn", "1:1",
+                             "click to view the audio file at maximum resolution", comment_);
+    connect(viewButtons_[0], &QPushButton::clicked, this, [this] { editor_.fullView(); });
+    connect(viewButtons_[1], &QPushButton::clicked, this, [this] { editor_.zoomToSelection(); });
+    connect(viewButtons_[2], &QPushButton::clicked, this, [this] { editor_.realView(); });
+    play_ = button(panel, "playbtn", "Play", "click to begin Play", comment_);
+    pause_ = button(panel, "pausebtn", "Pause", "click to Pause play, click again to resume play",
+                    comment_);
+    stop_ = button(panel, "stopbtn", "Stop", "click to Stop play", comment_);
+    connect(play_, &QPushButton::clicked, this, [this] { editor_.play(); });
+    connect(pause_, &QPushButton::clicked, this, [this] { editor_.pause(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { editor_.stop(); });
+    for (auto* b : viewButtons_)
+        row->addWidget(b);
+    row->addSpacing(12);
+    row->addWidget(play_);
+    row->addWidget(pause_);
+    row->addWidget(stop_);
+    row->addSpacing(12);
+    const struct {
+        const char* name;
+        const char* caption;
+        int which;
+        const char* hint;
+    } nudges[] = {{"BitBtn1", "<<|", 1, "click to move the edit point to the left in the file"},
+                  {"BitBtn3", ">>|", 3, "click to move the edit point to the right in the file"},
+                  {"BitBtn4", "|<<", 4, "click to move the end point to the left in the file"},
+                  {"BitBtn2", "|>>", 2, "click to move the end point to the right in the file"}};
+    for (const auto& n : nudges) {
+        auto* b = button(panel, n.name, n.caption, n.hint, comment_);
+        connect(b, &QPushButton::clicked, this, [this, which = n.which] { editor_.nudge(which); });
+        nudges_.push_back(b);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    column->addLayout(row);
+
+    auto* times = new QHBoxLayout;
+    panel1_ = readout(panel, "Panel1", "00:00:00");
+    panel5_ = readout(panel, "Panel5", "00:00:00");
+    panel7_ = readout(panel, "Panel7", "00:00:00");
+    e10_ = new QLineEdit(panel);
+    e10_->setObjectName("e10");
+    e10_->setInputMask("!90:00.0;_");
+    e10_->setMaximumWidth(80);
+    times->addWidget(new QLabel("Start", panel));
+    times->addWidget(panel1_);
+    times->addWidget(new QLabel("End", panel));
+    times->addWidget(panel5_);
+    times->addWidget(new QLabel("Length", panel));
+    times->addWidget(panel7_);
+    times->addWidget(new QLabel("Runtime", panel));
+    times->addWidget(e10_);
+    source_ = new QLabel(panel);
+    source_->setObjectName("filelbl");
+    times->addWidget(source_, 1);
+    column->addLayout(times);
+
+    library_ = new QLabel(panel);
+    library_->setObjectName("Label9");
+    column->addWidget(library_);
+    busy_ = new QLabel("MPEG Decode: 0%", panel);
+    busy_->setObjectName("Panel8");
+    busy_->setStyleSheet("background: red; color: white; font-weight: bold; padding: 4px");
+    busy_->hide();
+    column->addWidget(busy_);
+    encode_ = new QLabel(panel);
+    encode_->setObjectName("Panel9");
+    encode_->hide();
+    column->addWidget(encode_);
+    levels_ = new QListWidget(panel);
+    levels_->setObjectName("ListBox2");
+    for (const auto& line : common::levelTableLines())
+        levels_->addItem(QString::fromStdString(line));
+    levels_->hide();
+}
+
+void HalvexWindow::buildRecorder(QWidget* panel) {
+    auto* box = new QWidget(panel);
+    box->setObjectName("recorderpnl");
+    auto* row = new QHBoxLayout(box);
+    auto* record = button(box, "btnrecord", "Record", "click to begin Recording", comment_);
+    auto* stop = button(box, "btnstop", "Stop", "click to Stop recording", comment_);
+    up_ = button(box, "SpeedButton1", "Up", "click for the record timer to count up", comment_);
+    down_ = button(box, "SpeedButton2", "Down",
+                   "click to display a count down edit box and to enter a record time", comment_);
+    up_->setCheckable(true);
+    down_->setCheckable(true);
+    up_->setAutoExclusive(true);
+    down_->setAutoExclusive(true);
+    up_->setChecked(true);
+    countDown_ = new QLineEdit("00:30", box);
+    countDown_->setObjectName("rectimebox");
+    countDown_->setMaxLength(5);
+    countDown_->setMaximumWidth(60);
+    countDown_->hide();
+    recordTime_ = new QLabel("00:00.000", box);
+    recordTime_->setObjectName("Label3");
+    recordTime_->setToolTip("Displays elapsed Record time");
+    recordTime_->setMinimumWidth(90);
+    silence_ = new QLineEdit(program_.frame().silenceText().c_str(), box);
+    silence_->setObjectName("MaskEdit1");
+    silence_->setMaxLength(4);
+    silence_->setMaximumWidth(50);
+    peak_ = new QLabel("0%", box);
+    peak_->setObjectName("peaklbl");
+    recordTimer_ = new QLabel(box);
+    recordTimer_->setObjectName("recordtimerpnl");
+    recordTimer_->hide();
+    spectrum_ = new QLabel("RECORDING", box);
+    spectrum_->setObjectName("specropnl");
+    spectrum_->setStyleSheet("background: black; color: lime; padding: 4px");
+    spectrum_->hide();
+    connect(up_, &QPushButton::clicked, this, [this] {
+        recorder_.setMode(EditorRecorder::Mode::Up);
+        countDown_->hide();
+    });
+    connect(down_, &QPushButton::clicked, this, [this] {
+        recorder_.setMode(EditorRecorder::Mode::Down);
+        countDown_->show();
+    });
+    connect(countDown_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { recorder_.setCountDownText(t.toStdString()); });
+    connect(record, &QPushButton::clicked, this, [this] {
+        silence_->setText(QString::fromStdString(recorder_.record(silence_->text().toStdString())));
+    });
+    connect(stop, &QPushButton::clicked, this, [this] { recorder_.stop(); });
+    row->addWidget(record);
+    row->addWidget(stop);
+    row->addWidget(up_);
+    row->addWidget(down_);
+    row->addWidget(countDown_);
+    row->addWidget(recordTime_);
+    row->addWidget(new QLabel("Silence (dB)", box));
+    row->addWidget(silence_);
+    row->addWidget(new QLabel("Peak", box));
+    row->addWidget(peak_);
+    row->addWidget(recordTimer_);
+    row->addWidget(spectrum_);
+    row->addStretch();
+    static_cast<QVBoxLayout*>(panel->layout())->addWidget(box);
+}
+
+void HalvexWindow::layoutScopes() {
+    const bool stereo = editor_.isLoaded() && editor_.stereo();
+    for (int pair = 0; pair < 2; ++pair) {
+        QWidget* holder = pair == 0 ? mainPanel_ : overviewPanel_;
+        WaveScope* upper = scopes_[2 * pair];
+        WaveScope* lower = scopes_[2 * pair + 1];
+        const int w = holder->width();
+        const int h = holder->height();
+        lower->setVisible(stereo);
+        if (stereo) {
+            upper->setGeometry(0, 0, w, h / 2);
+            lower->setGeometry(0, h / 2, w, h - h / 2);
+        } else {
+            upper->setGeometry(0, 0, w, h);
+        }
+    }
+}
+
+bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
+    if ((watched == mainPanel_ || watched == overviewPanel_) && e->type() == QEvent::Resize) {
+        layoutScopes();
+        // MMPanel1Resize: one view column per pixel, so the views are rebuilt at the new width.
+        editor_.setColumns(scopes_[0]->columns(), scopes_[2]->columns());
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void HalvexWindow::closeEvent(QCloseEvent* e) {
+    recorder_.stop();
+    editor_.stop();
+    e->accept();
+}
+
+void HalvexWindow::updateButtons() {
+    const bool loaded = editor_.isLoaded();
+    const bool playing = editor_.isPlaying();
+    for (auto* b : viewButtons_)
+        b->setEnabled(loaded && !playing);
+    play_->setEnabled(loaded && !playing);
+    pause_->setEnabled(playing);
+    stop_->setEnabled(playing);
+    for (auto* b : nudges_)
+        b->setEnabled(loaded);
+    const auto& v = editor_.view();
+    scroll_->setEnabled(v.scrollEnabled() && !playing);
+    if (v.scrollEnabled()) {
+        const QSignalBlocker block(scroll_);
+        scroll_->setMaximum(v.scrollMax());
+        scroll_->setSingleStep(v.scrollSmallStep());
+        scroll_->setPageStep(v.scrollLargeStep());
+        scroll_->setValue(v.scrollPosition());
+    }
+}
+
+void HalvexWindow::showStatus(const StatusTexts& s) {
+    const std::string* texts[6] = {&s.file, &s.mode, &s.time, &s.rate, &s.size, &s.sample};
+    for (int i = 0; i < 6; ++i)
+        status_[i]->setText(QString::fromStdString(*texts[i]));
+}
+
+void HalvexWindow::showStereo(bool) {
+    layoutScopes();
+}
+
+void HalvexWindow::showOverview() {
+    const bool eight = editor_.status().mode.find(" 8 bits") != std::string::npos;
+    scopes_[2]->setValues(editor_.overviewColumns(0), eight);
+    scopes_[3]->setValues(editor_.overviewColumns(1), eight);
+    updateButtons();
+}
+
+void HalvexWindow::showMainView() {
+    const bool eight = editor_.status().mode.find(" 8 bits") != std::string::npos;
+    scopes_[0]->setValues(editor_.mainColumns(0), eight);
+    scopes_[1]->setValues(editor_.mainColumns(1), eight);
+    updateButtons();
+}
+
+void HalvexWindow::showSelection() {
+    const auto& v = editor_.view();
+    if (!v.isLoaded()) {
+        for (auto* s : scopes_) {
+            s->setSelection(0, 0);
+            s->setMarkers(-1, -1);
+        }
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        scopes_[i]->setSelection(v.sampleToColumn(v.selStart()), v.sampleToColumn(v.selEnd()));
+        scopes_[i]->setMarkers(v.sampleToColumn(v.leftMark()), v.sampleToColumn(v.rightMark()));
+    }
+    for (int i = 2; i < 4; ++i) {
+        scopes_[i]->setSelection(v.overviewColumn(v.selStart()), v.overviewColumn(v.selEnd()));
+        scopes_[i]->setMarkers(v.overviewColumn(v.selStart()), v.overviewColumn(v.selEnd()));
+    }
+    updateButtons();
+}
+
+void HalvexWindow::showPlayCursor(common::Frames frame) {
+    const auto& v = editor_.view();
+    const int main = frame < 0 ? -1 : v.sampleToColumn(frame);
+    const int over = frame < 0 ? -1 : v.overviewColumn(frame);
+    scopes_[0]->setCursorColumn(main);
+    scopes_[1]->setCursorColumn(main);
+    scopes_[2]->setCursorColumn(over);
+    scopes_[3]->setCursorColumn(over);
+}
+
+void HalvexWindow::showGauge(int percent, int left, int width) {
+    gauge_->setValue(std::clamp(percent, 0, 100));
+    Q_UNUSED(left);
+    Q_UNUSED(width);
+}
+
+void HalvexWindow::showBusy(bool busy, const std::string& text) {
+    busy_->setText(QString::fromStdString(text));
+    busy_->setVisible(busy);
+    if (busy)
+        busy_->raise();
+}
+
+void HalvexWindow::showPlaying(bool) {
+    updateButtons();
+}
+
+void HalvexWindow::showMarkerTimes(const MarkerTimes& t) {
+    panel1_->setText(QString::fromStdString(t.left));
+    panel5_->setText(QString::fromStdString(t.right));
+    panel7_->setText(QString::fromStdString(t.length));
+    if (e10_->text() != QString::fromStdString(t.runtime) && !t.runtime.empty())
+        e10_->setText(QString::fromStdString(t.runtime));
+    library_->setText("Audio Library path: " +
+                      QString::fromStdString(program_.frame().paths().library.string()));
+}
+
+void HalvexWindow::showEncodeProgress(bool shown, const std::string& seconds,
+                                      const std::string& percent) {
+    encode_->setVisible(shown);
+    encode_->setText(QString::fromStdString(seconds + "   " + percent));
+}
+
+void HalvexWindow::showSourceFile(const std::string& text) {
+    source_->setText(QString::fromStdString(text));
+}
+
+void HalvexWindow::showPeak(const std::string& text) {
+    peak_->setText(QString::fromStdString(text));
+}
+
+void HalvexWindow::showRecordTime(const std::string& text) {
+    recordTime_->setText(QString::fromStdString(text));
+    recordTimer_->setText(recordTime_->text());
+}
+
+void HalvexWindow::showRecordingPanels(bool shown) {
+    spectrum_->setVisible(shown);
+    recordTimer_->setVisible(shown);
+}
+
+void HalvexWindow::showFileLabel(const std::string& text) {
+    source_->setText(QString::fromStdString(text));
+}
+
+void HalvexWindow::openFile() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, "Open File", QString::fromStdString(program_.frame().paths().library.string()),
+        "All Audio Files (*.wav *.mp2 *.mp3 *.atx);;Wave Files (*.wav);;MPEG Audio Files (*.mp2 "
+        "*.mp3);;Antex MPEG Files (*.atx)");
+    if (!file.isEmpty())
+        editor_.displaySelectedFile(file.toStdString());
+}
+
+void HalvexWindow::selectRecordFormat() {
+    QStringList items;
+    for (const auto& f : common::formatTable())
+        if (f.formatTag == common::kWaveFormatPcm)
+            items << QString::fromStdString(common::formatText(f));
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(this, "Select Format", "Record format", items, 0, false, &ok);
+    if (ok && !chosen.isEmpty())
+        comment_->setText("Record format: " + chosen);
+}
+
+void HalvexWindow::about() {
+    QMessageBox::information(this, "About Halvex-pro",
+                             " HALVEX-PRO\n\nVersion:  2.5.0\nRev date: 10-31-2011\n\nVelmora\n\n"
+                             "This software is licensed for use with Kestrane-Ombrix stations.");
+}
+
+} // namespace halvex

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "editor/EditorRecorder.h"
+#include "editor/HalvexProgram.h"
+#include "editor/WaveEditor.h"
+
+#include <QMainWindow>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class QWidget;
+
+namespace halvex {
+
+class WaveScope;
+
+// The editor window `TMainForm`: the main view and the overview over the edit session, the
+// transport and nudge buttons, the marker read-outs, the recorder panel and the status bar. It
+// shows the session through its views and forwards clicks to session operations.
+class HalvexWindow final : public QMainWindow, public EditView, public RecorderView {
+    Q_OBJECT
+public:
+    explicit HalvexWindow(HalvexProgram& program, QWidget* parent = nullptr);
+
+    // EditView
+    void showStatus(const StatusTexts& status) override;
+    void showStereo(bool stereo) override;
+    void showOverview() override;
+    void showMainView() override;
+    void showSelection() override;
+    void showPlayCursor(common::Frames frame) override;
+    void showGauge(int percent, int left, int width) override;
+    void showBusy(bool busy, const std::string& text) override;
+    void showPlaying(bool playing) override;
+    void showMarkerTimes(const MarkerTimes& times) override;
+    void showEncodeProgress(bool shown, const std::string& seconds,
+                            const std::string& percent) override;
+    void showSourceFile(const std::string& text) override;
+    // RecorderView
+    void showPeak(const std::string& text) override;
+    void showRecordTime(const std::string& text) override;
+    void showRecordingPanels(bool shown) override;
+    void showFileLabel(const std::string& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildEditor(QWidget* panel);
+    void buildRecorder(QWidget* panel);
+    void layoutScopes();
+    void updateButtons();
+    void openFile();
+    void selectRecordFormat();
+    void about();
+
+    HalvexProgram& program_;
+    WaveEditor& editor_;
+    EditorRecorder& recorder_;
+    WaveScope* scopes_[4] = {};
+    QWidget* mainPanel_ = nullptr;     // MMPanel1
+    QWidget* overviewPanel_ = nullptr; // MMPanel2
+    QProgressBar* gauge_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QPushButton* viewButtons_[3] = {};
+    QPushButton* play_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    std::vector<QPushButton*> nudges_;
+    QLabel* panel1_ = nullptr;
+    QLabel* panel5_ = nullptr;
+    QLabel* panel7_ = nullptr;
+    QLineEdit* e10_ = nullptr;
+    QLabel* status_[6] = {};
+    QLabel* busy_ = nullptr;   // Panel8
+    QLabel* encode_ = nullptr; // Panel9
+    QLabel* source_ = nullptr;
+    QLabel* library_ = nullptr;     // Label9
+    QLabel* comment_ = nullptr;     // mycommentpnl
+    QListWidget* levels_ = nullptr; // ListBox2
+    // Recorder
+    QPushButton* up_ = nullptr;
+    QPushButton* down_ = nullptr;
+    QLineEdit* countDown_ = nullptr; // rectimebox
+    QLineEdit* silence_ = nullptr;   // MaskEdit1
+    QLabel* recordTime_ = nullptr;   // Label3
+    QLabel* peak_ = nullptr;         // peaklbl
+    QLabel* recordTimer_ = nullptr;  // recordtimerpnl
+    QWidget* spectrum_ = nullptr;    // specropnl
+    int bandStart_ = -1;
+};
+
+} // namespace halvex

@@ -1,0 +1,59 @@
+// Halvex: the station's audio editor. It reads no command-line arguments; its data root is
+// "Ombrix" in the current folder, else <system drive>/Velmora/Ombrix.
+
+#include "editor/HalvexProgram.h"
+#include "editor/windows/HalvexWindow.h"
+#include "platform/NamedLock.h"
+#include "platform/QtTimerService.h"
+#include "platform/RealClock.h"
+#include "platform/SystemPaths.h"
+#include "platform/TerminationSignal.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/widgets/QtDialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ombrix editor");
+
+    halvex::HalvexWindow* shown = nullptr;
+    platform::TerminationSignal termination;
+    termination.listen([&shown] {
+        if (shown)
+            shown->close();
+    });
+
+    platform::RealClock clock;
+    platform::QtTimerService timers;
+    platform::QtDialogs dialogs;
+    platform::NamedLocks locks;
+    auto audio = platform::audio::createAudioSystem(
+        platform::audio::audioSelectionFromEnvironment(), {&clock, &timers, false});
+    if (!audio->note().empty())
+        std::cerr << "Halvex: " << audio->note() << '\n';
+    std::error_code ec;
+    halvex::HalvexProgram program({clock,
+                                   timers,
+                                   dialogs,
+                                   *audio,
+                                   locks,
+                                   {std::filesystem::current_path(ec), platform::systemDrive()}});
+    if (!program.started())
+        return 0; // another Halvex runs; its message was shown
+
+    halvex::HalvexWindow window(program);
+    dialogs.setParent(&window);
+    shown = &window;
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->availableSize();
+        window.resize(std::min(1000, size.width()), std::min(720, size.height()));
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,159 @@
+#include "editor/EditorRecorder.h"
+
+#include "platform/SimulatedClock.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using halvex::EditorRecorder;
+
+struct HandOver final : halvex::RecordingHandOver {
+    void clearView() override { ++cleared; }
+    void openRecording(const fs::path& file) override { opened.push_back(file); }
+    int cleared = 0;
+    std::vector<fs::path> opened;
+};
+
+struct Shown final : halvex::RecorderView {
+    void showPeak(const std::string& text) override { peak = text; }
+    std::string peak;
+};
+
+// The recorder on the simulated clock with the null input playing a level the test sets (a
+// constant value on both channels, as a fraction of full scale).
+struct Rig {
+    explicit Rig(fs::path tempFolder = {})
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
+          temp(tempFolder.empty() ? root.path() / "TempFls" : tempFolder) {
+        fs::create_directories(temp);
+        platform::audio::setNullInputSignal(*audio,
+                                            [level = level](float* s, int frames, std::int64_t) {
+                                                for (int i = 0; i < 2 * frames; ++i)
+                                                    s[i] = level->load();
+                                            });
+        recorder = std::make_unique<EditorRecorder>(*audio, clock, dialogs, handOver, temp);
+        recorder->attachView(shown);
+    }
+    void runMs(int ms) {
+        for (int t = 0; t < ms; t += 10)
+            clock.advance(10);
+    }
+    testsupport::TempDataRoot root;
+    platform::SimulatedClock clock;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    fs::path temp;
+    std::shared_ptr<std::atomic<float>> level = std::make_shared<std::atomic<float>>(0.0f);
+    platform::ScriptedDialogs dialogs;
+    HandOver handOver;
+    Shown shown;
+    std::unique_ptr<EditorRecorder> recorder;
+};
+
+TEST(EditorRecorder, SilenceBoxReadings) {
+    const struct {
+        const char* text;
+        int level;
+    } cases[] = {{"-55", 55}, {"55", 55}, {"10", 20}, {"x", 40}, {"", 40}, {"99", 70}, {"40", 40}};
+    for (const auto& c : cases)
+        EXPECT_EQ(halvex::silenceLevelFromText(c.text), c.level) << c.text;
+    EXPECT_EQ(halvex::countDownMs("00:30"), 30000);
+    EXPECT_EQ(halvex::countDownMs("02:05"), 125000);
+    EXPECT_EQ(halvex::countDownMs("__:__"), std::nullopt);
+}
+
+TEST(EditorRecorder, FullScaleShows93Percent) {
+    Rig rig;
+    rig.recorder->record("40");
+    *rig.level = 1.0f;
+    rig.runMs(300);
+    EXPECT_EQ(rig.shown.peak, "93%");
+    rig.recorder->stop();
+}
+
+TEST(EditorRecorder, PeaksBelowTheThresholdNeverStartDown) {
+    Rig rig;
+    rig.recorder->setMode(EditorRecorder::Mode::Down);
+    EXPECT_EQ(rig.recorder->record("40"), "40");
+    EXPECT_EQ(rig.recorder->triggerLevel(), 300);
+    EXPECT_TRUE(rig.recorder->isArmed());
+    *rig.level = 290.0f / 32767.0f; // just below -40 dB
+    rig.runMs(5000);
+    EXPECT_FALSE(rig.recorder->isRecording());
+    EXPECT_TRUE(rig.recorder->isArmed());
+    EXPECT_FALSE(fs::exists(rig.recorder->recordPath()));
+    rig.recorder->stop();
+    EXPECT_TRUE(rig.handOver.opened.empty());
+}
+
+TEST(EditorRecorder, DownStopsThirtySecondsAfterTheTrigger) {
+    Rig rig;
+    rig.recorder->setMode(EditorRecorder::Mode::Down);
+    rig.recorder->setCountDownText("00:30");
+    rig.recorder->record("40");
+    rig.runMs(10000); // ten seconds of silence first: the count-down has not begun
+    EXPECT_FALSE(rig.recorder->isRecording());
+    *rig.level = 0.5f;
+    const auto armedAt = rig.clock.monotonicMs();
+    int waited = 0;
+    while (!rig.recorder->isRecording() && waited < 1000) {
+        rig.clock.advance(10);
+        waited += 10;
+    }
+    ASSERT_TRUE(rig.recorder->isRecording());
+    const auto triggeredAt = rig.clock.monotonicMs();
+    EXPECT_LE(triggeredAt - armedAt, 200);
+    while (rig.recorder->isRecording() && rig.clock.monotonicMs() - triggeredAt < 60000)
+        rig.clock.advance(10);
+    const auto stoppedAfter = rig.clock.monotonicMs() - triggeredAt;
+    EXPECT_GE(stoppedAfter, 30000);
+    EXPECT_LE(stoppedAfter, 30300);
+    ASSERT_EQ(rig.handOver.opened.size(), 1u);
+    EXPECT_EQ(rig.handOver.opened[0], rig.recorder->recordPath());
+    EXPECT_GE(fs::file_size(rig.recorder->recordPath()), 44u + 4u * 44100u * 29u);
+}
+
+TEST(EditorRecorder, UpStartsOnTheNextTickAndRefusesASecondStart) {
+    Rig rig;
+    rig.recorder->record("40");
+    rig.runMs(200);
+    EXPECT_TRUE(rig.recorder->isRecording());
+    EXPECT_EQ(rig.handOver.cleared, 1);
+    rig.recorder->record("40");
+    EXPECT_TRUE(rig.dialogs.sawText("Recording is already in progress!"));
+    rig.runMs(2000);
+    rig.recorder->stop();
+    EXPECT_FALSE(rig.recorder->isRecording());
+    ASSERT_EQ(rig.handOver.opened.size(), 1u);
+}
+
+TEST(EditorRecorder, TooLongATempFolderRefuses) {
+    testsupport::TempDataRoot root;
+    std::string folder = root.path().string() + "/";
+    while (folder.size() < 115)
+        folder += "d";
+    ASSERT_EQ(folder.size(), 115u);
+    Rig rig(folder);
+    EXPECT_EQ(rig.recorder->recordPath().string().size(), 130u);
+    rig.recorder->record("40");
+    rig.runMs(500);
+    EXPECT_FALSE(rig.recorder->isRecording());
+    ASSERT_FALSE(rig.dialogs.shown.empty());
+    EXPECT_NE(rig.dialogs.shown.back().text.find("Your path length is 130 characters long."),
+              std::string::npos);
+    // One character less records.
+    folder.pop_back();
+    Rig shorter(folder);
+    shorter.recorder->record("40");
+    shorter.runMs(200);
+    EXPECT_TRUE(shorter.recorder->isRecording());
+    shorter.recorder->stop();
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "editor/windows/HalvexWindow.h"
+
+#include "editor/windows/WaveScope.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A press and release of `button` at `at` on `control`, as Qt delivers them.
+void clickAt(QWidget* control, Qt::MouseButton button, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(control->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+// Halvex as its builder makes it, on the simulated clock with the null sound system, in a
+// temporary system drive, shown offscreen at 1024 x 768.
+struct Halvex {
+    int argc = 1;
+    char name[16] = "test";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+
+    Halvex()
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
+          locks(root.path() / "locks") {
+        fs::create_directories(locks.folder());
+        fs::create_directories(root.path() / "current");
+        dialogs.answers = {false};
+        dialogs.files = {(root.path() / "audio" / "any.wav").string()};
+        platform::audio::setNullInputSignal(
+            *audio, [level = level](float* s, int frames, std::int64_t first) {
+                for (int i = 0; i < frames; ++i)
+                    s[2 * i] = s[2 * i + 1] =
+                        level->load() *
+                        static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 *
+                                                    static_cast<double>(first + i) / 44100.0));
+            });
+        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
+            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        window = std::make_unique<halvex::HalvexWindow>(*program);
+        window->resize(980, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    template <typename T> T* find(const char* name) { return window->findChild<T*>(name); }
+    template <typename Done> bool runUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock.advance(10);
+        }
+        QApplication::processEvents();
+        return true;
+    }
+    bool settled() {
+        auto& e = program->editor();
+        return runUntil([&] { return !e.rebuilding() && !e.decoding() && !e.encoding(); });
+    }
+    testsupport::TempDataRoot root;
+    platform::SimulatedClock clock;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    platform::NamedLocks locks;
+    platform::ScriptedDialogs dialogs;
+    std::shared_ptr<std::atomic<float>> level = std::make_shared<std::atomic<float>>(0.0f);
+    std::unique_ptr<halvex::HalvexProgram> program;
+    std::unique_ptr<halvex::HalvexWindow> window;
+};
+
+TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
+    Halvex h;
+    ASSERT_TRUE(h.program->started());
+    testsupport::ToneSpec spec;
+    spec.seconds = 4;
+    spec.frequency = 3;
+    spec.amplitude = 0.8;
+    const fs::path file = h.root.path() / "audio" / "spot.wav";
+    testsupport::writeToneWav(file, spec);
+    h.program->editor().displaySelectedFile(file);
+    ASSERT_TRUE(h.settled());
+    EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
+    EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
+    EXPECT_TRUE(h.find<QPushButton>("playbtn")->isEnabled());
+    EXPECT_EQ(h.find<QLabel>("StatusMode")->text(), "Stereo 16 bits");
+    // Trimmed: a sine starts at zero, so the sound begins one frame in.
+    EXPECT_EQ(h.find<QLabel>("Panel7")->text(), "0:03.999");
+    EXPECT_EQ(h.find<QLineEdit>("e10")->text(), "00:03.9");
+    EXPECT_EQ(h.find<QListWidget>("ListBox2")->item(0)->text(), "10 >>> -70");
+    // A click in the main view sets the left marker where the operator clicked.
+    auto* scope = h.find<halvex::WaveScope>("Oscope1");
+    clickAt(scope, Qt::LeftButton, QPoint(scope->width() / 4, 10));
+    clickAt(scope, Qt::RightButton, QPoint(scope->width() * 3 / 4, 10));
+    h.clock.advance(200);
+    QApplication::processEvents();
+    EXPECT_GT(h.program->editor().view().selStart(), 0);
+    EXPECT_LT(h.program->editor().view().selEnd(), h.program->editor().view().totalFrames());
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-edit"));
+}
+
+TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
+    Halvex h;
+    testsupport::ToneSpec spec;
+    spec.channels = 1;
+    const fs::path file = h.root.path() / "audio" / "mono.wav";
+    testsupport::writeToneWav(file, spec);
+    h.program->editor().displaySelectedFile(file);
+    ASSERT_TRUE(h.settled());
+    EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope1")->isVisible());
+    EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
+    EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
+    EXPECT_EQ(h.find<halvex::WaveScope>("Oscope1")->height(),
+              h.find<QWidget>("MMPanel1")->height());
+}
+
+TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
+    Halvex h;
+    testsupport::click(h.find<QPushButton>("SpeedButton2"));
+    auto* countDown = h.find<QLineEdit>("rectimebox");
+    EXPECT_TRUE(countDown->isVisible());
+    countDown->setText("00:02");
+    auto* silence = h.find<QLineEdit>("MaskEdit1");
+    silence->setText("-55");
+    testsupport::click(h.find<QPushButton>("btnrecord"));
+    EXPECT_EQ(silence->text(), "55");
+    EXPECT_TRUE(h.find<QWidget>("specropnl")->isVisible());
+    *h.level = 0.9f;
+    ASSERT_TRUE(h.runUntil([&] { return h.program->recorder().isRecording(); }));
+    h.clock.advance(1000);
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-recorder"));
+    ASSERT_TRUE(h.runUntil([&] { return !h.program->recorder().isRecording(); }));
+    ASSERT_TRUE(h.settled());
+    EXPECT_TRUE(h.program->editor().isLoaded());
+    EXPECT_EQ(h.program->editor().currentFile(),
+              h.program->frame().paths().temp / "TempRecord.wav");
+    EXPECT_EQ(h.find<QLabel>("peaklbl")->text(), "84%");
+}
+
+TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
+    Halvex h;
+    const auto& missing = h.program->notConnected();
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
+    EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
+}
+
+} // namespace
