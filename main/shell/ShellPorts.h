@@ -24,8 +24,8 @@ public:
     virtual ~OperatingModes() = default;
     virtual void SetupForCompileOption(int option) = 0;
     virtual void SetupForTest(int on) = 0;
-    // The process priority: high (true) or normal.
-    virtual void SetApplicationPriority(bool high) = 0;
+    // The process priority by level: 1 idle, 2 normal, 3 high.
+    virtual void SetApplicationPriority(int level) = 0;
     // `modeConsole`
     virtual bool consoleMode() const = 0;
 };
@@ -72,7 +72,7 @@ class NoOperatingModes final : public OperatingModes {
 public:
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
-    void SetApplicationPriority(bool) override {}
+    void SetApplicationPriority(int) override {}
     bool consoleMode() const override { return false; }
 };
 

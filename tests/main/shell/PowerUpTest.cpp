@@ -134,8 +134,8 @@ public:
         calls.push_back("SetupForCompileOption " + std::to_string(o));
     }
     void SetupForTest(int on) override { calls.push_back("SetupForTest " + std::to_string(on)); }
-    void SetApplicationPriority(bool high) override {
-        calls.push_back(high ? "priority high" : "priority normal");
+    void SetApplicationPriority(int level) override {
+        calls.push_back(level == 3 ? "priority high" : "priority normal");
     }
     bool consoleMode() const override { return false; }
 
