@@ -72,6 +72,8 @@ public:
     virtual void showLibraryWindow() {}
     // The maker's online help page opened in the desktop's browser.
     virtual void openAddress(const std::string& /*address*/) {}
+    // The program has run its shutdown steps and is to end (a scheduling PC re-mapped).
+    virtual void programEnded() {}
 };
 
 namespace setupTexts {
@@ -121,6 +123,8 @@ public:
     std::string playModeCaption() const;
     // The folder of the library changed ("Change Audio Directory").
     void showLibraryFolder();
+    // The shutdown has run: the window ends the program.
+    void programEnded() { view_->programEnded(); }
 
 private:
     void openSetupScreen();

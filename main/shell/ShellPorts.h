@@ -67,13 +67,4 @@ public:
     void SaveButtonInfo() override {}
 };
 
-// Nothing set, normal priority left to the system, the console mode off.
-class NoOperatingModes final : public OperatingModes {
-public:
-    void SetupForCompileOption(int) override {}
-    void SetupForTest(int) override {}
-    void SetApplicationPriority(int) override {}
-    bool consoleMode() const override { return false; }
-};
-
 } // namespace kestrane::shell

@@ -103,6 +103,7 @@ void StationProgram::build() {
     buildSchedules();
     buildPlayback();
     buildLinks();
+    buildSetupScreen();
     wireShell();
     wireLibrary();
     wireAutomation();

@@ -23,6 +23,7 @@
 #include "main/library/LibraryFiles.h"
 #include "main/library/LibraryScan.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/MassRename.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
 #include "main/links/ClosureActions.h"
@@ -45,9 +46,11 @@
 #include "main/shell/AudioParameters.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/ModeSwitches.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/SetupFile.h"
+#include "main/shell/SetupScreen.h"
 #include "main/shell/ShellPorts.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/SignalGenerator.h"
@@ -61,6 +64,7 @@
 #include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessControl.h"
 #include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundMixer.h"
@@ -83,7 +87,9 @@ class StationProgram {
     // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
     NoCartWall noCartWall_;
-    NoOperatingModes noOperatingModes_;
+    // The process's scheduling when the services bring none: tests and benchmarks leave the
+    // process as it is.
+    platform::FakeProcessControl unsetProcess_;
     NoPcInformation noPcInformation_;
     NoEventTemplates noEventTemplates_;
     NoSourceLists noSourceLists_;
@@ -100,7 +106,6 @@ class StationProgram {
     links::NoTimeMark noTimeMark_;
     NoRecorderDevices noRecorderDevices_;
     NoPlayerDevices noPlayerDevices_;
-    NoPlayDelays noPlayDelays_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
@@ -124,6 +129,8 @@ public:
         // What the automation players play through. None: the audio engine's decks (tests
         // put simulated decks here to run a day in seconds).
         automation::AutomationAudio* playerAudio = nullptr;
+        // The process's priority and processors (none: left as they are).
+        platform::ProcessControl* process = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -163,6 +170,9 @@ public:
 
     // Built once the data root is known (null before start(), and when no root was found).
     std::unique_ptr<OptionStore> options;
+    // The operating modes of the setup screen (StationSetup.cpp), before the setup file and
+    // power-up, which read and set them.
+    std::unique_ptr<ModeSwitches> modes;
     std::unique_ptr<SetupFile> setupFile;
     // The event log's ports, made before the log (the first subsystem built) and connected by
     // buildLinks() once what they reach exists.
@@ -262,6 +272,9 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The menu and the setup screen with its lock, and the mass rename (StationSetup.cpp).
+    std::unique_ptr<SetupScreen> setupScreen;
+    std::unique_ptr<library::MassRename> massRename;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -277,6 +290,8 @@ private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
     // StationAutomation.cpp, StationLinks.cpp); a later area may use what an earlier one built.
     void buildShell();
+    void buildModes();
+    void buildSetupScreen();
     void buildLibrary();
     void buildAudio();
     // The interface unit's link (StationLinks.cpp), before automation, which switches through
@@ -317,6 +332,8 @@ private:
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;
     std::shared_ptr<void> playbackSurroundings_;
+    std::shared_ptr<void> modesSurroundings_;
+    std::shared_ptr<void> setupSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -48,15 +48,10 @@ const std::vector<std::string> kNotBuiltYet = {
     "players of later windows: the main window's player, the PC information window's test "
     "player, the library preview and the phone recorder's player given the devices the "
     "sound-card search assigns; the preview stopped before an operator's search",
-    "operating modes: the two play delays typed on the audio-parameter panel saved when it "
-    "closes",
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",
     // Power-up's and the shutdown's collaborators.
-    "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
-    "setup save writes",
-    "process priority: high or normal priority set at power-up",
     "cart wall: the cart-wall file loaded at power-up and saved at shutdown",
     "PC information report: \"PC Profile Report.txt\" written at power-up",
     "special-event templates: written at power-up for the event manager",
