@@ -17,15 +17,18 @@ public:
     explicit ModesLink(StationProgram& program) : p_(program) {}
 
     void modesChanged(const ModeValues& v) override {
-        // Until power-up has run it hands the values it read over itself.
-        if (!p_.powerUp || !p_.powerUp->poweredUp() || !p_.engine)
+        if (!p_.powerUp || !p_.engine)
             return;
-        PowerUpValues& pv = p_.powerUp->values;
+        // While power-up runs, the values it read are handed over by power-up itself; its own
+        // copy is kept current only once it has run.
+        PowerUpValues pv = p_.powerUp->values;
         pv.testOn = v.testOn;
         pv.airProtect = v.airProtect;
         pv.eomIntroExtro = v.eomIntroExtro;
         pv.playShortAgain = v.playShortAgain;
         pv.playStopTime = v.playStopTime;
+        if (p_.powerUp->poweredUp())
+            p_.powerUp->values = pv;
         auto& settings = p_.engine->settings;
         settings.playShortAgain = v.playShortAgain;
         settings.playStopTime = v.playStopTime;
