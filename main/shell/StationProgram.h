@@ -24,6 +24,7 @@
 #include "main/library/LibraryScan.h"
 #include "main/library/LibrarySettings.h"
 #include "main/library/MassRename.h"
+#include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
 #include "main/links/ClosureActions.h"
@@ -275,6 +276,8 @@ public:
     // The menu and the setup screen with its lock, and the mass rename (StationSetup.cpp).
     std::unique_ptr<SetupScreen> setupScreen;
     std::unique_ptr<library::MassRename> massRename;
+    // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
+    std::unique_ptr<library::SearchKeyboard> searchKeyboard;
 
     MainWindowCreation& creation() { return *creation_; }
 

@@ -100,10 +100,28 @@ private:
     StationProgram& p_;
 };
 
+// The on-air screen's cart display as the search screen pages it.
+class CartDisplayLink final : public library::CartDisplay {
+public:
+    explicit CartDisplayLink(StationProgram& program) : p_(program) {}
+    bool cartDisplayIdle() const override {
+        return p_.onAir->line(playback::OnAirScreen::kDirectory).play.idle();
+    }
+    void showCartDisplayEntry(int dirViewTop) override {
+        p_.onAir->showCartDisplay(dirViewTop);
+        if (p_.librarySettings.startKillDate)
+            p_.checker->CheckStartKillDateDirectory(dirViewTop);
+    }
+
+private:
+    StationProgram& p_;
+};
+
 struct SetupSurroundings {
-    explicit SetupSurroundings(StationProgram& p) : screen(p), rename(p) {}
+    explicit SetupSurroundings(StationProgram& p) : screen(p), rename(p), display(p) {}
     SetupScreenLink screen;
     RenameLink rename;
+    CartDisplayLink display;
 };
 
 } // namespace
@@ -125,6 +143,11 @@ void StationProgram::buildSetupScreen() {
         std::make_unique<SetupScreen>(setupOptions, *options, *setupFile, *mainScreen,
                                       surroundings->screen, surroundings->screen, services.dialogs);
     setupScreen->settings = readSetupLockSettings(*options);
+    searchKeyboard = std::make_unique<library::SearchKeyboard>(
+        station->state.Directory, *views, *checker, librarySettings, surroundings->display);
+    // A new day may put carts out of their dates: the marks are set again.
+    clockTimers->sysTasks().add("chkStartKillDateClick",
+                                [this] { searchKeyboard->applyDateMarks(); });
     massRename = std::make_unique<library::MassRename>(surroundings->rename, usedNumbers, *eventLog,
                                                        services.dialogs, services.timers);
 }

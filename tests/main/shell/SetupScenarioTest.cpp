@@ -88,3 +88,26 @@ TEST(SetupScenario, MassRenameAnnouncesEachFileToTheDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SetupScenario, CartDisplayPagesAndADateMarkedDisplayIgnoresClicks) {
+    StationScenario s;
+    s.addCart({"100"});
+    s.addCart({"101"});
+    s.scanLibrary();
+    auto& p = *s.program;
+    auto& onAir = *p.onAir;
+    p.searchKeyboard->pageBack();
+    EXPECT_EQ(onAir.cartDisplay(), p.station->state.Directory.DirectoryCount);
+    p.searchKeyboard->pageForward();
+    EXPECT_EQ(onAir.cartDisplay(), 1);
+    onAir.setCartDisplayDateMark("AFTER KILL DATE");
+    onAir.cartDisplayClicked();
+    EXPECT_FALSE(onAir.cartDisplaySelected());
+    onAir.setCartDisplayDateMark("");
+    onAir.cartDisplayClicked();
+    EXPECT_TRUE(onAir.cartDisplaySelected());
+}
+
+} // namespace

@@ -68,8 +68,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: RestartRandomListPlayAtTopOfHour", // random play
     "system-time timer: SetTimeSync",                      // time sync
     "system-time timer: TestForGameHour",                  // ball games
-    "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
-    "system-time timer: stopWaveRecorder",      // recorders
+    "system-time timer: stopWaveRecorder",                 // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
     "main clock: LoadCartWallAsDir",       // cart wall
