@@ -3,6 +3,8 @@
 #include "main/shell/PowerUp.h"
 #include "platform/Text.h"
 
+#include <filesystem>
+
 namespace kestrane::shell {
 
 namespace setupTexts {
@@ -39,9 +41,24 @@ SetupLockSettings readSetupLockSettings(const OptionStore& store) {
 
 SetupScreen::SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile,
                          MainScreen& screen, RecordSwitcherQuery& unit, PlayModeSwitch& playMode,
-                         platform::Dialogs& dialogs)
+                         LibraryFolderChoice& folderChoice, platform::Dialogs& dialogs)
     : options_(options), store_(store), setupFile_(setupFile), screen_(screen), unit_(unit),
-      playMode_(playMode), dialogs_(dialogs) {}
+      playMode_(playMode), folderChoice_(folderChoice), dialogs_(dialogs) {}
+
+void SetupScreen::changeAudioDirectory() {
+    const auto file =
+        dialogs_.chooseFile("Change Audio Directory", folderChoice_.dialogStartFolder());
+    if (!file) {
+        dialogs_.message("No File Selected!");
+        return;
+    }
+    // The whole folder that holds the file, whatever its name holds (a "." included).
+    const std::string folder = std::filesystem::path(*file).parent_path().string();
+    options_.libraryDir = folder;
+    options_.libraryDirCopy = folder;
+    showLibraryFolder();
+    folderChoice_.libraryFolderChosen(folder);
+}
 
 void SetupScreen::chooseScreen(const std::string& screen) {
     view_->showMainMenu(false);

@@ -52,6 +52,16 @@ struct PasswordBoxEntry {
     std::string text;
 };
 
+// The library folder chosen on the setup screen: the scan takes it and loads the library again
+// (and, once loaded, unlocks the main controls).
+class LibraryFolderChoice {
+public:
+    virtual ~LibraryFolderChoice() = default;
+    virtual void libraryFolderChosen(const std::string& folder) = 0;
+    // The folder the file dialog starts in.
+    virtual std::string dialogStartFolder() const = 0;
+};
+
 // What the menu and the setup screen show. Does nothing until the main window attaches.
 class SetupScreenView {
 public:
@@ -87,7 +97,8 @@ std::string aboutText();
 class SetupScreen {
 public:
     SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile, MainScreen& screen,
-                RecordSwitcherQuery& unit, PlayModeSwitch& playMode, platform::Dialogs& dialogs);
+                RecordSwitcherQuery& unit, PlayModeSwitch& playMode,
+                LibraryFolderChoice& folderChoice, platform::Dialogs& dialogs);
 
     void attachView(SetupScreenView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -121,8 +132,11 @@ public:
     // pnlOptionsPlayListClick: the other play mode, unless automation runs.
     void togglePlayMode();
     std::string playModeCaption() const;
-    // The folder of the library changed ("Change Audio Directory").
+    // The folder of the library shown.
     void showLibraryFolder();
+    // "Change Audio Directory" (pnlKN4SchedPathClick): the folder of a file the operator picks
+    // becomes the library folder and the library is loaded again.
+    void changeAudioDirectory();
     // The shutdown has run: the window ends the program.
     void programEnded() { view_->programEnded(); }
 
@@ -135,6 +149,7 @@ private:
     MainScreen& screen_;
     RecordSwitcherQuery& unit_;
     PlayModeSwitch& playMode_;
+    LibraryFolderChoice& folderChoice_;
     platform::Dialogs& dialogs_;
     SetupScreenView noView_;
     SetupScreenView* view_ = &noView_;

@@ -59,7 +59,9 @@ private:
 };
 
 // The interface unit and the on-air screen as the menu reaches them.
-class SetupScreenLink final : public RecordSwitcherQuery, public PlayModeSwitch {
+class SetupScreenLink final : public RecordSwitcherQuery,
+                              public PlayModeSwitch,
+                              public LibraryFolderChoice {
 public:
     explicit SetupScreenLink(StationProgram& program) : p_(program) {}
     void askRecordSwitcherState() override {
@@ -73,6 +75,14 @@ public:
             p_.onAir->chooseMode(playList);
     }
     bool automationRunning() const override { return p_.engine && p_.engine->automationMode(); }
+    void libraryFolderChosen(const std::string& folder) override {
+        // The scan lists the new folder twice and loads it; its end unlocks the controls.
+        p_.scan->libraryDir = folder;
+        p_.checker->libraryDir = folder;
+        p_.scan->listTwiceRequest = true;
+        p_.scan->LoadDirectory(false);
+    }
+    std::string dialogStartFolder() const override { return p_.paths.programFilesRoot.string(); }
 
 private:
     StationProgram& p_;
@@ -139,9 +149,9 @@ void StationProgram::buildModes() {
 void StationProgram::buildSetupScreen() {
     auto surroundings = std::make_shared<SetupSurroundings>(*this);
     setupSurroundings_ = surroundings;
-    setupScreen =
-        std::make_unique<SetupScreen>(setupOptions, *options, *setupFile, *mainScreen,
-                                      surroundings->screen, surroundings->screen, services.dialogs);
+    setupScreen = std::make_unique<SetupScreen>(setupOptions, *options, *setupFile, *mainScreen,
+                                                surroundings->screen, surroundings->screen,
+                                                surroundings->screen, services.dialogs);
     setupScreen->settings = readSetupLockSettings(*options);
     searchKeyboard = std::make_unique<library::SearchKeyboard>(
         station->state.Directory, *views, *checker, librarySettings, surroundings->display);

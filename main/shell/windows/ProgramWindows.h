@@ -7,9 +7,15 @@
 
 #include <memory>
 
+namespace kestrane::library {
+class MassRenamePanel;
+class SearchPanel;
+} // namespace kestrane::library
+
 namespace kestrane::shell {
 
 class MainWindow;
+class SetupPanel;
 class StationProgram;
 
 // The windows created hidden with the main window, once the program has built the parts they
@@ -43,6 +49,9 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
     std::unique_ptr<LibraryScreens> library_;
+    std::unique_ptr<SetupPanel> setupPanel_;
+    std::unique_ptr<library::SearchPanel> searchPanel_;
+    std::unique_ptr<library::MassRenamePanel> massRename_;
     bool attached_ = false;
 };
 

@@ -19,7 +19,8 @@ struct Station final : OperatingModes,
                        RunningState,
                        UnitStatus,
                        RecordSwitcherQuery,
-                       PlayModeSwitch {
+                       PlayModeSwitch,
+                       LibraryFolderChoice {
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
     void SetApplicationPriority(int) override {}
@@ -34,8 +35,12 @@ struct Station final : OperatingModes,
     void choosePlayMode(bool list) override { playList = list; }
     bool automationRunning() const override { return automating; }
 
+    void libraryFolderChosen(const std::string& folder) override { folders.push_back(folder); }
+    std::string dialogStartFolder() const override { return "/start"; }
+
     bool automating = false;
     bool playList = true;
+    std::vector<std::string> folders;
     std::vector<std::string> sent;
 };
 
@@ -82,7 +87,7 @@ protected:
     SetupFile setupFile{store, dialogs, log, options, station, station};
     MainScreen main{options, store, tmp.dataRoot(), station, random, clock};
     View view;
-    SetupScreen screen{options, store, setupFile, main, station, station, dialogs};
+    SetupScreen screen{options, store, setupFile, main, station, station, station, dialogs};
 };
 
 TEST_F(SetupScreenTest, BlankPasswordOpensAtOnce) {
@@ -222,6 +227,16 @@ TEST_F(SetupScreenTest, HelpOpensTheAddressOfTheSettingsOnYes) {
                                            "9-21-2017\n\r\n\r",
                                            0),
               0u);
+}
+
+TEST_F(SetupScreenTest, ChangeAudioDirectoryTakesTheWholeFolderOfTheChosenFile) {
+    dialogs.files = {std::nullopt, std::string("/music/v1.2 library/song.wav")};
+    screen.changeAudioDirectory();
+    EXPECT_EQ(dialogs.texts().back(), "No File Selected!");
+    EXPECT_TRUE(station.folders.empty());
+    screen.changeAudioDirectory();
+    EXPECT_EQ(options.libraryDir, "/music/v1.2 library");
+    EXPECT_EQ(station.folders, std::vector<std::string>{"/music/v1.2 library"});
 }
 
 } // namespace
