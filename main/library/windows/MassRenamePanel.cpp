@@ -39,8 +39,8 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
     start_ = add("startbox", "Start:", {}, {});
     width_ = add("widthbox", "Width:", {}, "5");
     type_ = add("typebox", "Type:", {}, {});
-    intro_ = add("introbox", "Intro:", "99.9;#", {});
-    extro_ = add("extrobox", "Extro:", "99.9;#", {});
+    intro_ = add("introbox", "Intro:", "99.9; ", {});
+    extro_ = add("extrobox", "Extro:", "99.9; ", {});
     startDate_ = add("startdatebox", "Start date:", "99_99_9999; ", {});
     stopDate_ = add("stopdatebox", "Stop date:", "99_99_9999; ", {});
     text_ = add("textbox", "Text:", {}, {});
@@ -63,6 +63,9 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
     layout->addWidget(saveAll, 2, 2);
     layout->addWidget(findFiles, 2, 3);
     layout->addWidget(stop_, 2, 0);
+    layout->setColumnStretch(0, 2);
+    for (int c = 1; c <= 3; ++c)
+        layout->setColumnStretch(c, 1);
     progress_ = new QLabel(this);
     progress_->setObjectName("massrenameprogress");
     progress_->hide();
@@ -96,7 +99,7 @@ void MassRenamePanel::addFiles(const std::vector<std::string>& names) {
 
 // A mask box shows its blank text where nothing was typed: "  . " and "  _  _    ".
 void MassRenamePanel::takeBoxes() {
-    auto shown = [](QLineEdit* e) { return e->displayText().replace('#', ' ').toStdString(); };
+    auto shown = [](QLineEdit* e) { return e->displayText().toStdString(); };
     MassRenameBoxes& b = rename_.boxes;
     b.cartNumber = {start_->text().toStdString(), width_->text().toStdString()};
     b.type = type_->text().toStdString();

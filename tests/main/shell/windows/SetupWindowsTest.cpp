@@ -205,6 +205,8 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     auto& p = *f.program;
     const fs::path setup = f.temp.dataRoot() / "KestraneSetup";
 
+    // A new station starts with the manual's help panel over the list: closed first.
+    Frame::click(f.find("lblHelp"));
     // The menu with SETUP, HELP and LIBRARY usable.
     Frame::click(f.find("Label297"));
     ASSERT_TRUE(visible(f, "MAINMENUPNL"));
