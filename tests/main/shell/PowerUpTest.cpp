@@ -659,10 +659,9 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     std::vector<std::string> capabilities;
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
-    for (const char* part :
-         {"cart wall", "PC information report",
-          "special-event templates", "jingle pick table", "source and record list boxes",
-          "support reports", "recorders", "FTP client", "library manager"})
+    for (const char* part : {"cart wall", "PC information report", "special-event templates",
+                             "jingle pick table", "source and record list boxes", "support reports",
+                             "recorders", "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
 }
 
