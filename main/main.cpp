@@ -6,6 +6,7 @@
 #include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessControl.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
@@ -92,12 +93,14 @@ int main(int argc, char* argv[]) {
     platform::Registry registry;
     const auto mixer = platform::audio::createAlsaMixer();
     platform::SystemFontLibrary fonts;
+    platform::SystemProcessControl process;
 
     // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
     MainWindow window;
     dialogs.setParent(&window);
     StationProgram::Services services{clock, timers, dialogs, pc, locks, registry, *mixer, fonts};
     services.audio = platform::audio::audioSelectionFromEnvironment();
+    services.process = &process;
     StationProgram program(services);
     OrderlyClose close(program, window);
     termination.listen([&close] { close.request(); });

@@ -106,6 +106,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     });
     setupPanel_->libraryWindow = massRename_.get();
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
+    // "Affinity.txt" is applied as the about window is made.
+    program.modes->SetProcessorAffinity();
 }
 
 ProgramWindows::~ProgramWindows() {
