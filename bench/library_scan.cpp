@@ -7,6 +7,7 @@
 #include "main/library/CartRotations.h"
 #include "main/library/LibraryFiles.h"
 #include "main/library/LibraryScan.h"
+#include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -113,8 +114,8 @@ struct Quiet final : ScheduleSlots,
 
 // The station's library objects over the generated folder.
 struct Rig {
-    Rig()
-        : clock(std::chrono::system_clock::now()), directory(kLibrarySize),
+    explicit Rig(int size = kLibrarySize)
+        : size(size), clock(std::chrono::system_clock::now()), directory(size),
           mover(library().root, log),
           naming(directory, numbers, usedCartNumbers, mover, inspector, clock, log),
           checker(directory, naming, ports, log, clock, settings, random),
@@ -132,15 +133,16 @@ struct Rig {
         scan.libraryDir = library().folder;
     }
 
-    std::vector<std::string> titleDirectory = std::vector<std::string>(kLibrarySize + 1);
-    std::vector<std::string> textdirectory = std::vector<std::string>(kLibrarySize + 1);
-    std::vector<std::int32_t> titleListLower = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> titleListUpper = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> textListLower = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> textListUpper = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> runTimeList = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> titleList = std::vector<std::int32_t>(kLibrarySize + 1);
-    std::vector<std::int32_t> textList = std::vector<std::int32_t>(kLibrarySize + 1);
+    int size;
+    std::vector<std::string> titleDirectory = std::vector<std::string>(size + 1);
+    std::vector<std::string> textdirectory = std::vector<std::string>(size + 1);
+    std::vector<std::int32_t> titleListLower = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> titleListUpper = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> textListLower = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> textListUpper = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> runTimeList = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> titleList = std::vector<std::int32_t>(size + 1);
+    std::vector<std::int32_t> textList = std::vector<std::int32_t>(size + 1);
 
     NullLog log;
     platform::ScriptedDialogs dialogs;
@@ -194,6 +196,36 @@ void BM_ViewRebuild(benchmark::State& state) {
         rig.views.buildAll();
 }
 BENCHMARK(BM_ViewRebuild)->Unit(benchmark::kMillisecond);
+
+// One key of the search screen's keyboard in the sort "Title": the walk to the first title not
+// smaller than the search text ("Z" walks past nearly every cart) and the 30 lines drawn.
+void BM_SearchKey(benchmark::State& state) {
+    struct Display final : CartDisplay {
+        bool cartDisplayIdle() const override { return true; }
+        void showCartDisplayEntry(int) override {}
+    } display;
+    // 40,000 carts in the directory (no files: the walk reads only the directory).
+    constexpr int kCarts = 40000;
+    Rig rig(kCarts + 1000);
+    std::mt19937 random(7);
+    for (int i = 1; i <= kCarts; ++i) {
+        auto& e = rig.directory[i];
+        e.Cart = std::to_string(100000 + i).substr(1);
+        e.Title = "Title " + std::to_string(random() % 100000);
+        e.Text = "Artist " + std::to_string(random() % 5000);
+        e.Runtime = "03:00.0";
+    }
+    rig.directory.DirectoryCount = kCarts;
+    rig.views.buildAll();
+    SearchKeyboard keyboard(rig.directory, rig.views, rig.checker, rig.settings, display);
+    for (auto _ : state) {
+        state.PauseTiming();
+        keyboard.chooseSort("Title");
+        state.ResumeTiming();
+        keyboard.pressKey("Z");
+    }
+}
+BENCHMARK(BM_SearchKey)->Unit(benchmark::kMillisecond);
 
 // "Audio Library.txt": the folder's names written safely (temporary file, flush, rename).
 void BM_AudioLibraryText(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessControl.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
@@ -100,6 +101,7 @@ int main(int argc, char* argv[]) {
     const char* clockHelper = std::getenv("KESTRANE_CLOCK_HELPER");
     platform::SystemClockSetter clockSetter(clockHelper ? clockHelper : "");
     const auto consolePort = platform::makeQtModemPort();
+    platform::SystemProcessControl process;
 
     // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
     MainWindow window;
@@ -108,6 +110,7 @@ int main(int argc, char* argv[]) {
     services.audio = platform::audio::audioSelectionFromEnvironment();
     services.clockSetter = &clockSetter;
     services.consolePort = consolePort.get();
+    services.process = &process;
     StationProgram program(services);
     OrderlyClose close(program, window);
     termination.listen([&close] { close.request(); });

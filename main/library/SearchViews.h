@@ -108,11 +108,17 @@ public:
     std::string searchCaption;
     void lblRunTime1Click(int figure) { selectedRunTimeFigure = figure; }
 
+    // FillList / ListReset from view position `start`: lines 1..min(30, DirectoryCount), each
+    // with its date mark while "Start and Kill dates" is on.
+    void drawFrom(int start);
+    // Carts play from list lines: the search stands still.
+    bool linesInUse() const { return view_->cartMachineLinesPlaying() != 0; }
+    LibraryView& view() { return *view_; }
+
 private:
     // The Dir# a search position names in the active mode.
     int dirAt(const std::vector<std::int32_t>* view, int position) const;
     const std::vector<std::int32_t>* activeView() const;
-    void drawFrom(int start);
 
     template <class Key> bool insertInto(std::vector<std::int32_t>& view, int k, const Key& key);
     // Writes a view built in `order` (Dir# 1..count sorted) and fills the rest with its last.

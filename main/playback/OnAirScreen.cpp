@@ -632,6 +632,9 @@ void OnAirScreen::showCartDisplay(int dirIndex) {
 }
 
 void OnAirScreen::cartDisplayClicked() {
+    // A cart out of its dates is shown with its mark and cannot be taken.
+    if (!at(kDirectory).dateMark.empty())
+        return;
     if (selected_ != 0 && displayDir_ > 0) {
         const auto& e = list_.directory()[displayDir_];
         const std::string cart = platform::trim(e.Cart.str());

@@ -63,6 +63,15 @@ constexpr std::array<OptionEntry, static_cast<std::size_t>(F::Count)> kCatalogue
      "line 1: the main screen last shown; nothing reads it"},
     {F::SetupPassword, "Setup Password", K::Value, P::Setup, "", 0, nullptr,
      "line 1: the setup-screen password as a salted hash; empty = no lock"},
+    // The maker's two support codes, accepted through the Enter key of the password panel;
+    // kept as salted hashes like the password.
+    {F::SetupMasterCodes, "Setup Master Codes", K::List, P::Setup,
+     "pbkdf2-sha256$100000$MYUNjNyhQqlhrz5tw3KWOA==$CRbEqeuY3SOZhDC7vjZgMb5nzcQQeYcL/roWT6IitXI=\n"
+     "pbkdf2-sha256$100000$miLPr1AlVaBT+sutDJnrAQ==$yHkAIc8u32MwPfAClNxdC2cO16QSQ7wCJG4bx7075/o=",
+     0, nullptr, "the setup screen's master codes as salted hashes, one a line"},
+    {F::HelpAddress, "Help Address.txt", K::Value, P::Setup,
+     "https://www.velmora.example/help-center", 0, nullptr,
+     "line 1: the maker's online help page the HELP button opens"},
     {F::CallLetters, "Call Letters.txt", K::Value, P::Setup, "", 0, nullptr,
      "line 1: the station's call letters (trimmed)"},
     {F::FullServiceSatChannels, "Full Service Sat Channels.txt", K::Value, P::Setup, "6", 0,
@@ -111,7 +120,10 @@ constexpr std::array<OptionEntry, static_cast<std::size_t>(F::Count)> kCatalogue
     {F::Console, "Console", K::Marker, P::Setup, kAbsent, 0, nullptr,
      "the console check box starts checked"},
     {F::EomIntroExtro, "EOM Intro-extro.txt", K::Marker, P::Setup, kAbsent, 0,
-     "Segues at end-of-message times instead of classic intro/extro",
+     "If this file exists, Kestrane is using EOM times to start the \n"
+     "next event in automation. If the file does not exist, then \n"
+     "classic Kestrane Intro / extro calcultations are used \n"
+     "(where the smaller of the two is the overlap time)",
      "segues at end-of-message times (absent: classic intro/extro)"},
     {F::AirProtect, "AirProtect", K::Marker, P::Setup, kAbsent, 0, "On Air Protection",
      "air test of each hour while it is loaded (absent: off)"},
@@ -328,7 +340,14 @@ bool OptionStore::setMarker(OptionFile id, bool on) {
     platform::clearReadOnly(path);
     if (e.markerLine == nullptr)
         return platform::writeMarker(path);
-    return platform::writeTextLines(path, {e.markerLine});
+    // An explanatory text of several lines is written one line a line.
+    std::vector<std::string> lines;
+    std::string_view text = e.markerLine;
+    for (std::size_t nl; (nl = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(nl + 1))
+        lines.emplace_back(text.substr(0, nl));
+    lines.emplace_back(text);
+    return platform::writeTextLines(path, lines);
 }
 
 int OptionStore::readNumber(OptionFile id) const {

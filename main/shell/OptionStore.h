@@ -37,6 +37,8 @@ enum class OptionFile {
     AboutOmbrixAir,
     OpeningScreen,
     SetupPassword,
+    SetupMasterCodes,
+    HelpAddress,
     CallLetters,
     FullServiceSatChannels,
     ComportTwo,

@@ -253,10 +253,10 @@ void PowerUp::readMoreValues() {
 void PowerUp::setPriority() {
     store_.remove(OptionFile::HighPriority);
     if (store_.exists(OptionFile::NormalPriority)) {
-        ports_.modes.SetApplicationPriority(false);
+        ports_.modes.SetApplicationPriority(2);
         values.highPriority = false;
     } else if (startup_.os.osModern) {
-        ports_.modes.SetApplicationPriority(true);
+        ports_.modes.SetApplicationPriority(3);
         values.highPriority = true;
     } else {
         store_.remove(OptionFile::HighPriority);

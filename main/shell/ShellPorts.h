@@ -24,8 +24,8 @@ public:
     virtual ~OperatingModes() = default;
     virtual void SetupForCompileOption(int option) = 0;
     virtual void SetupForTest(int on) = 0;
-    // The process priority: high (true) or normal.
-    virtual void SetApplicationPriority(bool high) = 0;
+    // The process priority by level: 1 idle, 2 normal, 3 high.
+    virtual void SetApplicationPriority(int level) = 0;
     // `modeConsole`
     virtual bool consoleMode() const = 0;
 };
@@ -65,15 +65,6 @@ class NoCartWall final : public CartWallFile {
 public:
     void LoadButtonInfo() override {}
     void SaveButtonInfo() override {}
-};
-
-// Nothing set, normal priority left to the system, the console mode off.
-class NoOperatingModes final : public OperatingModes {
-public:
-    void SetupForCompileOption(int) override {}
-    void SetupForTest(int) override {}
-    void SetApplicationPriority(bool) override {}
-    bool consoleMode() const override { return false; }
 };
 
 } // namespace kestrane::shell

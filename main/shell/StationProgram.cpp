@@ -133,6 +133,7 @@ void StationProgram::build() {
     buildLinks();
     buildSwitcher();
     buildUpkeep();
+    buildSetupScreen();
     wireShell();
     wireLibrary();
     wireAutomation();

@@ -23,6 +23,8 @@
 #include "main/library/LibraryFiles.h"
 #include "main/library/LibraryScan.h"
 #include "main/library/LibrarySettings.h"
+#include "main/library/MassRename.h"
+#include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
 #include "main/links/ClosureActions.h"
@@ -58,12 +60,14 @@
 #include "main/shell/DemoPlayer.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
+#include "main/shell/ModeSwitches.h"
 #include "main/shell/MonitorCompanion.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/PcInformation.h"
 #include "main/shell/PcUpkeep.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/SetupFile.h"
+#include "main/shell/SetupScreen.h"
 #include "main/shell/ShellPorts.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/SignalGenerator.h"
@@ -82,6 +86,7 @@
 #include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessControl.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Registry.h"
 #include "platform/ShiftedClock.h"
@@ -105,9 +110,11 @@ namespace kestrane::shell {
 class StationProgram {
     // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
-    NoOperatingModes noOperatingModes_;
     // Power-up's way to the PC information report, connected once the report is built.
     PcInformationLink pcInformationLink_;
+    // The process's scheduling when the services bring none: tests and benchmarks leave the
+    // process as it is.
+    platform::FakeProcessControl unsetProcess_;
     NoEventTemplates noEventTemplates_;
     NoSupportReports noSupportReports_;
     NoFtpTransfers noFtpTransfers_;
@@ -120,7 +127,6 @@ class StationProgram {
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
     NoPlayerDevices noPlayerDevices_;
-    NoPlayDelays noPlayDelays_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;
@@ -158,6 +164,8 @@ public:
         platform::ModemPort* consolePort = nullptr;
         // What starts other programs (the watchdog, the desktop's opener). None: the system's.
         platform::ProcessStarter* processes = nullptr;
+        // The process's priority and processors (none: left as they are).
+        platform::ProcessControl* process = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -199,6 +207,9 @@ public:
 
     // Built once the data root is known (null before start(), and when no root was found).
     std::unique_ptr<OptionStore> options;
+    // The operating modes of the setup screen (StationSetup.cpp), before the setup file and
+    // power-up, which read and set them.
+    std::unique_ptr<ModeSwitches> modes;
     std::unique_ptr<SetupFile> setupFile;
     // The event log's ports, made before the log (the first subsystem built) and connected by
     // buildLinks() once what they reach exists.
@@ -334,6 +345,11 @@ public:
     } linerModes;
     // The schedule import (StationImport.cpp): traffic and music logs into the week file.
     std::unique_ptr<schedules::ScheduleImport> scheduleImport;
+    // The menu and the setup screen with its lock, and the mass rename (StationSetup.cpp).
+    std::unique_ptr<SetupScreen> setupScreen;
+    std::unique_ptr<library::MassRename> massRename;
+    // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
+    std::unique_ptr<library::SearchKeyboard> searchKeyboard;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -356,6 +372,8 @@ private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
     // StationAutomation.cpp, StationLinks.cpp); a later area may use what an earlier one built.
     void buildShell();
+    void buildModes();
+    void buildSetupScreen();
     void buildLibrary();
     void buildAudio();
     // The now-playing outputs (StationNowPlaying.cpp), before the interface unit's link, which
@@ -432,6 +450,8 @@ private:
     CartWallFile* cartWallFile_ = nullptr;
     links::LinerPlayer* linerRequests_ = nullptr;
     library::CartWall* scanCartWall_ = nullptr;
+    std::shared_ptr<void> modesSurroundings_;
+    std::shared_ptr<void> setupSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -27,6 +27,8 @@ public:
         p_.clockTimers->startMainClock();
     }
     void takeValues(const PowerUpValues& v) override {
+        p_.modes->takeStartValues(v.testOn, v.airProtect, v.eomIntroExtro, v.playShortAgain,
+                                  v.playStopTime, v.highPriority);
         auto& settings = p_.engine->settings;
         settings.playShortAgain = v.playShortAgain;
         settings.playStopTime = v.playStopTime;
@@ -95,15 +97,12 @@ void StationProgram::buildShell() {
 
     options = std::make_unique<OptionStore>(
         OptionPlaces{paths.rootDir, paths.localRootDir, platform::systemDrive(), paths.startDir});
-    standIn("operating modes: the compile-option and test set-ups at power-up, and the console "
-            "mode a setup save writes");
-    standIn("process priority: high or normal priority set at power-up");
     eventLog = std::make_unique<links::EventLogService>(
         clock, dialogs, links::EventLogPlaces{paths.rootDir, paths.localRootDir, paths.pcRole},
         logCarts, logTimes, id3Reader);
     auto& log = *eventLog;
-    setupFile = std::make_unique<SetupFile>(*options, dialogs, log, setupOptions, noOperatingModes_,
-                                            running);
+    buildModes();
+    setupFile = std::make_unique<SetupFile>(*options, dialogs, log, setupOptions, *modes, running);
     mainScreen = std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, serialLink_,
                                               random, timers);
     setupFile->attachView(*mainScreen);
@@ -120,8 +119,8 @@ void StationProgram::buildShell() {
         paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
         *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
         dialogs, services.pc,
-        PowerUpPorts{running, *cartWallFile_, noOperatingModes_, pcInformationLink_,
-                     noEventTemplates_, sourceListBoxes});
+        PowerUpPorts{running, *cartWallFile_, *modes, pcInformationLink_, noEventTemplates_,
+                     sourceListBoxes});
     standIn("support reports: the deleted-files and audio-library reports before the exit "
             "question");
     standIn("recorders: the phone recorder hidden at shutdown");

@@ -87,16 +87,13 @@ void StationProgram::buildSound() {
     standIn("players of later windows: the main window's player, the PC information window's "
             "test player, the library preview and the phone recorder's player given the devices "
             "the sound-card search assigns; the preview stopped before an operator's search");
-    standIn("operating modes: the two play delays typed on the audio-parameter panel saved when "
-            "it closes");
     audioParameters = std::make_unique<AudioParameters>(
-        AudioParameters::Ports{s, recorderLinks_, noPlayDelays_, services.mixer}, *options,
-        *eventLog, dialogs);
-    soundCards =
-        std::make_unique<SoundCards>(SoundCards::Ports{*eventLog, s, s, s, recorderLinks_,
-                                                       noPlayerDevices_, noOperatingModes_, s},
-                                     *audioParameters, *testSignals, *options, services.registry,
-                                     dialogs, services.clock, services.timers);
+        AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
+        dialogs);
+    soundCards = std::make_unique<SoundCards>(
+        SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, noPlayerDevices_, *modes, s},
+        *audioParameters, *testSignals, *options, services.registry, dialogs, services.clock,
+        services.timers);
     signalGenerator = std::make_unique<SignalGenerator>(*testSignals, dialogs);
 }
 

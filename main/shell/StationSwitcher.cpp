@@ -54,8 +54,10 @@ public:
     }
 
     // --- the console's operating mode --------------------------------------------------------
-    void SetupForOmbrixPC() override {} // a stand-in until the operating modes are built
-    void SetApplicationPriority(bool high) override { modes_->SetApplicationPriority(high); }
+    void SetupForOmbrixPC() override { p_.modes->SetupForOmbrixPC(); }
+    void SetApplicationPriority(bool high) override {
+        p_.modes->SetApplicationPriority(high ? 3 : 2); // high or normal
+    }
     void consoleAudioSettings() override {
         auto& settings = p_.engine->settings;
         settings.playShortAgain = 100;
@@ -72,8 +74,6 @@ public:
     }
     int windowsMajorVersion() const override { return platform::windowsVersion().major; }
 
-    OperatingModes* modes_ = nullptr;
-
 private:
     StationProgram& p_;
 };
@@ -82,7 +82,6 @@ private:
 
 void StationProgram::buildTimeSync() {
     auto surroundings = std::make_shared<SwitcherSurroundings>(*this);
-    surroundings->modes_ = &noOperatingModes_;
     switcherSurroundings_ = surroundings;
     platform::ClockSetter& setter = services.clockSetter
                                         ? *services.clockSetter
@@ -108,7 +107,6 @@ void StationProgram::buildSwitcher() {
         links::ConsoleLine::Ports{s, s, noPhoneRecorder_, *eventLog}, paths.setupDir(), port,
         services.timers, services.dialogs);
 
-    standIn("operating modes: the PC-only operation set up when no sound device is a codec");
     consoleStartUp = std::make_unique<links::ConsoleStartUp>(links::ConsoleStartUp::Ports{s, s},
                                                              paths.setupDir(), services.dialogs);
 }

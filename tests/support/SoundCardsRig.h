@@ -101,7 +101,7 @@ struct Modes final : OperatingModes {
     bool console = false;
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
-    void SetApplicationPriority(bool) override {}
+    void SetApplicationPriority(int) override {}
     bool consoleMode() const override { return console; }
 };
 

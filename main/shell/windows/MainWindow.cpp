@@ -1,5 +1,7 @@
 #include "main/shell/windows/MainWindow.h"
 
+#include "main/shell/SetupScreen.h"
+
 #include "main/links/EventLog.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
@@ -1439,7 +1441,9 @@ void MainWindow::chooseScreen(const std::string& screen) {
             weekPanel_->toggle();
     }
     currentScreen_ = screen;
-    if (station_)
+    if (setupScreen_)
+        setupScreen_->chooseScreen(screen);
+    else if (station_)
         station_->screen.screenChosen(screen);
     MAINMENUPNL_->hide();
     const std::pair<const char*, const char*> selectors[] = {{"Log", "pnlLogSelect"},
@@ -1484,6 +1488,18 @@ void MainWindow::chooseScreen(const std::string& screen) {
     pnlLogDisplayShadow_->raise();
     pnlLogDisplay_->raise();
     pnlLogDisplay_->show();
+}
+
+void MainWindow::hideMainMenu() {
+    MAINMENUPNL_->hide();
+}
+
+void MainWindow::attachSetupScreen(SetupScreen* screen, QWidget* searchPanel) {
+    setupScreen_ = screen;
+    searchPanel_ = searchPanel;
+    for (const char* name : {"setuppnlbtn", "helppnlbtn", "exitpnlbtn"})
+        named(name)->setEnabled(screen != nullptr);
+    named("d5pnlbtn")->setEnabled(searchPanel != nullptr);
 }
 
 void MainWindow::toggleMainMenu() {
@@ -1747,6 +1763,23 @@ bool MainWindow::clicked(QWidget& control) {
     }
     if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
         chooseScreen("Recorder");
+        return false;
+    }
+    if (setupScreen_ && (name == "setuppnlbtn" || name == "helppnlbtn" || name == "exitpnlbtn" ||
+                         name == "aboutpnlbtn")) {
+        MAINMENUPNL_->hide();
+        if (name == "setuppnlbtn")
+            setupScreen_->setupButtonPressed();
+        else if (name == "helppnlbtn")
+            setupScreen_->offerHelp();
+        else if (name == "exitpnlbtn")
+            setupScreen_->openLibrary();
+        else
+            setupScreen_->showAbout();
+        return false;
+    }
+    if (searchPanel_ && name == "d5pnlbtn") {
+        Openpanel(*searchPanel_);
         return false;
     }
     if (name == "aboutpnlbtn") {

@@ -50,6 +50,7 @@ namespace kestrane::shell {
 
 class AboutWindow;
 class PcToolsPanel;
+class SetupScreen;
 class TaggedTextWindow;
 
 // The main window TfrmKestrane: the frame every screen of the main program hangs in. It is
@@ -220,6 +221,12 @@ public:
     const std::string& currentScreen() const { return currentScreen_; }
     // `Label297Click`: the main menu shown or hidden.
     void toggleMainMenu();
+    void hideMainMenu();
+    // The menu's operations and the way into the setup screen; the search keyboard panel the
+    // SEARCH button of the right-hand list opens. Null: their buttons stay greyed.
+    void attachSetupScreen(SetupScreen* screen, QWidget* searchPanel);
+    // The area the floating panels lie on.
+    QWidget* centralArea() const { return central_; }
     // `schedhelpbtnClick` for the three help buttons.
     void openHelpTopic(HelpTopic topic);
     // `Label650Click`: the about panel.
@@ -307,6 +314,8 @@ private:
     bool soundSetupDone_ = false;
     std::string currentScreen_ = "Air";
     std::unique_ptr<Station> station_;
+    SetupScreen* setupScreen_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
     QPointer<AboutWindow> about_;
     QPointer<TaggedTextWindow> taggedText_;
     QPointer<playback::BriselWindow> engineWindow_;

@@ -1,9 +1,13 @@
 #include "main/shell/windows/ProgramWindows.h"
 
+#include "main/library/windows/MassRenamePanel.h"
+#include "main/library/windows/SearchPanel.h"
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/shell/windows/SetupPanel.h"
+#include "platform/Files.h"
 #include <QEvent>
 
 namespace kestrane::shell {
@@ -152,6 +156,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.changes->attachView(*library_);
     program.importFolder->attachView(*library_);
     program.updateCommands->attachView(*library_);
+    // The setup screen and its password panel, the search keyboard and the library window's
+    // mass rename.
+    setupPanel_ = std::make_unique<SetupPanel>(mainWindow, *program.setupScreen, *program.modes);
+    searchPanel_ =
+        std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
+                                               mainWindow.screenScale(), mainWindow.centralArea());
+    massRename_ = std::make_unique<library::MassRenamePanel>(*program.massRename, [&program] {
+        return platform::listRegularFiles(program.libraryFolder->libraryDir());
+    });
+    setupPanel_->libraryWindow = massRename_.get();
+    mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
+    // "Affinity.txt" is applied as the about window is made.
+    program.modes->SetProcessorAffinity();
 }
 
 ProgramWindows::~ProgramWindows() {
@@ -160,6 +177,10 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
+    mainWindow_.attachSetupScreen(nullptr, nullptr);
+    massRename_.reset();
+    searchPanel_.reset();
+    setupPanel_.reset();
     p.scan->detachView();
     p.checker->detachView();
     p.views->detachView();

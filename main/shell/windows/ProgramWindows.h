@@ -14,9 +14,15 @@
 
 #include <memory>
 
+namespace kestrane::library {
+class MassRenamePanel;
+class SearchPanel;
+} // namespace kestrane::library
+
 namespace kestrane::shell {
 
 class MainWindow;
+class SetupPanel;
 class StationProgram;
 
 // The windows created hidden with the main window, once the program has built the parts they
@@ -66,6 +72,9 @@ private:
     std::unique_ptr<PcInfoWindow> pcInfo_;
     QPointer<PcToolsPanel> pcTools_;
     std::unique_ptr<AboutLinks> aboutLinks_;
+    std::unique_ptr<SetupPanel> setupPanel_;
+    std::unique_ptr<library::SearchPanel> searchPanel_;
+    std::unique_ptr<library::MassRenamePanel> massRename_;
     bool attached_ = false;
 };
 

@@ -61,6 +61,13 @@ TEST_F(OptionStoreTest, CatalogueNamesEveryFileWithItsDefault) {
         {"About Ombrix Air.rtf", OptionPlace::Setup, OptionKind::RichText, ""},
         {"Opening Screen", OptionPlace::Setup, OptionKind::Value, ""},
         {"Setup Password", OptionPlace::Setup, OptionKind::Value, ""},
+        {"Setup Master Codes", OptionPlace::Setup, OptionKind::List,
+         "pbkdf2-sha256$100000$MYUNjNyhQqlhrz5tw3KWOA==$CRbEqeuY3SOZhDC7vjZgMb5nzcQQeYcL/"
+         "roWT6IitXI=\n"
+         "pbkdf2-sha256$100000$miLPr1AlVaBT+sutDJnrAQ==$yHkAIc8u32MwPfAClNxdC2cO16QSQ7wCJG4bx7075/"
+         "o="},
+        {"Help Address.txt", OptionPlace::Setup, OptionKind::Value,
+         "https://www.velmora.example/help-center"},
         {"Call Letters.txt", OptionPlace::Setup, OptionKind::Value, ""},
         {"Full Service Sat Channels.txt", OptionPlace::Setup, OptionKind::Value, "6"},
         {"Comport Two.txt", OptionPlace::Setup, OptionKind::List, ""},
@@ -160,6 +167,13 @@ TEST_F(OptionStoreTest, MarkersCountByPresenceAndCarryTheirExplanatoryLine) {
     EXPECT_EQ(bytesOf(OptionFile::KestraneIsOpen), "\r\n");
     ASSERT_TRUE(store.setMarker(OptionFile::TestOn, true));
     EXPECT_EQ(bytesOf(OptionFile::TestOn), "");
+    // The segue marker explains itself in four lines.
+    ASSERT_TRUE(store.setMarker(OptionFile::EomIntroExtro, true));
+    EXPECT_EQ(bytesOf(OptionFile::EomIntroExtro),
+              "If this file exists, Kestrane is using EOM times to start the \r\n"
+              "next event in automation. If the file does not exist, then \r\n"
+              "classic Kestrane Intro / extro calcultations are used \r\n"
+              "(where the smaller of the two is the overlap time)\r\n");
     ASSERT_TRUE(store.setMarker(OptionFile::AirProtect, false));
     EXPECT_FALSE(store.exists(OptionFile::AirProtect));
     // Content never matters to a reader.

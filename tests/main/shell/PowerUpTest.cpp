@@ -120,8 +120,8 @@ public:
         calls.push_back("SetupForCompileOption " + std::to_string(o));
     }
     void SetupForTest(int on) override { calls.push_back("SetupForTest " + std::to_string(on)); }
-    void SetApplicationPriority(bool high) override {
-        calls.push_back(high ? "priority high" : "priority normal");
+    void SetApplicationPriority(int level) override {
+        calls.push_back(level == 3 ? "priority high" : "priority normal");
     }
     bool consoleMode() const override { return false; }
 
@@ -661,9 +661,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     std::vector<std::string> capabilities;
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
-    for (const char* part :
-         {"operating modes", "process priority", "special-event templates", "jingle pick table",
-          "support reports", "recorders", "FTP client", "library manager"})
+    for (const char* part : {"special-event templates", "jingle pick table", "support reports",
+                             "recorders", "FTP client", "library manager"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));

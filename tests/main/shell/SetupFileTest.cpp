@@ -25,7 +25,7 @@ class StationFake final : public kestrane::shell::OperatingModes,
 public:
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
-    void SetApplicationPriority(bool) override {}
+    void SetApplicationPriority(int) override {}
     bool consoleMode() const override { return console; }
     bool automationMode() const override { return automating; }
     bool audioEngineShowing() const override { return engineShown; }

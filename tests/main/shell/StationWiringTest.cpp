@@ -37,22 +37,16 @@ const std::vector<std::string> kNotBuiltYet = {
     "players of later windows: the main window's player, the PC information window's test "
     "player, the library preview and the phone recorder's player given the devices the "
     "sound-card search assigns; the preview stopped before an operator's search",
-    "operating modes: the two play delays typed on the audio-parameter panel saved when it "
-    "closes",
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",
     // Power-up's and the shutdown's collaborators.
-    "operating modes: the compile-option and test set-ups at power-up, and the console mode a "
-    "setup save writes",
-    "process priority: high or normal priority set at power-up",
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "support reports: the deleted-files and audio-library reports before the exit question",
     "recorders: the phone recorder hidden at shutdown",
-    // The console line's phone-recorder input and the PC-only operation of its start-up choice.
+    // The console line's phone-recorder input.
     "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
-    "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
@@ -60,8 +54,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: EndGameWithClosure",               // ball games
     "system-time timer: RestartRandomListPlayAtTopOfHour", // random play
     "system-time timer: TestForGameHour",                  // ball games
-    "system-time timer: chkStartKillDateClick", // the library screen's start/kill date box
-    "system-time timer: stopWaveRecorder",      // recorders
+    "system-time timer: stopWaveRecorder",                 // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
     "main clock: LoadTestScreen",          // automation test screen

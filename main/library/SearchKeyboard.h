@@ -1,0 +1,86 @@
+#pragma once
+
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibrarySettings.h"
+#include "main/library/SearchViews.h"
+
+#include <array>
+#include <string>
+
+// The library search screen's on-screen keyboard and the single-cart display's paging: a key
+// adds to the search text and the 30 list lines are drawn from the first cart not smaller than
+// it in the active sort; in the sort "Time" the keys fill the four run-time figures. The
+// backspace keeps what it cleared, so holding it takes one character away per repeat.
+namespace kestrane::library {
+
+// The single-cart display of the directory panel as the paging reaches it.
+class CartDisplay {
+public:
+    virtual ~CartDisplay() = default;
+    // The display's PLAY shows its idle colour (no cart of it plays).
+    virtual bool cartDisplayIdle() const = 0;
+    // FillDirectory and, with "Start and Kill dates" on, CheckStartKillDateDirectory.
+    virtual void showCartDisplayEntry(int dirViewTop) = 0;
+};
+
+class SearchKeyboard {
+public:
+    static constexpr std::array<int, 5> kPageSteps{1, 15, 50, 150, 300};
+
+    SearchKeyboard(Directory& directory, SearchViews& views, CartChecker& checker,
+                   const LibrarySettings& settings, CartDisplay& display);
+
+    // The search text (pnlSearch's caption, mirrored in pnlSearchDisplay).
+    const std::string& searchText() const { return searchText_; }
+    // pnlLetterNumberSwitch: "N" number keys, "A" upper-case letters, "a" lower-case letters.
+    const std::string& keySwitch() const { return keySwitch_; }
+    // The main controls are locked (the keys do nothing meanwhile).
+    bool mainControlsLocked = false;
+
+    // lbl8Click: a letter or number key (an empty key repeats the search). False when the key
+    // was refused.
+    bool pressKey(const std::string& key);
+    // lblSpaceClick: a blank added without searching.
+    void pressSpace();
+    // pnlSearchClick: the backspace pressed; backspaceRepeat() while it is held.
+    void backspacePressed();
+    void backspaceRepeat();
+    // pnlLetterNumberSwitchClick.
+    void switchKeys();
+    // The search's sort chosen (CART #, TITLE, TEXT, TIME); the search starts again.
+    void chooseSort(const std::string& mode);
+    // chkStartKillDateClick: the date marks of the 30 lines and the cart display follow the
+    // option.
+    void applyDateMarks();
+    // MoveSearch: "start" from position 1, "update" from the search start.
+    void MoveSearch(const std::string& command);
+
+    // --- the single-cart display -------------------------------------------------------------
+    int dirViewTop() const { return dirViewTop_; }
+    int dirPageStep() const { return dirPageStep_; }
+    void pageForward(); // pnlForwardDirectoryClick
+    void pageBack();    // pnlBackDirectoryClick
+    void cycleStep();   // pnlDirectoryShiftClick
+    void resetStep() { dirPageStep_ = 1; }
+
+    // The left edge of pnlSearchDisplay, `labelWidth` + 40 wide, on a window `windowWidth` wide.
+    static int searchDisplayLeft(int windowWidth, int labelWidth);
+
+private:
+    int walk(const std::string& key) const;
+    int walkRunTime() const;
+    void fillFrom(int position);
+
+    Directory& directory_;
+    SearchViews& views_;
+    CartChecker& checker_;
+    const LibrarySettings& settings_;
+    CartDisplay& display_;
+    std::string searchText_;
+    std::string searchBackup_;
+    std::string keySwitch_ = "N";
+    int dirViewTop_ = 1;
+    int dirPageStep_ = 1;
+};
+
+} // namespace kestrane::library

@@ -1,0 +1,131 @@
+#include "main/library/windows/MassRenamePanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrane::library {
+
+MassRenamePanel::MassRenamePanel(MassRename& rename,
+                                 std::function<std::vector<std::string>()> libraryNames,
+                                 QWidget* parent)
+    : QWidget(parent), rename_(rename), libraryNames_(std::move(libraryNames)) {
+    setObjectName("massrenamepnl");
+    setWindowTitle("Library - List of Audio Files to Mass Rename");
+    setStyleSheet("QWidget#massrenamepnl { background: #303030; } QLabel { color: white; }"
+                  "QLabel#massrenameprogress { background: #000080; font-weight: bold; }");
+    auto* layout = new QGridLayout(this);
+    auto* heading = new QLabel("List of Audio Files to Mass Rename", this);
+    heading->setStyleSheet("font-size: 13pt; font-weight: bold; color: yellow;");
+    layout->addWidget(heading, 0, 0, 1, 4);
+    auto* boxes = new QGridLayout;
+    layout->addLayout(boxes, 1, 0, 1, 1);
+    int row = 0;
+    auto add = [&](const char* name, const char* label, const QString& mask, const QString& text) {
+        auto* l = new QLabel(label, this);
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        if (!mask.isEmpty())
+            e->setInputMask(mask);
+        e->setText(text);
+        boxes->addWidget(l, row, 0);
+        boxes->addWidget(e, row, 1);
+        ++row;
+        return e;
+    };
+    start_ = add("startbox", "Start:", {}, {});
+    width_ = add("widthbox", "Width:", {}, "5");
+    type_ = add("typebox", "Type:", {}, {});
+    intro_ = add("introbox", "Intro:", "99.9; ", {});
+    extro_ = add("extrobox", "Extro:", "99.9; ", {});
+    startDate_ = add("startdatebox", "Start date:", "99_99_9999; ", {});
+    stopDate_ = add("stopdatebox", "Stop date:", "99_99_9999; ", {});
+    text_ = add("textbox", "Text:", {}, {});
+    addCategories_ = add("catbox", "Cat:", {}, {});
+    removeCategories_ = add("catremovebox", "Cat remove:", {}, {});
+
+    list_ = new QListWidget(this);
+    list_->setObjectName("massrenamelistbox");
+    layout->addWidget(list_, 1, 1, 1, 3);
+    auto* addLibrary = new QPushButton("Add Library", this);
+    addLibrary->setObjectName("addlibrarybtn");
+    auto* saveAll = new QPushButton("Save All", this);
+    saveAll->setObjectName("saveallbtn");
+    auto* findFiles = new QPushButton("Find Files", this);
+    findFiles->setObjectName("findfilesbtn");
+    stop_ = new QPushButton("Stop", this);
+    stop_->setObjectName("stopbtn");
+    stop_->hide();
+    layout->addWidget(addLibrary, 2, 1);
+    layout->addWidget(saveAll, 2, 2);
+    layout->addWidget(findFiles, 2, 3);
+    layout->addWidget(stop_, 2, 0);
+    layout->setColumnStretch(0, 2);
+    for (int c = 1; c <= 3; ++c)
+        layout->setColumnStretch(c, 1);
+    progress_ = new QLabel(this);
+    progress_->setObjectName("massrenameprogress");
+    progress_->hide();
+    layout->addWidget(progress_, 3, 0, 1, 4);
+
+    connect(addLibrary, &QPushButton::clicked, this, [this] { addFiles(libraryNames_()); });
+    connect(saveAll, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        std::vector<std::string> names;
+        for (int i = 0; i < list_->count(); ++i)
+            names.push_back(list_->item(i)->text().toStdString());
+        rename_.renameList(std::move(names));
+    });
+    connect(findFiles, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        rename_.renameFolder();
+    });
+    connect(stop_, &QPushButton::clicked, this, [this] { rename_.stop(); });
+    rename_.attachView(*this);
+    resize(900, 480);
+}
+
+MassRenamePanel::~MassRenamePanel() {
+    rename_.detachView();
+}
+
+void MassRenamePanel::addFiles(const std::vector<std::string>& names) {
+    for (const auto& n : names)
+        list_->addItem(QString::fromStdString(n));
+}
+
+// A mask box shows its blank text where nothing was typed: "  . " and "  _  _    ".
+void MassRenamePanel::takeBoxes() {
+    auto shown = [](QLineEdit* e) { return e->displayText().toStdString(); };
+    MassRenameBoxes& b = rename_.boxes;
+    b.cartNumber = {start_->text().toStdString(), width_->text().toStdString()};
+    b.type = type_->text().toStdString();
+    b.intro = shown(intro_);
+    b.extro = shown(extro_);
+    b.startDate = shown(startDate_);
+    b.stopDate = shown(stopDate_);
+    b.text = text_->text().toStdString();
+    b.addCategories = addCategories_->text().toStdString();
+    b.removeCategories = removeCategories_->text().toStdString();
+}
+
+void MassRenamePanel::showProgress(const std::string& text) {
+    progress_->setText(QString::fromStdString(text));
+    progress_->show();
+    progress_->raise();
+}
+
+void MassRenamePanel::showRunning(bool running) {
+    stop_->setVisible(running);
+    if (!running)
+        progress_->hide();
+}
+
+void MassRenamePanel::runEnded() {
+    list_->clear();
+}
+
+} // namespace kestrane::library

@@ -1,0 +1,165 @@
+// The setup screen's share of the station builder: the operating modes (built with the shell,
+// which power-up and the setup file reach them through), the menu's and the setup screen's
+// operations with the lock, the library search screen's keyboard and the mass rename.
+
+#include "main/shell/StationProgram.h"
+
+#include "platform/Files.h"
+#include "platform/SystemPaths.h"
+
+namespace kestrane::shell {
+namespace {
+
+// Who acts on the modes while the program runs: the values go where power-up's go, the PC-only
+// set-up redoes the audio chains, and a re-mapping ends the program the orderly way.
+class ModesLink final : public ModeUsers {
+public:
+    explicit ModesLink(StationProgram& program) : p_(program) {}
+
+    void modesChanged(const ModeValues& v) override {
+        if (!p_.powerUp || !p_.engine)
+            return;
+        // While power-up runs, the values it read are handed over by power-up itself; its own
+        // copy is kept current only once it has run.
+        PowerUpValues pv = p_.powerUp->values;
+        pv.testOn = v.testOn;
+        pv.airProtect = v.airProtect;
+        pv.eomIntroExtro = v.eomIntroExtro;
+        pv.playShortAgain = v.playShortAgain;
+        pv.playStopTime = v.playStopTime;
+        if (p_.powerUp->poweredUp())
+            p_.powerUp->values = pv;
+        auto& settings = p_.engine->settings;
+        settings.playShortAgain = v.playShortAgain;
+        settings.playStopTime = v.playStopTime;
+        settings.testOn = v.testOn;
+        settings.airProtect = v.airProtect;
+        p_.hourLoader->airProtect = v.airProtect;
+        p_.hourLoader->testOn = v.testOn;
+        p_.applyScheduleSettings(pv);
+        if (p_.onAir)
+            p_.applyOnAirSettings(v.playShortAgain);
+        p_.unitLink->applySettings({pv.classicComportMode, v.testOn, p_.values.serialTraceFlag});
+        p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
+    }
+    void pcOnlyAudio() override {
+        if (!p_.audioParameters)
+            return;
+        p_.audioParameters->setCodes({3, 3, 1, 3, 1, 3});
+        p_.audioParameters->SetUpAudio(false);
+    }
+    void endProgram() override {
+        p_.terminate();
+        if (p_.setupScreen)
+            p_.setupScreen->programEnded();
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// The interface unit and the on-air screen as the menu reaches them.
+class SetupScreenLink final : public RecordSwitcherQuery,
+                              public PlayModeSwitch,
+                              public LibraryFolderChoice {
+public:
+    explicit SetupScreenLink(StationProgram& program) : p_(program) {}
+    void askRecordSwitcherState() override {
+        // The answer comes back through the link's replies; a closed port is passed over.
+        if (p_.unitLink)
+            p_.unitLink->Com1output("!RS ?!");
+    }
+    bool playListMode() const override { return p_.onAir && p_.onAir->playListMode(); }
+    void choosePlayMode(bool playList) override {
+        if (p_.onAir)
+            p_.onAir->chooseMode(playList);
+    }
+    bool automationRunning() const override { return p_.engine && p_.engine->automationMode(); }
+    void libraryFolderChosen(const std::string& folder) override {
+        // The scan lists the new folder twice and loads it; its end unlocks the controls.
+        p_.scan->libraryDir = folder;
+        p_.checker->libraryDir = folder;
+        p_.scan->listTwiceRequest = true;
+        p_.scan->LoadDirectory(false);
+    }
+    std::string dialogStartFolder() const override { return p_.paths.programFilesRoot.string(); }
+
+private:
+    StationProgram& p_;
+};
+
+// The mass rename's reach into the library: the naming, the one door for changes and the
+// library folder.
+class RenameLink final : public library::RenameLibrary {
+public:
+    explicit RenameLink(StationProgram& program) : p_(program) {}
+    library::DirectoryInfo
+    ProcessAudioFileForDirectory(const std::filesystem::path& path) override {
+        return p_.naming->ProcessAudioFileForDirectory(path);
+    }
+    void ZarviksUpdateDirectory(library::ChangeKind kind,
+                                const library::DirectoryInfo& entry) override {
+        p_.changes->ZarviksUpdateDirectory(kind, false, entry);
+    }
+    std::filesystem::path libraryDir() const override { return p_.libraryFolder->libraryDir(); }
+    std::vector<std::string> libraryFileNames() const override {
+        return platform::listRegularFiles(libraryDir());
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// The on-air screen's cart display as the search screen pages it.
+class CartDisplayLink final : public library::CartDisplay {
+public:
+    explicit CartDisplayLink(StationProgram& program) : p_(program) {}
+    bool cartDisplayIdle() const override {
+        return p_.onAir->line(playback::OnAirScreen::kDirectory).play.idle();
+    }
+    void showCartDisplayEntry(int dirViewTop) override {
+        p_.onAir->showCartDisplay(dirViewTop);
+        if (p_.librarySettings.startKillDate)
+            p_.checker->CheckStartKillDateDirectory(dirViewTop);
+    }
+
+private:
+    StationProgram& p_;
+};
+
+struct SetupSurroundings {
+    explicit SetupSurroundings(StationProgram& p) : screen(p), rename(p), display(p) {}
+    SetupScreenLink screen;
+    RenameLink rename;
+    CartDisplayLink display;
+};
+
+} // namespace
+
+void StationProgram::buildModes() {
+    auto link = std::make_shared<ModesLink>(*this);
+    modesSurroundings_ = link;
+    platform::ProcessControl& process = services.process ? *services.process : unsetProcess_;
+    modes = std::make_unique<ModeSwitches>(
+        *options, setupOptions, services.dialogs, *eventLog, process, *link,
+        ModeSwitches::Places{paths.pcRole, values.os.osModern, platform::systemDrive(),
+                             paths.localRootDir});
+}
+
+void StationProgram::buildSetupScreen() {
+    auto surroundings = std::make_shared<SetupSurroundings>(*this);
+    setupSurroundings_ = surroundings;
+    setupScreen = std::make_unique<SetupScreen>(setupOptions, *options, *setupFile, *mainScreen,
+                                                surroundings->screen, surroundings->screen,
+                                                surroundings->screen, services.dialogs);
+    setupScreen->settings = readSetupLockSettings(*options);
+    searchKeyboard = std::make_unique<library::SearchKeyboard>(
+        station->state.Directory, *views, *checker, librarySettings, surroundings->display);
+    // A new day may put carts out of their dates: the marks are set again.
+    clockTimers->sysTasks().add("chkStartKillDateClick",
+                                [this] { searchKeyboard->applyDateMarks(); });
+    massRename = std::make_unique<library::MassRename>(surroundings->rename, usedNumbers, *eventLog,
+                                                       services.dialogs, services.timers);
+}
+
+} // namespace kestrane::shell

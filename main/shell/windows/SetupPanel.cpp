@@ -1,0 +1,295 @@
+#include "main/shell/windows/SetupPanel.h"
+
+#include "main/shell/windows/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace kestrane::shell {
+
+namespace {
+constexpr const char* kPanelStyle =
+    "QFrame#pnlOptions, QFrame#passwordpnl { background: #2b2b2b; border: 2px outset #8a8a8a; }"
+    "QLabel { color: white; }"
+    "QLabel[button=\"true\"] { background: #800000; border: 2px outset #c04040; "
+    "font-weight: bold; }"
+    "QLabel[heading=\"true\"] { background: #000080; font-size: 14pt; font-weight: bold; }"
+    "QCheckBox { color: white; }"
+    "QLineEdit, QListWidget { background: white; color: black; }";
+constexpr const char* kLockedPlaceholder = "(password set: type to change, empty to remove)";
+} // namespace
+
+SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches& modes)
+    : QFrame(mainWindow.centralArea()), mainWindow_(mainWindow), screen_(screen), modes_(modes) {
+    scale_ = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
+    setObjectName("pnlOptions");
+    setStyleSheet(kPanelStyle);
+    setGeometry(0, 0, s(560), s(420));
+
+    title_ = label(this, "lblOptionsTitle", 0, 0, 560, 28, "Ombrix Setup");
+    title_->setProperty("heading", true);
+    title_->setAlignment(Qt::AlignCenter);
+    label(this, "tabBasicSetup", 8, 32, 120, 20, "Basic Setup");
+    auto* close = button(this, "Image18", 528, 2, 26, 24, "X");
+    close->setToolTip("close the setup screen and save");
+
+    tavrin_ = check("CheckBox2", 12, 60, "Tavrin mode");
+    test_ = check("CheckBox1", 12, 84, "Test mode");
+    windows10_ = check("CheckBox6", 12, 108, "Windows 10 mode");
+    priority_ = check("CheckBox4", 12, 132, "Hi Windows Priority");
+    airTest_ = check("CheckBox5", 12, 156, "Enable Air Test");
+    classic_ = check("classicinoutcheckbox", 12, 180, "Classic Intro/extro");
+
+    label(this, "Label731", 12, 212, 130, 20, "Play Short Delay");
+    playshortbox_ = new QLineEdit(this);
+    playshortbox_->setObjectName("playshortbox");
+    playshortbox_->setGeometry(s(146), s(212), s(60), s(20));
+    label(this, "Label732", 212, 212, 220, 20, "10- default, 0- min, 1000- max");
+    label(this, "Label733", 12, 238, 130, 20, "Play Stop Delay");
+    playstopbox_ = new QLineEdit(this);
+    playstopbox_->setObjectName("playstopbox");
+    playstopbox_->setGeometry(s(146), s(238), s(60), s(20));
+    label(this, "Label734", 212, 238, 220, 20, "0- default, 0- min, 10- max");
+
+    label(this, "Label495x", 12, 272, 140, 20, "Audio library folder:");
+    audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 272, 330, 20, "");
+    dirlengthpnl_ = label(this, "dirlengthpnl", 484, 272, 60, 20, "");
+    button(this, "pnlKN4SchedPath", 150, 296, 200, 22, "Change Audio Directory");
+
+    label(this, "Label520", 12, 330, 130, 20, "Setup password:");
+    enterpasswordbox_ = new QLineEdit(this);
+    enterpasswordbox_->setObjectName("enterpasswordbox");
+    enterpasswordbox_->setEchoMode(QLineEdit::Password);
+    enterpasswordbox_->setGeometry(s(146), s(330), s(330), s(20));
+    connect(enterpasswordbox_, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
+
+    playModeButton_ = button(this, "pnlOptionsPlayList", 12, 370, 160, 28, "CART MACHINES");
+
+    label(this, "Label491", 250, 60, 140, 18, "Source names:");
+    namelistbox_ = new QListWidget(this);
+    namelistbox_->setObjectName("namelistbox");
+    namelistbox_->setGeometry(s(250), s(78), s(140), s(124));
+    label(this, "Label493", 400, 60, 140, 18, "Satellite jocks:");
+    jocknamebox_ = new QListWidget(this);
+    jocknamebox_->setObjectName("jocknamebox");
+    jocknamebox_->setGeometry(s(400), s(78), s(150), s(124));
+    connect(namelistbox_, &QListWidget::currentRowChanged, this,
+            [this](int row) { modes_.nameLineClicked(NameListKind::SourceTitles, row); });
+    connect(jocknamebox_, &QListWidget::currentRowChanged, this,
+            [this](int row) { modes_.nameLineClicked(NameListKind::JockNames, row); });
+
+    connect(test_, &QCheckBox::clicked, this, [this](bool on) { modes_.testModeClicked(on); });
+    connect(tavrin_, &QCheckBox::clicked, this, [this] { modes_.tavrinClicked(); });
+    connect(windows10_, &QCheckBox::clicked, this, [this] { modes_.windows10Clicked(); });
+    connect(priority_, &QCheckBox::clicked, this, [this] { modes_.priorityClicked(); });
+    connect(airTest_, &QCheckBox::clicked, this, [this] { modes_.airTestClicked(); });
+    connect(classic_, &QCheckBox::clicked, this, [this] { modes_.classicInOutClicked(); });
+    connect(playshortbox_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        modes_.typePlayShort(t.toStdString());
+        modes_.SavePlayshort();
+    });
+    connect(playstopbox_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        modes_.typePlayStop(t.toStdString());
+        modes_.SavePlayStop();
+    });
+    hide();
+
+    // The password panel.
+    passwordpnl_ = new QFrame(mainWindow.centralArea());
+    passwordpnl_->setObjectName("passwordpnl");
+    passwordpnl_->setStyleSheet(kPanelStyle);
+    passwordpnl_->setGeometry(0, 0, s(300), s(110));
+    auto* heading = label(passwordpnl_, "Label519", 0, 0, 300, 26, "Enter Password:");
+    heading->setProperty("heading", true);
+    passwordbox_ = new QLineEdit(passwordpnl_);
+    passwordbox_->setObjectName("passwordbox");
+    passwordbox_->setEchoMode(QLineEdit::Password);
+    passwordbox_->setGeometry(s(20), s(40), s(220), s(24));
+    passwordbox_->installEventFilter(this);
+    button(passwordpnl_, "Image28", 248, 40, 40, 24, "OK");
+    passwordpnl_->hide();
+
+    for (QLabel* b : findChildren<QLabel*>())
+        if (b->property("button").toBool())
+            b->installEventFilter(this);
+    for (QLabel* b : passwordpnl_->findChildren<QLabel*>())
+        if (b->property("button").toBool())
+            b->installEventFilter(this);
+
+    screen_.attachView(*this);
+    modes_.attachView(*this);
+    showChecks(modes_.checks());
+    showDelayBoxes(modes_.playShortBox(), modes_.playStopBox());
+    refreshNames();
+}
+
+SetupPanel::~SetupPanel() {
+    screen_.detachView();
+    modes_.detachView();
+}
+
+int SetupPanel::s(int units) const {
+    return static_cast<int>(std::lround(units * scale_));
+}
+
+QLabel* SetupPanel::label(QWidget* parent, const char* name, int x, int y, int w, int h,
+                          const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(s(x), s(y), s(w), s(h));
+    return l;
+}
+
+QLabel* SetupPanel::button(QWidget* parent, const char* name, int x, int y, int w, int h,
+                           const QString& text) {
+    auto* b = label(parent, name, x, y, w, h, text);
+    b->setProperty("button", true);
+    b->setAlignment(Qt::AlignCenter);
+    return b;
+}
+
+QCheckBox* SetupPanel::check(const char* name, int x, int y, const QString& text) {
+    auto* c = new QCheckBox(text, this);
+    c->setObjectName(name);
+    c->setGeometry(s(x), s(y), s(220), s(22));
+    return c;
+}
+
+bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == passwordbox_ && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const std::string typed = passwordbox_->text().toStdString();
+            passwordbox_->clear();
+            screen_.passwordByEnter(typed); // passwordboxKeyUp
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const QString name = watched->objectName();
+    if (name == "Image28") {
+        const std::string typed = passwordbox_->text().toStdString();
+        passwordbox_->clear();
+        screen_.passwordByPicture(typed); // Image28Click
+    } else if (name == "Image18") {
+        PasswordBoxEntry box{passwordEdited_, enterpasswordbox_->text().toStdString()};
+        screen_.closeSetup(box); // Image18Click
+    } else if (name == "pnlOptionsPlayList") {
+        screen_.togglePlayMode(); // pnlOptionsPlayListClick
+    } else if (name == "pnlKN4SchedPath") {
+        screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---- the setup screen's view ---------------------------------------------------------------
+
+void SetupPanel::showMainMenu(bool shown) {
+    if (!shown)
+        mainWindow_.hideMainMenu();
+}
+
+void SetupPanel::showPasswordPanel(bool shown) {
+    passwordbox_->clear();
+    if (shown == !passwordpnl_->isHidden())
+        return;
+    mainWindow_.Openpanel(*passwordpnl_);
+    if (shown)
+        passwordbox_->setFocus();
+}
+
+void SetupPanel::showSetupScreen(bool shown) {
+    if (shown == !isHidden())
+        return;
+    mainWindow_.Openpanel(*this);
+}
+
+void SetupPanel::showLibraryFolder(const std::string& folder, const std::string& lengthText) {
+    audiofiledirmemo_->setText(QString::fromStdString(folder));
+    dirlengthpnl_->setText(QString::fromStdString(lengthText));
+}
+
+void SetupPanel::showPasswordBox(bool locked) {
+    // The password is never shown: the box is empty, with a note while a lock is set.
+    enterpasswordbox_->clear();
+    enterpasswordbox_->setPlaceholderText(locked ? kLockedPlaceholder : "");
+    passwordEdited_ = false;
+}
+
+void SetupPanel::showPlayModeCaption(const std::string& caption) {
+    playModeButton_->setText(QString::fromStdString(caption));
+}
+
+void SetupPanel::showLibraryWindow() {
+    if (libraryWindow) {
+        libraryWindow->show();
+        libraryWindow->raise();
+    }
+}
+
+void SetupPanel::openAddress(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void SetupPanel::programEnded() {
+    // The shutdown steps have run; the event loop ends once this click has returned.
+    QTimer::singleShot(0, qApp, &QApplication::quit);
+}
+
+// ---- the modes' view -------------------------------------------------------------------------
+
+void SetupPanel::showChecks(const ModeChecks& c) {
+    tavrin_->setChecked(c.tavrin);
+    test_->setChecked(c.test);
+    windows10_->setChecked(c.windows10);
+    priority_->setChecked(c.highPriority);
+    airTest_->setChecked(c.airTest);
+    classic_->setChecked(c.classicInOut);
+}
+
+void SetupPanel::showDelayBoxes(const std::string& playShort, const std::string& playStop) {
+    if (playshortbox_->text().toStdString() != playShort)
+        playshortbox_->setText(QString::fromStdString(playShort));
+    if (playstopbox_->text().toStdString() != playStop)
+        playstopbox_->setText(QString::fromStdString(playStop));
+}
+
+void SetupPanel::showPcOnlySetup() {
+    title_->setText("Ombrix PC Setup");
+    for (QWidget* w : std::initializer_list<QWidget*>{test_, tavrin_, windows10_, priority_,
+                                                      airTest_, namelistbox_, jocknamebox_})
+        w->hide();
+}
+
+void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>&, int) {
+    (void)kind;
+    refreshNames();
+}
+
+void SetupPanel::refreshNames() {
+    for (auto [list, kind] : {std::pair{namelistbox_, NameListKind::SourceTitles},
+                              std::pair{jocknamebox_, NameListKind::JockNames}}) {
+        const QSignalBlocker block(list);
+        const int row = list->currentRow();
+        list->clear();
+        for (const auto& line : modes_.nameLines(kind))
+            list->addItem(QString::fromStdString(line));
+        list->setCurrentRow(row);
+    }
+}
+
+} // namespace kestrane::shell

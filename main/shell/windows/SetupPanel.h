@@ -1,0 +1,88 @@
+#pragma once
+
+#include "main/shell/ModeSwitches.h"
+#include "main/shell/SetupScreen.h"
+
+#include <QFrame>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kestrane::shell {
+
+class MainWindow;
+
+// The setup screen pnlOptions ("Ombrix Setup", page "Basic Setup") with the operating modes'
+// check boxes, the two delays, the library folder, the password box enterpasswordbox and the
+// play-mode button, and the password panel passwordpnl. Both float on the main window's centre.
+// The panel shows the setup screen's and the modes' state through their views and hands every
+// click to their operations.
+class SetupPanel final : public QFrame, public SetupScreenView, public ModesView {
+    Q_OBJECT
+public:
+    SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches& modes);
+    ~SetupPanel() override;
+
+    QFrame& passwordPanel() { return *passwordpnl_; }
+
+    // --- the setup screen's view ------------------------------------------------------------
+    void showMainMenu(bool shown) override;
+    void showPasswordPanel(bool shown) override;
+    void showSetupScreen(bool shown) override;
+    void showLibraryFolder(const std::string& folder, const std::string& lengthText) override;
+    void showPasswordBox(bool locked) override;
+    void showPlayModeCaption(const std::string& caption) override;
+    void showLibraryWindow() override;
+    void openAddress(const std::string& address) override;
+    void programEnded() override;
+
+    // --- the modes' view ----------------------------------------------------------------------
+    void showChecks(const ModeChecks& checks) override;
+    void showDelayBoxes(const std::string& playShort, const std::string& playStop) override;
+    void showPcOnlySetup() override;
+    void showNameList(NameListKind kind, const std::vector<std::string>& lines,
+                      int selected) override;
+
+    // The library window the LIBRARY button shows (set by the program's windows).
+    QWidget* libraryWindow = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h,
+                  const QString& text);
+    QCheckBox* check(const char* name, int x, int y, const QString& text);
+    QLabel* button(QWidget* parent, const char* name, int x, int y, int w, int h,
+                   const QString& text);
+    int s(int units) const;
+    void refreshNames();
+
+    MainWindow& mainWindow_;
+    SetupScreen& screen_;
+    ModeSwitches& modes_;
+    double scale_ = 1.0;
+    QFrame* passwordpnl_ = nullptr;
+    QLineEdit* passwordbox_ = nullptr;
+    QLineEdit* enterpasswordbox_ = nullptr;
+    bool passwordEdited_ = false;
+    QLabel* audiofiledirmemo_ = nullptr;
+    QLabel* dirlengthpnl_ = nullptr;
+    QLabel* playModeButton_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLineEdit* playshortbox_ = nullptr;
+    QLineEdit* playstopbox_ = nullptr;
+    QCheckBox* tavrin_ = nullptr;
+    QCheckBox* test_ = nullptr;
+    QCheckBox* windows10_ = nullptr;
+    QCheckBox* priority_ = nullptr;
+    QCheckBox* airTest_ = nullptr;
+    QCheckBox* classic_ = nullptr;
+    QListWidget* namelistbox_ = nullptr;
+    QListWidget* jocknamebox_ = nullptr;
+};
+
+} // namespace kestrane::shell
