@@ -54,7 +54,7 @@ public:
     }
 
     // --- the console's operating mode --------------------------------------------------------
-    void SetupForOmbrixPC() override { p_.modes->SetupForOmbrixPC(); }
+    void SetupForOmbrixPC() override {} // not yet asked for by the start-up's hardware test
     void SetApplicationPriority(bool high) override {
         p_.modes->SetApplicationPriority(high ? 3 : 2); // high or normal
     }
@@ -98,6 +98,7 @@ void StationProgram::buildSwitcher() {
         links::SourcePicker::Ports{s, *satelliteHour_, noBallGame_}, setupOptions.sourceTitles,
         services.dialogs);
 
+    standIn("operating modes: the PC-only operation set up when no sound device is a codec");
     standIn("phone recorder: the console's DSR input records a call and saves it as "
             "\"ZTEMPREC\"");
     platform::ModemPort& port = services.consolePort
