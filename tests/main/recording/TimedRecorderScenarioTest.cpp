@@ -3,9 +3,11 @@
 // tone on the null record input that the test switches on and off. What the unit was sent, what
 // reached the log and what the library holds afterwards.
 
+#include "common/WaveFormat.h"
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
@@ -29,9 +31,10 @@ const char* const kTake = "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_209
 class TimedRecorderScenario : public ::testing::Test {
 protected:
     // The station from `h:m:s` on Tuesday, with the event on the list before the first scan.
-    void start(int h, int m, int s, const std::string& trigger,
-               const std::string& length = "00:30") {
+    void start(int h, int m, int s, const std::string& trigger, const std::string& length = "00:30",
+               std::function<void(platform::Registry&)> registryValues = {}) {
         StationScenario::Options o;
+        o.registryValues = std::move(registryValues);
         o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, h, m, s);
         o.unit = true;
         station = std::make_unique<StationScenario>(o);
@@ -315,6 +318,47 @@ TEST_F(TimedRecorderScenario, EdgeCasesOfATimedEvent) {
         c.before();
         station->scanLibrary();
         c.check();
+        station.reset();
+    }
+}
+
+// The takes are written in the stored recorder format; a stored format that is no PCM layout is
+// ignored with a log line and the takes stay at 44.1 kHz, 16 bit, stereo.
+TEST_F(TimedRecorderScenario, TheTakeIsWrittenInTheStoredRecorderFormat) {
+    struct Case {
+        const char* name;
+        common::WaveFormatRecord stored;
+        int rate, channels;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"PCM 22.05 kHz mono", common::pcmFormat(22050, 16, 1), 22050, 1, false},
+        {"PCM 48 kHz 8 bit stereo", common::pcmFormat(48000, 8, 2), 48000, 2, false},
+        {"MPEG layer 3", common::mpegLayer3Format(44100, 128, 2), 44100, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(13, 59, 50, "0-Timed (T)", "00:05", [&](platform::Registry& registry) {
+            ASSERT_TRUE(
+                common::writeStoredFormat(registry, common::kWaveRecorderFormatValue, c.stored));
+        });
+        station->scanLibrary();
+        // Logged as the program is built, before the test hears its log.
+        EXPECT_EQ(station->plainLogLines("format WaveRecorderFormat was ignored").size(),
+                  c.ignored ? 1u : 0u);
+        runTo(14, 0, 6);
+        const fs::path file =
+            station->libraryFolder() /
+            "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav";
+        const auto wav = testsupport::readWav(file);
+        ASSERT_TRUE(wav.ok);
+        EXPECT_EQ(wav.sampleRate, c.rate);
+        EXPECT_EQ(wav.channels, c.channels);
+        EXPECT_NEAR(static_cast<double>(wav.frames()) / wav.sampleRate, 5.0, 0.05);
+        EXPECT_NEAR(wav.toneFrequency(1.0, 4.0), 5512.5, 30.0);
+        const int d = station->dirOf("NEWS1");
+        ASSERT_NE(d, 0);
+        EXPECT_EQ(station->directory[d].Runtime.str(), "00:05.0") << "its recorded length";
         station.reset();
     }
 }
