@@ -44,16 +44,9 @@ bool Recorder::start(std::string* error) {
     if (!file_.empty() &&
         !writer_.open(file_, format_.sampleRate, format_.channels, format_.bitsPerSample, error))
         return false;
-    if (format_.sampleRate != kOutputRate) {
-        int failure = 0;
-        converter_ = src_new(SRC_SINC_MEDIUM_QUALITY, format_.channels, &failure);
-        convertedIn_ = 0;
-        if (!converter_) {
-            if (error)
-                *error = std::string("no rate converter: ") + src_strerror(failure);
-            writer_.close();
-            return false;
-        }
+    if (!converter_.reset(format_.sampleRate, format_.channels, error)) {
+        writer_.close();
+        return false;
     }
     if (system_.decodeMode() == DecodeMode::Worker && !thread_.joinable()) {
         quit_ = false;
@@ -80,11 +73,8 @@ void Recorder::stop() {
         thread_.join();
     }
     drain();
-    if (converter_) {
+    if (writer_.isOpen())
         writeBlock(nullptr, 0, true);
-        src_delete(converter_);
-        converter_ = nullptr;
-    }
     writer_.close();
 }
 
@@ -122,49 +112,8 @@ void Recorder::drain() {
 }
 
 void Recorder::writeBlock(const float* stereo, int frames, bool last) {
-    const float* samples = stereo;
-    if (format_.channels == 1 && frames > 0) {
-        mixed_.resize(static_cast<std::size_t>(frames));
-        for (int i = 0; i < frames; ++i)
-            mixed_[static_cast<std::size_t>(i)] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
-        samples = mixed_.data();
-    }
-    if (!converter_) {
-        if (frames > 0)
-            writer_.write(samples, frames);
-        return;
-    }
-    convertedIn_ += frames;
-    const double ratio = static_cast<double>(format_.sampleRate) / kOutputRate;
-    const int room = static_cast<int>(frames * ratio) + 256;
-    converted_.resize(static_cast<std::size_t>(room * format_.channels));
-    SRC_DATA data{};
-    data.data_in = samples;
-    data.input_frames = frames;
-    data.src_ratio = ratio;
-    data.end_of_input = last ? 1 : 0;
-    // The converter keeps a little of each block back; the last call drains it.
-    do {
-        data.data_out = converted_.data();
-        data.output_frames = room;
-        if (src_process(converter_, &data) != 0)
-            return;
-        if (data.output_frames_gen > 0 && writer_.isOpen())
-            writer_.write(converted_.data(), static_cast<int>(data.output_frames_gen));
-        data.data_in += data.input_frames_used * format_.channels;
-        data.input_frames -= data.input_frames_used;
-    } while (data.input_frames > 0 || (last && data.output_frames_gen > 0));
-    if (!last || !writer_.isOpen())
-        return;
-    // The converter keeps its filter's last few milliseconds: the take ends with that much
-    // silence, so it lasts as long as what was captured.
-    const auto due =
-        static_cast<std::int64_t>(std::llround(static_cast<double>(convertedIn_) * ratio));
-    const std::int64_t missing = std::min<std::int64_t>(due - writer_.framesWritten(), room);
-    if (missing > 0) {
-        std::fill(converted_.begin(), converted_.end(), 0.0f);
-        writer_.write(converted_.data(), static_cast<int>(missing));
-    }
+    converter_.convert(stereo, frames, last,
+                       [this](const float* samples, int n) { writer_.write(samples, n); });
 }
 
 void Recorder::writerLoop() {

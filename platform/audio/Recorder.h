@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/FormatConverter.h"
 #include "platform/audio/SpscRing.h"
 #include "platform/audio/WavWriter.h"
 
@@ -12,9 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
-
-#include <samplerate.h>
 
 namespace platform::audio {
 
@@ -90,11 +88,8 @@ private:
     SpscRing<Block> ring_{128};
     WavWriter writer_;
     RecordFormat format_;
-    // The rate converter of a take whose rate is not the stream's (writer side only).
-    SRC_STATE* converter_ = nullptr;
-    std::int64_t convertedIn_ = 0; // captured frames given to the converter
-    std::vector<float> mixed_;
-    std::vector<float> converted_;
+    // Mixes down and converts the rate of a take (writer side only).
+    FormatConverter converter_;
     std::atomic<int> peak_{0};
     std::atomic<std::int64_t> overflows_{0};
 
