@@ -81,7 +81,7 @@ void StationRecorderAudio::stopRecording() {
 }
 
 std::int64_t StationRecorderAudio::recordedMs() const {
-    return platform::audio::framesToMs(recorder_.framesWritten(), platform::audio::kOutputRate);
+    return platform::audio::framesToMs(recorder_.framesWritten(), recorder_.format().sampleRate);
 }
 
 std::optional<int> StationRecorderAudio::takeMonitorPeak() {
@@ -185,10 +185,19 @@ void StationProgram::wireRecording() {
     if (const auto line = platform::readFirstLine(paths.setupDir() / "Trigger value.txt"))
         if (const auto value = platform::parseWholeNumber(*line))
             timedRecorder->settings.audioThreshold = *value;
-    // The recorder's stored format: one the station does not record in is ignored and logged.
+    // The recorder's stored formats: one the station does not record in is ignored and logged.
+    // The wave recorder writes its takes in the PCM layout of `WaveRecorderFormat`.
     for (std::string_view value : {common::kWaveRecorderFormatValue, common::kWaveFormatValue}) {
         std::string why;
-        if (!common::readStoredFormat(services.registry, value, &why) && !why.empty())
+        const auto format = common::readStoredFormat(services.registry, value, &why);
+        if (format && value == common::kWaveRecorderFormatValue) {
+            if (!format->isPcm())
+                why = "the recorder records PCM only, not " + common::formatText(*format);
+            else if (!recorderAudio->setRecordFormat({static_cast<int>(format->samplesPerSec),
+                                                      format->bitsPerSample, format->channels}))
+                why = "the recorder cannot record " + common::formatText(*format);
+        }
+        if (!why.empty())
             eventLog->UpdateEventLog("T", "FORMAT", std::string(value) + " ignored", "",
                                      "The stored record format " + std::string(value) +
                                          " was ignored: " + why);

@@ -34,6 +34,12 @@ public:
     std::optional<int> takeMonitorPeak() override;
     void resetPeakDetect() override { monitor_.reset(); }
 
+    // The PCM layout of the takes (`WaveRecorderFormat`); refused while recording.
+    bool setRecordFormat(const platform::audio::RecordFormat& format) {
+        return recorder_.setFormat(format);
+    }
+    const platform::audio::RecordFormat& recordFormat() const { return recorder_.format(); }
+
     // The record device the sound-card search assigns.
     bool setDevice(int device);
     int device() const { return device_; }

@@ -25,6 +25,13 @@ bool Recorder::setDevice(int index) {
     return true;
 }
 
+bool Recorder::setFormat(const RecordFormat& format) {
+    if (recording() || !format.valid())
+        return false;
+    format_ = format;
+    return true;
+}
+
 bool Recorder::start(std::string* error) {
     if (recording())
         return true;
@@ -34,8 +41,13 @@ bool Recorder::start(std::string* error) {
             *error = "no input device " + std::to_string(device_);
         return false;
     }
-    if (!file_.empty() && !writer_.open(file_, kOutputRate, kChannels, error))
+    if (!file_.empty() &&
+        !writer_.open(file_, format_.sampleRate, format_.channels, format_.bitsPerSample, error))
         return false;
+    if (!converter_.reset(format_.sampleRate, format_.channels, error)) {
+        writer_.close();
+        return false;
+    }
     if (system_.decodeMode() == DecodeMode::Worker && !thread_.joinable()) {
         quit_ = false;
         thread_ = std::thread([this] { writerLoop(); });
@@ -61,6 +73,8 @@ void Recorder::stop() {
         thread_.join();
     }
     drain();
+    if (writer_.isOpen())
+        writeBlock(nullptr, 0, true);
     writer_.close();
 }
 
@@ -92,9 +106,14 @@ void Recorder::captured(const float* stereo, int frames) noexcept {
 void Recorder::drain() {
     while (Block* b = ring_.readSlot()) {
         if (writer_.isOpen())
-            writer_.write(b->data.data(), b->frames);
+            writeBlock(b->data.data(), b->frames, false);
         ring_.commitRead();
     }
+}
+
+void Recorder::writeBlock(const float* stereo, int frames, bool last) {
+    converter_.convert(stereo, frames, last,
+                       [this](const float* samples, int n) { writer_.write(samples, n); });
 }
 
 void Recorder::writerLoop() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/FormatConverter.h"
 #include "platform/audio/SpscRing.h"
 #include "platform/audio/WavWriter.h"
 
@@ -14,11 +16,25 @@
 
 namespace platform::audio {
 
-// The wave recorder: captures an input device at 44.1 kHz, 16 bit, stereo into a WAV file
-// whose header stays valid while it grows, and keeps the input's peak for the level sense. It
-// listens to the device's shared stream, beside the device's other listeners.
-// The capture thread only copies into a lock-free ring; the file is written by a writer thread
-// (or, on a clock-driven system, by the same timer step right after the capture).
+// The PCM layout the recorder writes: 8 to 48 kHz, 8 or 16 bit, mono or stereo.
+struct RecordFormat {
+    int sampleRate = kOutputRate;
+    int bitsPerSample = 16;
+    int channels = kChannels;
+
+    friend bool operator==(const RecordFormat&, const RecordFormat&) = default;
+    bool valid() const {
+        return sampleRate >= 8000 && sampleRate <= 48000 &&
+               (bitsPerSample == 8 || bitsPerSample == 16) && (channels == 1 || channels == 2);
+    }
+};
+
+// The wave recorder: captures an input device (44.1 kHz stereo, as every stream of ours) into a
+// WAV file in its record format, whose header stays valid while it grows, and keeps the input's
+// peak for the level sense. It listens to the device's shared stream, beside the device's other
+// listeners. The capture thread only copies into a lock-free ring; the file is written by a writer
+// thread (or, on a clock-driven system, by the same timer step right after the capture), which also
+// mixes down to mono and converts the rate (libsamplerate) where the format asks for it.
 class Recorder final : public CaptureSink {
 public:
     static constexpr int kBlockFrames = 1024;
@@ -35,6 +51,9 @@ public:
     void setFileName(const std::filesystem::path& file) { file_ = file; }
     const std::filesystem::path& fileName() const { return file_; }
     void setBufferSettings(const BufferSettings& settings) { settings_ = settings; }
+    // The format of the next start; refused (false) while recording or when not valid().
+    bool setFormat(const RecordFormat& format);
+    const RecordFormat& format() const { return format_; }
 
     bool start(std::string* error = nullptr);
     // Stops capturing and finishes the file.
@@ -42,6 +61,7 @@ public:
     bool recording() const { return listening_; }
     // Highest input sample (0..32767) since the last call.
     int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
+    // Frames in the file, at the record format's rate.
     std::int64_t framesWritten() const { return writer_.framesWritten(); }
     // Blocks lost because the writer fell behind.
     std::int64_t overflows() const { return overflows_.load(std::memory_order_relaxed); }
@@ -54,6 +74,8 @@ private:
         std::array<float, kBlockFrames * 2> data{};
     };
     void drain();
+    // Writes one block of captured stereo in the record format; `last` flushes the converter.
+    void writeBlock(const float* stereo, int frames, bool last);
     void writerLoop();
 
     AudioSystem& system_;
@@ -65,6 +87,9 @@ private:
     bool listening_ = false;
     SpscRing<Block> ring_{128};
     WavWriter writer_;
+    RecordFormat format_;
+    // Mixes down and converts the rate of a take (writer side only).
+    FormatConverter converter_;
     std::atomic<int> peak_{0};
     std::atomic<std::int64_t> overflows_{0};
 

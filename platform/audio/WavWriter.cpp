@@ -43,8 +43,16 @@ WavWriter::~WavWriter() {
 }
 
 bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int channels,
-                     std::string* error) {
+                     int bitsPerSample, std::string* error) {
     close();
+    if ((bitsPerSample != 8 && bitsPerSample != 16) || channels < 1 || channels > 2 ||
+        sampleRate <= 0) {
+        if (error)
+            *error = "no PCM layout of ours: " + std::to_string(sampleRate) + " Hz, " +
+                     std::to_string(bitsPerSample) + " bit, " + std::to_string(channels) +
+                     " channels";
+        return false;
+    }
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
@@ -52,7 +60,9 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int chan
         return false;
     }
     channels_ = channels;
+    bytesPerSample_ = bitsPerSample / 8;
     dataBytes_ = 0;
+    const auto blockAlign = static_cast<std::uint32_t>(channels * bytesPerSample_);
     unsigned char h[kHeaderBytes] = {};
     std::memcpy(h, "RIFF", 4);
     put32(h + 4, 36);
@@ -61,9 +71,9 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int chan
     put16(h + 20, 1);
     put16(h + 22, static_cast<std::uint32_t>(channels));
     put32(h + 24, static_cast<std::uint32_t>(sampleRate));
-    put32(h + 28, static_cast<std::uint32_t>(sampleRate * channels * 2));
-    put16(h + 32, static_cast<std::uint32_t>(channels * 2));
-    put16(h + 34, 16);
+    put32(h + 28, static_cast<std::uint32_t>(sampleRate) * blockAlign);
+    put16(h + 32, blockAlign);
+    put16(h + 34, static_cast<std::uint32_t>(bitsPerSample));
     std::memcpy(h + 36, "data", 4);
     put32(h + 40, 0);
     if (!pwriteAll(fd_, h, sizeof h, 0)) {
@@ -77,6 +87,17 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int chan
 
 bool WavWriter::write(const float* interleaved, int frames) {
     const std::size_t n = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    if (bytesPerSample_ == 1) {
+        if (fd_ < 0)
+            return false;
+        if (pcm8_.size() < n)
+            pcm8_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 127.0f;
+            pcm8_[i] = static_cast<std::uint8_t>(128 + std::lrint(v));
+        }
+        return writeBytes(pcm8_.data(), static_cast<std::int64_t>(n));
+    }
     if (pcm_.size() < n)
         pcm_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -87,12 +108,15 @@ bool WavWriter::write(const float* interleaved, int frames) {
 }
 
 bool WavWriter::writePcm16(const std::int16_t* interleaved, int frames) {
-    if (fd_ < 0)
+    if (fd_ < 0 || bytesPerSample_ != 2)
         return false;
-    const std::int64_t bytes = static_cast<std::int64_t>(frames) * channels_ * 2;
+    return writeBytes(interleaved, static_cast<std::int64_t>(frames) * channels_ * 2);
+}
+
+bool WavWriter::writeBytes(const void* data, std::int64_t bytes) {
     if (dataBytes_ + bytes > kMaxData)
         return false;
-    if (!pwriteAll(fd_, interleaved, static_cast<std::size_t>(bytes), kHeaderBytes + dataBytes_))
+    if (!pwriteAll(fd_, data, static_cast<std::size_t>(bytes), kHeaderBytes + dataBytes_))
         return false;
     dataBytes_ += bytes;
     return updateSizes();

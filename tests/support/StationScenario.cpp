@@ -119,6 +119,8 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     fs::create_directories(root.path() / "run");
     for (const auto& [name, content] : o.setupFiles)
         TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / name, content);
+    if (o.registryValues)
+        o.registryValues(registry);
 
     shell::StationProgram::Services services{clock, clock,    dialogs, pc,
                                              locks, registry, mixer,   fonts};

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,6 +213,8 @@ public:
         platform::ModemPort* consolePort = nullptr;
         // Files written into "KestraneSetup" before the program is built (name, content).
         std::vector<std::pair<std::string, std::string>> setupFiles = {};
+        // Values stored in the registry before the program is built.
+        std::function<void(platform::Registry&)> registryValues = {};
     };
     // The unit's two codecs as the sound devices present them with the unit: two ALSA cards of
     // one name, each with a play and a record device.

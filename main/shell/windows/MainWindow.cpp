@@ -1499,7 +1499,6 @@ void MainWindow::attachSetupScreen(SetupScreen* screen, QWidget* searchPanel) {
     searchPanel_ = searchPanel;
     for (const char* name : {"setuppnlbtn", "helppnlbtn", "exitpnlbtn"})
         named(name)->setEnabled(screen != nullptr);
-    named("d5pnlbtn")->setEnabled(searchPanel != nullptr);
 }
 
 void MainWindow::toggleMainMenu() {
@@ -1776,10 +1775,6 @@ bool MainWindow::clicked(QWidget& control) {
             setupScreen_->openLibrary();
         else
             setupScreen_->showAbout();
-        return false;
-    }
-    if (searchPanel_ && name == "d5pnlbtn") {
-        Openpanel(*searchPanel_);
         return false;
     }
     if (name == "aboutpnlbtn") {

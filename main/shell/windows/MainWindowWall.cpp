@@ -210,6 +210,9 @@ bool MainWindow::wallClicked(QWidget& control) {
     for (int s = 1; s <= 4; ++s)
         if (name == kSortButtons[s].first) {
             wall.LoadCartWallAsDir(static_cast<playback::DirSort>(s));
+            // A search mode brings up its keyboard.
+            if (searchPanel_)
+                Openpanel(*searchPanel_);
             return true;
         }
     if (name == "pnlJinglesInd" || name == "Image19") {

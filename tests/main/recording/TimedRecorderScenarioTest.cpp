@@ -3,9 +3,11 @@
 // tone on the null record input that the test switches on and off. What the unit was sent, what
 // reached the log and what the library holds afterwards.
 
+#include "common/WaveFormat.h"
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -28,8 +31,10 @@ const char* const kTake = "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_209
 class TimedRecorderScenario : public ::testing::Test {
 protected:
     // The station from `h:m:s` on Tuesday, with the event on the list before the first scan.
-    void start(int h, int m, int s, const std::string& trigger) {
+    void start(int h, int m, int s, const std::string& trigger, const std::string& length = "00:30",
+               std::function<void(platform::Registry&)> registryValues = {}) {
         StationScenario::Options o;
+        o.registryValues = std::move(registryValues);
         o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, h, m, s);
         o.unit = true;
         station = std::make_unique<StationScenario>(o);
@@ -45,18 +50,27 @@ protected:
                     stereo[2 * i] = stereo[2 * i + 1] = v;
                 }
             });
+        addEvent("NEWS1", "Noon feed", 14, 0, 0, trigger, length, "02");
+    }
+    // Adds an event of Tuesday to the station's list.
+    void addEvent(const std::string& cart, const std::string& title, int h, int m, int s,
+                  const std::string& trigger, const std::string& length,
+                  const std::string& source) {
         EventEntry e;
         e.day = "3-Tuesday";
-        e.hour = "14";
-        e.minute = "00";
-        e.second = "00";
-        e.source = "02";
+        e.hour = twoFigures(h);
+        e.minute = twoFigures(m);
+        e.second = twoFigures(s);
+        e.source = source;
         e.trigger = trigger;
-        e.length = "00:30";
-        e.cart = "NEWS1";
-        e.title = "Noon feed";
+        e.length = length;
+        e.cart = cart;
+        e.title = title;
         e.type = "O";
-        ASSERT_TRUE(station->program->timedRecordList->add(e));
+        ASSERT_TRUE(station->program->timedRecordList->add(e)) << cart;
+    }
+    static std::string twoFigures(int n) {
+        return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
     }
     // Runs the clock on to `h:m:s` of the same day.
     void runTo(int h, int m, int s) {
@@ -64,11 +78,12 @@ protected:
         while (station->tenthsNow() < to)
             station->advance(100);
     }
-    bool logged(const std::string& title) const {
+    bool logged(const std::string& title) const { return timesLogged(title) > 0; }
+    int timesLogged(const std::string& title) const {
+        int n = 0;
         for (const auto& e : station->log->entries)
-            if (e.title == title)
-                return true;
-        return false;
+            n += e.title == title ? 1 : 0;
+        return n;
     }
     std::vector<std::string> unitCommands(std::size_t from = 0) const {
         return station->unit->commandTexts(from);
@@ -188,6 +203,164 @@ TEST_F(TimedRecorderScenario, ClosureThenAudioWaitsForTheToneAfterTheClosure) {
     EXPECT_TRUE(station->program->timedRecorder->timedRecording());
     runTo(14, 0, 52);
     EXPECT_TRUE(fs::exists(station->libraryFolder() / kTake));
+}
+
+// The edge cases of the engine in the running station, each from 13:58:00 with NEWS1 on the
+// list at 14:00:00 (source 02, 30 s unless the case says otherwise).
+TEST_F(TimedRecorderScenario, EdgeCasesOfATimedEvent) {
+    struct Case {
+        const char* name;
+        const char* trigger;
+        const char* length;
+        std::function<void()> before; // after the start, before the library scan
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"the 50 ticks of the start second start the event once", "0-Timed (T)", "00:30", [] {},
+         [this] {
+             runTo(14, 0, 2);
+             EXPECT_EQ(timesLogged("NEWS1, begin TR event"), 1);
+             EXPECT_FALSE(logged("NEWS1, skipped busy")) << "the later ticks take no start";
+             EXPECT_TRUE(station->log->withCode("TR-ST-E1").empty())
+                 << "no second start of the recorder";
+             runTo(14, 0, 31);
+             EXPECT_EQ(timesLogged("NEWS1, time stop"), 1);
+             const auto wav = testsupport::readWav(station->libraryFolder() / kTake);
+             ASSERT_TRUE(wav.ok);
+             EXPECT_LE(static_cast<double>(wav.frames()) / wav.sampleRate, 30.05);
+         }},
+        {"a 10-minute wait for a closure ends 9 min 55 s after the start when the next event "
+         "is 20 minutes on",
+         "1-Closure (C)", "10:00",
+         [this] { addEvent("NEWS2", "Later feed", 14, 20, 0, "0-Timed (T)", "00:30", "03"); },
+         [this] {
+             runTo(14, 9, 55);
+             EXPECT_TRUE(station->program->timedRecorder->recorderBusy());
+             EXPECT_FALSE(logged("NEWS1, rec timed out"));
+             const std::size_t before = unitCommands().size();
+             runTo(14, 9, 57);
+             EXPECT_TRUE(logged("NEWS1, rec timed out"));
+             EXPECT_FALSE(station->program->timedRecorder->recorderBusy());
+             EXPECT_EQ(count(unitCommands(before), "!RS 00!"), 1);
+         }},
+        {"a closure while nothing waits is dropped, also for the wait that follows",
+         "1-Closure (C)", "00:30", [] {},
+         [this] {
+             runTo(13, 59, 0);
+             station->unit->send("CL=701");
+             runTo(13, 59, 59);
+             station->unit->send("CL=701"); // after the set-up, before the start
+             runTo(14, 0, 10);
+             EXPECT_FALSE(logged("NEWS1, closure rcvd"));
+             EXPECT_TRUE(station->program->timedRecorder->recorderBusy());
+             EXPECT_FALSE(station->program->timedRecorder->timedRecording());
+             station->unit->send("CL=701");
+             runTo(14, 0, 11);
+             EXPECT_TRUE(logged("NEWS1, closure rcvd"));
+             EXPECT_TRUE(station->program->timedRecorder->timedRecording());
+         }},
+        {"events added during a wait: the waiting event keeps its own trigger and deadline, one "
+         "due meanwhile is skipped busy",
+         "1-Closure (C)", "00:30", [] {},
+         [this] {
+             runTo(14, 1, 0);
+             ASSERT_TRUE(station->program->timedRecorder->recorderBusy());
+             // One before it in week order (every index moves on) and one due during the wait.
+             addEvent("NEWS2", "Early feed", 13, 30, 0, "0-Timed (T)", "00:30", "04");
+             addEvent("NEWS3", "Mid feed", 14, 5, 0, "0-Timed (T)", "00:30", "05");
+             const std::size_t before = unitCommands().size();
+             runTo(14, 5, 2);
+             EXPECT_TRUE(logged("NEWS3, skipped busy"));
+             EXPECT_FALSE(logged("NEWS3, setup new-record"));
+             EXPECT_FALSE(logged("NEWS3, begin TR event"));
+             EXPECT_EQ(count(unitCommands(before), "!RS 05!"), 0)
+                 << "the waiting event's source stays";
+             EXPECT_TRUE(station->program->timedRecorder->recorderBusy());
+             EXPECT_EQ(station->program->timedRecorder->recordSource(), 2);
+             station->unit->send("CL=701");
+             runTo(14, 5, 40);
+             EXPECT_TRUE(logged("NEWS1, closure rcvd"));
+             EXPECT_TRUE(logged("NEWS1, file exists"));
+             EXPECT_TRUE(fs::exists(station->libraryFolder() / kTake));
+             for (const auto& entry : fs::directory_iterator(station->libraryFolder()))
+                 EXPECT_NE(entry.path().filename().string().rfind("NEWS3", 0), 0u)
+                     << "the skipped event recorded nothing";
+         }},
+        {"a target path over 129 characters logs TR-ST-E2 and records nothing", "0-Timed (T)",
+         "00:30",
+         [this] {
+             // The cart's text comes into the new name: a long one makes the path too long.
+             const fs::path old =
+                 station->libraryFolder() / ("NEWS1+Old feed+" + std::string(90, 'x') +
+                                             "+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav");
+             fs::rename(station->addCart(testsupport::CartSpec("NEWS1", 5.0)), old);
+         },
+         [this] {
+             runTo(14, 0, 31);
+             const auto lines = station->log->withCode("TR-ST-E2");
+             ASSERT_EQ(lines.size(), 1u);
+             EXPECT_EQ(lines[0].title, "NEWS1, path too long");
+             EXPECT_EQ(lines[0].message, "The recording for cart number: NEWS1 could not be "
+                                         "started because the record path was too long");
+             EXPECT_FALSE(logged("NEWS1, begin TR event"));
+             EXPECT_FALSE(station->program->timedRecorder->timedRecording());
+             const fs::path temp = station->dataRoot() / "TempFiles";
+             EXPECT_TRUE(!fs::exists(temp) || fs::is_empty(temp));
+             const int d = station->dirOf("NEWS1");
+             ASSERT_NE(d, 0);
+             EXPECT_NE(station->directory[d].Path.str().find("Old feed"), std::string::npos)
+                 << "the old audio stays";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(13, 58, 0, c.trigger, c.length);
+        c.before();
+        station->scanLibrary();
+        c.check();
+        station.reset();
+    }
+}
+
+// The takes are written in the stored recorder format; a stored format that is no PCM layout is
+// ignored with a log line and the takes stay at 44.1 kHz, 16 bit, stereo.
+TEST_F(TimedRecorderScenario, TheTakeIsWrittenInTheStoredRecorderFormat) {
+    struct Case {
+        const char* name;
+        common::WaveFormatRecord stored;
+        int rate, channels;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"PCM 22.05 kHz mono", common::pcmFormat(22050, 16, 1), 22050, 1, false},
+        {"PCM 48 kHz 8 bit stereo", common::pcmFormat(48000, 8, 2), 48000, 2, false},
+        {"MPEG layer 3", common::mpegLayer3Format(44100, 128, 2), 44100, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(13, 59, 50, "0-Timed (T)", "00:05", [&](platform::Registry& registry) {
+            ASSERT_TRUE(
+                common::writeStoredFormat(registry, common::kWaveRecorderFormatValue, c.stored));
+        });
+        station->scanLibrary();
+        // Logged as the program is built, before the test hears its log.
+        EXPECT_EQ(station->plainLogLines("format WaveRecorderFormat was ignored").size(),
+                  c.ignored ? 1u : 0u);
+        runTo(14, 0, 6);
+        const fs::path file =
+            station->libraryFolder() /
+            "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav";
+        const auto wav = testsupport::readWav(file);
+        ASSERT_TRUE(wav.ok);
+        EXPECT_EQ(wav.sampleRate, c.rate);
+        EXPECT_EQ(wav.channels, c.channels);
+        EXPECT_NEAR(static_cast<double>(wav.frames()) / wav.sampleRate, 5.0, 0.05);
+        EXPECT_NEAR(wav.toneFrequency(1.0, 4.0), 5512.5, 30.0);
+        const int d = station->dirOf("NEWS1");
+        ASSERT_NE(d, 0);
+        EXPECT_EQ(station->directory[d].Runtime.str(), "00:05.0") << "its recorded length";
+        station.reset();
+    }
 }
 
 } // namespace

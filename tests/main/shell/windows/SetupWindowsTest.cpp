@@ -258,9 +258,8 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     EXPECT_TRUE(p.setupOptions.setupPassword.matches("studio7")) << "untouched: the lock stays";
 
     // The search keyboard in the sort TIME: 0 2, then 7 refused at the tens of seconds, 0.
-    Frame::click(f.find("d5pnlbtn"));
-    ASSERT_TRUE(visible(f, "pnlKeyboardSearch"));
     Frame::click(f.find("pnlTimeSearch"));
+    ASSERT_TRUE(visible(f, "pnlKeyboardSearch"));
     for (const char* key : {"lbl0", "lbl2", "lbl7", "lbl0"})
         Frame::click(f.find(key));
     EXPECT_EQ(p.views->runTimeFigures, (std::array<std::string, 4>{"0", "2", "0", "0"}));

@@ -1,0 +1,25 @@
+#include "main/recording/EncodingChain.h"
+
+namespace kestrane::recording {
+
+std::optional<platform::audio::EncodingFormat>
+encodingFormatFor(const common::WaveFormatRecord& record, std::string* why) {
+    using Coding = platform::audio::EncodingFormat::Coding;
+    if (!common::inFormatTable(record)) {
+        if (why)
+            *why = "not a format the station encodes in";
+        return std::nullopt;
+    }
+    platform::audio::EncodingFormat f;
+    f.coding = record.formatTag == common::kWaveFormatPcm    ? Coding::Pcm
+               : record.formatTag == common::kWaveFormatMpeg ? Coding::MpegLayer2
+                                                             : Coding::MpegLayer3;
+    f.sampleRate = static_cast<int>(record.samplesPerSec);
+    f.channels = record.channels;
+    f.bitsPerSample = record.bitsPerSample;
+    f.bitRateKbps = static_cast<int>(record.bitRate() / 1000);
+    f.fmtChunk = common::writeWaveFormat(record);
+    return f;
+}
+
+} // namespace kestrane::recording

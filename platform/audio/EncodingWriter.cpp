@@ -1,0 +1,259 @@
+#include "platform/audio/EncodingWriter.h"
+
+#include <fcntl.h>
+#include <lame/lame.h>
+#include <twolame.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio {
+namespace {
+
+constexpr std::int64_t kMaxFileBytes = 0xFFFFFFFFll;
+
+void put16(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* p, std::uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+bool pwriteAll(int fd, const void* data, std::size_t n, std::int64_t at) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
+                                   static_cast<off_t>(at + static_cast<std::int64_t>(done)));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+EncodingWriter::~EncodingWriter() {
+    close();
+}
+
+void EncodingWriter::release() {
+    if (lame_) {
+        lame_close(lame_);
+        lame_ = nullptr;
+    }
+    if (twolame_) {
+        twolame_close(&twolame_);
+        twolame_ = nullptr;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool EncodingWriter::open(const std::filesystem::path& path, const EncodingFormat& format,
+                          std::string* error) {
+    close();
+    auto fail = [&](const std::string& why) {
+        release();
+        if (error)
+            *error = why;
+        return false;
+    };
+    const bool pcm = format.coding == EncodingFormat::Coding::Pcm;
+    if (format.fmtChunk.size() < 16 || format.fmtChunk.size() > 1024)
+        return fail("the format record is " + std::to_string(format.fmtChunk.size()) +
+                    " bytes long");
+    if (pcm && format.bitsPerSample != 8 && format.bitsPerSample != 16)
+        return fail("PCM of " + std::to_string(format.bitsPerSample) + " bits is not written");
+    if (!pcm && format.bitRateKbps <= 0)
+        return fail("no bit rate for the MPEG coding");
+    std::string why;
+    if (!converter_.reset(format.sampleRate, format.channels, &why))
+        return fail(why);
+    format_ = format;
+    error_.clear();
+    dataBytes_ = 0;
+    framesCoded_ = 0;
+
+    if (format.coding == EncodingFormat::Coding::MpegLayer3) {
+        lame_ = lame_init();
+        if (!lame_)
+            return fail("the MP3 encoder did not start");
+        lame_set_num_channels(lame_, format.channels);
+        lame_set_in_samplerate(lame_, format.sampleRate);
+        lame_set_out_samplerate(lame_, format.sampleRate);
+        lame_set_mode(lame_, format.channels == 1 ? MONO : JOINT_STEREO);
+        lame_set_VBR(lame_, vbr_off);
+        lame_set_brate(lame_, format.bitRateKbps);
+        // No Xing frame: the file's length comes from the fact chunk and the data size.
+        lame_set_bWriteVbrTag(lame_, 0);
+        if (lame_init_params(lame_) < 0)
+            return fail("the MP3 encoder refused " + std::to_string(format.bitRateKbps) +
+                        " kbit/s at " + std::to_string(format.sampleRate) + " Hz");
+    } else if (format.coding == EncodingFormat::Coding::MpegLayer2) {
+        twolame_ = twolame_init();
+        if (!twolame_)
+            return fail("the MPEG layer 2 encoder did not start");
+        twolame_set_num_channels(twolame_, format.channels);
+        twolame_set_in_samplerate(twolame_, format.sampleRate);
+        twolame_set_out_samplerate(twolame_, format.sampleRate);
+        twolame_set_mode(twolame_, format.channels == 1 ? TWOLAME_MONO : TWOLAME_STEREO);
+        twolame_set_bitrate(twolame_, format.bitRateKbps);
+        if (twolame_init_params(twolame_) != 0)
+            return fail("the MPEG layer 2 encoder refused " + std::to_string(format.bitRateKbps) +
+                        " kbit/s at " + std::to_string(format.sampleRate) + " Hz");
+    }
+
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return fail(std::strerror(errno));
+    // RIFF, fmt (the record as stored, padded to an even size), fact for the MPEG codings, data.
+    std::vector<unsigned char> h(12);
+    std::memcpy(h.data(), "RIFF", 4);
+    std::memcpy(h.data() + 8, "WAVE", 4);
+    unsigned char chunk[8];
+    std::memcpy(chunk, "fmt ", 4);
+    put32(chunk + 4, static_cast<std::uint32_t>(format.fmtChunk.size()));
+    h.insert(h.end(), chunk, chunk + 8);
+    h.insert(h.end(), format.fmtChunk.begin(), format.fmtChunk.end());
+    if (format.fmtChunk.size() & 1)
+        h.push_back(0);
+    factAt_ = 0;
+    if (!pcm) {
+        std::memcpy(chunk, "fact", 4);
+        put32(chunk + 4, 4);
+        h.insert(h.end(), chunk, chunk + 8);
+        factAt_ = static_cast<std::int64_t>(h.size());
+        h.insert(h.end(), 4, 0);
+    }
+    std::memcpy(chunk, "data", 4);
+    put32(chunk + 4, 0);
+    h.insert(h.end(), chunk, chunk + 8);
+    headerBytes_ = static_cast<std::int64_t>(h.size());
+    if (!pwriteAll(fd_, h.data(), h.size(), 0))
+        return fail(std::strerror(errno));
+    return true;
+}
+
+bool EncodingWriter::put(const void* data, std::size_t bytes) {
+    if (!error_.empty())
+        return false;
+    if (headerBytes_ + dataBytes_ + static_cast<std::int64_t>(bytes) > kMaxFileBytes) {
+        error_ = "the file reached the 4 GB limit of the format";
+        return false;
+    }
+    if (!pwriteAll(fd_, data, bytes, headerBytes_ + dataBytes_)) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    dataBytes_ += static_cast<std::int64_t>(bytes);
+    return true;
+}
+
+void EncodingWriter::code(const float* interleaved, int frames) {
+    const int ch = format_.channels;
+    const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(ch);
+    framesCoded_ += frames;
+    switch (format_.coding) {
+    case EncodingFormat::Coding::Pcm:
+        if (format_.bitsPerSample == 8) {
+            pcm8_.resize(samples);
+            for (std::size_t i = 0; i < samples; ++i)
+                pcm8_[i] = static_cast<std::uint8_t>(
+                    128 + std::lrint(std::clamp(interleaved[i], -1.0f, 1.0f) * 127.0f));
+            put(pcm8_.data(), samples);
+        } else {
+            pcm16_.resize(samples);
+            for (std::size_t i = 0; i < samples; ++i)
+                pcm16_[i] = static_cast<std::int16_t>(
+                    std::lrint(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+            put(pcm16_.data(), samples * 2);
+        }
+        return;
+    case EncodingFormat::Coding::MpegLayer3: {
+        left_.resize(static_cast<std::size_t>(frames));
+        right_.resize(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            left_[static_cast<std::size_t>(i)] = interleaved[i * ch];
+            right_[static_cast<std::size_t>(i)] = interleaved[i * ch + ch - 1];
+        }
+        // The size LAME asks for: 1.25 × samples + 7200.
+        coded_.resize(static_cast<std::size_t>(frames) * 5 / 4 + 7200);
+        const int n = lame_encode_buffer_ieee_float(lame_, left_.data(), right_.data(), frames,
+                                                    coded_.data(), static_cast<int>(coded_.size()));
+        if (n < 0 && error_.empty())
+            error_ = "the MP3 encoder failed (" + std::to_string(n) + ")";
+        else if (n > 0)
+            put(coded_.data(), static_cast<std::size_t>(n));
+        return;
+    }
+    case EncodingFormat::Coding::MpegLayer2: {
+        coded_.resize(static_cast<std::size_t>(frames) * 5 / 4 + 16384);
+        const int n = twolame_encode_buffer_float32_interleaved(
+            twolame_, interleaved, frames, coded_.data(), static_cast<int>(coded_.size()));
+        if (n < 0 && error_.empty())
+            error_ = "the MPEG layer 2 encoder failed (" + std::to_string(n) + ")";
+        else if (n > 0)
+            put(coded_.data(), static_cast<std::size_t>(n));
+        return;
+    }
+    }
+}
+
+bool EncodingWriter::write(const float* stereo, int frames) {
+    if (fd_ < 0 || frames <= 0)
+        return false;
+    converter_.convert(stereo, frames, false,
+                       [this](const float* samples, int n) { code(samples, n); });
+    return error_.empty();
+}
+
+bool EncodingWriter::close(std::string* error) {
+    if (fd_ < 0)
+        return true;
+    converter_.convert(nullptr, 0, true, [this](const float* samples, int n) { code(samples, n); });
+    coded_.resize(16384);
+    int n = 0;
+    if (lame_)
+        n = lame_encode_flush(lame_, coded_.data(), static_cast<int>(coded_.size()));
+    else if (twolame_)
+        n = twolame_encode_flush(twolame_, coded_.data(), static_cast<int>(coded_.size()));
+    if (n > 0)
+        put(coded_.data(), static_cast<std::size_t>(n));
+    // An odd data chunk takes a pad byte after it, outside its size.
+    const std::int64_t data = dataBytes_;
+    if (data & 1) {
+        const unsigned char zero = 0;
+        pwriteAll(fd_, &zero, 1, headerBytes_ + data);
+    }
+    unsigned char size[4];
+    bool ok = error_.empty();
+    put32(size, static_cast<std::uint32_t>(headerBytes_ - 8 + data + (data & 1)));
+    ok = pwriteAll(fd_, size, 4, 4) && ok;
+    put32(size, static_cast<std::uint32_t>(data));
+    ok = pwriteAll(fd_, size, 4, headerBytes_ - 4) && ok;
+    if (factAt_) {
+        put32(size, static_cast<std::uint32_t>(framesCoded_));
+        ok = pwriteAll(fd_, size, 4, factAt_) && ok;
+    }
+    if (!ok && error_.empty())
+        error_ = std::strerror(errno);
+    if (::close(fd_) != 0 && error_.empty())
+        error_ = std::strerror(errno);
+    fd_ = -1;
+    release();
+    if (error && !error_.empty())
+        *error = error_;
+    return error_.empty();
+}
+
+} // namespace platform::audio
