@@ -492,19 +492,6 @@ bool preadAll(int fd, unsigned char* buf, std::size_t n, off_t at) {
     return true;
 }
 
-bool pwriteAll(int fd, const unsigned char* buf, std::size_t n, off_t at) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::pwrite(fd, buf + done, n - done, at + static_cast<off_t>(done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        done += static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
 bool fail(std::string* error, std::string what) {
     if (error)
         *error = what + ": " + std::strerror(errno ? errno : EIO);
@@ -537,7 +524,8 @@ bool BlockWriteID3Tag(const std::filesystem::path& file, const ID3TagRecord& tag
     if (const auto at = locateId3v1(endView)) {
         // The old tag's 128 bytes are replaced where they stand; the audio is not touched.
         const off_t offset = static_cast<off_t>(size - endLen + *at);
-        if (!pwriteAll(f.fd(), bytes.data(), bytes.size(), offset) || ::fsync(f.fd()) != 0)
+        if (!platform::writeAllAt(f.fd(), bytes.data(), bytes.size(), offset) ||
+            ::fsync(f.fd()) != 0)
             return fail(error, "cannot write the tag of " + path.string());
         return true;
     }
@@ -558,7 +546,7 @@ bool BlockWriteID3Tag(const std::filesystem::path& file, const ID3TagRecord& tag
     }
 
     // Appended: a write that fails part way is cut off again, so no half tag stays behind.
-    if (!pwriteAll(f.fd(), bytes.data(), bytes.size(), static_cast<off_t>(size)) ||
+    if (!platform::writeAllAt(f.fd(), bytes.data(), bytes.size(), static_cast<off_t>(size)) ||
         ::fsync(f.fd()) != 0) {
         const int saved = errno;
         if (::ftruncate(f.fd(), static_cast<off_t>(size)) == 0)

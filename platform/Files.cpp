@@ -127,6 +127,21 @@ std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
     return removed;
 }
 
+bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done,
+                                   static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
                     std::string* error) {
     std::string bytes;

@@ -53,6 +53,10 @@ std::optional<std::string> readFirstLine(const fs::path& path);
 // kernel before the call returns, so a crash of the program loses nothing. An append that
 // fails part way (a full disk) is cut off again, so the file still ends with a whole line and
 // the next line is not glued onto a fragment.
+// Writes all `size` bytes at `offset` of the open file `fd`, going on after an interrupted
+// write; false on a failure or a write that makes no progress.
+bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
+
 bool appendLine(const fs::path& path, std::string_view line, std::string* error = nullptr);
 
 // Renames without replacing: an existing `to` is a failure (on every file system).

@@ -36,21 +36,6 @@ std::string artistOfText(std::string_view text) {
     return platform::trim(open == std::string_view::npos ? text : text.substr(0, open));
 }
 
-bool writeAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
 std::string noCommas(std::string text) {
     std::replace(text.begin(), text.end(), ',', ' ');
     return text;
@@ -193,8 +178,9 @@ bool MusicLog::WriteToMusicLog(const std::string& cart) {
                       std::string(record.cart.str()));
         char bytes[MusicPlayRecord::kSize];
         writeMusicPlayRecord(record, std::span<char, MusicPlayRecord::kSize>(bytes));
-        ok = writeAllAt(fd, bytes, sizeof bytes,
-                        static_cast<off_t>(n * static_cast<std::int64_t>(MusicPlayRecord::kSize)));
+        ok = platform::writeAllAt(
+            fd, bytes, sizeof bytes,
+            static_cast<off_t>(n * static_cast<std::int64_t>(MusicPlayRecord::kSize)));
         if (!ok)
             fault("Music Log not written",
                   "Cannot append cart " + record.cart.str() + " to " + path.string());

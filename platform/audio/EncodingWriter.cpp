@@ -1,5 +1,7 @@
 #include "platform/audio/EncodingWriter.h"
 
+#include "platform/Files.h"
+
 #include <fcntl.h>
 #include <lame/lame.h>
 #include <twolame.h>
@@ -22,20 +24,6 @@ void put16(unsigned char* p, std::uint32_t v) {
 void put32(unsigned char* p, std::uint32_t v) {
     put16(p, v & 0xFFFF);
     put16(p + 2, v >> 16);
-}
-bool pwriteAll(int fd, const void* data, std::size_t n, std::int64_t at) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
-                                   static_cast<off_t>(at + static_cast<std::int64_t>(done)));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 } // namespace
@@ -139,7 +127,7 @@ bool EncodingWriter::open(const std::filesystem::path& path, const EncodingForma
     put32(chunk + 4, 0);
     h.insert(h.end(), chunk, chunk + 8);
     headerBytes_ = static_cast<std::int64_t>(h.size());
-    if (!pwriteAll(fd_, h.data(), h.size(), 0))
+    if (!platform::writeAllAt(fd_, h.data(), h.size(), 0))
         return fail(std::strerror(errno));
     return true;
 }
@@ -151,7 +139,7 @@ bool EncodingWriter::put(const void* data, std::size_t bytes) {
         error_ = "the file reached the 4 GB limit of the format";
         return false;
     }
-    if (!pwriteAll(fd_, data, bytes, headerBytes_ + dataBytes_)) {
+    if (!platform::writeAllAt(fd_, data, bytes, headerBytes_ + dataBytes_)) {
         error_ = std::strerror(errno);
         return false;
     }
@@ -233,17 +221,17 @@ bool EncodingWriter::close(std::string* error) {
     const std::int64_t data = dataBytes_;
     if (data & 1) {
         const unsigned char zero = 0;
-        pwriteAll(fd_, &zero, 1, headerBytes_ + data);
+        platform::writeAllAt(fd_, &zero, 1, headerBytes_ + data);
     }
     unsigned char size[4];
     bool ok = error_.empty();
     put32(size, static_cast<std::uint32_t>(headerBytes_ - 8 + data + (data & 1)));
-    ok = pwriteAll(fd_, size, 4, 4) && ok;
+    ok = platform::writeAllAt(fd_, size, 4, 4) && ok;
     put32(size, static_cast<std::uint32_t>(data));
-    ok = pwriteAll(fd_, size, 4, headerBytes_ - 4) && ok;
+    ok = platform::writeAllAt(fd_, size, 4, headerBytes_ - 4) && ok;
     if (factAt_) {
         put32(size, static_cast<std::uint32_t>(framesCoded_));
-        ok = pwriteAll(fd_, size, 4, factAt_) && ok;
+        ok = platform::writeAllAt(fd_, size, 4, factAt_) && ok;
     }
     if (!ok && error_.empty())
         error_ = std::strerror(errno);

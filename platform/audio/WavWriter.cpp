@@ -1,5 +1,7 @@
 #include "platform/audio/WavWriter.h"
 
+#include "platform/Files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,20 +23,6 @@ void put16(unsigned char* p, std::uint32_t v) {
 void put32(unsigned char* p, std::uint32_t v) {
     put16(p, v & 0xFFFF);
     put16(p + 2, v >> 16);
-}
-bool pwriteAll(int fd, const void* data, std::size_t n, std::int64_t at) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::pwrite(fd, static_cast<const char*>(data) + done, n - done,
-                                   static_cast<off_t>(at + static_cast<std::int64_t>(done)));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
 }
 } // namespace
 
@@ -76,7 +64,7 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int chan
     put16(h + 34, static_cast<std::uint32_t>(bitsPerSample));
     std::memcpy(h + 36, "data", 4);
     put32(h + 40, 0);
-    if (!pwriteAll(fd_, h, sizeof h, 0)) {
+    if (!platform::writeAllAt(fd_, h, sizeof h, 0)) {
         if (error)
             *error = std::strerror(errno);
         close();
@@ -116,7 +104,8 @@ bool WavWriter::writePcm16(const std::int16_t* interleaved, int frames) {
 bool WavWriter::writeBytes(const void* data, std::int64_t bytes) {
     if (dataBytes_ + bytes > kMaxData)
         return false;
-    if (!pwriteAll(fd_, data, static_cast<std::size_t>(bytes), kHeaderBytes + dataBytes_))
+    if (!platform::writeAllAt(fd_, data, static_cast<std::size_t>(bytes),
+                              kHeaderBytes + dataBytes_))
         return false;
     dataBytes_ += bytes;
     return updateSizes();
@@ -126,7 +115,7 @@ bool WavWriter::updateSizes() {
     unsigned char riff[4], data[4];
     put32(riff, static_cast<std::uint32_t>(36 + dataBytes_));
     put32(data, static_cast<std::uint32_t>(dataBytes_));
-    return pwriteAll(fd_, riff, 4, 4) && pwriteAll(fd_, data, 4, 40);
+    return platform::writeAllAt(fd_, riff, 4, 4) && platform::writeAllAt(fd_, data, 4, 40);
 }
 
 void WavWriter::close() {
