@@ -184,7 +184,7 @@ TEST_F(TimedRecordListTest, AMissingFileKeepsTheListAndTheFirst2500LinesAreTaken
     std::vector<std::string> lines;
     for (int n = 0; n < 2501; ++n) {
         const int day = n / 400 + 1, hour = n / 20 % 20, minute = n % 20 * 2;
-        char hh[3], mm[3];
+        char hh[12], mm[12];
         std::snprintf(hh, sizeof hh, "%02d", hour);
         std::snprintf(mm, sizeof mm, "%02d", minute);
         lines.push_back(TRentryToLine(entry(day, hh, mm, "00", "00:30", "N" + std::to_string(n))));

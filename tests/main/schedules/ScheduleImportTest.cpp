@@ -287,7 +287,7 @@ TEST(ScheduleImportAssign, AnHourTakesAHundredEventsAndBadLinesAreLeftOutAndCoun
     ImportRig rig;
     std::vector<std::string> lines;
     for (int k = 0; k < 130; ++k) {
-        char minute[3], second[3];
+        char minute[12], second[12];
         std::snprintf(minute, sizeof minute, "%02d", k / 3);
         std::snprintf(second, sizeof second, "%02d", (k % 3) * 20);
         lines.push_back(
