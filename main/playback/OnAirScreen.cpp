@@ -160,7 +160,7 @@ void OnAirScreen::deselectCartDisplay() {
     displaySelected_ = false;
 }
 
-// ---- the lines (Part 4.101's operations on them) ------------------------------------------------
+// ---- the lines (the play list's operations on them) ---------------------------------------------
 
 void OnAirScreen::StackSelect(int k) {
     if (k < 1 || k > kLines)

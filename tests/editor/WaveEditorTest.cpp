@@ -46,9 +46,9 @@ struct Rig {
         return runUntil(
             [&] { return !editor->rebuilding() && !editor->decoding() && !editor->encoding(); });
     }
-    fs::path tone(const std::string& name, testsupport::ToneSpec spec) {
+    fs::path tone(const std::string& name, testsupport::ToneSpec shape) {
         const fs::path file = library / name;
-        testsupport::writeToneWav(file, spec);
+        testsupport::writeToneWav(file, shape);
         return file;
     }
     testsupport::TempDataRoot root;
@@ -72,10 +72,10 @@ TEST(WaveEditor, MonoHidesTheRightChannelViews) {
                  {1, 8, false, "Mono 8 bits"}};
     for (const auto& c : cases) {
         Rig rig;
-        testsupport::ToneSpec spec;
-        spec.channels = c.channels;
-        spec.bits = c.bits;
-        rig.editor->displaySelectedFile(rig.tone("t.wav", spec));
+        testsupport::ToneSpec shape;
+        shape.channels = c.channels;
+        shape.bits = c.bits;
+        rig.editor->displaySelectedFile(rig.tone("t.wav", shape));
         ASSERT_TRUE(rig.settled());
         ASSERT_TRUE(rig.editor->isLoaded()) << c.mode;
         EXPECT_EQ(rig.seen.stereo, c.stereo) << c.mode;
@@ -105,9 +105,9 @@ TEST(WaveEditor, TrimmedOpenSelectsTheSoundAndAnAllZeroFileNothing) {
 
 TEST(WaveEditor, NonPcmWaveGoesThroughTheDecoder) {
     Rig rig;
-    testsupport::ToneSpec spec;
-    spec.bits = 24;
-    rig.editor->displaySelectedFile(rig.tone("deep.wav", spec));
+    testsupport::ToneSpec shape;
+    shape.bits = 24;
+    rig.editor->displaySelectedFile(rig.tone("deep.wav", shape));
     ASSERT_TRUE(rig.settled());
     ASSERT_TRUE(rig.editor->isLoaded());
     EXPECT_EQ(rig.editor->currentFile(), rig.temp / "MMTemp.wav");
@@ -127,9 +127,9 @@ TEST(WaveEditor, NonPcmWaveGoesThroughTheDecoder) {
 
 TEST(WaveEditor, Mp3OpensTrimmedFromTheDecodedCopy) {
     Rig rig;
-    testsupport::ToneSpec spec;
-    spec.seconds = 2;
-    testsupport::writeBytes(rig.library / "spot.mp3", testsupport::encodeMp3(spec));
+    testsupport::ToneSpec shape;
+    shape.seconds = 2;
+    testsupport::writeBytes(rig.library / "spot.mp3", testsupport::encodeMp3(shape));
     rig.editor->displaySelectedFile(rig.library / "spot.mp3");
     EXPECT_TRUE(rig.editor->decoding() || rig.editor->isLoaded() || rig.editor->rebuilding() ||
                 fs::exists(rig.temp / "MMTemp.wav"));
@@ -164,8 +164,8 @@ TEST(WaveEditor, SaveAsMpegNamesTheFileAsTyped) {
     } cases[] = {{"spot", "spot.mp3"}, {"spot.MP3", "spot.MP3"}, {"spot.wav", "spot.wav.mp3"}};
     for (const auto& c : cases) {
         Rig rig;
-        testsupport::ToneSpec spec;
-        rig.editor->displaySelectedFile(rig.tone("src.wav", spec));
+        testsupport::ToneSpec shape;
+        rig.editor->displaySelectedFile(rig.tone("src.wav", shape));
         ASSERT_TRUE(rig.settled());
         rig.dialogs.saveFiles = {(rig.library / c.typed).string()};
         rig.editor->saveAsMpegFile();
@@ -177,9 +177,9 @@ TEST(WaveEditor, SaveAsMpegNamesTheFileAsTyped) {
 
 TEST(WaveEditor, EightBitSelectionIsNotEncoded) {
     Rig rig;
-    testsupport::ToneSpec spec;
-    spec.bits = 8;
-    rig.editor->displaySelectedFile(rig.tone("eight.wav", spec));
+    testsupport::ToneSpec shape;
+    shape.bits = 8;
+    rig.editor->displaySelectedFile(rig.tone("eight.wav", shape));
     ASSERT_TRUE(rig.settled());
     rig.dialogs.saveFiles = {(rig.library / "eight").string()};
     rig.editor->saveAsMpegFile();
@@ -196,9 +196,9 @@ TEST(WaveEditor, AuditionPagesTheViewOnlyWhenARedrawIsCheap) {
     } cases[] = {{15, true}, {16, false}};
     for (const auto& c : cases) {
         Rig rig;
-        testsupport::ToneSpec spec;
-        spec.seconds = 3;
-        rig.editor->displaySelectedFile(rig.tone("s.wav", spec));
+        testsupport::ToneSpec shape;
+        shape.seconds = 3;
+        rig.editor->displaySelectedFile(rig.tone("s.wav", shape));
         ASSERT_TRUE(rig.settled());
         rig.editor->setZoom(c.zoom);
         ASSERT_EQ(rig.editor->view().zoom(), c.zoom);
@@ -214,8 +214,8 @@ TEST(WaveEditor, AuditionPagesTheViewOnlyWhenARedrawIsCheap) {
 
 TEST(WaveEditor, AuditionEndsAtTheSelectionEnd) {
     Rig rig;
-    testsupport::ToneSpec spec;
-    rig.editor->displaySelectedFile(rig.tone("s.wav", spec));
+    testsupport::ToneSpec shape;
+    rig.editor->displaySelectedFile(rig.tone("s.wav", shape));
     ASSERT_TRUE(rig.settled());
     rig.editor->view().select(0, 4410);
     rig.editor->play();
