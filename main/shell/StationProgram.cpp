@@ -122,6 +122,7 @@ void StationProgram::build() {
     buildSound();
     buildRecording();
     buildAutomation();
+    buildRandomPlay();
     buildSchedules();
     buildPlayback();
     buildLinks();

@@ -12,6 +12,7 @@
 #include "main/automation/MusicHistory.h"
 #include "main/automation/MusicLog.h"
 #include "main/automation/NonLibraryEvents.h"
+#include "main/automation/RandomPlay.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AudioFileProbe.h"
@@ -288,6 +289,8 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
+    // Random play of the play list (StationRandomPlay.cpp).
+    std::unique_ptr<automation::RandomPlay> randomPlayer;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;
@@ -331,6 +334,8 @@ public:
     // The now-playing outputs' and the song service's settings taken from the setup options and
     // power-up's values (power-up, after the setup file is read).
     void applyNowPlayingSettings(const PowerUpValues& values);
+    // Random play's template taken from power-up's values.
+    void applyRandomPlaySettings(const PowerUpValues& values);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -356,6 +361,8 @@ private:
     void buildRecording();
     void wireRecording();
     void buildAutomation();
+    // Random play (StationRandomPlay.cpp), once the clocks and the category picks exist.
+    void buildRandomPlay();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
@@ -398,6 +405,7 @@ private:
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
     std::shared_ptr<void> upkeepSurroundings_;
+    std::shared_ptr<void> randomPlaySurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;
