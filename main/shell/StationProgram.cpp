@@ -125,6 +125,7 @@ void StationProgram::build() {
     buildRandomPlay();
     buildSchedules();
     buildPlayback();
+    buildTestScreen();
     buildLinks();
     buildSwitcher();
     buildUpkeep();

@@ -3,6 +3,7 @@
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/AutomationLibrary.h"
+#include "main/automation/AutomationTestScreen.h"
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
@@ -291,6 +292,8 @@ public:
     std::unique_ptr<automation::ClockTimers> clockTimers;
     // Random play of the play list (StationRandomPlay.cpp).
     std::unique_ptr<automation::RandomPlay> randomPlayer;
+    // The automation test screen (StationTestScreen.cpp).
+    std::unique_ptr<automation::AutomationTestScreen> testScreen;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;
@@ -363,6 +366,8 @@ private:
     void buildAutomation();
     // Random play (StationRandomPlay.cpp), once the clocks and the category picks exist.
     void buildRandomPlay();
+    // The automation test screen (StationTestScreen.cpp), once the on-air screen exists.
+    void buildTestScreen();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
@@ -406,6 +411,7 @@ private:
     std::shared_ptr<void> recordingSurroundings_;
     std::shared_ptr<void> upkeepSurroundings_;
     std::shared_ptr<void> randomPlaySurroundings_;
+    std::shared_ptr<void> testScreenSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

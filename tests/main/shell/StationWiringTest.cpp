@@ -68,7 +68,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
     "main clock: LoadCartWallAsDir",       // cart wall
-    "main clock: LoadTestScreen",          // automation test screen
     "main clock: SetPgmSwitcherForGames",  // ball games
     "main clock: closeGameOutput",         // ball games
     "main clock: customEventPanel",        // on-air screen
