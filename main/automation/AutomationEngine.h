@@ -330,6 +330,9 @@ public:
     // `LoadStack`: the play-list view redrawn with fresh start times.
     void LoadStack();
     void FindStartTimes() { startTimes_.FindStartTimes(); }
+    // The playing event's remaining time is taken as 0 at the players' next tick (the test
+    // screen's "Set time left to play to zero", Button28Click).
+    void endEventNow() { endEventNow_ = true; }
 
     AutomationAudio& audio() { return audio_; }
     AutomationLibrary& library() { return library_; }

@@ -126,10 +126,12 @@ void StationProgram::build() {
     buildSound();
     buildRecording();
     buildAutomation();
+    buildRandomPlay();
     buildSchedules();
     buildImport();
     buildPlayback();
     buildCartWall();
+    buildTestScreen();
     buildLinks();
     buildSwitcher();
     buildUpkeep();

@@ -3,6 +3,7 @@
 #include "main/automation/AutomationAudio.h"
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/AutomationLibrary.h"
+#include "main/automation/AutomationTestScreen.h"
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
@@ -12,6 +13,7 @@
 #include "main/automation/MusicHistory.h"
 #include "main/automation/MusicLog.h"
 #include "main/automation/NonLibraryEvents.h"
+#include "main/automation/RandomPlay.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AudioFileProbe.h"
@@ -301,6 +303,10 @@ public:
     std::unique_ptr<automation::TimedEvents> timedEvents;
     std::unique_ptr<automation::HourLoader> hourLoader;
     std::unique_ptr<automation::ClockTimers> clockTimers;
+    // Random play of the play list (StationRandomPlay.cpp).
+    std::unique_ptr<automation::RandomPlay> randomPlayer;
+    // The automation test screen (StationTestScreen.cpp).
+    std::unique_ptr<automation::AutomationTestScreen> testScreen;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;
@@ -367,6 +373,8 @@ public:
     void applyNowPlayingSettings(const PowerUpValues& values);
     // The cart wall's and the liners' settings taken from the setup options.
     void applyCartWallSettings();
+    // Random play's template taken from power-up's values.
+    void applyRandomPlaySettings(const PowerUpValues& values);
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -394,6 +402,10 @@ private:
     void buildRecording();
     void wireRecording();
     void buildAutomation();
+    // Random play (StationRandomPlay.cpp), once the clocks and the category picks exist.
+    void buildRandomPlay();
+    // The automation test screen (StationTestScreen.cpp), once the on-air screen exists.
+    void buildTestScreen();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
@@ -452,6 +464,8 @@ private:
     library::CartWall* scanCartWall_ = nullptr;
     std::shared_ptr<void> modesSurroundings_;
     std::shared_ptr<void> setupSurroundings_;
+    std::shared_ptr<void> randomPlaySurroundings_;
+    std::shared_ptr<void> testScreenSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

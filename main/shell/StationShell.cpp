@@ -44,6 +44,7 @@ public:
         p_.applyOnAirSettings(v.playShortAgain);
         p_.applyNowPlayingSettings(v);
         p_.applyCartWallSettings();
+        p_.applyRandomPlaySettings(v);
         p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
         p_.timeSync->applySettings({v.timeSync.field1, v.timeSync.field2});

@@ -51,15 +51,12 @@ const std::vector<std::string> kNotBuiltYet = {
     "FTP client: a transfer aborted and the connection closed at shutdown",
     "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
-    "system-time timer: CreateDailyBackups",               // daily backups
-    "system-time timer: EndGameWithClosure",               // ball games
-    "system-time timer: RestartRandomListPlayAtTopOfHour", // random play
-    "system-time timer: TestForGameHour",                  // ball games
-    "system-time timer: stopWaveRecorder",                 // recorders
+    "system-time timer: CreateDailyBackups", // daily backups
+    "system-time timer: EndGameWithClosure", // ball games
+    "system-time timer: TestForGameHour",    // ball games
+    "system-time timer: stopWaveRecorder",   // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: DisplaySatData_New",      // satellite hours
-    "main clock: LoadTestScreen",          // automation test screen
-    "main clock: PlayRandomSongs",         // random play
     "main clock: SetPgmSwitcherForGames",  // ball games
     "main clock: closeGameOutput",         // ball games
     "main clock: customEventPanel",        // on-air screen
@@ -84,6 +81,27 @@ TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
     std::vector<std::string> expected = kNotBuiltYet;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(program.notConnected(), expected);
+}
+
+// Random play takes its template from the option store at power-up.
+TEST(StationWiring, PowerUpGivesRandomPlayTheStoredTemplate) {
+    struct Case {
+        const char* file; // nullptr: no template file
+        std::string expected;
+    };
+    for (const Case& c : {Case{"SJ\r\n", "SJ"}, Case{nullptr, "JMMM"}, Case{"  \r\n", "JMMM"}}) {
+        testsupport::TempDataRoot temp;
+        if (c.file)
+            testsupport::TempDataRoot::writeFile(
+                temp.dataRoot() / "KestraneSetup" / "Random Play Template.txt", c.file);
+        testsupport::SimulatedPc pc(temp.path(),
+                                    platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+        StationProgram program(pc.services());
+        ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+        pc.clock.advance(100); // power-up runs on its timer
+        ASSERT_TRUE(program.powerUp->poweredUp());
+        EXPECT_EQ(program.randomPlayer->templateText(), c.expected);
+    }
 }
 
 } // namespace

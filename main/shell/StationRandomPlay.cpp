@@ -1,0 +1,48 @@
+// Random play in the station builder: the category picks it asks for template figures, its
+// template file in the option store, its on/off state kept by the clocks, and its two clock
+// tasks (the fill on every main-clock tick, the restart at the top of the hour).
+
+#include "main/shell/StationProgram.h"
+
+namespace kestrane::shell {
+namespace {
+
+class RandomPlaySurroundings final : public automation::CategorySongSource,
+                                     public automation::RandomTemplateStore,
+                                     public automation::RandomPlaySwitch {
+public:
+    explicit RandomPlaySurroundings(StationProgram& p) : p_(p) {}
+
+    int categorySong(int category) override {
+        return p_.picks->FindNewRandomCatSong(category, "play");
+    }
+    bool saveTemplate(const std::string& text) override {
+        return p_.options->writeValue(OptionFile::RandomPlayTemplate, text);
+    }
+    bool deleteTemplate() override { return p_.options->remove(OptionFile::RandomPlayTemplate); }
+    bool randomPlayOn() const override { return p_.clockTimers->randomPlayOn(); }
+    void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
+
+void StationProgram::buildRandomPlay() {
+    auto surroundings = std::make_shared<RandomPlaySurroundings>(*this);
+    randomPlayer = std::make_unique<automation::RandomPlay>(station->playList, *surroundings,
+                                                            *surroundings, *surroundings, random,
+                                                            services.dialogs, *eventLog);
+    randomPlaySurroundings_ = surroundings;
+
+    clockTimers->mainTasks().add("PlayRandomSongs", [this] { randomPlayer->PlayRandomSongs(); });
+    clockTimers->sysTasks().add("RestartRandomListPlayAtTopOfHour",
+                                [this] { randomPlayer->RestartRandomListPlayAtTopOfHour(); });
+}
+
+void StationProgram::applyRandomPlaySettings(const PowerUpValues& values) {
+    randomPlayer->applySettings({values.randomPlayTemplate});
+}
+
+} // namespace kestrane::shell

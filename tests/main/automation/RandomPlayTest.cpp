@@ -1,0 +1,283 @@
+#include "main/automation/RandomPlay.h"
+
+#include "tests/support/RecordingEventLog.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kestrane::automation::RandomPlay;
+using kestrane::library::Directory;
+
+struct Cart {
+    std::string cart;
+    std::string type;
+};
+
+class FakeSongs final : public kestrane::automation::CategorySongSource {
+public:
+    int categorySong(int category) override {
+        asked.push_back(category);
+        auto it = songs.find(category);
+        return it == songs.end() ? 0 : it->second;
+    }
+    std::map<int, int> songs;
+    std::vector<int> asked;
+};
+
+class FakeTemplateFile final : public kestrane::automation::RandomTemplateStore {
+public:
+    bool saveTemplate(const std::string& text) override {
+        file = text;
+        exists = true;
+        return true;
+    }
+    bool deleteTemplate() override {
+        exists = false;
+        file.clear();
+        return true;
+    }
+    bool exists = true;
+    std::string file = "SMMM";
+};
+
+class FakeSwitch final : public kestrane::automation::RandomPlaySwitch {
+public:
+    bool randomPlayOn() const override { return on; }
+    void setRandomPlay(bool value) override { on = value; }
+    bool on = false;
+};
+
+// A library of the given carts (Dir# = position + 1) and an empty play list.
+struct RandomRig {
+    explicit RandomRig(const std::vector<Cart>& carts, std::uint32_t seed = 7)
+        : directory(static_cast<int>(carts.size()) + 10), list(directory, notes), random(seed),
+          play(list, songs, file, onOff, random, dialogs, log) {
+        for (std::size_t i = 0; i < carts.size(); ++i) {
+            auto& e = directory[static_cast<int>(i) + 1];
+            e.Cart = carts[i].cart;
+            e.Type = carts[i].type;
+            e.Path = "/lib/" + carts[i].cart + ".wav";
+        }
+        directory.DirectoryCount = static_cast<int>(carts.size());
+        play.setOn(true);
+    }
+    std::string typeOf(int slot) const {
+        return directory[list.Schedule(slot).DirNumber].Type.str();
+    }
+    std::string cartOf(int slot) const {
+        return directory[list.Schedule(slot).DirNumber].Cart.str();
+    }
+    // The next event is taken off the list, as when a player takes it.
+    void takeNext() { list.ScheduleDelete(1); }
+
+    Directory directory;
+    std::vector<std::string> notes;
+    kestrane::playback::PlayList list;
+    FakeSongs songs;
+    FakeTemplateFile file;
+    FakeSwitch onOff;
+    std::mt19937 random;
+    platform::ScriptedDialogs dialogs;
+    testsupport::RecordingEventLog log;
+    RandomPlay play;
+};
+
+const std::vector<Cart> kMixed = {{"J1", "J"}, {"J2", "J"}, {"M1", "M"}, {"M2", "M"},
+                                  {"M3", "M"}, {"M4", "M"}, {"S1", "S"}};
+
+TEST(RandomPlay, TheTemplateIsFollowedInOrderAsSlotsEmpty) {
+    RandomRig rig(kMixed);
+    rig.play.PlayRandomSongs();
+    ASSERT_EQ(rig.list.Schedulenumber(), 2);
+    std::string types = rig.typeOf(1) + rig.typeOf(2);
+    for (int n = 0; n < 6; ++n) {
+        rig.takeNext();
+        rig.play.PlayRandomSongs();
+        ASSERT_EQ(rig.list.Schedulenumber(), 2) << "only the empty slot is filled";
+        types += rig.typeOf(2);
+    }
+    EXPECT_EQ(types, "JMMMJMMM");
+}
+
+TEST(RandomPlay, FiguresAskTheCategoryPickAndFallBackToMusic) {
+    std::vector<Cart> library = kMixed;
+    library.push_back({"C5", "X"}); // the category pick's song, Dir# 8
+    RandomRig rig(library);
+    rig.songs.songs[5] = 8;
+    rig.play.applySettings({"M5"});
+    std::vector<std::string> carts;
+    rig.play.PlayRandomSongs();
+    carts.push_back(rig.typeOf(1));
+    for (int n = 0; n < 5; ++n) {
+        carts.push_back(rig.cartOf(2));
+        rig.takeNext();
+        rig.play.PlayRandomSongs();
+    }
+    // Music carts and the category's song take turns.
+    EXPECT_EQ(carts[0], "M");
+    EXPECT_EQ(carts[1], "C5");
+    EXPECT_EQ(rig.directory[rig.list.Schedule(1).DirNumber].Type.str(), "X");
+    EXPECT_EQ(carts[2].substr(0, 1), "M");
+    EXPECT_EQ(carts[3], "C5");
+    EXPECT_EQ(rig.songs.asked, (std::vector<int>{5, 5, 5}));
+
+    // A category without a song gives a music cart.
+    RandomRig empty(kMixed);
+    empty.play.applySettings({"7"});
+    empty.play.PlayRandomSongs();
+    EXPECT_EQ(empty.typeOf(1), "M");
+}
+
+TEST(RandomPlay, MissingTypesFallBackToMusicThenToAnyCart) {
+    struct Case {
+        std::vector<Cart> library;
+        char request;
+        std::vector<std::string> allowed;
+    };
+    const std::vector<Case> cases = {
+        {{{"M1", "M"}, {"M2", "M"}, {"S1", "S"}}, 'J', {"M1", "M2"}},
+        {{{"S1", "S"}, {"O1", "O"}}, 'J', {"S1", "O1"}},
+        {{{"O1", "O"}, {"END GAME", "Z"}, {"BREAK", "Z"}}, 'M', {"O1"}},
+    };
+    for (const auto& c : cases) {
+        RandomRig rig(c.library);
+        for (int n = 0; n < 20; ++n) {
+            const int pick = rig.play.FindRandomAudioFileByType(c.request);
+            ASSERT_GT(pick, 0);
+            const std::string cart = rig.directory[pick].Cart.str();
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), cart), c.allowed.end())
+                << c.request << " gave " << cart;
+        }
+    }
+    RandomRig none({});
+    EXPECT_EQ(none.play.FindRandomAudioFileByType('M'), 0);
+    none.play.PlayRandomSongs();
+    EXPECT_EQ(none.list.Schedulenumber(), 0) << "an empty library fills nothing";
+}
+
+TEST(RandomPlay, DrawsAreUniformOverTheCandidates) {
+    RandomRig rig({{"M1", "M"}, {"M2", "M"}, {"M3", "M"}, {"M4", "M"}});
+    std::map<std::string, int> count;
+    const int draws = 8000;
+    for (int n = 0; n < draws; ++n)
+        ++count[rig.directory[rig.play.FindRandomAudioFileByType('M')].Cart.str()];
+    ASSERT_EQ(count.size(), 4u);
+    for (const auto& [cart, k] : count) {
+        // Each has a quarter; the last cart must not take a double share.
+        EXPECT_GT(k, draws / 4 - 300) << cart;
+        EXPECT_LT(k, draws / 4 + 300) << cart;
+    }
+}
+
+TEST(RandomPlay, LargePoolsAllTakePart) {
+    std::vector<Cart> big;
+    for (int i = 1; i <= 6000; ++i)
+        big.push_back({"M" + std::to_string(i), "M"});
+    RandomRig rig(big);
+    bool pastFiveThousand = false;
+    for (int n = 0; n < 2000 && !pastFiveThousand; ++n)
+        pastFiveThousand = rig.play.FindRandomAudioFileByType('M') > 5000;
+    EXPECT_TRUE(pastFiveThousand);
+}
+
+TEST(RandomPlay, AOneCartPoolRepeatsItsCart) {
+    RandomRig rig(std::vector<Cart>{{"M1", "M"}});
+    rig.play.applySettings({"M"});
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.list.Schedulenumber(), 2);
+    EXPECT_EQ(rig.cartOf(1), "M1");
+    EXPECT_EQ(rig.cartOf(2), "M1");
+}
+
+TEST(RandomPlay, APickDiffersFromThePreviousWhenThePoolAllows) {
+    RandomRig rig({{"M1", "M"}, {"M2", "M"}});
+    rig.play.applySettings({"M"});
+    for (int n = 0; n < 30; ++n) {
+        rig.play.PlayRandomSongs();
+        EXPECT_NE(rig.cartOf(1), rig.cartOf(2));
+        rig.takeNext();
+    }
+}
+
+TEST(RandomPlay, SpotsPlayInDirectoryOrderWithGroupsAsOneStep) {
+    RandomRig rig({{"S1", "S"}, {"S2-1", "S"}, {"S2-2", "S"}, {"S3", "S"}, {"M1", "M"}});
+    std::vector<std::string> order;
+    for (int n = 0; n < 4; ++n)
+        order.push_back(rig.directory[rig.play.FindRandomAudioFileByType('S')].Cart.str());
+    EXPECT_EQ(order, (std::vector<std::string>{"S1", "S2-1", "S3", "S1"}));
+    // The group step leaves its last member as the spot to follow.
+    rig.play.FindRandomAudioFileByType('S');
+    EXPECT_EQ(rig.play.lastRandomSpot(), "S2-2");
+    // A rotation member is put in with its rotation flag.
+    rig.play.applySettings({"S"});
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.cartOf(1), "S3");
+    EXPECT_EQ(rig.list.Schedule(1).Rota, 0);
+    EXPECT_EQ(rig.cartOf(2), "S1");
+    rig.takeNext();
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.cartOf(2), "S2-1");
+    EXPECT_EQ(rig.list.Schedule(2).Rota, 1);
+}
+
+TEST(RandomPlay, TemplatePanelSave) {
+    struct Case {
+        std::string typed;
+        bool answer;
+        bool fromOptionsBox;
+        std::string templ;
+        bool fileExists;
+        std::string file;
+        bool on;
+    };
+    const std::vector<Case> cases = {
+        {"  JSMM ", false, false, "JSMM", true, "JSMM", true},
+        {"", true, false, "JMMM", false, "", true},
+        {"   ", false, true, "OLD", true, "SMMM", false},
+    };
+    for (const auto& c : cases) {
+        RandomRig rig(kMixed);
+        rig.play.setOn(false);
+        rig.play.applySettings({"OLD"});
+        rig.play.PlayRandomSongs();
+        rig.dialogs.answers = {c.answer};
+        rig.play.saveTemplateFromPanel(c.typed, c.fromOptionsBox);
+        EXPECT_EQ(rig.play.templateText(), c.templ) << c.typed;
+        EXPECT_EQ(rig.file.exists, c.fileExists) << c.typed;
+        EXPECT_EQ(rig.file.file, c.file) << c.typed;
+        EXPECT_EQ(rig.play.on(), c.on) << c.typed;
+        EXPECT_EQ(rig.play.templatePos(), 0);
+        EXPECT_EQ(rig.dialogs.sawText(RandomPlay::kEmptyTemplateQuestion),
+                  platform::trim(c.typed).empty());
+    }
+}
+
+TEST(RandomPlay, TheTopOfTheHourRestartsTheTemplate) {
+    RandomRig rig(kMixed);
+    rig.play.PlayRandomSongs();
+    rig.takeNext();
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.play.templatePos(), 3);
+    rig.play.RestartRandomListPlayAtTopOfHour();
+    EXPECT_EQ(rig.list.Schedulenumber(), 0);
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.typeOf(1), "J");
+    EXPECT_EQ(rig.typeOf(2), "M");
+}
+
+TEST(RandomPlay, OffFillsNothing) {
+    RandomRig rig(kMixed);
+    rig.play.setOn(false);
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.list.Schedulenumber(), 0);
+}
+
+} // namespace
