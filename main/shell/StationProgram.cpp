@@ -123,6 +123,7 @@ void StationProgram::build() {
     buildRecording();
     buildAutomation();
     buildSchedules();
+    buildReports();
     buildPlayback();
     buildLinks();
     buildSwitcher();
