@@ -225,6 +225,7 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     recent_.push_back(eventLine);
     while (recent_.size() > kRecentLines)
         recent_.pop_front();
+    guarded(onFault, "recent view", [&] { view_->recentEventAdded(); });
     if (platform::toUpperAscii(call.scope) == "ALL") {
         std::string shown =
             platform::fitChars(pcLongTime(now), 11) + "   " + type + " " + code + " " + title;

@@ -69,6 +69,8 @@ public:
     virtual std::size_t lineCount() const { return 0; }
     virtual void addLine(const std::string& /*line*/) {}
     virtual void clear() {}
+    // The recent list gained an entry.
+    virtual void recentEventAdded() {}
     // The status hint line (`hintText`).
     virtual void showHint(const std::string& /*text*/) {}
     // The on-air screen's state for the wording of an error-page entry.

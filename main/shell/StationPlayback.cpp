@@ -37,6 +37,24 @@ public:
         p_.unitLink->SetPgmSwitcher(p_.unitLink->lastProgramSource());
     }
 
+    // The log screen's live list: the total or spot view takes the new entries.
+    Shown shown() const override { return p_.logScreen ? p_.logScreen->liveShown() : Shown::None; }
+    std::size_t lineCount() const override {
+        return p_.logScreen ? p_.logScreen->liveLineCount() : 0;
+    }
+    void addLine(const std::string& line) override {
+        if (p_.logScreen)
+            p_.logScreen->addLiveLine(line);
+    }
+    void clear() override {
+        if (p_.logScreen)
+            p_.logScreen->clearLive();
+    }
+    void recentEventAdded() override {
+        if (p_.logScreen)
+            p_.logScreen->recentEventAdded();
+    }
+
     // The error page words a failed cart check by the on-air screen's state.
     links::ErrorPageContext errorPageContext() const override {
         links::ErrorPageContext c;

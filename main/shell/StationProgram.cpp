@@ -129,6 +129,7 @@ void StationProgram::build() {
     buildRandomPlay();
     buildSchedules();
     buildImport();
+    buildReports();
     buildPlayback();
     buildCartWall();
     buildTestScreen();

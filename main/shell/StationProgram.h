@@ -34,6 +34,7 @@
 #include "main/links/ConsoleStartUp.h"
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "main/links/LogScreen.h"
 #include "main/links/NowPlayingOutputs.h"
 #include "main/links/RemoteComCommands.h"
 #include "main/links/SerialStrings.h"
@@ -327,6 +328,8 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The log screen (StationReports.cpp): the event log's views, fed live by the event log.
+    std::unique_ptr<links::LogScreen> logScreen;
     // The PC tools (StationUpkeep.cpp): the PC information report, the upkeep tools, the
     // watchdog's companion and the demo player.
     std::unique_ptr<common::PcFacts> pcFacts;
@@ -414,6 +417,9 @@ private:
     void wireSchedules();
     // The schedule import (StationImport.cpp), after the schedule screens it shows its work in.
     void buildImport();
+    // The log screen (StationReports.cpp), before the on-air screen's surroundings, which hand
+    // it the event log's live list.
+    void buildReports();
     // The on-air screen and the players' level controls (StationPlayback.cpp), after
     // automation, whose players they start and stop.
     void buildPlayback();
