@@ -41,6 +41,21 @@ long scaled(long min, long max, int level) {
     return min + (max - min) * clamped / 65535;
 }
 
+// A control value of the range min..max as 0..65535.
+int unscaled(long min, long max, long value) {
+    if (max <= min)
+        return 0;
+    return static_cast<int>((std::clamp(value, min, max) - min) * 65535 / (max - min));
+}
+
+snd_mixer_elem_t* findControl(snd_mixer_t* mixer, const std::string& control) {
+    snd_mixer_selem_id_t* id = nullptr;
+    snd_mixer_selem_id_alloca(&id);
+    snd_mixer_selem_id_set_index(id, 0);
+    snd_mixer_selem_id_set_name(id, control.c_str());
+    return snd_mixer_find_selem(mixer, id);
+}
+
 class AlsaMixer final : public SoundMixer {
 public:
     std::vector<MixerCard> cards() override {
@@ -66,6 +81,7 @@ public:
                     control.playbackSwitch = snd_mixer_selem_has_playback_switch(e) != 0;
                     control.captureVolume = snd_mixer_selem_has_capture_volume(e) != 0;
                     control.captureSwitch = snd_mixer_selem_has_capture_switch(e) != 0;
+                    control.captureSource = snd_mixer_selem_is_enum_capture(e) != 0;
                     c.controls.push_back(std::move(control));
                 }
             out.push_back(std::move(c));
@@ -110,6 +126,98 @@ public:
                 snd_mixer_selem_set_capture_switch_all(e, 1) < 0)
                 return fail(control + ": the capture switch cannot be set");
         }
+        return true;
+    }
+
+    std::optional<MixerLevels> read(int card, const std::string& control, MixerSide side,
+                                    std::string* error) override {
+        OpenMixer mixer(card);
+        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+        if (!e) {
+            if (error)
+                *error = "card " + std::to_string(card) + " has no control " + control;
+            return std::nullopt;
+        }
+        const bool playback = side == MixerSide::Playback;
+        MixerLevels out;
+        long min = 0, max = 0, left = 0, right = 0;
+        const bool hasVolume = playback ? snd_mixer_selem_has_playback_volume(e)
+                                        : snd_mixer_selem_has_capture_volume(e);
+        const bool mono =
+            playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
+        const auto rightChannel = mono ? SND_MIXER_SCHN_MONO : SND_MIXER_SCHN_FRONT_RIGHT;
+        if (hasVolume &&
+            (playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
+                      : snd_mixer_selem_get_capture_volume_range(e, &min, &max)) >= 0 &&
+            (playback
+                 ? snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &left)
+                 : snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &left)) >= 0 &&
+            (playback ? snd_mixer_selem_get_playback_volume(e, rightChannel, &right)
+                      : snd_mixer_selem_get_capture_volume(e, rightChannel, &right)) >= 0) {
+            out.left = unscaled(min, max, left);
+            out.right = unscaled(min, max, right);
+        }
+        int on = 0;
+        const bool hasSwitch = playback ? snd_mixer_selem_has_playback_switch(e)
+                                        : snd_mixer_selem_has_capture_switch(e);
+        if (hasSwitch &&
+            (playback ? snd_mixer_selem_get_playback_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on)
+                      : snd_mixer_selem_get_capture_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on)) >= 0)
+            out.muted = on ? 0 : 1;
+        return out;
+    }
+
+    bool setVolume(int card, const std::string& control, MixerSide side, int left, int right,
+                   std::string* error) override {
+        auto fail = [&](const std::string& why) {
+            if (error)
+                *error = why;
+            return false;
+        };
+        OpenMixer mixer(card);
+        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+        if (!e)
+            return fail("card " + std::to_string(card) + " has no control " + control);
+        const bool playback = side == MixerSide::Playback;
+        long min = 0, max = 0;
+        if (!(playback ? snd_mixer_selem_has_playback_volume(e)
+                       : snd_mixer_selem_has_capture_volume(e)) ||
+            (playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
+                      : snd_mixer_selem_get_capture_volume_range(e, &min, &max)) < 0)
+            return fail(control + ": no volume on that side");
+        const bool mono =
+            playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
+        auto setChannel = [&](snd_mixer_selem_channel_id_t channel, int level) {
+            return (playback
+                        ? snd_mixer_selem_set_playback_volume(e, channel, scaled(min, max, level))
+                        : snd_mixer_selem_set_capture_volume(e, channel,
+                                                             scaled(min, max, level))) >= 0;
+        };
+        const bool ok = mono ? setChannel(SND_MIXER_SCHN_MONO, left)
+                             : setChannel(SND_MIXER_SCHN_FRONT_LEFT, left) &&
+                                   setChannel(SND_MIXER_SCHN_FRONT_RIGHT, right);
+        return ok ? true : fail(control + ": the volume cannot be set");
+    }
+
+    bool setMuted(int card, const std::string& control, MixerSide side, bool muted,
+                  std::string* error) override {
+        auto fail = [&](const std::string& why) {
+            if (error)
+                *error = why;
+            return false;
+        };
+        OpenMixer mixer(card);
+        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+        if (!e)
+            return fail("card " + std::to_string(card) + " has no control " + control);
+        const bool playback = side == MixerSide::Playback;
+        if (!(playback ? snd_mixer_selem_has_playback_switch(e)
+                       : snd_mixer_selem_has_capture_switch(e)))
+            return fail(control + ": no switch on that side");
+        const int on = muted ? 0 : 1;
+        if ((playback ? snd_mixer_selem_set_playback_switch_all(e, on)
+                      : snd_mixer_selem_set_capture_switch_all(e, on)) < 0)
+            return fail(control + ": the switch cannot be set");
         return true;
     }
 };

@@ -46,13 +46,36 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
     const float gain = static_cast<float>(amplitude_.load(std::memory_order_relaxed)) / 32768.0f;
     const double step =
         2.0 * std::numbers::pi * frequency_.load(std::memory_order_relaxed) / kOutputRate;
+    const ToneShape shape = shape_.load(std::memory_order_relaxed);
+    constexpr double kTwoPi = 2.0 * std::numbers::pi;
     for (int i = 0; i < frames; ++i) {
-        const float v = gain * static_cast<float>(std::sin(phase_));
+        double wave = 0.0;
+        switch (shape) {
+        case ToneShape::Sine:
+            wave = std::sin(phase_);
+            break;
+        case ToneShape::Square:
+            wave = phase_ < std::numbers::pi ? 1.0 : -1.0;
+            break;
+        case ToneShape::Triangle:
+            // Rises from -1 to 1 over the first half period and falls back over the second.
+            wave = phase_ < std::numbers::pi ? -1.0 + 2.0 * phase_ / std::numbers::pi
+                                             : 3.0 - 2.0 * phase_ / std::numbers::pi;
+            break;
+        case ToneShape::Noise:
+            // xorshift32: cheap, allocation-free and the same sequence every run.
+            noise_ ^= noise_ << 13;
+            noise_ ^= noise_ >> 17;
+            noise_ ^= noise_ << 5;
+            wave = static_cast<double>(noise_) / 2147483648.0 - 1.0;
+            break;
+        }
+        const float v = gain * static_cast<float>(wave);
         out[2 * i] += v;
         out[2 * i + 1] += v;
         phase_ += step;
-        if (phase_ >= 2.0 * std::numbers::pi)
-            phase_ -= 2.0 * std::numbers::pi;
+        if (phase_ >= kTwoPi)
+            phase_ -= kTwoPi;
     }
 }
 

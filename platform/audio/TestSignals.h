@@ -14,8 +14,11 @@
 // listens for it on a codec's record input; the signal generator lines up levels with it.
 namespace platform::audio {
 
-// A sine tone, 44.1 kHz stereo. Frequency and amplitude change at once, on any thread; the
-// phase runs on, so a change never clicks.
+// The shapes a test tone can have. Sine unless a caller chooses another.
+enum class ToneShape { Sine, Square, Triangle, Noise };
+
+// A test tone (sine unless told otherwise), 44.1 kHz stereo. Frequency, amplitude and shape
+// change at once, on any thread; the phase runs on, so a change never clicks.
 class ToneGenerator final : public AudioSource {
 public:
     // Amplitude in 16-bit sample units (0..32767).
@@ -23,13 +26,17 @@ public:
     int amplitude() const { return amplitude_.load(std::memory_order_relaxed); }
     void setFrequency(double hz);
     double frequency() const { return frequency_.load(std::memory_order_relaxed); }
+    void setShape(ToneShape shape) { shape_.store(shape, std::memory_order_relaxed); }
+    ToneShape shape() const { return shape_.load(std::memory_order_relaxed); }
 
     void renderAdd(float* out, int frames) noexcept override;
 
 private:
     std::atomic<int> amplitude_{16384};
     std::atomic<double> frequency_{1000.0};
-    double phase_ = 0.0; // render thread only
+    std::atomic<ToneShape> shape_{ToneShape::Sine};
+    double phase_ = 0.0;               // render thread only
+    std::uint32_t noise_ = 0x2545F491; // render thread only: white noise, the same each run
 };
 
 // The level of an input as a spectrum peak: the input (both channels averaged) is cut into

@@ -54,4 +54,13 @@ std::string PseudoTerminal::take() {
     return out;
 }
 
+void PseudoTerminal::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n <= 0)
+            throw std::runtime_error("the pseudo-terminal takes no more bytes");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace testsupport

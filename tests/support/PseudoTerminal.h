@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // A pseudo-terminal standing in for a serial device the program writes to (an RDS encoder, a
 // streaming service's port): the program opens device(), the test reads what arrived. Both ends
@@ -19,6 +20,8 @@ public:
     // Everything written to the device since the last call. A write to one end is readable at
     // the other as soon as it returns.
     std::string take();
+    // Writes `bytes` as the device would send them: the program reads them from device().
+    void send(std::string_view bytes);
 
 private:
     int master_ = -1;
