@@ -216,20 +216,22 @@ void Deck::workerLoop() {
         for (int i = 0; i < 4 && produceOne(); ++i)
             busy = true;
         if (!busy) {
+            std::unique_lock lock(mutex_);
+            const auto woken = [this] { return quit_ || command_.pending; };
+            if (prodDone_ || !decoder_) {
+                // Nothing to decode until a new file or a seek: sleep until one is given.
+                wake_.wait(lock, woken);
+                continue;
+            }
             // The render thread cannot signal (it never locks): sleep until about half of what
             // is decoded ahead has played, then top the ring up. A full ring of a second
             // costs a few wake-ups a second, not hundreds.
-            int waitMs = 100;
-            if (!prodDone_ && decoder_) {
-                const double chunkMs = 1000.0 * kChunkFrames /
-                                       (sourceRate_.load(std::memory_order_relaxed) *
-                                        speed_.load(std::memory_order_relaxed));
-                waitMs = std::clamp(
-                    static_cast<int>(chunkMs * static_cast<double>(ring_.size()) / 2.0), 2, 100);
-            }
-            std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(waitMs),
-                           [this] { return quit_ || command_.pending; });
+            const double chunkMs = 1000.0 * kChunkFrames /
+                                   (sourceRate_.load(std::memory_order_relaxed) *
+                                    speed_.load(std::memory_order_relaxed));
+            const int waitMs = std::clamp(
+                static_cast<int>(chunkMs * static_cast<double>(ring_.size()) / 2.0), 2, 100);
+            wake_.wait_for(lock, std::chrono::milliseconds(waitMs), woken);
         }
     }
 }

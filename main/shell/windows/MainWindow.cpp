@@ -273,7 +273,10 @@ QLabel* MainWindow::picture(QWidget* parent, const char* name, Texture texture) 
 }
 
 QWidget* MainWindow::named(const char* name) const {
-    return findChild<QWidget*>(name);
+    QPointer<QWidget>& known = namedChildren_[name];
+    if (!known || known->objectName() != QLatin1String(name))
+        known = findChild<QWidget*>(name);
+    return known;
 }
 
 void MainWindow::buildClockStrip(QWidget* stack) {
@@ -1221,7 +1224,9 @@ void MainWindow::showNextEventLabels(const automation::NextEventLabels& labels) 
 }
 
 void MainWindow::statusLed(const std::string& led, std::uint32_t colour) {
-    if (QWidget* w = named(led.c_str()); w && led == "PL5")
+    if (led != "PL5")
+        return;
+    if (QWidget* w = named("PL5"))
         look_.setBackground(*w, colour == automation::clockcolour::kStatusBackground ? kStatusLed
                                                                                      : colour);
 }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QCloseEvent;
@@ -253,6 +254,8 @@ private:
 
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
     QLabel* picture(QWidget* parent, const char* name, Texture texture);
+    // The child of that object name. Looked up once and kept: the clocks ask for the same few
+    // read-outs many times a second, and a search walks the whole window.
     QWidget* named(const char* name) const;
     void buildClockStrip(QWidget* stack);
     void buildPlayers(QWidget* stack);
@@ -306,6 +309,7 @@ private:
 
     QSize screen_;
     MainLook look_;
+    mutable std::unordered_map<std::string, QPointer<QWidget>> namedChildren_;
     // The look as the screens of other subsystems take it; declared before the widgets.
     std::unique_ptr<FrameLook> frameLook_;
     double screenScale_ = 1.0;
