@@ -28,6 +28,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Deadlines for a start and a close of the built program. They only bound a hang: a start
+// under the sanitizers on a busy two-core machine takes well over a minute.
+constexpr auto kStartDeadline = 240s;
+constexpr auto kCloseDeadline = 90s;
+
 fs::path builtProgram() {
     return testsupport::builtProgram("Kestrane-Ombrix");
 }
@@ -52,7 +57,7 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
     Started first(program, temp.path(), "first");
     ASSERT_TRUE(first.started());
     // Running: the instance lock is held and power-up has marked the program open.
-    const auto until = std::chrono::steady_clock::now() + 60s;
+    const auto until = std::chrono::steady_clock::now() + kStartDeadline;
     while (!(locks.isHeld("Ombrix") && fs::exists(setup / "Kestrane Is Open.txt")) &&
            first.running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(20ms);
@@ -61,7 +66,7 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
     ASSERT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
 
     Started second(program, temp.path(), "second");
-    const auto status = second.waitExit(30s);
+    const auto status = second.waitExit(kCloseDeadline);
     ASSERT_TRUE(status) << "the second instance did not end";
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0)
@@ -92,7 +97,7 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
         ASSERT_TRUE(station.started());
         // Running, and past the start-up: the opening marker goes when the sound set-up has
         // handed over, after the start acted on "Automation is On".
-        const auto until = std::chrono::steady_clock::now() + 60s;
+        const auto until = std::chrono::steady_clock::now() + kStartDeadline;
         while (!(fs::exists(setup / "Kestrane Is Open.txt") &&
                  !fs::exists(setup / "Opening Ombrix.txt")) &&
                station.running() && std::chrono::steady_clock::now() < until)
@@ -101,7 +106,7 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
             << platform::readFile(temp.path() / "station.out").value_or("");
         ASSERT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
         ::kill(station.pid(), SIGTERM);
-        status = station.waitExit(30s);
+        status = station.waitExit(kCloseDeadline);
     }
     ASSERT_TRUE(status) << "the program did not end on SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status));
@@ -135,7 +140,7 @@ TEST(ProgramStart, FirstStartOnAnEmptyDriveWithNoScreenWaitsForNoOne) {
     {
         Started station(program, temp.path(), "station", "null");
         ASSERT_TRUE(station.started());
-        const auto until = std::chrono::steady_clock::now() + 60s;
+        const auto until = std::chrono::steady_clock::now() + kStartDeadline;
         while ((!fs::exists(setup / "Kestrane Is Open.txt") ||
                 fs::exists(setup / "Opening Ombrix.txt")) &&
                station.running() && std::chrono::steady_clock::now() < until)
@@ -143,7 +148,7 @@ TEST(ProgramStart, FirstStartOnAnEmptyDriveWithNoScreenWaitsForNoOne) {
         EXPECT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
         EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
         ::kill(station.pid(), SIGTERM);
-        status = station.waitExit(30s);
+        status = station.waitExit(kCloseDeadline);
     }
     ASSERT_TRUE(status) << "the program did not end on SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
@@ -186,7 +191,7 @@ TEST(ProgramStart, SetupFileSurvivesAStartAndAClose) {
         Started station(program, temp.path(), "station");
         ASSERT_TRUE(station.started());
         // The first clock tick scans the library; the sound set-up after it ends the start.
-        const auto until = std::chrono::steady_clock::now() + 60s;
+        const auto until = std::chrono::steady_clock::now() + kStartDeadline;
         while ((!fs::exists(setup / "Kestrane Is Open.txt") ||
                 fs::exists(setup / "Opening Ombrix.txt")) &&
                station.running() && std::chrono::steady_clock::now() < until)
@@ -194,7 +199,7 @@ TEST(ProgramStart, SetupFileSurvivesAStartAndAClose) {
         ASSERT_FALSE(fs::exists(setup / "Opening Ombrix.txt"))
             << platform::readFile(temp.path() / "station.out").value_or("");
         ::kill(station.pid(), SIGTERM);
-        status = station.waitExit(30s);
+        status = station.waitExit(kCloseDeadline);
     }
     ASSERT_TRUE(status) << "the program did not end on SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
@@ -276,7 +281,7 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
             << platform::readFile(temp.path() / "station.out").value_or("");
         EXPECT_TRUE(fs::exists(root / "KestraneSetup" / "Kestrane Is Open.txt"));
         ::kill(station.pid(), SIGTERM);
-        const auto status = station.waitExit(30s);
+        const auto status = station.waitExit(kCloseDeadline);
         ASSERT_TRUE(status);
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     }
@@ -382,7 +387,7 @@ TEST(ProgramStart, DemoStationTakesInAFileDroppedIntoTheImportFolder) {
     Started station(program, temp.path(), "station", output);
     ASSERT_TRUE(station.started());
     // The program made the import folder at power-up; the file goes in while it runs.
-    const auto until = std::chrono::steady_clock::now() + 90s;
+    const auto until = std::chrono::steady_clock::now() + kStartDeadline;
     while (!fs::is_directory(importFolder) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(100ms);
     fs::create_directories(importFolder);
@@ -391,7 +396,7 @@ TEST(ProgramStart, DemoStationTakesInAFileDroppedIntoTheImportFolder) {
         std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(station.running()) << platform::readFile(temp.path() / "station.out").value_or("");
     ::kill(station.pid(), SIGTERM);
-    const auto status = station.waitExit(30s);
+    const auto status = station.waitExit(kCloseDeadline);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 
