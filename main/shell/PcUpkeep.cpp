@@ -280,6 +280,27 @@ bool PcUpkeep::Changetime(int seconds) {
     return clock_.setLocalTime(t);
 }
 
+void PcUpkeep::clockClicked() {
+    clockShiftShown_ = settings.testOn && !clockShiftShown_;
+    view_->showClockShiftPanel(clockShiftShown_);
+}
+
+bool PcUpkeep::shiftClockByText(const std::string& text) {
+    const auto seconds = platform::parseWholeNumber(text);
+    if (!seconds) {
+        dialogs_.message(kShiftNotANumber);
+        return false;
+    }
+    return Changetime(*seconds);
+}
+
+void PcUpkeep::MinMaxApplicationToRestoreMemory() {
+    view_->minimiseAndRestore();
+    log_.UpdateEventLog("X", "MinMax", "Free memory", "",
+                        "The Kestrane-Ombrix application was automatically minimized and then "
+                        "maximized to free RAM memory");
+}
+
 // --- the running system ---------------------------------------------------------------------
 
 std::vector<double> SystemUpkeep::sampleCpuLoads() {

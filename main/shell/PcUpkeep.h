@@ -81,11 +81,17 @@ public:
     // processnamelistbox and Label778.
     virtual void showProcesses(const std::vector<std::string>& /*names*/,
                                const std::string& /*countText*/) {}
+    // The clock-shift panel Panel167 (its number box and "Set") shown or hidden.
+    virtual void showClockShiftPanel(bool /*shown*/) {}
+    // The whole program minimised, then restored.
+    virtual void minimiseAndRestore() {}
 };
 
 class PcUpkeep {
 public:
     static constexpr const char* kPlaceholder = "---------------------";
+    static constexpr const char* kShiftNotANumber =
+        "The clock shift is a whole number of seconds, such as 10 or -30.";
     static constexpr const char* kStopQuestion =
         "IMPORTANT \n\r\n\rDO NOT DO THIS IF THIS PROGRAM IS RUNNING AS ADMINISTRATOR !!!\n\rTHE "
         "PC WILL CRASH !!!\n\r\n\rIt is OK for the User to be an Administrator, but NOT the "
@@ -146,6 +152,17 @@ public:
     // the hour carried once (23 becomes 0, the date stays). False when refused: outside the
     // test mode, minutes still above 59 after the carry, or below the start of the hour.
     bool Changetime(int seconds);
+    // A click on the main window's LED clock: in the test mode the clock-shift panel shows, or
+    // hides when it shows; outside the test mode it hides.
+    void clockClicked();
+    bool clockShiftShown() const { return clockShiftShown_; }
+    // `Button63Click`: the number box's text as the seconds of `Changetime`. A text that is no
+    // whole number is refused with a message and moves nothing.
+    bool shiftClockByText(const std::string& text);
+
+    // `MinMaxApplicationToRestoreMemory` (a click on Panel92): the program minimised and
+    // restored, logged "MinMax".
+    void MinMaxApplicationToRestoreMemory();
 
 private:
     PcUpkeepSystem& system_;
@@ -162,6 +179,7 @@ private:
     int refreshCounter_ = 0;
     bool panelShown_ = false;
     bool hover_ = false;
+    bool clockShiftShown_ = false;
 };
 
 // `CPU #n - usage%` and `TOTAL USED  - usage%` of the CPU labels for `loads` (the last entry is

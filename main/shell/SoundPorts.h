@@ -79,8 +79,8 @@ public:
     virtual void SavePlayStop() = 0;
 };
 
-// Stand-ins until the recorders, the other windows' players and the operating-mode controls
-// are built: every device is taken, nothing records or plays.
+// Stand-ins until the recorders and the operating-mode controls are built: every device is
+// taken, nothing records.
 class NoRecorderDevices final : public RecorderDevices {
 public:
     void stopMonitorInput() override {}
@@ -91,15 +91,6 @@ public:
     bool setPhoneRecorderDevice(int, bool) override { return true; }
     void closeRecordingInput() override {}
     void setRecordingInputBuffers(const BufferParameters&) override {}
-};
-
-class NoPlayerDevices final : public PlayerDevices {
-public:
-    bool setMainPlayerDevice(int) override { return true; }
-    bool setPcInformationPlayerDevice(int) override { return true; }
-    bool setPreviewPlayerDevice(int) override { return true; }
-    bool setPhonePlayerDevice(int) override { return true; }
-    void stopLibraryPreview() override {}
 };
 
 class NoPlayDelays final : public PlayDelays {

@@ -129,7 +129,6 @@ class StationProgram {
     links::NoPhoneRecorder noPhoneRecorder_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
-    NoPlayerDevices noPlayerDevices_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
     // reach it; connected once the link is built.
     UnitSerialLink serialLink_;

@@ -11,12 +11,13 @@ namespace kestrane::shell {
 namespace {
 
 // What the sound set-up reaches in the rest of the station: the interface unit's link, the
-// audio engine's outputs and the end of the start-up. The link and the engine are built before
-// the sound set-up; the program's hand-over reaches power-up and automation, built by the time
-// the first scan hands over.
+// audio engine's outputs, the players of other windows and the end of the start-up. The link and
+// the engine are built before the sound set-up; the program's hand-over reaches power-up and
+// automation, built by the time the first scan hands over.
 class SoundSurroundings final : public SoundCardUnit,
                                 public EngineDevices,
                                 public SoundSetUpEnd,
+                                public PlayerDevices,
                                 public links::StartUpProgress {
 public:
     explicit SoundSurroundings(StationProgram& p) : p_(p) {}
@@ -69,6 +70,19 @@ public:
     // --- the end of the start-up ---------------------------------------------------------------
     void soundSetUpFinished() override { p_.soundSetUpFinished(); }
 
+    // --- the players of other windows ----------------------------------------------------------
+    // The PC information window plays nothing: its output only counts and names the play
+    // devices, which its report takes from the audio system. It takes a device the system lists.
+    bool setPcInformationPlayerDevice(int device) override {
+        return device >= 0 && device < static_cast<int>(p_.audioSystem->outputDevices().size());
+    }
+    // Stand-ins until the main window's player, the library manager's preview and the phone
+    // recorder's player are built: every device is taken, nothing plays.
+    bool setMainPlayerDevice(int) override { return true; }
+    bool setPreviewPlayerDevice(int) override { return true; }
+    bool setPhonePlayerDevice(int) override { return true; }
+    void stopLibraryPreview() override {}
+
 private:
     StationProgram& p_;
 };
@@ -84,16 +98,15 @@ void StationProgram::buildSound() {
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
     standIn("recorders: the encoding input and the phone recorder given the record device the "
             "sound-card search assigns, and the encoding input's audio parameters");
-    standIn("players of later windows: the main window's player, the PC information window's "
-            "test player, the library preview and the phone recorder's player given the devices "
-            "the sound-card search assigns; the preview stopped before an operator's search");
+    standIn("players of later windows: the main window's player, the library preview and the "
+            "phone recorder's player given the devices the sound-card search assigns; the "
+            "preview stopped before an operator's search");
     audioParameters = std::make_unique<AudioParameters>(
         AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
         dialogs);
     soundCards = std::make_unique<SoundCards>(
-        SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, noPlayerDevices_, *modes, s},
-        *audioParameters, *testSignals, *options, services.registry, dialogs, services.clock,
-        services.timers);
+        SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, s, *modes, s}, *audioParameters,
+        *testSignals, *options, services.registry, dialogs, services.clock, services.timers);
     signalGenerator = std::make_unique<SignalGenerator>(*testSignals, dialogs);
 }
 

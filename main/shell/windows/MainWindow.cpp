@@ -5,6 +5,7 @@
 #include "main/links/EventLog.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -290,6 +291,13 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*date, kBlack, kAqua, Bevel::None, 14, "plain", true);
     auto* pl5 = make(strip, "PL5", {262, 9, 14, 14});
     look_.apply(*pl5, kButtonOff, std::nullopt, Bevel::Lowered);
+    // The sound-card LED: a click searches for the unit's codecs again. The contemporary look
+    // hides it with the other status LEDs (the Sound Cards panel's "Auto-assign" stays).
+    auto* soundLed = make(strip, "soundcardled", {262, 9, 14, 14});
+    look_.apply(*soundLed, kButtonOff, std::nullopt, Bevel::Lowered);
+    // Panel92, the narrow strip beside PL5: a click minimises and restores the program.
+    auto* panel92 = make(strip, "Panel92", {277, 2, 4, 28});
+    look_.apply(*panel92, kBlack, std::nullopt, Bevel::None);
     auto* pg = make(strip, "pgpnl", {282, 5, 36, 22}, "00");
     look_.apply(*pg, kBlack, kSilver, Bevel::Lowered, 12, "plain", true);
     auto* time = make(strip, "newlooktimepnl", {322, 4, 84, 24});
@@ -453,8 +461,11 @@ void MainWindow::buildList() {
     auto* lblForward = make(forward, "lblForward", {0, 0, 120, 24}, "FORWARD");
     for (auto* l : {lblBack, lblForward})
         look_.apply(*l, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
-    auto* error = make(Panel30_, "lblerror", {0, below + 26, kListWidth, 10});
+    auto* error = make(Panel30_, "lblerror", {0, below + 26, kListWidth - 34, 10});
     look_.apply(*error, std::nullopt, kRed, Bevel::None, 8);
+    // The signal generator's image (`OpenGenPnl`).
+    auto* generator = make(Panel30_, "siggenimage", {kListWidth - 32, below + 26, 32, 10}, "GEN");
+    look_.apply(*generator, kButtonOff, kWhite, Bevel::Raised, 7, "plain", true);
 }
 
 void MainWindow::buildBottomStrip() {
@@ -1006,8 +1017,9 @@ void MainWindow::SetUpForContemporaryScreenDisplay() {
         look_.setBevel(*playerIndPanels_[n], Bevel::None);
     }
     useHighlightColorOnEditPanels();
-    // 6. The directory-update LED into the clock strip.
+    // 6. The directory-update LED into the clock strip; the sound-card LED hidden.
     named("PL5")->show();
+    named("soundcardled")->hide();
     // 9. The log's heading on blue.
     look_.setBackground(*named("Label539"), 0xFF0000);
     look_.setInk(*named("Label539"), kWhite);
@@ -1370,6 +1382,10 @@ void MainWindow::showOpeningProgress(const std::string& line) {
 void MainWindow::showOpeningPanel() {
     openingpnl_->show();
     openingpnl_->raise();
+}
+
+void MainWindow::hideOpeningPanel() {
+    openingpnl_->hide();
 }
 
 void MainWindow::libraryLocksPanels(bool locked) {
@@ -1746,6 +1762,14 @@ bool MainWindow::clicked(QWidget& control) {
             httpWindow_->show();
             httpWindow_->raise();
         }
+        // In the test mode the clock-shift panel too.
+        if (pcTools_)
+            pcTools_->clockClicked();
+        return false;
+    }
+    if (name == "Panel92") {
+        if (pcTools_)
+            pcTools_->minMaxClicked();
         return false;
     }
     if (name == "newlooktimepnl") {

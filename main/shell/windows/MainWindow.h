@@ -116,6 +116,7 @@ public:
     // The library's panel lock: the scan and the cart checks show their state through it.
     void libraryLocksPanels(bool locked);
     void showOpeningPanel();
+    void hideOpeningPanel();
     void showOpeningProgress(const std::string& line) override;
 
     // --- the creation's view ------------------------------------------------------------------

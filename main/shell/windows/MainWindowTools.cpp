@@ -89,6 +89,11 @@ void MainWindow::attachTools(DemoPlayer* demo, PcToolsPanel* pcTools) {
     if (pcTools) {
         pcTools->setParent(pnlcenter_);
         pcTools->hide();
+        // The clock-shift panel under the clock strip's LED clock.
+        QWidget& shift = pcTools->clockShiftPanel();
+        shift.setParent(pnlcenter_);
+        shift.move(static_cast<int>(4 * screenScale_), static_cast<int>(34 * screenScale_));
+        shift.hide();
     }
 }
 

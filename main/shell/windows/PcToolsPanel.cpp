@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -164,12 +165,47 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
     right->addWidget(help, 1);
     columns->addLayout(right, 3);
 
+    // The clock-shift panel: the seconds to move the program's clock by, and "Set".
+    clockShift_ = new QFrame(parent);
+    clockShift_->setObjectName("Panel167");
+    clockShift_->setFrameShape(QFrame::Panel);
+    clockShift_->setFrameShadow(QFrame::Raised);
+    clockShift_->setStyleSheet("QFrame#Panel167 { background-color: #28305A; } "
+                               "QLabel { color: white; }");
+    auto* shiftRow = new QHBoxLayout(clockShift_);
+    shiftRow->addWidget(new QLabel("Clock shift (s):", clockShift_));
+    shiftBox_ = new QLineEdit("10", clockShift_);
+    shiftBox_->setObjectName("clockshiftbox");
+    shiftBox_->setMaximumWidth(60);
+    shiftRow->addWidget(shiftBox_);
+    auto* set = button(clockShift_, "Set", "Button63");
+    connect(set, &QPushButton::clicked, this,
+            [this] { upkeep_.shiftClockByText(shiftBox_->text().toStdString()); });
+    shiftRow->addWidget(set);
+    clockShift_->adjustSize();
+    clockShift_->hide();
+
     upkeep_.attachView(*this);
     hide();
 }
 
 PcToolsPanel::~PcToolsPanel() {
     upkeep_.detachView();
+    delete clockShift_.data();
+}
+
+void PcToolsPanel::showClockShiftPanel(bool shown) {
+    clockShift_->setVisible(shown);
+    if (shown)
+        clockShift_->raise();
+}
+
+void PcToolsPanel::minimiseAndRestore() {
+    // Each step on its own: a platform that keeps no minimised state still gets the window back.
+    QWidget* program = window();
+    const Qt::WindowStates state = program->windowState() & ~Qt::WindowMinimized;
+    program->setWindowState(state | Qt::WindowMinimized);
+    program->setWindowState(state);
 }
 
 void PcToolsPanel::open() {

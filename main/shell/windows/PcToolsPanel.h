@@ -4,10 +4,12 @@
 #include "main/shell/PcUpkeep.h"
 
 #include <QFrame>
+#include <QPointer>
 
 #include <array>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -28,11 +30,19 @@ public:
     // `Label781Click`: shown with its read-outs refreshed at once. `Image171Click`: hidden.
     void open();
     void closePanel();
+    // The clock-shift panel Panel167 (the main window places it under the LED clock).
+    QFrame& clockShiftPanel() { return *clockShift_; }
+    // A click on the LED clock: the clock-shift panel shown or hidden in the test mode.
+    void clockClicked() { upkeep_.clockClicked(); }
+    // A click on Panel92: the program minimised and restored.
+    void minMaxClicked() { upkeep_.MinMaxApplicationToRestoreMemory(); }
 
     void showCpuLabels(const std::array<std::string, 5>& texts) override;
     void showMemory(const std::vector<std::string>& lines, const std::string& commit) override;
     void showProcesses(const std::vector<std::string>& names,
                        const std::string& countText) override;
+    void showClockShiftPanel(bool shown) override;
+    void minimiseAndRestore() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +58,8 @@ private:
     QLabel* processCount_ = nullptr;
     int rememberedTop_ = 0;
     int rememberedRow_ = -1;
+    QPointer<QFrame> clockShift_;
+    QLineEdit* shiftBox_ = nullptr;
 };
 
 } // namespace kestrane::shell

@@ -7,6 +7,7 @@
 #include "platform/CurlHttpClient.h"
 
 #include "main/shell/windows/SetupPanel.h"
+#include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
 #include <QEvent>
 
@@ -166,6 +167,10 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         return platform::listRegularFiles(program.libraryFolder->libraryDir());
     });
     setupPanel_->libraryWindow = massRename_.get();
+    // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
+    sound_ = std::make_unique<SoundWindows>(mainWindow, program);
+    setupPanel_->soundCards = program.soundCards.get();
+    setupPanel_->audioParameters = program.audioParameters.get();
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
     // "Affinity.txt" is applied as the about window is made.
     program.modes->SetProcessorAffinity();
@@ -181,6 +186,7 @@ ProgramWindows::~ProgramWindows() {
     massRename_.reset();
     searchPanel_.reset();
     setupPanel_.reset();
+    sound_.reset();
     p.scan->detachView();
     p.checker->detachView();
     p.views->detachView();

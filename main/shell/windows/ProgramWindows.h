@@ -23,6 +23,7 @@ namespace kestrane::shell {
 
 class MainWindow;
 class SetupPanel;
+class SoundWindows;
 class StationProgram;
 
 // The windows created hidden with the main window, once the program has built the parts they
@@ -32,8 +33,8 @@ class StationProgram;
 // the schedule import's Timportform. It also hangs the main window on the station: the main
 // window shows the display glue, the clocks, automation, the play list, power-up and the
 // start-up log, and the library shows its scans, checks and search lines through the main
-// window and the load screen. Everything is attached for as long as this lives; it must be
-// destroyed before the program.
+// window and the load screen; the sound set-up's panels hang in the main window. Everything is
+// attached for as long as this lives; it must be destroyed before the program.
 class ProgramWindows {
 public:
     ProgramWindows(MainWindow& mainWindow, StationProgram& program);
@@ -50,6 +51,7 @@ public:
     PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
+    SoundWindows* sound() { return sound_.get(); }
 
 private:
     class LibraryScreens;
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<PcInfoWindow> pcInfo_;
     QPointer<PcToolsPanel> pcTools_;
     std::unique_ptr<AboutLinks> aboutLinks_;
+    std::unique_ptr<SoundWindows> sound_;
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
     std::unique_ptr<library::MassRenamePanel> massRename_;

@@ -74,6 +74,9 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     connect(enterpasswordbox_, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
 
     playModeButton_ = button(this, "pnlOptionsPlayList", 12, 370, 160, 28, "CART MACHINES");
+    button(this, "soundcardsbtn", 180, 370, 116, 28, "Sound Cards");
+    setSound_ = button(this, "setsoundbtn", 302, 370, 116, 28, "Set Sound");
+    button(this, "Label781", 424, 370, 120, 28, "PC Config");
 
     label(this, "Label491", 250, 60, 140, 18, "Source names:");
     namelistbox_ = new QListWidget(this);
@@ -190,6 +193,14 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlKN4SchedPath") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
+    } else if (name == "soundcardsbtn") {
+        if (soundCards)
+            soundCards->openSoundCardsPanel();
+    } else if (name == "setsoundbtn") {
+        if (audioParameters)
+            audioParameters->openPanel();
+    } else if (name == "Label781") {
+        mainWindow_.openPcToolsPanel(); // Label781Click
     } else {
         return false;
     }
@@ -270,8 +281,9 @@ void SetupPanel::showDelayBoxes(const std::string& playShort, const std::string&
 
 void SetupPanel::showPcOnlySetup() {
     title_->setText("Ombrix PC Setup");
-    for (QWidget* w : std::initializer_list<QWidget*>{test_, tavrin_, windows10_, priority_,
-                                                      airTest_, namelistbox_, jocknamebox_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{test_, tavrin_, windows10_, priority_, airTest_,
+                                         namelistbox_, jocknamebox_, setSound_})
         w->hide();
 }
 

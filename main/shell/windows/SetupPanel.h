@@ -2,6 +2,7 @@
 
 #include "main/shell/ModeSwitches.h"
 #include "main/shell/SetupScreen.h"
+#include "main/shell/SoundCards.h"
 
 #include <QFrame>
 
@@ -16,8 +17,10 @@ namespace kestrane::shell {
 class MainWindow;
 
 // The setup screen pnlOptions ("Ombrix Setup", page "Basic Setup") with the operating modes'
-// check boxes, the two delays, the library folder, the password box enterpasswordbox and the
-// play-mode button, and the password panel passwordpnl. Both float on the main window's centre.
+// check boxes, the two delays, the library folder, the password box enterpasswordbox, the
+// play-mode button, the openers of the Sound Cards panel ("Sound Cards"), the audio-parameter
+// panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the password panel
+// passwordpnl. Both float on the main window's centre.
 // The panel shows the setup screen's and the modes' state through their views and hands every
 // click to their operations.
 class SetupPanel final : public QFrame, public SetupScreenView, public ModesView {
@@ -48,6 +51,9 @@ public:
 
     // The library window the LIBRARY button shows (set by the program's windows).
     QWidget* libraryWindow = nullptr;
+    // What "Sound Cards" and "Set Sound" open (set by the program's windows; null: nothing).
+    SoundCards* soundCards = nullptr;
+    AudioParameters* audioParameters = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +78,7 @@ private:
     QLabel* audiofiledirmemo_ = nullptr;
     QLabel* dirlengthpnl_ = nullptr;
     QLabel* playModeButton_ = nullptr;
+    QLabel* setSound_ = nullptr;
     QLabel* title_ = nullptr;
     QLineEdit* playshortbox_ = nullptr;
     QLineEdit* playstopbox_ = nullptr;

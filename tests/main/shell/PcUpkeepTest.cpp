@@ -243,6 +243,53 @@ TEST_F(UpkeepTest, ClockShiftRules) {
     EXPECT_TRUE(clock.set.empty());
 }
 
+// The LED clock opens the clock-shift panel in the test mode only; its number box is read as
+// whole seconds.
+TEST_F(UpkeepTest, ClockShiftPanelAndItsNumberBox) {
+    struct Recorder final : shell::PcUpkeepView {
+        std::vector<bool> shown;
+        int minimised = 0;
+        void showClockShiftPanel(bool s) override { shown.push_back(s); }
+        void minimiseAndRestore() override { ++minimised; }
+    } view;
+    upkeep.attachView(view);
+    upkeep.clockClicked(); // outside the test mode: stays hidden
+    upkeep.settings.testOn = true;
+    upkeep.clockClicked();
+    upkeep.clockClicked();
+    upkeep.clockClicked();
+    EXPECT_EQ(view.shown, (std::vector<bool>{false, true, false, true}));
+    EXPECT_TRUE(upkeep.clockShiftShown());
+    upkeep.settings.testOn = false; // the test mode ends: the next click hides it
+    upkeep.clockClicked();
+    EXPECT_FALSE(upkeep.clockShiftShown());
+
+    upkeep.settings.testOn = true;
+    for (const char* bad : {"", "ten", "10s", "1.5"}) {
+        dialogs.shown.clear();
+        clock.set.clear();
+        EXPECT_FALSE(upkeep.shiftClockByText(bad)) << bad;
+        EXPECT_TRUE(clock.set.empty()) << bad;
+        ASSERT_EQ(dialogs.shown.size(), 1u) << bad;
+        EXPECT_EQ(dialogs.shown[0].text, PcUpkeep::kShiftNotANumber);
+    }
+    clock.now = {2026, 3, 14, 10, 20, 0};
+    EXPECT_TRUE(upkeep.shiftClockByText(" -30 "));
+    ASSERT_EQ(clock.set.size(), 1u);
+    EXPECT_EQ((std::array<int, 2>{clock.set[0].minute, clock.set[0].second}),
+              (std::array<int, 2>{19, 30}));
+
+    // Panel92: the program minimised and restored, and the log told.
+    upkeep.MinMaxApplicationToRestoreMemory();
+    EXPECT_EQ(view.minimised, 1);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].code, "MinMax");
+    EXPECT_EQ(log.entries[0].title, "Free memory");
+    EXPECT_EQ(log.entries[0].message, "The Kestrane-Ombrix application was automatically "
+                                      "minimized and then maximized to free RAM memory");
+    upkeep.detachView();
+}
+
 TEST(ShiftedClock, MovesTheProgramsTimeNotTheSystemsClock) {
     platform::SimulatedClock system(
         platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40));

@@ -34,9 +34,9 @@ const std::vector<std::string> kNotBuiltYet = {
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the encoding input and the phone recorder given the record device the sound-card "
     "search assigns, and the encoding input's audio parameters",
-    "players of later windows: the main window's player, the PC information window's test "
-    "player, the library preview and the phone recorder's player given the devices the "
-    "sound-card search assigns; the preview stopped before an operator's search",
+    "players of later windows: the main window's player, the library preview and the phone "
+    "recorder's player given the devices the sound-card search assigns; the preview stopped "
+    "before an operator's search",
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",

@@ -1,8 +1,12 @@
-// The PC information window, the PC tools panel and the demo player's controls in the built
-// program, offscreen: clicks reach the core's operations, the core's read-outs reach the
-// controls, and Tpcinfoform and pcpnl are saved as screenshots under build/screens/.
+// The PC information window, the PC tools panel, the clock-shift panel, the demo player's
+// controls and the setup screen's openers of the sound set-up's panels in the built program,
+// offscreen: clicks reach the core's operations, the core's read-outs reach the controls, and
+// the windows are saved as screenshots under build/screens/.
 
 #include "main/shell/windows/ProgramWindows.h"
+
+#include "main/shell/windows/SoundWindows.h"
+#include "tests/support/WindowInput.h"
 
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
@@ -24,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace kestrane::shell;
 namespace fs = std::filesystem;
@@ -72,6 +78,12 @@ protected:
     void tick() {
         clock.advance(100);
         QCoreApplication::processEvents();
+    }
+    // The start-up's sound set-up has ended: the main controls work.
+    void untilStartUpEnds() {
+        for (int i = 0; i < 600 && !program->soundCards->soundSetupDone(); ++i)
+            tick();
+        ASSERT_TRUE(program->soundCards->soundSetupDone());
     }
     int shown(const std::string& text) const {
         int n = 0;
@@ -230,6 +242,119 @@ TEST_F(PcToolsWindowsTest, CtrlF1SavesAJpegUnderTheChosenName) {
                                 return d.kind == platform::ScriptedDialogs::Shown::Kind::FileDialog;
                             }),
               1);
+}
+
+// Event-log lines under the data root that hold `code`.
+int logLinesWith(const fs::path& root, const std::string& code) {
+    int n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && entry.path().string().find("Log") != std::string::npos) {
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);)
+                n += line.find(code) != std::string::npos;
+        }
+    return n;
+}
+
+TEST_F(PcToolsWindowsTest, TheSetupScreenOpensTheSoundCardsAudioParameterAndPcToolsPanels) {
+    mainWindow.show();
+    program->setupScreen->setupButtonPressed(); // no password: the setup screen opens
+    auto* setup = control(mainWindow, "pnlOptions");
+    ASSERT_FALSE(setup->isHidden());
+
+    auto* soundCards = control(mainWindow, "soundcardpnl");
+    EXPECT_TRUE(soundCards->isHidden()) << "created hidden";
+    testsupport::click(control(*setup, "soundcardsbtn"));
+    EXPECT_FALSE(soundCards->isHidden());
+    auto* plays = control<QListWidget>(*soundCards, "soundcardslistbox");
+    EXPECT_EQ(plays->count(),
+              static_cast<int>(program->soundCards->GetPlaySoundCardNamesAsStringList().size()));
+    EXPECT_GT(plays->count(), 0);
+    // Centred over the centre area.
+    const QRect area = mainWindow.centralArea()->rect();
+    EXPECT_LE(std::abs(soundCards->geometry().center().x() - area.center().x()), 1);
+    EXPECT_TRUE(testsupport::saveScreen(mainWindow, "soundcardpnl in the setup screen"));
+    control<QToolButton>(*soundCards, "Image53")->click();
+    EXPECT_TRUE(soundCards->isHidden());
+
+    auto* parameters = control(mainWindow, "soundcardparameterspnl");
+    EXPECT_TRUE(parameters->isHidden());
+    testsupport::click(control(*setup, "setsoundbtn"));
+    EXPECT_FALSE(parameters->isHidden());
+    EXPECT_TRUE(program->audioParameters->panelShown());
+    EXPECT_TRUE(testsupport::saveScreen(mainWindow, "soundcardparameterspnl"));
+    control<QToolButton>(*parameters, "soundcardparametersclose")->click();
+    EXPECT_TRUE(parameters->isHidden());
+    EXPECT_FALSE(program->audioParameters->panelShown());
+
+    testsupport::click(control(*setup, "Label781")); // "PC Config"
+    EXPECT_FALSE(windows->pcTools()->isHidden());
+    EXPECT_TRUE(program->upkeep->panelShown());
+    mainWindow.hide();
+}
+
+TEST_F(PcToolsWindowsTest, TheGeneratorImageAndTheSoundCardLedOpenTheirPanels) {
+    mainWindow.show();
+    auto* generator = control(mainWindow, "genpnl");
+    EXPECT_TRUE(generator->isHidden());
+    testsupport::click(control(mainWindow, "siggenimage"));
+    EXPECT_FALSE(generator->isHidden());
+    EXPECT_FALSE(control(mainWindow, "soundcardpnl")->isHidden()) << "its lists refreshed";
+    EXPECT_TRUE(program->signalGenerator->readout().shown);
+    EXPECT_EQ(program->signalGenerator->readout().devices,
+              program->soundCards->GetPlaySoundCardNamesAsStringList());
+    EXPECT_EQ(control<QListWidget>(*generator, "gendevicelistbox")->currentRow(), 0);
+    EXPECT_TRUE(testsupport::saveScreen(mainWindow, "genpnl"));
+
+    // The sound-card LED (hidden by the contemporary look) tells the operator, then searches.
+    auto* led = control(mainWindow, "soundcardled");
+    EXPECT_TRUE(led->isHidden());
+    const auto searchesBefore = program->soundCards->searchWaiting();
+    ASSERT_FALSE(searchesBefore);
+    testsupport::click(led);
+    EXPECT_EQ(shown(soundTexts::kLedSearch), 1);
+    EXPECT_TRUE(program->soundCards->searchWaiting()) << "the search's first step is waiting";
+    mainWindow.hide();
+}
+
+TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) {
+    untilStartUpEnds();
+    mainWindow.show();
+    auto* shift = control(mainWindow, "Panel167");
+    auto* ledClock = control(mainWindow, "LEDDigitClock1");
+    testsupport::click(ledClock);
+    EXPECT_TRUE(shift->isHidden()) << "not in the test mode";
+    program->upkeep->settings.testOn = true;
+    testsupport::click(ledClock);
+    ASSERT_FALSE(shift->isHidden());
+    auto* box = control<QLineEdit>(*shift, "clockshiftbox");
+    EXPECT_EQ(box->text(), "10");
+    EXPECT_TRUE(testsupport::saveScreen(mainWindow, "Panel167 clock shift"));
+
+    // 09:59:30 + 45 s: 10:00:15 on the program's clock; the system's clock stays.
+    const auto before = clock.localTime();
+    box->setText("45");
+    control<QPushButton>(*shift, "Button63")->click();
+    const auto moved = program->programClock().localTime();
+    EXPECT_EQ((std::array<int, 3>{moved.hour, moved.minute, moved.second}),
+              (std::array<int, 3>{10, 0, before.second + 45 - 60}));
+    EXPECT_EQ(clock.localTime().hour, 9);
+    box->setText("ten");
+    control<QPushButton>(*shift, "Button63")->click();
+    EXPECT_EQ(shown(PcUpkeep::kShiftNotANumber), 1);
+
+    testsupport::click(ledClock);
+    EXPECT_TRUE(shift->isHidden());
+    mainWindow.hide();
+}
+
+TEST_F(PcToolsWindowsTest, Panel92MinimisesAndRestoresTheProgramAndLogsIt) {
+    untilStartUpEnds();
+    mainWindow.show();
+    testsupport::click(control(mainWindow, "Panel92"));
+    EXPECT_FALSE(mainWindow.isMinimized());
+    EXPECT_EQ(logLinesWith(temp.dataRoot(), "MinMax"), 1);
+    mainWindow.hide();
 }
 
 } // namespace
