@@ -21,6 +21,7 @@ class SearchPanel;
 
 namespace kestrane::shell {
 
+class LinkWindows;
 class MainWindow;
 class SetupPanel;
 class StationProgram;
@@ -50,6 +51,7 @@ public:
     PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
+    LinkWindows* links() { return links_.get(); }
 
 private:
     class LibraryScreens;
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
     std::unique_ptr<library::MassRenamePanel> massRename_;
+    // The interface unit's, the console's and the now-playing outputs' windows.
+    std::unique_ptr<LinkWindows> links_;
     bool attached_ = false;
 };
 
