@@ -9,6 +9,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
+#include "tests/support/MainWindowOnStation.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/WindowInput.h"
@@ -36,13 +37,7 @@ namespace {
 class Frame {
 public:
     explicit Frame(const StationScenario::Options& options) : s(options) {
-        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
-        window->AssignArraysInFormCreate();
-        window->PositionObjectsInFormCreate();
-        window->ScaleForm();
-        window->PositionObjectsInFormCreateAfterScaleby();
-        window->ChangeParents();
-        window->useHighlightColorOnEditPanels();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
         window->show();
     }
