@@ -65,7 +65,12 @@ public:
     NowPlayingOutputs(Ports ports, Places places, platform::TimerService& timers,
                       const platform::Registry& registry);
 
-    void attachView(NowPlayingView& view) { view_ = &view; }
+    // The view shows both status labels at once.
+    void attachView(NowPlayingView& view) {
+        view_ = &view;
+        view_->showRdsStatus(rdsStatus_);
+        view_->showStreamingStatus(streamingStatus_);
+    }
     void detachView() { view_ = &defaultView_; }
     void applySettings(const NowPlayingSettings& settings) { settings_ = settings; }
     const NowPlayingSettings& settings() const { return settings_; }

@@ -98,6 +98,17 @@ platform::HttpRequest SongService::httpRequest(const SongRequest& request) const
     return h;
 }
 
+void SongService::attachView(SongServiceView& view) {
+    view_ = &view;
+    view_->showStatusPanel(settings_.statusPanelShown);
+    view_->showStatus(status_);
+}
+
+void SongService::applySettings(const SongServiceSettings& settings) {
+    settings_ = settings;
+    view_->showStatusPanel(settings_.statusPanelShown);
+}
+
 void SongService::showStatus(const std::string& text) {
     status_ = text;
     view_->showStatus(status_);

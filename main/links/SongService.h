@@ -20,6 +20,8 @@ namespace kestrane::links {
 struct SongServiceSettings {
     std::array<std::string, 4> setup;
     bool testMode = false;
+    // The status panel is shown (test mode, or a fifth line "TEST").
+    bool statusPanelShown = false;
 };
 
 // What the song service shows: the status panel `Panel192` and, when asked, an answer.
@@ -28,6 +30,7 @@ class SongServiceView {
 public:
     virtual ~SongServiceView() = default;
     virtual void showStatus(const std::string& /*text*/) {} // Panel192
+    virtual void showStatusPanel(bool /*shown*/) {}         // Panel192 visible
     virtual void showAnswer(const std::string& /*text*/) {}
 };
 
@@ -52,9 +55,10 @@ public:
     SongService(const SongService&) = delete;
     SongService& operator=(const SongService&) = delete;
 
-    void attachView(SongServiceView& view) { view_ = &view; }
+    // The view shows the panel and its last text at once.
+    void attachView(SongServiceView& view);
     void detachView() { view_ = &defaultView_; }
-    void applySettings(const SongServiceSettings& settings) { settings_ = settings; }
+    void applySettings(const SongServiceSettings& settings);
     const SongServiceSettings& settings() const { return settings_; }
     const SongServiceAccount& account() const { return account_; }
 

@@ -101,6 +101,14 @@ std::string UnitSerialLink::switcherChannel() const {
     return title.empty() ? "Source " + std::to_string(source) : title;
 }
 
+void UnitSerialLink::closeSerialPorts() {
+    // The console's port first: it needs nothing of the link, so a link not connected (a
+    // fault the throw below reports) still leaves the console closed.
+    if (console_ && console_->isOpen())
+        console_->closePort();
+    link().closeSerialPorts();
+}
+
 links::InterfaceUnitLink& UnitSerialLink::link() const {
     if (!link_)
         throw std::logic_error("the interface unit's link is not connected");

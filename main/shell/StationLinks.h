@@ -9,6 +9,7 @@
 #include "main/automation/TimedEvents.h"
 #include "main/library/CartCheck.h"
 #include "main/library/DirectoryInfo.h"
+#include "main/links/ConsoleLine.h"
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
 #include "main/playback/PlayList.h"
@@ -88,9 +89,12 @@ public:
         link_ = &link;
         titles_ = &sourceTitles;
     }
+    // The console line's port, which the close shuts with the unit's ports.
+    void connectConsole(links::ConsoleLine& console) { console_ = &console; }
     void disconnect() {
         link_ = nullptr;
         titles_ = nullptr;
+        console_ = nullptr;
     }
 
     // The unit's status on the main window; before the link is built no unit answers.
@@ -101,7 +105,8 @@ public:
     std::string switcherChannel() const override;
 
     void SetRecordSwitcher(int source) override { link().SetRecordSwitcher(source); }
-    void closeSerialPorts() override { link().closeSerialPorts(); }
+    // The unit's ports, the RDS and streaming ports, and the console line's port.
+    void closeSerialPorts() override;
     std::optional<int> interfaceUnitPort() const override { return link().openPort(); }
     std::vector<std::string> trafficLines() const override { return link().trafficLines(); }
     std::vector<std::string> decodedLines() const override { return link().decodedLines(); }
@@ -110,6 +115,7 @@ private:
     links::InterfaceUnitLink& link() const;
     links::InterfaceUnitLink* link_ = nullptr;
     const std::array<std::string, 33>* titles_ = nullptr;
+    links::ConsoleLine* console_ = nullptr;
 };
 
 // The play list's view of the automation's special events: a deck keeps the special event it

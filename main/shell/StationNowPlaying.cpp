@@ -6,8 +6,9 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "main/shell/CallLetters.h"
+
 #include "platform/CurlHttpClient.h"
-#include "platform/Text.h"
 
 #include <cstdio>
 
@@ -62,9 +63,8 @@ void StationProgram::wireNowPlaying() {
 }
 
 void StationProgram::applyNowPlayingSettings(const PowerUpValues& v) {
-    nowPlayingOutputs->applySettings(
-        {platform::toUpperAscii(platform::trim(setupOptions.callletterbox))});
-    songService->applySettings({v.tuneGenieSettings, v.tuneGenieTestMode});
+    nowPlayingOutputs->applySettings(nowPlayingSettingsOf(setupOptions));
+    songService->applySettings({v.tuneGenieSettings, v.tuneGenieTestMode, v.testIndicatorShown});
 }
 
 } // namespace kestrane::shell

@@ -118,6 +118,8 @@ void StationProgram::wireSwitcher() {
     sys.add("SetTimeSync", [this] { timeSync->SetTimeSync(); });
     // The console port window is created at program start and opens its port then.
     consoleLine->openAtStart();
+    // It stays open until the close shuts the serial ports.
+    serialLink_.connectConsole(*consoleLine);
 }
 
 } // namespace kestrane::shell

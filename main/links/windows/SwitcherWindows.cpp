@@ -44,7 +44,13 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     setStyleSheet(kPanelStyle);
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header("Corvex Serial Port Test", this));
+    auto* top = new QHBoxLayout;
+    top->addWidget(header("Corvex Serial Port Test", this), 1);
+    auto* close = button("X", "Image51", this);
+    close->setToolTip("close the serial port window");
+    connect(close, &QPushButton::clicked, this, &SerialTestPanel::closeClicked);
+    top->addWidget(close);
+    layout->addLayout(top);
 
     auto* sendRow = new QHBoxLayout;
     command_ = new QLineEdit("!ID!", this);

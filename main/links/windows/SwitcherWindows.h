@@ -36,6 +36,10 @@ public:
     void trafficCleared() override;
     void showComNumber(const std::string& text) override;
 
+signals:
+    // The close picture `Image51` clicked: the main window hides the panel as it shows it.
+    void closeClicked();
+
 private:
     InterfaceUnitLink& link_;
     QLineEdit* command_ = nullptr;

@@ -6,6 +6,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
@@ -172,6 +173,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->soundCards = program.soundCards.get();
     setupPanel_->audioParameters = program.audioParameters.get();
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
+    links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     // "Affinity.txt" is applied as the about window is made.
     program.modes->SetProcessorAffinity();
 }
@@ -183,6 +185,7 @@ ProgramWindows::~ProgramWindows() {
         return;
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr);
+    links_.reset();
     massRename_.reset();
     searchPanel_.reset();
     setupPanel_.reset();

@@ -21,6 +21,7 @@ class SearchPanel;
 
 namespace kestrane::shell {
 
+class LinkWindows;
 class MainWindow;
 class SetupPanel;
 class SoundWindows;
@@ -52,6 +53,7 @@ public:
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
     SoundWindows* sound() { return sound_.get(); }
+    LinkWindows* links() { return links_.get(); }
 
 private:
     class LibraryScreens;
@@ -78,6 +80,8 @@ private:
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
     std::unique_ptr<library::MassRenamePanel> massRename_;
+    // The interface unit's, the console's and the now-playing outputs' windows.
+    std::unique_ptr<LinkWindows> links_;
     bool attached_ = false;
 };
 

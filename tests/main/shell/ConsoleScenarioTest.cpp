@@ -105,4 +105,27 @@ TEST(ConsoleScenario, TheSavedPositionOpensThatPortOfTheSortedListAndCtsRunsAuto
     EXPECT_EQ(s.program->consoleLine->zevraLineStatus(), "0000");
 }
 
+TEST(ConsoleScenario, ThePortStaysOpenUntilTheProgramCloses) {
+    testsupport::FakeModemPort port;
+    port.ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    StationScenario::Options o;
+    o.consolePort = &port;
+    o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
+    StationScenario s(o);
+    s.scanLibrary();
+    s.advance(60000);
+    ASSERT_EQ(port.openDevice, "/dev/ttyUSB0");
+
+    // The operator's close: the shutdown step shuts the console's port with the unit's, while
+    // the program (and the line) still exist.
+    s.dialogs.answers.push_back(true);
+    ASSERT_TRUE(s.program->closeQuery());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(s.program->consoleLine->isOpen());
+    // The inputs are no longer read: a CTS edge now starts nothing.
+    port.state.clearToSend = true;
+    s.advance(500);
+    EXPECT_EQ(s.program->consoleLine->zevraLineStatus(), "0000");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 
 #include <QApplication>
@@ -35,13 +36,7 @@ namespace {
 class WallWindow {
 public:
     WallWindow() {
-        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
-        window->AssignArraysInFormCreate();
-        window->PositionObjectsInFormCreate();
-        window->ScaleForm();
-        window->PositionObjectsInFormCreateAfterScaleby();
-        window->ChangeParents();
-        window->useHighlightColorOnEditPanels();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Traffic Sponsor",
                                 "Late Train",    "Harbour",    "Weather Bed",    "Night Drive",

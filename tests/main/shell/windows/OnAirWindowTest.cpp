@@ -6,6 +6,7 @@
 #include "common/TimeText.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/WindowInput.h"
 
@@ -36,13 +37,7 @@ namespace {
 class AirWindow {
 public:
     explicit AirWindow(StationScenario::Options o = {}) : s(o) {
-        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
-        window->AssignArraysInFormCreate();
-        window->PositionObjectsInFormCreate();
-        window->ScaleForm();
-        window->PositionObjectsInFormCreateAfterScaleby();
-        window->ChangeParents();
-        window->useHighlightColorOnEditPanels();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
     }
     ~AirWindow() {

@@ -1,0 +1,303 @@
+// The interface unit's, the console's and the now-playing outputs' windows where the main window
+// places them, on the station as the one builder makes it (with the simulated unit where a test
+// needs it): an operator's clicks on the switcher indicator, the setup page's row, the right
+// menu's CONSOLE button and the panels reach the core, and what the core shows reaches the
+// controls. The main window is saved under build/screens/ with each panel open.
+
+#include "main/shell/windows/LinkWindows.h"
+
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kestrane;
+using testsupport::click;
+using testsupport::StationScenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The station, its main window laid out for 1024 x 768 and the windows created with it.
+class Frame {
+public:
+    explicit Frame(const StationScenario::Options& options) : s(options) {
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        window->show();
+    }
+    ~Frame() {
+        windows.reset();
+        window.reset();
+    }
+    template <typename T = QWidget> T* find(const char* name) const {
+        return testsupport::findNamed<T>(*window, name);
+    }
+    shell::LinkWindows& links() { return *windows->links(); }
+    // The unit answers and its ports are set up.
+    void findUnit() {
+        s.scanLibrary();
+        for (int i = 0; i < 1000 && !s.link->corvexPresent(); ++i)
+            s.advance(10);
+        ASSERT_TRUE(s.link->corvexPresent());
+    }
+    void openSetupPage() {
+        s.program->setupScreen->setupButtonPressed();
+        ASSERT_TRUE(find("pnlOptions")->isVisible());
+    }
+    void save(const char* name) { testsupport::saveWindowOnScreen(*window, {1024, 768}, name); }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
+class LinkWindowsTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgramOff) {
+    Frame f(withUnit());
+    f.s.setupOptions.sourceTitles[2] = "Network news";
+    f.findUnit();
+    auto& picker = f.links().picker();
+    EXPECT_FALSE(picker.isVisible());
+    click(f.find("pgpnl"));
+    ASSERT_TRUE(picker.isVisible());
+    // Placed as the main window places it: 416, 40 of the 800-wide design.
+    EXPECT_EQ(picker.pos(), QPoint(532, 51));
+    auto* list = f.find<QListWidget>("ListBox11");
+    ASSERT_EQ(list->count(), 17);
+    EXPECT_EQ(list->item(2)->text(), "Network news");
+    EXPECT_EQ(list->currentRow(), 0);
+    f.save("main_window_source_picker");
+
+    const std::size_t before = f.s.unit->commands().size();
+    list->setCurrentRow(2);
+    f.find<QPushButton>("startsourcelbl")->click();
+    f.s.advance(100);
+    EXPECT_FALSE(picker.isVisible());
+    // Opened again on "OFF", its Start Source switches the program off.
+    click(f.find("pgpnl"));
+    ASSERT_TRUE(picker.isVisible());
+    EXPECT_EQ(list->currentRow(), 0);
+    f.find<QPushButton>("startsourcelbl")->click();
+    f.s.advance(100);
+    const auto sent = f.s.unit->commandTexts(before);
+    const auto source2 = std::find(sent.begin(), sent.end(), "!PG 02!");
+    ASSERT_NE(source2, sent.end());
+    EXPECT_NE(std::find(source2, sent.end(), "!PG 00!"), sent.end());
+
+    // A click opens it, another closes it again.
+    click(f.find("pgpnl"));
+    EXPECT_TRUE(picker.isVisible());
+    click(f.find("pgpnl"));
+    EXPECT_FALSE(picker.isVisible());
+}
+
+TEST_F(LinkWindowsTest, ThePickerSaysWhyItStaysClosed) {
+    {
+        SCOPED_TRACE("no unit");
+        Frame f(StationScenario::Options{});
+        f.s.scanLibrary();
+        click(f.find("pgpnl"));
+        EXPECT_FALSE(f.links().picker().isVisible());
+        EXPECT_TRUE(f.s.dialogs.sawText(links::pickerTexts::kNoUnit));
+    }
+    {
+        SCOPED_TRACE("a satellite hour");
+        Frame f(withUnit());
+        f.findUnit();
+        f.s.program->satellite.satActive = 1;
+        f.s.program->satellite.satChannel = 4;
+        click(f.find("pgpnl"));
+        EXPECT_FALSE(f.links().picker().isVisible());
+        EXPECT_TRUE(f.s.dialogs.sawText(links::pickerTexts::kSatelliteMode));
+    }
+}
+
+TEST_F(LinkWindowsTest, TheSerialPortsTileTogglesTheTestPanelWhoseTerminalSendsAsTyped) {
+    Frame f(withUnit());
+    f.findUnit();
+    f.openSetupPage();
+    auto& panel = f.links().serialPanel();
+    EXPECT_FALSE(panel.isVisible());
+    click(f.find("Label556"));
+    ASSERT_TRUE(panel.isVisible());
+    auto* command = f.find<QLineEdit>("edit5");
+    command->setText("!SN ?!");
+    const std::size_t before = f.s.unit->received().size();
+    f.find<QPushButton>("button1")->click();
+    f.s.advance(300);
+    const std::string heard = f.s.unit->received().substr(before);
+    const auto at = heard.find("!SN ?!");
+    ASSERT_NE(at, std::string::npos) << heard;
+    // Nothing added: the next byte, if any, starts the next poll.
+    EXPECT_TRUE(at + 6 == heard.size() || heard[at + 6] == '!') << heard;
+    auto* traffic = f.find<QListWidget>("returnlistbox");
+    EXPECT_FALSE(traffic->findItems("OUT >>> !SN ?!", Qt::MatchExactly).isEmpty());
+    f.save("main_window_serial_test_panel");
+
+    // The close picture and the tile both hide it.
+    f.find<QPushButton>("Image51")->click();
+    EXPECT_FALSE(panel.isVisible());
+    click(f.find("Label556"));
+    EXPECT_TRUE(panel.isVisible());
+    click(f.find("Label556"));
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(LinkWindowsTest, TheConsoleButtonAnswersOnlyWhileTheConsoleOptionIsOn) {
+    testsupport::FakeModemPort port;
+    port.ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    StationScenario::Options o;
+    o.consolePort = &port;
+    o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
+    Frame f(o);
+    f.s.scanLibrary();
+    auto& console = f.links().consoleWindow();
+    EXPECT_FALSE(console.isVisible());
+    EXPECT_EQ(port.openDevice, "/dev/ttyUSB0") << "opened at start, window hidden";
+
+    auto& wall = *f.s.program->cartWall;
+    wall.toggleRightMenu();
+    auto* button = f.find("D3PNLBTN");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    click(button);
+    EXPECT_FALSE(console.isVisible());
+    wall.toggleRightMenu();
+
+    testsupport::TempDataRoot::writeFile(f.s.dataRoot() / "KestraneSetup" / "Console", "");
+    wall.toggleRightMenu();
+    ASSERT_TRUE(button->isEnabled());
+    f.save("main_window_right_menu_console");
+    click(button);
+    EXPECT_TRUE(console.isVisible());
+    EXPECT_FALSE(wall.rightMenuShown());
+    EXPECT_EQ(testsupport::findNamed<QComboBox>(console, "cbPorts")->currentText(), "/dev/ttyUSB0");
+    testsupport::saveWindowOnScreen(console, {1024, 768}, "console_port_window_opened");
+}
+
+TEST_F(LinkWindowsTest, TheTimeSyncPanelRefusesAWrongMinuteAndAnEmptyBoxSwitchesItOff) {
+    Frame f(withUnit());
+    f.findUnit();
+    f.openSetupPage();
+    const fs::path file = f.s.dataRoot() / "KestraneSetup" / "Time Sync";
+    auto* box = f.find<QCheckBox>("CheckBox8");
+    auto* panel = f.find("settimepnl");
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    ASSERT_TRUE(panel->isVisible());
+    auto* minute = f.find<QLineEdit>("MaskEdit2");
+    auto* second = f.find<QLineEdit>("MaskEdit3");
+
+    minute->setText("15");
+    second->setText("0");
+    click(f.find("Button73"));
+    EXPECT_TRUE(f.s.dialogs.sawText(links::timeSyncTexts::kInvalid));
+    EXPECT_EQ(minute->text(), "");
+    EXPECT_EQ(second->text(), "");
+    EXPECT_FALSE(fs::exists(file));
+
+    minute->setText("59");
+    second->setText("50");
+    click(f.find("Button73"));
+    EXPECT_EQ(platform::readTextLines(file).value_or(std::vector<std::string>{}),
+              (std::vector<std::string>{"59", "50"}));
+    f.save("setup_page_time_sync");
+
+    second->clear();
+    click(f.find("Button73"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(LinkWindowsTest, TheSetupRowShowsThePortsAndReloadsTheRdsPortOnRequest) {
+    testsupport::PseudoTerminal encoder;
+    Frame f(withUnit());
+    f.s.registry.setSerialPortDevice(5, encoder.device());
+    f.findUnit();
+    f.openSetupPage();
+    // Found without set-up files: neither port is assigned.
+    EXPECT_EQ(f.find<QLabel>("rbdslbl")->text(), "Port not assigned");
+    EXPECT_EQ(f.find<QLabel>("port4lbl")->text(), "Com Port 4 Status: Port not assigned");
+
+    const fs::path services = f.s.dataRoot() / "Streaming Services";
+    testsupport::TempDataRoot::writeFile(services / "RDS Encoder Comport Setup.txt",
+                                         "5\r\n9600\r\n");
+    click(f.find("Label334"));
+    EXPECT_EQ(f.find<QLabel>("rbdslbl")->text(), "RBDS Port: 5, Baud: 9600");
+    EXPECT_TRUE(f.s.program->nowPlayingOutputs->rdsPortReady());
+
+    // "Port Setup" reloads it too: the unit's own port is refused.
+    testsupport::TempDataRoot::writeFile(services / "RDS Encoder Comport Setup.txt",
+                                         "3\r\n9600\r\n");
+    click(f.find("Label742"));
+    EXPECT_EQ(f.find<QLabel>("rbdslbl")->text(), "Error: RBDS assigned to Corvex port!");
+    f.save("setup_page_link_row");
+}
+
+TEST_F(LinkWindowsTest, TypedCallLettersReachTheRdsTextAtOnce) {
+    Frame f(withUnit());
+    f.findUnit();
+    f.openSetupPage();
+    fs::create_directories(f.s.dataRoot() / "Streaming Services");
+    auto* box = f.find<QLineEdit>("callletterbox");
+    box->setFocus();
+    box->setText("");
+    for (const char c : std::string("wxyz"))
+        testsupport::typeKey(box, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    EXPECT_EQ(box->text(), "WXYZ");
+    EXPECT_EQ(f.s.setupOptions.callletterbox, "WXYZ");
+    // A live source on the air shows the new call letters, without a restart.
+    f.s.link->SetPgmSwitcher(5);
+    EXPECT_EQ(platform::readFile(f.s.dataRoot() / "Streaming Services" / "RDS Text (all).txt")
+                  .value_or("<missing>"),
+              "WXYZ");
+}
+
+TEST_F(LinkWindowsTest, TheSongServiceStatusPanelShowsOnlyInTestMode) {
+    Frame f(StationScenario::Options{});
+    f.s.scanLibrary();
+    auto* panel = f.find<QLabel>("Panel192");
+    EXPECT_FALSE(panel->isVisible());
+    // Power-up's values as "Tune Genie.txt" with a first line "TEST" gives them.
+    shell::PowerUpValues test;
+    test.tuneGenieTestMode = true;
+    test.testIndicatorShown = true;
+    f.s.program->applyNowPlayingSettings(test);
+    EXPECT_TRUE(panel->isVisible());
+    f.s.program->songService->showStatus("Accepted = OK");
+    EXPECT_EQ(panel->text(), "Accepted = OK");
+    f.save("main_window_song_service_status");
+    f.s.program->applyNowPlayingSettings(shell::PowerUpValues{});
+    EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
