@@ -114,8 +114,11 @@ SoundWindow::SoundWindow(ToolsProgram& program, QWidget* parent)
     stack->addWidget(help_, 0, 0);
     body->addWidget(left, 1);
 
-    // The chosen line's controls.
-    auto* right = new QGridLayout;
+    // The chosen line's controls, in a narrow column: the report needs the room.
+    auto* controls = new QWidget(this);
+    controls->setFixedWidth(180);
+    auto* right = new QGridLayout(controls);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(new QLabel("List of Sound Cards", this), 0, 0, 1, 2);
     cards_ = new QComboBox(this);
     cards_->setObjectName("ComboBox3");
@@ -155,7 +158,7 @@ SoundWindow::SoundWindow(ToolsProgram& program, QWidget* parent)
     noMute_->hide();
     right->addWidget(noMute_, 9, 0, 1, 2);
     right->setRowStretch(10, 1);
-    body->addLayout(right);
+    body->addWidget(controls);
 
     connect(cards_, &QComboBox::currentIndexChanged, this,
             [this](int i) { mixers_.chooseSoundCard(i); });

@@ -158,6 +158,12 @@ TEST_F(ToolsWindowsTest, StartWindowIsShapedAt25And25AndShowsAtMostOneToolWindow
     press("button1");
 
     EXPECT_TRUE(testsupport::saveScreen(*window, "velmora-tools-start"));
+
+    // The close picture ends the program.
+    bool ended = false;
+    QObject::connect(window.get(), &ToolsStartWindow::closeRequested, [&ended] { ended = true; });
+    click(findNamed<QToolButton>(*window, "Image1"));
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(ToolsWindowsTest, SigGenTwiceHidesTheGeneratorWhileTheTonePlaysOn) {
