@@ -1,6 +1,6 @@
 #include "main/shell/PcUpkeep.h"
 
-#include "main/shell/SystemPcFacts.h"
+#include "common/SystemPcFacts.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -314,7 +314,7 @@ std::vector<double> SystemUpkeep::sampleCpuLoads() {
 
 std::optional<common::MemoryFacts> SystemUpkeep::memory() {
     const auto text = platform::readFile("/proc/meminfo");
-    return text ? parseMemInfo(*text) : std::nullopt;
+    return text ? common::parseMemInfo(*text) : std::nullopt;
 }
 
 std::vector<RunningProcess> SystemUpkeep::processes() {

@@ -3,7 +3,7 @@
 
 #include "main/shell/StationProgram.h"
 
-#include "main/shell/SystemPcFacts.h"
+#include "common/SystemPcFacts.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
@@ -101,8 +101,8 @@ void StationProgram::buildUpkeep() {
     upkeepSurroundings_ = surroundings;
     auto& processes = *services.processes;
 
-    pcFacts = std::make_unique<SystemPcFacts>(services.clock, services.pc, services.registry,
-                                              services.timers, *audioSystem);
+    pcFacts = std::make_unique<common::SystemPcFacts>(
+        services.clock, services.pc, services.registry, services.timers, *audioSystem);
     pcInformation =
         std::make_unique<PcInformationReport>(*pcFacts, paths.rootDir / "Reports", *eventLog);
     pcInformationLink_.connect(pcInformation.get());

@@ -70,6 +70,7 @@ public:
     ComTerminal& operator=(const ComTerminal&) = delete;
 
     void attachView(ComTerminalView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // `FormCreate`: the help folder made, an external help file loaded.
     void open();

@@ -51,6 +51,7 @@ public:
     SignalGenerator& operator=(const SignalGenerator&) = delete;
 
     void attachView(SignalGeneratorView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // --- the window's controls ----------------------------------------------------------
     // The frequency box `freqbox` ("1000" at start).

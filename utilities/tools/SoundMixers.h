@@ -89,6 +89,7 @@ public:
                 platform::Dialogs& dialogs, std::ostream& log);
 
     void attachView(SoundMixersView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // `FormCreate`: the device list, the first device chosen, the report.
     void open();

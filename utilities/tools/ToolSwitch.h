@@ -22,6 +22,7 @@ public:
 class ToolSwitch {
 public:
     void attachView(ToolSwitchView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
 
     // `button1Click`: a visible tool window is hidden, a hidden one shown; every other tool
     // window is hidden in either case.

@@ -69,7 +69,7 @@ private:
 // in front, the about window hidden.
 class ProgramWindows::AboutLinks final : public QObject {
 public:
-    AboutLinks(AboutWindow& about, PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
+    AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
         if (auto* label = about.findChild<QWidget*>("Label6"))
             label->installEventFilter(this);
     }
@@ -87,7 +87,7 @@ protected:
 
 private:
     AboutWindow& about_;
-    PcInfoWindow& pcInfo_;
+    common::PcInfoWindow& pcInfo_;
 };
 
 ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
@@ -132,7 +132,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                            program.paths.rootDir);
     // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
     // companion show themselves on the main window.
-    pcInfo_ = std::make_unique<PcInfoWindow>(*program.pcInformation);
+    pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation);
     aboutLinks_ = std::make_unique<AboutLinks>(*about_, *pcInfo_);
     pcTools_ = new PcToolsPanel(*program.upkeep, *program.pcInformation, program.services.dialogs,
                                 &mainWindow);

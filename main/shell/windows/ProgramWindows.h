@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/windows/PcInfoWindow.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/ImportWindow.h"
 #include "main/shell/windows/AboutWindow.h"
-#include "main/shell/windows/PcInfoWindow.h"
 #include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
 
@@ -49,7 +49,7 @@ public:
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
     links::HttpClientWindow* httpWindow() { return httpWindow_.get(); }
-    PcInfoWindow* pcInfo() { return pcInfo_.get(); }
+    common::PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
     SoundWindows* sound() { return sound_.get(); }
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<links::HttpClientWindow> httpWindow_;
     // The PC information window Tpcinfoform, the PC tools panel pcpnl (a child of the main
     // window) and the about window's way to the first.
-    std::unique_ptr<PcInfoWindow> pcInfo_;
+    std::unique_ptr<common::PcInfoWindow> pcInfo_;
     QPointer<PcToolsPanel> pcTools_;
     std::unique_ptr<AboutLinks> aboutLinks_;
     std::unique_ptr<SoundWindows> sound_;

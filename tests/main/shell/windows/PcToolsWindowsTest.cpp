@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(PcToolsWindowsTest, TheAboutWindowOpensThePcInformationWindowAndItsButtonFillsTheList) {
-    PcInfoWindow* info = windows->pcInfo();
+    common::PcInfoWindow* info = windows->pcInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->objectName(), "Tpcinfoform");
     EXPECT_EQ(info->windowTitle(), "  PC Power Test");

@@ -1,6 +1,6 @@
-#include "main/shell/SystemPcFacts.h"
+#include "common/SystemPcFacts.h"
 
-#include "main/links/EventLogLines.h"
+#include "common/TimeText.h"
 #include "platform/Files.h"
 #include "platform/SerialPort.h"
 #include "platform/Text.h"
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace kestrane::shell {
+namespace common {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,8 +119,8 @@ bool removableDevice(const std::string& device) {
 
 } // namespace
 
-common::ProcessorFacts parseCpuInfo(std::string_view cpuinfo) {
-    common::ProcessorFacts p;
+ProcessorFacts parseCpuInfo(std::string_view cpuinfo) {
+    ProcessorFacts p;
 #if defined(__x86_64__) || defined(__i386__)
     p.architecture = 0;
 #else
@@ -151,7 +151,7 @@ common::ProcessorFacts parseCpuInfo(std::string_view cpuinfo) {
     return p;
 }
 
-std::optional<common::MemoryFacts> parseMemInfo(std::string_view meminfo) {
+std::optional<MemoryFacts> parseMemInfo(std::string_view meminfo) {
     std::optional<std::uint64_t> total, avail, swapTotal, swapFree, commitLimit, committed;
     for (const auto line : lines(meminfo)) {
         const auto kb = [&](std::string_view name) -> std::optional<std::uint64_t> {
@@ -176,7 +176,7 @@ std::optional<common::MemoryFacts> parseMemInfo(std::string_view meminfo) {
     }
     if (!total || *total == 0 || !avail)
         return std::nullopt;
-    common::MemoryFacts m;
+    MemoryFacts m;
     m.totalPhysical = *total;
     m.availablePhysical = std::min(*avail, *total);
     m.loadPercent = static_cast<int>((m.totalPhysical - m.availablePhysical) * 100 / *total);
@@ -217,12 +217,12 @@ std::vector<MountLine> parseRealMounts(std::string_view mounts,
     return out;
 }
 
-common::DriveType driveTypeOf(const MountLine& mount, bool removable) {
+DriveType driveTypeOf(const MountLine& mount, bool removable) {
     if (isRemoteFileSystem(mount.fileSystem))
-        return common::DriveType::Remote;
+        return DriveType::Remote;
     if (mount.fileSystem == "iso9660" || mount.fileSystem == "udf")
-        return common::DriveType::CdRom;
-    return removable ? common::DriveType::Removable : common::DriveType::Fixed;
+        return DriveType::CdRom;
+    return removable ? DriveType::Removable : DriveType::Fixed;
 }
 
 SystemPcFacts::SystemPcFacts(const platform::Clock& clock, const platform::PcProfile& pc,
@@ -232,32 +232,32 @@ SystemPcFacts::SystemPcFacts(const platform::Clock& clock, const platform::PcPro
 
 std::string SystemPcFacts::dateTimeText() const {
     const auto now = clock_.localTime();
-    return links::pcShortDate(now) + " " + links::pcLongTime(now);
+    return pcShortDate(now) + " " + pcLongTime(now);
 }
 
-std::optional<common::ProcessorFacts> SystemPcFacts::processor() const {
+std::optional<ProcessorFacts> SystemPcFacts::processor() const {
     const auto text = platform::readFile("/proc/cpuinfo");
     if (!text)
         return std::nullopt;
     return parseCpuInfo(*text);
 }
 
-std::optional<common::OsFacts> SystemPcFacts::os() const {
+std::optional<OsFacts> SystemPcFacts::os() const {
     const auto v = platform::windowsVersion();
-    common::OsFacts os;
+    OsFacts os;
     os.major = v.major;
     os.minor = v.minor;
     return os;
 }
 
-std::optional<std::vector<common::DriveFacts>> SystemPcFacts::drives() const {
+std::optional<std::vector<DriveFacts>> SystemPcFacts::drives() const {
     const auto mounts = platform::readFile("/proc/mounts");
     const auto filesystems = platform::readFile("/proc/filesystems");
     if (!mounts || !filesystems)
         return std::nullopt;
-    std::vector<common::DriveFacts> out;
+    std::vector<DriveFacts> out;
     for (const auto& m : parseRealMounts(*mounts, parseDeviceFileSystems(*filesystems))) {
-        common::DriveFacts d;
+        DriveFacts d;
         d.letter = m.mountPoint;
         d.type = driveTypeOf(m, removableDevice(m.device));
         d.fileSystem = m.fileSystem;
@@ -284,7 +284,7 @@ std::optional<std::vector<std::string>> SystemPcFacts::environment() const {
     return out;
 }
 
-std::optional<common::MemoryFacts> SystemPcFacts::memory() const {
+std::optional<MemoryFacts> SystemPcFacts::memory() const {
     const auto text = platform::readFile("/proc/meminfo");
     if (!text)
         return std::nullopt;
@@ -298,12 +298,12 @@ bool SystemPcFacts::comPortOpens(int n) {
     return opened;
 }
 
-std::optional<common::AffinityFacts> SystemPcFacts::affinity() const {
+std::optional<AffinityFacts> SystemPcFacts::affinity() const {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (::sched_getaffinity(0, sizeof set, &set) != 0)
         return std::nullopt;
-    common::AffinityFacts a;
+    AffinityFacts a;
     a.processMask = 0;
     for (int i = 0; i < 64; ++i)
         if (CPU_ISSET(i, &set))
@@ -314,4 +314,4 @@ std::optional<common::AffinityFacts> SystemPcFacts::affinity() const {
     return a;
 }
 
-} // namespace kestrane::shell
+} // namespace common

@@ -1,4 +1,4 @@
-#include "main/shell/windows/PcInfoWindow.h"
+#include "common/windows/PcInfoWindow.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kestrane::shell {
+namespace common {
 
-PcInfoWindow::PcInfoWindow(PcInformationReport& report, QWidget* parent)
+PcInfoWindow::PcInfoWindow(PcInformationList& report, QWidget* parent)
     : QWidget(parent, Qt::Window), report_(report) {
     setObjectName("Tpcinfoform");
     setWindowTitle("  PC Power Test");
@@ -43,4 +43,4 @@ void PcInfoWindow::showBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-} // namespace kestrane::shell
+} // namespace common

@@ -20,7 +20,7 @@
 // mount point for the letter), memory from /proc/meminfo (swap for the paging file, the commit
 // limit for virtual memory), the audio layer's play devices, COM 1-20 through the registry's
 // [SerialPorts] map, and the affinity from sched_getaffinity.
-namespace kestrane::shell {
+namespace common {
 
 // One line of /proc/mounts.
 struct MountLine {
@@ -29,9 +29,9 @@ struct MountLine {
 
 // Parsers of the kernel's reports, apart so that tests can feed them known texts.
 // Family, model, stepping and the processor count of /proc/cpuinfo (x86 names).
-common::ProcessorFacts parseCpuInfo(std::string_view cpuinfo);
+ProcessorFacts parseCpuInfo(std::string_view cpuinfo);
 // MemTotal, MemAvailable, SwapTotal, SwapFree, CommitLimit and Committed_AS of /proc/meminfo.
-std::optional<common::MemoryFacts> parseMemInfo(std::string_view meminfo);
+std::optional<MemoryFacts> parseMemInfo(std::string_view meminfo);
 // File systems /proc/filesystems lists without "nodev" (those that live on a device).
 std::set<std::string> parseDeviceFileSystems(std::string_view filesystems);
 // The mounts of real file systems: those on a device, and network shares. Escaped blanks
@@ -40,26 +40,26 @@ std::vector<MountLine> parseRealMounts(std::string_view mounts,
                                        const std::set<std::string>& deviceFileSystems);
 // The drive type of a mount: network shares Remote, optical file systems CDROM, a device the
 // kernel marks removable Removable, everything else Fixed.
-common::DriveType driveTypeOf(const MountLine& mount, bool removable);
+DriveType driveTypeOf(const MountLine& mount, bool removable);
 
-class SystemPcFacts final : public common::PcFacts {
+class SystemPcFacts final : public PcFacts {
 public:
     SystemPcFacts(const platform::Clock& clock, const platform::PcProfile& pc,
                   const platform::Registry& registry, platform::TimerService& timers,
                   const platform::audio::AudioSystem& audio);
 
     std::string dateTimeText() const override;
-    std::optional<common::ProcessorFacts> processor() const override;
+    std::optional<ProcessorFacts> processor() const override;
     std::optional<std::int64_t> cpuMhz() const override { return pc_.cpuMhz(); }
-    std::optional<common::OsFacts> os() const override;
-    std::optional<std::vector<common::DriveFacts>> drives() const override;
+    std::optional<OsFacts> os() const override;
+    std::optional<std::vector<DriveFacts>> drives() const override;
     std::optional<std::vector<std::string>> environment() const override;
-    std::optional<common::MemoryFacts> memory() const override;
+    std::optional<MemoryFacts> memory() const override;
     std::optional<std::vector<std::string>> soundCards() const override {
         return audio_.outputDevices();
     }
     bool comPortOpens(int n) override;
-    std::optional<common::AffinityFacts> affinity() const override;
+    std::optional<AffinityFacts> affinity() const override;
 
 private:
     const platform::Clock& clock_;
@@ -69,4 +69,4 @@ private:
     const platform::audio::AudioSystem& audio_;
 };
 
-} // namespace kestrane::shell
+} // namespace common

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "main/shell/PcInformation.h"
+#include "common/PcInformationList.h"
 
 #include <QWidget>
 
 class QListWidget;
 class QPushButton;
 
-namespace kestrane::shell {
+namespace common {
 
 // The PC information window Tpcinfoform ("  PC Power Test"): the report list ListBox1 in a
-// fixed-pitch font and the button Button1 "Get All PC Information". Created hidden; the about
-// window's processor-affinity label shows it.
+// fixed-pitch font and the button Button1 "Get All PC Information". Created hidden; the main
+// program's about window and the station PC tools' "PC Info" button show it.
 class PcInfoWindow final : public QWidget, public PcInformationView {
     Q_OBJECT
 public:
-    explicit PcInfoWindow(PcInformationReport& report, QWidget* parent = nullptr);
+    explicit PcInfoWindow(PcInformationList& report, QWidget* parent = nullptr);
     ~PcInfoWindow() override;
 
     void showReport(const std::vector<std::string>& lines) override;
     void showBusy(bool busy) override;
 
 private:
-    PcInformationReport& report_;
+    PcInformationList& report_;
     QListWidget* list_ = nullptr;
     QPushButton* button_ = nullptr;
 };
 
-} // namespace kestrane::shell
+} // namespace common

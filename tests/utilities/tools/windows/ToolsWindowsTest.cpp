@@ -1,0 +1,382 @@
+// The station PC tools as the program builds them (ToolsProgram with the start window and its
+// five tool windows) on the simulated clock: the tone on the file output, two fake sound cards
+// behind the system's virtual devices, and COM3 on a pseudo-terminal.
+
+#include "utilities/tools/windows/ToolsStartWindow.h"
+
+#include "common/windows/PcInfoWindow.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/AudioReadback.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace kestrane::tools;
+using platform::audio::FakeSoundMixer;
+using platform::audio::MixerSide;
+using testsupport::click;
+using testsupport::findNamed;
+using testsupport::typeKey;
+
+namespace {
+
+class ToolsWindowsTest : public ::testing::Test {
+protected:
+    ToolsWindowsTest()
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
+          audio(platform::audio::createNullAudioSystem(
+              {&clock, &clock, true}, toneFile(),
+              {{"default", "pulse", "HDA Intel: ALC887 Analog (hw:0,0)",
+                "USB Audio CODEC: USB Audio (hw:1,0)"},
+               {},
+               {}})),
+          registry(temp.path() / "registry.ini") {
+        // Card 0 with a master, a "Wave" line, a "CD" line without volume and a capture side;
+        // card 1 (a USB codec) with "Wave" and "Mic".
+        mixer.cardList = {
+            {0,
+             "HDA Intel",
+             {{"Master", true, true},
+              {"Wave", true, true},
+              {"CD", false, true},
+              {"Capture", false, false, true, true}}},
+            {1, "USB Audio CODEC", {{"Wave", true, true}, {"Mic", false, false, true, true}}}};
+        mixer.lines[{0, "Wave", MixerSide::Playback}] = {40000, 40000, 1};
+        registry.setSerialPortDevice(3, unit.device());
+        registry.setSerialPortDevice(5, temp.path() / "no-such-port");
+        program = std::make_unique<ToolsProgram>(
+            ToolsProgram::Services{clock, clock, dialogs, *audio, mixer, launcher, registry, facts,
+                                   log, temp.path() / "cwd", temp.path() / "drive"});
+        window = std::make_unique<ToolsStartWindow>(*program, dialogs);
+        window->show();
+        program->open();
+    }
+
+    std::filesystem::path toneFile() const { return temp.path() / "tone.wav"; }
+    QWidget& tool(Tool t) { return *window->toolWindow(t); }
+    template <class W = QWidget> W* in(Tool t, const char* name) {
+        return findNamed<W>(tool(t), name);
+    }
+    int visibleTools() {
+        int n = 0;
+        for (int i = 0; i < kToolCount; ++i)
+            n += tool(static_cast<Tool>(i)).isVisible();
+        return n;
+    }
+    void press(const char* startButton) { click(findNamed<QPushButton>(*window, startButton)); }
+    QAction* menuItem(const char* text) {
+        for (QAction* a : tool(Tool::Sound).findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        ADD_FAILURE() << text;
+        return nullptr;
+    }
+    void reply(std::string_view bytes) {
+        unit.send(bytes);
+        clock.advance(platform::SerialPort::kPollMs * 2);
+    }
+    std::string label(Tool t, const char* name) {
+        return in<QLabel>(t, name)->text().toStdString();
+    }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    testsupport::TempDataRoot temp;
+    testsupport::PseudoTerminal unit;
+    platform::SimulatedClock clock;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    FakeSoundMixer mixer;
+    platform::Registry registry;
+    platform::ScriptedDialogs dialogs;
+    platform::RecordingProcessStarter launcher;
+    common::FakePcFacts facts;
+    std::ostringstream log;
+    std::unique_ptr<ToolsProgram> program;
+    std::unique_ptr<ToolsStartWindow> window;
+};
+
+} // namespace
+
+TEST_F(ToolsWindowsTest, StartWindowIsShapedAt25And25AndShowsAtMostOneToolWindow) {
+    EXPECT_EQ(window->pos(), QPoint(25, 25));
+    EXPECT_EQ(window->size(), QSize(180, 400));
+    const QRegion shape = window->mask();
+    EXPECT_TRUE(shape.contains(QPoint(90, 200)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the corner lies outside the picture";
+    EXPECT_EQ(visibleTools(), 0);
+
+    // Each click: the button, then the one tool window that shows (none: -1).
+    const std::vector<std::pair<const char*, int>> clicks{
+        {"button1", 0}, {"button3", 2}, {"button3", -1}, {"button5", 4},
+        {"button2", 1}, {"button4", 3}, {"button1", 0},  {"button1", -1}};
+    for (const auto& [button, shown] : clicks) {
+        press(button);
+        EXPECT_EQ(visibleTools(), shown < 0 ? 0 : 1) << button;
+        if (shown >= 0) {
+            EXPECT_TRUE(tool(static_cast<Tool>(shown)).isVisible()) << button;
+        }
+    }
+
+    // "PC Info" is the shared PC information window with the PC's report.
+    press("button1");
+    ASSERT_EQ(tool(Tool::PcInfo).objectName(), "Tpcinfoform");
+    click(in<QPushButton>(Tool::PcInfo, "Button1"));
+    EXPECT_EQ(in<QListWidget>(Tool::PcInfo, "ListBox1")->count(),
+              static_cast<int>(common::GetComputerAssets(facts).size()));
+    // "PC Setup": "Windows Explorer" opens the system drive's folder with xdg-open.
+    press("button2");
+    click(in<QPushButton>(Tool::PcSetup, "Button1"));
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "xdg-open");
+    EXPECT_EQ(launcher.starts[0].arguments,
+              std::vector<std::string>{(temp.path() / "drive").string()});
+
+    // A tool window closed by its own close button opens again with one click.
+    tool(Tool::PcSetup).close();
+    EXPECT_EQ(visibleTools(), 0);
+    press("button2");
+    EXPECT_TRUE(tool(Tool::PcSetup).isVisible());
+    press("button1");
+
+    EXPECT_TRUE(testsupport::saveScreen(*window, "velmora-tools-start"));
+
+    // The close picture ends the program.
+    bool ended = false;
+    QObject::connect(window.get(), &ToolsStartWindow::closeRequested, [&ended] { ended = true; });
+    click(findNamed<QToolButton>(*window, "Image1"));
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ToolsWindowsTest, SigGenTwiceHidesTheGeneratorWhileTheTonePlaysOn) {
+    press("button4");
+    click(in<QPushButton>(Tool::SigGen, "Button1")); // "Start": the box's 1000 Hz sine
+    clock.advance(600);
+    ASSERT_TRUE(program->signalGenerator().playing());
+    press("button4");
+    EXPECT_FALSE(tool(Tool::SigGen).isVisible());
+    EXPECT_EQ(visibleTools(), 0);
+    clock.advance(1000);
+    EXPECT_TRUE(program->signalGenerator().playing());
+    // Its own close stops the tone.
+    press("button4");
+    tool(Tool::SigGen).close();
+    EXPECT_FALSE(program->signalGenerator().playing());
+    const auto w = testsupport::readWav(toneFile());
+    ASSERT_TRUE(w.ok);
+    EXPECT_NEAR(w.toneFrequency(0.9, 1.0), 1000.0, 5.0) << "still playing after the hide";
+}
+
+TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNumberNothing) {
+    press("button4");
+    const auto t0 = clock.monotonicMs();
+    click(in<QToolButton>(Tool::SigGen, "SpeedButton2")); // "Square"
+    clock.advance(499);
+    EXPECT_FALSE(program->signalGenerator().playing());
+    clock.advance(1);
+    ASSERT_TRUE(program->signalGenerator().playing()) << "500 ms after the press";
+    EXPECT_EQ(clock.monotonicMs() - t0, 500);
+    clock.advance(500);
+
+    // Three slider moves, 200 ms apart: one restart (the tone stops for its 500 ms wait), on the
+    // first 100 ms tick more than 500 ms after the last move.
+    auto* slider = in<QSlider>(Tool::SigGen, "TrackBar1");
+    std::int64_t lastMove = 0;
+    for (int position : {12000, 8000, 4096}) {
+        slider->setValue(position);
+        lastMove = clock.monotonicMs();
+        clock.advance(200);
+    }
+    std::vector<std::int64_t> stops;
+    bool was = program->signalGenerator().playing();
+    for (int ms = 0; ms < 3000; ms += 10) {
+        clock.advance(10);
+        const bool now = program->signalGenerator().playing();
+        if (was && !now)
+            stops.push_back(clock.monotonicMs());
+        was = now;
+    }
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_GT(stops[0] - lastMove, SignalGenerator::kSliderSettleMs);
+    EXPECT_LE(stops[0] - lastMove, SignalGenerator::kSliderSettleMs + SignalGenerator::kTickMs);
+    EXPECT_TRUE(program->signalGenerator().playing());
+    EXPECT_EQ(program->signalGenerator().volume(), 4096);
+
+    // "12a" and Enter: the error box, and the tone plays on unbroken.
+    auto* box = in<QLineEdit>(Tool::SigGen, "freqbox");
+    box->setText("12a");
+    typeKey(box, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.sawText("'12a' is not a valid integer value"));
+    for (int ms = 0; ms < 1000; ms += 10) {
+        clock.advance(10);
+        ASSERT_TRUE(program->signalGenerator().playing()) << "no restart";
+    }
+    click(in<QPushButton>(Tool::SigGen, "Button2")); // "Stop"
+    EXPECT_FALSE(program->signalGenerator().playing());
+    // A 1000 Hz square at unity, then after the restart at the slider's quarter of unity.
+    const auto w = testsupport::readWav(toneFile());
+    ASSERT_TRUE(w.ok);
+    const long long third = w.sampleRate * 3 / 10;
+    EXPECT_NEAR(w.toneFrequency(0.0, 0.3), 1000.0, 5.0);
+    EXPECT_NEAR(w.peak(0, third), 1.0f, 0.01f);
+    EXPECT_NEAR(w.peak(w.frames() - third, w.frames()), 0.25f, 0.01f);
+}
+
+TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
+    press("button3");
+    auto* report = in<QListWidget>(Tool::Sound, "ListBox1");
+    const auto& lines = program->soundMixers().report();
+    ASSERT_EQ(report->count(), static_cast<int>(lines.size()));
+    for (int i = 0; i < report->count(); ++i)
+        EXPECT_EQ(report->item(i)->text().toStdString(), lines[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(
+        report
+            ->findItems("          CD                  , Volume= n.a., Not muted", Qt::MatchExactly)
+            .size() == 1);
+
+    // The device list starts with the system's virtual devices; the USB codec is device 3.
+    auto* cards = in<QComboBox>(Tool::Sound, "ComboBox3");
+    ASSERT_EQ(cards->count(), 4);
+    cards->setCurrentIndex(3);
+    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(1); // "Wave"
+    auto* slider = in<QSlider>(Tool::Sound, "TrackBar");
+    EXPECT_EQ(slider->value(), 0) << "65535 - its full volume";
+    mixer.lineWrites.clear();
+    slider->setValue(5535);
+    EXPECT_EQ(mixer.lineWrites, (std::vector<FakeSoundMixer::LineWrite>{
+                                    {1, "Wave", MixerSide::Playback, 60000, 60000, -1}}));
+
+    // The first card's "CD" line has no volume control.
+    cards->setCurrentIndex(2);
+    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(2);
+    EXPECT_TRUE(slider->isHidden());
+    EXPECT_TRUE(in<QLabel>(Tool::Sound, "novolumelbl")->isVisible()) << "Cannot set volume";
+
+    // The advanced data twice: a second copy below the first.
+    menuItem("Get Advanced Sound Card Data")->trigger();
+    auto* advanced = in<QListWidget>(Tool::Sound, "ListBox2");
+    const int once = advanced->count();
+    ASSERT_GT(once, 0);
+    EXPECT_TRUE(in<QWidget>(Tool::Sound, "advancedpnl")->isVisible());
+    menuItem("Get Advanced Sound Card Data")->trigger();
+    ASSERT_EQ(advanced->count(), 2 * once);
+    for (int i = 0; i < once; ++i)
+        EXPECT_EQ(advanced->item(i)->text(), advanced->item(once + i)->text());
+    EXPECT_TRUE(testsupport::saveScreen(tool(Tool::Sound), "velmora-tools-mixers-advanced"));
+    click(in<QWidget>(Tool::Sound, "advancedpnl"));
+    EXPECT_FALSE(in<QWidget>(Tool::Sound, "advancedpnl")->isVisible());
+
+    // The reset, answered Yes, at the slider's level: the destinations and "Wave" lines only.
+    cards->setCurrentIndex(3);
+    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(1);
+    mixer.lineWrites.clear();
+    dialogs.answers = {true};
+    menuItem("Set all Wave Channels to Default settings")->trigger();
+    for (const auto& w : mixer.lineWrites)
+        EXPECT_TRUE(w.control == "Master" || w.control == "Capture" || w.control == "Wave")
+            << w.control;
+    EXPECT_FALSE(mixer.lineWrites.empty());
+    EXPECT_TRUE(testsupport::saveScreen(tool(Tool::Sound), "velmora-tools-mixers"));
+}
+
+TEST_F(ToolsWindowsTest, TerminalSendsTheCommandAloneAndShowsTheReplyWithItsTime) {
+    press("button5");
+    click(in<QToolButton>(Tool::Com, "com3btn"));
+    clock.advance(1000);
+    EXPECT_EQ(label(Tool::Com, "openpnl"), "No Port Conflict");
+
+    auto* single = in<QLineEdit>(Tool::Com, "singlecommandbox");
+    single->setText("!ID! \\ 28");
+    typeKey(single, Qt::Key_Return);
+    EXPECT_EQ(unit.take(), "!ID!");
+    EXPECT_EQ(label(Tool::Com, "commandpnl"), "Command sent- !ID!");
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), "Expecting Raturn of 28 characters");
+    clock.advance(40);
+    reply("VELMORA CORVEX UNIT");
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), "Expecting Raturn of 28 characters")
+        << "19 of 28 characters";
+    reply(" V2.01 OK");
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), "VELMORA CORVEX UNIT V2.01 OK");
+    EXPECT_EQ(label(Tool::Com, "Label11"), "70 millisecs");
+    EXPECT_TRUE(in<QPlainTextEdit>(Tool::Com, "AdTerminal1")
+                    ->toPlainText()
+                    .contains("VELMORA CORVEX UNIT V2.01 OK"));
+    EXPECT_TRUE(testsupport::saveScreen(tool(Tool::Com), "velmora-tools-terminal"));
+
+    // A later line without "\" still waits for 28; a reply of 300 shows its first 255.
+    single->setText("!ST!");
+    click(in<QPushButton>(Tool::Com, "sendcommandbtn"));
+    EXPECT_EQ(unit.take(), "!ST!");
+    reply(std::string(27, 'x'));
+    EXPECT_EQ(label(Tool::Com, "commandpnl"), "Command sent- !ST!");
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), "VELMORA CORVEX UNIT V2.01 OK") << "27 of 28";
+    single->setText("!LONG! \\ 300");
+    typeKey(single, Qt::Key_Return);
+    unit.take();
+    reply(std::string(300, 'z'));
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), QString(255, 'z').toStdString());
+
+    // Repeat on: each full reply sends again; a short one ends the run.
+    click(in<QToolButton>(Tool::Com, "SpeedButton2"));
+    single->setText("!ID! \\ 4");
+    typeKey(single, Qt::Key_Return);
+    EXPECT_EQ(unit.take(), "!ID!");
+    reply("OK!!");
+    EXPECT_EQ(unit.take(), "!ID!") << "sent again on the full reply";
+    EXPECT_EQ(label(Tool::Com, "Label10"), "1");
+    reply("OK");
+    clock.advance(2000);
+    EXPECT_EQ(unit.take(), "") << "the short reply ends the run";
+
+    // The displays empty five seconds after the last send.
+    clock.advance(5000);
+    EXPECT_EQ(label(Tool::Com, "commandpnl"), "");
+    EXPECT_EQ(label(Tool::Com, "returnpnl"), "");
+
+    // A port that does not open is a port conflict.
+    click(in<QToolButton>(Tool::Com, "com5btn"));
+    clock.advance(1000);
+    EXPECT_EQ(label(Tool::Com, "openpnl"), "Port Conflict");
+    EXPECT_TRUE(dialogs.sawText("Com port could not be opened. Choose another port"));
+    EXPECT_FALSE(in<QToolButton>(Tool::Com, "com5btn")->isChecked());
+}
+
+TEST_F(ToolsWindowsTest, CommandListEditsNeedASelectedLine) {
+    press("button5");
+    click(in<QPushButton>(Tool::Com, "newlistbtn"));
+    EXPECT_TRUE(in<QWidget>(Tool::Com, "editpnl")->isVisible());
+    auto* edit = in<QLineEdit>(Tool::Com, "editcommandbox");
+    edit->setText("!ST! \\ 22");
+    click(in<QPushButton>(Tool::Com, "addbtn"));
+    edit->setText("!ID! \\ 28");
+    click(in<QPushButton>(Tool::Com, "addbtn"));
+    const std::vector<std::string> two{"!ST! \\ 22", "!ID! \\ 28"};
+    ASSERT_EQ(program->terminal().commandList(), two);
+    edit->setText("other");
+    for (const char* b : {"insertbtn", "changebtn", "deletebtn"}) {
+        click(in<QPushButton>(Tool::Com, b));
+        EXPECT_EQ(program->terminal().commandList(), two) << b << " with no line selected";
+    }
+    auto* list = in<QListWidget>(Tool::Com, "COMMANDLISTBOX");
+    list->setCurrentRow(1);
+    click(in<QPushButton>(Tool::Com, "changebtn"));
+    EXPECT_EQ(program->terminal().commandList(), (std::vector<std::string>{"!ST! \\ 22", "other"}));
+}
