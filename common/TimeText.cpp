@@ -29,4 +29,16 @@ std::string TenthsToRunTime(std::int32_t tenths) {
     return std::string(buf, static_cast<std::size_t>(len));
 }
 
+std::string pcShortDate(const platform::CivilTime& t) {
+    return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
+}
+
+std::string pcLongTime(const platform::CivilTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, ":%02d:%02d", ((t.minute % 100) + 100) % 100,
+                  ((t.second % 100) + 100) % 100);
+    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    return std::to_string(h12) + buf + (t.hour < 12 ? " AM" : " PM");
+}
+
 } // namespace common

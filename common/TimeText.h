@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,5 +18,10 @@ std::int32_t RunTimeToTenths(std::string_view text);
 // Tenths to "hh:mm:ss.t"; a negative value prints as "00:00:00.0"; hours are not wrapped and
 // keep all their figures from 100 up.
 std::string TenthsToRunTime(std::int32_t tenths);
+
+// The PC's short date and long time, as the station PCs show them ("12/8/2005",
+// "10:19:45 AM").
+std::string pcShortDate(const platform::CivilTime& t);
+std::string pcLongTime(const platform::CivilTime& t);
 
 } // namespace common

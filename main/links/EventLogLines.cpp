@@ -9,12 +9,6 @@ namespace kestrane::links {
 
 namespace {
 
-std::string twoFigures(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
-    return buf;
-}
-
 // Left-aligned in `width` characters; a longer text is kept whole.
 std::string padRight(std::string_view text, std::size_t width) {
     std::string out(text);
@@ -48,16 +42,6 @@ std::string secondsText(std::string_view runtime) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d", runtimeWholeSeconds(runtime));
     return buf;
-}
-
-std::string pcShortDate(const platform::CivilTime& t) {
-    return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
-}
-
-std::string pcLongTime(const platform::CivilTime& t) {
-    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    return std::to_string(h12) + ":" + twoFigures(t.minute) + ":" + twoFigures(t.second) +
-           (t.hour < 12 ? " AM" : " PM");
 }
 
 TimeParts sysTimeParts(std::string_view sysTimeText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TimeText.h"
 #include "platform/Clock.h"
 
 #include <string>
@@ -29,10 +30,10 @@ int runtimeWholeSeconds(std::string_view runtime);
 // The same, with leading zeros to four figures; a longer value keeps all its figures.
 std::string secondsText(std::string_view runtime);
 
-// The PC's short date and long time, as the station PCs show them ("12/8/2005",
-// "10:19:45 AM"). The plain log, the on-air lists and the ID3 music log use them.
-std::string pcShortDate(const platform::CivilTime& t);
-std::string pcLongTime(const platform::CivilTime& t);
+// The PC's short date and long time ("12/8/2005", "10:19:45 AM"): the plain log, the on-air
+// lists and the ID3 music log use them.
+using common::pcLongTime;
+using common::pcShortDate;
 
 // Characters 1-2, 4-5 and 7-8 of a time text "hh:mm:ss.t" (blanks where the text is short).
 struct TimeParts {
