@@ -67,13 +67,12 @@ CorvexTools::CorvexTools(Services services, Places places)
             {places.toolFolder, places.dataRoot}),
       tone_(services.audio, services.clock, services.timers, services.log),
       devices_(services.audio), codecs_(*this, devices_, tone_, services.dialogs),
-      hid_(services.hid, services.dialogs, services.timers),
-      mixers_(services.mixer, services.audio.outputDevices(), services.dialogs, services.log) {}
+      hid_(services.hid, services.dialogs, services.timers), mixerDialogs_(services.log),
+      mixers_(services.mixer, services.audio.outputDevices(), mixerDialogs_, services.log) {}
 
 CorvexTools::~CorvexTools() = default;
 
 void CorvexTools::start() {
-    mixers_.open();
     hid_.start();
     link_.open();
 }
@@ -98,7 +97,8 @@ bool CorvexTools::pcBlocked() {
 }
 
 void CorvexTools::resetMixers() {
-    // Every destination and every wave line unmuted at full volume.
+    // The cards as they are now; every destination and every wave line unmuted at full volume.
+    mixers_.LoadSoundcardList(services_.audio.outputDevices());
     mixers_.ResetAudioMixers(0);
 }
 

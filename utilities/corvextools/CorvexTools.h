@@ -51,6 +51,28 @@ private:
     int cue_ = 0;
 };
 
+// The mixers' complaints go to the log: mixer failures do not stop the tests.
+class LoggedDialogs final : public platform::Dialogs {
+public:
+    explicit LoggedDialogs(std::ostream& log) : log_(log) {}
+    void message(const std::string& text) override { log_ << "Corvex-Tools: " << text << '\n'; }
+    void notify(const std::string& text) override { message(text); }
+    bool ask(const std::string& text) override {
+        message(text);
+        return false;
+    }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+
+private:
+    std::ostream& log_;
+};
+
 class CorvexTools final : private LinkPartners, private CodecUnit {
 public:
     struct Services {
@@ -114,6 +136,7 @@ private:
     TestDevices devices_;
     CodecSearch codecs_;
     HidWatch hid_;
+    LoggedDialogs mixerDialogs_;
     tools::SoundMixers mixers_;
     std::string pcReport_;
 };

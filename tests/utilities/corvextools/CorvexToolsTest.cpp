@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 using namespace kestrane::corvextools;
 namespace fs = std::filesystem;
@@ -160,6 +161,26 @@ TEST(CorvexLinkSearch, SilentSavedPortIsForgottenAndTheUnitFoundByIdentity) {
         {"!SN ?!", 40},  {"!Cl ?!", 45},  {"!CN ?!", 50},  {"!MU +!", 60}};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ((codecSearchAt - t0) / 100 + 1, 95);
+}
+
+TEST(CorvexLinkSearch, EachSearchResetsEveryDestinationAndWaveLineQuietly) {
+    using platform::audio::MixerSide;
+    Rig rig;
+    rig.mixer.cardList = {
+        {0, "HDA Intel PCH", {{"Master", true, true}, {"PCM", true, true}, {"Mic", true, true}}}};
+    rig.mixer.lines[{0, "PCM", MixerSide::Playback}] = {1000, 1000, 1};
+    rig.build();
+    rig.clock.advance(2100);
+    using W = platform::audio::FakeSoundMixer::LineWrite;
+    std::vector<W> writes = rig.mixer.lineWrites;
+    std::sort(writes.begin(), writes.end(), [](const W& a, const W& b) {
+        return std::tie(a.control, a.muted) < std::tie(b.control, b.muted);
+    });
+    EXPECT_EQ(writes, (std::vector<W>{{0, "Master", MixerSide::Playback, 65535, 65535, -1},
+                                      {0, "Master", MixerSide::Playback, -1, -1, 0},
+                                      {0, "PCM", MixerSide::Playback, 65535, 65535, -1},
+                                      {0, "PCM", MixerSide::Playback, -1, -1, 0}}));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
 TEST(CorvexLinkSearch, StatusPollChainsTheThreeSwitchersFromTheReplies) {
