@@ -13,6 +13,8 @@ namespace platform {
 struct WindowsVersion {
     int major = 6;
     int minor = 2;
+    int build = 9200;        // the build Windows 8 reports
+    std::string servicePack; // none
 };
 inline WindowsVersion windowsVersion() {
     return {};

@@ -42,4 +42,11 @@ std::filesystem::path defaultDataRoot() {
     return systemDrive() / "Velmora" / "Ombrix";
 }
 
+std::filesystem::path dataRootFor(const std::filesystem::path& startDir) {
+    std::error_code ec;
+    if (!startDir.empty() && std::filesystem::is_directory(startDir / "Ombrix", ec))
+        return startDir / "Ombrix";
+    return defaultDataRoot();
+}
+
 } // namespace platform

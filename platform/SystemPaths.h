@@ -19,5 +19,9 @@ std::filesystem::path fromWindowsPath(std::string_view windowsPath,
 
 // <system drive>/Velmora/Ombrix, the default data root.
 std::filesystem::path defaultDataRoot();
+// The data root of a program started in `startDir`: the "Ombrix" folder there when there is
+// one (a station started from the folder that holds its data), else the default data root.
+// Every program of the PC finds the station's files this way.
+std::filesystem::path dataRootFor(const std::filesystem::path& startDir);
 
 } // namespace platform

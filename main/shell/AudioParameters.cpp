@@ -21,8 +21,6 @@ namespace {
 constexpr int kFullLevel = 65535;
 // The record level of the unit's microphone inputs, of 65535.
 constexpr int kCodecRecordLevel = 2050;
-// ALSA's wave line: what Windows mixers call the "Wave" source line.
-constexpr const char* kWaveLine = "PCM";
 
 constexpr std::array<int, 3> kBufferBytes{4096, 8192, 12288};
 constexpr std::array<int, 3> kBufferCounts{5, 10, 25};
@@ -159,7 +157,7 @@ void AudioParameters::ResetAudioMixers() {
     for (const auto& card : cards) {
         const bool unitCard = common::ThisIsOurCodec(card.name);
         for (const auto& control : card.controls) {
-            if (!hasPlayback(control) || !(unitCard || control.name == kWaveLine))
+            if (!hasPlayback(control) || !(unitCard || platform::audio::isWaveLine(control.name)))
                 continue;
             guarded([&] {
                 ports_.mixer.set(card.number, control.name, platform::audio::MixerSide::Playback,

@@ -106,10 +106,8 @@ bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& 
     paths.programFilesRoot = platform::systemDrive();
 
     // Started from the folder that holds its data: that "Ombrix" folder is the root.
-    const fs::path besideStart = paths.startDir / "Ombrix";
-    if (!paths.startDir.empty() && isFolder(besideStart)) {
-        paths.rootDir = besideStart;
-    } else {
+    paths.rootDir = platform::dataRootFor(paths.startDir);
+    if (paths.rootDir != paths.startDir / "Ombrix") {
         createOne(paths.programFilesRoot / "Velmora");
         createOne(paths.programFilesRoot / "Velmora" / "Ombrix");
         paths.rootDir = paths.programFilesRoot / "Velmora" / "Ombrix";

@@ -1,41 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "common/SaltedSecret.h"
 
 namespace kestrane::shell {
 
-// The setup screen's password, kept only as a salted PBKDF2-HMAC-SHA256 hash of its
-// normalised text (trimmed, upper-cased: the screen compares passwords that way). The stored
-// form describes itself: "pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>"; an empty
-// stored form means no lock. A line in any other form is a plain password of an older
-// installation: it is hashed when read and `needsRewrite` tells the owner to store it anew.
-// Neither the typed text nor the stored form is ever logged or shown.
-class SetupPassword {
-public:
-    static constexpr int kDefaultIterations = 100000;
-    static constexpr std::string_view kScheme = "pbkdf2-sha256";
-
-    SetupPassword() = default;
-
-    // From line 1 of the password file.
-    static SetupPassword fromStored(std::string_view line);
-    // From the text typed on the setup screen; blanks only mean no lock.
-    static SetupPassword fromTyped(std::string_view typed, int iterations = kDefaultIterations);
-
-    bool locked() const { return !stored_.empty(); }
-    // The typed text, trimmed and upper-cased, is the password. An unlocked password matches
-    // nothing: there is nothing to enter.
-    bool matches(std::string_view typed) const;
-    // What the password file holds: "" or the hash form.
-    const std::string& storedForm() const { return stored_; }
-    // Loaded from a plain value: the file must be written again, as a hash.
-    bool needsRewrite() const { return needsRewrite_; }
-
-private:
-    std::string stored_;
-    bool needsRewrite_ = false;
-    bool damaged_ = false; // a hash line that cannot be parsed: locked, matches nothing
-};
+// The setup screen's password: a salted hash of its trimmed, upper-cased text.
+using SetupPassword = common::SaltedSecret;
 
 } // namespace kestrane::shell

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -33,6 +34,12 @@ struct MixerCard {
 };
 
 enum class MixerSide { Playback, Capture };
+
+// The card's wave line, the one the Windows mixers call "Wave": what the PC's programs play
+// passes through it. ALSA drivers name that control "PCM"; a few keep the name "Wave".
+inline bool isWaveLine(std::string_view controlName) {
+    return controlName == "PCM" || controlName == "Wave";
+}
 
 // One side of a control as it stands: each channel's volume scaled to 0..65535 (-1 without a
 // volume), and whether it is muted (its switch off; -1 without a switch).

@@ -316,7 +316,7 @@ void SoundMixers::ResetAudioMixers(int sliderPosition) {
         for (const auto& d : m.destinations) {
             reset(m.card, d, d.self);
             for (const auto& c : d.connections)
-                if (c.name == "Wave")
+                if (platform::audio::isWaveLine(c.control))
                     reset(m.card, d, c);
         }
     GetAllVolumeSettings();

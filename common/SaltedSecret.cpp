@@ -1,4 +1,4 @@
-#include "main/shell/SetupPassword.h"
+#include "common/SaltedSecret.h"
 
 #include "platform/Text.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrane::shell {
+namespace common {
 namespace {
 
 constexpr int kSaltBytes = 16;
@@ -67,7 +67,7 @@ std::optional<ParsedHash> parse(std::string_view stored) {
         }
     }
     parts.push_back(part);
-    if (parts.size() != 4 || parts[0] != SetupPassword::kScheme)
+    if (parts.size() != 4 || parts[0] != SaltedSecret::kScheme)
         return std::nullopt;
     const auto iterations = platform::parseWholeNumber(parts[1]);
     if (!iterations || *iterations < 1 || *iterations > kMaxIterations)
@@ -83,8 +83,8 @@ std::optional<ParsedHash> parse(std::string_view stored) {
 
 } // namespace
 
-SetupPassword SetupPassword::fromTyped(std::string_view typed, int iterations) {
-    SetupPassword p;
+SaltedSecret SaltedSecret::fromTyped(std::string_view typed, int iterations) {
+    SaltedSecret p;
     const std::string text = normalise(typed);
     if (text.empty())
         return p;
@@ -96,25 +96,25 @@ SetupPassword SetupPassword::fromTyped(std::string_view typed, int iterations) {
     return p;
 }
 
-SetupPassword SetupPassword::fromStored(std::string_view line) {
+SaltedSecret SaltedSecret::fromStored(std::string_view line) {
     const std::string trimmed = platform::trim(line);
     if (trimmed.empty())
         return {};
     const std::string prefix = std::string(kScheme) + "$";
     if (trimmed.rfind(prefix, 0) == 0) {
-        SetupPassword p;
+        SaltedSecret p;
         p.stored_ = trimmed;
         if (!parse(trimmed))
             p.damaged_ = true;
         return p;
     }
     // A plain password of an older installation: accepted once, kept only as its hash.
-    SetupPassword p = fromTyped(trimmed);
+    SaltedSecret p = fromTyped(trimmed);
     p.needsRewrite_ = true;
     return p;
 }
 
-bool SetupPassword::matches(std::string_view typed) const {
+bool SaltedSecret::matches(std::string_view typed) const {
     if (!locked() || damaged_)
         return false;
     const auto parsed = parse(stored_);
@@ -128,4 +128,4 @@ bool SetupPassword::matches(std::string_view typed) const {
         parsed->hash);
 }
 
-} // namespace kestrane::shell
+} // namespace common

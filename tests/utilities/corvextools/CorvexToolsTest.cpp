@@ -1,0 +1,430 @@
+#include "utilities/corvextools/CorvexTools.h"
+#include "utilities/corvextools/CorvexStart.h"
+
+#include "common/SaltedSecret.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/SimulatedUnit.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <tuple>
+
+using namespace kestrane::corvextools;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kPlay = {"HDA Intel PCH: ALC892 Analog (hw:0,0)",
+                                        "USB Audio CODEC: USB Audio (hw:1,0)",
+                                        "USB Audio CODEC: USB Audio (hw:2,0)"};
+const std::vector<std::string> kRecord = {"HDA Intel PCH: ALC892 Analog (hw:0,0)",
+                                          "USB Audio CODEC: USB Audio (hw:2,0)",
+                                          "USB Audio CODEC: USB Audio (hw:1,0)"};
+
+class FakeHidBus final : public HidBus {
+public:
+    std::vector<HidDevice> enumerate() override { return devices; }
+    std::vector<HidReport> takeReports() override {
+        std::vector<HidReport> out;
+        out.swap(reports);
+        return out;
+    }
+    std::vector<HidDevice> devices;
+    std::vector<HidReport> reports;
+};
+
+struct LinkRecorder : LinkView {
+    void showLamps(std::optional<Lamp> l) override { lit = l; }
+    std::optional<Lamp> lit;
+};
+
+// The tool on the simulated clock, the unit on a pseudo-terminal as COM5, every other port
+// nowhere; the PC, the mixers, the sound cards and the HID devices made up.
+struct Rig {
+    explicit Rig(std::vector<std::string> play = kPlay, std::vector<std::string> record = kRecord)
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
+          registry(temp.systemDrive() / "Velmora" / "registry.ini"), unit(clock, clock),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true}, {},
+                                                       {std::move(play), std::move(record), {}})) {
+        fs::create_directories(temp.dataRoot() / "KestraneSetup");
+        fs::create_directories(temp.path() / "tool");
+        unit.mapAs(registry, 5, temp.path() / "nowhere");
+    }
+    void build() {
+        tools = std::make_unique<CorvexTools>(
+            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, log},
+            CorvexTools::Places{temp.path() / "tool", temp.dataRoot()});
+        tools->link().attachView(view);
+        tools->start();
+    }
+    fs::path savedPort() const { return temp.dataRoot() / "KestraneSetup" / "CorvexComport.txt"; }
+    // Runs until `done` or `ms` have passed; true when it was done.
+    template <class F> bool runUntil(F done, int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            if (done())
+                return true;
+            clock.advance(10);
+        }
+        return done();
+    }
+    // Found, started and through the start-up sequence.
+    void bringUp() {
+        build();
+        ASSERT_TRUE(runUntil([&] { return tools->link().sequenceRunning(); }, 10000));
+        ASSERT_TRUE(runUntil([&] { return !tools->link().sequenceRunning(); }, 12000));
+        clock.advance(200);
+    }
+    std::size_t count(const std::string& command) const {
+        return static_cast<std::size_t>(unit.count(command));
+    }
+    bool shown(const std::string& text) const {
+        return std::any_of(dialogs.shown.begin(), dialogs.shown.end(),
+                           [&](const auto& s) { return s.text.find(text) != std::string::npos; });
+    }
+
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::Registry registry;
+    testsupport::SimulatedUnit unit;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    platform::ScriptedDialogs dialogs;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakePcProfile pc;
+    FakeHidBus hid;
+    std::ostringstream log;
+    LinkRecorder view;
+    std::unique_ptr<CorvexTools> tools;
+};
+
+TEST(CorvexStart, RefusedBesideItselfTheMainProgramOrTheEditor) {
+    testsupport::TempDataRoot temp;
+    const platform::NamedLocks locks(temp.path());
+    struct Case {
+        const char* heldByOther;
+        const char* message;
+    };
+    for (const Case c : {Case{"Corvex", kSecondInstance}, Case{"Ombrix", kMainProgramOpen},
+                         Case{"Halvex", kEditorOpen}}) {
+        std::unique_ptr<platform::NamedLock> other;
+        ASSERT_EQ(locks.tryAcquire(c.heldByOther, other), platform::NamedLocks::Result::Acquired);
+        std::unique_ptr<platform::NamedLock> mine;
+        EXPECT_EQ(takeStartLock(locks, mine).value_or(""), c.message) << c.heldByOther;
+        EXPECT_EQ(mine, nullptr);
+        // Refused beside the others, the tool holds nothing: "Corvex" is free again.
+        EXPECT_EQ(locks.isHeld("Corvex"), std::string(c.heldByOther) == "Corvex");
+    }
+    std::unique_ptr<platform::NamedLock> mine;
+    EXPECT_FALSE(takeStartLock(locks, mine).has_value());
+    EXPECT_TRUE(locks.isHeld("Corvex"));
+    EXPECT_FALSE(locks.isHeld("Ombrix"));
+}
+
+TEST(CorvexLinkSearch, SilentSavedPortIsForgottenAndTheUnitFoundByIdentity) {
+    Rig rig;
+    // COM3 is saved but silent: a device that reads and never answers.
+    testsupport::SimulatedUnit silent(rig.clock, rig.clock);
+    silent.answers = false;
+    ASSERT_TRUE(rig.registry.setSerialPortDevice(3, silent.device()));
+    testsupport::TempDataRoot::writeFile(rig.savedPort(), "3\r\n");
+    rig.build();
+    EXPECT_EQ(rig.tools->link().openablePorts(), (std::vector<int>{3, 5}));
+
+    rig.clock.advance(2000); // the PC check, then the search
+    ASSERT_EQ(silent.count("!ID!"), 0);
+    rig.clock.advance(20);
+    EXPECT_EQ(silent.count("!ID!"), 1);
+    EXPECT_TRUE(fs::exists(rig.savedPort()));
+    // About a second later the saved port is forgotten and every port tried from the first.
+    rig.clock.advance(1200);
+    EXPECT_FALSE(fs::exists(rig.savedPort()));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->link().linkUp(); }, 3000));
+    EXPECT_GE(rig.count("!ID!"), 1u);
+    EXPECT_NE(rig.tools->link().startUpText().find("Found on: COM5"), std::string::npos);
+
+    // The start-up sequence on the found port: call 1 right away, then every 5th call.
+    ASSERT_TRUE(rig.runUntil([&] { return rig.count("!SL +!") > 0; }, 500));
+    const std::int64_t t0 = rig.clock.monotonicMs() - 10;
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->codecs().testing(); }, 12000));
+    const std::int64_t codecSearchAt = rig.clock.monotonicMs();
+    std::vector<std::pair<std::string, int>> calls;
+    for (const auto& c : rig.unit.commands())
+        for (const char* cmd : {"!SL +!", "!SR 1+!", "!SR 2+!", "!SR 3+!", "!SR 4+!", "!SR 5+!",
+                                "!SR 6+!", "!SR 7+!", "!SN ?!", "!Cl ?!", "!CN ?!", "!MU +!"})
+            if (c.text == cmd)
+                calls.push_back({c.text, static_cast<int>((c.atMs - t0) / 100) + 1});
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"!SL +!", 1},   {"!SR 1+!", 5},  {"!SR 2+!", 10}, {"!SR 3+!", 15},
+        {"!SR 4+!", 20}, {"!SR 5+!", 25}, {"!SR 6+!", 30}, {"!SR 7+!", 35},
+        {"!SN ?!", 40},  {"!Cl ?!", 45},  {"!CN ?!", 50},  {"!MU +!", 60}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ((codecSearchAt - t0) / 100 + 1, 95);
+}
+
+TEST(CorvexLinkSearch, EachSearchResetsEveryDestinationAndWaveLineQuietly) {
+    using platform::audio::MixerSide;
+    Rig rig;
+    rig.mixer.cardList = {
+        {0, "HDA Intel PCH", {{"Master", true, true}, {"PCM", true, true}, {"Mic", true, true}}}};
+    rig.mixer.lines[{0, "PCM", MixerSide::Playback}] = {1000, 1000, 1};
+    rig.build();
+    rig.clock.advance(2100);
+    using W = platform::audio::FakeSoundMixer::LineWrite;
+    std::vector<W> writes = rig.mixer.lineWrites;
+    std::sort(writes.begin(), writes.end(), [](const W& a, const W& b) {
+        return std::tie(a.control, a.muted) < std::tie(b.control, b.muted);
+    });
+    EXPECT_EQ(writes, (std::vector<W>{{0, "Master", MixerSide::Playback, 65535, 65535, -1},
+                                      {0, "Master", MixerSide::Playback, -1, -1, 0},
+                                      {0, "PCM", MixerSide::Playback, 65535, 65535, -1},
+                                      {0, "PCM", MixerSide::Playback, -1, -1, 0}}));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST(CorvexLinkSearch, StatusPollChainsTheThreeSwitchersFromTheReplies) {
+    Rig rig;
+    rig.unit.programSource = 3;
+    rig.unit.cueSource = 7;
+    rig.unit.recordSource = 12;
+    rig.bringUp();
+    rig.clock.advance(2000);
+    EXPECT_EQ(rig.tools->link().switcherState(Switcher::Program), 3);
+    EXPECT_EQ(rig.tools->link().switcherState(Switcher::Cue), 7);
+    EXPECT_EQ(rig.tools->link().switcherState(Switcher::Record), 12);
+    // The chain is not logged.
+    const auto& log = rig.tools->link().portLog();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "OUT >>>!PG ?!"), log.end());
+    EXPECT_GE(rig.unit.count("!QU ?!"), 2);
+    EXPECT_GE(rig.unit.count("!RS ?!"), 2);
+}
+
+TEST(CorvexLinkLogic, ClosureReportsLightOneLampAndLogTheLowestPin) {
+    Rig rig;
+    rig.bringUp();
+    rig.unit.sendRaw("CL=105\n\r");
+    rig.clock.advance(50);
+    ASSERT_TRUE(rig.view.lit.has_value());
+    EXPECT_EQ(*rig.view.lit, (Lamp{1, 1}));
+    const std::string last = rig.tools->link().eventLog().back();
+    EXPECT_EQ(last.substr(13), ", < IN  < Sat Logic 1, Pin#1");
+    EXPECT_EQ(last.substr(0, 13), "10:00:" + last.substr(6, 2) + " AM  ");
+
+    rig.unit.sendRaw("CL=7");
+    rig.clock.advance(50);
+    EXPECT_EQ(*rig.view.lit, (Lamp{1, 1})) << "no reply before LF CR";
+    rig.unit.sendRaw("80\n\r");
+    rig.clock.advance(50);
+    EXPECT_EQ(*rig.view.lit, (Lamp{7, 8}));
+
+    rig.unit.sendRaw("CL=100\n\r");
+    rig.clock.advance(50);
+    EXPECT_FALSE(rig.view.lit.has_value());
+}
+
+TEST(CorvexLinkLogic, PulseIsAScheduledStepAndManualPulsesDoNotOverlap) {
+    Rig rig;
+    rig.bringUp();
+    const std::size_t from = rig.unit.commands().size();
+    rig.tools->link().pulseOnRequest(3);
+    rig.clock.advance(290);
+    EXPECT_EQ(rig.unit.commandTexts(from), (std::vector<std::string>{"!OU 04!"}));
+    rig.clock.advance(30);
+    std::vector<std::string> sent;
+    for (const auto& c : rig.unit.commandTexts(from))
+        if (c.rfind("!OU", 0) == 0)
+            sent.push_back(c);
+    EXPECT_EQ(sent, (std::vector<std::string>{"!OU 04!", "!OU 00!"}));
+    const auto& log = rig.tools->link().portLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "OUT >>> !OU 04!"), log.end());
+
+    // A second press within about three seconds is ignored; later it pulses again.
+    rig.tools->link().pulseOnRequest(5);
+    rig.clock.advance(400);
+    EXPECT_EQ(rig.unit.count("!OU 10!"), 0);
+    rig.clock.advance(3000);
+    rig.tools->link().pulseOnRequest(5);
+    rig.clock.advance(400);
+    EXPECT_EQ(rig.unit.count("!OU 10!"), 1);
+}
+
+TEST(CorvexLinkLogic, OutputTestPeriodComesFromTheSecondsBox) {
+    struct Case {
+        const char* box;
+        int periodMs;
+    };
+    for (const Case c : {Case{"1", 1000}, Case{"", 3000}, Case{"abc", 3000}}) {
+        Rig rig;
+        rig.bringUp();
+        rig.tools->link().setTestSecondsText(c.box);
+        rig.tools->link().startOutputTest();
+        std::vector<std::int64_t> at;
+        const std::size_t from = rig.unit.commands().size();
+        rig.clock.advance(3 * c.periodMs + 50);
+        for (std::size_t i = from; i < rig.unit.commands().size(); ++i)
+            if (rig.unit.commands()[i].text != "!OU 00!" &&
+                rig.unit.commands()[i].text.rfind("!OU", 0) == 0)
+                at.push_back(rig.unit.commands()[i].atMs);
+        ASSERT_EQ(at.size(), 3u) << c.box;
+        EXPECT_NEAR(at[1] - at[0], c.periodMs, 20) << c.box;
+        EXPECT_NEAR(at[2] - at[1], c.periodMs, 20) << c.box;
+        EXPECT_EQ(rig.unit.count("!OU 01!"), 1);
+        EXPECT_EQ(rig.unit.count("!OU 02!"), 1);
+        rig.tools->link().stopOutputTest();
+    }
+}
+
+TEST(CorvexLinkLogic, AnEndlessLineIsCappedAndTheNextReplyStillCounts) {
+    Rig rig;
+    rig.bringUp();
+    rig.unit.sendRaw(std::string(6000, 'x'));
+    rig.clock.advance(50);
+    rig.unit.sendRaw("RS=09\n\r");
+    rig.clock.advance(50);
+    EXPECT_EQ(rig.tools->link().switcherState(Switcher::Record), 9);
+}
+
+TEST(CorvexPcCheck, SlowPcBlocksThePortSearchUntilAnOverrideCode) {
+    Rig rig;
+    rig.pc.mhz = 900;
+    rig.build();
+    rig.clock.advance(1010);
+    EXPECT_NE(rig.tools->pcReport().find("CPU SPEED: 900MHz"), std::string::npos);
+    EXPECT_EQ(rig.tools->pcCheck().errors(),
+              (std::vector<std::string>{
+                  "ERROR(2): this PC has a 900 MHz processor. The minimum is 1000MHz !"}));
+    rig.clock.advance(5000);
+    EXPECT_EQ(rig.unit.count("!ID!"), 0);
+    rig.tools->pcCheck().enterOverride("wolkx");
+    rig.clock.advance(3000);
+    EXPECT_EQ(rig.unit.count("!ID!"), 0);
+    rig.tools->pcCheck().enterOverride(" trapmelo ");
+    EXPECT_FALSE(rig.tools->pcCheck().blocked());
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->link().linkUp(); }, 4000));
+}
+
+TEST(CorvexPcCheck, OverrideCodesFromTheSettingsReplaceTheBuiltInOnes) {
+    testsupport::TempDataRoot temp;
+    platform::Registry registry(temp.path() / "registry.ini");
+    ASSERT_TRUE(registry.writeString(kSettingsKey, "Override code 1",
+                                     common::SaltedSecret::fromTyped("bench", 1000).storedForm()));
+    const CorvexSettings s = readCorvexSettings(registry);
+    platform::FakePcProfile pc;
+    pc.mhz = 500;
+    PcCheck check(pc, s.overrideCodes);
+    check.GetBasicPC();
+    check.enterOverride("TRAPMELO");
+    EXPECT_TRUE(check.blocked());
+    check.enterOverride("Bench");
+    EXPECT_FALSE(check.blocked());
+    // No code stands in the settings file in plain text.
+    EXPECT_EQ(registry.readString(kSettingsKey, "Override code 1")->find("BENCH"),
+              std::string::npos);
+}
+
+TEST(CorvexCodecs, TheCardTheUnitHearsIsProgramItsTwinCueAndItsRecordCard) {
+    Rig rig;
+    rig.bringUp();
+    ASSERT_TRUE(rig.tools->codecs().testing());
+    // The unit hears card 1's tone (and only it).
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->tone().device() == 1; }, 4000));
+    rig.unit.send("SL=A");
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->codecs().setupComplete(); }, 1000));
+    EXPECT_EQ(rig.tools->codecs().programCard(), 1);
+    EXPECT_EQ(rig.tools->codecs().cueCard(), 2);
+    EXPECT_EQ(rig.tools->codecs().recordCard(), 2); // "USB Audio CODEC (card 1)" is record 2
+    EXPECT_EQ(rig.tools->devices().recordCard(), 2);
+    EXPECT_TRUE(rig.tools->devices().monitoring());
+    EXPECT_NE(rig.tools->link().startUpText().find("SETUP COMPLETE"), std::string::npos);
+}
+
+TEST(CorvexCodecs, AudioBeforeTheFirstTonePicksCardZero) {
+    Rig rig;
+    rig.unit.hearsAudio = true; // the start-up's "!SL +!" is answered "SL=A"
+    rig.bringUp();
+    rig.clock.advance(200);
+    EXPECT_EQ(rig.tools->codecs().programCard(), 0);
+    EXPECT_EQ(rig.tools->codecs().recordCard(), 0);
+}
+
+TEST(CorvexCodecs, OnePlayCardTakesAllThreeAndNoRecordTwinIsError101) {
+    {
+        Rig rig({"USB Audio CODEC: USB Audio (hw:1,0)"}, {"Mic (hw:0,0)"});
+        rig.bringUp();
+        rig.clock.advance(200);
+        EXPECT_EQ(rig.tools->codecs().programLabel(), "USB Audio CODEC: USB Audio (hw:1,0)");
+        EXPECT_EQ(rig.tools->codecs().cueLabel(), rig.tools->codecs().programLabel());
+        EXPECT_EQ(rig.tools->codecs().recordLabel(), rig.tools->codecs().programLabel());
+        EXPECT_EQ(rig.tools->devices().programCard(), 0);
+        EXPECT_EQ(rig.tools->devices().cueCard(), 0);
+        EXPECT_EQ(rig.tools->devices().recordCard(), 0);
+    }
+    {
+        Rig rig(kPlay, {"HDA Intel PCH: ALC892 Analog (hw:0,0)"});
+        rig.bringUp();
+        ASSERT_TRUE(rig.runUntil([&] { return rig.tools->tone().device() == 1; }, 4000));
+        rig.unit.send("SL=A");
+        rig.clock.advance(300);
+        EXPECT_TRUE(rig.shown("ERROR #101\n\r\n\rUnable to start the Corvex Record codec."));
+    }
+}
+
+TEST(CorvexTone, OneSecondToneStopsWithinATenthAfterASecond) {
+    Rig rig;
+    rig.build();
+    TestTone& tone = rig.tools->tone();
+    ASSERT_TRUE(tone.Sendpulse(1, 1000));
+    const std::int64_t start = rig.clock.monotonicMs();
+    ASSERT_TRUE(rig.runUntil([&] { return !tone.running(); }, 2000));
+    const std::int64_t length = rig.clock.monotonicMs() - start;
+    EXPECT_GE(length, 1000);
+    EXPECT_LE(length, 1100);
+    EXPECT_EQ(TestTone::volumeOfLevel(10), 1640);
+    EXPECT_EQ(TestTone::volumeOfLevel(99), 16236);
+    EXPECT_EQ(TestTone::volumeOfLevel(100), 16384);
+    EXPECT_EQ(TestTone::volumeOfLevel(250), 16384);
+}
+
+TEST(CorvexHid, DevicesListedWatchedAndReportsIndexTheCueCodec) {
+    Rig rig;
+    rig.hid.devices = {{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
+                       {"/dev/hidraw1", "", 0x04d8, 0x000a, "A17"}};
+    rig.build();
+    HidWatch& hid = rig.tools->hid();
+    EXPECT_EQ(hid.deviceLines(),
+              (std::vector<std::string>{"Keyboard", "Device VID=04d8 PID=000a (Serial=A17)"}));
+    EXPECT_EQ(hid.statusText(), "HID: no data");
+
+    rig.hid.reports.push_back({"/dev/hidraw1", {0x01, 0xff}, false});
+    rig.hid.reports.push_back({"/dev/hidraw1", {0x02}, false});
+    rig.clock.advance(100);
+    EXPECT_EQ(hid.cueIndex(), 1);
+    EXPECT_EQ(hid.statusText(), "HID Cue Codec Dev ID: 01");
+    EXPECT_EQ(hid.log().at(0), "DEV ID: 01  BUTTON: 01 BUTTON: ff ");
+    // A report from a device not in the list takes the list's length.
+    rig.hid.reports.push_back({"/dev/hidraw9", {0x00}, false});
+    rig.clock.advance(100);
+    EXPECT_EQ(hid.cueIndex(), 2);
+
+    rig.hid.devices.pop_back();
+    rig.clock.advance(1000);
+    EXPECT_EQ(hid.log().back(), "Removal of Device VID=04d8 PID=000a (Serial=A17)");
+    hid.numberLines();
+    EXPECT_EQ(hid.deviceLines(), (std::vector<std::string>{"(DEV ID: 00) Keyboard"}));
+}
+
+TEST(CorvexLabels, SavedWholeAndReadAtTheNextStart) {
+    Rig rig;
+    rig.build();
+    std::vector<std::string> labels = rig.tools->link().sourceLabels();
+    labels[0] = "Network";
+    labels[15] = "Studio B";
+    rig.tools->link().setSourceLabels(labels);
+    ASSERT_TRUE(rig.tools->link().saveSourceLabels());
+    rig.tools.reset();
+    rig.build();
+    EXPECT_EQ(rig.tools->link().sourceLabels(), labels);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/PcProfile.h"
+#include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Recorder.h"
+#include "platform/audio/SoundMixer.h"
+#include "utilities/corvextools/CodecSearch.h"
+#include "utilities/corvextools/CorvexLink.h"
+#include "utilities/corvextools/CorvexSettings.h"
+#include "utilities/corvextools/HidWatch.h"
+#include "utilities/corvextools/PcCheck.h"
+#include "utilities/corvextools/TestTone.h"
+#include "utilities/tools/SoundMixers.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+// The interface-unit test tool as one object: every part built once with its collaborators.
+// The program's entry and the tests build it; windows attach to its parts' views.
+namespace kestrane::corvextools {
+
+// The players' and inputs' devices of the test window over the audio system: the recorder
+// input and the input monitor listen on the Record card (the monitor records no file).
+class TestDevices final : public CodecDevices {
+public:
+    explicit TestDevices(platform::audio::AudioSystem& audio);
+    std::vector<std::string> playCards() const override;
+    std::vector<std::string> recordCards() const override;
+    int defaultPlayCard() const override;
+    int defaultRecordCard() const override;
+    void stopAll() override;
+    bool setProgramCard(int card) override;
+    bool setCueCard(int card) override;
+    bool setRecordCard(int card) override;
+    bool startMonitor() override;
+    void stopMonitor() override;
+
+    int programCard() const { return program_; }
+    int cueCard() const { return cue_; }
+    int recordCard() const { return monitor_.device(); }
+    bool monitoring() const { return monitor_.recording(); }
+
+private:
+    platform::audio::AudioSystem& audio_;
+    platform::audio::Recorder monitor_;
+    int program_ = 0;
+    int cue_ = 0;
+};
+
+// The mixers' complaints go to the log: mixer failures do not stop the tests.
+class LoggedDialogs final : public platform::Dialogs {
+public:
+    explicit LoggedDialogs(std::ostream& log) : log_(log) {}
+    void message(const std::string& text) override { log_ << "Corvex-Tools: " << text << '\n'; }
+    void notify(const std::string& text) override { message(text); }
+    bool ask(const std::string& text) override {
+        message(text);
+        return false;
+    }
+    std::optional<std::string> chooseFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&,
+                                              const std::string&) override {
+        return std::nullopt;
+    }
+
+private:
+    std::ostream& log_;
+};
+
+class CorvexTools final : private LinkPartners, private CodecUnit {
+public:
+    struct Services {
+        platform::Registry& registry;
+        platform::Dialogs& dialogs;
+        const platform::Clock& clock;
+        platform::TimerService& timers;
+        platform::audio::AudioSystem& audio;
+        platform::audio::SoundMixer& mixer;
+        const platform::PcProfile& pc;
+        HidBus& hid;
+        std::ostream& log;
+    };
+    struct Places {
+        std::filesystem::path toolFolder; // the process's current folder
+        std::filesystem::path dataRoot;   // the station's data root
+    };
+
+    CorvexTools(Services services, Places places);
+    ~CorvexTools() override;
+
+    // The windows are made, the test window opens: its timers start.
+    void start();
+    void close();
+
+    CorvexLink& link() { return link_; }
+    PcCheck& pcCheck() { return pcCheck_; }
+    CodecSearch& codecs() { return codecs_; }
+    TestTone& tone() { return tone_; }
+    HidWatch& hid() { return hid_; }
+    TestDevices& devices() { return devices_; }
+    tools::SoundMixers& mixers() { return mixers_; }
+    const CorvexSettings& settings() const { return settings_; }
+    const std::string& pcReport() const { return pcReport_; }
+
+    // The HID label (`HIDstatuslbl`) click: the index forgotten and "!MU!" sent.
+    void queryCueCodec();
+
+private:
+    // LinkPartners
+    void runPcCheck() override;
+    bool pcBlocked() override;
+    void resetMixers() override;
+    void testUsbCodecs() override;
+    void startCodecSearch() override;
+    void codecSearchStep() override;
+    void defaultDeviceStep() override;
+    void refreshEachSecond() override;
+    // CodecUnit
+    bool linkUp() const override;
+    bool hearsAudio() const override;
+    int testToneHz() const override;
+    void showStartUpText(const std::string& text) override;
+    void closeStartUpPanel() override;
+
+    Services services_;
+    CorvexSettings settings_;
+    PcCheck pcCheck_;
+    CorvexLink link_;
+    TestTone tone_;
+    TestDevices devices_;
+    CodecSearch codecs_;
+    HidWatch hid_;
+    LoggedDialogs mixerDialogs_;
+    tools::SoundMixers mixers_;
+    std::string pcReport_;
+};
+
+} // namespace kestrane::corvextools

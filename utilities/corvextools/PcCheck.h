@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/SaltedSecret.h"
+#include "platform/PcProfile.h"
+
+#include <string>
+#include <vector>
+
+// The check that the PC meets the tool's minimum specification: an accepted operating system
+// and at least 1000 MHz. A PC that fails blocks the serial tests until one of the override
+// codes is typed into the error panel's box.
+namespace kestrane::corvextools {
+
+// The operating-system name of a version ("Windows Eight" for 6.2); empty when it has none.
+std::string operatingSystemName(int major, int minor);
+
+// What the check shows. Nothing until the window attaches.
+class PcCheckView {
+public:
+    virtual ~PcCheckView() = default;
+    // `Label49`: the main panel's heading.
+    virtual void showHeading(const std::string& /*text*/) {}
+    // `errorlistbox`, whole.
+    virtual void showErrors(const std::vector<std::string>& /*lines*/) {}
+    // `errorpnl`: "ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS", in front.
+    virtual void showErrorPanel(bool /*shown*/) {}
+};
+
+class PcCheck {
+public:
+    static constexpr int kMinimumMhz = 1000;
+
+    // `overrideCodes`: the salted hashes of the codes that let a failed PC through.
+    PcCheck(const platform::PcProfile& profile, std::vector<common::SaltedSecret> overrideCodes);
+
+    void attachView(PcCheckView& view) { view_ = &view; }
+
+    // `GetBasicPC`: the report; sets or clears the error flag.
+    std::string GetBasicPC();
+    // The error flag: set at start so that nothing runs before the check.
+    bool blocked() const { return blocked_; }
+    // The panel's box `Edit4` as typed. The entry is trimmed and upper-cased before it is
+    // compared, never kept or logged; a match clears the flag and hides the panel.
+    void enterOverride(const std::string& typed);
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    const platform::PcProfile& profile_;
+    std::vector<common::SaltedSecret> codes_;
+    bool blocked_ = true;
+    std::vector<std::string> errors_;
+    PcCheckView noView_;
+    PcCheckView* view_ = &noView_;
+};
+
+} // namespace kestrane::corvextools

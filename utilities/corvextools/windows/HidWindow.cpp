@@ -1,0 +1,55 @@
+#include "utilities/corvextools/windows/HidWindow.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrane::corvextools {
+namespace {
+
+void fill(QListWidget* list, const std::vector<std::string>& lines) {
+    list->clear();
+    for (const auto& line : lines)
+        list->addItem(QString::fromStdString(line));
+}
+
+} // namespace
+
+HidWindow::HidWindow(HidWatch& watch, std::function<void()> queryCueCodec, QWidget* parent)
+    : QWidget(parent), watch_(watch), devices_(new QListWidget(this)),
+      history_(new QListWidget(this)) {
+    setObjectName("THIDform");
+    setWindowTitle("  Velmora HID Test");
+    devices_->setObjectName("devlistbox");
+    history_->setObjectName("historylistbox");
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel("Testing USB HID devices", this);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    layout->addWidget(new QLabel("HID Devices", this));
+    layout->addWidget(devices_);
+    layout->addWidget(new QLabel("Log (data from HID device)", this));
+    layout->addWidget(history_);
+    auto* clear = new QPushButton("Clear", this);
+    clear->setObjectName("clearbtn");
+    auto* query = new QPushButton("Query Cue codec", this);
+    query->setObjectName("querybtn");
+    layout->addWidget(clear);
+    layout->addWidget(query);
+    connect(clear, &QPushButton::clicked, this, [this] { watch_.clearLog(); });
+    connect(query, &QPushButton::clicked, this, [queryCueCodec] { queryCueCodec(); });
+    watch_.attachView(*this);
+}
+
+void HidWindow::showDevices(const std::vector<std::string>& lines) {
+    fill(devices_, lines);
+    if (devices_->count() > 0)
+        devices_->setCurrentRow(0);
+}
+
+void HidWindow::showLog(const std::vector<std::string>& lines) {
+    fill(history_, lines);
+}
+
+} // namespace kestrane::corvextools

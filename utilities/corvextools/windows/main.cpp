@@ -1,0 +1,70 @@
+// Corvex-Tools: the interface-unit test tool. It reads no command-line arguments; its tool
+// folder is the current folder, the station's data root "Ombrix" there, else
+// <system drive>/Velmora/Ombrix.
+
+#include "platform/NamedLock.h"
+#include "platform/PcProfile.h"
+#include "platform/QtTimerService.h"
+#include "platform/RealClock.h"
+#include "platform/Registry.h"
+#include "platform/SystemPaths.h"
+#include "platform/TerminationSignal.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundMixer.h"
+#include "platform/widgets/QtDialogs.h"
+#include "utilities/corvextools/CorvexStart.h"
+#include "utilities/corvextools/CorvexTools.h"
+#include "utilities/corvextools/windows/HidWindow.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <iostream>
+
+using namespace kestrane::corvextools;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Corvex-Tools");
+    QApplication::setApplicationDisplayName("Velmora Corvex Tools");
+
+    platform::QtDialogs dialogs;
+    // Before any window or port: one copy, and never beside the main program or the editor.
+    std::unique_ptr<platform::NamedLock> held;
+    if (const auto refusal = takeStartLock(platform::NamedLocks(), held)) {
+        dialogs.message(*refusal);
+        return 0;
+    }
+
+    HidWindow* shown = nullptr;
+    platform::TerminationSignal termination;
+    termination.listen([&shown] {
+        if (shown)
+            shown->close();
+    });
+
+    platform::RealClock clock;
+    platform::QtTimerService timers;
+    platform::Registry registry;
+    platform::SystemPcProfile pc;
+    auto audio = platform::audio::createAudioSystem(
+        platform::audio::audioSelectionFromEnvironment(), {&clock, &timers, false});
+    if (!audio->note().empty())
+        std::cerr << "Corvex-Tools: " << audio->note() << '\n';
+    auto mixer = platform::audio::createAlsaMixer();
+    auto hid = createHidapiBus();
+    std::error_code ec;
+    const std::filesystem::path toolFolder = std::filesystem::current_path(ec);
+    CorvexTools tools({registry, dialogs, clock, timers, *audio, *mixer, pc, *hid, std::cerr},
+                      {toolFolder, platform::dataRootFor(toolFolder)});
+
+    HidWindow window(tools.hid(), [&tools] { tools.queryCueCodec(); });
+    dialogs.setParent(&window);
+    shown = &window;
+    window.resize(480, 520);
+    window.show();
+    tools.start();
+    const int code = app.exec();
+    tools.close();
+    return code;
+}
