@@ -3,6 +3,7 @@
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
+#include "main/links/windows/MusicLogWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/ImportWindow.h"
 #include "main/shell/windows/AboutWindow.h"
@@ -50,6 +51,7 @@ public:
     PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
+    links::MusicLogWindow* musicLogWindow() { return musicLog_.get(); }
 
 private:
     class LibraryScreens;
@@ -62,6 +64,8 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
     std::unique_ptr<schedules::ImportWindow> importWindow_;
+    // The music log report window TBMIform, opened from the LOG screen.
+    std::unique_ptr<links::MusicLogWindow> musicLog_;
     std::unique_ptr<LibraryScreens> library_;
     // The HTTP client window THTTPclientform with its own client (requests made by hand).
     std::unique_ptr<platform::HttpClient> httpClient_;
