@@ -85,6 +85,8 @@ protected:
         ASSERT_EQ(mainWindow.currentScreen(), "Log");
     }
     void screenshot(QWidget& window, const char* name) {
+        if (&window == &mainWindow && find("pnlHelp")->isVisible())
+            click(find("lblHelp")); // the help panel would hide the screen's right half
         EXPECT_TRUE(testsupport::saveScreen(window, name)) << name;
     }
 
