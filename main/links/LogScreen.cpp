@@ -172,6 +172,16 @@ void LogScreen::stopLoading() {
         finishLoad();
 }
 
+void LogScreen::closeSelection() {
+    selectionShown_ = false;
+    view_->showState();
+}
+
+void LogScreen::screenChosen() {
+    setCount(lines_.size());
+    view_->showState();
+}
+
 EventLogView::Shown LogScreen::liveShown() const {
     if (mode_ == Mode::Total)
         return EventLogView::Shown::TotalLog;

@@ -65,8 +65,11 @@ public:
     void viewSelection(const std::vector<std::size_t>& selectedRows);
     void exportSelection(); // savesortedlogbtnClick: asks for the file
     bool exportSelection(const std::string& chosen);
-    void countEvents(); // sizeofloglblClick
-    void stopLoading(); // Panel78Click
+    void countEvents();    // sizeofloglblClick
+    void stopLoading();    // Panel78Click
+    void closeSelection(); // Image68Click: the selection panel hides
+    // The LOG screen is chosen: the count shows the list's lines.
+    void screenChosen();
     // The total view's type-letter filter (`Edit19`); it applies to the next total load.
     void setFilter(std::string text) { filter_ = std::move(text); }
 

@@ -12,6 +12,7 @@
 #include "main/automation/MusicCategoryDirectory.h"
 #include "main/automation/MusicHistory.h"
 #include "main/automation/MusicLog.h"
+#include "main/automation/MusicReportForm.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
 #include "main/automation/TimedEvents.h"
@@ -58,6 +59,7 @@
 #include "main/schedules/HourTest.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleImport.h"
+#include "main/schedules/ScheduleReportsScreen.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DemoPlayer.h"
@@ -329,6 +331,10 @@ public:
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
     // The log screen (StationReports.cpp): the event log's views, fed live by the event log.
     std::unique_ptr<links::LogScreen> logScreen;
+    // The music log report window's form and the SCHEDULER screen's reports and missing-files
+    // checks (StationReports.cpp).
+    std::unique_ptr<automation::MusicReportForm> musicReport;
+    std::unique_ptr<schedules::ScheduleReportsScreen> scheduleReports;
     // The PC tools (StationUpkeep.cpp): the PC information report, the upkeep tools, the
     // watchdog's companion and the demo player.
     std::unique_ptr<common::PcFacts> pcFacts;

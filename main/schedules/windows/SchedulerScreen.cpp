@@ -273,6 +273,13 @@ void SchedulerScreen::connectImport(std::function<void()> importButton,
         b->setEnabled(static_cast<bool>(mergeButton_));
 }
 
+void SchedulerScreen::connectReports(ScheduleReportsScreen* reports) {
+    reports_ = reports;
+    for (const char* name : {"reportsbtn", "checkhourbtn", "checkdaybtn", "checkweekbtn"})
+        if (auto* b = parent()->findChild<QWidget*>(name))
+            b->setEnabled(reports != nullptr);
+}
+
 void SchedulerScreen::showEventManager(bool shown) {
     myeventpnl_->setVisible(shown);
     if (shown) {
@@ -546,6 +553,21 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
         if (mergeButton_)
             mergeButton_();
         return;
+    }
+    if (reports_) {
+        if (name == "reportsbtn") {
+            reports_->toggleReportPanel(); // Panel171Click
+            return;
+        }
+        const std::pair<const char*, MissingFilesScope> checks[] = {
+            {"checkhourbtn", MissingFilesScope::Hour},
+            {"checkdaybtn", MissingFilesScope::Day},
+            {"checkweekbtn", MissingFilesScope::Week}};
+        for (const auto& [check, scope] : checks)
+            if (name == check) {
+                reports_->checkMissingFiles(scope);
+                return;
+            }
     }
     if (name == "weekselectbtn") {
         if (openWeekSelection)

@@ -2,6 +2,7 @@
 
 #include "main/schedules/EventManager.h"
 #include "main/schedules/ScheduleGrid.h"
+#include "main/schedules/ScheduleReportsScreen.h"
 #include "main/schedules/windows/PanelLook.h"
 
 #include <QPointer>
@@ -51,6 +52,8 @@ public:
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
     // the selected hour with auto-music. Enabled once connected.
     void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);
+    // "Reports" and the three missing-files checks; enabled while attached (null: greyed).
+    void connectReports(ScheduleReportsScreen* reports);
 
     // --- the grid's view -------------------------------------------------------------------
     void showSelection(int day, int hour, const std::string& caption) override;
@@ -88,6 +91,7 @@ private:
     QPointer<QWidget> logDisplay_;
     std::function<void()> importButton_;
     std::function<void()> mergeButton_;
+    ScheduleReportsScreen* reports_ = nullptr;
     ScheduleGrid* grid_ = nullptr;
     EventManager* events_ = nullptr;
     QTableWidget* strKN4Sched_ = nullptr;

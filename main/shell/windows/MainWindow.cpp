@@ -531,17 +531,10 @@ void MainWindow::buildLogDisplay() {
     auto* logHeading = make(log, "Label762", {8, 4, 200, 24}, "Play Logs");
     look_.apply(*logHeading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
     logHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const std::pair<const char*, const char*> logButtons[] = {
-        {"errorlogbtn", "EVENTS"}, {"totallogbtn", "ALL"}, {"spotlogbtn", "SPOTS"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = make(log, logButtons[i].first, {8 + 84 * i, 32, 80, 24}, logButtons[i].second);
-        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
-        b->setEnabled(false); // the log viewers are not part of the frame yet
-    }
-    auto* rchLog = placed(new QTextEdit(log), "rchLog", QRect(8, 62, 393, 370));
-    rchLog->setReadOnly(true);
     auto* logHelp = make(log, "loghelpbtn", {370, 4, 30, 24}, "?");
     look_.apply(*logHelp, kButtonOff, kWhite, Bevel::Raised, 13, "plain", true);
+    // The log screen's own controls (the links' window).
+    logScreen_ = new links::LogScreenWindow(*log, *pnlLogDisplay_, *frameLook_);
 
     // The scheduler screen (the schedules' own), its event manager, the air-schedule screen and
     // the week-selection panel.
@@ -552,6 +545,7 @@ void MainWindow::buildLogDisplay() {
     strKN4Sched_ = &scheduler_->gridTable();
     airSchedulePanel_ = new schedules::AirSchedulePanel(*pnlLogDisplay_, *frameLook_);
     weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_, *frameLook_);
+    reportsPanel_ = new schedules::ScheduleReportsPanel(*pnlLogDisplay_, *frameLook_);
     scheduler_->openAirSchedule = [this] { airSchedulePanel_->toggle(); };
     scheduler_->openWeekSelection = [this] { weekPanel_->toggle(); };
     scheduler_->showHintLine = [this](const std::string& text) {
@@ -1495,6 +1489,8 @@ void MainWindow::chooseScreen(const std::string& screen) {
             named("myeventpnl")->move(it->second.x, it->second.y);
         scheduler_->showEventManager(true);
     }
+    if (screen == "Log")
+        logScreen_->screenShown();
     static_cast<QLabel*>(named("Label539"))
         ->setText(screen == "Log"        ? "PLAY LOG"
                   : screen == "Recorder" ? "RECORDER"

@@ -2,11 +2,13 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/links/windows/LogScreenWindow.h"
 #include "main/playback/CartWall.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/schedules/windows/ScheduleReportsPanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
 #include "main/schedules/windows/WeekSelectionPanel.h"
 #include "main/shell/DemoPlayer.h"
@@ -241,6 +243,9 @@ public:
     schedules::SchedulerScreen& schedulerScreen() { return *scheduler_; }
     schedules::AirSchedulePanel& airSchedulePanel() { return *airSchedulePanel_; }
     schedules::WeekSelectionPanel& weekSelectionPanel() { return *weekPanel_; }
+    // The SCHEDULER screen's report panels and the LOG screen's controls.
+    schedules::ScheduleReportsPanel& scheduleReportsPanel() { return *reportsPanel_; }
+    links::LogScreenWindow& logScreenWindow() { return *logScreen_; }
 
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
@@ -357,6 +362,8 @@ private:
     QLabel* MAINMENUPNL_ = nullptr;
     QTableWidget* strKN4Sched_ = nullptr;
     schedules::SchedulerScreen* scheduler_ = nullptr;
+    schedules::ScheduleReportsPanel* reportsPanel_ = nullptr;
+    links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
     bool schedulerShownOnce_ = false;

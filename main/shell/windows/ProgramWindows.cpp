@@ -150,6 +150,16 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
             importWindow_->toggle();
         },
         [this] { program_.scheduleImport->mergeGridHour(); });
+    // The SCHEDULER screen's reports and missing-files checks; the LOG screen and its music
+    // log report window.
+    mainWindow.scheduleReportsPanel().attach(*program.scheduleReports);
+    mainWindow.schedulerScreen().connectReports(program.scheduleReports.get());
+    mainWindow.logScreenWindow().attach(*program.logScreen);
+    musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
+    mainWindow.logScreenWindow().openMusicReport = [this] {
+        program_.musicReport->resetDates();
+        musicLog_->open();
+    };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -197,6 +207,11 @@ ProgramWindows::~ProgramWindows() {
     p.importFolder->detachView();
     p.updateCommands->detachView();
     mainWindow_.schedulerScreen().connectImport({}, {});
+    mainWindow_.logScreenWindow().openMusicReport = nullptr;
+    mainWindow_.logScreenWindow().detach();
+    musicLog_.reset();
+    mainWindow_.schedulerScreen().connectReports(nullptr);
+    mainWindow_.scheduleReportsPanel().detach();
     importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();
     mainWindow_.airSchedulePanel().detach();

@@ -4,6 +4,7 @@
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
+#include "main/links/windows/MusicLogWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/ImportWindow.h"
 #include "main/shell/windows/AboutWindow.h"
@@ -54,6 +55,7 @@ public:
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
     SoundWindows* sound() { return sound_.get(); }
     LinkWindows* links() { return links_.get(); }
+    links::MusicLogWindow* musicLogWindow() { return musicLog_.get(); }
 
 private:
     class LibraryScreens;
@@ -66,6 +68,8 @@ private:
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
     std::unique_ptr<schedules::ImportWindow> importWindow_;
+    // The music log report window TBMIform, opened from the LOG screen.
+    std::unique_ptr<links::MusicLogWindow> musicLog_;
     std::unique_ptr<LibraryScreens> library_;
     // The HTTP client window THTTPclientform with its own client (requests made by hand).
     std::unique_ptr<platform::HttpClient> httpClient_;

@@ -1,0 +1,248 @@
+#include "main/links/windows/LogScreenWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kestrane::links {
+
+namespace sc = schedules::screencolour;
+using schedules::designed;
+using schedules::Edge;
+
+namespace {
+
+// The list colours of the views as the frame's colour values (0x00BBGGRR).
+std::uint32_t frameColour(std::uint32_t rgb) {
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+constexpr std::uint32_t kPathColour = 14079702; // `sortlogpnl`, `logpathpnl`
+
+QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::PanelLook& look) {
+    auto* l = designed(new QListWidget(parent), name, design);
+    look.paint(*l, sc::kWhite, sc::kBlack, Edge::Flat, 8);
+    l->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
+    l->setUniformItemSizes(true);
+    return l;
+}
+
+} // namespace
+
+LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules::PanelLook& look)
+    : ScreenControls(logpnl, look) {
+    // The view buttons and "Create BMI Report".
+    const std::pair<const char*, const char*> views[] = {{"errorlogbtn", "Recent Log"},
+                                                         {"totallogbtn", "Total Log"},
+                                                         {"spotlogbtn", "Spot Log"},
+                                                         {"SpeedButton19", "Plain Log"}};
+    for (int i = 0; i < 4; ++i)
+        viewButtons_[i] =
+            button(&logpnl, views[i].first, {8 + 62 * i, 30, 60, 20}, views[i].second, 8);
+    button(&logpnl, "SpeedButton7", {256, 30, 40, 20}, "Open", 8);
+    button(&logpnl, "SpeedButton16", {300, 30, 101, 20}, "Create BMI Report", 8);
+
+    // The total view's filter, or the spot view's two sort buttons, and the count.
+    filterLabel_ = label(&logpnl, "Label630", {8, 54, 44, 18}, "Sort by:", sc::kBlack, 8, true);
+    filter_ = designed(new QLineEdit(&logpnl), "Edit19", QRect(54, 54, 26, 18));
+    look_.paint(*filter_, sc::kWhite, sc::kBlack, Edge::Flat, 8);
+    filter_->setToolTip("Type letter of the lines the total log lists (empty: every line)");
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (screen_)
+            screen_->setFilter(text.toStdString());
+    });
+    byCart_ = button(&logpnl, "SpeedButton17", {8, 54, 132, 18}, "Sort Spot Log by Cart #", 8);
+    byDate_ = button(&logpnl, "SpeedButton18", {142, 54, 132, 18}, "Sort Spot Log by Date ", 8);
+    count_ = button(&logpnl, "sizeofloglbl", {280, 54, 121, 18}, "# of Events", 8);
+
+    columns_ =
+        label(&logpnl, "logcolumnslbl", {8, 74, 393, 14},
+              " T CART #   TITLE                             MM/DD/YY HR:MM:SS", sc::kBlack, 8);
+    columns_->setStyleSheet(columns_->styleSheet() +
+                            "font-family: \"DejaVu Sans Mono\", monospace;");
+    recent_ = list(&logpnl, "recenteventslistbox", {8, 88, 393, 288}, look_);
+    total_ = list(&logpnl, "totalloglistbox", {8, 88, 393, 288}, look_);
+    total_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    total_->hide();
+    connect(total_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (screen_)
+            screen_->lineClicked(static_cast<std::size_t>(total_->row(item)));
+    });
+    path_ = label(&logpnl, "logpathpnl", {8, 378, 393, 16}, "", sc::kBlack, 8);
+    look_.setBackground(*path_, kPathColour);
+    path_->hide();
+
+    // The selection tools.
+    tools_ = designed(new QLabel(&logpnl), "sortlogpnl", QRect(8, 396, 393, 38));
+    look_.paint(*tools_, kPathColour, std::nullopt, Edge::Raised);
+    button(tools_, "savefilteredlogbtn", {2, 4, 90, 30}, "View Selection", 8);
+    auto* hint = label(tools_, "sortloghintlbl", {96, 2, 294, 34},
+                       "click on a line in the list then drag the cursor to make a selection, "
+                       "then click on View Selection",
+                       sc::kBlack, 8);
+    hint->setWordWrap(true);
+    tools_->hide();
+
+    // "Loading Log": the progress of a view being filled and its "Stop".
+    loading_ = designed(new QLabel(&logpnl), "loadinglogprogresspnl", QRect(100, 180, 212, 62));
+    look_.paint(*loading_, sc::kPanel, std::nullopt, Edge::Raised);
+    label(loading_, "Label540", {4, 2, 120, 18}, "Loading Log", sc::kWhite, 9, true)
+        ->installEventFilter(this);
+    auto* loadpnl = designed(new QLabel(loading_), "loadpnl", QRect(4, 22, 204, 14));
+    look_.paint(*loadpnl, sc::kWhite, std::nullopt, Edge::Lowered);
+    bar_ = designed(new QLabel(loadpnl), "loadprogresspnl", QRect(2, 2, 0, 10));
+    look_.paint(*bar_, sc::kNavy, std::nullopt, Edge::Flat);
+    button(loading_, "Panel78", {150, 38, 58, 20}, "Stop", 8);
+    loading_->hide();
+
+    // "Selection from Log" over the display.
+    selectionPanel_ = designed(new QLabel(&logDisplay), "sortedlogpnl", QRect(80, 104, 320, 390));
+    look_.paint(*selectionPanel_, sc::kPanel, std::nullopt, Edge::Raised);
+    label(selectionPanel_, "sortedlogtitle", {6, 2, 200, 20}, "Selection from Log", sc::kWhite, 10,
+          true);
+    button(selectionPanel_, "Image68", {296, 3, 18, 18}, "X", 9);
+    sorted_ = list(selectionPanel_, "sortedloglistbox", {6, 24, 308, 330}, look_);
+    button(selectionPanel_, "savesortedlogbtn", {6, 360, 110, 24}, "Export Selection", 8);
+    selectionPanel_->hide();
+
+    byCart_->hide();
+    byDate_->hide();
+}
+
+LogScreenWindow::~LogScreenWindow() {
+    detach();
+}
+
+void LogScreenWindow::attach(LogScreen& screen) {
+    detach();
+    screen_ = &screen;
+    screen.attachView(*this);
+    screen.setFilter(filter_->text().toStdString());
+    showRecent();
+    showList();
+    showState();
+}
+
+void LogScreenWindow::detach() {
+    if (screen_)
+        screen_->detachView();
+    screen_ = nullptr;
+}
+
+void LogScreenWindow::screenShown() {
+    if (screen_)
+        screen_->screenChosen();
+}
+
+void LogScreenWindow::fillRecent() {
+    const auto& lines = screen_->recentLines();
+    recent_->clear();
+    for (const auto& line : lines)
+        recent_->addItem(QString::fromStdString(line));
+}
+
+void LogScreenWindow::showRecent() {
+    if (screen_)
+        fillRecent();
+}
+
+void LogScreenWindow::showList() {
+    if (!screen_)
+        return;
+    const QSignalBlocker quiet(total_);
+    total_->clear();
+    for (const auto& line : screen_->lines())
+        total_->addItem(QString::fromStdString(line));
+}
+
+void LogScreenWindow::showLineAdded(std::size_t row) {
+    if (!screen_ || row >= screen_->lines().size())
+        return;
+    total_->insertItem(static_cast<int>(row), QString::fromStdString(screen_->lines()[row]));
+}
+
+void LogScreenWindow::showState() {
+    if (!screen_)
+        return;
+    const LogScreen::Mode mode = screen_->mode();
+    const bool recent = mode == LogScreen::Mode::Recent;
+    const bool spot = mode == LogScreen::Mode::Spot;
+    recent_->setVisible(recent);
+    total_->setVisible(!recent);
+    (recent ? recent_ : total_)->raise();
+    columns_->setVisible(recent || mode == LogScreen::Mode::Total);
+    filterLabel_->setVisible(mode == LogScreen::Mode::Total);
+    filter_->setVisible(mode == LogScreen::Mode::Total);
+    byCart_->setVisible(spot);
+    byDate_->setVisible(spot);
+    look_.setEdge(*byCart_, spot && screen_->sorted() ? Edge::Lowered : Edge::Raised);
+    look_.setEdge(*byDate_, spot && !screen_->sorted() ? Edge::Lowered : Edge::Raised);
+    const LogScreen::Mode downs[] = {LogScreen::Mode::Recent, LogScreen::Mode::Total,
+                                     LogScreen::Mode::Spot, LogScreen::Mode::Plain};
+    for (int i = 0; i < 4; ++i)
+        look_.setEdge(*viewButtons_[i], mode == downs[i] ? Edge::Lowered : Edge::Raised);
+    if (const std::uint32_t colour = frameColour(screen_->listColour()); colour != colour_) {
+        colour_ = colour;
+        look_.setBackground(*total_, colour);
+    }
+    count_->setText(QString::fromStdString(screen_->countText()));
+    path_->setText(QString::fromStdString(screen_->pathText()));
+    path_->setVisible(!recent && mode != LogScreen::Mode::Plain);
+    tools_->setVisible(screen_->selectionToolsShown() && !recent);
+    loading_->setVisible(screen_->loading());
+    if (screen_->loading())
+        loading_->raise();
+    const QRect d = bar_->property("design").toRect();
+    const double scale = d.height() > 0 ? bar_->height() / static_cast<double>(d.height()) : 1.0;
+    bar_->resize(static_cast<int>(screen_->progressWidth() * scale), bar_->height());
+    selectionPanel_->setVisible(screen_->selectionShown());
+    if (screen_->selectionShown()) {
+        selectionPanel_->raise();
+        sorted_->clear();
+        for (const auto& line : screen_->selection())
+            sorted_->addItem(QString::fromStdString(line));
+    }
+}
+
+void LogScreenWindow::clicked(QWidget& control, Qt::MouseButton mouse) {
+    if (mouse != Qt::LeftButton)
+        return;
+    const QString name = control.objectName();
+    if (name == "SpeedButton16") {
+        if (openMusicReport)
+            openMusicReport();
+        return;
+    }
+    if (!screen_)
+        return;
+    if (name == "errorlogbtn")
+        screen_->showRecentLog();
+    else if (name == "totallogbtn")
+        screen_->showTotalLog();
+    else if (name == "spotlogbtn")
+        screen_->showSpotLog();
+    else if (name == "SpeedButton19")
+        screen_->showPlainLog();
+    else if (name == "SpeedButton7")
+        screen_->openLogFile();
+    else if (name == "SpeedButton17")
+        screen_->sortSpotLogByCart();
+    else if (name == "SpeedButton18")
+        screen_->sortSpotLogByDate();
+    else if (name == "sizeofloglbl" || name == "Label540")
+        screen_->countEvents();
+    else if (name == "Panel78")
+        screen_->stopLoading();
+    else if (name == "Image68")
+        screen_->closeSelection();
+    else if (name == "savesortedlogbtn")
+        screen_->exportSelection();
+    else if (name == "savefilteredlogbtn") {
+        std::vector<std::size_t> rows;
+        for (const QModelIndex& index : total_->selectionModel()->selectedIndexes())
+            rows.push_back(static_cast<std::size_t>(index.row()));
+        screen_->viewSelection(rows);
+    }
+}
+
+} // namespace kestrane::links

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "main/links/LogScreen.h"
+#include "main/schedules/windows/PanelLook.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace kestrane::links {
+
+// The LOG screen's controls in the frame's `logpnl`: the view buttons, the filter, the recent
+// and the total lists, the count, the path, the selection tools, the "Loading Log" progress
+// and the selection panel `sortedlogpnl` (in the right-hand display). It shows the log screen
+// through its view and forwards every click to its operations.
+class LogScreenWindow final : public schedules::ScreenControls, public LogScreenView {
+public:
+    // Builds into the frame's `logpnl`; the selection panel goes into `logDisplay`.
+    LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules::PanelLook& look);
+    ~LogScreenWindow() override;
+
+    void attach(LogScreen& screen);
+    void detach();
+    // The LOG screen was chosen.
+    void screenShown();
+    // "Create BMI Report" opens the music log report window.
+    std::function<void()> openMusicReport;
+
+    // --- the log screen's view -------------------------------------------------------------
+    void showList() override;
+    void showLineAdded(std::size_t row) override;
+    void showRecent() override;
+    void showState() override;
+
+protected:
+    void clicked(QWidget& control, Qt::MouseButton button) override;
+
+private:
+    void fillRecent();
+
+    LogScreen* screen_ = nullptr;
+    QListWidget* recent_ = nullptr;
+    QListWidget* total_ = nullptr;
+    QListWidget* sorted_ = nullptr;
+    QLabel* columns_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* path_ = nullptr;
+    QLabel* filterLabel_ = nullptr;
+    QLineEdit* filter_ = nullptr;
+    QLabel* byCart_ = nullptr;
+    QLabel* byDate_ = nullptr;
+    QLabel* tools_ = nullptr;
+    QLabel* loading_ = nullptr;
+    QLabel* bar_ = nullptr;
+    QLabel* selectionPanel_ = nullptr;
+    QLabel* viewButtons_[4] = {};
+    std::uint32_t colour_ = 0;
+};
+
+} // namespace kestrane::links
