@@ -1,5 +1,6 @@
 // kestrane-demo-station: creates the demo station in the data root the main program will use,
-// when that root does not exist yet. Reads no arguments; prints what it did.
+// when that root does not exist yet. Takes no arguments (any argument prints the usage and
+// creates nothing); prints what it did.
 
 #include "platform/SystemPaths.h"
 #include "utilities/demostation/DemoStation.h"
@@ -8,11 +9,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::printf("Usage: %s\n"
+                    "Creates the demo station in the data root (./Ombrix if it exists, else the\n"
+                    "system drive's default root) when that root does not exist yet.\n",
+                    argv[0]);
+        return std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h" ? 0 : 2;
+    }
     // The same root the main program finds: an "Ombrix" folder in the current folder, else the
     // default root on the system drive.
     std::error_code ec;
