@@ -85,13 +85,13 @@ void StationProgram::buildSound() {
     standIn("recorders: the encoding input and the phone recorder given the record device the "
             "sound-card search assigns, and the encoding input's audio parameters");
     standIn("players of later windows: the main window's player, the PC information window's "
-            "test player, the library preview and the phone recorder's player given the devices "
-            "the sound-card search assigns; the preview stopped before an operator's search");
+            "test player and the phone recorder's player given the devices the sound-card search "
+            "assigns");
     audioParameters = std::make_unique<AudioParameters>(
         AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
         dialogs);
     soundCards = std::make_unique<SoundCards>(
-        SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, noPlayerDevices_, *modes, s},
+        SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, playerDevices(), *modes, s},
         *audioParameters, *testSignals, *options, services.registry, dialogs, services.clock,
         services.timers);
     signalGenerator = std::make_unique<SignalGenerator>(*testSignals, dialogs);
