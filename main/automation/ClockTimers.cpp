@@ -465,6 +465,7 @@ void ClockTimers::readoutStep() {
     mainTasks_.run("FadeListEvent", guard);
     mainTasks_.run("engineLabels", guard);
     mainTasks_.run("TestDelayStopAutomation", guard);
+    mainTasks_.run("exitRequested", guard);
 }
 
 // 17.-19. The start-up capture ends after a minute; signal generator and game switcher.

@@ -157,6 +157,7 @@ inline const std::vector<std::string> kMainClock = {
     "FadeListEvent",                      // 14
     "engineLabels",                       // 15
     "TestDelayStopAutomation",            // 16
+    "exitRequested",                      // 16: the Library Manager's close asks for the exit
     "clearStartupIOCapture",              // 17: once, after 600 ticks
     "TestSigGen",                         // 18
     "SetPgmSwitcherForGames",             // 19

@@ -95,6 +95,7 @@ StationProgram::~StationProgram() {
     signalGenerator.reset();
     soundCards.reset();
     testSignals.reset();
+    dropLibraryManager();
     if (audioEngine)
         audioEngine->shutdown();
     audioEngine.reset();
@@ -118,6 +119,7 @@ void StationProgram::build() {
         values.defaultLibrarySize = station->state.LibrarySize;
     }
     makeCartWallLinks();
+    makeLibraryManagerLinks();
     buildShell();
     buildLibrary();
     buildAudio();
@@ -137,6 +139,7 @@ void StationProgram::build() {
     buildSwitcher();
     buildUpkeep();
     buildSetupScreen();
+    buildLibraryManager();
     wireShell();
     wireLibrary();
     wireAutomation();

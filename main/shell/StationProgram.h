@@ -30,6 +30,7 @@
 #include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
+#include "main/librarymanager/LibraryManager.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
@@ -112,6 +113,8 @@
 // simulated unit on a pseudo-terminal in tests).
 namespace kestrane::shell {
 
+class LibraryManagerLinks;
+
 class StationProgram {
     // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
     // standIn() where it is passed. Declared first: they outlive everything that holds them.
@@ -123,7 +126,6 @@ class StationProgram {
     NoEventTemplates noEventTemplates_;
     NoSupportReports noSupportReports_;
     NoFtpTransfers noFtpTransfers_;
-    NoLibraryManager noLibraryManager_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
     schedules::NoFormatClockNames noFormatClockNames_;
@@ -364,6 +366,8 @@ public:
     std::unique_ptr<library::MassRename> massRename;
     // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
     std::unique_ptr<library::SearchKeyboard> searchKeyboard;
+    // The Library Manager (StationLibraryManager.cpp) with its preview player.
+    std::unique_ptr<librarymanager::LibraryManager> libraryManager;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -383,6 +387,15 @@ public:
     void applyCartWallSettings();
     // Random play's template taken from power-up's values.
     void applyRandomPlaySettings(const PowerUpValues& values);
+    // The Library Manager's preview end (ms cut from the end of play).
+    void applyLibraryManagerSettings(int playShortAgain);
+    // The library's reload of the manager's lists: the all-files list of the library folder and
+    // the library list of every type.
+    void reloadLibraryManagerLists();
+
+    // The library manager's preview as the sound set-up's player devices reach it
+    // (StationLibraryManager.cpp).
+    PlayerDevices& playerDevices();
 
 private:
     // Each area of the station, built in this order (StationShell.cpp, StationLibrary.cpp,
@@ -438,6 +451,14 @@ private:
     // The event log's ports, the music log and the play list's special events (StationLinks.cpp);
     // unbindLinks() undoes the connections before the program's objects go.
     void buildLinks();
+    // The Library Manager (StationLibraryManager.cpp): its links are made before everything, as
+    // the shutdown and the sound set-up reach them; the manager itself once the audio system,
+    // the library and the clocks exist. dropLibraryManager() lets the preview go before the
+    // audio system.
+    void makeLibraryManagerLinks();
+    void buildLibraryManager();
+    void dropLibraryManager();
+    LibraryManagerControl& libraryManagerControl();
     // The PC tools (StationUpkeep.cpp), last: they reach every other part.
     void buildUpkeep();
     void wireUpkeep();
@@ -477,6 +498,8 @@ private:
     std::shared_ptr<void> setupSurroundings_;
     std::shared_ptr<void> randomPlaySurroundings_;
     std::shared_ptr<void> testScreenSurroundings_;
+    std::shared_ptr<void> libraryManagerSurroundings_;
+    LibraryManagerLinks* libraryManagerLinks_ = nullptr;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

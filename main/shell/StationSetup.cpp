@@ -39,6 +39,7 @@ public:
         p_.applyScheduleSettings(pv);
         if (p_.onAir)
             p_.applyOnAirSettings(v.playShortAgain);
+        p_.applyLibraryManagerSettings(v.playShortAgain);
         p_.unitLink->applySettings({pv.classicComportMode, v.testOn, p_.values.serialTraceFlag});
         p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
     }

@@ -126,11 +126,10 @@ void StationProgram::buildShell() {
             "question");
     standIn("recorders: the phone recorder hidden at shutdown");
     standIn("FTP client: a transfer aborted and the connection closed at shutdown");
-    standIn("library manager: its preview stopped at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
         ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, noSupportReports_,
-                      recorderLinks_, noFtpTransfers_, noLibraryManager_});
+                      recorderLinks_, noFtpTransfers_, libraryManagerControl()});
 }
 
 void StationProgram::wireShell() {

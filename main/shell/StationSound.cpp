@@ -76,12 +76,15 @@ public:
     bool setPcInformationPlayerDevice(int device) override {
         return device >= 0 && device < static_cast<int>(p_.audioSystem->outputDevices().size());
     }
-    // Stand-ins until the main window's player, the library manager's preview and the phone
-    // recorder's player are built: every device is taken, nothing plays.
+    // The library manager's preview.
+    bool setPreviewPlayerDevice(int device) override {
+        return p_.playerDevices().setPreviewPlayerDevice(device);
+    }
+    void stopLibraryPreview() override { p_.playerDevices().stopLibraryPreview(); }
+    // Stand-ins until the main window's player and the phone recorder's player are built: every
+    // device is taken, nothing plays.
     bool setMainPlayerDevice(int) override { return true; }
-    bool setPreviewPlayerDevice(int) override { return true; }
     bool setPhonePlayerDevice(int) override { return true; }
-    void stopLibraryPreview() override {}
 
 private:
     StationProgram& p_;
@@ -98,9 +101,8 @@ void StationProgram::buildSound() {
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
     standIn("recorders: the encoding input and the phone recorder given the record device the "
             "sound-card search assigns, and the encoding input's audio parameters");
-    standIn("players of later windows: the main window's player, the library preview and the "
-            "phone recorder's player given the devices the sound-card search assigns; the "
-            "preview stopped before an operator's search");
+    standIn("players of later windows: the main window's player and the phone recorder's player "
+            "given the devices the sound-card search assigns");
     audioParameters = std::make_unique<AudioParameters>(
         AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
         dialogs);

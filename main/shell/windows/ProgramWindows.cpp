@@ -33,6 +33,8 @@ public:
         program_.mainScreen->Shadow(text, style);
     }
     void showImportColour(std::uint32_t colour) override { mainWindow_.statusLed("PL5", colour); }
+    // The Library Manager lists the library folder and every cart again.
+    void reloadLibraryFileList() override { program_.reloadLibraryManagerLists(); }
     void showImportIdleTicksLeft(int ticksLeft) override {
         program_.mainScreen->setLibraryCheckTicksLeft(ticksLeft);
     }

@@ -662,10 +662,11 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
     for (const char* part : {"special-event templates", "jingle pick table", "support reports",
-                             "recorders", "FTP client", "library manager"})
+                             "recorders", "FTP client"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));
+    EXPECT_FALSE(contains(capabilities, "library manager"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {

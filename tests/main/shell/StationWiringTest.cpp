@@ -34,9 +34,8 @@ const std::vector<std::string> kNotBuiltYet = {
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the encoding input and the phone recorder given the record device the sound-card "
     "search assigns, and the encoding input's audio parameters",
-    "players of later windows: the main window's player, the library preview and the phone "
-    "recorder's player given the devices the sound-card search assigns; the preview stopped "
-    "before an operator's search",
+    "players of later windows: the main window's player and the phone recorder's player given "
+    "the devices the sound-card search assigns",
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",
@@ -49,7 +48,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
     "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
-    "library manager: its preview stopped at shutdown",
     // The system-time timer's tasks of parts not built yet.
     "system-time timer: CreateDailyBackups", // daily backups
     "system-time timer: EndGameWithClosure", // ball games

@@ -1,0 +1,580 @@
+#include "main/librarymanager/LibraryManager.h"
+
+#include "common/AudioLength.h"
+#include "common/CartFileName.h"
+#include "common/Id3Tag.h"
+#include "common/TimeText.h"
+#include "main/library/AudioFileNaming.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrane::librarymanager {
+namespace fs = std::filesystem;
+using F = common::VelmoraField;
+
+namespace {
+
+std::string mmsst(std::int64_t ms) {
+    if (ms < 0)
+        ms = 0;
+    return common::TenthsToRunTime(static_cast<std::int32_t>(ms / 100)).substr(3);
+}
+
+bool samePath(const fs::path& a, const fs::path& b) {
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+} // namespace
+
+double libraryScale(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return 1.0;
+    const double factor = (static_cast<double>(width) * 3 <= static_cast<double>(height) * 4)
+                              ? width / 800.0
+                              : height / 600.0;
+    return std::round(factor * 1000) / 1000;
+}
+
+LibraryManager::LibraryManager(ManagerLibrary& library, PlayHistory& history, ManagerShell& shell,
+                               PreviewPlayer& preview, links::EventLog& log,
+                               platform::Dialogs& dialogs, fs::path dataRoot)
+    : library_(library), history_(history), shell_(shell), preview_(preview), log_(log),
+      dialogs_(dialogs), dataRoot_(std::move(dataRoot)) {
+    boxes = clearedEditBoxes();
+    for (int i = 1; i <= 20; ++i)
+        categories_[static_cast<std::size_t>(i - 1)] =
+            std::string("Category ") + (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+// --- the frame ---------------------------------------------------------------------------
+
+void LibraryManager::tick(const std::string& captionPrefix, const std::string& hint) {
+    view_->showCaption(captionPrefix + hint);
+    if (firstTick_) {
+        firstTick_ = false;
+        loadCategoryNames();
+    }
+    if (preview_.playing()) {
+        wasPlaying_ = true;
+        const std::int64_t pos = preview_.positionMs();
+        const std::int64_t length = preview_.lengthMs();
+        readouts_ = {mmsst(pos), mmsst(length - pos), pos, length};
+        view_->showPreviewReadouts(readouts_);
+    } else if (wasPlaying_) {
+        wasPlaying_ = false;
+        readouts_.elapsed = "00:00.0";
+        readouts_.toEnd = "00.0";
+        view_->showPreviewReadouts(readouts_);
+    }
+}
+
+void LibraryManager::loadCategoryNames() {
+    const auto lines = platform::readTextLines(dataRoot_ / "KestraneSetup" / "Categories");
+    if (!lines)
+        return; // the default names stay
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::string name = i < lines->size() ? platform::trim((*lines)[i]) : std::string();
+        if (!name.empty())
+            categories_[i] = name;
+    }
+}
+
+void LibraryManager::closeRequest() {
+    // The program decides about the exit: the "is open" marker stays until it really ends,
+    // and the window's tick runs on, should the answer be "No".
+    shell_.requestExit();
+}
+
+bool LibraryManager::chooseScreen(MainScreenChoice screen) {
+    if (shell_.consoleMode() && screen == MainScreenChoice::Recorder) {
+        dialogs_.message("MESSAGE:  Timed Recording requires the Automation option to be active.");
+        return false;
+    }
+    if (shell_.consoleMode() && screen == MainScreenChoice::Scheduler) {
+        dialogs_.message("MESSAGE:  Scheduling requires the Automation option to be active.");
+        return false;
+    }
+    CloseEditor();
+    shell_.showMainScreen(screen);
+    return true;
+}
+
+void LibraryManager::stop() {
+    CloseEditor();
+}
+
+// --- the lists ---------------------------------------------------------------------------
+
+void LibraryManager::refreshAllFiles() {
+    view_->showAllFiles(allFiles_, allFilesSelected_);
+}
+
+bool LibraryManager::UpdateDeleteaudiofilelist() {
+    std::string error;
+    auto names = platform::listRegularFiles(audioFilesFolder, &error);
+    const bool ok = error.empty();
+    if (!ok)
+        log_.UpdateEventLog("F", "LIBMGR", "File list failed", "",
+                            "The folder " + audioFilesFolder.string() +
+                                " could not be listed: " + error);
+    allFiles_ = std::move(names);
+    if (allFilesSelected_ && *allFilesSelected_ >= allFiles_.size())
+        allFilesSelected_.reset();
+    refreshAllFiles();
+    return ok;
+}
+
+void LibraryManager::LoadFilenametype(const std::string& type) {
+    list_.fill(librarymanager::LoadFilenametype(library_.directory(), type));
+    view_->showLibraryList(list_.lines(), typeLabel_);
+    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+}
+
+void LibraryManager::chooseType(const std::string& caption) {
+    const std::string type = typeOfButton(caption);
+    typeLabel_ = type.empty() ? "ALL" : caption;
+    LoadFilenametype(type);
+}
+
+void LibraryManager::sortBy(SortColumn column) {
+    if (list_.sortBy(column))
+        view_->showLibraryList(list_.lines(), typeLabel_);
+}
+
+void LibraryManager::searchLibrary(const std::string& typed) {
+    const auto row = list_.search(typed);
+    if (!row)
+        return;
+    view_->showSelectedLine(*row);
+    selectLibraryLine(*row);
+}
+
+void LibraryManager::loadunnamedfiles() {
+    UpdateDeleteaudiofilelist();
+    unnamed_ = unnamedFiles(allFiles_);
+    view_->showUnnamedFiles(unnamed_);
+    view_->showFileCount("No of files: " + std::to_string(unnamed_.size()));
+}
+
+bool LibraryManager::useStationLibraryFolder() {
+    const auto line = platform::readFirstLine(dataRoot_ / "KestraneSetup" / "Path to Library.txt");
+    if (!line)
+        return false;
+    audioFilesFolder = platform::trim(*line);
+    UpdateDeleteaudiofilelist();
+    return true;
+}
+
+void LibraryManager::deleteFiles(const std::vector<std::size_t>& rows) {
+    std::vector<std::string> names;
+    for (std::size_t row : rows)
+        if (row < allFiles_.size())
+            names.push_back(allFiles_[row]);
+    if (names.empty()) {
+        dialogs_.message("No files have been selected to delete!");
+        return;
+    }
+    if (!dialogs_.ask("Are you CERTAIN that you want to permanently delete these " +
+                      std::to_string(names.size()) + " selected audio files?"))
+        return;
+    bool listChanged = false;
+    for (const std::string& name : names) {
+        const fs::path path = audioFilesFolder / name;
+        std::error_code ec;
+        if (!fs::remove(path, ec))
+            continue; // a file that cannot be deleted is passed over
+        const std::string cart = platform::trim(name.substr(0, name.find('+')));
+        log_.UpdateEventLog("F", "Deleted", platform::cutChars(name, 24), "",
+                            cart + " was deleted frm the LIBRARY screen");
+        // Only the cart whose own file went is removed: a file of another folder that merely
+        // carries the same number leaves the directory alone.
+        const int pos = cart.empty() ? 0 : library_.FindDirectory(cart);
+        if (pos > 0) {
+            const library::DirectoryInfo entry = library_.directory()[pos];
+            if (samePath(fs::path(entry.Path.str()), path)) {
+                library_.ZarviksUpdateDirectory(library::ChangeKind::Deleted, entry);
+                listChanged = list_.removeCart(cart) || listChanged;
+            }
+        }
+    }
+    if (listChanged)
+        view_->showLibraryList(list_.lines(), typeLabel_);
+    UpdateDeleteaudiofilelist();
+}
+
+std::vector<std::string> LibraryManager::viewTypes() {
+    auto lines = typeReport(library_.directory(), allFiles_.size(), unnamed_.size());
+    view_->showReport("Library Categories", lines);
+    return lines;
+}
+
+std::vector<std::string> LibraryManager::viewArtists() {
+    auto lines = artistReport(library_.directory());
+    view_->showReport("Song Artists", lines);
+    return lines;
+}
+
+void LibraryManager::lastPlayed(bool artist) {
+    if (selectedCart_.empty() || (artist && platform::trim(selectedArtist_).empty())) {
+        dialogs_.message("Please select a Line in the List");
+        return;
+    }
+    if (selectedType_ != "M") {
+        dialogs_.message("The LAST PLAYED function operates on Music(M) files");
+        return;
+    }
+    const std::string who = platform::trim(selectedArtist_);
+    const LastPlay last =
+        artist ? history_.ArtistLastPlayed(who) : history_.SongLastPlayed(selectedCart_);
+    if (last.date == "12/30/1899") {
+        dialogs_.message("This song has not played during the length of the current Play Log");
+        return;
+    }
+    dialogs_.message(lastPlayedMessage(selectedCart_, artist ? who : std::string(), last.date,
+                                       last.time, last.songsAgo));
+}
+
+bool LibraryManager::saveLinesToFile(const std::vector<std::string>& lines) {
+    const auto file = dialogs_.chooseSaveFile("Save List to File", (dataRoot_ / "Reports").string(),
+                                              "Text files (*.txt)");
+    if (!file)
+        return false;
+    std::string error;
+    if (!platform::writeTextLines(*file, lines, &error)) {
+        log_.UpdateEventLog("F", "LIBMGR", "List not saved", "",
+                            "The list could not be saved to " + *file + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void LibraryManager::addSelectionToMassRename(const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (std::find(massRenameList.begin(), massRenameList.end(), name) == massRenameList.end())
+            massRenameList.push_back(name);
+}
+
+// --- selection and the edit panel ------------------------------------------------------
+
+fs::path LibraryManager::libraryFileOf(const std::string& cart) const {
+    const fs::path folder = library_.libraryDir();
+    return common::GetFilePathByCartno(folder, platform::listRegularFiles(folder), cart);
+}
+
+void LibraryManager::selectLibraryLine(std::size_t row) {
+    boxes = clearedEditBoxes();
+    view_->showEditBoxes(boxes);
+    if (row >= list_.lines().size())
+        return;
+    const std::string cart = platform::trim(list_.lines()[row].substr(0, 8));
+    if (cart.empty())
+        return;
+    tagSaveAllowed_ = true;
+    selectedFile_ = libraryFileOf(cart);
+    selectedRow_ = row;
+    if (selectedFile_.empty() || !platform::isPlainFile(selectedFile_)) {
+        dialogs_.message(editTexts::kNotInLibrary);
+        return;
+    }
+    showFile(selectedFile_);
+}
+
+void LibraryManager::showFile(const fs::path& file) {
+    view_->showTagPanels(common::TestForAudioFormats(file));
+    const library::DirectoryInfo entry = library_.ProcessAudioFileForDirectory(file);
+    if (!entry.Path.empty())
+        selectedFile_ = fs::path(entry.Path.str());
+    fileLengthMs_ = common::GetLengthOfAudioFile(selectedFile_).milliseconds;
+    boxes = displayEntry(entry, fileLengthMs_);
+    const auto tags = common::DisplayAlbumAndISRCtag(selectedFile_);
+    boxes.album = tags.album;
+    boxes.isrc = tags.isrc;
+    selectedCart_ = platform::trim(boxes[F::CartNo]);
+    panelCart_ = selectedCart_;
+    selectedType_ = platform::cutChars(boxes[F::Type], 1);
+    selectedArtist_ =
+        platform::cutChars(common::GetTextWithoutMusicCategories(boxes[F::Artist]), 35);
+    view_->showEditBoxes(boxes);
+    GetTagText(selectedCart_);
+    PlayEditor();
+}
+
+void LibraryManager::selectFileName(const std::string& name) {
+    selectedFile_ = audioFilesFolder / name;
+    const auto it = std::find(allFiles_.begin(), allFiles_.end(), name);
+    allFilesSelected_ =
+        it == allFiles_.end()
+            ? std::nullopt
+            : std::optional<std::size_t>(static_cast<std::size_t>(it - allFiles_.begin()));
+    PlayEditor();
+}
+
+void LibraryManager::tagPanelClicked(common::TagPanel panel) {
+    const common::TagPanelAction action = common::tagPanelAction(panel);
+    if (action.tagSaveAllowed)
+        tagSaveAllowed_ = *action.tagSaveAllowed;
+    if (!action.message.empty()) {
+        dialogs_.message(action.message);
+        return;
+    }
+    if (action.mapMode.empty() || selectedFile_.empty())
+        return;
+    common::VelmoraAudioRecord record;
+    if (action.mapMode == "VELMORA") {
+        record =
+            common::Read_VelmoraAudioRecord_FromFile("VELMORA", selectedFile_, packVelmoraFields);
+    } else {
+        common::TagMappingInput in;
+        in.mode = action.mapMode;
+        in.fileName = selectedFile_.filename().string();
+        in.keep = {boxes[F::CartNo], boxes[F::IntroVoice], boxes[F::Eom]};
+        const fs::path file = selectedFile_;
+        in.lengthText = [file] { return common::GetLengthOfAudioFile(file).text; };
+        in.parseFilename = [file](std::string_view) -> std::optional<common::ParsedFileName> {
+            const auto p = common::ParseFilename(file, {});
+            return common::ParsedFileName{p.cart, p.title,     p.text,     p.intro,  p.extro,
+                                          p.type, p.startDate, p.killDate, p.runtime};
+        };
+        record = packVelmoraFields(common::GetVelmoraAudioFileData_FromRawFile(file, in).record);
+    }
+    const std::string album = boxes.album, isrc = boxes.isrc;
+    boxes = displayRecord(record, fileLengthMs_);
+    boxes.album = album;
+    boxes.isrc = isrc;
+    view_->showEditBoxes(boxes);
+}
+
+bool LibraryManager::save() {
+    if (selectedFile_.empty() || !platform::isPlainFile(selectedFile_)) {
+        dialogs_.message(editTexts::kNotInLibrary);
+        return false;
+    }
+    if (!tagSaveAllowed_) {
+        dialogs_.message(editTexts::kSaveNotAllowed);
+        return false;
+    }
+    const RuntimeCheck check = TestRuntimeInEditWindow(boxes);
+    if (!check.message.empty())
+        dialogs_.message(check.message);
+    const common::VelmoraAudioRecord record = recordFromBoxes(boxes);
+    const std::string newCart = platform::trim(record.get(F::CartNo));
+    const bool cartChanged = newCart != panelCart_;
+    if (cartChanged) {
+        const auto& dir = library_.directory();
+        for (int i = 1; i <= dir.LibrarySize(); ++i)
+            if (platform::trim(dir[i].Cart.str()) == newCart) {
+                dialogs_.message(editTexts::kCartInUse);
+                return false;
+            }
+    }
+    if (!panelCart_.empty() && library_.cartOnAir(panelCart_)) {
+        dialogs_.message(editTexts::kCartOnAir);
+        return false;
+    }
+    const std::string ext = selectedFile_.extension().string();
+    if (!library::isLibraryAudioExtension(selectedFile_)) {
+        dialogs_.message(common::kNotWavMp2Mp3);
+        return false;
+    }
+    const std::string newName = codedNameOfRecord(record, ext);
+    if (newCart.empty() || !platform::isSafeFileName(newName)) {
+        dialogs_.message(editTexts::kRenameFailed);
+        return false;
+    }
+
+    if (platform::trim(boxes[F::Type]) == "M") {
+        common::ID3TagRecord tag = common::GetID3Data(selectedFile_);
+        tag.album = platform::cutChars(boxes.album, 30);
+        tag.comment = platform::cutChars(boxes.isrc, 28);
+        std::string error;
+        if (!common::BlockWriteID3Tag(selectedFile_, tag, &error))
+            log_.UpdateEventLog("F", "LIBMGR", "ID3 tag not written", "",
+                                "The ID3v1 tag of " + selectedFile_.filename().string() +
+                                    " could not be written: " + error);
+    }
+
+    // The preview lets go of the file while it is renamed and takes it up again afterwards.
+    const bool reopen = previewOpen_;
+    if (reopen) {
+        preview_.stop();
+        preview_.unload();
+    }
+    const fs::path oldPath = selectedFile_;
+    const fs::path newPath = oldPath.parent_path() / newName;
+    if (!samePath(oldPath, newPath)) {
+        std::string error;
+        if (!platform::renameNoReplace(oldPath, newPath, &error)) {
+            log_.UpdateEventLog("F", "LIBMGR", "Rename failed", "",
+                                oldPath.filename().string() + " was not renamed: " + error);
+            dialogs_.message(editTexts::kRenameFailed);
+            if (reopen)
+                PlayEditor();
+            return false;
+        }
+    }
+    const std::string oldCart = common::GetCartNo(oldPath.filename().string());
+    const auto oldText = taggedTextPath(oldCart);
+    const auto newText = taggedTextPath(newCart);
+    if (oldText && newText && *oldText != *newText && platform::isPlainFile(*oldText)) {
+        if (!platform::renameNoReplace(*oldText, *newText))
+            dialogs_.message(
+                editTexts::taggedTextRenameFailed(oldText->string(), newText->string()));
+    }
+
+    if (cartChanged) {
+        const int pos = library_.FindDirectory(panelCart_);
+        if (pos > 0)
+            library_.ZarviksUpdateDirectory(library::ChangeKind::Deleted,
+                                            library_.directory()[pos]);
+    }
+    library::DirectoryInfo entry = library::VelmoraaudiorecordToDirInfo(newPath, record);
+    entry.Text = platform::cutChars(entry.Text.str() + "[" + boxes.songCard + "]", 35);
+    library_.ZarviksUpdateDirectory(library::ChangeKind::New, entry);
+    if (selectedRow_) {
+        list_.setLine(*selectedRow_, libraryListLine(entry));
+        view_->showLibraryList(list_.lines(), typeLabel_);
+    }
+    selectedFile_ = newPath;
+    panelCart_ = newCart;
+    selectedCart_ = newCart;
+    UpdateDeleteaudiofilelist();
+    if (reopen)
+        PlayEditor();
+    return true;
+}
+
+// --- tagged text -------------------------------------------------------------------------
+
+std::optional<fs::path> LibraryManager::taggedTextPath(const std::string& cart) const {
+    const std::string c = platform::trim(cart);
+    if (!platform::isSafeFileName(c) || !platform::isSafeFileName(c + ".rtf"))
+        return std::nullopt;
+    return dataRoot_ / "KestraneTagText" / (c + ".rtf");
+}
+
+void LibraryManager::GetTagText(const std::string& cart) {
+    selectedCart_ = platform::trim(cart);
+    const auto path = taggedTextPath(selectedCart_);
+    const auto bytes = path ? platform::readFile(*path) : std::nullopt;
+    view_->showTaggedText(selectedCart_, bytes.value_or(""), bytes.has_value());
+}
+
+bool LibraryManager::saveTaggedText(const std::string& rtf) {
+    const auto path = taggedTextPath(selectedCart_);
+    if (!path) {
+        log_.UpdateEventLog("F", "LIBMGR", "Tagged text not saved", "",
+                            "No tagged text is kept for the cart \"" + selectedCart_ + "\"");
+        return false;
+    }
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(path->parent_path(), ec);
+    if (!platform::atomicWrite(*path, rtf, &error)) {
+        log_.UpdateEventLog("F", "LIBMGR", "Tagged text not saved", "",
+                            path->string() + ": " + error);
+        return false;
+    }
+    view_->showTaggedText(selectedCart_, rtf, true);
+    return true;
+}
+
+// --- the preview -------------------------------------------------------------------------
+
+bool LibraryManager::cuePreview() {
+    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+        return false;
+    preview_.setEndOfPlay(preview_.lengthMs() - settings.playShortAgain);
+    preview_.playFrom(0);
+    return true;
+}
+
+void LibraryManager::togglePreview(bool editPanelOpen) {
+    if (previewOpen_) {
+        CloseEditor();
+        return;
+    }
+    previewOpen_ = true;
+    marksShown_ = editPanelOpen;
+    view_->showPreviewPanel(true, editPanelOpen ? "Intro-Extro Editor" : "Audio Player",
+                            editPanelOpen);
+    if (!cuePreview())
+        dialogs_.message("Error cueing file");
+}
+
+void LibraryManager::CloseEditor() {
+    if (!previewOpen_)
+        return;
+    previewOpen_ = false;
+    preview_.stop();
+    preview_.unload();
+    view_->showPreviewPanel(false, {}, false);
+}
+
+void LibraryManager::PlayEditor() {
+    if (!previewOpen_)
+        return;
+    preview_.stop();
+    preview_.unload();
+    cuePreview();
+}
+
+void LibraryManager::play() {
+    playFromPosition(0);
+}
+
+void LibraryManager::playFromPosition(std::int64_t ms) {
+    if (preview_.playing()) {
+        preview_.stop();
+        preview_.unload();
+    }
+    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+        return;
+    preview_.setEndOfPlay(preview_.lengthMs() - settings.playShortAgain);
+    preview_.playFrom(ms);
+}
+
+void LibraryManager::stopPreview() {
+    preview_.stop();
+}
+
+void LibraryManager::playEnd(const std::string& offsetBox) {
+    const auto seconds = platform::parseWholeNumber(platform::trim(offsetBox));
+    const std::int64_t offset = seconds ? static_cast<std::int64_t>(*seconds) * 1000 : 10000;
+    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+        return;
+    const std::int64_t length = preview_.lengthMs();
+    preview_.setEndOfPlay(length - settings.playShortAgain);
+    preview_.playFrom(std::max<std::int64_t>(0, length - offset));
+}
+
+void LibraryManager::mark(F field, const std::string& readout, bool eom) {
+    if (!previewOpen_ || !marksShown_)
+        return;
+    std::string value;
+    if (readout.size() == 7 && readout.substr(0, 2) == "00")
+        value = readout.substr(3, 4);
+    else if (eom && readout.size() == 4)
+        value = readout;
+    else
+        return; // a minute or more: no intro or EOM holds it
+    boxes[field] = value;
+    view_->showEditBoxes(boxes);
+}
+
+void LibraryManager::markTimeToVoice() {
+    mark(F::IntroVoice, readouts_.elapsed, false);
+}
+void LibraryManager::markMusic() {
+    mark(F::IntroMusic, readouts_.elapsed, false);
+}
+void LibraryManager::markStart() {
+    mark(F::IntroAudio, readouts_.elapsed, false);
+}
+void LibraryManager::markEom() {
+    mark(F::Eom, readouts_.toEnd, true);
+}
+
+} // namespace kestrane::librarymanager

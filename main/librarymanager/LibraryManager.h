@@ -1,0 +1,264 @@
+#pragma once
+
+#include "common/TagMapping.h"
+#include "main/library/DirectoryInfo.h"
+#include "main/library/LibraryChanges.h"
+#include "main/librarymanager/EditPanel.h"
+#include "main/librarymanager/LibraryLists.h"
+#include "main/links/EventLog.h"
+#include "platform/Dialogs.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The Library Manager (`Tmusicform`): the library's carts and files in three lists, one cart's
+// data edited and saved, its tagged text, and the preview player that plays it. Its window shows
+// this object through LibraryManagerView and calls its operations.
+namespace kestrane::librarymanager {
+
+// The library as the manager reaches it: the directory, its folder, the reading of a file into
+// an entry, the one door for directory changes and whether a cart is on air.
+class ManagerLibrary {
+public:
+    virtual ~ManagerLibrary() = default;
+    virtual const library::Directory& directory() const = 0;
+    virtual std::filesystem::path libraryDir() const = 0;
+    virtual library::DirectoryInfo
+    ProcessAudioFileForDirectory(const std::filesystem::path& path) = 0;
+    // The row-1 index of a cart, 0 when it is not in the directory.
+    virtual int FindDirectory(const std::string& cart) const = 0;
+    virtual void ZarviksUpdateDirectory(library::ChangeKind kind,
+                                        const library::DirectoryInfo& entry) = 0;
+    // The cart is loaded into a player or playing: its file may not be renamed now.
+    virtual bool cartOnAir(const std::string& cart) const = 0;
+};
+
+// The music histories' look-backs: plays since the last one (0: none) and its date and time as
+// texts.
+struct LastPlay {
+    long long songsAgo = 0;
+    std::string date = "12/30/1899";
+    std::string time;
+};
+class PlayHistory {
+public:
+    virtual ~PlayHistory() = default;
+    virtual LastPlay SongLastPlayed(const std::string& cart) = 0;
+    virtual LastPlay ArtistLastPlayed(const std::string& artist) = 0;
+};
+
+// The main window as the Library Manager's menu and close request reach it.
+enum class MainScreenChoice { OnAir, Scheduler, Recorder, Log };
+class ManagerShell {
+public:
+    virtual ~ManagerShell() = default;
+    // The main program's exit request (its main clock then asks the question).
+    virtual void requestExit() = 0;
+    virtual bool consoleMode() const = 0;
+    // The Library Manager hides and the main window shows `screen`.
+    virtual void showMainScreen(MainScreenChoice screen) = 0;
+};
+
+// The preview player: one deck of a playback chain on the device the sound set-up gives it.
+class PreviewPlayer {
+public:
+    virtual ~PreviewPlayer() = default;
+    // Opens the file; false when it cannot be played.
+    virtual bool load(const std::filesystem::path& file) = 0;
+    virtual void unload() = 0;
+    virtual std::int64_t lengthMs() const = 0;
+    virtual void setEndOfPlay(std::int64_t ms) = 0;
+    // Seeks to `ms`, opens the mixer input and starts the output.
+    virtual void playFrom(std::int64_t ms) = 0;
+    // Closes the mixer input.
+    virtual void stop() = 0;
+    virtual bool playing() const = 0;
+    virtual std::int64_t positionMs() const = 0;
+};
+
+// The preview's read-outs: elapsed "mm:ss.t", time to end "mm:ss.t" and the position bar.
+struct PreviewReadouts {
+    std::string elapsed = "00:00.0";
+    std::string toEnd = "00.0";
+    std::int64_t position = 0;
+    std::int64_t maximum = 0;
+};
+
+// What the Library Manager shows. Does nothing until its window attaches.
+class LibraryManagerView {
+public:
+    virtual ~LibraryManagerView() = default;
+    virtual void showCaption(const std::string& /*caption*/) {}
+    virtual void showLibraryList(const std::vector<std::string>& /*lines*/,
+                                 const std::string& /*typeLabel*/) {}
+    virtual void showFileCount(const std::string& /*text*/) {}
+    virtual void showAllFiles(const std::vector<std::string>& /*names*/,
+                              std::optional<std::size_t> /*selected*/) {}
+    virtual void showUnnamedFiles(const std::vector<std::string>& /*names*/) {}
+    virtual void showSelectedLine(std::size_t /*row*/) {}
+    virtual void showEditBoxes(const EditBoxes& /*boxes*/) {}
+    // The six tag panels lit for the tags the file carries.
+    virtual void showTagPanels(const common::TagFlags& /*flags*/) {}
+    // The tagged text (RTF bytes) of the selected cart; `exists` colours the "Tag Text"
+    // buttons.
+    virtual void showTaggedText(const std::string& /*cart*/, const std::string& /*rtf*/,
+                                bool /*exists*/) {}
+    // The preview panel open or closed, its title and whether the mark buttons show.
+    virtual void showPreviewPanel(bool /*open*/, const std::string& /*title*/, bool /*marks*/) {}
+    virtual void showPreviewReadouts(const PreviewReadouts& /*readouts*/) {}
+    virtual void showReport(const std::string& /*title*/,
+                            const std::vector<std::string>& /*lines*/) {}
+};
+
+// Options the manager reads, filled by the station at power-up.
+struct LibraryManagerSettings {
+    int playShortAgain = 10; // ms cut from the end of play of the preview
+};
+
+class LibraryManager {
+public:
+    LibraryManager(ManagerLibrary& library, PlayHistory& history, ManagerShell& shell,
+                   PreviewPlayer& preview, links::EventLog& log, platform::Dialogs& dialogs,
+                   std::filesystem::path dataRoot);
+
+    void attachView(LibraryManagerView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+
+    LibraryManagerSettings settings;
+
+    // --- the frame ------------------------------------------------------------------------
+    // The periodic tick (Timer1Timer): the caption, the category names at the first tick and
+    // the preview's read-outs. Runs on after a close request.
+    void tick(const std::string& captionPrefix, const std::string& hint);
+    // The category names of "KestraneSetup/Categories" (20; "Category nn" for a missing line).
+    const std::array<std::string, 20>& categoryNames() const { return categories_; }
+    void loadCategoryNames();
+    // The window's close request (FormCloseQuery): only the exit request is made.
+    void closeRequest();
+    // The menu's screen buttons. False when the choice is refused (console mode).
+    bool chooseScreen(MainScreenChoice screen);
+    // The program ends: the preview stops (FormClose).
+    void stop();
+
+    // --- the lists ------------------------------------------------------------------------
+    std::filesystem::path audioFilesFolder;
+    // UpdateDeleteaudiofilelist: the all-files list listed again, keeping its selected row.
+    bool UpdateDeleteaudiofilelist();
+    // LoadFilenametype: the library list for one type letter, or all types.
+    void LoadFilenametype(const std::string& type);
+    // A type button ("Spots (S)", "All").
+    void chooseType(const std::string& caption);
+    void sortBy(SortColumn column);
+    void searchLibrary(const std::string& typed);
+    // "Unnamed files".
+    void loadunnamedfiles();
+    // "Kestrane Audio Library": the folder named in "Path to Library.txt".
+    bool useStationLibraryFolder();
+    // "Delete File" over the selected rows of the all-files list.
+    void deleteFiles(const std::vector<std::size_t>& rows);
+    // "View Types", "View Artists", "Last Played" / "Artist".
+    std::vector<std::string> viewTypes();
+    std::vector<std::string> viewArtists();
+    void lastPlayed(bool artist);
+    // "Save List to File" and the report's "Save to File" through a save dialog.
+    bool saveLinesToFile(const std::vector<std::string>& lines);
+    // The mass-rename list: "Add All", "Add Selection", "Clear line", "Clear All".
+    std::vector<std::string> massRenameList;
+    void addSelectionToMassRename(const std::vector<std::string>& names);
+
+    const LibraryList& libraryList() const { return list_; }
+    const std::vector<std::string>& allFiles() const { return allFiles_; }
+    const std::vector<std::string>& unnamed() const { return unnamed_; }
+    const std::string& typeLabel() const { return typeLabel_; }
+
+    // --- selection and the edit panel ----------------------------------------------------
+    // A library list line chosen (filenamelistboxClick).
+    void selectLibraryLine(std::size_t row);
+    // An all-files (or unnamed-files) line chosen: the file only, no data shown.
+    void selectFileName(const std::string& name);
+    // A tag panel clicked: the mapping mode it shows and whether saving is then allowed.
+    void tagPanelClicked(common::TagPanel panel);
+    // The panel's boxes as the operator typed them.
+    EditBoxes boxes;
+    // "Save".
+    bool save();
+
+    const std::filesystem::path& selectedFile() const { return selectedFile_; }
+    const std::string& selectedCart() const { return selectedCart_; }
+    bool tagSaveAllowed() const { return tagSaveAllowed_; }
+    std::int64_t fileLengthMs() const { return fileLengthMs_; }
+
+    // --- tagged text ----------------------------------------------------------------------
+    // The tagged-text file of a cart; nullopt for a cart that is no safe file name.
+    std::optional<std::filesystem::path> taggedTextPath(const std::string& cart) const;
+    void GetTagText(const std::string& cart);
+    // "Save" of the tagged-text panel.
+    bool saveTaggedText(const std::string& rtf);
+
+    // --- the preview ----------------------------------------------------------------------
+    // One of the opening buttons: opens (or closes) the preview panel; `editPanelOpen` chooses
+    // "Intro-Extro Editor" with the marks, or "Audio Player" without.
+    void togglePreview(bool editPanelOpen);
+    void CloseEditor();
+    bool previewOpen() const { return previewOpen_; }
+    void play();
+    void playFromPosition(std::int64_t ms);
+    void stopPreview();
+    void playEnd(const std::string& offsetBox);
+    // The marks: only with the edit panel open and a read-out under one minute.
+    void markTimeToVoice();
+    void markMusic();
+    void markStart();
+    void markEom();
+    const PreviewReadouts& readouts() const { return readouts_; }
+
+private:
+    void showFile(const std::filesystem::path& file);
+    void PlayEditor();
+    bool cuePreview();
+    void mark(common::VelmoraField field, const std::string& readout, bool eom);
+    std::filesystem::path libraryFileOf(const std::string& cart) const;
+    void refreshAllFiles();
+
+    ManagerLibrary& library_;
+    PlayHistory& history_;
+    ManagerShell& shell_;
+    PreviewPlayer& preview_;
+    links::EventLog& log_;
+    platform::Dialogs& dialogs_;
+    std::filesystem::path dataRoot_;
+    LibraryManagerView noView_;
+    LibraryManagerView* view_ = &noView_;
+
+    bool firstTick_ = true;
+    std::array<std::string, 20> categories_{};
+    LibraryList list_;
+    std::string typeLabel_ = "ALL";
+    std::vector<std::string> allFiles_;
+    std::optional<std::size_t> allFilesSelected_;
+    std::vector<std::string> unnamed_;
+
+    std::filesystem::path selectedFile_;
+    std::optional<std::size_t> selectedRow_;
+    std::string selectedCart_;
+    std::string selectedType_;
+    std::string selectedArtist_;
+    std::string panelCart_; // the cart the panel was filled with
+    bool tagSaveAllowed_ = false;
+    std::int64_t fileLengthMs_ = 0;
+
+    bool previewOpen_ = false;
+    bool marksShown_ = false;
+    bool wasPlaying_ = false;
+    PreviewReadouts readouts_;
+};
+
+// The Library Manager's scale on a screen of `width` x `height` pixels: width / 800 when the
+// screen is 4:3 or narrower, else height / 600; rounded to thousandths.
+double libraryScale(int width, int height);
+
+} // namespace kestrane::librarymanager

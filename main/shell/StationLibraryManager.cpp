@@ -1,0 +1,251 @@
+// The Library Manager in the station builder: the library it edits through the one door for
+// directory changes, the music log's last-played look-ups, the main program's exit request and
+// screen switch, and its preview player, one deck of a playback chain of its own on the device
+// the sound set-up assigns.
+
+#include "main/shell/StationProgram.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace kestrane::shell {
+namespace {
+
+// The library as the manager reaches it.
+class ManagerLibraryLink final : public librarymanager::ManagerLibrary {
+public:
+    explicit ManagerLibraryLink(StationProgram& p) : p_(p) {}
+
+    const library::Directory& directory() const override { return p_.station->state.Directory; }
+    std::filesystem::path libraryDir() const override { return p_.libraryFolder->libraryDir(); }
+    library::DirectoryInfo
+    ProcessAudioFileForDirectory(const std::filesystem::path& path) override {
+        return p_.naming->ProcessAudioFileForDirectory(path);
+    }
+    int FindDirectory(const std::string& cart) const override {
+        return p_.checker->FindDirectory(cart);
+    }
+    // The manager keeps its own lists in step after each change, so the change run leaves the
+    // file lists alone, as the mass rename's does.
+    void ZarviksUpdateDirectory(library::ChangeKind kind,
+                                const library::DirectoryInfo& entry) override {
+        p_.changes->ZarviksUpdateDirectory(kind, false, entry);
+    }
+    // A cart that shows on one of the on-air screen's player lines and is not idle there.
+    bool cartOnAir(const std::string& cart) const override {
+        if (!p_.onAir)
+            return false;
+        for (int k = 0; k < playback::OnAirScreen::kLines; ++k) {
+            const auto& line = p_.onAir->line(k);
+            if (!line.play.idle() && platform::trim(line.cart) == cart)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// Days since 30 December 1899 (the music log's date-time) as "mm/dd/yyyy" and "hh:mm:ss".
+librarymanager::LastPlay lastPlayOf(const automation::LastPlayed& found) {
+    librarymanager::LastPlay out;
+    out.songsAgo = found.recordsBack;
+    if (found.recordsBack <= 0)
+        return out;
+    using namespace std::chrono;
+    const double whole = std::floor(found.dateTime);
+    const sys_days day = sys_days(year(1899) / December / 30) + days(static_cast<int>(whole));
+    const year_month_day ymd(day);
+    auto seconds = static_cast<long>(std::lround((found.dateTime - whole) * 86400.0));
+    seconds = std::min<long>(seconds, 86399);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02u/%02u/%04d", static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
+    char time[16];
+    std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld", seconds / 3600 % 100, seconds / 60 % 60,
+                  seconds % 60);
+    out.date = date;
+    out.time = time;
+    return out;
+}
+
+class ManagerHistory final : public librarymanager::PlayHistory {
+public:
+    explicit ManagerHistory(StationProgram& p) : p_(p) {}
+    librarymanager::LastPlay SongLastPlayed(const std::string& cart) override {
+        return lastPlayOf(p_.musicLog->SongLastPlayed(cart));
+    }
+    librarymanager::LastPlay ArtistLastPlayed(const std::string& artist) override {
+        return lastPlayOf(p_.musicLog->ArtistLastPlayed(artist));
+    }
+
+private:
+    StationProgram& p_;
+};
+
+} // namespace
+
+// The main program as the manager's menu and close request reach it. The exit request is
+// answered on the main clock's next tick, which asks the exit question.
+class LibraryManagerShell final : public librarymanager::ManagerShell {
+public:
+    explicit LibraryManagerShell(StationProgram& p) : p_(p) {}
+    void requestExit() override { exitRequested = true; }
+    bool consoleMode() const override { return p_.modes->consoleMode(); }
+    void showMainScreen(librarymanager::MainScreenChoice screen) override {
+        p_.setupScreen->chooseScreen(screenName(screen));
+    }
+    static std::string screenName(librarymanager::MainScreenChoice screen) {
+        switch (screen) {
+        case librarymanager::MainScreenChoice::OnAir:
+            return "Air";
+        case librarymanager::MainScreenChoice::Scheduler:
+            return "Schedule";
+        case librarymanager::MainScreenChoice::Recorder:
+            return "Recorder";
+        case librarymanager::MainScreenChoice::Log:
+            return "Log";
+        }
+        return "Air";
+    }
+    bool exitRequested = false;
+
+private:
+    StationProgram& p_;
+};
+
+// The preview: one deck on mixer input 0 of a chain of its own.
+class LibraryPreview final : public librarymanager::PreviewPlayer {
+public:
+    explicit LibraryPreview(platform::audio::AudioSystem& system) : chain_(system, 1, 20) {}
+
+    bool load(const std::filesystem::path& file) override {
+        chain_.mixer().closeInput(0);
+        return chain_.deck(0).setFileName(file.string());
+    }
+    void unload() override {
+        chain_.mixer().closeInput(0);
+        chain_.deck(0).setFileName("");
+    }
+    std::int64_t lengthMs() const override { return deck().lengthMs(); }
+    void setEndOfPlay(std::int64_t ms) override {
+        chain_.deck(0).setEndPointMs(std::max<std::int64_t>(0, ms));
+    }
+    void playFrom(std::int64_t ms) override {
+        chain_.deck(0).seekMs(std::max<std::int64_t>(0, ms));
+        chain_.mixer().openInput(0);
+        if (!chain_.output().running())
+            chain_.output().start();
+    }
+    void stop() override { chain_.mixer().closeInput(0); }
+    bool playing() const override {
+        auto& chain = const_cast<playback::PlaybackChain&>(chain_);
+        return chain.deck(0).hasFile() && chain.mixer().inputOpen(0) && !chain.deck(0).ended();
+    }
+    std::int64_t positionMs() const override { return deck().positionMs(); }
+
+    bool setDevice(int device) { return chain_.output().setDevice(device); }
+    void close() {
+        unload();
+        chain_.output().close();
+    }
+
+private:
+    const platform::audio::Deck& deck() const {
+        return const_cast<playback::PlaybackChain&>(chain_).deck(0);
+    }
+    playback::PlaybackChain chain_;
+};
+
+// The preview's device, which the sound set-up's player devices hand on (the other players are
+// the sound set-up's own), and the shutdown's stop of the manager. Made before the sound set-up
+// and the shutdown that hold it; the preview is made with the manager, once the audio system
+// exists.
+class LibraryManagerLinks final : public PlayerDevices, public LibraryManagerControl {
+public:
+    explicit LibraryManagerLinks(StationProgram& p) : library(p), history(p), shell(p), p_(p) {}
+
+    bool setMainPlayerDevice(int) override { return true; }
+    bool setPcInformationPlayerDevice(int) override { return true; }
+    bool setPreviewPlayerDevice(int device) override {
+        return !preview || preview->setDevice(device);
+    }
+    bool setPhonePlayerDevice(int) override { return true; }
+    void stopLibraryPreview() override {
+        if (p_.libraryManager)
+            p_.libraryManager->CloseEditor();
+        if (preview)
+            preview->unload();
+    }
+    void stopLibraryManager() override {
+        if (p_.libraryManager)
+            p_.libraryManager->stop();
+        if (preview)
+            preview->close();
+    }
+
+    ManagerLibraryLink library;
+    ManagerHistory history;
+    LibraryManagerShell shell;
+    std::unique_ptr<LibraryPreview> preview;
+
+private:
+    StationProgram& p_;
+};
+
+void StationProgram::makeLibraryManagerLinks() {
+    auto links = std::make_shared<LibraryManagerLinks>(*this);
+    libraryManagerLinks_ = links.get();
+    libraryManagerSurroundings_ = std::move(links);
+}
+
+PlayerDevices& StationProgram::playerDevices() {
+    return *libraryManagerLinks_;
+}
+
+LibraryManagerControl& StationProgram::libraryManagerControl() {
+    return *libraryManagerLinks_;
+}
+
+void StationProgram::buildLibraryManager() {
+    auto& s = *libraryManagerLinks_;
+    s.preview = std::make_unique<LibraryPreview>(*audioSystem);
+    libraryManager = std::make_unique<librarymanager::LibraryManager>(
+        s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
+    // The manager's close asks for the exit; the main clock's next tick asks the question and,
+    // on Yes, ends the program after its shutdown.
+    clockTimers->mainTasks().add("exitRequested", [this] {
+        auto& shell = libraryManagerLinks_->shell;
+        if (!shell.exitRequested)
+            return;
+        shell.exitRequested = false;
+        if (closeQuery() && setupScreen)
+            setupScreen->programEnded();
+    });
+}
+
+void StationProgram::dropLibraryManager() {
+    libraryManager.reset();
+    if (libraryManagerLinks_)
+        libraryManagerLinks_->preview.reset();
+}
+
+void StationProgram::reloadLibraryManagerLists() {
+    if (!libraryManager)
+        return;
+    libraryManager->audioFilesFolder = libraryFolder->libraryDir();
+    libraryManager->UpdateDeleteaudiofilelist();
+    libraryManager->LoadFilenametype("");
+}
+
+void StationProgram::applyLibraryManagerSettings(int playShortAgain) {
+    if (libraryManager)
+        libraryManager->settings.playShortAgain = playShortAgain;
+}
+
+} // namespace kestrane::shell

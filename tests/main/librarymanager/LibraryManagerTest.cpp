@@ -1,0 +1,342 @@
+#include "main/librarymanager/LibraryManager.h"
+
+#include "common/CartFileName.h"
+#include "common/Id3Tag.h"
+#include "platform/Files.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/RecordingEventLog.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kestrane::librarymanager;
+namespace fs = std::filesystem;
+using F = common::VelmoraField;
+using kestrane::library::ChangeKind;
+
+struct FakeLibrary final : ManagerLibrary {
+    explicit FakeLibrary(fs::path folder) : folder(std::move(folder)) {}
+    const kestrane::library::Directory& directory() const override { return dir; }
+    fs::path libraryDir() const override { return folder; }
+    kestrane::library::DirectoryInfo ProcessAudioFileForDirectory(const fs::path& p) override {
+        return common::GetFilenameData(p, {});
+    }
+    int FindDirectory(const std::string& cart) const override {
+        for (int i = 1; i <= dir.LibrarySize(); ++i)
+            if (dir[i].Cart.str() == cart)
+                return i;
+        return 0;
+    }
+    void ZarviksUpdateDirectory(ChangeKind kind,
+                                const kestrane::library::DirectoryInfo& e) override {
+        changes.emplace_back(kind, e.Cart.str());
+    }
+    bool cartOnAir(const std::string& cart) const override { return cart == onAir; }
+
+    fs::path folder;
+    kestrane::library::Directory dir{50};
+    std::vector<std::pair<ChangeKind, std::string>> changes;
+    std::string onAir;
+};
+
+struct FakeHistory final : PlayHistory {
+    LastPlay SongLastPlayed(const std::string&) override { return last; }
+    LastPlay ArtistLastPlayed(const std::string&) override { return last; }
+    LastPlay last;
+};
+
+struct FakeShell final : ManagerShell {
+    void requestExit() override { ++exitRequests; }
+    bool consoleMode() const override { return console; }
+    void showMainScreen(MainScreenChoice s) override { shown.push_back(s); }
+    int exitRequests = 0;
+    bool console = false;
+    std::vector<MainScreenChoice> shown;
+};
+
+struct FakePreview final : PreviewPlayer {
+    bool load(const fs::path& f) override {
+        file = f;
+        return fs::exists(f);
+    }
+    void unload() override { file.clear(); }
+    std::int64_t lengthMs() const override { return length; }
+    void setEndOfPlay(std::int64_t ms) override { endOfPlay = ms; }
+    void playFrom(std::int64_t ms) override {
+        startedAt = ms;
+        isPlaying = true;
+    }
+    void stop() override { isPlaying = false; }
+    bool playing() const override { return isPlaying; }
+    std::int64_t positionMs() const override { return position; }
+    fs::path file;
+    std::int64_t length = 130000, endOfPlay = 0, startedAt = -1, position = 0;
+    bool isPlaying = false;
+};
+
+struct ManagerRig {
+    ManagerRig()
+        : folder(temp.dataRoot() / "Library"), library(folder),
+          manager(library, history, shell, preview, log, dialogs, temp.dataRoot()) {
+        fs::create_directories(folder);
+        manager.audioFilesFolder = folder;
+    }
+    // A cart file of `seconds` in the library folder and its directory entry at `index`.
+    fs::path addCart(int index, const std::string& cart, const std::string& type = "M",
+                     double seconds = 1.0) {
+        const std::string name = cart + "+Title " + cart + "+Artist[12]+00.0+00.0+" + type +
+                                 "+01_01_2020+12_31_2099+0+00_01_0+.wav";
+        const fs::path path = folder / name;
+        testsupport::writeToneWav(path, {.seconds = seconds});
+        library.dir[index] = common::GetFilenameData(path, {});
+        return path;
+    }
+    void loadAll() {
+        manager.UpdateDeleteaudiofilelist();
+        manager.LoadFilenametype("");
+    }
+
+    testsupport::TempDataRoot temp;
+    fs::path folder;
+    FakeLibrary library;
+    FakeHistory history;
+    FakeShell shell;
+    FakePreview preview;
+    testsupport::RecordingEventLog log;
+    platform::ScriptedDialogs dialogs;
+    LibraryManager manager;
+};
+
+TEST(LibraryManagerSave, ANumberInUseChangesNothing) {
+    ManagerRig r;
+    const fs::path a = r.addCart(1, "1000");
+    const fs::path b = r.addCart(2, "2000");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    ASSERT_EQ(r.manager.selectedCart(), "1000");
+    const auto before = platform::readFile(a);
+    r.manager.boxes[F::CartNo] = "2000";
+    EXPECT_FALSE(r.manager.save());
+    EXPECT_TRUE(r.dialogs.sawText(editTexts::kCartInUse));
+    EXPECT_EQ(platform::readFile(a), before); // no tag written
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(r.library.changes.empty());
+}
+
+TEST(LibraryManagerSave, ARenameClashAnnouncesNothing) {
+    ManagerRig r;
+    const fs::path a = r.addCart(1, "1000", "S");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes[F::CartNo] = "3000";
+    r.manager.boxes[F::Title] = "New";
+    // A file of another cart already holds the name the save would give.
+    EditBoxes copy = r.manager.boxes;
+    TestRuntimeInEditWindow(copy);
+    const std::string clash = codedNameOfRecord(recordFromBoxes(copy), ".wav");
+    testsupport::writeBytes(r.folder / clash, "other");
+    const auto lineBefore = r.manager.libraryList().lines()[0];
+    EXPECT_FALSE(r.manager.save());
+    EXPECT_TRUE(r.dialogs.sawText(editTexts::kRenameFailed));
+    EXPECT_TRUE(r.library.changes.empty());
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_EQ(platform::readFile(r.folder / clash), "other");
+    EXPECT_EQ(r.manager.libraryList().lines()[0], lineBefore);
+}
+
+TEST(LibraryManagerSave, ANewNumberRenamesFileAndTaggedTextThenAnnounces) {
+    ManagerRig r;
+    const fs::path a = r.addCart(1, "1000", "M", 10.0);
+    fs::create_directories(r.temp.dataRoot() / "KestraneTagText");
+    testsupport::writeBytes(r.temp.dataRoot() / "KestraneTagText" / "1000.rtf", "{\\rtf1 hi}");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes[F::CartNo] = "4000";
+    r.manager.boxes[F::PlayLength] = "00_10_0";
+    r.manager.boxes.album = "Album";
+    ASSERT_TRUE(r.manager.save());
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(r.manager.selectedFile().filename().string().substr(0, 5), "4000+");
+    EXPECT_TRUE(fs::exists(r.manager.selectedFile()));
+    EXPECT_TRUE(fs::exists(r.temp.dataRoot() / "KestraneTagText" / "4000.rtf"));
+    ASSERT_EQ(r.library.changes.size(), 2u);
+    EXPECT_EQ(r.library.changes[0], std::make_pair(ChangeKind::Deleted, std::string("1000")));
+    EXPECT_EQ(r.library.changes[1], std::make_pair(ChangeKind::New, std::string("4000")));
+    EXPECT_EQ(r.manager.libraryList().lines()[0].substr(0, 4), "4000");
+    EXPECT_EQ(common::GetID3Data(r.manager.selectedFile()).album.str(), "Album");
+}
+
+TEST(LibraryManagerSave, ACartOnAirIsNotRenamed) {
+    ManagerRig r;
+    const fs::path a = r.addCart(1, "1000", "S");
+    r.library.onAir = "1000";
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes[F::Title] = "Changed";
+    EXPECT_FALSE(r.manager.save());
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(r.library.changes.empty());
+}
+
+TEST(LibraryManagerDelete, ThreeDeletionsLogThreeLinesAndLeaveTheList) {
+    ManagerRig r;
+    r.addCart(1, "1000", "S");
+    r.addCart(2, "2000", "S");
+    r.addCart(3, "3000", "S");
+    r.addCart(4, "4000", "S");
+    r.loadAll();
+    r.dialogs.answers = {true};
+    r.manager.deleteFiles({0, 1, 2});
+    int deleted = 0;
+    for (const auto& e : r.log.entries)
+        deleted += e.code == "Deleted";
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(r.log.entries[0].message, "1000 was deleted frm the LIBRARY screen");
+    EXPECT_EQ(r.manager.libraryList().lines().size(), 1u);
+    EXPECT_EQ(r.manager.allFiles().size(), 1u);
+    EXPECT_EQ(r.library.changes.size(), 3u);
+}
+
+TEST(LibraryManagerDelete, AForeignFolderFileLeavesItsNamesakeCart) {
+    ManagerRig r;
+    r.addCart(1, "1234", "S");
+    r.loadAll();
+    const fs::path other = r.temp.path() / "elsewhere";
+    fs::create_directories(other);
+    testsupport::writeBytes(other / "1234+x.wav", "x");
+    r.manager.audioFilesFolder = other;
+    r.manager.UpdateDeleteaudiofilelist();
+    r.dialogs.answers = {true};
+    r.manager.deleteFiles({0});
+    EXPECT_FALSE(fs::exists(other / "1234+x.wav"));
+    EXPECT_TRUE(r.library.changes.empty());
+    EXPECT_EQ(r.manager.libraryList().lines().size(), 1u);
+}
+
+TEST(LibraryManagerDelete, NothingSelectedSaysSo) {
+    ManagerRig r;
+    r.manager.deleteFiles({});
+    EXPECT_TRUE(r.dialogs.sawText("No files have been selected to delete!"));
+}
+
+TEST(LibraryManagerFrame, CloseRequestOnlyAsksForTheExit) {
+    ManagerRig r;
+    const fs::path marker = r.temp.dataRoot() / "KestraneSetup" / "Kestrane Is Open.txt";
+    testsupport::writeBytes(marker, "");
+    r.manager.closeRequest();
+    EXPECT_EQ(r.shell.exitRequests, 1);
+    EXPECT_TRUE(fs::exists(marker));
+    // The tick still runs the read-outs.
+    r.addCart(1, "1000", "S");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.togglePreview(false);
+    r.preview.position = 2000;
+    r.manager.tick("", "");
+    EXPECT_EQ(r.manager.readouts().elapsed, "00:02.0");
+}
+
+TEST(LibraryManagerFrame, ConsoleModeRefusesRecorderAndScheduler) {
+    ManagerRig r;
+    r.shell.console = true;
+    EXPECT_FALSE(r.manager.chooseScreen(MainScreenChoice::Recorder));
+    EXPECT_TRUE(r.dialogs.sawText(
+        "MESSAGE:  Timed Recording requires the Automation option to be active."));
+    EXPECT_FALSE(r.manager.chooseScreen(MainScreenChoice::Scheduler));
+    EXPECT_TRUE(r.shell.shown.empty());
+    EXPECT_TRUE(r.manager.chooseScreen(MainScreenChoice::Log));
+    EXPECT_EQ(r.shell.shown.size(), 1u);
+}
+
+TEST(LibraryManagerFrame, ScaleFollowsTheScreenShape) {
+    EXPECT_DOUBLE_EQ(libraryScale(1280, 1024), 1.6);
+    EXPECT_DOUBLE_EQ(libraryScale(1920, 1080), 1.8);
+    EXPECT_DOUBLE_EQ(libraryScale(1024, 768), 1.28);
+}
+
+TEST(LibraryManagerFrame, CategoryNamesFillMissingLines) {
+    ManagerRig r;
+    testsupport::writeBytes(r.temp.dataRoot() / "KestraneSetup" / "Categories",
+                            "Rock\r\nPop\r\nJazz\r\n");
+    r.manager.tick("", "");
+    EXPECT_EQ(r.manager.categoryNames()[2], "Jazz");
+    EXPECT_EQ(r.manager.categoryNames()[3], "Category 04");
+    EXPECT_EQ(r.manager.categoryNames()[19], "Category 20");
+}
+
+TEST(LibraryManagerPreview, AudioPlayerHasNoMarksAndMarksNeedUnderAMinute) {
+    ManagerRig r;
+    r.addCart(1, "1000", "S");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    // Without the edit panel: "Audio Player", the marks do nothing.
+    r.manager.togglePreview(false);
+    r.preview.position = 5000;
+    r.manager.tick("", "");
+    r.manager.markTimeToVoice();
+    EXPECT_EQ(r.manager.boxes[F::IntroVoice], "00.0");
+    r.manager.togglePreview(false); // closes
+    EXPECT_FALSE(r.manager.previewOpen());
+
+    r.manager.togglePreview(true);
+    r.preview.length = 130000;
+    r.preview.position = 65300; // 1:05.3
+    r.manager.tick("", "");
+    r.manager.markTimeToVoice();
+    EXPECT_EQ(r.manager.boxes[F::IntroVoice], "00.0");
+    r.preview.position = 122000; // 00:08.0 to the end
+    r.manager.tick("", "");
+    EXPECT_EQ(r.manager.readouts().toEnd, "00:08.0");
+    r.manager.markEom();
+    EXPECT_EQ(r.manager.boxes[F::Eom], "08.0");
+    r.preview.position = 4500;
+    r.manager.tick("", "");
+    r.manager.markMusic();
+    EXPECT_EQ(r.manager.boxes[F::IntroMusic], "04.5");
+}
+
+TEST(LibraryManagerPreview, PlayEndStartsBeforeTheEnd) {
+    ManagerRig r;
+    r.addCart(1, "1000", "S");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.preview.length = 60000;
+    for (const auto& [box, start] : {std::pair{"abc", 50000}, std::pair{"3", 57000}}) {
+        r.manager.playEnd(box);
+        EXPECT_EQ(r.preview.startedAt, start) << box;
+        EXPECT_EQ(r.preview.endOfPlay, 60000 - 10);
+    }
+}
+
+TEST(LibraryManagerTaggedText, OnlySafeCartsNameAFile) {
+    ManagerRig r;
+    EXPECT_FALSE(r.manager.taggedTextPath("../x"));
+    EXPECT_FALSE(r.manager.taggedTextPath("a/b"));
+    EXPECT_FALSE(r.manager.taggedTextPath(""));
+    EXPECT_EQ(r.manager.taggedTextPath(" 1234 ")->filename(), "1234.rtf");
+}
+
+TEST(LibraryManagerLists, LastPlayedAnswersForMusicOnly) {
+    ManagerRig r;
+    r.addCart(1, "1000", "S");
+    r.addCart(2, "2000", "M");
+    r.loadAll();
+    r.manager.lastPlayed(false);
+    EXPECT_TRUE(r.dialogs.sawText("Please select a Line in the List"));
+    r.manager.selectLibraryLine(0);
+    r.manager.lastPlayed(false);
+    EXPECT_TRUE(r.dialogs.sawText("The LAST PLAYED function operates on Music(M) files"));
+    r.manager.selectLibraryLine(1);
+    r.manager.lastPlayed(false);
+    EXPECT_TRUE(
+        r.dialogs.sawText("This song has not played during the length of the current Play Log"));
+    r.history.last = {3, "05/01/2024", "10:15:00"};
+    r.manager.lastPlayed(true);
+    EXPECT_EQ(r.dialogs.shown.back().text,
+              "CART #:  2000\n\rARTIST:  Artist\n\r\n\rLAST PLAYED\n\r\n\r   05/01/2024     \n\r"
+              "   10:15:00     \n\r   3 songs ago\n\r");
+}
+
+} // namespace
