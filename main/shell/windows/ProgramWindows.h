@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/automation/windows/AutomationTestPanel.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
@@ -50,6 +51,7 @@ public:
     PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
+    automation::AutomationTestPanel* testScreen() { return testScreen_; }
 
 private:
     class LibraryScreens;
@@ -75,6 +77,9 @@ private:
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
     std::unique_ptr<library::MassRenamePanel> massRename_;
+    // The automation test screen AutomationTestSystem, a floating panel of the main window that
+    // the SCHEDULER screen's total-time label opens.
+    QPointer<automation::AutomationTestPanel> testScreen_;
     bool attached_ = false;
 };
 
