@@ -133,6 +133,7 @@ void StationProgram::build() {
     buildPlayback();
     buildCartWall();
     buildTestScreen();
+    buildSatellite();
     buildLinks();
     buildSwitcher();
     buildUpkeep();
