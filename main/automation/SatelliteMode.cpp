@@ -1,17 +1,10 @@
 #include "main/automation/SatelliteMode.h"
 
+#include "common/CorvexFraming.h"
 #include "platform/Text.h"
-
-#include <cstdio>
 
 namespace kestrane::automation {
 namespace {
-
-std::string twoFigures(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
 
 // The indicator text blinks every 21 ticks in play-list satellite mode.
 constexpr int kBlinkTicks = 21;
@@ -139,7 +132,8 @@ SatelliteMode::PickerChoice SatelliteMode::ChangeSatellite(int jock, int source,
                                                            bool eventPanelTakesIt) {
     // The layout the play list's "SAT" event reads: source and jock in the cart, the order at
     // character 11 of the title and the minutes at 13-15.
-    PickerChoice choice{"SAT" + twoFigures(source) + " " + twoFigures(jock),
+    PickerChoice choice{"SAT" + common::corvex::twoFigures(source) + " " +
+                            common::corvex::twoFigures(jock),
                         "Start Sat R 0" + variance + " Sat title"};
     const auto minutes = platform::parseWholeNumber(variance);
     if (!eventPanelTakesIt) {
@@ -147,7 +141,7 @@ SatelliteMode::PickerChoice SatelliteMode::ChangeSatellite(int jock, int source,
         settings_.startByHand(source, jock, seconds);
         log_.UpdateEventLog("4", "STTSAT", "Manual Start Satellite", "All",
                             "Satellite automation was manually started for channel " +
-                                twoFigures(source));
+                                common::corvex::twoFigures(source));
     }
     view_->showPicker(false, jock, source, minutes.value_or(0));
     showStatus(settings_.current(), status_.indicator);
@@ -155,15 +149,16 @@ SatelliteMode::PickerChoice SatelliteMode::ChangeSatellite(int jock, int source,
 }
 
 void SatelliteMode::hintJock(int jock, const std::string& name) {
-    view_->showPickerHint("Sat Jock: " + twoFigures(jock) + " ( " + name + " )");
+    view_->showPickerHint("Sat Jock: " + common::corvex::twoFigures(jock) + " ( " + name + " )");
 }
 
 void SatelliteMode::hintSource(int source, const std::string& name) {
-    view_->showPickerHint("Sat Source: " + twoFigures(source) + " ( " + name + " )");
+    view_->showPickerHint("Sat Source: " + common::corvex::twoFigures(source) + " ( " + name +
+                          " )");
 }
 
 void SatelliteMode::hintVariance(int minutes) {
-    view_->showPickerHint("Sat Variance: " + twoFigures(minutes) + " minute(s)");
+    view_->showPickerHint("Sat Variance: " + common::corvex::twoFigures(minutes) + " minute(s)");
 }
 
 } // namespace kestrane::automation
