@@ -211,6 +211,14 @@ bool SpecialEvents::satelliteStart(const EntryTexts& e) {
     return true;
 }
 
+void SpecialEvents::startSatelliteByHand(int channel, int jock, int durationSec) {
+    satActive = true;
+    satChannel = channel;
+    satSetting2 = jock;
+    satDurationSec = durationSec;
+    satOrderMode = 1;
+}
+
 bool SpecialEvents::satelliteStop() {
     playlistSatMode = false;
     satActive = false;

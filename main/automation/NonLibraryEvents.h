@@ -97,6 +97,9 @@ public:
 
     std::string lastActionText;
 
+    // The satellite picker's choice: satellite mode on now, in random order.
+    void startSatelliteByHand(int channel, int jock, int durationSec);
+
 private:
     bool sourceEvent(const EntryTexts& e, int phase);
     bool satelliteStart(const EntryTexts& e);

@@ -27,15 +27,30 @@ private:
     StationProgram& p_;
 };
 
-// Ball games and satellite mode are not built yet: no game is on, and a "SAT" event switches
-// nothing beyond its own source (the program lists them as not connected).
-class NoBallGames final : public automation::BallGameState, public automation::SatelliteControl {
+// Ball games are not built yet: no game is on (the program lists them as not connected).
+class NoBallGames final : public automation::BallGameState {
 public:
     bool ballGameOn() const override { return false; }
     bool ballGameDelayed() const override { return false; }
     void EndGameEventInPlaylist() override {}
-    void StartSatellite() override {}
-    void StopSatellite() override {}
+};
+
+// The play list's "SAT" events reach satellite mode, which is built after the special events
+// (it reads the automation players).
+class SatelliteForEvents final : public automation::SatelliteControl {
+public:
+    explicit SatelliteForEvents(StationProgram& p) : p_(p) {}
+    void StartSatellite() override {
+        if (p_.satelliteMode)
+            p_.satelliteMode->StartSatellite();
+    }
+    void StopSatellite() override {
+        if (p_.satelliteMode)
+            p_.satelliteMode->StopSatellite();
+    }
+
+private:
+    StationProgram& p_;
 };
 
 // The category directory and the plain pick's table hold Dir#s: every single change of the
@@ -218,12 +233,14 @@ void StationProgram::buildAutomation() {
     auto& log = *eventLog;
     auto& directory = station->state.Directory;
 
-    auto games = std::make_unique<NoBallGames>();
+    auto games = std::make_shared<NoBallGames>();
     standIn("ball games: an \"END GAME\" event ends the game, a game holds back a break");
-    standIn("satellite mode: a \"SAT\" event starts and stops it");
+    auto satellite = std::make_shared<SatelliteForEvents>(*this);
     specialEvents = std::make_unique<automation::SpecialEvents>(
-        station->playList, *interfaceUnit, *games, *games, log, clock, paths.rootDir);
-    noBallGames_ = std::move(games);
+        station->playList, *interfaceUnit, *games, *satellite, log, clock, paths.rootDir);
+    noBallGames_ = std::make_shared<
+        std::pair<std::shared_ptr<NoBallGames>, std::shared_ptr<SatelliteForEvents>>>(games,
+                                                                                      satellite);
     engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
     libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover, *changes);
     automation::AutomationAudio& playerAudio =
@@ -281,8 +298,11 @@ void StationProgram::wireAutomation() {
     tasks.add("clearStartupIOCapture", [this] { startUpLog->endCapture(); });
     tasks.add("TestDelayStopAutomation", [this] { engine->TestDelayStopAutomation(); });
     tasks.add("TestForAndSetupAirSchedHour", [this] {
+        // A satellite hour of the air schedule takes over from the play list's satellite mode.
+        satellite.playlistSatMode = specialEvents->playlistSatMode;
         airScheduleScreen->currentHourFound(
             airSchedule->TestForAndSetupAirSchedHour(services.clock.localTime(), satellite, false));
+        specialEvents->playlistSatMode = satellite.playlistSatMode;
     });
 }
 

@@ -135,6 +135,7 @@ void StationProgram::build() {
     buildPlayback();
     buildCartWall();
     buildTestScreen();
+    buildSatellite();
     buildLinks();
     buildSwitcher();
     buildUpkeep();

@@ -15,6 +15,7 @@
 #include "main/automation/MusicReportForm.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
+#include "main/automation/SatelliteMode.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AudioFileProbe.h"
@@ -311,6 +312,8 @@ public:
     std::unique_ptr<automation::RandomPlay> randomPlayer;
     // The automation test screen (StationTestScreen.cpp).
     std::unique_ptr<automation::AutomationTestScreen> testScreen;
+    // Satellite mode (StationSatellite.cpp).
+    std::unique_ptr<automation::SatelliteMode> satelliteMode;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;
@@ -427,6 +430,8 @@ private:
     void buildRandomPlay();
     // The automation test screen (StationTestScreen.cpp), once the on-air screen exists.
     void buildTestScreen();
+    // Satellite mode (StationSatellite.cpp), once the clocks, the link and the levels exist.
+    void buildSatellite();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
@@ -500,6 +505,7 @@ private:
     std::shared_ptr<void> testScreenSurroundings_;
     std::shared_ptr<void> libraryManagerSurroundings_;
     LibraryManagerLinks* libraryManagerLinks_ = nullptr;
+    std::shared_ptr<void> satelliteSurroundings_;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 namespace kestrane::schedules {
@@ -98,6 +99,7 @@ void SchedulerScreen::buildGrid(QWidget& screen) {
     totalTime_ = label(&screen, "lblKN4SchedTotalTime", {318, 58, 89, 16}, "00:00:00.0", sc::kNavy,
                        10, true);
     totalTime_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalTime_->installEventFilter(this);
 
     for (int t = 0; t < 8; ++t) {
         auto* title = label(&screen, ("ttl" + std::to_string(t + 1)).c_str(),
@@ -527,6 +529,13 @@ bool SchedulerScreen::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == X1_)
         return false;
+    if (watched == totalTime_) {
+        // A plain label (no button edge): a left click opens the automation test screen.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && openTestScreen)
+            openTestScreen();
+        return false;
+    }
     return ScreenControls::eventFilter(watched, event);
 }
 

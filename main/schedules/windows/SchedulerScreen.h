@@ -47,6 +47,8 @@ public:
     // The air-schedule and week-selection buttons of the screen open these panels.
     std::function<void()> openAirSchedule;
     std::function<void()> openWeekSelection;
+    // The total-time label opens and closes the automation test screen.
+    std::function<void()> openTestScreen;
     // The frame's hint line.
     std::function<void(const std::string&)> showHintLine;
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills

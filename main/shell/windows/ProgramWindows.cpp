@@ -163,6 +163,10 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         musicLog_->open();
     };
 
+    testScreen_ = new automation::AutomationTestPanel(*program.testScreen, mainWindow.screenScale(),
+                                                      mainWindow.centralArea());
+    mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
+
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
     program.checker->attachView(*library_);
@@ -208,6 +212,8 @@ ProgramWindows::~ProgramWindows() {
     p.changes->detachView();
     p.importFolder->detachView();
     p.updateCommands->detachView();
+    mainWindow_.schedulerScreen().openTestScreen = {};
+    delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.logScreenWindow().openMusicReport = nullptr;
     mainWindow_.logScreenWindow().detach();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/windows/PcInfoWindow.h"
+#include "main/automation/windows/AutomationTestPanel.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
@@ -56,6 +57,7 @@ public:
     SoundWindows* sound() { return sound_.get(); }
     LinkWindows* links() { return links_.get(); }
     links::MusicLogWindow* musicLogWindow() { return musicLog_.get(); }
+    automation::AutomationTestPanel* testScreen() { return testScreen_; }
 
 private:
     class LibraryScreens;
@@ -86,6 +88,9 @@ private:
     std::unique_ptr<library::MassRenamePanel> massRename_;
     // The interface unit's, the console's and the now-playing outputs' windows.
     std::unique_ptr<LinkWindows> links_;
+    // The automation test screen AutomationTestSystem, a floating panel of the main window that
+    // the SCHEDULER screen's total-time label opens.
+    QPointer<automation::AutomationTestPanel> testScreen_;
     bool attached_ = false;
 };
 

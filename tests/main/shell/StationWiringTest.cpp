@@ -26,7 +26,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
-    "satellite mode: a \"SAT\" event starts and stops it",
     // The modes the liners play in.
     "satellite and ball-game modes: liners play while one is on (never, until the modes are "
     "built)",
@@ -54,7 +53,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "system-time timer: TestForGameHour",    // ball games
     "system-time timer: stopWaveRecorder",   // recorders
     // The main clock's tasks of parts not built yet.
-    "main clock: DisplaySatData_New",      // satellite hours
     "main clock: SetPgmSwitcherForGames",  // ball games
     "main clock: closeGameOutput",         // ball games
     "main clock: customEventPanel",        // on-air screen

@@ -1,0 +1,146 @@
+// The automation modes' windows on the station scenario (simulated clock, file output): the
+// operator opens and works them by object name, the test checks the cores behind them and saves
+// the screens a person looks at under build/screens/.
+
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace kestrane;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+class AutomationModesWindowsTest : public ::testing::Test {
+protected:
+    AutomationModesWindowsTest() {
+        window = std::make_unique<shell::MainWindow>(QSize(1024, 768));
+        window->AssignArraysInFormCreate();
+        window->PositionObjectsInFormCreate();
+        window->ScaleForm();
+        window->PositionObjectsInFormCreateAfterScaleby();
+        window->ChangeParents();
+        window->useHighlightColorOnEditPanels();
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~AutomationModesWindowsTest() override {
+        windows.reset();
+        window.reset();
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        return testsupport::findNamed<T>(*window, name);
+    }
+    QString text(const char* name) const { return find<QLabel>(name)->text(); }
+    void click(const char* name) { testsupport::click(find(name)); }
+    static void clickAt(QWidget* w, QPoint at) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &down);
+        QCoreApplication::sendEvent(w, &up);
+    }
+    void press(const char* name) { find<QAbstractButton>(name)->click(); }
+    void saveScreen(const char* name) {
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            click("lblHelp");
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
+    }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+// The SCHEDULER screen's total-time label opens the test screen over the main window; the main
+// clock fills it; a list line shows its entry in the directory viewer, whose save writes that
+// entry after the confirmation; the panel shrinks, grows and closes.
+TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsTheEngine) {
+    s.addCart(CartSpec("A100", 20.0));
+    s.addCart(CartSpec("B200", 25.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    s.appendCart("B200");
+    window->chooseScreen("Schedule");
+    auto* panel = windows->testScreen();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    click("lblKN4SchedTotalTime");
+    ASSERT_TRUE(panel->isVisibleTo(window.get()));
+    EXPECT_TRUE(s.program->testScreen->shown());
+    s.advance(300);
+
+    // The SCHEDULER screen has a text list of the same name.
+    auto* list = testsupport::findNamed<QListWidget>(*panel, "schedlistbox");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text().toStdString(), s.program->testScreen->listShown()[0]);
+    EXPECT_EQ(text("eventlbl"), "No of Events Played 1");
+    EXPECT_EQ(text("play1tmrpnl"), "?");
+    EXPECT_EQ(text("p4"), "Not Timed");
+    EXPECT_EQ(text("p11"), "Not Floating");
+
+    saveScreen("AutomationTestSystem");
+
+    // The title computes the start times with automation off.
+    EXPECT_TRUE(s.playList.ScheduleAutoTime(2).empty() || s.playList.ScheduleAutoTime(2) == "0");
+    click("Label245");
+    EXPECT_FALSE(s.playList.ScheduleAutoTime(2).empty());
+    EXPECT_NE(s.playList.ScheduleAutoTime(2), "0");
+
+    // The second line's entry in the viewer; its title changed and saved.
+    press("Panel37");
+    EXPECT_TRUE(find("dirviewpnl")->isVisibleTo(window.get()));
+    clickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(find<QLineEdit>("t2")->text(), "B200");
+    EXPECT_EQ(text("dirposlbl"), "Pos: " + QString::number(s.dirOf("B200")));
+    EXPECT_TRUE(find<QRadioButton>("d1btn")->isChecked());
+    saveScreen("AutomationTestSystem-directory");
+
+    find<QLineEdit>("t3")->setText("Edited Title");
+    s.dialogs.answers.push_back(true);
+    press("savedirrecordbtn");
+    EXPECT_EQ(s.directory.at(1, s.dirOf("B200")).Title.str(), "Edited Title");
+    EXPECT_NE(s.dialogs.shown.back().text.find("Directory " + std::to_string(s.dirOf("B200"))),
+              std::string::npos);
+    click("Image25");
+    EXPECT_FALSE(find("dirviewpnl")->isVisibleTo(window.get()));
+
+    // 70 % and back.
+    const int width = panel->width();
+    click("minbtn");
+    EXPECT_NEAR(panel->width(), width * 0.7, 2);
+    EXPECT_TRUE(find("maxbtn")->isVisibleTo(window.get()));
+    EXPECT_FALSE(find("minbtn")->isVisibleTo(window.get()));
+    click("maxbtn");
+    EXPECT_EQ(panel->width(), width);
+
+    click("Image24");
+    EXPECT_FALSE(panel->isVisibleTo(window.get()));
+    EXPECT_FALSE(s.program->testScreen->shown());
+    const int changes = s.program->testScreen->listChanges();
+    s.appendCart("A100");
+    s.advance(300);
+    EXPECT_EQ(s.program->testScreen->listChanges(), changes) << "hidden, it is not refreshed";
+}
+
+} // namespace
