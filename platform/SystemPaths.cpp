@@ -42,4 +42,12 @@ std::filesystem::path defaultDataRoot() {
     return systemDrive() / "Velmora" / "Ombrix";
 }
 
+std::filesystem::path ownExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return exe.parent_path();
+}
+
 } // namespace platform

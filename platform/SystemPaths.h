@@ -20,4 +20,8 @@ std::filesystem::path fromWindowsPath(std::string_view windowsPath,
 // <system drive>/Velmora/Ombrix, the default data root.
 std::filesystem::path defaultDataRoot();
 
+// The folder of the running program's file, where the companion programs are installed beside
+// it; empty when it cannot be told.
+std::filesystem::path ownExecutableFolder();
+
 } // namespace platform
