@@ -88,13 +88,14 @@ protected:
     fs::path root() const { return temp.dataRoot(); }
 
     // Lets the simulated clock run until the worker's archive is taken up (real-time deadline).
+    // Simulated time creeps a millisecond a turn, so the wait stays within the second.
     bool waitForArchive() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (archives.busy()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            clock.advance(BackupArchives::kPollMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            clock.advance(1);
         }
         return true;
     }
@@ -163,7 +164,7 @@ TEST_F(Archives, TwoBackupsInOneSecondLeaveOneFile) {
     archives.createBackupOnRequest();
     EXPECT_TRUE(dialogs.sawText(archives.backupQuestion()));
     ASSERT_TRUE(waitForArchive());
-    clock.advance(900 - BackupArchives::kPollMs); // still 10:19:45
+    ASSERT_EQ(clock.localTime().second, 45);
     archives.createBackupOnRequest();
     ASSERT_TRUE(waitForArchive());
     EXPECT_EQ(platform::listPlainFiles(root() / "KestraneBackUps"),
