@@ -334,11 +334,11 @@ std::string GetTextWithoutMusicCategories(std::string_view text) {
     return std::string(text.substr(0, text.find('[')));
 }
 
-std::string RemoveIllegalFileChars(std::string_view text) {
+std::string RemoveIllegalFileChars(std::string_view text, char replacement) {
     std::string out(text);
     for (char& c : out)
         if (kIllegalFileChars.find(c) != std::string_view::npos)
-            c = '_';
+            c = replacement;
     return out;
 }
 

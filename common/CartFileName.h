@@ -97,8 +97,9 @@ std::string GetMusicCategoriesFromText(std::string_view text);
 // What stands before the first "[" (all of it without one); nothing is trimmed.
 std::string GetTextWithoutMusicCategories(std::string_view text);
 
-// Each of the nine illegal characters becomes "_".
-std::string RemoveIllegalFileChars(std::string_view text);
+// Each of the nine illegal characters becomes `replacement` ("_" for cart names; the backup
+// archives' date-time names use "-").
+std::string RemoveIllegalFileChars(std::string_view text, char replacement = '_');
 bool ContainsIllegalFileChars(std::string_view text);
 // Text from an audio file's tags made fit to stand as one field of a file name: the nine
 // illegal characters, the field separator "+" and control characters become "_", so a tag

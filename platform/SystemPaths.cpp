@@ -49,4 +49,12 @@ std::filesystem::path dataRootFor(const std::filesystem::path& startDir) {
     return defaultDataRoot();
 }
 
+std::filesystem::path ownExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return exe.parent_path();
+}
+
 } // namespace platform

@@ -24,4 +24,8 @@ std::filesystem::path defaultDataRoot();
 // Every program of the PC finds the station's files this way.
 std::filesystem::path dataRootFor(const std::filesystem::path& startDir);
 
+// The folder of the running program's file, where the companion programs are installed beside
+// it; empty when it cannot be told.
+std::filesystem::path ownExecutableFolder();
+
 } // namespace platform

@@ -93,11 +93,21 @@ struct ShutdownPorts {
     LibraryManagerControl& libraryManager;
 };
 
-// Stand-ins until the subsystems are built.
-class NoSupportReports final : public SupportReports {
+// The shutdown's way to the reports. The shutdown is built before the PC tools whose report
+// writer it reaches, so the writer is connected here once it is built.
+class SupportReportsLink final : public SupportReports {
 public:
-    void CreateZIPReports() override {}
+    void connect(SupportReports* reports) { reports_ = reports; }
+    void CreateZIPReports() override {
+        if (reports_)
+            reports_->CreateZIPReports();
+    }
+
+private:
+    SupportReports* reports_ = nullptr;
 };
+
+// Stand-ins until the subsystems are built.
 class NoRecorders final : public Recorders {
 public:
     void hidePhoneRecorder() override {}

@@ -75,6 +75,7 @@ StationProgram::StationProgram(Services s)
 
 StationProgram::~StationProgram() {
     unbindLinks();
+    supportReportsLink_.connect(nullptr);
     if (picks)
         picks->detachView();
     // Timers and the audio threads stop before the objects their handlers reach.
@@ -139,6 +140,7 @@ void StationProgram::build() {
     buildLinks();
     buildSwitcher();
     buildUpkeep();
+    buildBackups();
     buildSetupScreen();
     buildLibraryManager();
     wireShell();
@@ -151,6 +153,7 @@ void StationProgram::build() {
     wireNowPlaying();
     wireRecording();
     wireUpkeep();
+    wireBackups();
     wireCartWall();
 }
 

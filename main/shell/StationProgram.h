@@ -64,6 +64,7 @@
 #include "main/schedules/ScheduleReportsScreen.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
+#include "main/shell/DailyBackups.h"
 #include "main/shell/DemoPlayer.h"
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
@@ -125,7 +126,8 @@ class StationProgram {
     // process as it is.
     platform::FakeProcessControl unsetProcess_;
     NoEventTemplates noEventTemplates_;
-    NoSupportReports noSupportReports_;
+    // The shutdown's way to the support reports, connected once they are built.
+    SupportReportsLink supportReportsLink_;
     NoFtpTransfers noFtpTransfers_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
@@ -348,6 +350,11 @@ public:
     std::unique_ptr<PcUpkeep> upkeep;
     std::unique_ptr<MonitorCompanion> monitor;
     std::unique_ptr<DemoPlayer> demo;
+    // The backups and the support archive (StationBackups.cpp): the report files, the archive
+    // writer and the daily backup.
+    std::unique_ptr<links::SupportReportWriter> supportReports;
+    std::unique_ptr<links::BackupArchives> archives;
+    std::unique_ptr<DailyBackups> dailyBackups;
     // The program's clock as the clock shift moves it.
     platform::ShiftedClock& programClock() { return shiftedClock_; }
     // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's
@@ -467,6 +474,10 @@ private:
     // The PC tools (StationUpkeep.cpp), last: they reach every other part.
     void buildUpkeep();
     void wireUpkeep();
+    // The backups and the support archive (StationBackups.cpp), after the PC tools whose
+    // process and processor read-outs their reports list.
+    void buildBackups();
+    void wireBackups();
     void unbindLinks();
     void wireShell();
     void wireLibrary();
@@ -494,6 +505,7 @@ private:
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
     std::shared_ptr<void> upkeepSurroundings_;
+    std::shared_ptr<void> backupSurroundings_;
     std::shared_ptr<void> cartWallLinks_;
     std::shared_ptr<void> cartWallSurroundings_;
     CartWallFile* cartWallFile_ = nullptr;

@@ -122,13 +122,11 @@ void StationProgram::buildShell() {
         dialogs, services.pc,
         PowerUpPorts{running, *cartWallFile_, *modes, pcInformationLink_, noEventTemplates_,
                      sourceListBoxes});
-    standIn("support reports: the deleted-files and audio-library reports before the exit "
-            "question");
     standIn("recorders: the phone recorder hidden at shutdown");
     standIn("FTP client: a transfer aborted and the connection closed at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
-        ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, noSupportReports_,
+        ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, supportReportsLink_,
                       recorderLinks_, noFtpTransfers_, libraryManagerControl()});
 }
 

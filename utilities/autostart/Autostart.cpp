@@ -47,14 +47,6 @@ LaunchMode chooseMode(const fs::path& launcherFolder, const fs::path& systemDriv
     return mode;
 }
 
-fs::path ownExecutableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    return exe.parent_path();
-}
-
 std::string instructionsText() {
     static constexpr std::string_view kLines[] = {
         "OPENING VELMORA AUTOMATION ON STARTUP",

@@ -39,10 +39,6 @@ std::array<LaunchPlace, 3> launchPlaces(const fs::path& systemDrive);
 // gives None. When two places are one folder, the later one wins.
 LaunchMode chooseMode(const fs::path& launcherFolder, const fs::path& systemDrive);
 
-// The folder of the running executable itself (the file, not a link to it); empty when the
-// system cannot tell.
-fs::path ownExecutableFolder();
-
 // What the launcher shows when it lies in none of its places: where to put it. Every line is
 // ended by LF CR, the last one too.
 std::string instructionsText();

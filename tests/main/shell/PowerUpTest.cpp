@@ -661,8 +661,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     std::vector<std::string> capabilities;
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
-    for (const char* part : {"special-event templates", "jingle pick table", "support reports",
-                             "recorders", "FTP client"})
+    for (const char* part :
+         {"special-event templates", "jingle pick table", "recorders", "FTP client"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));

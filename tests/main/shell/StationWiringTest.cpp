@@ -41,14 +41,12 @@ const std::vector<std::string> kNotBuiltYet = {
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
-    "support reports: the deleted-files and audio-library reports before the exit question",
     "recorders: the phone recorder hidden at shutdown",
     // The console line's phone-recorder input and the PC-only operation of its start-up choice.
     "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
     "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
-    "system-time timer: CreateDailyBackups", // daily backups
     "system-time timer: EndGameWithClosure", // ball games
     "system-time timer: TestForGameHour",    // ball games
     "system-time timer: stopWaveRecorder",   // recorders

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     EventLoopExit exit;
 
     LauncherWindow window;
-    Autostart autostart({timers, dialogs, launcher, exit}, ownExecutableFolder(),
+    Autostart autostart({timers, dialogs, launcher, exit}, platform::ownExecutableFolder(),
                         platform::systemDrive());
     autostart.attachView(window);
     autostart.open();

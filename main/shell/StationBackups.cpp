@@ -1,0 +1,100 @@
+// The backups' share of the station builder: the report files of the support archive, the
+// archive writer with its extractor stub, the daily backup on the system-time timer and the
+// setup tile that starts the support-archive sender.
+
+#include "main/shell/StationProgram.h"
+
+#include "platform/SystemPaths.h"
+
+namespace kestrane::shell {
+namespace {
+
+// The self-extractor laid before every archive (Debian's package "unzip").
+constexpr const char* kExtractorStub = "/usr/bin/unzipsfx";
+constexpr const char* kSenderProgram = "Ombrix-FTP";
+
+// What the reports list, read from the station's library scan and the PC tools.
+class StationReportSources final : public links::ReportSources {
+public:
+    explicit StationReportSources(StationProgram& program) : p_(program) {}
+    std::filesystem::path libraryFolder() const override { return p_.scan->libraryDir; }
+    std::vector<std::string> processNames() override { return p_.upkeep->GetProcessNames(); }
+    std::vector<std::string> cpuUsageLines() override {
+        std::vector<std::string> lines;
+        p_.upkeep->GetCPUUsageData(&lines, true);
+        return lines;
+    }
+
+private:
+    StationProgram& p_;
+};
+
+// The shutdown's reports.
+class ShutdownReports final : public SupportReports {
+public:
+    explicit ShutdownReports(links::SupportReportWriter& writer) : writer_(writer) {}
+    void CreateZIPReports() override { writer_.CreateZIPReports(); }
+
+private:
+    links::SupportReportWriter& writer_;
+};
+
+// "FTP Send": the sender installed beside the main program. Label557Click
+class SenderStarter final : public links::SupportSender {
+public:
+    SenderStarter(platform::ProcessStarter& starter, platform::Dialogs& dialogs,
+                  links::EventLog& log, std::filesystem::path programs)
+        : starter_(starter), dialogs_(dialogs), log_(log), programs_(std::move(programs)) {}
+    void startSender() override {
+        const auto program = programs_ / kSenderProgram;
+        std::error_code ec;
+        if (programs_.empty() || !std::filesystem::is_regular_file(program, ec)) {
+            dialogs_.message(std::string(kSenderProgram) + " can not be found at " +
+                             programs_.string());
+            return;
+        }
+        if (!starter_.startDetached(program, {}, programs_))
+            log_.UpdateEventLog("X", "FTPSEND", "FTP Send", "",
+                                std::string(kSenderProgram) + " could not be started");
+    }
+
+private:
+    platform::ProcessStarter& starter_;
+    platform::Dialogs& dialogs_;
+    links::EventLog& log_;
+    std::filesystem::path programs_;
+};
+
+struct BackupSurroundings {
+    BackupSurroundings(StationProgram& p, platform::ProcessStarter& starter)
+        : sources(p),
+          sender(starter, p.services.dialogs, *p.eventLog, platform::ownExecutableFolder()) {}
+    StationReportSources sources;
+    SenderStarter sender;
+    std::unique_ptr<ShutdownReports> shutdownReports;
+};
+
+} // namespace
+
+void StationProgram::buildBackups() {
+    auto surroundings = std::make_shared<BackupSurroundings>(*this, *services.processes);
+    backupSurroundings_ = surroundings;
+    supportReports = std::make_unique<links::SupportReportWriter>(paths.rootDir,
+                                                                  surroundings->sources, *eventLog);
+    archives = std::make_unique<links::BackupArchives>(
+        links::BackupArchives::Services{programClock(), services.timers, services.dialogs,
+                                        *eventLog},
+        links::BackupArchives::Places{paths.rootDir, kExtractorStub}, *supportReports,
+        surroundings->sender);
+    dailyBackups = std::make_unique<DailyBackups>(
+        programClock(), *archives, *eventLog, paths.rootDir / links::archiveTexts::kDailyFolder);
+    surroundings->shutdownReports = std::make_unique<ShutdownReports>(*supportReports);
+    supportReportsLink_.connect(surroundings->shutdownReports.get());
+}
+
+void StationProgram::wireBackups() {
+    clockTimers->sysTasks().add("CreateDailyBackups",
+                                [this] { dailyBackups->CreateDailyBackups(); });
+}
+
+} // namespace kestrane::shell
