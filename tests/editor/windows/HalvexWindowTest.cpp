@@ -95,12 +95,12 @@ struct Halvex {
 TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     Halvex h;
     ASSERT_TRUE(h.program->started());
-    testsupport::ToneSpec spec;
-    spec.seconds = 4;
-    spec.frequency = 3;
-    spec.amplitude = 0.8;
+    testsupport::ToneSpec tone;
+    tone.seconds = 4;
+    tone.frequency = 3;
+    tone.amplitude = 0.8;
     const fs::path file = h.root.path() / "audio" / "spot.wav";
-    testsupport::writeToneWav(file, spec);
+    testsupport::writeToneWav(file, tone);
     h.program->editor().displaySelectedFile(file);
     ASSERT_TRUE(h.settled());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
@@ -124,10 +124,10 @@ TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
 
 TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
     Halvex h;
-    testsupport::ToneSpec spec;
-    spec.channels = 1;
+    testsupport::ToneSpec tone;
+    tone.channels = 1;
     const fs::path file = h.root.path() / "audio" / "mono.wav";
-    testsupport::writeToneWav(file, spec);
+    testsupport::writeToneWav(file, tone);
     h.program->editor().displaySelectedFile(file);
     ASSERT_TRUE(h.settled());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope1")->isVisible());

@@ -230,9 +230,9 @@ TEST(CartWallViews, TheDirectorySortedByTitle) {
     const std::vector<std::pair<std::string, std::string>> carts = {
         {"3001", "Zebra"}, {"3002", "Apple"}, {"3003", "Mango"}};
     for (const auto& [cart, title] : carts) {
-        CartSpec spec(cart, 1.0);
-        spec.title = title;
-        s.addCart(spec);
+        CartSpec cartFile(cart, 1.0);
+        cartFile.title = title;
+        s.addCart(cartFile);
     }
     s.scanLibrary();
     auto& wall = *s.program->cartWall;

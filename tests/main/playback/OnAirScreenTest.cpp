@@ -29,8 +29,8 @@ namespace {
 struct Air {
     explicit Air(StationScenario::Options o = {}) : s(o), screen(*s.program->onAir) {}
 
-    void carts(const std::vector<CartSpec>& specs) {
-        for (const auto& c : specs)
+    void carts(const std::vector<CartSpec>& list) {
+        for (const auto& c : list)
             s.addCart(c);
         s.scanLibrary();
         // The view at the top: the three deck lines, then slots 1 to 3.

@@ -45,8 +45,8 @@ public:
         window.reset();
     }
 
-    void carts(const std::vector<CartSpec>& specs) {
-        for (const auto& c : specs)
+    void carts(const std::vector<CartSpec>& list) {
+        for (const auto& c : list)
             s.addCart(c);
         s.scanLibrary();
         s.playList.setSchedulemark(-2);
