@@ -28,6 +28,17 @@ struct ManagerStation {
     fs::path openMarker() const {
         return temp.dataRoot() / "KestraneSetup" / "Kestrane Is Open.txt";
     }
+    // After the first scan: a one-second tone under the coded `name` in the library folder and
+    // its "NEW-" update command, which another program would leave.
+    void addAnnouncedFile(const std::string& name) {
+        pc.clock.advance(3000);
+        testsupport::ToneSpec tone;
+        tone.sampleRate = 8000;
+        tone.channels = 1;
+        testsupport::writeToneWav(program.libraryFolder->libraryDir() / name, tone);
+        testsupport::TempDataRoot::writeFile(program.updateCommands->folder() / ("NEW-" + name),
+                                             "");
+    }
 };
 
 TEST(StationLibraryManager, TheCloseRequestAsksTheExitQuestionOnTheMainClock) {
@@ -89,16 +100,9 @@ TEST(StationLibraryManager, TheReloadListsTheLibraryFolderAndEveryCart) {
 // the update command lists the folder again, the change run lists the carts.
 TEST(StationLibraryManager, AnUpdateCommandRefreshesTheListsWithoutAWindow) {
     ManagerStation s;
-    s.pc.clock.advance(3000); // the first scan
-    const fs::path folder = s.program.libraryFolder->libraryDir();
     const std::string name =
         "4321+Morning Theme+Station+00.0+00.0+J+12_31_2000+12_31_2099+0+00_01_0+.wav";
-    testsupport::ToneSpec tone;
-    tone.seconds = 1.0;
-    tone.sampleRate = 8000;
-    tone.channels = 1;
-    testsupport::writeToneWav(folder / name, tone);
-    testsupport::TempDataRoot::writeFile(s.program.updateCommands->folder() / ("NEW-" + name), "");
+    s.addAnnouncedFile(name);
     const auto& manager = *s.program.libraryManager;
     auto listed = [&] {
         for (const auto& line : manager.libraryList().lines())
@@ -121,21 +125,17 @@ TEST(StationLibraryManager, AnUpdateCommandRefreshesTheListsWithoutAWindow) {
 // puts that event into the play list at line 6, which stays selected.
 TEST(StationLibraryManager, ThePickersDoubleClickLoadsThePickedCartAtLineSix) {
     ManagerStation s;
-    const fs::path folder = s.program.libraryFolder->libraryDir();
-    fs::create_directories(folder);
-    testsupport::ToneSpec tone;
-    tone.sampleRate = 8000;
-    tone.channels = 1;
-    testsupport::writeToneWav(
-        folder / "2468+Evening News+Newsroom+00.0+00.0+N+12_31_2000+12_31_2099+0+00_01_0+.wav",
-        tone);
-    s.pc.clock.advance(3000); // the first scan
+    s.addAnnouncedFile(
+        "2468+Evening News+Newsroom+00.0+00.0+N+12_31_2000+12_31_2099+0+00_01_0+.wav");
+    s.program.updateCommands->CheckLibraryUpdateCommands();
     auto& picker = *s.program.libraryPicker;
-    s.program.reloadLibraryManagerLists();
     std::optional<std::size_t> row;
-    for (std::size_t r = 0; r < picker.lines().size(); ++r)
-        if (picker.lines()[r].find("2468") != std::string::npos)
-            row = r;
+    for (int i = 0; i < 20 && !row; ++i) {
+        s.pc.clock.advance(500); // the change run lists the picker again
+        for (std::size_t r = 0; r < picker.lines().size(); ++r)
+            if (picker.lines()[r].find("2468") != std::string::npos)
+                row = r;
+    }
     ASSERT_TRUE(row);
 
     picker.setEventManagerOpen(true);
