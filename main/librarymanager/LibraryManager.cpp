@@ -83,6 +83,11 @@ void LibraryManager::loadCategoryNames() {
     }
 }
 
+void LibraryManager::assignSongCard(const std::string& songCard) {
+    boxes.songCard = songCard;
+    view_->showEditBoxes(boxes);
+}
+
 bool LibraryManager::saveCategoryName(int number, const std::string& name) {
     if (number < 1 || number > kNumberedCategories)
         return false;

@@ -190,6 +190,8 @@ public:
     void tagPanelClicked(common::TagPanel panel);
     // The panel's boxes as the operator typed them.
     EditBoxes boxes;
+    // The song card panel's "Assign" (Panel31Click): its card into the song-card box.
+    void assignSongCard(const std::string& songCard);
     // "Save".
     bool save();
 

@@ -35,9 +35,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "search assigns, and the encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // The library manager's format clocks, named in the air schedule's clock list.
-    "format clocks: the library manager's clock file read for the air schedule's clock list "
-    "(every clock is shown \"not named\")",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
