@@ -181,8 +181,7 @@ void SongCardWidget::showListItems(SongCardList which, const std::vector<std::st
 void SongCardWidget::showSelection(const library::SongCardSelection& selection) {
     filling_ = true;
     for (int l = 0; l < library::kSongCardLists; ++l)
-        lists_[static_cast<std::size_t>(l)]->setCurrentRow(
-            selection[static_cast<SongCardList>(l)]);
+        lists_[static_cast<std::size_t>(l)]->setCurrentRow(selection[static_cast<SongCardList>(l)]);
     filling_ = false;
 }
 
@@ -249,12 +248,11 @@ void CategoryReportsWidget::showCategoryReport(const std::string& heading,
 // --- the format clocks ----------------------------------------------------------------------
 
 namespace {
-constexpr const char* kRuleNames[] = {"clocknamebox",  "openerbox", "artistsepbox", "songsepbox",
-                                      "moodbox",       "typebox",   "texturebox"};
-constexpr const char* kRuleCaptions[] = {"Clock name",      "Opener after break",
-                                         "Artist separation", "Song separation",
-                                         "Mood",            "Type",
-                                         "Texture"};
+constexpr const char* kRuleNames[] = {"clocknamebox", "openerbox", "artistsepbox", "songsepbox",
+                                      "moodbox",      "typebox",   "texturebox"};
+constexpr const char* kRuleCaptions[] = {
+    "Clock name", "Opener after break", "Artist separation", "Song separation", "Mood", "Type",
+    "Texture"};
 } // namespace
 
 FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& manager,
@@ -271,18 +269,17 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
     for (int i = 0; i < 7; ++i) {
         label(this, (std::string(kRuleNames[i]) + "lbl").c_str(), {80, 26 + 28 * i, 130, 22},
               kRuleCaptions[i]);
-        rules_[static_cast<std::size_t>(i)] = designed(new QLineEdit(this), kRuleNames[i],
-                                                       QRect(212, 26 + 28 * i, i == 0 ? 160 : 40,
-                                                             22));
+        rules_[static_cast<std::size_t>(i)] = designed(
+            new QLineEdit(this), kRuleNames[i], QRect(212, 26 + 28 * i, i == 0 ? 160 : 40, 22));
     }
     label(this, "clockcatlbl", {80, 226, 200, 16}, "Categories of the hour");
     categories_ = list(this, "clockcatlist", {80, 244, 292, 188});
     label(this, "pickerlbl", {470, 26, 200, 16}, "Categories");
     picker_ = list(this, "catpickerlist", {470, 44, 222, 388});
     const std::pair<const char*, const char*> buttons[] = {
-        {"clockaddbtn", "<< Add"},        {"clockinsertbtn", "<< Insert"},
+        {"clockaddbtn", "<< Add"},           {"clockinsertbtn", "<< Insert"},
         {"clockclearlinebtn", "Clear line"}, {"clockclearallbtn", "Clear all"},
-        {"clockdefaultbtn", "Default"},    {"clocksavebtn", "Save"}};
+        {"clockdefaultbtn", "Default"},      {"clocksavebtn", "Save"}};
     for (int i = 0; i < 6; ++i)
         button(this, buttons[i].first, {380, 44 + 32 * i, 84, 26}, buttons[i].second);
 

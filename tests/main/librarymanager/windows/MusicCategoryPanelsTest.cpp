@@ -70,8 +70,9 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     emit catbox->textEdited(catbox->text());
     EXPECT_EQ(catbox->text(), "9K1");
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1");
-    EXPECT_FALSE(findNamed<QListWidget>(panel, "soundlist")->isEnabled());
-    EXPECT_TRUE(findNamed<QListWidget>(panel, "moodlist")->isEnabled());
+    // Three codes leave four lists: gender to texture.
+    EXPECT_FALSE(findNamed<QListWidget>(panel, "moodlist")->isEnabled());
+    EXPECT_TRUE(findNamed<QListWidget>(panel, "texturelist")->isEnabled());
 
     // A name of the letter list adds its code; the figure list holds lines 6 onward.
     auto* letters = findNamed<QListWidget>(panel, "ListBox14");
