@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace kestrane::librarymanager {
 
 namespace {
@@ -61,6 +63,9 @@ void panelLook(QWidget& panel, const char* colour) {
                             .arg(panel.objectName(), colour));
 }
 
+constexpr std::string_view kFigureCodes = "0123456789";
+constexpr std::string_view kLetterCodes = "IJKNOPQRTUVWXYZ";
+
 constexpr const char* kListNames[] = {"genderlist",  "tempolist", "fadelist",
                                       "texturelist", "moodlist",  "soundlist"};
 constexpr const char* kListCaptions[] = {"Gender", "Tempo", "Fade", "Texture", "Mood", "Sound"};
@@ -74,7 +79,7 @@ constexpr const char* kLabelNames[] = {"genderlbl",  "tempolbl", "fadelbl",
 SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QWidget* parent)
     : QWidget(parent), panel_(panel), manager_(manager) {
     setObjectName("songcardpnl");
-    setGeometry(40, 60, 560, 420);
+    setGeometry(40, 40, 560, 470);
     panelLook(*this, "#d8d8e8");
     label(this, "songcardtitlelbl", {8, 4, 300, 18}, "Song Card", true);
     button(this, "songcardclose", {532, 4, 20, 20}, "X");
@@ -85,11 +90,11 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
     label(this, "letterlbl", {176, 54, 160, 18}, "Categories I - Z");
     letterNames_ = list(this, "ListBox14", {176, 72, 160, 170});
     for (int l = 0; l < library::kSongCardLists; ++l) {
-        const QRect at(8 + (l % 3) * 182, 252 + (l / 3) * 78, 176, 74);
+        const QRect at(8 + (l % 3) * 182, 252 + (l / 3) * 104, 176, 100);
         labels_[static_cast<std::size_t>(l)] =
             label(this, kLabelNames[l], {at.x(), at.y(), 176, 16}, kListCaptions[l], true);
         lists_[static_cast<std::size_t>(l)] =
-            list(this, kListNames[l], {at.x(), at.y() + 16, 176, 58});
+            list(this, kListNames[l], {at.x(), at.y() + 16, 176, 84});
     }
     assign_ = button(this, "Panel31", {350, 26, 90, 24}, "Assign");
 
@@ -110,8 +115,8 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
                 panel_.addCategory(codes[static_cast<std::size_t>(row)]);
         });
     };
-    addFrom(figureNames_, "0123456789");
-    addFrom(letterNames_, "IJKNOPQRTUVWXYZ");
+    addFrom(figureNames_, std::string(kFigureCodes));
+    addFrom(letterNames_, std::string(kLetterCodes));
     for (int l = 0; l < library::kSongCardLists; ++l) {
         const auto which = static_cast<SongCardList>(l);
         QListWidget* w = lists_[static_cast<std::size_t>(l)];
@@ -187,8 +192,15 @@ void SongCardWidget::showSelection(const library::SongCardSelection& selection) 
 
 void SongCardWidget::showCategoryNames(const std::vector<std::string>& figures,
                                        const std::vector<std::string>& letters) {
-    fill(*figureNames_, figures);
-    fill(*letterNames_, letters);
+    // Each name beside the code a click on its row adds.
+    const auto withCodes = [](const std::vector<std::string>& names, std::string_view codes) {
+        std::vector<std::string> rows;
+        for (std::size_t i = 0; i < names.size() && i < codes.size(); ++i)
+            rows.push_back(std::string(1, codes[i]) + "  " + names[i]);
+        return rows;
+    };
+    fill(*figureNames_, withCodes(figures, kFigureCodes));
+    fill(*letterNames_, withCodes(letters, kLetterCodes));
 }
 
 void SongCardWidget::showRenamePanel(bool open, const std::string& name) {

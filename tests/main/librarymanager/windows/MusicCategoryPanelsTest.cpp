@@ -77,7 +77,8 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     // A name of the letter list adds its code; the figure list holds lines 6 onward.
     auto* letters = findNamed<QListWidget>(panel, "ListBox14");
     auto* figures = findNamed<QListWidget>(panel, "ListBox13");
-    EXPECT_EQ(figures->item(0)->text(), "Gold");
+    EXPECT_EQ(figures->item(0)->text(), "0  Gold");
+    EXPECT_EQ(letters->item(0)->text(), "I       ");
     EXPECT_EQ(letters->count(), 15);
     emit letters->itemClicked(letters->item(4)); // "O"
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
