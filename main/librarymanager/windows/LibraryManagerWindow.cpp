@@ -279,11 +279,12 @@ void LibraryManagerWindow::buildLibraryView() {
         {"viewartistsbtn", "View Artists", [this] { manager_.viewArtists(); }},
         {"lastplayedbtn", "Last Played", [this] { manager_.lastPlayed(false); }},
         {"artistplayedbtn", "Artist", [this] { manager_.lastPlayed(true); }},
+        {"playerbtn", "Audio Player", [this] { manager_.togglePreview(editPanel_->isVisible()); }},
     };
     left = 4;
     for (const auto& action : actions) {
-        auto* b = button(libraryView_, action.name, {left, 520, 120, 26}, action.text);
-        left += 124;
+        auto* b = button(libraryView_, action.name, {left, 520, 126, 26}, action.text);
+        left += 130;
         connect(b, &QPushButton::clicked, this, action.run);
     }
 }
@@ -313,6 +314,11 @@ void LibraryManagerWindow::buildFilesView() {
     connect(station, &QPushButton::clicked, this, [this] { manager_.useStationLibraryFolder(); });
     auto* refresh = button(filesView_, "refreshfilesbtn", {510, 294, 278, 26}, "Refresh");
     connect(refresh, &QPushButton::clicked, this, [this] { manager_.UpdateDeleteaudiofilelist(); });
+    auto* dirData = button(filesView_, "dirdatabtn", {510, 358, 278, 26}, "Display Directory Data");
+    connect(dirData, &QPushButton::clicked, this, [this] {
+        if (auto* item = allFiles_->currentItem())
+            manager_.displayDirectoryData(item->text().toStdString());
+    });
     auto* toArray = button(filesView_, "loadarraybtn", {510, 326, 278, 26}, "Cart nos");
     connect(toArray, &QPushButton::clicked, this, [this] { manager_.LoadFilenameDataToArray(); });
 }
@@ -606,6 +612,10 @@ void LibraryManagerWindow::showReport(const std::string& title,
     fillList(*report_, lines);
     reportPanel_->show();
     reportPanel_->raise();
+}
+
+void LibraryManagerWindow::showDirectoryData(const std::vector<std::string>& lines) {
+    fillList(*dirData_, lines);
 }
 
 void LibraryManagerWindow::showPage(ManagerPage page) {

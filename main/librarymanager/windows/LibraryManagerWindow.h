@@ -64,6 +64,7 @@ public:
     void showPreviewPanel(bool open, const std::string& title, bool marks) override;
     void showPreviewReadouts(const PreviewReadouts& readouts) override;
     void showReport(const std::string& title, const std::vector<std::string>& lines) override;
+    void showDirectoryData(const std::vector<std::string>& lines) override;
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
 
