@@ -283,8 +283,8 @@ void LibraryManagerWindow::buildLibraryView() {
     };
     left = 4;
     for (const auto& action : actions) {
-        auto* b = button(libraryView_, action.name, {left, 520, 126, 26}, action.text);
-        left += 130;
+        auto* b = button(libraryView_, action.name, {left, 520, 108, 26}, action.text);
+        left += 112;
         connect(b, &QPushButton::clicked, this, action.run);
     }
 }
@@ -346,14 +346,14 @@ void LibraryManagerWindow::buildNamingView() {
 }
 
 void LibraryManagerWindow::buildEditPanel() {
-    editPanel_ = panel(centre_, "editpnl", {30, 40, 740, 520}, "#3C4270");
+    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 452}, "#3C4270");
     label(editPanel_, "edittitlelbl", {8, 4, 300, 20}, "Edit Audio File Data")
         ->setStyleSheet("color: white; font-weight: bold");
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i) {
         const int column = static_cast<int>((i - 1) / 17);
         const int row = static_cast<int>((i - 1) % 17);
         const int left = 8 + column * 360;
-        const int top = 28 + row * 24;
+        const int top = 26 + row * 22;
         label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(), {left, top, 110, 20},
               kFieldLabels[i - 1])
             ->setStyleSheet("color: white");
@@ -376,16 +376,16 @@ void LibraryManagerWindow::buildEditPanel() {
                 showEditBoxes(manager_.boxes);
                 (void)check;
             });
-    auto* songCard = button(editPanel_, "songcardlbl", {368, 440, 80, 22}, "Song card:");
+    auto* songCard = button(editPanel_, "songcardlbl", {8, 402, 80, 20}, "Song card:");
     songCard->setFlat(true);
     songCard->setStyleSheet("color: aqua; text-align: left");
-    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {450, 440, 150, 22});
+    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 402, 150, 20});
     connect(songCard, &QPushButton::clicked, this, [this] {
         takeBoxes();
         songCards_.open(manager_.boxes.songCard, reports_.musicNames());
         songCardWidget_->raise();
     });
-    fileLength_ = label(editPanel_, "filelengthlbl", {608, 440, 120, 22}, "00:00.0");
+    fileLength_ = label(editPanel_, "filelengthlbl", {270, 402, 120, 20}, "00:00.0");
     fileLength_->setStyleSheet("color: yellow");
 
     const std::array<std::pair<const char*, common::TagPanel>, 6> tags = {
@@ -398,21 +398,21 @@ void LibraryManagerWindow::buildEditPanel() {
     int left = 8;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         auto* b = button(editPanel_, (std::string("tagpnl") + tags[i].first).c_str(),
-                         {left, 470, 70, 22}, tags[i].first);
+                         {left, 426, 70, 22}, tags[i].first);
         left += 74;
         tagPanels_[i] = b;
         const common::TagPanel which = tags[i].second;
         connect(b, &QPushButton::clicked, this, [this, which] { manager_.tagPanelClicked(which); });
     }
-    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 470, 80, 22}, "Tag Text");
-    auto* save = button(editPanel_, "savebtn", {540, 470, 60, 22}, "Save");
+    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 426, 80, 22}, "Tag Text");
+    auto* save = button(editPanel_, "savebtn", {540, 426, 60, 22}, "Save");
     connect(save, &QPushButton::clicked, this, [this] {
         takeBoxes();
         manager_.save();
     });
-    auto* preview = button(editPanel_, "previewbtn", {604, 470, 60, 22}, "Preview");
+    auto* preview = button(editPanel_, "previewbtn", {604, 426, 60, 22}, "Preview");
     connect(preview, &QPushButton::clicked, this, [this] { manager_.togglePreview(true); });
-    auto* close = button(editPanel_, "closeeditbtn", {668, 470, 64, 22}, "Close");
+    auto* close = button(editPanel_, "closeeditbtn", {668, 426, 64, 22}, "Close");
     connect(close, &QPushButton::clicked, this, [this] { toggleEditPanel(); });
     editPanel_->hide();
 }
@@ -434,39 +434,41 @@ void LibraryManagerWindow::takeBoxes() {
 }
 
 void LibraryManagerWindow::buildPreviewPanel() {
-    previewPanel_ = panel(centre_, "previewpnl", {420, 300, 360, 170}, "#203040");
+    previewPanel_ = panel(centre_, "previewpnl", {30, 490, 740, 106}, "#203040");
     previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 4, 300, 20}, "Audio Player");
     previewTitle_->setStyleSheet("color: white; font-weight: bold");
-    elapsed_ = label(previewPanel_, "elapsedlbl", {8, 28, 100, 24}, "00:00.0");
-    toEnd_ = label(previewPanel_, "toendlbl", {250, 28, 100, 24}, "00.0");
+    elapsed_ = label(previewPanel_, "elapsedlbl", {320, 2, 100, 22}, "00:00.0");
+    toEnd_ = label(previewPanel_, "toendlbl", {440, 2, 100, 22}, "00.0");
     elapsed_->setStyleSheet("color: lime; font-size: 16px");
     toEnd_->setStyleSheet("color: red; font-size: 16px");
     position_ =
-        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 56, 344, 20});
+        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 26, 724, 20});
     connect(position_, &QSlider::sliderReleased, this,
             [this] { manager_.playFromPosition(position_->value()); });
-    auto* play = button(previewPanel_, "playbtn", {8, 82, 80, 24}, "Play");
-    auto* stop = button(previewPanel_, "stopbtn", {92, 82, 80, 24}, "Stop");
-    auto* end = button(previewPanel_, "playendbtn", {176, 82, 80, 24}, "Play End");
+    auto* play = button(previewPanel_, "playbtn", {8, 50, 80, 24}, "Play");
+    auto* stop = button(previewPanel_, "stopbtn", {92, 50, 80, 24}, "Stop");
+    auto* end = button(previewPanel_, "playendbtn", {176, 50, 80, 24}, "Play End");
     end->setToolTip("click to Play the Last Ten seconds of the audio file");
-    endOffset_ = designed(new QLineEdit(previewPanel_), "endoffsetbox", {260, 82, 50, 24});
+    endOffset_ = designed(new QLineEdit(previewPanel_), "endoffsetbox", {260, 50, 50, 24});
     connect(play, &QPushButton::clicked, this, [this] { manager_.play(); });
     connect(stop, &QPushButton::clicked, this, [this] { manager_.stopPreview(); });
     connect(end, &QPushButton::clicked, this,
             [this] { manager_.playEnd(endOffset_->text().toStdString()); });
-    auto* close = button(previewPanel_, "closepreviewbtn", {316, 82, 36, 24}, "X");
+    auto* close = button(previewPanel_, "closepreviewbtn", {700, 50, 32, 24}, "X");
     connect(close, &QPushButton::clicked, this, [this] { manager_.togglePreview(false); });
-    marks_ = designed(new QWidget(previewPanel_), "markspnl", {0, 110, 360, 56});
-    const std::array<std::pair<const char*, const char*>, 4> marks = {
-        {{"markvoicebtn", "Voice"},
-         {"markmusicbtn", "Music"},
-         {"markstartbtn", "Start"},
-         {"markeombtn", "Mark EOM Time"}}};
-    int left = 8;
+    marks_ = designed(new QWidget(previewPanel_), "markspnl", {320, 50, 376, 26});
+    const std::array<std::pair<const char*, const char*>, 4> marks = {{{"markvoicebtn", "Voice"},
+                                                                       {"markmusicbtn", "Music"},
+                                                                       {"markstartbtn", "Start"},
+                                                                       {"markeombtn", "Mark EOM"}}};
+    int left = 0;
     for (const auto& [name, text] : marks) {
-        auto* b = button(marks_, name, {left, 4, 84, 24}, text);
-        left += 87;
+        auto* b = button(marks_, name, {left, 0, 90, 24}, text);
+        left += 93;
         const std::string which = name;
+        if (which == "markeombtn")
+            b->setToolTip(
+                "click to mark the EOM time (start time for the next file in a Play list)");
         connect(b, &QPushButton::clicked, this, [this, which] {
             if (which == "markvoicebtn")
                 manager_.markTimeToVoice();

@@ -171,7 +171,15 @@ TEST_F(LibraryManagerWindowTest, ViewsReportsAndMusicCategoryPanels) {
     m.press("SpeedButton3");
     EXPECT_TRUE(m.find("filesview")->isVisible());
     EXPECT_FALSE(m.find("libraryview")->isVisible());
-    EXPECT_EQ(m.find<QListWidget>("allfileslist")->count(), 5);
+    auto* files = m.find<QListWidget>("allfileslist");
+    ASSERT_EQ(files->count(), 5);
+    // "Display Directory Data" of the second file: its entry in ten lines.
+    files->setCurrentRow(1);
+    m.press("dirdatabtn");
+    auto* data = m.find<QListWidget>("dirdatalist");
+    ASSERT_EQ(data->count(), 10);
+    EXPECT_EQ(data->item(1)->text(), "Cart: 3002");
+    EXPECT_EQ(data->item(2)->text(), "Titl: Blue River");
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-windows-files");
 
     m.press("SpeedButton29");
