@@ -24,12 +24,6 @@ public:
     virtual std::array<std::string, kFormatClocks> clockNames() = 0;
 };
 
-// Until the library manager's clock reader is built: no clock has a name.
-class NoFormatClockNames final : public FormatClockNames {
-public:
-    std::array<std::string, kFormatClocks> clockNames() override { return {}; }
-};
-
 // `LoadClockNames`: "A = " + name .. "T = " + name, or the letter + " = not named".
 std::vector<std::string> clockNameLines(const std::array<std::string, kFormatClocks>& names);
 

@@ -130,6 +130,7 @@ void StationProgram::build() {
     buildRecording();
     buildAutomation();
     buildRandomPlay();
+    buildMusicCategories();
     buildSchedules();
     buildImport();
     buildReports();

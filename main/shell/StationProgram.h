@@ -31,8 +31,12 @@
 #include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
+#include "main/librarymanager/CategoryReports.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/LibraryManager.h"
 #include "main/librarymanager/LibraryPicker.h"
+#include "main/librarymanager/NextSong.h"
+#include "main/librarymanager/SongCardPanel.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
@@ -132,7 +136,6 @@ class StationProgram {
     NoFtpTransfers noFtpTransfers_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
-    schedules::NoFormatClockNames noFormatClockNames_;
     links::NoBallGame noBallGame_;
     links::NoPhoneRecorder noPhoneRecorder_;
     platform::NoClockSetter noClockSetter_;
@@ -381,6 +384,13 @@ public:
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
     // The library picker of the event manager and the play-log display.
     std::unique_ptr<librarymanager::LibraryPicker> libraryPicker;
+    // The music categories' parts of the Library Manager (StationMusicCategories.cpp): the
+    // format clocks (the air schedule lists their names), the song card panel, the category
+    // reports and the random next song, which nothing asks for yet.
+    std::unique_ptr<librarymanager::FormatClocks> formatClocks;
+    std::unique_ptr<librarymanager::SongCardPanel> songCardPanel;
+    std::unique_ptr<librarymanager::MusicCategoryReports> categoryReports;
+    std::unique_ptr<librarymanager::NextSongPicker> nextSong;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -471,6 +481,11 @@ private:
     // the library and the clocks exist. dropLibraryManager() lets the preview go before the
     // audio system.
     void makeLibraryManagerLinks();
+    // The music categories' parts (StationMusicCategories.cpp), before the air schedule screen
+    // that lists the format clocks.
+    void buildMusicCategories();
+    schedules::FormatClockNames& formatClockNames();
+    std::shared_ptr<void> musicCategorySurroundings_;
     void buildLibraryManager();
     void dropLibraryManager();
     LibraryManagerControl& libraryManagerControl();

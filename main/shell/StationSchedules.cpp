@@ -168,10 +168,8 @@ void StationProgram::buildSchedules() {
                                                              *eventLog, dialogs, paths.rootDir);
     eventManager = std::make_unique<schedules::EventManager>(*scheduleGrid, s, dialogs,
                                                              services.clock, paths.rootDir);
-    standIn("format clocks: the library manager's clock file read for the air schedule's clock "
-            "list (every clock is shown \"not named\")");
     airScheduleScreen =
-        std::make_unique<schedules::AirScheduleScreen>(*airSchedule, noFormatClockNames_, dialogs);
+        std::make_unique<schedules::AirScheduleScreen>(*airSchedule, formatClockNames(), dialogs);
     // The rotate buttons' picks mark, redraw and save the grid they rotated.
     picks->attachView(s);
 }

@@ -35,9 +35,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "search assigns, and the encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // The library manager's format clocks, named in the air schedule's clock list.
-    "format clocks: the library manager's clock file read for the air schedule's clock list "
-    "(every clock is shown \"not named\")",
     // The main window's play-log display, which the library picker fills.
     "play-log display: the library picker's click fills its cart boxes",
     // Power-up's and the shutdown's collaborators.
