@@ -16,6 +16,7 @@
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
 #include "main/automation/SatelliteMode.h"
+#include "main/automation/SatellitePlayer.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AudioFileProbe.h"
@@ -320,6 +321,8 @@ public:
     std::unique_ptr<automation::AutomationTestScreen> testScreen;
     // Satellite mode (StationSatellite.cpp).
     std::unique_ptr<automation::SatelliteMode> satelliteMode;
+    // The Satellite Player screen's test bench on the game chain's players.
+    std::unique_ptr<automation::SatellitePlayer> satellitePlayer;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;

@@ -164,6 +164,10 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     testScreen_ = new automation::AutomationTestPanel(*program.testScreen, mainWindow.screenScale(),
                                                       mainWindow.centralArea());
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
+    satellite_ = std::make_unique<automation::SatelliteWindows>(
+        *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
+        mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
+    mainWindow.airSchedulePanel().openSatelliteStatus = [this] { satellite_->status().toggle(); };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -209,6 +213,8 @@ ProgramWindows::~ProgramWindows() {
     p.changes->detachView();
     p.importFolder->detachView();
     mainWindow_.schedulerScreen().openTestScreen = {};
+    mainWindow_.airSchedulePanel().openSatelliteStatus = {};
+    satellite_.reset();
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.logScreenWindow().openMusicReport = nullptr;

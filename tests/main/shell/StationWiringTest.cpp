@@ -26,6 +26,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
+    "ball games: the Satellite Player's \"Play\" runs the game list (nothing plays)",
     // The modes the liners play in.
     "satellite and ball-game modes: liners play while one is on (never, until the modes are "
     "built)",
