@@ -102,7 +102,8 @@ struct Quiet final : ScheduleSlots,
                      ScanFileReader,
                      DirectoryReloadListener,
                      SoundSetUp,
-                     RandomPlay {
+                     RandomPlay,
+                     LibraryManagerLists {
     int slotDirNumber(int) const override { return 0; }
     void setSlot1DirNumber(int) override {}
     void add(const std::string&) override {}
@@ -110,6 +111,7 @@ struct Quiet final : ScheduleSlots,
     void onDirectoryReloaded(const Directory&) override {}
     void setUpSoundDevices() override {}
     void setRandomListPlay(bool, bool) override {}
+    void reloadLibraryFileList() override {}
 };
 
 // The station's library objects over the generated folder.
@@ -127,7 +129,7 @@ struct Rig {
                     library().root / "KestraneSetup" / "CartRotations.txt"),
           scan(directory, views, checker, rotations, naming, numbers, mover, log, dialogs, clock,
                clock, settings,
-               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports},
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports},
                LibraryScan::Places{library().root / "KestraneSetup"}) {
         checker.libraryDir = library().folder;
         scan.libraryDir = library().folder;

@@ -73,12 +73,12 @@ std::vector<std::string> importFiles(const fs::path& folder,
 ImportFolder::ImportFolder(LibraryChanges& changes, UpdateCommands& commands,
                            AudioFileNaming& naming, DeletedFilesMover& mover,
                            const Directory& directory, LibraryFolder& folder,
-                           RecorderState& recorder, links::EventLog& log,
-                           platform::Dialogs& dialogs, platform::TimerService& timers,
-                           fs::path dataRoot)
+                           RecorderState& recorder, LibraryManagerLists& managerLists,
+                           links::EventLog& log, platform::Dialogs& dialogs,
+                           platform::TimerService& timers, fs::path dataRoot)
     : changes_(changes), commands_(commands), naming_(naming), mover_(mover), directory_(directory),
-      folder_(folder), recorder_(recorder), log_(log), dialogs_(dialogs),
-      dataRoot_(std::move(dataRoot)),
+      folder_(folder), recorder_(recorder), managerLists_(managerLists), log_(log),
+      dialogs_(dialogs), dataRoot_(std::move(dataRoot)),
       timer_(
           timers.createTimer("Importaudiotimer", kTimerMs, [this] { ImportaudiotimerTimer(); })) {}
 
@@ -233,7 +233,7 @@ void ImportFolder::importFile(const fs::path& importPath) {
         mover_.moveReasonText = "Replaced: ";
         mover_.MoveFileToDeletedFolder(oldPath);
     }
-    view_->reloadLibraryFileList();
+    managerLists_.reloadLibraryFileList();
     folder_.relistLibraryFolder();
 
     record.Path = newPath.string();

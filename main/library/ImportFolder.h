@@ -41,8 +41,9 @@ public:
     // waits for it, as for a recording on `recorder`).
     ImportFolder(LibraryChanges& changes, UpdateCommands& commands, AudioFileNaming& naming,
                  DeletedFilesMover& mover, const Directory& directory, LibraryFolder& folder,
-                 RecorderState& recorder, links::EventLog& log, platform::Dialogs& dialogs,
-                 platform::TimerService& timers, std::filesystem::path dataRoot);
+                 RecorderState& recorder, LibraryManagerLists& managerLists, links::EventLog& log,
+                 platform::Dialogs& dialogs, platform::TimerService& timers,
+                 std::filesystem::path dataRoot);
 
     // The import panel, the idle count and the busy cursor go through `view` (nothing until a
     // window attaches); it must outlive this.
@@ -96,6 +97,7 @@ private:
     const Directory& directory_;
     LibraryFolder& folder_;
     RecorderState& recorder_;
+    LibraryManagerLists& managerLists_;
     LibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
     links::EventLog& log_;

@@ -45,9 +45,10 @@ std::int32_t dirNumberAfterRemoval(std::int32_t dirNumber, int pos, int libraryS
 
 LibraryChanges::LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
                                CartChecker& checker, CartRotations& rotations,
-                               LibraryFolder& folder, RecorderState& recorder, links::EventLog& log)
+                               LibraryFolder& folder, RecorderState& recorder,
+                               LibraryManagerLists& managerLists, links::EventLog& log)
     : directory_(directory), views_(views), a_(arrays), checker_(checker), rotations_(rotations),
-      folder_(folder), recorder_(recorder), log_(log) {}
+      folder_(folder), recorder_(recorder), managerLists_(managerLists), log_(log) {}
 
 void LibraryChanges::addListener(DirectoryListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
@@ -273,7 +274,7 @@ void LibraryChanges::applyDeleted(int pos, bool refresh) {
 
 void LibraryChanges::redrawAfterRun() {
     views_.search_Load();
-    view_->reloadLibraryFileList();
+    managerLists_.reloadLibraryFileList();
     if (!view_->searchLinesInUse())
         views_.search_Update();
 

@@ -67,10 +67,12 @@ public:
     // `views` patches the sorted views through `arrays`, the same station tables it was built
     // over.
     // `folder`: the scan's file list, listed again with refresh on; `recorder`: the old recorder
-    // panel, which follows its cart after a run.
+    // panel, which follows its cart after a run; `managerLists`: the Library Manager's lists,
+    // listed again after a run.
     LibraryChanges(Directory& directory, SearchViews& views, SearchViewArrays arrays,
                    CartChecker& checker, CartRotations& rotations, LibraryFolder& folder,
-                   RecorderState& recorder, links::EventLog& log);
+                   RecorderState& recorder, LibraryManagerLists& managerLists,
+                   links::EventLog& log);
 
     // What a run shows goes to `view` (nothing until a window attaches); it must outlive this.
     void attachView(LibraryView& view) { view_ = &view; }
@@ -125,6 +127,7 @@ private:
     CartRotations& rotations_;
     LibraryFolder& folder_;
     RecorderState& recorder_;
+    LibraryManagerLists& managerLists_;
     links::EventLog& log_;
     LibraryView defaultView_;
     LibraryView* view_ = &defaultView_;

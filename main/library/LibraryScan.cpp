@@ -348,7 +348,7 @@ bool LibraryScan::LoadDirectory(bool first) {
     rotations_.LoadRotationsFromDisk(); // a missing file means no marks yet
     startUpLog(mode, "Initializing library");
     if (!schedulingPc)
-        view_->reloadLibraryFileList();
+        ports_.managerLists.reloadLibraryFileList();
     startUpLog(mode, "Waiting...");
     // The sound set-up waits two seconds for the devices the scan may have woken; the wait
     // is a timer step, so the station's timers run meanwhile.
@@ -396,7 +396,7 @@ int LibraryScan::LoadOnlyDirectory() {
     ports_.reloadListener.onDirectoryReloaded(directory_);
     rotations_.LoadRotationsFromDisk();
     if (!schedulingPc)
-        view_->reloadLibraryFileList();
+        ports_.managerLists.reloadLibraryFileList();
     if (settings_.modeConsole) {
         view_->showCartDisplayAt(1);
         views_.searchMode = "Cart";

@@ -97,6 +97,8 @@ public:
         DirectoryReloadListener& reloadListener;
         SoundSetUp& soundSetUp;
         RandomPlay& randomPlay;
+        // The Library Manager's lists, listed again after each scan.
+        LibraryManagerLists& managerLists;
     };
 
     LibraryScan(Directory& directory, SearchViews& views, CartChecker& checker,

@@ -20,8 +20,8 @@ struct LoadProgress {
 };
 
 // What the library shows: the load window and the opening panel, the main window's panels,
-// import panel, message panel and idle count, the setup screen's library folder, the library
-// manager's file list, the search screen, the cart display, the old recorder panel, the play
+// import panel, message panel and idle count, the setup screen's library folder, the search
+// screen, the cart display, the old recorder panel, the play
 // list and the mouse cursor. Every method does nothing (a question answers "no") until a window
 // attaches.
 class LibraryView {
@@ -52,8 +52,6 @@ public:
     virtual void restoreCursor() {}
     // The old recorder panel is enabled (disabled while a change run works).
     virtual void showRecorderPanelEnabled(bool /*enabled*/) {}
-    // The library manager reloads its file list (UpdateDeleteaudiofilelist).
-    virtual void reloadLibraryFileList() {}
     // Carts play from list lines in cart-machine mode, or the right-hand panel shows the cart
     // wall: the 30 search lines are then left as they are.
     virtual bool searchLinesInUse() const { return false; }
@@ -82,6 +80,15 @@ public:
     virtual void showPlayListLineColour(int /*line*/, std::uint32_t /*colour*/) {}
     // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).
     virtual void redrawSearchLines() {}
+};
+
+// The Library Manager's lists of the library folder and of the carts, listed again after a scan
+// or a change run moved files in or out (UpdateDeleteaudiofilelist). The lists are core state:
+// they refresh whether a window shows them or not.
+class LibraryManagerLists {
+public:
+    virtual ~LibraryManagerLists() = default;
+    virtual void reloadLibraryFileList() = 0;
 };
 
 // The library folder as the scan holds it: the folder single changes move files into, whether

@@ -30,9 +30,10 @@ std::string printable(std::string_view name) {
 
 UpdateCommands::UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming,
                                const Directory& directory, LibraryFolder& folder,
-                               links::EventLog& log, fs::path dataRoot)
-    : changes_(changes), naming_(naming), directory_(directory), folder_(folder), log_(log),
-      dataRoot_(std::move(dataRoot)) {}
+                               LibraryManagerLists& managerLists, links::EventLog& log,
+                               fs::path dataRoot)
+    : changes_(changes), naming_(naming), directory_(directory), folder_(folder),
+      managerLists_(managerLists), log_(log), dataRoot_(std::move(dataRoot)) {}
 
 void UpdateCommands::CheckLibraryUpdateCommands() {
     std::vector<std::string> names;
@@ -61,7 +62,7 @@ void UpdateCommands::CheckLibraryUpdateCommands() {
         fs::remove(folder() / name, ec); // a failure is retried at the next reading
     }
 
-    view_->reloadLibraryFileList();
+    managerLists_.reloadLibraryFileList();
     folder_.relistLibraryFolder();
 }
 

@@ -17,14 +17,11 @@ namespace kestrane::library {
 
 class UpdateCommands {
 public:
-    // `folder`: the library folder the commands name files in, and the scan's list of it.
+    // `folder`: the library folder the commands name files in, and the scan's list of it;
+    // `managerLists`: the Library Manager's lists, listed again after a command.
     UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming, const Directory& directory,
-                   LibraryFolder& folder, links::EventLog& log, std::filesystem::path dataRoot);
-
-    // The library manager's file list is reloaded through `view` (nothing until a window
-    // attaches); it must outlive this.
-    void attachView(LibraryView& view) { view_ = &view; }
-    void detachView() { view_ = &defaultView_; }
+                   LibraryFolder& folder, LibraryManagerLists& managerLists, links::EventLog& log,
+                   std::filesystem::path dataRoot);
 
     std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
 
@@ -52,9 +49,8 @@ private:
     AudioFileNaming& naming_;
     const Directory& directory_;
     LibraryFolder& folder_;
+    LibraryManagerLists& managerLists_;
     links::EventLog& log_;
-    LibraryView defaultView_;
-    LibraryView* view_ = &defaultView_;
     std::filesystem::path dataRoot_;
 };
 

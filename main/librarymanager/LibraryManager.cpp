@@ -56,6 +56,7 @@ void LibraryManager::tick(const std::string& captionPrefix, const std::string& h
     if (firstTick_) {
         firstTick_ = false;
         loadCategoryNames();
+        loadHelp(helpTitle_, "Library Manager.rtf");
     }
     if (preview_.playing()) {
         wasPlaying_ = true;
@@ -106,6 +107,34 @@ void LibraryManager::stop() {
     CloseEditor();
 }
 
+void LibraryManager::loadHelp(const std::string& title, const std::string& file) {
+    helpTitle_ = title;
+    const fs::path path = dataRoot_ / "KestraneHelp" / file;
+    if (const auto bytes = platform::readFile(path))
+        helpText_ = platform::readRichText(*bytes);
+    view_->showHelp(helpTitle_, helpText_);
+}
+
+void LibraryManager::choosePage(ManagerPage page, bool unnamedDown) {
+    CloseEditor();
+    page_ = page;
+    view_->showPage(page);
+    switch (page) {
+    case ManagerPage::AudioLibrary:
+        loadHelp("How to use the Library with Ombrix", "Library Manager.rtf");
+        break;
+    case ManagerPage::WindowsFiles:
+        UpdateDeleteaudiofilelist();
+        loadHelp("How to Use Windows Filenames with Ombrix", "Filenames.rtf");
+        break;
+    case ManagerPage::NamingFiles:
+        loadHelp("How to Name Files with Ombrix", "Naming Files.rtf");
+        if (unnamedDown)
+            loadunnamedfiles();
+        break;
+    }
+}
+
 // --- the lists ---------------------------------------------------------------------------
 
 void LibraryManager::refreshAllFiles() {
@@ -129,6 +158,21 @@ bool LibraryManager::UpdateDeleteaudiofilelist() {
 
 void LibraryManager::LoadFilenametype(const std::string& type) {
     list_.fill(librarymanager::LoadFilenametype(library_.directory(), type));
+    view_->showLibraryList(list_.lines(), typeLabel_);
+    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+}
+
+void LibraryManager::LoadFilenameDataToArray() {
+    std::vector<std::string> rows;
+    for (const auto& name : allFiles_) {
+        const auto r = common::ParseFilename(audioFilesFolder / name, {});
+        const std::string row =
+            platform::padChars(r.cart.str(), 10) + platform::padChars(r.title.str(), 28) +
+            platform::padChars(r.text.str(), 35) + platform::padChars(r.type.str(), 2);
+        if (!platform::trim(row).empty())
+            rows.push_back(row);
+    }
+    list_.fill(std::move(rows));
     view_->showLibraryList(list_.lines(), typeLabel_);
     view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
 }

@@ -7,6 +7,7 @@
 #include "main/librarymanager/LibraryLists.h"
 #include "main/links/EventLog.h"
 #include "platform/Dialogs.h"
+#include "platform/RichText.h"
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,9 @@ struct PreviewReadouts {
     std::int64_t maximum = 0;
 };
 
+// The three views of the top bar.
+enum class ManagerPage { AudioLibrary, WindowsFiles, NamingFiles };
+
 // What the Library Manager shows. Does nothing until its window attaches.
 class LibraryManagerView {
 public:
@@ -112,6 +116,10 @@ public:
     virtual void showPreviewReadouts(const PreviewReadouts& /*readouts*/) {}
     virtual void showReport(const std::string& /*title*/,
                             const std::vector<std::string>& /*lines*/) {}
+    // The view of the top bar shown.
+    virtual void showPage(ManagerPage /*page*/) {}
+    // The help panel's title and text.
+    virtual void showHelp(const std::string& /*title*/, const platform::RichDocument& /*text*/) {}
 };
 
 // Options the manager reads, filled by the station at power-up.
@@ -143,6 +151,14 @@ public:
     bool chooseScreen(MainScreenChoice screen);
     // The program ends: the preview stops (FormClose).
     void stop();
+    // A view of the top bar ("Audio Library", "Windows Files", "Naming Files"): the editor and
+    // the preview close, the view shows with its help title, and its help text is read from
+    // "KestraneHelp" when the file is there (else the previous text stays). The Windows-files
+    // view lists the folder again; the naming view its unnamed files when `unnamedDown`.
+    void choosePage(ManagerPage page, bool unnamedDown = false);
+    ManagerPage page() const { return page_; }
+    const std::string& helpTitle() const { return helpTitle_; }
+    const platform::RichDocument& helpText() const { return helpText_; }
 
     // --- the lists ------------------------------------------------------------------------
     std::filesystem::path audioFilesFolder;
@@ -150,6 +166,9 @@ public:
     bool UpdateDeleteaudiofilelist();
     // LoadFilenametype: the library list for one type letter, or all types.
     void LoadFilenametype(const std::string& type);
+    // LoadFilenameDataToArray: the library list made from the names of the all-files list, each
+    // read as a coded name (cart, title, text and type); blank rows are left out.
+    void LoadFilenameDataToArray();
     // A type button ("Spots (S)", "All").
     void chooseType(const std::string& caption);
     void sortBy(SortColumn column);
@@ -223,6 +242,7 @@ private:
     void mark(common::VelmoraField field, const std::string& readout, bool eom);
     std::filesystem::path libraryFileOf(const std::string& cart) const;
     void refreshAllFiles();
+    void loadHelp(const std::string& title, const std::string& file);
 
     ManagerLibrary& library_;
     PlayHistory& history_;
@@ -235,6 +255,9 @@ private:
     LibraryManagerView* view_ = &noView_;
 
     bool firstTick_ = true;
+    ManagerPage page_ = ManagerPage::AudioLibrary;
+    std::string helpTitle_ = "How to use the Library with Ombrix";
+    platform::RichDocument helpText_;
     std::array<std::string, 20> categories_{};
     LibraryList list_;
     std::string typeLabel_ = "ALL";

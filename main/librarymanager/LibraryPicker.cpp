@@ -95,4 +95,60 @@ std::optional<int> pickerEntry(const library::Directory& directory, std::string_
     return std::nullopt;
 }
 
+LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets& targets)
+    : directory_(directory), targets_(targets) {}
+
+void LibraryPicker::sortBy(PickerSort sort) {
+    sort_ = sort;
+    lines_ = audioEventLines(directory_, sort);
+    view_->showLines(lines_);
+}
+
+std::optional<std::size_t> LibraryPicker::search(std::string_view typed) {
+    const auto found = pickerSearch(lines_, typed);
+    if (found)
+        view_->showFoundLine(*found);
+    return found;
+}
+
+schedules::EventFields LibraryPicker::pickedFields(const library::DirectoryInfo& e) {
+    schedules::EventFields f;
+    f.cart = platform::fitChars(e.Cart.str(), 8);
+    f.title = platform::fitChars(e.Title.str(), 26);
+    f.text = platform::fitChars(platform::cutChars(e.Text.str(), 20) + "...", 23);
+    f.length = platform::fitChars(e.Runtime.str(), 7);
+    f.type = platform::fitChars(e.Type.str(), 7);
+    f.in = platform::fitChars(e.Intro.str(), 7);
+    f.out = platform::fitChars(e.Extro.str(), 7);
+    return f;
+}
+
+void LibraryPicker::lineClicked(std::size_t row) {
+    if (row >= lines_.size())
+        return;
+    if (const auto entry = pickerEntry(directory_, lines_[row], sort_))
+        picked_ = *entry;
+    // A line that names no entry copies the entry picked before once more; before any there is
+    // nothing to copy.
+    if (picked_ < 1 || picked_ > directory_.LibrarySize())
+        return;
+    const auto fields = pickedFields(directory_[picked_]);
+    if (eventManagerOpen_)
+        targets_.fillEventManager(fields);
+    if (logDisplayOpen_)
+        targets_.fillLogDisplay(fields);
+}
+
+bool LibraryPicker::lineDoubleClicked() {
+    if (logDisplayOpen_) {
+        view_->hidePicker();
+        return false;
+    }
+    return targets_.loadEventAtSelectedLine(targets_.eventManagerEvent());
+}
+
+std::string LibraryPicker::sizeLabel() const {
+    return "Library size:  " + std::to_string(directory_.LibrarySize());
+}
+
 } // namespace kestrane::librarymanager

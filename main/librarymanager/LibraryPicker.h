@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/library/DirectoryInfo.h"
+#include "main/playback/PlayList.h"
+#include "main/schedules/EventManager.h"
 
 #include <optional>
 #include <string>
@@ -36,5 +38,84 @@ std::optional<std::size_t> pickerSearch(const std::vector<std::string>& lines,
 // title equal those the line holds at the sort's columns.
 std::optional<int> pickerEntry(const library::Directory& directory, std::string_view line,
                                PickerSort sort);
+
+// What a picked cart reaches: the event manager of the main window, the play-log display and
+// the on-air play list.
+class PickerTargets {
+public:
+    virtual ~PickerTargets() = default;
+    // The event manager set up for "Audio Event (existing)" with the picked cart in its boxes.
+    virtual void fillEventManager(const schedules::EventFields& fields) = 0;
+    // The play-log display's cart, title, run time, type, intro and extro boxes.
+    virtual void fillLogDisplay(const schedules::EventFields& fields) = 0;
+    // The event the event manager's boxes describe.
+    virtual playback::EventTexts eventManagerEvent() const = 0;
+    // The event put into the play list at the line selected last, the line then stepping on
+    // by one (at most to the last line) and shown selected. False when nothing was placed
+    // ("No cart is selected to load" when no line is selected).
+    virtual bool loadEventAtSelectedLine(const playback::EventTexts& event) = 0;
+};
+
+// What the picker shows. Does nothing until its window attaches.
+class LibraryPickerView {
+public:
+    virtual ~LibraryPickerView() = default;
+    virtual void showLines(const std::vector<std::string>& /*lines*/) {}
+    // The line the search found, scrolled to the top.
+    virtual void showFoundLine(std::size_t /*row*/) {}
+    virtual void showSizeLabel(const std::string& /*text*/) {}
+    virtual void hidePicker() {}
+};
+
+// The picker (`Taudiolistform`) as state and operations: its lines in the chosen sort, the
+// picked entry and which of its two users (the event manager, the play-log display) is open.
+class LibraryPicker {
+public:
+    LibraryPicker(const library::Directory& directory, PickerTargets& targets);
+
+    void attachView(LibraryPickerView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+
+    // The users that open the picker say whether they are showing.
+    void setEventManagerOpen(bool open) { eventManagerOpen_ = open; }
+    void setLogDisplayOpen(bool open) { logDisplayOpen_ = open; }
+    bool eventManagerOpen() const { return eventManagerOpen_; }
+    bool logDisplayOpen() const { return logDisplayOpen_; }
+
+    // The lines listed again from the library in `sort` (the four sort buttons).
+    void sortBy(PickerSort sort);
+    // The lines listed again in the current sort, after the library changed.
+    void refresh() { sortBy(sort_); }
+    // The search box, after each key.
+    std::optional<std::size_t> search(std::string_view typed);
+    // A line clicked (ListBox1Click): the entry it names becomes the picked one (a line that
+    // names none keeps the previous) and fills the open users' boxes.
+    void lineClicked(std::size_t row);
+    // A line double-clicked (ListBox1DblClick): with the play-log display open the picker
+    // hides; otherwise the event manager's event goes into the play list.
+    bool lineDoubleClicked();
+    // The size label: "Library size:  " and the library's size.
+    std::string sizeLabel() const;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    PickerSort sort() const { return sort_; }
+    // The library row (1-based) picked last; 0 before any.
+    int pickedEntry() const { return picked_; }
+
+    // The boxes a picked entry fills: cart padded to 8, title to 26, the first 20 characters
+    // of the text with "..." to 23, run time, type, intro and extro to 7.
+    static schedules::EventFields pickedFields(const library::DirectoryInfo& entry);
+
+private:
+    const library::Directory& directory_;
+    PickerTargets& targets_;
+    LibraryPickerView noView_;
+    LibraryPickerView* view_ = &noView_;
+    std::vector<std::string> lines_;
+    PickerSort sort_ = PickerSort::Cartno;
+    int picked_ = 0;
+    bool eventManagerOpen_ = false;
+    bool logDisplayOpen_ = false;
+};
 
 } // namespace kestrane::librarymanager

@@ -176,6 +176,18 @@ void EventManager::SetupEventManager(std::string_view kind) {
     show();
 }
 
+void EventManager::fillExistingCart(const EventFields& picked) {
+    SetupEventManager(kExistingAudio);
+    fields.cart = picked.cart;
+    fields.title = picked.title;
+    fields.text = picked.text;
+    fields.length = picked.length;
+    fields.type = picked.type;
+    fields.in = picked.in;
+    fields.out = picked.out;
+    show();
+}
+
 void EventManager::typeButtonClicked() {
     if (openList_ == OpenList::Kinds) {
         openList_ = OpenList::None;

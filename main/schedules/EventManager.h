@@ -128,6 +128,9 @@ public:
 
     // `SetupEventManager` on this panel: the kind chosen (eventlistboxClick).
     void SetupEventManager(std::string_view kind);
+    // A cart picked from the library picker: set up as "Audio Event (existing)" with the picked
+    // cart, title, text, length, type, in and out in its boxes.
+    void fillExistingCart(const EventFields& picked);
     // The boxes' lists: the type button (eventtypeboxClick) opens or closes the kind list, a
     // click on the cart box (X1Click) or the trigger box (x8Click) opens theirs.
     void typeButtonClicked();

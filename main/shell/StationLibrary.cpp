@@ -133,7 +133,8 @@ void StationProgram::buildLibrary() {
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,
         library::LibraryScan::Ports{*scanNotes, *scanFileReader, recorderState_, *scanCartWall_,
-                                    *musicPicksReload, *soundSetUp, *randomPlay},
+                                    *musicPicksReload, *soundSetUp, *randomPlay,
+                                    libraryManagerLists()},
         library::LibraryScan::Places{paths.setupDir()});
 
     libraryFolder = std::make_unique<ScanFolder>(*scan);
@@ -142,15 +143,15 @@ void StationProgram::buildLibrary() {
         library::SearchViewArrays{state.titleDirectory, state.textdirectory, state.titleListLower,
                                   state.titleListUpper, state.textListLower, state.textListUpper,
                                   state.runTimeList, state.titleList, state.textList},
-        *checker, *rotations, *libraryFolder, recorderState_, log);
+        *checker, *rotations, *libraryFolder, recorderState_, libraryManagerLists(), log);
     playListListener =
         std::make_unique<playback::PlayListDirectoryListener>(station->playList, log);
     changes->addListener(*playListListener);
-    updateCommands = std::make_unique<library::UpdateCommands>(*changes, *naming, directory,
-                                                               *libraryFolder, log, paths.rootDir);
+    updateCommands = std::make_unique<library::UpdateCommands>(
+        *changes, *naming, directory, *libraryFolder, libraryManagerLists(), log, paths.rootDir);
     importFolder = std::make_unique<library::ImportFolder>(
-        *changes, *updateCommands, *naming, *mover, directory, *libraryFolder, recorderState_, log,
-        dialogs, timers, paths.rootDir);
+        *changes, *updateCommands, *naming, *mover, directory, *libraryFolder, recorderState_,
+        libraryManagerLists(), log, dialogs, timers, paths.rootDir);
     importFolder->schedulingPc = paths.schedulingPc();
 }
 

@@ -88,6 +88,40 @@ private:
     StationProgram& p_;
 };
 
+// What a cart picked in the library picker reaches: the scheduler's event manager, the play-log
+// display (not built yet: its boxes stay as they are) and the on-air play list.
+class PickerLinks final : public librarymanager::PickerTargets {
+public:
+    explicit PickerLinks(StationProgram& p) : p_(p) {}
+    void fillEventManager(const schedules::EventFields& fields) override {
+        if (p_.eventManager)
+            p_.eventManager->fillExistingCart(fields);
+    }
+    void fillLogDisplay(const schedules::EventFields&) override {}
+    playback::EventTexts eventManagerEvent() const override {
+        playback::EventTexts event;
+        if (!p_.eventManager)
+            return event;
+        const auto& f = p_.eventManager->fields;
+        event.cart = f.cart;
+        event.title = f.title;
+        event.text = f.text;
+        event.runtime = f.length;
+        event.type = f.type;
+        event.intro = f.in;
+        event.extro = f.out;
+        event.trigger = f.trigger;
+        event.timedStart = f.timedStart;
+        return event;
+    }
+    bool loadEventAtSelectedLine(const playback::EventTexts& event) override {
+        return p_.onAir && p_.onAir->loadEventAtLastLine(event);
+    }
+
+private:
+    StationProgram& p_;
+};
+
 } // namespace
 
 // The main program as the manager's menu and close request reach it. The exit request is
@@ -163,12 +197,15 @@ private:
 };
 
 // The preview's device, which the sound set-up's player devices hand on (the other players are
-// the sound set-up's own), and the shutdown's stop of the manager. Made before the sound set-up
-// and the shutdown that hold it; the preview is made with the manager, once the audio system
-// exists.
-class LibraryManagerLinks final : public PlayerDevices, public LibraryManagerControl {
+// the sound set-up's own), the shutdown's stop of the manager and the library's reload of its
+// lists. Made before the sound set-up, the shutdown and the library that hold it; the preview
+// is made with the manager, once the audio system exists.
+class LibraryManagerLinks final : public PlayerDevices,
+                                  public LibraryManagerControl,
+                                  public library::LibraryManagerLists {
 public:
-    explicit LibraryManagerLinks(StationProgram& p) : library(p), history(p), shell(p), p_(p) {}
+    explicit LibraryManagerLinks(StationProgram& p)
+        : library(p), history(p), shell(p), picker(p), p_(p) {}
 
     bool setMainPlayerDevice(int) override { return true; }
     bool setPcInformationPlayerDevice(int) override { return true; }
@@ -182,6 +219,9 @@ public:
         if (preview)
             preview->unload();
     }
+    // Nothing is listed before the manager is built (the first scan comes later, on the main
+    // clock's first tick).
+    void reloadLibraryFileList() override { p_.reloadLibraryManagerLists(); }
     void stopLibraryManager() override {
         if (p_.libraryManager)
             p_.libraryManager->stop();
@@ -192,6 +232,7 @@ public:
     ManagerLibraryLink library;
     ManagerHistory history;
     LibraryManagerShell shell;
+    PickerLinks picker;
     std::unique_ptr<LibraryPreview> preview;
 
 private:
@@ -212,11 +253,18 @@ LibraryManagerControl& StationProgram::libraryManagerControl() {
     return *libraryManagerLinks_;
 }
 
+library::LibraryManagerLists& StationProgram::libraryManagerLists() {
+    return *libraryManagerLinks_;
+}
+
 void StationProgram::buildLibraryManager() {
     auto& s = *libraryManagerLinks_;
     s.preview = std::make_unique<LibraryPreview>(*audioSystem);
     libraryManager = std::make_unique<librarymanager::LibraryManager>(
         s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
+    libraryPicker =
+        std::make_unique<librarymanager::LibraryPicker>(station->state.Directory, s.picker);
+    standIn("play-log display: the library picker's click fills its cart boxes");
     // The manager's close asks for the exit; the main clock's next tick asks the question and,
     // on Yes, ends the program after its shutdown.
     clockTimers->mainTasks().add("exitRequested", [this] {
@@ -230,12 +278,15 @@ void StationProgram::buildLibraryManager() {
 }
 
 void StationProgram::dropLibraryManager() {
+    libraryPicker.reset();
     libraryManager.reset();
     if (libraryManagerLinks_)
         libraryManagerLinks_->preview.reset();
 }
 
 void StationProgram::reloadLibraryManagerLists() {
+    if (libraryPicker)
+        libraryPicker->refresh();
     if (!libraryManager)
         return;
     libraryManager->audioFilesFolder = libraryFolder->libraryDir();

@@ -32,6 +32,7 @@
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
 #include "main/librarymanager/LibraryManager.h"
+#include "main/librarymanager/LibraryPicker.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
@@ -378,6 +379,8 @@ public:
     std::unique_ptr<library::SearchKeyboard> searchKeyboard;
     // The Library Manager (StationLibraryManager.cpp) with its preview player.
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
+    // The library picker of the event manager and the play-log display.
+    std::unique_ptr<librarymanager::LibraryPicker> libraryPicker;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -471,6 +474,9 @@ private:
     void buildLibraryManager();
     void dropLibraryManager();
     LibraryManagerControl& libraryManagerControl();
+    // The manager's lists as the library's scan, change runs, update commands and import reach
+    // them: listed again whether a window shows them or not.
+    library::LibraryManagerLists& libraryManagerLists();
     // The PC tools (StationUpkeep.cpp), last: they reach every other part.
     void buildUpkeep();
     void wireUpkeep();

@@ -33,8 +33,6 @@ public:
         program_.mainScreen->Shadow(text, style);
     }
     void showImportColour(std::uint32_t colour) override { mainWindow_.statusLed("PL5", colour); }
-    // The Library Manager lists the library folder and every cart again.
-    void reloadLibraryFileList() override { program_.reloadLibraryManagerLists(); }
     void showImportIdleTicksLeft(int ticksLeft) override {
         program_.mainScreen->setLibraryCheckTicksLeft(ticksLeft);
     }
@@ -173,7 +171,6 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.views->attachView(*library_);
     program.changes->attachView(*library_);
     program.importFolder->attachView(*library_);
-    program.updateCommands->attachView(*library_);
     // The setup screen and its password panel, the search keyboard and the library window's
     // mass rename.
     setupPanel_ = std::make_unique<SetupPanel>(mainWindow, *program.setupScreen, *program.modes);
@@ -211,7 +208,6 @@ ProgramWindows::~ProgramWindows() {
     p.views->detachView();
     p.changes->detachView();
     p.importFolder->detachView();
-    p.updateCommands->detachView();
     mainWindow_.schedulerScreen().openTestScreen = {};
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});

@@ -77,13 +77,19 @@ struct RigView final : LibraryView {
     void showRecorderPanelEnabled(bool on) override {
         calls.push_back(on ? "panel on" : "panel off");
     }
-    void reloadLibraryFileList() override { calls.push_back("file list"); }
     std::string cartDisplayCart() const override { return shownCart; }
     void showCartDisplayAt(int top) override { calls.push_back("display " + std::to_string(top)); }
     void redrawPlayList() override { calls.push_back("LoadStack"); }
     std::vector<std::uint32_t> colours;
     int ticksLeft = -1;
     std::string shownCart;
+    std::vector<std::string>& calls;
+};
+
+// The Library Manager's lists: each reload is recorded with the other calls.
+struct RigManagerLists final : LibraryManagerLists {
+    explicit RigManagerLists(std::vector<std::string>& log) : calls(log) {}
+    void reloadLibraryFileList() override { calls.push_back("file list"); }
     std::vector<std::string>& calls;
 };
 
@@ -102,18 +108,18 @@ struct ChangesRig {
           views(state.Directory, arrays(), checker, settings),
           rotations(state.Directory, checker, log, settings, random,
                     dataRoot / "KestraneSetup" / "CartRotations.txt"),
-          folder(library, calls), recorder(calls), view(calls),
-          changes(state.Directory, views, arrays(), checker, rotations, folder, recorder, log),
-          commands(changes, naming, state.Directory, folder, log, dataRoot),
-          import(changes, commands, naming, mover, state.Directory, folder, recorder, log, dialogs,
-                 clock, dataRoot) {
+          folder(library, calls), recorder(calls), view(calls), managerLists(calls),
+          changes(state.Directory, views, arrays(), checker, rotations, folder, recorder,
+                  managerLists, log),
+          commands(changes, naming, state.Directory, folder, managerLists, log, dataRoot),
+          import(changes, commands, naming, mover, state.Directory, folder, recorder, managerLists,
+                 log, dialogs, clock, dataRoot) {
         fs::create_directories(library);
         fs::create_directories(dataRoot / "KestraneSetup");
         fs::create_directories(import.folder());
         fs::create_directories(commands.folder());
         checker.libraryDir = library;
         changes.attachView(view);
-        commands.attachView(view);
         import.attachView(view);
     }
 
@@ -258,6 +264,7 @@ struct ChangesRig {
     RigFolder folder;
     RigRecorder recorder;
     RigView view;
+    RigManagerLists managerLists;
     LibraryChanges changes;
     UpdateCommands commands;
     ImportFolder import;

@@ -66,13 +66,15 @@ inline std::string coded(const std::string& cart, const std::string& title,
 }
 
 // The play list's slots, the start-up log, the audio engine's reader, the music categories, the
-// sound set-up and random play as the library sees them: what they are told is recorded.
+// sound set-up, random play and the Library Manager's lists as the library sees them: what they are
+// told is recorded.
 struct RigPorts final : ScheduleSlots,
                         StartUpNotes,
                         ScanFileReader,
                         DirectoryReloadListener,
                         SoundSetUp,
-                        RandomPlay {
+                        RandomPlay,
+                        LibraryManagerLists {
     int slotDirNumber(int slot) const override {
         return slot >= 1 && slot < static_cast<int>(slots.size()) ? slots[slot] : 0;
     }
@@ -81,6 +83,7 @@ struct RigPorts final : ScheduleSlots,
     void releaseFile() override { ++filesReleased; }
     void onDirectoryReloaded(const Directory&) override { ++directoryReloads; }
     void setUpSoundDevices() override { ++soundSetUps; }
+    void reloadLibraryFileList() override { ++managerListReloads; }
     void setRandomListPlay(bool ticked, bool on) override {
         randomListPlay.emplace_back(ticked, on);
     }
@@ -89,6 +92,7 @@ struct RigPorts final : ScheduleSlots,
     int filesReleased = 0;
     int directoryReloads = 0;
     int soundSetUps = 0;
+    int managerListReloads = 0;
     std::vector<std::pair<bool, bool>> randomListPlay; // (ticked, random play on)
 };
 
@@ -147,7 +151,7 @@ struct LibraryRig {
           rotations(state.Directory, checker, log, settings, random, setup / "CartRotations.txt"),
           scan(state.Directory, views, checker, rotations, naming, numbers, mover, log, dialogs,
                clock, clock, settings,
-               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports},
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports},
                LibraryScan::Places{setup}) {
         fs::create_directories(library);
         fs::create_directories(setup);

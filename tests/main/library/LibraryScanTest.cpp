@@ -217,6 +217,7 @@ TEST_F(LibraryScanTest, SchedulingPcLoadsTheLibraryAsItIs) {
     EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1", "2", "2", "END GAME", "BREAK   "}));
     EXPECT_EQ(rig.state.titleList[1], kestrane::shell::StationState::kUnusedListEntry)
         << "no views on a scheduling PC";
+    EXPECT_EQ(rig.ports.managerListReloads, 0) << "nor the Library Manager's lists";
 }
 
 TEST_F(LibraryScanTest, QuietReloadReportsWhatItLoaded) {
@@ -240,6 +241,7 @@ TEST_F(LibraryScanTest, QuietReloadReportsWhatItLoaded) {
     EXPECT_EQ(progressCalls, 0) << "the quiet reload shows no load window";
     EXPECT_FALSE(rig.scan.directoryLoadRunning());
     EXPECT_EQ(soundSetUps, 0);
+    EXPECT_EQ(rig.ports.managerListReloads, 1) << "the Library Manager lists the loaded carts";
 }
 
 TEST_F(LibraryScanTest, EveryScanReleasesTheReaderRebuildsTheCategoriesAndSetsRandomPlay) {

@@ -266,6 +266,49 @@ TEST(LibraryManagerFrame, CategoryNamesFillMissingLines) {
     EXPECT_EQ(r.manager.categoryNames()[19], "Category 20");
 }
 
+// Each view shows its help title; its help text is read through the RTF reader when its file
+// is there, else the text shown before stays.
+TEST(LibraryManagerFrame, PagesShowTheirHelpTextWhenItsFileIsThere) {
+    ManagerRig r;
+    const fs::path help = r.temp.dataRoot() / "KestraneHelp";
+    testsupport::writeBytes(help / "Library Manager.rtf",
+                            "{\\rtf1\\ansi Browse the {\\b library}.}");
+    testsupport::writeBytes(help / "Filenames.rtf", "{\\rtf1 Names \\'e9t\\'e9.\\par Second}");
+    r.manager.tick("", "");
+    EXPECT_EQ(r.manager.helpText().plainText(), "Browse the library.");
+
+    struct Case {
+        ManagerPage page;
+        const char* title;
+        const char* text;
+    };
+    for (const Case c : {Case{ManagerPage::WindowsFiles, "How to Use Windows Filenames with Ombrix",
+                              "Names \u00e9t\u00e9.\nSecond"},
+                         Case{ManagerPage::NamingFiles, "How to Name Files with Ombrix",
+                              "Names \u00e9t\u00e9.\nSecond"}, // no file: the text stays
+                         Case{ManagerPage::AudioLibrary, "How to use the Library with Ombrix",
+                              "Browse the library."}}) {
+        SCOPED_TRACE(c.title);
+        r.manager.choosePage(c.page);
+        EXPECT_EQ(r.manager.page(), c.page);
+        EXPECT_EQ(r.manager.helpTitle(), c.title);
+        EXPECT_EQ(r.manager.helpText().plainText(), c.text);
+    }
+}
+
+TEST(LibraryManagerLists, LoadFilenameDataToArrayListsTheCodedNames) {
+    ManagerRig r;
+    r.addCart(1, "1200");
+    r.addCart(2, "300", "S");
+    r.manager.UpdateDeleteaudiofilelist();
+    r.manager.LoadFilenameDataToArray();
+    const auto& lines = r.manager.libraryList().lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 20), "1200      Title 1200");
+    EXPECT_EQ(lines[1].substr(0, 19), "300       Title 300");
+    EXPECT_EQ(lines[1].substr(73), "S ");
+}
+
 TEST(LibraryManagerPreview, AudioPlayerHasNoMarksAndMarksNeedUnderAMinute) {
     ManagerRig r;
     r.addCart(1, "1000", "S");

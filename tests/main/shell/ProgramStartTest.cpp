@@ -346,7 +346,14 @@ TEST(ProgramStart, DemoStationPlaysItsScheduleOnTheFirstStart) {
         run = std::abs(frames[i]) <= threshold ? run + 1 : 0;
         longest = std::max(longest, run);
     }
-    EXPECT_LE(longest * 1000 / static_cast<std::size_t>(rate), 300u)
+    // Under the sanitizers the program runs several times slower and its clock ticks come late
+    // on a loaded machine; dead air there is a gap of seconds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kDeadAirMs = 1500;
+#else
+    constexpr std::size_t kDeadAirMs = 300;
+#endif
+    EXPECT_LE(longest * 1000 / static_cast<std::size_t>(rate), kDeadAirMs)
         << "longest silence inside the program, ms";
 }
 

@@ -1,6 +1,7 @@
 #include "main/shell/StationProgram.h"
 
 #include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -26,6 +27,17 @@ struct ManagerStation {
     }
     fs::path openMarker() const {
         return temp.dataRoot() / "KestraneSetup" / "Kestrane Is Open.txt";
+    }
+    // After the first scan: a one-second tone under the coded `name` in the library folder and
+    // its "NEW-" update command, which another program would leave.
+    void addAnnouncedFile(const std::string& name) {
+        pc.clock.advance(3000);
+        testsupport::ToneSpec tone;
+        tone.sampleRate = 8000;
+        tone.channels = 1;
+        testsupport::writeToneWav(program.libraryFolder->libraryDir() / name, tone);
+        testsupport::TempDataRoot::writeFile(program.updateCommands->folder() / ("NEW-" + name),
+                                             "");
     }
 };
 
@@ -82,6 +94,63 @@ TEST(StationLibraryManager, TheReloadListsTheLibraryFolderAndEveryCart) {
     const auto& names = s.program.libraryManager->allFiles();
     EXPECT_NE(std::find(names.begin(), names.end(), "loose file.wav"), names.end());
     EXPECT_EQ(s.program.libraryManager->audioFilesFolder, folder);
+}
+
+// With no window open, a file another program announces reaches both of the manager's lists:
+// the update command lists the folder again, the change run lists the carts.
+TEST(StationLibraryManager, AnUpdateCommandRefreshesTheListsWithoutAWindow) {
+    ManagerStation s;
+    const std::string name =
+        "4321+Morning Theme+Station+00.0+00.0+J+12_31_2000+12_31_2099+0+00_01_0+.wav";
+    s.addAnnouncedFile(name);
+    const auto& manager = *s.program.libraryManager;
+    auto listed = [&] {
+        for (const auto& line : manager.libraryList().lines())
+            if (line.find("4321") != std::string::npos &&
+                line.find("Morning Theme") != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed());
+
+    s.program.updateCommands->CheckLibraryUpdateCommands();
+    const auto& names = manager.allFiles();
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
+    for (int i = 0; i < 20 && !listed(); ++i)
+        s.pc.clock.advance(500); // the change run's timer
+    EXPECT_TRUE(listed());
+}
+
+// A cart picked in the library picker fills the scheduler's event manager, and its double-click
+// puts that event into the play list at line 6, which stays selected.
+TEST(StationLibraryManager, ThePickersDoubleClickLoadsThePickedCartAtLineSix) {
+    ManagerStation s;
+    s.addAnnouncedFile(
+        "2468+Evening News+Newsroom+00.0+00.0+N+12_31_2000+12_31_2099+0+00_01_0+.wav");
+    s.program.updateCommands->CheckLibraryUpdateCommands();
+    auto& picker = *s.program.libraryPicker;
+    std::optional<std::size_t> row;
+    for (int i = 0; i < 20 && !row; ++i) {
+        s.pc.clock.advance(500); // the change run lists the picker again
+        for (std::size_t r = 0; r < picker.lines().size(); ++r)
+            if (picker.lines()[r].find("2468") != std::string::npos)
+                row = r;
+    }
+    ASSERT_TRUE(row);
+
+    picker.setEventManagerOpen(true);
+    picker.lineClicked(*row);
+    EXPECT_EQ(s.program.eventManager->kind(), kestrane::schedules::kExistingAudio);
+    EXPECT_EQ(s.program.eventManager->fields.cart, "2468    ");
+    EXPECT_EQ(s.program.eventManager->fields.title, "Evening News              ");
+
+    auto& onAir = *s.program.onAir;
+    onAir.lineClicked(6);
+    ASSERT_EQ(onAir.lastSelectedLine(), 6);
+    picker.lineDoubleClicked();
+    EXPECT_EQ(onAir.line(6).cart, "2468");
+    EXPECT_EQ(onAir.lastSelectedLine(), 6) << "the selection steps on no further than line 6";
+    EXPECT_EQ(onAir.Selectedplay(), 6);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ const std::vector<std::string> kNotBuiltYet = {
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",
+    // The main window's play-log display, which the library picker fills.
+    "play-log display: the library picker's click fills its cart boxes",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",

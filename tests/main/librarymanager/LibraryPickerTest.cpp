@@ -1,0 +1,141 @@
+#include "main/librarymanager/LibraryPicker.h"
+
+#include <gtest/gtest.h>
+
+// The picker as its users see it: a click fills the boxes of whichever user is open, a
+// double-click puts the event manager's event into the play list or hides the picker.
+namespace {
+
+using namespace kestrane::librarymanager;
+using kestrane::library::Directory;
+using kestrane::playback::EventTexts;
+using kestrane::schedules::EventFields;
+
+struct RecordingTargets final : PickerTargets {
+    void fillEventManager(const EventFields& f) override { eventManager.push_back(f); }
+    void fillLogDisplay(const EventFields& f) override { logDisplay.push_back(f); }
+    EventTexts eventManagerEvent() const override { return boxes; }
+    bool loadEventAtSelectedLine(const EventTexts& e) override {
+        loaded.push_back(e.cart);
+        return true;
+    }
+    std::vector<EventFields> eventManager;
+    std::vector<EventFields> logDisplay;
+    EventTexts boxes;
+    std::vector<std::string> loaded;
+};
+
+struct HiddenView final : LibraryPickerView {
+    void hidePicker() override { ++hidden; }
+    int hidden = 0;
+};
+
+struct PickerRig {
+    PickerRig() {
+        put(1, "1200", "Night Drive", "The Long Road Band and Friends", "M", "03:41.2", "12.5",
+            "04.0");
+        put(2, "300", "Station Sweeper", "Jingles", "J", "00:08.0", "00.0", "00.0");
+        picker.attachView(view);
+        picker.sortBy(PickerSort::Cartno);
+    }
+    void put(int i, const char* cart, const char* title, const char* text, const char* type,
+             const char* runtime, const char* intro, const char* extro) {
+        d[i].Cart = cart;
+        d[i].Title = title;
+        d[i].Text = text;
+        d[i].Type = type;
+        d[i].Runtime = runtime;
+        d[i].Intro = intro;
+        d[i].Extro = extro;
+    }
+    std::size_t rowOf(const std::string& cart) const {
+        for (std::size_t r = 0; r < picker.lines().size(); ++r)
+            if (picker.lines()[r].find(cart) != std::string::npos)
+                return r;
+        return picker.lines().size();
+    }
+    Directory d{10};
+    RecordingTargets targets;
+    HiddenView view;
+    LibraryPicker picker{d, targets};
+};
+
+TEST(LibraryPickerUse, AClickFillsTheBoxesOfEachOpenUser) {
+    struct Case {
+        bool eventManager, logDisplay;
+        std::size_t eventManagerFills, logDisplayFills;
+    };
+    for (const Case c : {Case{false, false, 0, 0}, Case{true, false, 1, 0}, Case{false, true, 0, 1},
+                         Case{true, true, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.eventManager) + std::to_string(c.logDisplay));
+        PickerRig r;
+        r.picker.setEventManagerOpen(c.eventManager);
+        r.picker.setLogDisplayOpen(c.logDisplay);
+        r.picker.lineClicked(r.rowOf("1200"));
+        EXPECT_EQ(r.picker.pickedEntry(), 1);
+        EXPECT_EQ(r.targets.eventManager.size(), c.eventManagerFills);
+        EXPECT_EQ(r.targets.logDisplay.size(), c.logDisplayFills);
+    }
+}
+
+TEST(LibraryPickerUse, PickedFieldsArePaddedAsTheBoxesShowThem) {
+    PickerRig r;
+    const EventFields f = LibraryPicker::pickedFields(r.d[1]);
+    EXPECT_EQ(f.cart, "1200    ");
+    EXPECT_EQ(f.title, "Night Drive               ");
+    EXPECT_EQ(f.text, "The Long Road Band a...");
+    EXPECT_EQ(f.length, "03:41.2");
+    EXPECT_EQ(f.type, "M      ");
+    EXPECT_EQ(f.in, "12.5   ");
+    EXPECT_EQ(f.out, "04.0   ");
+}
+
+TEST(LibraryPickerUse, ALineNamingNoEntryCopiesThePreviousPickAgain) {
+    PickerRig r;
+    r.picker.setEventManagerOpen(true);
+    r.picker.lineClicked(r.rowOf("300"));
+    ASSERT_EQ(r.picker.pickedEntry(), 2);
+    // The cart's title changed since the lines were made: its line names no entry now.
+    r.d[1].Title = "Retitled";
+    r.picker.lineClicked(r.rowOf("1200"));
+    EXPECT_EQ(r.picker.pickedEntry(), 2);
+    ASSERT_EQ(r.targets.eventManager.size(), 2u);
+    EXPECT_EQ(r.targets.eventManager[1].cart, "300     ");
+
+    // Before any pick a line naming no entry fills nothing.
+    PickerRig fresh;
+    fresh.picker.setEventManagerOpen(true);
+    fresh.d[1].Title = "Retitled";
+    fresh.picker.lineClicked(fresh.rowOf("1200"));
+    EXPECT_EQ(fresh.picker.pickedEntry(), 0);
+    EXPECT_TRUE(fresh.targets.eventManager.empty());
+}
+
+TEST(LibraryPickerUse, DoubleClickLoadsTheEventUnlessTheLogDisplayIsOpen) {
+    PickerRig r;
+    r.targets.boxes.cart = "1200";
+    EXPECT_TRUE(r.picker.lineDoubleClicked());
+    EXPECT_EQ(r.targets.loaded, std::vector<std::string>{"1200"});
+    EXPECT_EQ(r.view.hidden, 0);
+
+    r.picker.setLogDisplayOpen(true);
+    EXPECT_FALSE(r.picker.lineDoubleClicked());
+    EXPECT_EQ(r.targets.loaded.size(), 1u) << "nothing more goes into the play list";
+    EXPECT_EQ(r.view.hidden, 1);
+}
+
+TEST(LibraryPickerUse, SortAndSearchFollowTheLibrary) {
+    PickerRig r;
+    EXPECT_EQ(r.picker.sizeLabel(), "Library size:  10");
+    r.picker.sortBy(PickerSort::Title);
+    ASSERT_EQ(r.picker.lines().size(), 2u);
+    EXPECT_EQ(r.picker.search("ni"), std::optional<std::size_t>(0));
+    EXPECT_EQ(r.picker.search("st"), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.picker.search("zz"), std::nullopt);
+    r.put(3, "77", "Another", "Somebody", "M", "02:00.0", "00.0", "00.0");
+    r.picker.refresh();
+    EXPECT_EQ(r.picker.lines().size(), 3u);
+    EXPECT_EQ(r.picker.sort(), PickerSort::Title);
+}
+
+} // namespace
