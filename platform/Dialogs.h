@@ -26,13 +26,20 @@ public:
     virtual std::optional<std::string> chooseSaveFile(const std::string& title,
                                                       const std::string& initialFolder,
                                                       const std::string& filter) = 0;
+    // A list to pick one line from (`current` selected at the start); the index picked, nullopt
+    // when cancelled. Without a list dialog the choice is cancelled, which changes nothing.
+    virtual std::optional<std::size_t> chooseItem(const std::string& /*title*/,
+                                                  const std::vector<std::string>& /*items*/,
+                                                  std::size_t /*current*/) {
+        return std::nullopt;
+    }
 };
 
 // Dialogs for tests and headless runs: records every text, answers from a script.
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        enum class Kind { Message, Notify, Question, FileDialog } kind;
+        enum class Kind { Message, Notify, Question, FileDialog, Choice } kind;
         std::string text;
     };
 
@@ -68,6 +75,18 @@ public:
         return f;
     }
 
+    std::optional<std::size_t> chooseItem(const std::string& title,
+                                          const std::vector<std::string>& items,
+                                          std::size_t current) override {
+        shown.push_back({Shown::Kind::Choice, title});
+        choiceLists.push_back(items);
+        if (choices.empty())
+            return current < items.size() ? std::optional<std::size_t>(current) : std::nullopt;
+        auto c = choices.front();
+        choices.pop_front();
+        return c;
+    }
+
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -87,6 +106,9 @@ public:
     bool defaultAnswer = false;                       // when the script has run out
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
+    // Answers to chooseItem() (the line offered when the script has run out); the lists shown.
+    std::deque<std::optional<std::size_t>> choices;
+    std::vector<std::vector<std::string>> choiceLists;
 };
 
 } // namespace platform

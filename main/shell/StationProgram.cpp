@@ -131,6 +131,8 @@ void StationProgram::build() {
     buildAutomation();
     buildRandomPlay();
     buildSchedules();
+    buildVoiceTracks();
+    buildPhoneRecorder();
     buildImport();
     buildReports();
     buildPlayback();
@@ -152,6 +154,8 @@ void StationProgram::build() {
     wireSwitcher();
     wireNowPlaying();
     wireRecording();
+    wireVoiceTracks();
+    wirePhoneRecorder();
     wireUpkeep();
     wireBackups();
     wireCartWall();

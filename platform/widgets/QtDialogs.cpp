@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -93,6 +94,28 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();
+}
+
+std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
+                                                 const std::vector<std::string>& items,
+                                                 std::size_t current) {
+    if (unattended_) {
+        logUnattended("list", title, "cancelled");
+        return std::nullopt;
+    }
+    QStringList lines;
+    for (const auto& item : items)
+        lines << QString::fromStdString(item);
+    bool ok = false;
+    const QString picked =
+        QInputDialog::getItem(parent_, QString::fromStdString(title), QString::fromStdString(title),
+                              lines, static_cast<int>(current), false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const auto at = lines.indexOf(picked);
+    if (at < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(at);
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
