@@ -322,21 +322,24 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
     return true;
 }
 
-void TimedRecorder::StartTimedRecordEvent() {
-    recordArmed_ = false;
-    recordStartTick_ = clock_.monotonicMs();
+bool TimedRecorder::startTake(std::string* error) {
     std::error_code ec;
     fs::create_directories(places_.tempFolder, ec);
     // A take left from an interrupted recording of the same name is not ours to keep.
     fs::remove(take_, ec);
-    std::string error;
-    bool started = false;
     try {
-        started = audio_.startRecording(take_, &error);
+        return audio_.startRecording(take_, error);
     } catch (const std::exception& e) {
-        error = e.what();
+        *error = e.what();
+        return false;
     }
-    if (!started) {
+}
+
+void TimedRecorder::StartTimedRecordEvent() {
+    recordArmed_ = false;
+    recordStartTick_ = clock_.monotonicMs();
+    std::string error;
+    if (!startTake(&error)) {
         log("TR-ST-E1", currentTRCart_ + ", not started",
             "The recording for cart number: " + currentTRCart_ + " could not be started: " + error);
         return;
@@ -645,16 +648,8 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
     }
     target_ = target;
     take_ = places_.tempFolder / name;
-    std::error_code ec;
-    fs::create_directories(places_.tempFolder, ec);
-    fs::remove(take_, ec);
     std::string error;
-    bool started = false;
-    try {
-        started = audio_.startRecording(take_, &error);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    const bool started = startTake(&error);
     setupInProgress_ = false;
     if (!started) {
         // Nothing records: the button and the hour loads are free again.

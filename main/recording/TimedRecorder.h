@@ -210,6 +210,8 @@ private:
     bool SetupTimedRecordEvent(int index);
     // `StartTimedRecordEvent`.
     void StartTimedRecordEvent();
+    // The recorder starts writing `take_` in the temporary folder; false with the reason.
+    bool startTake(std::string* error);
     void startWait(bool closure, int nowS);
     std::int64_t waitDeadlineFor(int nowS) const;
     // Files the finished take: the take in, the old audio and a duplicate to "Deleted Files",

@@ -181,7 +181,10 @@ bool RecorderLinks::setPhoneRecorderDevice(int recordDevice, bool stopFirst) {
         return false;
     if (stopFirst && p_.phoneAudio->recording())
         p_.phoneAudio->stopRecording();
-    return p_.phoneAudio->setDevice(recordDevice);
+    const bool set = p_.phoneAudio->setDevice(recordDevice);
+    // Outside console mode the phone recorder is given the default input (the wave mapper),
+    // which is no failure of the set-up even on a PC without a record device.
+    return set || !stopFirst;
 }
 
 void RecorderLinks::closeRecorder() {

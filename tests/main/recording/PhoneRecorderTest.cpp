@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class PhoneRecorderScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        port.ports = {"/dev/ttyS0"};
+        port.ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
         StationScenario::Options o;
         o.consolePort = &port;
         o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
