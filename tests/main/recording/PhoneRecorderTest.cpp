@@ -63,11 +63,12 @@ TEST_F(PhoneRecorderScenario, TheConsolesPhoneInputRecordsACallAndSavesItWhole) 
     call(6000);
     EXPECT_FALSE(phone().recording());
 
-    EXPECT_EQ(filesOf("ZTEMPREC"), std::vector<std::string>{"ZTEMPREC+Edited Record+.wav"})
-        << "the old ZTEMPREC file was replaced";
-    EXPECT_NE(old, "ZTEMPREC+Edited Record+.wav");
-    const auto saved =
-        testsupport::readWav(station->libraryFolder() / "ZTEMPREC+Edited Record+.wav");
+    // The library names the saved file fully when it learns the cart from it.
+    const auto now = filesOf("ZTEMPREC");
+    ASSERT_EQ(now.size(), 1u) << "the old ZTEMPREC file was replaced";
+    EXPECT_EQ(now[0].rfind("ZTEMPREC+Edited Record+", 0), 0u) << now[0];
+    EXPECT_NE(now[0], old);
+    const auto saved = testsupport::readWav(station->libraryFolder() / now[0]);
     const auto take = testsupport::readWav(phone().takeFile());
     ASSERT_TRUE(saved.ok);
     ASSERT_TRUE(take.ok);
@@ -79,7 +80,7 @@ TEST_F(PhoneRecorderScenario, TheConsolesPhoneInputRecordsACallAndSavesItWhole) 
         station->advance(100);
     const int d = station->dirOf("ZTEMPREC");
     ASSERT_NE(d, 0);
-    EXPECT_EQ(fs::path(station->directory[d].Path.str()).filename(), "ZTEMPREC+Edited Record+.wav");
+    EXPECT_EQ(fs::path(station->directory[d].Path.str()).filename(), now[0]);
 }
 
 TEST_F(PhoneRecorderScenario, SaveAsFilesTheSelectionOrSaysWhyNot) {
@@ -96,27 +97,28 @@ TEST_F(PhoneRecorderScenario, SaveAsFilesTheSelectionOrSaysWhyNot) {
         const char* cart;
         const char* text;
         const char* message; // the start of the one message shown
-        const char* written; // the file written, or nullptr
+        const char* written; // the start of the file's name, or nullptr
     };
     for (const Case& c : {
              Case{"  ", "Caller", "ERROR: please enter a cart number below", nullptr},
              Case{"CA/LL", "Caller", "A filename cannot contain", nullptr},
              Case{"CALL2", "a+b", "A filename cannot contain", nullptr},
-             Case{"CALL2", "  ", "The file was saved with cart number:  CALL2", "CALL2+Text+.wav"},
+             Case{"CALL2", "  ", "The file was saved with cart number:  CALL2", "CALL2+Text+"},
              Case{"CALL3", "Caller", "The file was saved with cart number:  CALL3",
-                  "CALL3+Caller+.wav"},
+                  "CALL3+Caller+"},
          }) {
         SCOPED_TRACE(std::string(c.cart) + "/" + c.text);
         station->dialogs.shown.clear();
-        const auto before = filesOf("CALL");
         phone().saveAs(c.cart, c.text);
         ASSERT_EQ(station->dialogs.shown.size(), 1u);
         EXPECT_EQ(station->dialogs.shown[0].text.rfind(c.message, 0), 0u)
             << station->dialogs.shown[0].text;
         if (!c.written)
             continue;
-        const fs::path file = station->libraryFolder() / c.written;
-        ASSERT_TRUE(fs::exists(file));
+        const auto names = filesOf(std::string(c.cart));
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind(c.written, 0), 0u) << names[0];
+        const fs::path file = station->libraryFolder() / names[0];
         const auto wav = testsupport::readWav(file);
         ASSERT_TRUE(wav.ok);
         EXPECT_EQ(wav.frames(), total / 2 - total / 4) << "the marked part only";
@@ -137,7 +139,9 @@ TEST_F(PhoneRecorderScenario, AnExistingCartIsReplacedOnlyWhenTheOperatorSaysSo)
         EXPECT_EQ(station->dialogs.shown[0].text,
                   "WARNING: this cart already exists. Continue with Save ???");
         EXPECT_EQ(fs::exists(old), !yes);
-        EXPECT_EQ(fs::exists(station->libraryFolder() / "CALL1+New call+.wav"), yes);
+        const auto names = filesOf("CALL1");
+        ASSERT_EQ(names.size(), 1u) << "one file of the cart, old or new";
+        EXPECT_EQ(names[0].rfind("CALL1+New call+", 0) == 0, yes) << names[0];
     }
 }
 
