@@ -221,10 +221,10 @@ void ClockTimers::tmrSysTenthsTimer() {
         zevraLineChanged_ = false;
         sysTasks_.run("ProcessZevraCommands", guard);
     }
-    // 4. Recorder stop request.
-    if (recorderStopRequest_) {
-        recorderStopRequest_ = false;
-        sysTasks_.run("stopWaveRecorder", guard);
+    // 4. The voice-track recorder starts on the tick after its start was asked for.
+    if (recorderStartRequest_) {
+        recorderStartRequest_ = false;
+        sysTasks_.run("startVoiceTrackRecorder", guard);
     }
     // 5. Boot start after an improper shutdown.
     if (!settings.schedulingPc && bootStartPending_) {
@@ -541,6 +541,7 @@ void ClockTimers::airStep() {
     stalledAutomation();
     mainTasks_.run("PlayADemo", guard);
     mainTasks_.run("elapsedLabels", guard);
+    mainTasks_.run("voiceTrackClock", guard);
     mainTasks_.run("cueCodecTest", guard);
     // 31. A liner waits for the take to finish.
     if (linerRequest_ >= 0 && !engine_.takeSlotBusy()) {

@@ -355,6 +355,7 @@ void ScheduleGrid::selectRow(int row) {
     if (row < 0 || row >= kGridRows)
         return;
     const int previous = schedEventPos_;
+    lastSelectedRow_ = row;
     if (row == schedEventPos_ || !rowUsed(row)) {
         schedEventPos_ = kNoRowMarked;
     } else {
@@ -592,6 +593,29 @@ bool ScheduleGrid::insertRecording(const HandedRecording& recording) {
     r.intro = common::TenthsToRunTime(recording.introTenths).substr(6, 4);
     r.extro = common::TenthsToRunTime(recording.extroTenths).substr(6, 4);
     r.eventType = recording.type;
+    at(target) = r;
+    schedChanged_ = true;
+    KN4SchedRefresh();
+    return true;
+}
+
+bool ScheduleGrid::placeVoiceTrack(int row, const SchedRecord& fields) {
+    if (row < 0 || row >= kGridRows || rowUsed(kGridRows - 1))
+        return false;
+    int target = row;
+    if (schedEventPos_ < 0 || schedEventPos_ >= kGridRows) {
+        while (target < kGridRows - 1 && rowUsed(target))
+            ++target;
+    } else {
+        moveRow(kGridRows - 1, target); // the free last position comes to the target
+    }
+    SchedRecord r;
+    r.cartNo = fields.cartNo.str();
+    r.title = fields.title.str();
+    r.runTime = fields.runTime.str();
+    r.intro = fields.intro.str();
+    r.extro = fields.extro.str();
+    r.eventType = fields.eventType.str();
     at(target) = r;
     schedChanged_ = true;
     KN4SchedRefresh();

@@ -267,7 +267,7 @@ void StationProgram::buildAutomation() {
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*this);
-    standIn("recorders: the voice-track recorder's level trigger and the recorder stop request");
+    standIn("recorders: the old recorder panel's record-level trigger");
     standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
     clockTimers = std::make_unique<automation::ClockTimers>(
         *hourLoader, *timedEvents, *engine, *airSchedule, systemTime, *musicHistory,

@@ -132,6 +132,8 @@ void StationProgram::build() {
     buildRandomPlay();
     buildMusicCategories();
     buildSchedules();
+    buildVoiceTracks();
+    buildPhoneRecorder();
     buildImport();
     buildReports();
     buildPlayback();
@@ -153,6 +155,8 @@ void StationProgram::build() {
     wireSwitcher();
     wireNowPlaying();
     wireRecording();
+    wireVoiceTracks();
+    wirePhoneRecorder();
     wireUpkeep();
     wireBackups();
     wireCartWall();

@@ -59,8 +59,11 @@
 #include "main/playback/PlayerDecks.h"
 #include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
+#include "main/recording/PhoneRecorder.h"
+#include "main/recording/RecorderSetup.h"
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
+#include "main/recording/VoiceTrackRecorder.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
@@ -138,7 +141,6 @@ class StationProgram {
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
     links::NoBallGame noBallGame_;
-    links::NoPhoneRecorder noPhoneRecorder_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
@@ -288,6 +290,13 @@ public:
     std::unique_ptr<recording::TimedRecordList> timedRecordList;
     std::unique_ptr<StationRecorderAudio> recorderAudio;
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
+    // The recorder screen's record format and trigger threshold.
+    std::unique_ptr<recording::RecorderSetup> recorderSetup;
+    // The voice tracks recorded from the schedule grid (StationVoiceTracks.cpp).
+    std::unique_ptr<recording::VoiceTrackRecorder> voiceTracks;
+    // The phone-call recorder and its own wave recorder (StationPhoneRecorder.cpp).
+    std::unique_ptr<StationPhoneAudio> phoneAudio;
+    std::unique_ptr<recording::PhoneRecorder> phoneRecorder;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
     // itself, the remote command files, and the port automation switches sources and sends
     // serial strings through.
@@ -448,6 +457,10 @@ private:
     // system it uses exist, before the clocks whose hour load waits for it.
     void buildRecording();
     void wireRecording();
+    void buildVoiceTracks();
+    void wireVoiceTracks();
+    void buildPhoneRecorder();
+    void wirePhoneRecorder();
     void buildAutomation();
     // Random play (StationRandomPlay.cpp), once the clocks and the category picks exist.
     void buildRandomPlay();
@@ -528,6 +541,9 @@ private:
     links::SatelliteHour* satelliteHour_ = nullptr;
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
+    std::shared_ptr<void> voiceTrackSurroundings_;
+    std::shared_ptr<void> phoneSurroundings_;
+    std::unique_ptr<platform::Timer> phoneTimer_;
     std::shared_ptr<void> upkeepSurroundings_;
     std::shared_ptr<void> backupSurroundings_;
     std::shared_ptr<void> cartWallLinks_;

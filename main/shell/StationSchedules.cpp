@@ -198,6 +198,8 @@ void StationProgram::applyScheduleSettings(const PowerUpValues& values) {
     auto& air = airScheduleScreen->settings;
     air.jockNames = setupOptions.jockNameTable;
     air.sourceNames = setupOptions.sourceTitles;
+    if (voiceTracks)
+        voiceTracks->settings.classicIntroExtro = values.eomIntroExtro == 1;
 }
 
 } // namespace kestrane::shell

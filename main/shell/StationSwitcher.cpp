@@ -99,13 +99,11 @@ void StationProgram::buildSwitcher() {
         services.dialogs);
 
     standIn("operating modes: the PC-only operation set up when no sound device is a codec");
-    standIn("phone recorder: the console's DSR input records a call and saves it as "
-            "\"ZTEMPREC\"");
     platform::ModemPort& port = services.consolePort
                                     ? *services.consolePort
                                     : static_cast<platform::ModemPort&>(noModemPort_);
     consoleLine = std::make_unique<links::ConsoleLine>(
-        links::ConsoleLine::Ports{s, s, noPhoneRecorder_, *eventLog}, paths.setupDir(), port,
+        links::ConsoleLine::Ports{s, s, *phoneRecorder, *eventLog}, paths.setupDir(), port,
         services.timers, services.dialogs);
 
     consoleStartUp = std::make_unique<links::ConsoleStartUp>(links::ConsoleStartUp::Ports{s, s},

@@ -265,6 +265,12 @@ void SchedulerScreen::detach() {
     events_ = nullptr;
 }
 
+void SchedulerScreen::connectVoiceButton(std::function<void(bool)> voiceButton) {
+    voiceButton_ = std::move(voiceButton);
+    if (auto* b = parent()->findChild<QWidget*>("pnlKN4SchedAdd"))
+        b->setEnabled(static_cast<bool>(voiceButton_));
+}
+
 void SchedulerScreen::connectImport(std::function<void()> importButton,
                                     std::function<void()> mergeButton) {
     importButton_ = std::move(importButton);
@@ -544,6 +550,11 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
     if (name == "pnlKN4SchedClear") {
         if (grid_)
             mouse == Qt::RightButton ? grid_->clearHour() : grid_->clearMarkedEvent();
+        return;
+    }
+    if (name == "pnlKN4SchedAdd") {
+        if (voiceButton_ && (mouse == Qt::LeftButton || mouse == Qt::RightButton))
+            voiceButton_(mouse == Qt::RightButton);
         return;
     }
     if (mouse != Qt::LeftButton)

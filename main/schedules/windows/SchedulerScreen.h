@@ -54,6 +54,9 @@ public:
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
     // the selected hour with auto-music. Enabled once connected.
     void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);
+    // The "Voice" button (`pnlKN4SchedAdd`): the voice-track recorder, told which mouse button
+    // (true: the right one) pressed it. Enabled once connected.
+    void connectVoiceButton(std::function<void(bool rightButton)> voiceButton);
     // "Reports" and the three missing-files checks; enabled while attached (null: greyed).
     void connectReports(ScheduleReportsScreen* reports);
 
@@ -93,6 +96,7 @@ private:
     QPointer<QWidget> logDisplay_;
     std::function<void()> importButton_;
     std::function<void()> mergeButton_;
+    std::function<void(bool)> voiceButton_;
     ScheduleReportsScreen* reports_ = nullptr;
     ScheduleGrid* grid_ = nullptr;
     EventManager* events_ = nullptr;

@@ -154,6 +154,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // log report window.
     mainWindow.scheduleReportsPanel().attach(*program.scheduleReports);
     mainWindow.schedulerScreen().connectReports(program.scheduleReports.get());
+    mainWindow.schedulerScreen().connectVoiceButton([this](bool right) {
+        program_.voiceTracks->pressVoice(right, program_.services.clock.monotonicMs());
+    });
     mainWindow.logScreenWindow().attach(*program.logScreen);
     musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
     mainWindow.logScreenWindow().openMusicReport = [this] {
@@ -217,6 +220,7 @@ ProgramWindows::~ProgramWindows() {
     satellite_.reset();
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
+    mainWindow_.schedulerScreen().connectVoiceButton({});
     mainWindow_.logScreenWindow().openMusicReport = nullptr;
     mainWindow_.logScreenWindow().detach();
     musicLog_.reset();

@@ -22,7 +22,7 @@ const std::vector<std::string> kNotBuiltYet = {
     "ball games: the game's claim on the program switcher and its closures",
     "ball games: the game's source chosen on the program-source picker",
     // Recorders and ball games.
-    "recorders: the voice-track recorder's level trigger and the recorder stop request",
+    "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
     "ball games: the game holds the air, the game hour, the closure that ends a game",
     "ball games: an \"END GAME\" event ends the game, a game holds back a break",
@@ -32,8 +32,8 @@ const std::vector<std::string> kNotBuiltYet = {
     "built)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
-    "recorders: the encoding input and the phone recorder given the record device the sound-card "
-    "search assigns, and the encoding input's audio parameters",
+    "recorders: the encoding input given the record device the sound-card search assigns, and the "
+    "encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
     // The main window's play-log display, which the library picker fills.
@@ -42,14 +42,12 @@ const std::vector<std::string> kNotBuiltYet = {
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "recorders: the phone recorder hidden at shutdown",
-    // The console line's phone-recorder input and the PC-only operation of its start-up choice.
-    "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
+    // The PC-only operation of the console line's start-up choice.
     "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
     "system-time timer: EndGameWithClosure", // ball games
     "system-time timer: TestForGameHour",    // ball games
-    "system-time timer: stopWaveRecorder",   // recorders
     // The main clock's tasks of parts not built yet.
     "main clock: SetPgmSwitcherForGames",  // ball games
     "main clock: closeGameOutput",         // ball games
