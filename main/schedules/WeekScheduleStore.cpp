@@ -76,6 +76,19 @@ WeekScheduleStore::WeekScheduleStore(fs::path dataRoot, WeekCompaction& compacti
     : dataRoot_(std::move(dataRoot)), schedFilePath_(defaultSchedFilePath(dataRoot_)),
       compaction_(compaction), log_(log), dialogs_(dialogs), clock_(clock) {}
 
+void WeekScheduleStore::setSchedFilePath(fs::path path) {
+    if (path == schedFilePath_)
+        return;
+    schedFilePath_ = std::move(path);
+    std::error_code ec;
+    lastSavedEventCount_ = 0;
+    scheduledEventCount_ = 0;
+    if (fs::exists(schedFilePath_, ec))
+        fileEventCount_.reset();
+    else
+        fileEventCount_ = 0;
+}
+
 void WeekScheduleStore::runCompaction(WeekSchedule& week) {
     compaction_.compact(week);
 }

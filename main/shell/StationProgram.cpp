@@ -131,6 +131,7 @@ void StationProgram::build() {
     buildAutomation();
     buildRandomPlay();
     buildSchedules();
+    buildWeekFiles();
     buildImport();
     buildReports();
     buildPlayback();
@@ -148,6 +149,7 @@ void StationProgram::build() {
     wireAutomation();
     wireSound();
     wireSchedules();
+    wireWeekFiles();
     wirePlayback();
     wireSwitcher();
     wireNowPlaying();

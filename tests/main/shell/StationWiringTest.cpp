@@ -38,6 +38,9 @@ const std::vector<std::string> kNotBuiltYet = {
     // The library manager's format clocks, named in the air schedule's clock list.
     "format clocks: the library manager's clock file read for the air schedule's clock list "
     "(every clock is shown \"not named\")",
+    // Remote and Local: the station started again on another data root.
+    "data-root switch: Remote and Local start the station again on the chosen data root "
+    "(until then the choice is kept for the next start)",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
