@@ -91,6 +91,7 @@ WeekSelection WeekFiles::refresh() {
     const WeekSelection w = weeks();
     view_->showWeeks(w);
     view_->showSelectedWeek(selectedWeek_);
+    showPath();
     view_->showTemplates(templateNames());
     return w;
 }
@@ -156,12 +157,7 @@ bool WeekFiles::saveWeekAsTemplate() {
     view_->showBusy(true);
     CompactScheduleHours(week_);
     view_->showProgress("Saving Schedule to: " + file.filename().string());
-    std::string bytes(kSchedFileSize, '\0');
-    for (int slot = 1; slot <= kWeekSlots; ++slot)
-        writeSchedRecord(week_[slot],
-                         std::span<char, SchedRecord::kSize>(
-                             bytes.data() + static_cast<std::size_t>(slot - 1) * SchedRecord::kSize,
-                             SchedRecord::kSize));
+    const std::string bytes = weekScheduleBytes(week_);
     platform::clearReadOnly(file);
     std::string error;
     const bool ok = platform::atomicWrite(file, bytes, &error);

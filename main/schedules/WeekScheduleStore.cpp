@@ -70,6 +70,17 @@ fs::path defaultSchedFilePath(const fs::path& dataRoot) {
     return dataRoot / "KestraneSchdl" / kSchedFileName;
 }
 
+std::string weekScheduleBytes(const WeekSchedule& week) {
+    std::string bytes(kSchedFileSize, '\0');
+    for (int slot = 1; slot <= kWeekSlots; ++slot) {
+        writeSchedRecord(week[slot],
+                         std::span<char, SchedRecord::kSize>(
+                             bytes.data() + static_cast<std::size_t>(slot - 1) * SchedRecord::kSize,
+                             SchedRecord::kSize));
+    }
+    return bytes;
+}
+
 WeekScheduleStore::WeekScheduleStore(fs::path dataRoot, WeekCompaction& compaction,
                                      links::EventLog& log, platform::Dialogs& dialogs,
                                      const platform::Clock& clock)
@@ -201,13 +212,7 @@ std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week, Caller caller) 
     if (!fs::exists(dataRoot_ / "KestraneSetup" / "DoNotClearBlankLines.txt", ec))
         runCompaction(week);
 
-    std::string bytes(kSchedFileSize, '\0');
-    for (int slot = 1; slot <= kWeekSlots; ++slot) {
-        writeSchedRecord(week[slot],
-                         std::span<char, SchedRecord::kSize>(
-                             bytes.data() + static_cast<std::size_t>(slot - 1) * SchedRecord::kSize,
-                             SchedRecord::kSize));
-    }
+    const std::string bytes = weekScheduleBytes(week);
     platform::clearReadOnly(schedFilePath_);
     std::string error;
     // The new week goes to a temporary file that replaces the old one only when complete: a

@@ -41,6 +41,9 @@ std::string scheduleBackupName(const platform::CivilTime& t);
 // <data root>/KestraneSchdl/PCSched.kst
 fs::path defaultSchedFilePath(const fs::path& dataRoot);
 
+// The week's 17000 records as the week file (and a week template) holds them.
+std::string weekScheduleBytes(const WeekSchedule& week);
+
 // The per-hour compaction of the whole week (the schedule import's rules), run after every load
 // and before a save.
 class WeekCompaction {

@@ -130,8 +130,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // The week schedule's screens.
     mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
     mainWindow.airSchedulePanel().attach(*program.airScheduleScreen);
-    mainWindow.weekSelectionPanel().attach(*program.weekStore, program.services.clock,
-                                           program.paths.rootDir);
+    mainWindow.weekSelectionPanel().attach(*program.weekFiles, *program.weekStore,
+                                           program.services.clock, program.paths.rootDir);
     // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
     // companion show themselves on the main window.
     pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation);
@@ -156,6 +156,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // log report window.
     mainWindow.scheduleReportsPanel().attach(*program.scheduleReports);
     mainWindow.schedulerScreen().connectReports(program.scheduleReports.get());
+    mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
+                                                  program.scheduleExport.get());
     mainWindow.logScreenWindow().attach(*program.logScreen);
     musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
     mainWindow.logScreenWindow().openMusicReport = [this] {
@@ -219,6 +221,7 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.logScreenWindow().detach();
     musicLog_.reset();
     mainWindow_.schedulerScreen().connectReports(nullptr);
+    mainWindow_.schedulerScreen().connectTemplates(nullptr, nullptr);
     mainWindow_.scheduleReportsPanel().detach();
     importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();
