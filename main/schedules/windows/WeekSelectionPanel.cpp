@@ -18,7 +18,7 @@ constexpr const char* kWeekCaptions[] = {"Current Week", "Next Week", "Week Thre
 
 WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look)
     : ScreenControls(logDisplay, look), pathLabel_(&pathLabel) {
-    panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 290));
+    panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 330));
     look_.paint(*panel_, sc::kSilver, std::nullopt, Edge::Raised);
     auto* p = panel_;
     label(p, "weekpnltitle", {8, 4, 260, 20}, "Schedule Weeks", sc::kNavy, 14, true);
@@ -57,10 +57,10 @@ WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, P
                                {8 + k * 84, 204, 80, 28}, operations[k]);
         b->setWordWrap(true);
     }
-    templates_ = designed(new QListWidget(p), "templatefilelistbox", QRect(180, 174, 162, 26));
-    label(p, "schedfileheading", {8, 240, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
+    templates_ = designed(new QListWidget(p), "templatefilelistbox", QRect(8, 238, 334, 32));
+    label(p, "schedfileheading", {8, 278, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
     pathLabel.setParent(p);
-    designed(&pathLabel, "Label597", QRect(8, 254, 334, 28));
+    designed(&pathLabel, "Label597", QRect(8, 292, 334, 28));
     pathLabel.setWordWrap(true);
     pathLabel.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     look_.paint(pathLabel, sc::kWhite, sc::kBlack, Edge::Lowered, 8);
