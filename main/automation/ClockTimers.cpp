@@ -578,6 +578,7 @@ void ClockTimers::dailyStep() {
     mainTasks_.run("portLabels", guard);
     mainTasks_.run("sendWaitingSongRequest", guard);
     mainTasks_.run("TestForAndSetupAirSchedHour", guard);
+    mainTasks_.run("TestForAndUseNextWeeksSchedule", guard);
     if (++blinkTicks_ > 7) {
         blinkTicks_ = 1;
         blinkOn_ = !blinkOn_;

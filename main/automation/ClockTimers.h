@@ -181,6 +181,7 @@ inline const std::vector<std::string> kMainClock = {
     "portLabels",                         // 41
     "sendWaitingSongRequest",             // 41: the song service's request, 20 ticks queued
     "TestForAndSetupAirSchedHour",        // 42
+    "TestForAndUseNextWeeksSchedule",     // 42: Saturday 22:59, next week's file in place
     "LoadTestScreen",                     // 44
     "customEventPanel",                   // 45
     "eventEditorHighlights",              // 46

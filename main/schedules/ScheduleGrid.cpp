@@ -28,6 +28,9 @@ constexpr const char* kClearHourQuestion = "Do you want to clear the entire hour
 constexpr const char* kAirQuestion =
     "Would you like to add the above Scheduled files to the current On Air play list?";
 constexpr const char* kNoAudioFile = "This audio file can not be found in the library";
+constexpr const char* kChangesDropped =
+    "MESSAGE\n\r\n\rThe next week's schedule has replaced the current week.\n\rUnsaved "
+    "changes of the schedule grid were dropped; the grid shows the new week.\n\r";
 constexpr const char* kBreakPanelDefault = "Displays length of breaks & song artists";
 constexpr const char* kHourFull =
     "MESSAGE\n\r\n\rThis hour is full: all 100 positions are used.\n\rMark the event to "
@@ -249,6 +252,19 @@ void ScheduleGrid::showSelectedHour() {
                          "(" + dayCaption(schedDay_) + " " + hourCaption(schedHour_) + ")");
     schedEventPos_ = 0;
     view_->showMarkedRow(schedEventPos_);
+}
+
+void ScheduleGrid::reloadReplacedWeek() {
+    if (schedChanged_) {
+        // A timer path: nobody may be there to answer, and the new week must not wait.
+        dialogs_.notify(kChangesDropped);
+        log_.UpdateEventLog("X", "PCSCHED", "Sched changes dropped", "",
+                            "Unsaved schedule changes were dropped: the next week's schedule "
+                            "replaced PCSched.kst");
+        schedChanged_ = false;
+    }
+    if (reload())
+        KN4SchedRefresh();
 }
 
 void ScheduleGrid::showHourInMemory(int day, int hour) {

@@ -212,6 +212,10 @@ public:
     void stepHour(int direction);
     // `pnlKN4SchedViewClick`: the file read again and the selected hour shown.
     void showSelectedHour();
+    // The week file was replaced under the grid (the Saturday swap put next week in place):
+    // the new week is read and shown, so a later Save cannot write the old week over it.
+    // Unsaved changes of the old week are dropped, with a notice and a log line.
+    void reloadReplacedWeek();
     // Selects and shows an hour of the week as it is in memory, without reading the file:
     // the start shows Sunday 12 AM of the week it has just loaded, and no operator is there
     // to answer a message about the file.

@@ -134,6 +134,7 @@ void StationProgram::build() {
     buildSchedules();
     buildVoiceTracks();
     buildPhoneRecorder();
+    buildWeekFiles();
     buildImport();
     buildReports();
     buildPlayback();
@@ -151,6 +152,7 @@ void StationProgram::build() {
     wireAutomation();
     wireSound();
     wireSchedules();
+    wireWeekFiles();
     wirePlayback();
     wireSwitcher();
     wireNowPlaying();

@@ -68,9 +68,12 @@
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
+#include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleImport.h"
 #include "main/schedules/ScheduleReportsScreen.h"
+#include "main/schedules/ScheduleTemplates.h"
+#include "main/schedules/WeekFiles.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DailyBackups.h"
@@ -352,6 +355,10 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The week files, the templates and the hour export (StationWeekFiles.cpp).
+    std::unique_ptr<schedules::WeekFiles> weekFiles;
+    std::unique_ptr<schedules::ScheduleTemplates> scheduleTemplates;
+    std::unique_ptr<schedules::ScheduleExport> scheduleExport;
     // The log screen (StationReports.cpp): the event log's views, fed live by the event log.
     std::unique_ptr<links::LogScreen> logScreen;
     // The music log report window's form and the SCHEDULER screen's reports and missing-files
@@ -474,6 +481,9 @@ private:
     // hour loads they use.
     void buildSchedules();
     void wireSchedules();
+    // The week files, the templates and the hour export (StationWeekFiles.cpp), on the grid.
+    void buildWeekFiles();
+    void wireWeekFiles();
     // The schedule import (StationImport.cpp), after the schedule screens it shows its work in.
     void buildImport();
     // The log screen (StationReports.cpp), before the on-air screen's surroundings, which hand
@@ -531,6 +541,7 @@ private:
     std::unique_ptr<schedules::SegueOverlap> segueOverlap_;
     std::unique_ptr<automation::ScheduleStartTimes> scheduleStartTimes_;
     std::shared_ptr<void> scheduleSurroundings_;
+    std::shared_ptr<void> dataRootSwitch_;
     std::shared_ptr<void> importSurroundings_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;

@@ -60,6 +60,7 @@ SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, Pane
     buildGrid(schedulepnl);
     buildButtons(schedulepnl);
     buildEventManager(logDisplay);
+    exportPanel_ = new ExportPanel(logDisplay, look);
 }
 
 SchedulerScreen::~SchedulerScreen() = default;
@@ -286,6 +287,20 @@ void SchedulerScreen::connectReports(ScheduleReportsScreen* reports) {
     for (const char* name : {"reportsbtn", "checkhourbtn", "checkdaybtn", "checkweekbtn"})
         if (auto* b = parent()->findChild<QWidget*>(name))
             b->setEnabled(reports != nullptr);
+}
+
+void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExport* exporter) {
+    templates_ = templates;
+    exporter_ = exporter;
+    for (const char* name : {"hourtemplatebtn", "daytemplatebtn"})
+        if (auto* b = parent()->findChild<QWidget*>(name))
+            b->setEnabled(templates != nullptr);
+    if (auto* b = parent()->findChild<QWidget*>("exportbtn"))
+        b->setEnabled(exporter != nullptr);
+    if (exporter)
+        exportPanel_->attach(*exporter);
+    else
+        exportPanel_->detach();
 }
 
 void SchedulerScreen::showEventManager(bool shown) {
@@ -588,6 +603,19 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
                 reports_->checkMissingFiles(scope);
                 return;
             }
+    }
+    if (templates_ && name == "hourtemplatebtn") {
+        templates_->saveHourTemplate(); // Panel58Click
+        return;
+    }
+    if (templates_ && name == "daytemplatebtn") {
+        templates_->saveDayTemplate(); // Panel133Click
+        return;
+    }
+    if (exporter_ && name == "exportbtn") {
+        if (exporter_->askToOpenPanel()) // Panel90Click
+            exportPanel_->open();
+        return;
     }
     if (name == "weekselectbtn") {
         if (openWeekSelection)

@@ -128,8 +128,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // The week schedule's screens.
     mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
     mainWindow.airSchedulePanel().attach(*program.airScheduleScreen);
-    mainWindow.weekSelectionPanel().attach(*program.weekStore, program.services.clock,
-                                           program.paths.rootDir);
+    mainWindow.weekSelectionPanel().attach(*program.weekFiles, *program.weekStore,
+                                           program.services.clock, program.paths.rootDir);
     // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
     // companion show themselves on the main window.
     pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation);
@@ -157,6 +157,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().connectVoiceButton([this](bool right) {
         program_.voiceTracks->pressVoice(right, program_.services.clock.monotonicMs());
     });
+    mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
+                                                  program.scheduleExport.get());
     mainWindow.logScreenWindow().attach(*program.logScreen);
     musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
     mainWindow.logScreenWindow().openMusicReport = [this] {
@@ -225,6 +227,7 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.logScreenWindow().detach();
     musicLog_.reset();
     mainWindow_.schedulerScreen().connectReports(nullptr);
+    mainWindow_.schedulerScreen().connectTemplates(nullptr, nullptr);
     mainWindow_.scheduleReportsPanel().detach();
     importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();

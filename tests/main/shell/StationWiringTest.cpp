@@ -38,6 +38,9 @@ const std::vector<std::string> kNotBuiltYet = {
     "the devices the sound-card search assigns",
     // The main window's play-log display, which the library picker fills.
     "play-log display: the library picker's click fills its cart boxes",
+    // Remote and Local: the station started again on another data root.
+    "data-root switch: Remote and Local start the station again on the chosen data root "
+    "(until then the choice is kept for the next start)",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
