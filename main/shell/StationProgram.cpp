@@ -136,6 +136,7 @@ void StationProgram::build() {
     buildPlayback();
     buildCartWall();
     buildTestScreen();
+    buildBallGames();
     buildSatellite();
     buildLinks();
     buildSwitcher();
