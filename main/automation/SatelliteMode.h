@@ -133,6 +133,8 @@ public:
     void hintVariance(int minutes);
 
     bool satSwitcherOn() const { return satSwitcherOn_; }
+    // A ball game gave the air back: the satellite source is no longer taken as on air.
+    void clearSwitcherFlag() { satSwitcherOn_ = false; }
     int satSourceSent() const { return satSourceSent_; }
     bool askPending() const { return askPending_; }
     bool askDeclined() const { return askDeclined_; }

@@ -140,6 +140,7 @@ void StationProgram::build() {
     buildPlayback();
     buildCartWall();
     buildTestScreen();
+    buildBallGames();
     buildSatellite();
     buildLinks();
     buildSwitcher();

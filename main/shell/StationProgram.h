@@ -4,6 +4,7 @@
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/AutomationTestScreen.h"
+#include "main/automation/BallGames.h"
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
@@ -143,7 +144,8 @@ class StationProgram {
     NoFtpTransfers noFtpTransfers_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
-    links::NoBallGame noBallGame_;
+    // The closures' and the source picker's view of the ball game (StationBallGames.cpp).
+    std::unique_ptr<links::BallGame> gameLink_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
@@ -386,6 +388,11 @@ public:
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
+    // Ball games on the game chain (StationBallGames.cpp).
+    std::unique_ptr<automation::BallGames> ballGames;
+    void applyBallGameSettings(int minGameOverlapMs, int playShortAgain);
+    // The ball game as the closures and the source picker see it.
+    links::BallGame& gameLink();
     struct LinerModeSwitches {
         bool satActive = false;
         bool gameModeA = false;
@@ -475,6 +482,7 @@ private:
     void buildTestScreen();
     // Satellite mode (StationSatellite.cpp), once the clocks, the link and the levels exist.
     void buildSatellite();
+    void buildBallGames();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
@@ -569,6 +577,8 @@ private:
     std::shared_ptr<void> libraryManagerSurroundings_;
     LibraryManagerLinks* libraryManagerLinks_ = nullptr;
     std::shared_ptr<void> satelliteSurroundings_;
+    std::shared_ptr<void> ballGameSurroundings_;
+    bool gameStartRequested_ = false;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

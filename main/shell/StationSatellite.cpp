@@ -13,13 +13,6 @@ std::string nameAt(const std::array<std::string, 33>& table, int n) {
     return n >= 1 && n < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n)] : "";
 }
 
-// Until ball games are built the Satellite Player's "Play" has no game list to run.
-class NoGameList final : public automation::GameListTimer {
-public:
-    void startGameList() override {}
-    void stopGameList() override {}
-};
-
 class SatelliteSurroundings final : public automation::SatelliteSettings,
                                     public automation::SatelliteAir,
                                     public automation::SatellitePickerTarget,
@@ -77,7 +70,7 @@ public:
     }
     bool sourceEventHoldsSwitcher() const override { return p_.specialEvents->sourceEventOn; }
     bool gameOwnsSwitcher() const override {
-        return p_.linerModes.gameModeA && !p_.linerModes.gameModeB;
+        return p_.ballGames->ballGameOn() && !p_.ballGames->ballGameDelayed();
     }
     bool playerInputMuted(int player) const override {
         return p_.levels && p_.levels->deckMuted(player);
@@ -132,10 +125,8 @@ void StationProgram::buildSatellite() {
     satelliteMode = std::make_unique<automation::SatelliteMode>(
         *surroundings, *surroundings, *surroundings, *eventLog, services.dialogs, services.timers);
     satelliteSurroundings_ = surroundings;
-    static NoGameList noGameList;
-    standIn("ball games: the Satellite Player's \"Play\" runs the game list (nothing plays)");
     satellitePlayer = std::make_unique<automation::SatellitePlayer>(*surroundings, *surroundings,
-                                                                    noGameList, services.clock);
+                                                                    *ballGames, services.clock);
     clockTimers->mainTasks().add("DisplaySatData_New",
                                  [this] { satelliteMode->DisplaySatData_New(); });
 }

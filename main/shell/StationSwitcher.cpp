@@ -93,9 +93,8 @@ void StationProgram::buildTimeSync() {
 
 void StationProgram::buildSwitcher() {
     auto& s = *std::static_pointer_cast<SwitcherSurroundings>(switcherSurroundings_);
-    standIn("ball games: the game's source chosen on the program-source picker");
     sourcePicker = std::make_unique<links::SourcePicker>(
-        links::SourcePicker::Ports{s, *satelliteHour_, noBallGame_}, setupOptions.sourceTitles,
+        links::SourcePicker::Ports{s, *satelliteHour_, gameLink()}, setupOptions.sourceTitles,
         services.dialogs);
 
     standIn("operating modes: the PC-only operation set up when no sound device is a codec");

@@ -18,15 +18,9 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit's collaborators: the actions of its closures.
-    "ball games: the game's claim on the program switcher and its closures",
-    "ball games: the game's source chosen on the program-source picker",
-    // Recorders and ball games.
+    // Recorders.
     "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
-    "ball games: the game holds the air, the game hour, the closure that ends a game",
-    "ball games: an \"END GAME\" event ends the game, a game holds back a break",
-    "ball games: the Satellite Player's \"Play\" runs the game list (nothing plays)",
     // The modes the liners play in.
     "satellite and ball-game modes: liners play while one is on (never, until the modes are "
     "built)",
@@ -49,19 +43,13 @@ const std::vector<std::string> kNotBuiltYet = {
     "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
-    "system-time timer: EndGameWithClosure", // ball games
-    "system-time timer: TestForGameHour",    // ball games
     // The main clock's tasks of parts not built yet.
-    "main clock: SetPgmSwitcherForGames",  // ball games
-    "main clock: closeGameOutput",         // ball games
     "main clock: customEventPanel",        // on-air screen
     "main clock: elapsedLabels",           // on-air screen
     "main clock: engineLabels",            // audio-engine window
     "main clock: eventEditorHighlights",   // event manager
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
-    "main clock: resumeGameAfterBreak",    // ball games
-    "main clock: startGameFromPlayList",   // ball games
     "main clock: versionAndConsoleLabels", // main window
     "main clock: weekLabel",               // schedule grid
 };
