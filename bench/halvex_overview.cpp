@@ -2,6 +2,7 @@
 // one plain read of the same file in the same block size: the rebuild reads the file once, so
 // it should cost little more than the read (aim: at most 1.5 times).
 
+#include "editor/HalvexProgram.h"
 #include "editor/WaveEditor.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/AudioSystem.h"
@@ -65,8 +66,9 @@ void OverviewRebuild(benchmark::State& state) {
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0));
     auto audio = platform::audio::createNullAudioSystem({&clock, &clock, true});
     platform::ScriptedDialogs dialogs;
+    halvex::KeptConversionLog log;
     const fs::path temp = fs::temp_directory_path();
-    halvex::WaveEditor editor(*audio, clock, clock, dialogs, temp, temp);
+    halvex::WaveEditor editor(*audio, clock, clock, dialogs, log, temp, temp);
     editor.setColumns(960, 960);
     for (auto _ : state) {
         editor.openWaveFileTrimmed(longFile()); // the overview and the sound scan in one pass

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace common {
 
@@ -122,6 +124,81 @@ std::int64_t PcmFrameReader::read(std::int64_t first, std::int64_t frames, std::
         return 0;
     const std::size_t got = std::fread(out, 1, static_cast<std::size_t>(bytes), file_);
     return static_cast<std::int64_t>(got) / info_.frameBytes();
+}
+
+namespace {
+
+void putLe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void putLe16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+constexpr std::int64_t kRangeBlockBytes = 65532;
+
+} // namespace
+
+bool writePcmRange(PcmFrameReader& reader, std::int64_t first, std::int64_t count,
+                   const std::filesystem::path& temporary, const std::filesystem::path& target,
+                   std::string* error, const SampleBlockChange& change) {
+    const auto& info = reader.info();
+    if (!reader.isOpen() || info.frameBytes() <= 0 || first < 0 || count < 0) {
+        if (error)
+            *error = "no PCM wave open to write from";
+        return false;
+    }
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+        if (error)
+            *error = "cannot write " + target.string();
+        return false;
+    }
+    const std::uint64_t dataBytes = static_cast<std::uint64_t>(count) * info.frameBytes();
+    std::uint8_t header[44] = {};
+    std::memcpy(header, "RIFF", 4);
+    putLe32(header + 4,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu)));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, 16);
+    putLe16(header + 20, 1);
+    putLe16(header + 22, static_cast<std::uint16_t>(info.channels));
+    putLe32(header + 24, static_cast<std::uint32_t>(info.sampleRate));
+    putLe32(header + 28, static_cast<std::uint32_t>(info.sampleRate * info.frameBytes()));
+    putLe16(header + 32, static_cast<std::uint16_t>(info.frameBytes()));
+    putLe16(header + 34, static_cast<std::uint16_t>(info.bitsPerSample));
+    std::memcpy(header + 36, "data", 4);
+    putLe32(header + 40,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
+    bool ok = std::fwrite(header, 1, sizeof header, out) == sizeof header;
+    const std::int64_t blockFrames = kRangeBlockBytes / info.frameBytes();
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames * info.frameBytes()));
+    for (std::int64_t at = first; ok && at < first + count;) {
+        const std::int64_t got =
+            reader.read(at, std::min(blockFrames, first + count - at), block.data());
+        if (got <= 0) {
+            ok = false;
+            break;
+        }
+        const auto bytes = static_cast<std::size_t>(got * info.frameBytes());
+        if (change)
+            change(block.data(), bytes);
+        ok = std::fwrite(block.data(), 1, bytes, out) == bytes;
+        at += got;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(temporary, target, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        if (error)
+            *error = "Can't write to file, disk full ?";
+        return false;
+    }
+    return true;
 }
 
 } // namespace common

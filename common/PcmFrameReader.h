@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,5 +56,16 @@ private:
     std::FILE* file_ = nullptr;
     PcmWaveInfo info_;
 };
+
+// Writes `count` frames from frame `first` of the reader's open file as a PCM wave of the same
+// layout: into `temporary` first, which then takes the name `target` (replacing it in one step),
+// so the target is always either the old file or the whole new one. `change`, when given, is
+// applied to every block of sample bytes before it is written. On any failure the temporary
+// file is removed, the target is left as it was and `error` says "Can't write to file, disk
+// full ?".
+using SampleBlockChange = std::function<void(std::uint8_t* bytes, std::size_t size)>;
+bool writePcmRange(PcmFrameReader& reader, std::int64_t first, std::int64_t count,
+                   const std::filesystem::path& temporary, const std::filesystem::path& target,
+                   std::string* error, const SampleBlockChange& change = {});
 
 } // namespace common

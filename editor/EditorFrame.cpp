@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <system_error>
 
 namespace halvex {
@@ -45,6 +46,17 @@ std::string windowsVersionText(const platform::WindowsVersion& v) {
 std::string mpegSaveName(const std::string& chosen) {
     const std::string ext = upper(fs::path(chosen).extension().string());
     return ext == ".MP3" ? chosen : chosen + ".mp3";
+}
+
+WindowSize windowSizeForScreen(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return kLayoutSize;
+    // Integer arithmetic: 4 * height >= 3 * width is "at least 0.75 of the width".
+    const bool byWidth = 4LL * screenHeight >= 3LL * screenWidth;
+    const std::int64_t num = byWidth ? screenWidth : screenHeight;
+    const std::int64_t den = byWidth ? kLayoutSize.width : kLayoutSize.height;
+    return {std::max(kSmallestWindow.width, static_cast<int>(kLayoutSize.width * num / den)),
+            std::max(kSmallestWindow.height, static_cast<int>(kLayoutSize.height * num / den))};
 }
 
 EditorFrame::EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks,
@@ -120,8 +132,9 @@ void EditorFrame::findAllDirectoryPaths() {
 
 void EditorFrame::askForUpdateCommands() {
     if (dialogs_.ask(kSetupQuestion)) {
-        // The path to the main program is set by the hand-over to the library, which is not
-        // part of this editor yet; until then the question comes back at the next start.
+        // A cancelled or wrong pick leaves the file unwritten: the question comes back at the
+        // next start.
+        setPathToMainProgram();
         return;
     }
     dialogs_.message(kNotAgain);
@@ -143,6 +156,46 @@ bool EditorFrame::setAudioLibraryPath() {
     paths_.library = folder;
     dialogs_.message("The path to audio directory is " + folder.string());
     return true;
+}
+
+bool EditorFrame::setPathToMainProgram() {
+    const auto chosen = dialogs_.chooseFile("Set Path to Kestrane-Ombrix",
+                                            (places_.systemDrive / "Velmora").string());
+    if (!chosen)
+        return false;
+    const fs::path program(*chosen);
+    if (program.filename() != kMainProgramFile) {
+        dialogs_.message(std::string("Please select a file named ") + kMainProgramFile);
+        return false;
+    }
+    const fs::path commands = program.parent_path() / "Ombrix" / "UpdateCommands";
+    std::string error;
+    if (!platform::writeTextLines(paths_.setup / "PathtoUpdateCommands", {commands.string()},
+                                  &error)) {
+        dialogs_.message("Could not save the path: " + error);
+        return false;
+    }
+    paths_.updateCommands = commands;
+    return true;
+}
+
+void EditorFrame::viewPathToMainProgram() const {
+    if (paths_.updateCommands.empty()) {
+        dialogs_.message("No path has been saved!");
+        return;
+    }
+    dialogs_.message(
+        (paths_.updateCommands.parent_path().parent_path() / kMainProgramFile).string());
+}
+
+void EditorFrame::viewAudioLibraryPath() const {
+    dialogs_.message("PATH TO AUDIO DIRECTORY\n\r\n\r" + (paths_.library.empty()
+                                                              ? std::string("   No Path selected")
+                                                              : paths_.library.string()));
+}
+
+void EditorFrame::viewEditorRoot() const {
+    dialogs_.message(paths_.root.string());
 }
 
 bool EditorFrame::deleteLibraryFile(const std::string& fileName) {

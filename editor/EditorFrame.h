@@ -42,6 +42,18 @@ std::string mpegSaveName(const std::string& chosen);
 
 inline constexpr int kSpliceBlocks = 10;
 
+// The window's size on a screen (its available width and height): the 800 x 600 layout scaled
+// by the screen's width when the screen is 4:3 or narrower, else by its height, so the whole
+// window fits; never below the 480 x 265 the window can be made.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+inline constexpr WindowSize kLayoutSize{800, 600};
+inline constexpr WindowSize kSmallestWindow{480, 265};
+WindowSize windowSizeForScreen(int screenWidth, int screenHeight);
+
 class EditorFrame {
 public:
     static constexpr const char* kAlreadyOpen =
@@ -51,6 +63,7 @@ public:
     static constexpr const char* kCorvexOpen =
         "Warning: Corvex Tools is open and may conflict with Halvex.";
     static constexpr const char* kNoPathFile = "No path";
+    static constexpr const char* kMainProgramFile = "Kestrane-Ombrix";
 
     EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks, EditorPlaces places,
                 platform::WindowsVersion version = platform::windowsVersion());
@@ -71,6 +84,16 @@ public:
     // "Set Audio Library Path": the operator picks any audio file in the wanted folder; only a
     // .wav, .mp2 or .mp3 pick sets the folder (and writes it to ProdEditorPathToAudio.txt).
     bool setAudioLibraryPath(); // SetAudioLibraryPath1Click
+
+    // "Set Path to Kestrane-Ombrix": the operator picks the main program's file
+    // ("Kestrane-Ombrix", in the station's folder); the main program's data root "Ombrix" sits
+    // beside it, and its "UpdateCommands" folder becomes where library commands go (written to
+    // PathtoUpdateCommands). Any other pick changes nothing.
+    bool setPathToMainProgram(); // SetPathtoKestraneOmbrix1Click
+    // The read-outs of the "Setup paths" and "Get paths" menus, as messages.
+    void viewPathToMainProgram() const; // ViewpathtoKestraneOmbrix1Click
+    void viewAudioLibraryPath() const;  // ViewAudioLibrarypath1Click
+    void viewEditorRoot() const;        // GetPathtoOmbrix1Click
 
     // The library browser's "Delete" of `fileName` in the library folder. The main program's
     // update command "DEL-<name>" is written only once the file is gone, so a failed delete

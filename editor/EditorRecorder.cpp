@@ -119,6 +119,8 @@ void EditorRecorder::startRecording() {
     std::error_code ec;
     fs::remove(recordPath(), ec);
     recorder_.setFileName(recordPath());
+    recorder_.setFormat(
+        {static_cast<int>(format_.samplesPerSec), format_.bitsPerSample, format_.channels});
     std::string error;
     if (!recorder_.start(&error)) {
         view_->showRecordingPanels(false);
@@ -129,7 +131,30 @@ void EditorRecorder::startRecording() {
 }
 
 std::int64_t EditorRecorder::positionMs() const {
-    return recorder_.framesWritten() * 1000 / 44100;
+    return recorder_.framesWritten() * 1000 / recorder_.format().sampleRate;
+}
+
+bool EditorRecorder::selectRecordFormat() {
+    if (recording_ || armed_ || recordRequest_) {
+        dialogs_.message("Recording is already in progress!");
+        return false;
+    }
+    std::vector<common::WaveFormatRecord> pcm;
+    std::vector<std::string> names;
+    std::size_t current = 0;
+    for (const auto& f : common::formatTable()) {
+        if (!f.isPcm())
+            continue;
+        if (f == format_)
+            current = pcm.size();
+        pcm.push_back(f);
+        names.push_back(common::formatText(f));
+    }
+    const auto pick = dialogs_.chooseItem("Select Format", names, current);
+    if (!pick || *pick >= pcm.size())
+        return false;
+    format_ = pcm[*pick];
+    return true;
 }
 
 void EditorRecorder::clockTick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WaveFormat.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/audio/AudioSystem.h"
@@ -76,6 +77,11 @@ public:
     std::string record(const std::string& silenceText); // btnrecordClick
     void stop();                                        // btnstopClick
 
+    // "Select Record Format": the PCM entries of the station's format table, starting at the
+    // present one; the pick is what the next recording is made in. Refused while recording.
+    bool selectRecordFormat(); // SelectFormat1Click
+    const common::WaveFormatRecord& recordFormat() const { return format_; }
+
     bool isRecording() const { return recording_; }
     bool isArmed() const { return armed_; }
     int triggerLevel() const { return triggerLevel_; }
@@ -102,6 +108,7 @@ private:
     platform::audio::SharedInput* monitorInput_ = nullptr;
     std::unique_ptr<platform::Timer> levelTimer_;
     std::unique_ptr<platform::Timer> clockTimer_;
+    common::WaveFormatRecord format_ = common::pcmFormat(44100, 16, 2);
     Mode mode_ = Mode::Up;
     std::string countDown_ = "00:30";
     bool recordRequest_ = false;

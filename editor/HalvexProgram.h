@@ -17,6 +17,17 @@
 // this builder, each with its own clock, timers, dialogs and sound system.
 namespace halvex {
 
+// Until the mass conversion's error panel is built, the level tools' failures are kept here and
+// written to the program's log stream.
+class KeptConversionLog final : public ConversionLog {
+public:
+    void logConversionError(const std::string& text) override;
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
 class HalvexProgram {
 public:
     struct Services {
@@ -34,12 +45,14 @@ public:
     EditorFrame& frame() { return frame_; }
     WaveEditor& editor() { return *editor_; }
     EditorRecorder& recorder() { return *recorder_; }
+    const KeptConversionLog& conversionLog() const { return conversionLog_; }
 
     // Hand-overs of parts not built yet, with what they will do.
     const std::vector<std::string>& notConnected() const { return standIns_; }
 
 private:
     EditorFrame frame_;
+    KeptConversionLog conversionLog_;
     bool started_ = false;
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<EditorRecorder> recorder_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The editor's file converters, each run on a file worker so the window stays live: MPEG (or
 // any file the decoder opens) to a 16-bit PCM wave, and a 16-bit PCM wave to MP3 through LAME
@@ -14,8 +15,12 @@
 namespace halvex {
 
 struct JobResult {
+    JobResult() = default;
+    JobResult(bool done, std::string why = {}) : ok(done), error(std::move(why)) {}
     bool ok = false;
     std::string error;
+    std::vector<std::string> log; // lines for the conversion log, passed on by the GUI thread
+    std::string note;             // a message for the operator, shown by the GUI thread
 };
 
 class FileJob {
@@ -35,6 +40,9 @@ public:
     void startDecode(const std::filesystem::path& source, const std::filesystem::path& wave);
     // Wave-to-MP3.
     void startEncode(const std::filesystem::path& wave, const std::filesystem::path& mp3);
+    // Any other file work (the level tools); `work` runs on the worker and touches no state of
+    // the GUI thread.
+    void startWork(std::function<JobResult()> work) { run(std::move(work)); }
 
 private:
     void run(std::function<JobResult()> work);

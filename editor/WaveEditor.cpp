@@ -2,6 +2,8 @@
 
 #include "editor/EditorFrame.h"
 
+#include "common/LevelTable.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -26,15 +28,6 @@ std::string format(const char* pattern, double value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
-}
-
-void putLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void putLe16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
 constexpr const char* kInvalidWave = "Invalid wave file...";
@@ -62,9 +55,9 @@ private:
 
 WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                        platform::TimerService& timers, platform::Dialogs& dialogs,
-                       fs::path tempFolder, fs::path libraryFolder)
+                       ConversionLog& log, fs::path tempFolder, fs::path libraryFolder)
     : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
-      library_(std::move(libraryFolder)), timers_(timers) {
+      library_(std::move(libraryFolder)), timers_(timers), log_(log) {
     deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
     source_ = std::make_unique<DeckSource>(*deck_);
     out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
@@ -568,53 +561,8 @@ void WaveEditor::markerTick() {
 
 bool WaveEditor::writeSelection(const fs::path& wave, std::string* error) {
     const auto range = view_state_.selection();
-    const auto& info = reader_.info();
-    const fs::path temporary = wave.string() + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        *error = "cannot write " + wave.string();
-        return false;
-    }
-    const std::uint64_t dataBytes = static_cast<std::uint64_t>(range.count) * info.frameBytes();
-    std::uint8_t header[44] = {};
-    std::memcpy(header, "RIFF", 4);
-    putLe32(header + 4,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu)));
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    putLe32(header + 16, 16);
-    putLe16(header + 20, 1);
-    putLe16(header + 22, static_cast<std::uint16_t>(info.channels));
-    putLe32(header + 24, static_cast<std::uint32_t>(info.sampleRate));
-    putLe32(header + 28, static_cast<std::uint32_t>(info.sampleRate * info.frameBytes()));
-    putLe16(header + 32, static_cast<std::uint16_t>(info.frameBytes()));
-    putLe16(header + 34, static_cast<std::uint16_t>(info.bitsPerSample));
-    std::memcpy(header + 36, "data", 4);
-    putLe32(header + 40,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
-    bool ok = std::fwrite(header, 1, sizeof header, out) == sizeof header;
-    std::vector<std::uint8_t> block(kOverviewBlockBytes);
-    const Frames blockFrames = kOverviewBlockBytes / info.frameBytes();
-    for (Frames at = range.first; ok && at < range.first + range.count;) {
-        const Frames got =
-            reader_.read(at, std::min(blockFrames, range.first + range.count - at), block.data());
-        if (got <= 0) {
-            ok = false;
-            break;
-        }
-        ok = std::fwrite(block.data(), 1, static_cast<std::size_t>(got * info.frameBytes()), out) ==
-             static_cast<std::size_t>(got * info.frameBytes());
-        at += got;
-    }
-    ok = std::fclose(out) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(temporary, wave, ec);
-    if (!ok || ec) {
-        fs::remove(temporary, ec);
-        *error = "Can't write to file, disk full ?";
-        return false;
-    }
-    return true;
+    return common::writePcmRange(reader_, range.first, range.count, wave.string() + ".part", wave,
+                                 error);
 }
 
 void WaveEditor::saveAsMpegFile() {
@@ -651,6 +599,64 @@ void WaveEditor::saveAsMpegFile() {
     jobTimer_->setEnabled(true);
 }
 
+namespace {
+
+// Collects the tool's log lines on the worker; the GUI thread passes them on.
+struct CollectedLog final : ConversionLog {
+    void logConversionError(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+bool WaveEditor::levelToolMayStart() {
+    if (!view_state_.isLoaded()) {
+        dialogs_.message("Please select a file!");
+        return false;
+    }
+    if (isPlaying() || rebuilding_ || decoding() || encoding() || levelToolBusy())
+        return false;
+    return true;
+}
+
+std::string WaveEditor::trim(const std::string& silenceText) {
+    const int level = silenceLevelFromText(silenceText);
+    if (!levelToolMayStart())
+        return std::to_string(level);
+    const int threshold = common::dBtoInt(-level);
+    const fs::path file = current_;
+    clearScopes(); // the file is not read while the tool replaces it
+    view_->showBusy(true, "Trim silence");
+    levels_.startWork([file, threshold]() -> JobResult {
+        CollectedLog log;
+        JobResult out(trimSilence(file, threshold, log));
+        out.log = std::move(log.lines);
+        return out;
+    });
+    jobTimer_->setEnabled(true);
+    return std::to_string(level);
+}
+
+bool WaveEditor::normalize(const std::string& normText) {
+    if (!levelToolMayStart())
+        return false;
+    const auto target = normTarget(normText);
+    const fs::path file = current_;
+    clearScopes();
+    view_->showBusy(true, "Normalize");
+    levels_.startWork([file, target]() -> JobResult {
+        CollectedLog log;
+        const auto result = normalizeFile(file, target, log);
+        JobResult out(result != NormalizeResult::Failed);
+        out.log = std::move(log.lines);
+        if (result == NormalizeResult::AlreadyNormal)
+            out.note = "MESSAGE\n\r\n\rThis file is already normalized\n\rto maximimum level!\n\r";
+        return out;
+    });
+    jobTimer_->setEnabled(true);
+    return true;
+}
+
 void WaveEditor::jobsTick() {
     if (decode_.running())
         view_->showBusy(true, "MPEG Decode: " + std::to_string(decode_.percent()) + "%");
@@ -668,7 +674,17 @@ void WaveEditor::jobsTick() {
         if (!result.ok)
             dialogs_.notify(result.error);
     }
-    if (!decode_.running() && !encode_.running() && !decode_.finished() && !encode_.finished())
+    if (levels_.finished()) {
+        const auto result = levels_.take();
+        view_->showBusy(false, "0 %");
+        for (const auto& line : result.log)
+            log_.logConversionError(line);
+        if (!result.note.empty())
+            dialogs_.notify(result.note);
+        openWaveFileTrimmed(current_);
+    }
+    if (!decode_.running() && !encode_.running() && !levels_.running() && !decode_.finished() &&
+        !encode_.finished() && !levels_.finished())
         jobTimer_->setEnabled(false);
 }
 

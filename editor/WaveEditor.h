@@ -3,6 +3,7 @@
 #include "common/PcmFrameReader.h"
 #include "common/WaveView.h"
 #include "editor/EditorRecorder.h"
+#include "editor/LevelTools.h"
 #include "editor/MpegJobs.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -63,7 +64,7 @@ public:
     static constexpr int kOverviewBlockBytes = 65532;
 
     WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
-               platform::TimerService& timers, platform::Dialogs& dialogs,
+               platform::TimerService& timers, platform::Dialogs& dialogs, ConversionLog& log,
                std::filesystem::path tempFolder, std::filesystem::path libraryFolder);
     ~WaveEditor() override;
 
@@ -127,6 +128,14 @@ public:
     void saveAsMpegFile(); // SaveAsMpegFile
     bool encoding() const { return encode_.running() || encode_.finished(); }
 
+    // The level tools on the open file, run on the file worker: the file is replaced only once
+    // the new one is written, and opens again trimmed when the result is posted; failures go to
+    // the conversion log and leave the file as it was. Refused while playing, rebuilding or
+    // while another file job runs. `trim` returns the Silence box's text as it should read.
+    std::string trim(const std::string& silenceText); // Button7Click
+    bool normalize(const std::string& normText);      // Normal1Click
+    bool levelToolBusy() const { return levels_.running() || levels_.finished(); }
+
     // The timer steps, public for tests of one step.
     void auditionTick();   // Timer1Timer
     void dragScrollTick(); // DragScrollTick
@@ -141,6 +150,7 @@ private:
     void audioEvents();
     void jobsTick();
     void gaugeUnderSelection();
+    bool levelToolMayStart();
 
     class DeckSource;
 
@@ -182,8 +192,10 @@ private:
     std::unique_ptr<platform::Timer> dragScrollTimer_; // 50 ms while a marker is dragged out
     int dragColumn_ = 0;
 
+    ConversionLog& log_;
     FileJob decode_;
     FileJob encode_;
+    FileJob levels_;
     std::filesystem::path encodeTarget_;
     std::int64_t encodeStartMs_ = 0;
 };

@@ -26,13 +26,18 @@ public:
     virtual std::optional<std::string> chooseSaveFile(const std::string& title,
                                                       const std::string& initialFolder,
                                                       const std::string& filter) = 0;
+    // A pick from a list (a format chooser), starting at `current`; the index picked, nullopt
+    // when cancelled.
+    virtual std::optional<std::size_t> chooseItem(const std::string& title,
+                                                  const std::vector<std::string>& items,
+                                                  std::size_t current) = 0;
 };
 
 // Dialogs for tests and headless runs: records every text, answers from a script.
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
-        enum class Kind { Message, Notify, Question, FileDialog } kind;
+        enum class Kind { Message, Notify, Question, FileDialog, Choice } kind;
         std::string text;
     };
 
@@ -68,6 +73,19 @@ public:
         return f;
     }
 
+    std::optional<std::size_t> chooseItem(const std::string& title,
+                                          const std::vector<std::string>& items,
+                                          std::size_t current) override {
+        shown.push_back({Shown::Kind::Choice, title});
+        offered = items;
+        offeredCurrent = current;
+        if (picks.empty())
+            return std::nullopt;
+        auto pick = picks.front();
+        picks.pop_front();
+        return pick;
+    }
+
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -87,6 +105,9 @@ public:
     bool defaultAnswer = false;                       // when the script has run out
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
+    std::deque<std::optional<std::size_t>> picks;     // answers to chooseItem()
+    std::vector<std::string> offered;                 // the last list offered
+    std::size_t offeredCurrent = 0;                   // and where it started
 };
 
 } // namespace platform

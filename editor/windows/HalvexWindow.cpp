@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +92,19 @@ void HalvexWindow::buildMenus() {
         ->setObjectName("SetAudioLibraryPath1");
     setup->addAction("Select Record Format", this, [this] { selectRecordFormat(); })
         ->setObjectName("SelectFormat1");
+    setup->addAction("Get Path to Ombrix ", this, [this] { program_.frame().viewEditorRoot(); })
+        ->setObjectName("GetPathtoOmbrix1");
+    setup
+        ->addAction("Set Path to Kestrane-Ombrix", this,
+                    [this] { program_.frame().setPathToMainProgram(); })
+        ->setObjectName("SetPathtoKestraneOmbrix1");
+    auto* get = file->addMenu("Get paths");
+    get->addAction("View Audio Library path", this,
+                   [this] { program_.frame().viewAudioLibraryPath(); })
+        ->setObjectName("ViewAudioLibrarypath1");
+    get->addAction("View path to Kestrane-Ombrix", this,
+                   [this] { program_.frame().viewPathToMainProgram(); })
+        ->setObjectName("ViewpathtoKestraneOmbrix1");
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -200,6 +212,24 @@ void HalvexWindow::buildEditor(QWidget* panel) {
         nudges_.push_back(b);
         row->addWidget(b);
     }
+    row->addSpacing(12);
+    trim_ = button(panel, "Button7", "Trim",
+                   "click to cut the silence off both ends of the file (Silence level)", comment_);
+    connect(trim_, &QPushButton::clicked, this, [this] {
+        silence_->setText(QString::fromStdString(editor_.trim(silence_->text().toStdString())));
+    });
+    normal_ =
+        button(panel, "Normal1", "Norm",
+               "click to normalize the file: 0 to full scale, else to the level in dB", comment_);
+    norm_ = new QLineEdit("0", panel);
+    norm_->setObjectName("MaskEdit2");
+    norm_->setMaxLength(3);
+    norm_->setMaximumWidth(40);
+    connect(normal_, &QPushButton::clicked, this,
+            [this] { editor_.normalize(norm_->text().trimmed().toStdString()); });
+    row->addWidget(trim_);
+    row->addWidget(normal_);
+    row->addWidget(norm_);
     row->addStretch();
     column->addLayout(row);
 
@@ -352,6 +382,9 @@ void HalvexWindow::updateButtons() {
     stop_->setEnabled(playing);
     for (auto* b : nudges_)
         b->setEnabled(loaded);
+    const bool tools = loaded && !playing && !editor_.levelToolBusy();
+    trim_->setEnabled(tools);
+    normal_->setEnabled(tools);
     const auto& v = editor_.view();
     scroll_->setEnabled(v.scrollEnabled() && !playing);
     if (v.scrollEnabled()) {
@@ -482,15 +515,9 @@ void HalvexWindow::openFile() {
 }
 
 void HalvexWindow::selectRecordFormat() {
-    QStringList items;
-    for (const auto& f : common::formatTable())
-        if (f.formatTag == common::kWaveFormatPcm)
-            items << QString::fromStdString(common::formatText(f));
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, "Select Format", "Record format", items, 0, false, &ok);
-    if (ok && !chosen.isEmpty())
-        comment_->setText("Record format: " + chosen);
+    if (recorder_.selectRecordFormat())
+        comment_->setText("Record format: " +
+                          QString::fromStdString(common::formatText(recorder_.recordFormat())));
 }
 
 void HalvexWindow::about() {

@@ -76,6 +76,9 @@ private:
     QPushButton* pause_ = nullptr;
     QPushButton* stop_ = nullptr;
     std::vector<QPushButton*> nudges_;
+    QPushButton* trim_ = nullptr;   // Button7
+    QPushButton* normal_ = nullptr; // the "Normal" command
+    QLineEdit* norm_ = nullptr;     // MaskEdit2
     QLabel* panel1_ = nullptr;
     QLabel* panel5_ = nullptr;
     QLabel* panel7_ = nullptr;

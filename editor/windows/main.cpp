@@ -52,7 +52,8 @@ int main(int argc, char* argv[]) {
     shown = &window;
     if (auto* screen = QGuiApplication::primaryScreen()) {
         const QSize size = screen->availableSize();
-        window.resize(std::min(1000, size.width()), std::min(720, size.height()));
+        const auto fit = halvex::windowSizeForScreen(size.width(), size.height());
+        window.resize(fit.width, fit.height);
     }
     window.show();
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -108,6 +109,26 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();
+}
+
+std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
+                                                 const std::vector<std::string>& items,
+                                                 std::size_t current) {
+    if (unattended_ || items.empty()) {
+        logUnattended("choice", title, "cancelled");
+        return std::nullopt;
+    }
+    QStringList list;
+    for (const auto& item : items)
+        list << QString::fromStdString(item);
+    bool ok = false;
+    const int start = current < items.size() ? static_cast<int>(current) : 0;
+    const QString chosen =
+        QInputDialog::getItem(parent_, QString::fromStdString(title), {}, list, start, false, &ok);
+    const auto at = list.indexOf(chosen);
+    if (!ok || at < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(at);
 }
 
 } // namespace platform

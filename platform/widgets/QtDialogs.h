@@ -37,6 +37,9 @@ public:
     std::optional<std::string> chooseSaveFile(const std::string& title,
                                               const std::string& initialFolder,
                                               const std::string& filter) override;
+    std::optional<std::size_t> chooseItem(const std::string& title,
+                                          const std::vector<std::string>& items,
+                                          std::size_t current) override;
 
     // The station's texts break lines with "\n\r"; a Qt box wants "\n".
     static QString displayText(const std::string& text);

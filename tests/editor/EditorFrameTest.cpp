@@ -74,6 +74,44 @@ TEST(EditorFrame, NoToTheSetupQuestionWritesNoPathAndIsNotAskedAgain) {
     EXPECT_TRUE(second->paths().updateCommands.empty());
 }
 
+TEST(EditorFrame, YesToTheSetupQuestionTakesTheMainProgramsFile) {
+    // The first file dialog is the library's (cancelled here), the second the main program's.
+    const struct {
+        const char* pick;
+        bool taken;
+    } cases[] = {{"Velmora/Kestrane-Ombrix", true},
+                 {"Velmora/Kestrane-Ombrix.exe", false},
+                 {"Velmora/Ombrix/Library/spot.wav", false}};
+    for (const auto& c : cases) {
+        Start s;
+        const fs::path program = s.temp.systemDrive() / c.pick;
+        s.dialogs.answers = {true};
+        s.dialogs.files = {std::nullopt, program.string()};
+        auto frame = s.frame();
+        ASSERT_TRUE(frame->start());
+        const fs::path file =
+            s.temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/PathtoUpdateCommands";
+        const fs::path commands = s.temp.systemDrive() / "Velmora/Ombrix/UpdateCommands";
+        EXPECT_EQ(frame->paths().updateCommands, c.taken ? commands : fs::path()) << c.pick;
+        EXPECT_EQ(platform::readFirstLine(file).value_or(""), c.taken ? commands.string() : "")
+            << c.pick;
+        EXPECT_EQ(s.dialogs.sawText("Please select a file named Kestrane-Ombrix"), !c.taken)
+            << c.pick;
+        // Taken, the next start reads it; not taken, the question comes back.
+        frame.reset();
+        s.dialogs.shown.clear();
+        s.dialogs.files = {std::nullopt};
+        auto next = s.frame();
+        ASSERT_TRUE(next->start());
+        EXPECT_EQ(s.questions(), c.taken ? 0 : 1) << c.pick;
+        EXPECT_EQ(next->paths().updateCommands, c.taken ? commands : fs::path()) << c.pick;
+        if (c.taken) {
+            next->viewPathToMainProgram();
+            EXPECT_TRUE(s.dialogs.sawText(program.string()));
+        }
+    }
+}
+
 TEST(EditorFrame, OnlyAnAudioPickSetsTheLibraryPath) {
     const struct {
         const char* pick;
@@ -115,6 +153,23 @@ TEST(EditorFrame, OtherProgramsAreOnlyProbed) {
     EXPECT_FALSE(s.dialogs.sawText(EditorFrame::kCorvexOpen));
     // The probe takes nothing: the main program's lock is still its own.
     EXPECT_TRUE(s.locks.isHeld("Ombrix"));
+}
+
+TEST(EditorFrame, WindowFitsTheScreenKeepingItsShape) {
+    const struct {
+        int width, height;
+        halvex::WindowSize expected;
+    } cases[] = {
+        {1024, 768, {1024, 768}},   // 4:3: by width
+        {1280, 1024, {1280, 960}},  // 5:4 is higher than 4:3: by width
+        {1920, 1080, {1440, 1080}}, // wide: by height
+        {768, 1024, {768, 576}},    // upright: by width
+        {640, 300, {480, 300}},     // wide and low: by height, held to the smallest window
+        {0, 0, {800, 600}},         // no screen size known
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(halvex::windowSizeForScreen(c.width, c.height), c.expected)
+            << c.width << "x" << c.height;
 }
 
 TEST(EditorFrame, MpegSaveNames) {

@@ -1,10 +1,13 @@
 #include "editor/EditorRecorder.h"
 
+#include "common/PcmFrameReader.h"
+
 #include "platform/SimulatedClock.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -154,6 +157,44 @@ TEST(EditorRecorder, TooLongATempFolderRefuses) {
     shorter.runMs(200);
     EXPECT_TRUE(shorter.recorder->isRecording());
     shorter.recorder->stop();
+}
+
+TEST(EditorRecorder, RecordFormatIsPickedFromThePcmEntriesOfTheTable) {
+    Rig rig;
+    // Cancelled: the recorder keeps CD quality, and the list started there.
+    EXPECT_FALSE(rig.recorder->selectRecordFormat());
+    const auto& offered = rig.dialogs.offered;
+    ASSERT_FALSE(offered.empty());
+    for (const auto& name : offered)
+        EXPECT_EQ(name.rfind("PCM, ", 0), 0u) << name;
+    EXPECT_EQ(offered[rig.dialogs.offeredCurrent], "PCM, 44.100 kHz, 16 Bit, Stereo");
+    EXPECT_EQ(rig.recorder->recordFormat(), common::pcmFormat(44100, 16, 2));
+
+    // A pick is what the next take is written in, and where the list starts next time.
+    const auto at = std::find(offered.begin(), offered.end(), "PCM, 22.050 kHz, 8 Bit, Mono");
+    ASSERT_NE(at, offered.end());
+    const auto pick = static_cast<std::size_t>(at - offered.begin());
+    rig.dialogs.picks.push_back(pick);
+    ASSERT_TRUE(rig.recorder->selectRecordFormat());
+    EXPECT_EQ(rig.recorder->recordFormat(), common::pcmFormat(22050, 8, 1));
+    EXPECT_FALSE(rig.recorder->selectRecordFormat());
+    EXPECT_EQ(rig.dialogs.offeredCurrent, pick);
+
+    rig.level->store(0.5f);
+    rig.recorder->record("40");
+    rig.runMs(200);
+    ASSERT_TRUE(rig.recorder->isRecording());
+    // Not while a take runs.
+    EXPECT_FALSE(rig.recorder->selectRecordFormat());
+    rig.runMs(1000);
+    rig.recorder->stop();
+    common::PcmWaveInfo info;
+    std::string error;
+    ASSERT_TRUE(common::readWaveHeader(rig.recorder->recordPath(), info, &error)) << error;
+    EXPECT_EQ(info.sampleRate, 22050);
+    EXPECT_EQ(info.bitsPerSample, 8);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_GT(info.frames(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -28,7 +29,7 @@ struct Rig {
           audio(platform::audio::createNullAudioSystem({&clock, &clock, true})) {
         fs::create_directories(temp);
         fs::create_directories(library);
-        editor = std::make_unique<WaveEditor>(*audio, clock, clock, dialogs, temp, library);
+        editor = std::make_unique<WaveEditor>(*audio, clock, clock, dialogs, log, temp, library);
         editor->attachView(seen);
     }
     // Runs the clock until `done` holds; a file worker runs in real time, so the deadline is
@@ -43,8 +44,10 @@ struct Rig {
         return true;
     }
     bool settled() {
-        return runUntil(
-            [&] { return !editor->rebuilding() && !editor->decoding() && !editor->encoding(); });
+        return runUntil([&] {
+            return !editor->rebuilding() && !editor->decoding() && !editor->encoding() &&
+                   !editor->levelToolBusy();
+        });
     }
     fs::path tone(const std::string& name, testsupport::ToneSpec shape) {
         const fs::path file = library / name;
@@ -57,6 +60,10 @@ struct Rig {
     platform::SimulatedClock clock;
     std::unique_ptr<platform::audio::AudioSystem> audio;
     platform::ScriptedDialogs dialogs;
+    struct Log final : halvex::ConversionLog {
+        void logConversionError(const std::string& text) override { lines.push_back(text); }
+        std::vector<std::string> lines;
+    } log;
     Seen seen;
     std::unique_ptr<WaveEditor> editor;
 };
@@ -101,6 +108,49 @@ TEST(WaveEditor, TrimmedOpenSelectsTheSoundAndAnAllZeroFileNothing) {
     rig.editor->saveAsMpegFile();
     EXPECT_FALSE(fs::exists(rig.library / "nothing.mp3"));
     EXPECT_FALSE(fs::exists(rig.temp / "Temp.wav"));
+}
+
+TEST(WaveEditor, LevelToolsReplaceTheOpenFileOnTheWorker) {
+    Rig rig;
+    testsupport::ToneSpec tone; // 1 s, 1 kHz at half scale: only the first frame is quiet at 40
+    const fs::path loud = rig.tone("loud.wav", tone);
+    rig.editor->openWaveFileTrimmed(loud);
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(rig.editor->trim("-40"), "40");
+    EXPECT_TRUE(rig.editor->levelToolBusy());
+    // A second tool waits for the first.
+    EXPECT_FALSE(rig.editor->normalize("0"));
+    ASSERT_TRUE(rig.settled());
+    ASSERT_TRUE(rig.editor->isLoaded());
+    EXPECT_EQ(rig.editor->view().totalFrames(), 44099);
+    EXPECT_EQ(rig.editor->view().selStart(), 0);
+    EXPECT_EQ(rig.editor->view().selEnd(), 44099);
+
+    ASSERT_TRUE(rig.editor->normalize("0"));
+    ASSERT_TRUE(rig.settled());
+    EXPECT_GE(std::abs(halvex::peakLevel(loud)), 32766);
+    EXPECT_TRUE(rig.log.lines.empty());
+    // Normal now: untouched, with the operator told.
+    const auto before = fs::last_write_time(loud);
+    ASSERT_TRUE(rig.editor->normalize("0"));
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(fs::last_write_time(loud), before);
+    EXPECT_TRUE(rig.dialogs.sawText(
+        "MESSAGE\n\r\n\rThis file is already normalized\n\rto maximimum level!\n\r"));
+
+    // An all-quiet file: neither tool changes it; both failures are logged.
+    testsupport::ToneSpec silence;
+    silence.frequency = 0;
+    const fs::path quiet = rig.tone("quiet.wav", silence);
+    rig.editor->openWaveFileTrimmed(quiet);
+    ASSERT_TRUE(rig.settled());
+    rig.editor->trim("40");
+    ASSERT_TRUE(rig.settled());
+    rig.editor->normalize("0");
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(rig.editor->view().totalFrames(), 44100);
+    EXPECT_EQ(rig.log.lines,
+              (std::vector<std::string>{"Trim silence: find end pts", "Normalize: overall"}));
 }
 
 TEST(WaveEditor, NonPcmWaveGoesThroughTheDecoder) {

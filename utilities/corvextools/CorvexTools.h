@@ -68,6 +68,10 @@ public:
                                               const std::string&) override {
         return std::nullopt;
     }
+    std::optional<std::size_t> chooseItem(const std::string&, const std::vector<std::string>&,
+                                          std::size_t) override {
+        return std::nullopt;
+    }
 
 private:
     std::ostream& log_;

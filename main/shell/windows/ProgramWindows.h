@@ -2,6 +2,7 @@
 
 #include "common/windows/PcInfoWindow.h"
 #include "main/automation/windows/AutomationTestPanel.h"
+#include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
@@ -62,6 +63,7 @@ public:
     automation::AutomationTestPanel* testScreen() { return testScreen_; }
     librarymanager::LibraryManagerWindow* libraryManager() { return libraryManager_.get(); }
     librarymanager::LibraryPickerWindow* libraryPicker() { return libraryPicker_.get(); }
+    automation::SatelliteWindows* satellite() { return satellite_.get(); }
 
 private:
     class LibraryScreens;
@@ -99,6 +101,9 @@ private:
     // The automation test screen AutomationTestSystem, a floating panel of the main window that
     // the SCHEDULER screen's total-time label opens.
     QPointer<automation::AutomationTestPanel> testScreen_;
+    // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
+    // the right-hand display and the Satellite Player screen.
+    std::unique_ptr<automation::SatelliteWindows> satellite_;
     bool attached_ = false;
 };
 

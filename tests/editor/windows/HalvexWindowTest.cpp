@@ -7,6 +7,7 @@
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,12 +162,32 @@ TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
     EXPECT_EQ(h.find<QLabel>("peaklbl")->text(), "84%");
 }
 
+TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
+    Halvex h;
+    auto* formats = h.window->findChild<QAction*>("SelectFormat1");
+    ASSERT_NE(formats, nullptr);
+    h.dialogs.picks = {0};
+    formats->trigger();
+    const std::string first = h.dialogs.offered.at(0);
+    EXPECT_EQ(common::formatText(h.program->recorder().recordFormat()), first);
+    EXPECT_EQ(h.find<QLabel>("mycommentpnl")->text().toStdString(), "Record format: " + first);
+
+    const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
+    h.dialogs.files = {program.string()};
+    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    EXPECT_EQ(h.program->frame().paths().updateCommands,
+              h.root.systemDrive() / "Velmora" / "Ombrix" / "UpdateCommands");
+    h.window->findChild<QAction*>("ViewpathtoKestraneOmbrix1")->trigger();
+    EXPECT_TRUE(h.dialogs.sawText(program.string()));
+}
+
 TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 2u);
+    ASSERT_EQ(missing.size(), 3u);
     EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
     EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
+    EXPECT_EQ(missing[2].rfind("LogConversionError:", 0), 0u);
 }
 
 } // namespace
