@@ -72,6 +72,8 @@ public:
     void showSongsByCategory();
     void showAverageSongLength();
     const std::vector<std::string>& lines() const { return lines_; }
+    // The main window's music names list, which the song card panel opens with.
+    std::vector<std::string> musicNames() const { return source_.musicNames(); }
     // "Save to File": the shown list through a save dialog. False when cancelled or not written.
     bool saveToFile();
 

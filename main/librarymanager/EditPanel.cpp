@@ -2,6 +2,7 @@
 
 #include "common/CartFileName.h"
 #include "common/TimeText.h"
+#include "main/library/AudioFileNaming.h"
 #include "platform/Text.h"
 
 #include <cctype>
@@ -262,6 +263,29 @@ std::string codedNameOfRecord(const common::VelmoraAudioRecord& r, const std::st
 std::string libraryListLine(const library::DirectoryInfo& e) {
     return platform::padChars(e.Cart.str(), 10) + platform::padChars(e.Title.str(), 28) +
            platform::padChars(e.Text.str(), 35) + platform::padChars(e.Type.str(), 2);
+}
+
+std::vector<std::string> directoryDataLines(const std::filesystem::path& file,
+                                            common::VelmoraAudioRecord record,
+                                            const std::string& automaticCart) {
+    using F = common::VelmoraField;
+    const auto orDefault = [&record](F field, const std::string& value) {
+        if (platform::trim(record.get(field)).empty())
+            record.set(field, value);
+    };
+    orDefault(F::CartNo, automaticCart);
+    orDefault(F::Title, "cart title");
+    orDefault(F::Artist, "cart text");
+    orDefault(F::IntroVoice, "00.5");
+    orDefault(F::Eom, "00.5");
+    orDefault(F::Type, "T");
+    orDefault(F::StartDate, "01/01/2000");
+    orDefault(F::StopDate, "01/01/2099");
+    const library::DirectoryInfo e = library::VelmoraaudiorecordToDirInfo(file, record);
+    return {"Path: " + e.Path.str(),    "Cart: " + e.Cart.str(),    "Titl: " + e.Title.str(),
+            "Text: " + e.Text.str(),    "Time: " + e.Runtime.str(), "Intr: " + e.Intro.str(),
+            "Extr: " + e.Extro.str(),   "Type: " + e.Type.str(),    "Strt: " + e.StartDate.str(),
+            "Stop: " + e.KillDate.str()};
 }
 
 } // namespace kestrane::librarymanager

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The Library Manager's "Edit Audio File Data" panel as data: the 33 field boxes and the boxes
 // and labels beside them, and the conversions between them, the cart's data record and its
@@ -105,5 +107,14 @@ std::string codedNameOfRecord(const common::VelmoraAudioRecord& record,
 // The row of the Library Manager's lists for an entry: cart, title, text and type in columns of
 // 10, 28, 35 and 2 characters.
 std::string libraryListLine(const library::DirectoryInfo& entry);
+
+// "Display Directory Data" (GetAllAudioDataAsDirinfo) of a file's data record read with every
+// tag: empty fields take defaults (cart `automaticCart`, title "cart title", text "cart text",
+// intro and EOM "00.5", type "T", dates 01/01/2000 and 01/01/2099), the record becomes the
+// directory entry of `file`, and the ten lines show it ("Path: " .. "Stop: ", dates as day
+// numbers).
+std::vector<std::string> directoryDataLines(const std::filesystem::path& file,
+                                            common::VelmoraAudioRecord record,
+                                            const std::string& automaticCart);
 
 } // namespace kestrane::librarymanager

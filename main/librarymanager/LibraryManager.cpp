@@ -7,6 +7,7 @@
 #include "common/Id3Tag.h"
 #include "common/TimeText.h"
 #include "main/library/AudioFileNaming.h"
+#include "main/library/AutoCartNumbers.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -398,24 +399,47 @@ void LibraryManager::tagPanelClicked(common::TagPanel panel) {
         record =
             common::Read_VelmoraAudioRecord_FromFile("VELMORA", selectedFile_, packVelmoraFields);
     } else {
-        common::TagMappingInput in;
-        in.mode = action.mapMode;
-        in.fileName = selectedFile_.filename().string();
-        in.keep = {boxes[F::CartNo], boxes[F::IntroVoice], boxes[F::Eom]};
-        const fs::path file = selectedFile_;
-        in.lengthText = [file] { return common::GetLengthOfAudioFile(file).text; };
-        in.parseFilename = [file](std::string_view) -> std::optional<common::ParsedFileName> {
-            const auto p = common::ParseFilename(file, {});
-            return common::ParsedFileName{p.cart, p.title,     p.text,     p.intro,  p.extro,
-                                          p.type, p.startDate, p.killDate, p.runtime};
-        };
-        record = packVelmoraFields(common::GetVelmoraAudioFileData_FromRawFile(file, in).record);
+        record = readRawRecord(selectedFile_, action.mapMode);
     }
     const std::string album = boxes.album, isrc = boxes.isrc;
     boxes = displayRecord(record, fileLengthMs_);
     boxes.album = album;
     boxes.isrc = isrc;
     view_->showEditBoxes(boxes);
+}
+
+common::VelmoraAudioRecord LibraryManager::readRawRecord(const fs::path& file,
+                                                         const std::string& mode) const {
+    common::TagMappingInput in;
+    in.mode = mode;
+    in.fileName = file.filename().string();
+    in.keep = {boxes[F::CartNo], boxes[F::IntroVoice], boxes[F::Eom]};
+    in.lengthText = [file] { return common::GetLengthOfAudioFile(file).text; };
+    in.parseFilename = [file](std::string_view) -> std::optional<common::ParsedFileName> {
+        const auto p = common::ParseFilename(file, {});
+        return common::ParsedFileName{p.cart, p.title,     p.text,     p.intro,  p.extro,
+                                      p.type, p.startDate, p.killDate, p.runtime};
+    };
+    return packVelmoraFields(common::GetVelmoraAudioFileData_FromRawFile(file, in).record);
+}
+
+std::vector<std::string> LibraryManager::displayDirectoryData(const std::string& name) {
+    const fs::path file = audioFilesFolder / name;
+    if (name.empty() || !platform::isPlainFile(file))
+        return {};
+    const common::TagFlags flags = common::TestForAudioFormats(file);
+    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
+    const common::VelmoraAudioRecord record =
+        flags.footer || coded
+            ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
+            : readRawRecord(file, "ALL");
+    library::UsedCartNumbers used;
+    used.SetUpCartnosForAutoassign(allFiles_);
+    library::CartNumberBoxes numbering;
+    const std::vector<std::string> lines =
+        directoryDataLines(file, record, used.autoassigncartno(numbering));
+    view_->showDirectoryData(lines);
+    return lines;
 }
 
 bool LibraryManager::save() {

@@ -116,6 +116,8 @@ public:
     virtual void showPreviewReadouts(const PreviewReadouts& /*readouts*/) {}
     virtual void showReport(const std::string& /*title*/,
                             const std::vector<std::string>& /*lines*/) {}
+    // "Display Directory Data": the ten lines of a file's directory entry.
+    virtual void showDirectoryData(const std::vector<std::string>& /*lines*/) {}
     // The view of the top bar shown.
     virtual void showPage(ManagerPage /*page*/) {}
     // The help panel's title and text.
@@ -183,6 +185,12 @@ public:
     void loadunnamedfiles();
     // "Kestrane Audio Library": the folder named in "Path to Library.txt".
     bool useStationLibraryFolder();
+    // "Display Directory Data" of a name of the all-files list: its data read with every tag
+    // (the trailer tag and the coded name when the file has either, else the raw file's tags),
+    // empty fields given defaults, an empty cart the first number the mass rename's default
+    // numbering (from 10000, five figures) finds free among the folder's names.
+    // The lines are shown and returned; none for a file that is not there.
+    std::vector<std::string> displayDirectoryData(const std::string& name);
     // "Delete File" over the selected rows of the all-files list.
     void deleteFiles(const std::vector<std::size_t>& rows);
     // "View Types", "View Artists", "Last Played" / "Artist".
@@ -250,6 +258,8 @@ private:
     void mark(common::VelmoraField field, const std::string& readout, bool eom);
     std::filesystem::path libraryFileOf(const std::string& cart) const;
     void refreshAllFiles();
+    common::VelmoraAudioRecord readRawRecord(const std::filesystem::path& file,
+                                             const std::string& mode) const;
     void loadHelp(const std::string& title, const std::string& file);
 
     ManagerLibrary& library_;

@@ -189,7 +189,14 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     massRename_ = std::make_unique<library::MassRenamePanel>(*program.massRename, [&program] {
         return platform::listRegularFiles(program.libraryFolder->libraryDir());
     });
-    setupPanel_->libraryWindow = massRename_.get();
+    libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
+        librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
+                                                    *program.categoryReports,
+                                                    *program.formatClocks},
+        mainWindow.screenSize());
+    libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(*program.libraryPicker);
+    libraryManager_->massRenamePanel = massRename_.get();
+    setupPanel_->libraryWindow = libraryManager_.get();
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
     sound_ = std::make_unique<SoundWindows>(mainWindow, program);
     setupPanel_->soundCards = program.soundCards.get();
@@ -208,6 +215,8 @@ ProgramWindows::~ProgramWindows() {
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr);
     links_.reset();
+    libraryPicker_.reset();
+    libraryManager_.reset();
     massRename_.reset();
     searchPanel_.reset();
     setupPanel_.reset();

@@ -4,6 +4,8 @@
 #include "main/automation/windows/AutomationTestPanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
+#include "main/librarymanager/windows/LibraryManagerWindow.h"
+#include "main/librarymanager/windows/LibraryPickerWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/links/windows/MusicLogWindow.h"
@@ -59,6 +61,8 @@ public:
     LinkWindows* links() { return links_.get(); }
     links::MusicLogWindow* musicLogWindow() { return musicLog_.get(); }
     automation::AutomationTestPanel* testScreen() { return testScreen_; }
+    librarymanager::LibraryManagerWindow* libraryManager() { return libraryManager_.get(); }
+    librarymanager::LibraryPickerWindow* libraryPicker() { return libraryPicker_.get(); }
     automation::SatelliteWindows* satellite() { return satellite_.get(); }
 
 private:
@@ -88,6 +92,10 @@ private:
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
     std::unique_ptr<library::MassRenamePanel> massRename_;
+    // The Library Manager Tmusicform, which the main menu's "LIBRARY" shows, with the music
+    // category panels; the library picker Taudiolistform.
+    std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
+    std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
     // The interface unit's, the console's and the now-playing outputs' windows.
     std::unique_ptr<LinkWindows> links_;
     // The automation test screen AutomationTestSystem, a floating panel of the main window that

@@ -110,3 +110,33 @@ TEST(EditPanel, EntryShownWithItsCategoriesAndFileLengthForAnEmptyRuntime) {
 }
 
 } // namespace
+
+namespace {
+
+// "Display Directory Data": empty fields take their defaults, filled ones are shown as the
+// directory holds them (play length as mm:ss.t, dates as day numbers).
+TEST(EditPanel, DirectoryDataLinesGiveDefaultsForEmptyFields) {
+    const std::filesystem::path file = "/lib/x.wav";
+    common::VelmoraAudioRecord empty;
+    EXPECT_EQ(directoryDataLines(file, empty, "90003"),
+              (std::vector<std::string>{"Path: /lib/x.wav", "Cart: 90003", "Titl: cart title",
+                                        "Text: cart text", "Time: 00:00.0", "Intr: 00.5",
+                                        "Extr: 00.5", "Type: T", "Strt: 36526", "Stop: 72686"}));
+
+    common::VelmoraAudioRecord filled;
+    filled.set(F::CartNo, "1234");
+    filled.set(F::Title, "Blue River");
+    filled.set(F::Artist, "The Harbour Band");
+    filled.set(F::PlayLength, "02_10_0");
+    filled.set(F::IntroVoice, "07.5");
+    filled.set(F::Eom, "03.0");
+    filled.set(F::Type, "M");
+    filled.set(F::StartDate, "01_02_2000");
+    filled.set(F::StopDate, "12/31/2099");
+    EXPECT_EQ(directoryDataLines(file, filled, "90003"),
+              (std::vector<std::string>{"Path: /lib/x.wav", "Cart: 1234", "Titl: Blue River",
+                                        "Text: The Harbour Band", "Time: 02:10.0", "Intr: 07.5",
+                                        "Extr: 03.0", "Type: M", "Strt: 36527", "Stop: 73050"}));
+}
+
+} // namespace

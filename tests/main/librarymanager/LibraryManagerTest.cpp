@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace kestrane::librarymanager;
@@ -307,6 +309,36 @@ TEST(LibraryManagerLists, LoadFilenameDataToArrayListsTheCodedNames) {
     EXPECT_EQ(lines[0].substr(0, 20), "1200      Title 1200");
     EXPECT_EQ(lines[1].substr(0, 19), "300       Title 300");
     EXPECT_EQ(lines[1].substr(73), "S ");
+}
+
+// "Display Directory Data": a coded name is read as its fields; a plain name gets the defaults
+// (the raw file's reader gives its own type) and the first number from 10000 that the folder's
+// names leave free; a missing file shows nothing.
+TEST(LibraryManagerLists, DirectoryDataOfCodedAndPlainFiles) {
+    ManagerRig r;
+    r.addCart(1, "1200", "S");
+    testsupport::writeToneWav(r.folder / "plain take.wav", {.seconds = 1.0});
+    testsupport::writeToneWav(r.folder / "10000+a.wav", {.seconds = 1.0});
+    r.manager.UpdateDeleteaudiofilelist();
+    const auto& names = r.manager.allFiles();
+    const auto it = std::find_if(names.begin(), names.end(),
+                                 [](const std::string& n) { return n.rfind("1200+", 0) == 0; });
+    ASSERT_NE(it, names.end());
+    const std::string coded = *it;
+    struct Case {
+        std::string name;
+        std::string cart, title, type;
+    };
+    for (const Case& c : {Case{coded, "Cart: 1200", "Titl: Title 1200", "Type: S"},
+                          Case{"plain take.wav", "Cart: 10001", "Titl: cart title", "Type: M"}}) {
+        const auto lines = r.manager.displayDirectoryData(c.name);
+        ASSERT_EQ(lines.size(), 10u) << c.name;
+        EXPECT_EQ(lines[0], "Path: " + (r.folder / c.name).string());
+        EXPECT_EQ(lines[1], c.cart) << c.name;
+        EXPECT_EQ(lines[2], c.title) << c.name;
+        EXPECT_EQ(lines[7], c.type) << c.name;
+    }
+    EXPECT_TRUE(r.manager.displayDirectoryData("gone.wav").empty());
 }
 
 TEST(LibraryManagerPreview, AudioPlayerHasNoMarksAndMarksNeedUnderAMinute) {

@@ -266,15 +266,24 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     EXPECT_EQ(f.find<QLabel>("lblRunTime3")->text(), "0");
     f.saveScreen("search-time");
 
-    // LIBRARY: the library window with the mass rename panel; the library's files listed.
+    // LIBRARY: the Library Manager; its naming view opens the mass rename panel, in which the
+    // library's files are listed.
     Frame::click(f.find("Label297"));
     Frame::click(f.find("exitpnlbtn"));
     EXPECT_EQ(p.setupScreen->currentScreen(), "Library");
     EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
+    QWidget* manager = nullptr;
     QWidget* library = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "Tmusicform")
+            manager = w;
         if (w->objectName() == "massrenamepnl")
             library = w;
+    }
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    manager->findChild<QPushButton*>("SpeedButton29")->click();
+    manager->findChild<QPushButton*>("massrenamebtn")->click();
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(library->isVisible());
     library->findChild<QPushButton*>("addlibrarybtn")->click();
@@ -282,6 +291,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     library->findChild<QLineEdit*>("typebox")->setText("S");
     Frame::saveWindow(*library, "mass-rename");
     library->hide();
+    manager->hide();
 }
 
 } // namespace

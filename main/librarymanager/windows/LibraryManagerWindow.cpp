@@ -1,0 +1,636 @@
+#include "main/librarymanager/windows/LibraryManagerWindow.h"
+
+#include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/widgets/RichTextBox.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace kestrane::librarymanager {
+
+namespace {
+
+using F = common::VelmoraField;
+
+// The edit panel's field labels, field 1 to 33.
+constexpr std::array<const char*, common::kVelmoraFieldCount> kFieldLabels = {"Cart no:",
+                                                                              "Title:",
+                                                                              "Type:",
+                                                                              "In time to Voice:",
+                                                                              "EOM (cross out):",
+                                                                              "In to Music:",
+                                                                              "In to Audio:",
+                                                                              "Play length:",
+                                                                              "Start date:",
+                                                                              "Start time:",
+                                                                              "Stop date:",
+                                                                              "Stop time:",
+                                                                              "License:",
+                                                                              "Artist:",
+                                                                              "Note:",
+                                                                              "Outcue:",
+                                                                              "Track:",
+                                                                              "Year:",
+                                                                              "Peak:",
+                                                                              "Genre:",
+                                                                              "Fade:",
+                                                                              "BPM:",
+                                                                              "Categories:",
+                                                                              "Opener:",
+                                                                              "Sound:",
+                                                                              "Tempo in:",
+                                                                              "Tempo out:",
+                                                                              "Gender:",
+                                                                              "Mood:",
+                                                                              "Song type:",
+                                                                              "Texture:",
+                                                                              "Do not play:",
+                                                                              "Last play:"};
+
+template <typename W> W* designed(W* w, const char* name, QRect design) {
+    w->setObjectName(name);
+    w->setGeometry(design);
+    QFont f = w->font();
+    f.setPixelSize(11);
+    w->setFont(f);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, QRect design, const QString& text) {
+    return designed(new QLabel(text, parent), name, design);
+}
+
+QPushButton* button(QWidget* parent, const char* name, QRect design, const QString& text) {
+    return designed(new QPushButton(text, parent), name, design);
+}
+
+QListWidget* monoList(QWidget* parent, const char* name, QRect design) {
+    auto* l = designed(new QListWidget(parent), name, design);
+    QFont f = l->font();
+    f.setFamily("DejaVu Sans Mono");
+    l->setFont(f);
+    return l;
+}
+
+QWidget* panel(QWidget* parent, const char* name, QRect design, const char* colour) {
+    auto* p = designed(new QWidget(parent), name, design);
+    p->setAutoFillBackground(true);
+    p->setStyleSheet(
+        QString("QWidget#%1 { background: %2; border: 1px solid #202020; }").arg(name, colour));
+    return p;
+}
+
+void fillList(QListWidget& list, const std::vector<std::string>& lines) {
+    list.clear();
+    for (const auto& line : lines)
+        list.addItem(QString::fromStdString(line));
+}
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* parent)
+    : QWidget(parent, Qt::Window), manager_(parts.manager), songCards_(parts.songCards),
+      reports_(parts.reports), clocks_(parts.clocks) {
+    setObjectName("Tmusicform");
+    setWindowTitle("Library Manager");
+    setAutoFillBackground(true);
+    setStyleSheet("QWidget#Tmusicform { background: #282C57; }");
+    centre_ = panel(this, "pnlcenter", {0, 0, 800, 600}, "#000000");
+
+    buildTopBar();
+    buildLibraryView();
+    buildFilesView();
+    buildNamingView();
+    buildEditPanel();
+    buildPreviewPanel();
+    buildReportPanel();
+    buildHelpPanel();
+    songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
+    reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
+    clocksWidget_ = new FormatClocksWidget(clocks_, manager_, centre_);
+    menu_->raise();
+
+    // Scaled once: width / 800 on a 4:3 or narrower screen, else height / 600.
+    scale_ = libraryScale(screen.width(), screen.height());
+    scaleAll();
+    resize(screen.width(), screen.height() - 1);
+    centre_->move((screen.width() - centre_->width()) / 2, 2);
+
+    manager_.attachView(*this);
+    showPage(manager_.page());
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start(100);
+    hide();
+}
+
+LibraryManagerWindow::~LibraryManagerWindow() {
+    timer_.stop();
+    manager_.detachView();
+}
+
+void LibraryManagerWindow::scaleAll() {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QRect d = w->geometry();
+        w->setGeometry(static_cast<int>(std::lround(d.x() * scale_)),
+                       static_cast<int>(std::lround(d.y() * scale_)),
+                       static_cast<int>(std::lround(d.width() * scale_)),
+                       static_cast<int>(std::lround(d.height() * scale_)));
+        QFont f = w->font();
+        if (f.pixelSize() > 0) {
+            f.setPixelSize(static_cast<int>(std::lround(f.pixelSize() * scale_)));
+            w->setFont(f);
+        }
+    }
+}
+
+void LibraryManagerWindow::buildTopBar() {
+    auto* bar = panel(centre_, "topbar", {0, 0, 800, 30}, "#3A3F7A");
+    auto* menuButton = button(bar, "menubtn", {4, 3, 60, 24}, "MENU");
+    auto* audio = button(bar, "SpeedButton6", {70, 3, 110, 24}, "Audio Library");
+    audio->setToolTip(" Click to open the Library window displaying audio files by Category");
+    auto* files = button(bar, "SpeedButton3", {184, 3, 110, 24}, "Windows Files");
+    auto* naming = button(bar, "SpeedButton29", {298, 3, 110, 24}, "Naming Files");
+    auto* categories = button(bar, "musiccatbtn", {412, 3, 120, 24}, "Music Categories");
+    clocksButton_ = button(bar, "clockbtn", {536, 3, 110, 24}, "Music Clocks");
+    clocksButton_->hide();
+    auto* help = button(bar, "helpbtn", {736, 3, 60, 24}, "Help");
+    connect(audio, &QPushButton::clicked, this,
+            [this] { manager_.choosePage(ManagerPage::AudioLibrary); });
+    connect(files, &QPushButton::clicked, this,
+            [this] { manager_.choosePage(ManagerPage::WindowsFiles); });
+    connect(naming, &QPushButton::clicked, this,
+            [this] { manager_.choosePage(ManagerPage::NamingFiles, unnamedButton_->isChecked()); });
+    connect(categories, &QPushButton::clicked, this, [this] { reports_.togglePanel(); });
+    connect(clocksButton_, &QPushButton::clicked, this,
+            [this] { clocksWidget_->setVisible(!clocksWidget_->isVisible()); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        helpPanel_->setVisible(!helpPanel_->isVisible());
+        helpPanel_->raise();
+    });
+
+    menu_ = panel(centre_, "menupnl", {4, 30, 120, 140}, "#202448");
+    const std::array<std::pair<const char*, const char*>, 5> screens = {
+        {{"airbtn", "ON AIR"},
+         {"schedbtn", "SCHEDULER"},
+         {"recordbtn", "RECORDER"},
+         {"logbtn", "LOG"},
+         {"librarybtn", "LIBRARY"}}};
+    int top = 4;
+    for (const auto& [name, text] : screens) {
+        auto* b = button(menu_, name, {4, top, 112, 24}, text);
+        top += 27;
+        const std::string caption = text;
+        connect(b, &QPushButton::clicked, this, [this, caption] {
+            if (caption == "ON AIR")
+                chooseScreen(MainScreenChoice::OnAir);
+            else if (caption == "SCHEDULER")
+                chooseScreen(MainScreenChoice::Scheduler);
+            else if (caption == "RECORDER")
+                chooseScreen(MainScreenChoice::Recorder);
+            else if (caption == "LOG")
+                chooseScreen(MainScreenChoice::Log);
+            else {
+                menu_->hide();
+                activateWindow();
+            }
+        });
+    }
+    menu_->hide();
+    connect(menuButton, &QPushButton::clicked, this, [this] {
+        menu_->setVisible(!menu_->isVisible());
+        menu_->raise();
+    });
+}
+
+void LibraryManagerWindow::chooseScreen(MainScreenChoice screen) {
+    if (!manager_.chooseScreen(screen))
+        return; // refused (console mode): the manager stays on screen
+    menu_->hide();
+    hide();
+}
+
+void LibraryManagerWindow::buildLibraryView() {
+    libraryView_ = panel(centre_, "libraryview", {4, 34, 792, 562}, "#1E2250");
+    const std::array<const char*, 9> types = {"All",        "Music (M)",   "Spots (S)",
+                                              "Promos (P)", "Jingles (J)", "News (N)",
+                                              "Liners (L)", "Sounds (X)",  "Other (O)"};
+    int left = 4;
+    for (const char* caption : types) {
+        auto* b = button(libraryView_, caption, {left, 4, 84, 22}, caption);
+        left += 87;
+        const std::string text = caption;
+        connect(b, &QPushButton::clicked, this, [this, text] { manager_.chooseType(text); });
+    }
+    const std::array<std::pair<const char*, SortColumn>, 4> sorts = {
+        {{"Cart", SortColumn::Cart},
+         {"Title", SortColumn::Title},
+         {"Artist", SortColumn::Artist},
+         {"Type", SortColumn::Type}}};
+    left = 4;
+    for (const auto& [caption, column] : sorts) {
+        auto* b = button(libraryView_, caption, {left, 30, 70, 22}, caption);
+        b->setObjectName(QString("sort") + caption);
+        left += 73;
+        const SortColumn c = column;
+        connect(b, &QPushButton::clicked, this, [this, c] { manager_.sortBy(c); });
+    }
+    label(libraryView_, "searchlbl", {300, 30, 50, 22}, "Search:")->setStyleSheet("color: white");
+    search_ = designed(new QLineEdit(libraryView_), "searchbox", {350, 30, 160, 22});
+    connect(search_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { manager_.searchLibrary(text.toStdString()); });
+    typeLabel_ = label(libraryView_, "typelbl", {520, 30, 100, 22}, "ALL");
+    typeLabel_->setStyleSheet("color: aqua; font-weight: bold");
+    auto* header = label(libraryView_, "headerlbl", {4, 56, 784, 16}, q(libraryListHeader()));
+    QFont hf = header->font();
+    hf.setFamily("DejaVu Sans Mono");
+    header->setFont(hf);
+    header->setStyleSheet("color: white");
+    libraryList_ = monoList(libraryView_, "filenamelistbox", {4, 72, 784, 420});
+    connect(libraryList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!filling_)
+            manager_.selectLibraryLine(static_cast<std::size_t>(libraryList_->row(item)));
+    });
+    fileCount_ = label(libraryView_, "filecountlbl", {4, 496, 200, 18}, "");
+    fileCount_->setStyleSheet("color: white");
+
+    struct Action {
+        const char* name;
+        const char* text;
+        std::function<void()> run;
+    };
+    const std::vector<Action> actions = {
+        {"editdatabtn", "Edit Data", [this] { toggleEditPanel(); }},
+        {"savelistbtn", "Save List to File",
+         [this] { manager_.saveLinesToFile(manager_.libraryList().lines()); }},
+        {"viewtypesbtn", "View Types", [this] { manager_.viewTypes(); }},
+        {"viewartistsbtn", "View Artists", [this] { manager_.viewArtists(); }},
+        {"lastplayedbtn", "Last Played", [this] { manager_.lastPlayed(false); }},
+        {"artistplayedbtn", "Artist", [this] { manager_.lastPlayed(true); }},
+        {"playerbtn", "Audio Player", [this] { manager_.togglePreview(editPanel_->isVisible()); }},
+    };
+    left = 4;
+    for (const auto& action : actions) {
+        auto* b = button(libraryView_, action.name, {left, 520, 108, 26}, action.text);
+        left += 112;
+        connect(b, &QPushButton::clicked, this, action.run);
+    }
+}
+
+void LibraryManagerWindow::buildFilesView() {
+    filesView_ = panel(centre_, "filesview", {4, 34, 792, 562}, "#1E2250");
+    label(filesView_, "fileslbl", {4, 4, 400, 18}, "Files of the library folder")
+        ->setStyleSheet("color: white; font-weight: bold");
+    allFiles_ = monoList(filesView_, "allfileslist", {4, 24, 500, 480});
+    allFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(allFiles_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!filling_)
+            manager_.selectFileName(item->text().toStdString());
+    });
+    dirData_ = monoList(filesView_, "dirdatalist", {510, 24, 278, 200});
+    auto* del = button(filesView_, "deletefilebtn", {510, 230, 278, 26}, "Delete File");
+    del->setToolTip(" Click to permanently delete the selected audio files from the hard drive");
+    connect(del, &QPushButton::clicked, this, [this] {
+        std::vector<std::size_t> rows;
+        for (const auto& index : allFiles_->selectionModel()->selectedRows())
+            rows.push_back(static_cast<std::size_t>(index.row()));
+        std::sort(rows.begin(), rows.end());
+        manager_.deleteFiles(rows);
+    });
+    auto* station =
+        button(filesView_, "stationlibrarybtn", {510, 262, 278, 26}, "Kestrane Audio Library");
+    connect(station, &QPushButton::clicked, this, [this] { manager_.useStationLibraryFolder(); });
+    auto* refresh = button(filesView_, "refreshfilesbtn", {510, 294, 278, 26}, "Refresh");
+    connect(refresh, &QPushButton::clicked, this, [this] { manager_.UpdateDeleteaudiofilelist(); });
+    auto* dirData = button(filesView_, "dirdatabtn", {510, 358, 278, 26}, "Display Directory Data");
+    connect(dirData, &QPushButton::clicked, this, [this] {
+        if (auto* item = allFiles_->currentItem())
+            manager_.displayDirectoryData(item->text().toStdString());
+    });
+    auto* toArray = button(filesView_, "loadarraybtn", {510, 326, 278, 26}, "Cart nos");
+    connect(toArray, &QPushButton::clicked, this, [this] { manager_.LoadFilenameDataToArray(); });
+}
+
+void LibraryManagerWindow::buildNamingView() {
+    namingView_ = panel(centre_, "namingview", {4, 34, 792, 562}, "#1E2250");
+    unnamedButton_ = button(namingView_, "unnamedbtn", {4, 4, 140, 24}, "Unnamed files");
+    unnamedButton_->setCheckable(true);
+    connect(unnamedButton_, &QPushButton::toggled, this, [this](bool down) {
+        if (down)
+            manager_.loadunnamedfiles();
+    });
+    unnamed_ = monoList(namingView_, "unnamedlist", {4, 32, 380, 470});
+    unnamed_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(unnamed_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { manager_.selectFileName(item->text().toStdString()); });
+    // The library's mass rename runs over the files listed in its own panel.
+    auto* rename = button(namingView_, "massrenamebtn", {392, 4, 140, 24}, "Mass Rename");
+    connect(rename, &QPushButton::clicked, this, [this] {
+        if (massRenamePanel) {
+            massRenamePanel->show();
+            massRenamePanel->raise();
+        }
+    });
+}
+
+void LibraryManagerWindow::buildEditPanel() {
+    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 452}, "#3C4270");
+    label(editPanel_, "edittitlelbl", {8, 4, 300, 20}, "Edit Audio File Data")
+        ->setStyleSheet("color: white; font-weight: bold");
+    for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i) {
+        const int column = static_cast<int>((i - 1) / 17);
+        const int row = static_cast<int>((i - 1) % 17);
+        const int left = 8 + column * 360;
+        const int top = 26 + row * 22;
+        label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(), {left, top, 110, 20},
+              kFieldLabels[i - 1])
+            ->setStyleSheet("color: white");
+        auto* box = designed(new QLineEdit(editPanel_), ("MaskEdit" + std::to_string(i)).c_str(),
+                             {left + 112, top, i == 2 || i == 14 ? 236 : 120, 20});
+        box->setMaxLength(i == 3 ? 1 : static_cast<int>(common::kVelmoraFieldWidths[i - 1]));
+        boxes_[i] = box;
+    }
+    connect(boxes_[static_cast<std::size_t>(F::Type)], &QLineEdit::textEdited, this, [this] {
+        takeBoxes();
+        typeBoxChanged(manager_.boxes);
+        showEditBoxes(manager_.boxes);
+    });
+    connect(boxes_[static_cast<std::size_t>(F::PlayLength)], &QLineEdit::editingFinished, this,
+            [this] {
+                if (filling_)
+                    return;
+                takeBoxes();
+                const RuntimeCheck check = TestRuntimeInEditWindow(manager_.boxes);
+                showEditBoxes(manager_.boxes);
+                (void)check;
+            });
+    auto* songCard = button(editPanel_, "songcardlbl", {8, 402, 80, 20}, "Song card:");
+    songCard->setFlat(true);
+    songCard->setStyleSheet("color: aqua; text-align: left");
+    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 402, 150, 20});
+    connect(songCard, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        songCards_.open(manager_.boxes.songCard, reports_.musicNames());
+        songCardWidget_->raise();
+    });
+    fileLength_ = label(editPanel_, "filelengthlbl", {270, 402, 120, 20}, "00:00.0");
+    fileLength_->setStyleSheet("color: yellow");
+
+    const std::array<std::pair<const char*, common::TagPanel>, 6> tags = {
+        {{"KN-Nolvo", common::TagPanel::KnNolvo},
+         {"Velmora", common::TagPanel::Velmora},
+         {"ID3", common::TagPanel::Id3},
+         {"Gold", common::TagPanel::Gold},
+         {"Cart", common::TagPanel::Cart},
+         {"BWF", common::TagPanel::Bwf}}};
+    int left = 8;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        auto* b = button(editPanel_, (std::string("tagpnl") + tags[i].first).c_str(),
+                         {left, 426, 70, 22}, tags[i].first);
+        left += 74;
+        tagPanels_[i] = b;
+        const common::TagPanel which = tags[i].second;
+        connect(b, &QPushButton::clicked, this, [this, which] { manager_.tagPanelClicked(which); });
+    }
+    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 426, 80, 22}, "Tag Text");
+    auto* save = button(editPanel_, "savebtn", {540, 426, 60, 22}, "Save");
+    connect(save, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        manager_.save();
+    });
+    auto* preview = button(editPanel_, "previewbtn", {604, 426, 60, 22}, "Preview");
+    connect(preview, &QPushButton::clicked, this, [this] { manager_.togglePreview(true); });
+    auto* close = button(editPanel_, "closeeditbtn", {668, 426, 64, 22}, "Close");
+    connect(close, &QPushButton::clicked, this, [this] { toggleEditPanel(); });
+    editPanel_->hide();
+}
+
+void LibraryManagerWindow::toggleEditPanel() {
+    if (editPanel_->isVisible()) {
+        manager_.CloseEditor();
+        editPanel_->hide();
+        return;
+    }
+    editPanel_->show();
+    editPanel_->raise();
+}
+
+void LibraryManagerWindow::takeBoxes() {
+    for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
+        manager_.boxes.box[i] = boxes_[i]->text().toStdString();
+    manager_.boxes.songCard = songCardBox_->text().toStdString();
+}
+
+void LibraryManagerWindow::buildPreviewPanel() {
+    previewPanel_ = panel(centre_, "previewpnl", {30, 490, 740, 106}, "#203040");
+    previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 4, 300, 20}, "Audio Player");
+    previewTitle_->setStyleSheet("color: white; font-weight: bold");
+    elapsed_ = label(previewPanel_, "elapsedlbl", {320, 2, 100, 22}, "00:00.0");
+    toEnd_ = label(previewPanel_, "toendlbl", {440, 2, 100, 22}, "00.0");
+    elapsed_->setStyleSheet("color: lime; font-size: 16px");
+    toEnd_->setStyleSheet("color: red; font-size: 16px");
+    position_ =
+        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 26, 724, 20});
+    connect(position_, &QSlider::sliderReleased, this,
+            [this] { manager_.playFromPosition(position_->value()); });
+    auto* play = button(previewPanel_, "playbtn", {8, 50, 80, 24}, "Play");
+    auto* stop = button(previewPanel_, "stopbtn", {92, 50, 80, 24}, "Stop");
+    auto* end = button(previewPanel_, "playendbtn", {176, 50, 80, 24}, "Play End");
+    end->setToolTip("click to Play the Last Ten seconds of the audio file");
+    endOffset_ = designed(new QLineEdit(previewPanel_), "endoffsetbox", {260, 50, 50, 24});
+    connect(play, &QPushButton::clicked, this, [this] { manager_.play(); });
+    connect(stop, &QPushButton::clicked, this, [this] { manager_.stopPreview(); });
+    connect(end, &QPushButton::clicked, this,
+            [this] { manager_.playEnd(endOffset_->text().toStdString()); });
+    auto* close = button(previewPanel_, "closepreviewbtn", {700, 50, 32, 24}, "X");
+    connect(close, &QPushButton::clicked, this, [this] { manager_.togglePreview(false); });
+    marks_ = designed(new QWidget(previewPanel_), "markspnl", {320, 50, 376, 26});
+    const std::array<std::pair<const char*, const char*>, 4> marks = {{{"markvoicebtn", "Voice"},
+                                                                       {"markmusicbtn", "Music"},
+                                                                       {"markstartbtn", "Start"},
+                                                                       {"markeombtn", "Mark EOM"}}};
+    int left = 0;
+    for (const auto& [name, text] : marks) {
+        auto* b = button(marks_, name, {left, 0, 90, 24}, text);
+        left += 93;
+        const std::string which = name;
+        if (which == "markeombtn")
+            b->setToolTip(
+                "click to mark the EOM time (start time for the next file in a Play list)");
+        connect(b, &QPushButton::clicked, this, [this, which] {
+            if (which == "markvoicebtn")
+                manager_.markTimeToVoice();
+            else if (which == "markmusicbtn")
+                manager_.markMusic();
+            else if (which == "markstartbtn")
+                manager_.markStart();
+            else
+                manager_.markEom();
+            showEditBoxes(manager_.boxes);
+        });
+    }
+    previewPanel_->hide();
+}
+
+void LibraryManagerWindow::buildReportPanel() {
+    reportPanel_ = panel(centre_, "reportpnl", {150, 60, 500, 460}, "#303860");
+    reportTitle_ = label(reportPanel_, "reporttitlelbl", {8, 4, 400, 20}, "");
+    reportTitle_->setStyleSheet("color: white; font-weight: bold");
+    report_ = monoList(reportPanel_, "reportlist", {8, 26, 484, 396});
+    auto* save = button(reportPanel_, "savereportbtn", {8, 428, 110, 24}, "Save to File");
+    connect(save, &QPushButton::clicked, this, [this] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < report_->count(); ++i)
+            lines.push_back(report_->item(i)->text().toStdString());
+        manager_.saveLinesToFile(lines);
+    });
+    auto* close = button(reportPanel_, "closereportbtn", {412, 428, 80, 24}, "Close");
+    connect(close, &QPushButton::clicked, reportPanel_, &QWidget::hide);
+    reportPanel_->hide();
+}
+
+void LibraryManagerWindow::buildHelpPanel() {
+    helpPanel_ = panel(centre_, "helppnl", {100, 50, 600, 500}, "#F0F0E0");
+    helpTitle_ = label(helpPanel_, "helptitlelbl", {8, 4, 500, 20}, "");
+    helpTitle_->setStyleSheet("font-weight: bold");
+    helpText_ = designed(new QTextEdit(helpPanel_), "helptext", {8, 26, 584, 440});
+    helpText_->setReadOnly(true);
+    auto* close = button(helpPanel_, "closehelpbtn", {512, 470, 80, 24}, "Close");
+    connect(close, &QPushButton::clicked, helpPanel_, &QWidget::hide);
+    helpPanel_->hide();
+}
+
+void LibraryManagerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    search_->clear();
+    manager_.LoadFilenametype("");
+}
+
+void LibraryManagerWindow::tick() {
+    manager_.tick(captionPrefix, " ");
+    clocks_.tick();
+    clocksButton_->setVisible(clocks_.settings.musicScheduling);
+}
+
+void LibraryManagerWindow::closeEvent(QCloseEvent* event) {
+    // The window never closes by itself: the program's exit question decides.
+    manager_.closeRequest();
+    event->ignore();
+}
+
+void LibraryManagerWindow::showCaption(const std::string& caption) {
+    setWindowTitle(q(caption));
+}
+
+void LibraryManagerWindow::showLibraryList(const std::vector<std::string>& lines,
+                                           const std::string& typeLabel) {
+    filling_ = true;
+    fillList(*libraryList_, lines);
+    typeLabel_->setText(q(typeLabel));
+    filling_ = false;
+}
+
+void LibraryManagerWindow::showFileCount(const std::string& text) {
+    fileCount_->setText(q(text));
+}
+
+void LibraryManagerWindow::showAllFiles(const std::vector<std::string>& names,
+                                        std::optional<std::size_t> selected) {
+    filling_ = true;
+    fillList(*allFiles_, names);
+    if (selected && *selected < names.size())
+        allFiles_->setCurrentRow(static_cast<int>(*selected));
+    filling_ = false;
+}
+
+void LibraryManagerWindow::showUnnamedFiles(const std::vector<std::string>& names) {
+    fillList(*unnamed_, names);
+}
+
+void LibraryManagerWindow::showSelectedLine(std::size_t row) {
+    filling_ = true;
+    if (row < static_cast<std::size_t>(libraryList_->count())) {
+        libraryList_->setCurrentRow(static_cast<int>(row));
+        libraryList_->scrollToItem(libraryList_->item(static_cast<int>(row)),
+                                   QAbstractItemView::PositionAtTop);
+    }
+    filling_ = false;
+}
+
+void LibraryManagerWindow::showEditBoxes(const EditBoxes& boxes) {
+    filling_ = true;
+    for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
+        boxes_[i]->setText(q(boxes.box[i]));
+    songCardBox_->setText(q(boxes.songCard));
+    songCardBox_->setEnabled(boxes.songCardEnabled);
+    fileLength_->setText(q(boxes.fileLengthLabel));
+    filling_ = false;
+}
+
+void LibraryManagerWindow::showTagPanels(const common::TagFlags& flags) {
+    const std::array<bool, 6> lit = {flags.codedName, flags.footer,    flags.id3v1,
+                                     flags.goldDisk,  flags.cartChunk, flags.bext};
+    for (std::size_t i = 0; i < lit.size(); ++i)
+        tagPanels_[i]->setStyleSheet(lit[i] ? "background: lime; color: black"
+                                            : "background: #606060; color: #C0C0C0");
+}
+
+void LibraryManagerWindow::showTaggedText(const std::string& /*cart*/, const std::string& /*rtf*/,
+                                          bool exists) {
+    tagTextButtons_[0]->setStyleSheet(exists ? "background: yellow; color: black" : "");
+}
+
+void LibraryManagerWindow::showPreviewPanel(bool open, const std::string& title, bool marks) {
+    previewTitle_->setText(q(title));
+    marks_->setVisible(marks);
+    previewPanel_->setVisible(open);
+    if (open)
+        previewPanel_->raise();
+}
+
+void LibraryManagerWindow::showPreviewReadouts(const PreviewReadouts& readouts) {
+    elapsed_->setText(q(readouts.elapsed));
+    toEnd_->setText(q(readouts.toEnd));
+    position_->setMaximum(static_cast<int>(readouts.maximum));
+    if (!position_->isSliderDown())
+        position_->setValue(static_cast<int>(readouts.position));
+}
+
+void LibraryManagerWindow::showReport(const std::string& title,
+                                      const std::vector<std::string>& lines) {
+    reportTitle_->setText(q(title));
+    fillList(*report_, lines);
+    reportPanel_->show();
+    reportPanel_->raise();
+}
+
+void LibraryManagerWindow::showDirectoryData(const std::vector<std::string>& lines) {
+    fillList(*dirData_, lines);
+}
+
+void LibraryManagerWindow::showPage(ManagerPage page) {
+    menu_->hide();
+    editPanel_->hide();
+    libraryView_->setVisible(page == ManagerPage::AudioLibrary);
+    filesView_->setVisible(page == ManagerPage::WindowsFiles);
+    namingView_->setVisible(page == ManagerPage::NamingFiles);
+}
+
+void LibraryManagerWindow::showHelp(const std::string& title, const platform::RichDocument& text) {
+    helpTitle_->setText(q(title));
+    helpText_->setHtml(platform::richTextHtml(text));
+}
+
+} // namespace kestrane::librarymanager

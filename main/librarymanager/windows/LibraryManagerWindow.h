@@ -1,0 +1,142 @@
+#pragma once
+
+#include "main/librarymanager/LibraryManager.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QTextEdit;
+
+namespace kestrane::librarymanager {
+
+class FormatClocks;
+class FormatClocksWidget;
+class MusicCategoryReports;
+class CategoryReportsWidget;
+class SongCardPanel;
+class SongCardWidget;
+
+// The Library Manager's window `Tmusicform`: the top bar with its three views, the menu of the
+// main window's screens, the library list with its type, sort and search controls, the folder's
+// files, the unnamed files, the edit panel, the preview player, the report and help panels and
+// the three music category panels. Every control calls an operation of the core; the core's
+// state comes back through LibraryManagerView. Laid out in 800 x 600 design units and scaled
+// once for the screen (libraryScale).
+class LibraryManagerWindow final : public QWidget, public LibraryManagerView {
+public:
+    struct Parts {
+        LibraryManager& manager;
+        SongCardPanel& songCards;
+        MusicCategoryReports& reports;
+        FormatClocks& clocks;
+    };
+    LibraryManagerWindow(Parts parts, QSize screen, QWidget* parent = nullptr);
+    ~LibraryManagerWindow() override;
+
+    // The 100 ms timer's step (Timer1Timer): the manager's read-outs and the clocks' switch.
+    void tick();
+    // The main window's caption prefix the caption begins with.
+    std::string captionPrefix;
+    double scale() const { return scale_; }
+    // The library's mass rename panel, which the naming view's "Mass Rename" shows.
+    QWidget* massRenamePanel = nullptr;
+
+    // LibraryManagerView
+    void showCaption(const std::string& caption) override;
+    void showLibraryList(const std::vector<std::string>& lines,
+                         const std::string& typeLabel) override;
+    void showFileCount(const std::string& text) override;
+    void showAllFiles(const std::vector<std::string>& names,
+                      std::optional<std::size_t> selected) override;
+    void showUnnamedFiles(const std::vector<std::string>& names) override;
+    void showSelectedLine(std::size_t row) override;
+    void showEditBoxes(const EditBoxes& boxes) override;
+    void showTagPanels(const common::TagFlags& flags) override;
+    void showTaggedText(const std::string& cart, const std::string& rtf, bool exists) override;
+    void showPreviewPanel(bool open, const std::string& title, bool marks) override;
+    void showPreviewReadouts(const PreviewReadouts& readouts) override;
+    void showReport(const std::string& title, const std::vector<std::string>& lines) override;
+    void showDirectoryData(const std::vector<std::string>& lines) override;
+    void showPage(ManagerPage page) override;
+    void showHelp(const std::string& title, const platform::RichDocument& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The main window's "LIBRARY" shows the window: the search box is emptied and the library
+    // list filled with every cart, sorted by cart.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildTopBar();
+    void buildLibraryView();
+    void buildFilesView();
+    void buildNamingView();
+    void buildEditPanel();
+    void buildPreviewPanel();
+    void buildReportPanel();
+    void buildHelpPanel();
+    void scaleAll();
+    void takeBoxes();
+    void chooseScreen(MainScreenChoice screen);
+    void toggleEditPanel();
+
+    LibraryManager& manager_;
+    SongCardPanel& songCards_;
+    MusicCategoryReports& reports_;
+    FormatClocks& clocks_;
+    double scale_ = 1.0;
+    QTimer timer_;
+
+    QWidget* centre_ = nullptr;
+    QWidget* menu_ = nullptr;
+    QWidget* libraryView_ = nullptr;
+    QWidget* filesView_ = nullptr;
+    QWidget* namingView_ = nullptr;
+    QWidget* editPanel_ = nullptr;
+    QWidget* previewPanel_ = nullptr;
+    QWidget* reportPanel_ = nullptr;
+    QWidget* helpPanel_ = nullptr;
+    QPushButton* clocksButton_ = nullptr;
+
+    QLineEdit* search_ = nullptr;
+    QListWidget* libraryList_ = nullptr;
+    QLabel* typeLabel_ = nullptr;
+    QLabel* fileCount_ = nullptr;
+    QListWidget* allFiles_ = nullptr;
+    QListWidget* dirData_ = nullptr;
+    QListWidget* unnamed_ = nullptr;
+    QPushButton* unnamedButton_ = nullptr;
+
+    std::array<QLineEdit*, common::kVelmoraFieldCount + 1> boxes_{};
+    QLineEdit* songCardBox_ = nullptr;
+    QLabel* fileLength_ = nullptr;
+    std::array<QPushButton*, 6> tagPanels_{};
+    std::array<QPushButton*, 3> tagTextButtons_{};
+
+    QLabel* previewTitle_ = nullptr;
+    QLabel* elapsed_ = nullptr;
+    QLabel* toEnd_ = nullptr;
+    QSlider* position_ = nullptr;
+    QLineEdit* endOffset_ = nullptr;
+    QWidget* marks_ = nullptr;
+
+    QLabel* reportTitle_ = nullptr;
+    QListWidget* report_ = nullptr;
+    QLabel* helpTitle_ = nullptr;
+    QTextEdit* helpText_ = nullptr;
+
+    SongCardWidget* songCardWidget_ = nullptr;
+    CategoryReportsWidget* reportsWidget_ = nullptr;
+    FormatClocksWidget* clocksWidget_ = nullptr;
+    bool filling_ = false;
+};
+
+} // namespace kestrane::librarymanager

@@ -1,0 +1,91 @@
+#include "main/librarymanager/windows/LibraryPickerWindow.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace kestrane::librarymanager {
+
+LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, QWidget* parent)
+    : QWidget(parent, Qt::Window), picker_(picker) {
+    setObjectName("Taudiolistform");
+    setWindowTitle("  Audio Library");
+    resize(560, 520);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    search_ = new QLineEdit(this);
+    search_->setObjectName("searchbox");
+    search_->setPlaceholderText("Search");
+    top->addWidget(search_, 1);
+    const std::array<PickerSort, 4> sorts = {PickerSort::Cartno, PickerSort::Title,
+                                             PickerSort::Text, PickerSort::Runtime};
+    for (PickerSort sort : sorts) {
+        auto* b = new QPushButton(QString::fromStdString(sortKeyName(sort)), this);
+        b->setObjectName(QString::fromStdString("sort" + sortKeyName(sort)));
+        connect(b, &QPushButton::clicked, this, [this, sort] {
+            picker_.sortBy(sort);
+            search_->clear();
+        });
+        top->addWidget(b);
+    }
+    layout->addLayout(top);
+    list_ = new QListWidget(this);
+    list_->setObjectName("ListBox1");
+    QFont mono = list_->font();
+    mono.setFamily("DejaVu Sans Mono");
+    list_->setFont(mono);
+    layout->addWidget(list_, 1);
+    size_ = new QLabel(this);
+    size_->setObjectName("sizelbl");
+    layout->addWidget(size_);
+
+    connect(search_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { picker_.search(text.toStdString()); });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        picker_.lineClicked(static_cast<std::size_t>(list_->row(item)));
+    });
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem*) { picker_.lineDoubleClicked(); });
+    picker_.attachView(*this);
+    hide();
+}
+
+LibraryPickerWindow::~LibraryPickerWindow() {
+    picker_.detachView();
+}
+
+void LibraryPickerWindow::open() {
+    picker_.refresh();
+    size_->setText(QString::fromStdString(picker_.sizeLabel()));
+    show();
+    raise();
+}
+
+void LibraryPickerWindow::showLines(const std::vector<std::string>& lines) {
+    list_->clear();
+    for (const auto& line : lines)
+        list_->addItem(QString::fromStdString(line));
+}
+
+void LibraryPickerWindow::showFoundLine(std::size_t row) {
+    if (row >= static_cast<std::size_t>(list_->count()))
+        return;
+    list_->setCurrentRow(static_cast<int>(row));
+    list_->scrollToItem(list_->item(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+}
+
+void LibraryPickerWindow::showSizeLabel(const std::string& text) {
+    size_->setText(QString::fromStdString(text));
+}
+
+void LibraryPickerWindow::hidePicker() {
+    hide();
+}
+
+} // namespace kestrane::librarymanager

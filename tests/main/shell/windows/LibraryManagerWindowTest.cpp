@@ -1,0 +1,248 @@
+// The Library Manager's and the library picker's windows over the station scenario: the main
+// menu's LIBRARY shows the manager, whose views, lists, edit panel, preview and music category
+// panels the operator clicks by object name; the picker lists, sorts, searches and picks into the
+// event manager. Pictures of the views go to build/screens/.
+
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Text.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace kestrane;
+using testsupport::CartSpec;
+using testsupport::findNamed;
+using testsupport::StationScenario;
+
+namespace {
+
+const QSize kScreen(1280, 1024);
+
+class ManagerOnStation {
+public:
+    ManagerOnStation() {
+        const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Apple Pie",
+                                "Zero Hour"};
+        for (int k = 0; k < 5; ++k) {
+            CartSpec c(std::to_string(3001 + k), 12.0 + k);
+            c.title = titles[k];
+            s.addCart(c);
+        }
+        s.scanLibrary();
+        window = testsupport::laidOutMainWindow(kScreen);
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~ManagerOnStation() {
+        windows.reset();
+        window.reset();
+    }
+    librarymanager::LibraryManagerWindow& manager() { return *windows->libraryManager(); }
+    librarymanager::LibraryPickerWindow& picker() { return *windows->libraryPicker(); }
+    template <typename T = QWidget> T* find(const char* name) {
+        return findNamed<T>(manager(), name);
+    }
+    void press(const char* name) { find<QPushButton>(name)->click(); }
+    // The main menu's LIBRARY.
+    void enterLibrary() {
+        testsupport::click(findNamed(*window, "Label297"));
+        testsupport::click(findNamed(*window, "exitpnlbtn"));
+    }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class LibraryManagerWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+std::string trimmedCart(const QListWidgetItem* item) {
+    return platform::trim(item->text().toStdString().substr(0, 10));
+}
+
+} // namespace
+
+TEST_F(LibraryManagerWindowTest, ScaledForTheScreenItRunsOn) {
+    struct Case {
+        QSize screen;
+        double scale;
+    };
+    for (const Case& c :
+         {Case{{1280, 1024}, 1.6}, Case{{1920, 1080}, 1.8}, Case{{800, 600}, 1.0}}) {
+        StationScenario s;
+        auto window = testsupport::laidOutMainWindow(c.screen);
+        shell::ProgramWindows windows(*window, *s.program);
+        auto& manager = *windows.libraryManager();
+        EXPECT_DOUBLE_EQ(manager.scale(), c.scale) << c.screen.width();
+        EXPECT_EQ(manager.width(), c.screen.width());
+        // The design's library list (784 units wide) is scaled with it.
+        EXPECT_EQ(findNamed<QWidget>(manager, "filenamelistbox")->width(),
+                  static_cast<int>(784 * c.scale + 0.5));
+    }
+}
+
+// LIBRARY shows the manager with every cart; the sort, search and a click on a line fill the edit
+// panel; the menu's ON AIR hides it again; a close request only asks the program to exit.
+TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
+    ManagerOnStation m;
+    EXPECT_FALSE(m.manager().isVisible());
+    m.enterLibrary();
+    ASSERT_TRUE(m.manager().isVisible());
+    auto* list = m.find<QListWidget>("filenamelistbox");
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(trimmedCart(list->item(0)), "3001");
+
+    m.press("sortTitle");
+    EXPECT_EQ(trimmedCart(list->item(0)), "3004") << "Apple Pie sorts first";
+    auto* search = m.find<QLineEdit>("searchbox");
+    search->setText("ZER");
+    emit search->textEdited(search->text());
+    ASSERT_GE(list->currentRow(), 0);
+    EXPECT_EQ(trimmedCart(list->currentItem()), "3005");
+
+    m.press("editdatabtn");
+    EXPECT_TRUE(m.find("editpnl")->isVisible());
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit1")->text().trimmed().toStdString(),
+              trimmedCart(list->item(1)));
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit2")->text(), "Blue River");
+
+    // With the edit panel open the preview is the intro-extro editor with its marks.
+    m.press("previewbtn");
+    EXPECT_TRUE(m.find("previewpnl")->isVisible());
+    EXPECT_EQ(m.find<QLabel>("previewtitlelbl")->text(), "Intro-Extro Editor");
+    EXPECT_TRUE(m.find("markspnl")->isVisibleTo(m.find("previewpnl")));
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-edit-preview");
+    m.press("closepreviewbtn");
+    m.press("closeeditbtn");
+    EXPECT_FALSE(m.find("editpnl")->isVisible());
+    // Without it, the plain audio player without marks.
+    m.press("playerbtn");
+    EXPECT_TRUE(m.find("previewpnl")->isVisible());
+    EXPECT_EQ(m.find<QLabel>("previewtitlelbl")->text(), "Audio Player");
+    EXPECT_FALSE(m.find("markspnl")->isVisibleTo(m.find("previewpnl")));
+    m.press("playerbtn");
+    EXPECT_FALSE(m.find("previewpnl")->isVisible());
+
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&m.manager(), &close);
+    EXPECT_FALSE(close.isAccepted()) << "the window refuses to close by itself";
+    EXPECT_TRUE(m.manager().isVisible());
+
+    // In console mode RECORDER says why and leaves the manager on screen.
+    m.s.program->modes->setConsoleMode(true);
+    m.press("menubtn");
+    EXPECT_TRUE(m.find("menupnl")->isVisible());
+    m.press("recordbtn");
+    EXPECT_TRUE(m.s.dialogs.sawText(
+        "MESSAGE:  Timed Recording requires the Automation option to be active."));
+    EXPECT_TRUE(m.manager().isVisible());
+    m.s.program->modes->setConsoleMode(false);
+    m.press("airbtn");
+    EXPECT_FALSE(m.manager().isVisible());
+    EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
+}
+
+// The three views of the top bar, the Windows-files list, the report panel and the music
+// category panels.
+TEST_F(LibraryManagerWindowTest, ViewsReportsAndMusicCategoryPanels) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-audio-library");
+
+    m.press("SpeedButton3");
+    EXPECT_TRUE(m.find("filesview")->isVisible());
+    EXPECT_FALSE(m.find("libraryview")->isVisible());
+    auto* files = m.find<QListWidget>("allfileslist");
+    ASSERT_EQ(files->count(), 5);
+    // "Display Directory Data" of the second file: its entry in ten lines.
+    files->setCurrentRow(1);
+    m.press("dirdatabtn");
+    auto* data = m.find<QListWidget>("dirdatalist");
+    ASSERT_EQ(data->count(), 10);
+    EXPECT_EQ(data->item(1)->text(), "Cart: 3002");
+    EXPECT_EQ(data->item(2)->text(), "Titl: Blue River");
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-windows-files");
+
+    m.press("SpeedButton29");
+    EXPECT_TRUE(m.find("namingview")->isVisible());
+    m.find<QPushButton>("unnamedbtn")->setChecked(true);
+    EXPECT_EQ(m.find<QListWidget>("unnamedlist")->count(), 0) << "every cart has its number";
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-naming-files");
+
+    m.press("SpeedButton6");
+    m.press("viewtypesbtn");
+    EXPECT_TRUE(m.find("reportpnl")->isVisible());
+    EXPECT_GT(m.find<QListWidget>("reportlist")->count(), 0);
+    m.press("closereportbtn");
+
+    // "Music Categories" opens the category reports; "Song card:" of the edit panel the song
+    // card panel.
+    m.press("musiccatbtn");
+    EXPECT_TRUE(m.find("musiccatpnl")->isVisible());
+    m.press("musiccatbtn");
+    EXPECT_FALSE(m.find("musiccatpnl")->isVisible());
+    m.press("editdatabtn");
+    m.press("songcardlbl");
+    EXPECT_TRUE(m.find("songcardpnl")->isVisible());
+    // The clocks' button follows the music-scheduling switch at the timer's tick.
+    m.manager().tick();
+    EXPECT_FALSE(m.find("clockbtn")->isVisible());
+    m.s.program->formatClocks->settings.musicScheduling = true;
+    m.manager().tick();
+    EXPECT_TRUE(m.find("clockbtn")->isVisible());
+}
+
+// The picker lists the library, sorts by title, finds a typed title and fills the event manager
+// with the clicked cart.
+TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
+    ManagerOnStation m;
+    auto& picker = m.picker();
+    m.s.program->libraryPicker->setEventManagerOpen(true);
+    picker.open();
+    auto* list = findNamed<QListWidget>(picker, "ListBox1");
+    ASSERT_EQ(static_cast<std::size_t>(list->count()), m.s.program->libraryPicker->lines().size());
+    ASSERT_GE(list->count(), 5);
+    EXPECT_NE(findNamed<QLabel>(picker, "sizelbl")->text().indexOf("Library size:"), -1);
+    // By title: every line begins with its title, and the lines are in order.
+    findNamed<QPushButton>(picker, "sortTitle")->click();
+    int apple = -1, zero = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        if (i > 0) {
+            EXPECT_LE(list->item(i - 1)->text(), line);
+        }
+        if (line.startsWith("  Apple Pie"))
+            apple = i;
+        if (line.startsWith("  Zero Hour"))
+            zero = i;
+    }
+    EXPECT_GE(apple, 0);
+    EXPECT_GT(zero, apple);
+    auto* search = findNamed<QLineEdit>(picker, "searchbox");
+    search->setText("zero");
+    emit search->textEdited(search->text());
+    ASSERT_GE(list->currentRow(), 0);
+    EXPECT_TRUE(list->currentItem()->text().contains("Zero Hour"));
+    emit list->itemClicked(list->currentItem());
+    EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
+    testsupport::saveWindowOnScreen(picker, QSize(600, 560), "library-picker");
+}
