@@ -47,7 +47,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // The console line's phone-recorder input and the PC-only operation of its start-up choice.
     "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
     "operating modes: the PC-only operation set up when no sound device is a codec",
-    "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
     "system-time timer: EndGameWithClosure", // ball games
     "system-time timer: TestForGameHour",    // ball games
