@@ -286,7 +286,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 // The control connection's lines for the trace; the password never shows.
 int traceLines(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-    if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+    // The commands and the replies; libcurl's own notes stay out.
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
         return 0;
     auto* say = static_cast<std::function<void(std::string)>*>(user);
     for (std::string line : splitLines(std::string(data, size))) {

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrane::links {
 namespace {
 
@@ -36,13 +38,19 @@ void setText(QLineEdit* e, const std::string& text) {
         e->setText(q(text));
 }
 
+// A bar of `maximum` 0 would show Qt's busy animation: no transfer shows an empty bar.
+void showProgress(QProgressBar* bar, std::int64_t position, std::int64_t maximum) {
+    bar->setMaximum(static_cast<int>(std::clamp<std::int64_t>(maximum, 1, INT32_MAX)));
+    bar->setValue(static_cast<int>(std::clamp<std::int64_t>(position, 0, INT32_MAX)));
+}
+
 } // namespace
 
 FtpClientWindow::FtpClientWindow(FtpClientForm& form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form) {
     setObjectName("TFTPform");
     setWindowTitle("Velmora FTP client");
-    resize(640, 520);
+    resize(780, 560);
 
     auto* top = new QVBoxLayout(this);
     auto* fields = new QHBoxLayout;
@@ -68,9 +76,12 @@ FtpClientWindow::FtpClientWindow(FtpClientForm& form, QWidget* parent)
     dirRow->addWidget(CurrentDirEdit_, 1);
     TraceCheckBox_ = named(new QCheckBox("Connection trace"), "TraceCheckBox");
     UsePassive_ = named(new QCheckBox("Use passive transffer"), "UsePassive");
-    dirRow->addWidget(TraceCheckBox_);
-    dirRow->addWidget(UsePassive_);
     top->addLayout(dirRow);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(TraceCheckBox_);
+    checks->addWidget(UsePassive_);
+    checks->addStretch(1);
+    top->addLayout(checks);
 
     auto* commands = new QHBoxLayout;
     commands->setObjectName("CommandPanel");
@@ -84,7 +95,7 @@ FtpClientWindow::FtpClientWindow(FtpClientForm& form, QWidget* parent)
     AbortButton_ = named(new QPushButton("Abort"), "AbortButton");
     for (auto* b : {ConnectButton_, CDButton_, MkdirButton_, UploadButton_, DownloadButton_,
                     DeleteButton_, BackButton_, AbortButton_})
-        commands->addWidget(b);
+        commands->addWidget(b, 1);
     top->addLayout(commands);
 
     auto* splitter = named(new QSplitter(Qt::Vertical), "Splitter1");
@@ -211,8 +222,7 @@ void FtpClientWindow::showState(const FtpFormState& st) {
     if (DirectoryListBox_->currentRow() != st.selected)
         DirectoryListBox_->setCurrentRow(st.selected);
     statusText_->setText(q(st.status));
-    ProgressBar1_->setMaximum(static_cast<int>(std::min<std::int64_t>(st.progressMax, INT32_MAX)));
-    ProgressBar1_->setValue(static_cast<int>(std::min<std::int64_t>(st.progress, INT32_MAX)));
+    showProgress(ProgressBar1_, st.progress, st.progressMax);
     showing_ = false;
 }
 
@@ -275,8 +285,7 @@ void UploadStatusPanel::showUploadStatus(const std::string& text) {
 }
 
 void UploadStatusPanel::showUploadProgress(std::int64_t position, std::int64_t maximum) {
-    ProgressBar1_->setMaximum(static_cast<int>(std::min<std::int64_t>(maximum, INT32_MAX)));
-    ProgressBar1_->setValue(static_cast<int>(std::min<std::int64_t>(position, INT32_MAX)));
+    showProgress(ProgressBar1_, position, maximum);
 }
 
 } // namespace kestrane::links

@@ -125,7 +125,6 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     auto* debug = control<QListWidget>(*ftp, "DebugListBox");
     EXPECT_FALSE(debug->findItems("PASS ****", Qt::MatchExactly).isEmpty());
     EXPECT_TRUE(debug->findItems("rasp6083", Qt::MatchContains).isEmpty());
-    ftp->resize(1024, 768);
     EXPECT_TRUE(testsupport::saveScreen(*ftp, "TFTPform FTP window"));
 
     control<QPushButton>(*ftp, "ConnectButton")->click();
