@@ -23,7 +23,9 @@ std::string defaultsText() {
     const SupportAccount d;
     return std::string("[") + kSection + "]\r\nHost=" + d.host +
            "\r\nPort=" + std::to_string(d.port) + "\r\nUser=" + d.user +
-           "\r\nPassword=" + d.password + "\r\n";
+           "\r\nPassword=" + d.password +
+           "\r\n[FtpWindow]\r\nUser=" + FtpWindowLogin::kDefaultUser +
+           "\r\nPassword=" + FtpWindowLogin::kDefaultPassword + "\r\n";
 }
 
 bool writeDefaults(const fs::path& file, std::string& error) {
@@ -107,6 +109,31 @@ SupportAccountLoad loadSupportAccount(const fs::path& file) {
         }
     }
     return out;
+}
+
+FtpWindowLogin loadFtpWindowLogin(const fs::path& file) {
+    FtpWindowLogin login;
+    const auto lines = platform::readTextLines(file);
+    if (!lines)
+        return login;
+    bool inSection = false;
+    for (const std::string& raw : *lines) {
+        const std::string line = platform::trim(raw);
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
+            inSection = platform::equalsIgnoreCase(line.substr(1, line.size() - 2), "FtpWindow");
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inSection || eq == std::string::npos)
+            continue;
+        const std::string key = platform::trim(line.substr(0, eq));
+        const std::string value = platform::trim(line.substr(eq + 1));
+        if (platform::equalsIgnoreCase(key, "User") && !value.empty())
+            login.user = value;
+        else if (platform::equalsIgnoreCase(key, "Password"))
+            login.password = value;
+    }
+    return login;
 }
 
 } // namespace common

@@ -15,7 +15,13 @@
 //     User=velmora
 //     Password=...
 //
-// The password is a secret: nothing here writes it anywhere but this file.
+// The same file keeps the log-in the main program's FTP window starts with:
+//
+//     [FtpWindow]
+//     User=dar84
+//     Password=...
+//
+// The passwords are secrets: nothing here writes them anywhere but this file.
 namespace common {
 
 struct SupportAccount {
@@ -26,6 +32,15 @@ struct SupportAccount {
 
     std::string host = kDefaultHost;
     int port = kDefaultPort;
+    std::string user = kDefaultUser;
+    std::string password = kDefaultPassword;
+};
+
+// The log-in the FTP window's boxes start with.
+struct FtpWindowLogin {
+    static constexpr const char* kDefaultUser = "dar84";
+    static constexpr const char* kDefaultPassword = "rasp6083";
+
     std::string user = kDefaultUser;
     std::string password = kDefaultPassword;
 };
@@ -44,5 +59,9 @@ struct SupportAccountLoad {
 // others may read is made owner-only first; a value that is missing or unusable keeps its
 // default. The file as the station keeps it is never rewritten.
 SupportAccountLoad loadSupportAccount(const std::filesystem::path& file);
+
+// Reads the FTP window's log-in from the same file (section "FtpWindow"): the defaults where
+// the file, the section or a key is missing. Writes nothing.
+FtpWindowLogin loadFtpWindowLogin(const std::filesystem::path& file);
 
 } // namespace common

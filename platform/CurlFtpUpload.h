@@ -5,6 +5,9 @@
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -32,5 +35,88 @@ private:
     std::atomic<bool> abort_{false};
     bool connected_ = false; // the creating thread's view
 };
+
+// FtpSession through libcurl: one easy handle on a worker thread keeps the connection (and
+// its log-in) between the commands. The password goes to libcurl as an option, never into a
+// URL, and the trace shows it as "PASS ****". A command that fails closes the connection.
+class CurlFtpSession final : public FtpSession {
+public:
+    CurlFtpSession();
+    // Drops the commands not begun, aborts a running one, closes the connection and waits for
+    // the worker; reports still on their way are dropped.
+    ~CurlFtpSession() override;
+    CurlFtpSession(const CurlFtpSession&) = delete;
+    CurlFtpSession& operator=(const CurlFtpSession&) = delete;
+
+    void attachListener(FtpSessionListener& listener) override { listener_ = &listener; }
+    bool connected() const override { return connected_; }
+    bool transferring() const override { return transferring_; }
+    bool working() const override { return pending_ > 0; }
+    void setPassive(bool passive) override { passive_ = passive; }
+    void setTrace(bool on) override { trace_ = on; }
+    std::string currentFolder() const override;
+
+    void connect(const FtpLogin& login, const std::string& folder, FtpDone done) override;
+    void changeFolder(const std::string& folder, FtpDone done) override;
+    void list(FtpDone done) override;
+    void put(const std::filesystem::path& localFile, const std::string& remoteName,
+             FtpDone done) override;
+    void get(const std::string& remoteName, const std::filesystem::path& localFile,
+             FtpDone done) override;
+    void makeFolder(const std::string& name, FtpDone done) override;
+    void removeFolder(const std::string& name, FtpDone done) override;
+    void deleteFile(const std::string& name, FtpDone done) override;
+    void abort() override { abort_ = true; }
+    void quit() override;
+
+    // Worker side; public for the libcurl callbacks.
+    struct Worker;
+
+private:
+    struct Job {
+        std::function<FtpResult()> run;
+        FtpDone done;
+    };
+    void enqueue(std::function<FtpResult()> run, FtpDone done, bool front = false);
+    void loop();
+    void post(std::function<void(FtpSessionListener&)> report);
+    // Worker side.
+    void prepare(const std::string& url);
+    FtpResult perform(bool storeMustBeConfirmed = false);
+    FtpResult closeAfter(FtpResult result);
+    void close();
+    FtpResult notConnected() const;
+    FtpResult quoteCommand(const std::string& verb, const std::string& name);
+    FtpResult transfer(FtpDirection direction, const std::filesystem::path& localFile,
+                       const std::string& remoteName);
+    std::string folderUrl(const std::string& folder) const;
+
+    QObject context_; // lives on the creating thread; the reports are queued to it
+    FtpSessionListener quiet_;
+    FtpSessionListener* listener_ = &quiet_;
+    // The creating thread's view.
+    bool connected_ = false;
+    bool transferring_ = false;
+    int pending_ = 0;
+
+    std::atomic<bool> passive_{true};
+    std::atomic<bool> trace_{false};
+    std::atomic<bool> abort_{false};
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::string folder_ = "/"; // written by the worker under mutex_
+
+    // Worker only.
+    void* curl_ = nullptr;
+    FtpLogin login_;
+    std::thread worker_;
+};
+
+// The absolute folder `to` names when the current folder is `from`: "/" separated, "." and
+// ".." resolved (".." of "/" stays "/"), no trailing "/".
+std::string resolveFtpFolder(const std::string& from, const std::string& to);
 
 } // namespace platform

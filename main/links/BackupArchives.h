@@ -148,6 +148,8 @@ public:
     // "Create Velmora ZIP file": the reports, the question, the support archive with messages,
     // then the offer to send it. Label389Click
     void createSupportArchiveOnRequest();
+    // "FTP Send": starts the support-archive sender. Label557Click
+    void sendSupportArchiveOnRequest() { sender_.startSender(); }
     // The question the backup tile asks.
     std::string backupQuestion() const;
 

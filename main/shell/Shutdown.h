@@ -113,13 +113,24 @@ public:
     void hidePhoneRecorder() override {}
     void closeRecorder() override {}
 };
-// Never connected.
-class NoFtpTransfers final : public FtpTransfers {
+// The shutdown's way to the FTP client. The shutdown is built before the client, which is
+// connected here once it is built.
+class FtpTransfersLink final : public FtpTransfers {
 public:
-    bool connected() const override { return false; }
-    bool transferInProgress() const override { return false; }
-    void abort() override {}
-    void disconnect() override {}
+    void connect(FtpTransfers* ftp) { ftp_ = ftp; }
+    bool connected() const override { return ftp_ && ftp_->connected(); }
+    bool transferInProgress() const override { return ftp_ && ftp_->transferInProgress(); }
+    void abort() override {
+        if (ftp_)
+            ftp_->abort();
+    }
+    void disconnect() override {
+        if (ftp_)
+            ftp_->disconnect();
+    }
+
+private:
+    FtpTransfers* ftp_ = nullptr;
 };
 class NoLibraryManager final : public LibraryManagerControl {
 public:

@@ -1,9 +1,11 @@
 // The backups' share of the station builder: the report files of the support archive, the
 // archive writer with its extractor stub, the daily backup on the system-time timer and the
-// setup tile that starts the support-archive sender.
+// setup tile that starts the support-archive sender, and the support upload's FTP client.
 
 #include "main/shell/StationProgram.h"
 
+#include "common/SupportAccount.h"
+#include "platform/CurlFtpUpload.h"
 #include "platform/SystemPaths.h"
 
 namespace kestrane::shell {
@@ -65,6 +67,19 @@ private:
     std::filesystem::path programs_;
 };
 
+// The shutdown's view of the support upload's FTP session.
+class SupportFtpTransfers final : public FtpTransfers {
+public:
+    explicit SupportFtpTransfers(platform::FtpSession& session) : session_(session) {}
+    bool connected() const override { return session_.connected() || session_.working(); }
+    bool transferInProgress() const override { return session_.transferring(); }
+    void abort() override { session_.abort(); }
+    void disconnect() override { session_.quit(); }
+
+private:
+    platform::FtpSession& session_;
+};
+
 struct BackupSurroundings {
     BackupSurroundings(StationProgram& p, platform::ProcessStarter& starter)
         : sources(p),
@@ -72,6 +87,7 @@ struct BackupSurroundings {
     StationReportSources sources;
     SenderStarter sender;
     std::unique_ptr<ShutdownReports> shutdownReports;
+    std::unique_ptr<SupportFtpTransfers> ftpTransfers;
 };
 
 } // namespace
@@ -90,6 +106,12 @@ void StationProgram::buildBackups() {
         programClock(), *archives, *eventLog, paths.rootDir / links::archiveTexts::kDailyFolder);
     surroundings->shutdownReports = std::make_unique<ShutdownReports>(*supportReports);
     supportReportsLink_.connect(surroundings->shutdownReports.get());
+
+    supportFtpSession = std::make_unique<platform::CurlFtpSession>();
+    supportFtp = std::make_unique<links::SupportFtpClient>(*supportFtpSession, services.clock,
+                                                           common::defaultSupportAccountFile());
+    surroundings->ftpTransfers = std::make_unique<SupportFtpTransfers>(*supportFtpSession);
+    ftpTransfersLink_.connect(surroundings->ftpTransfers.get());
 }
 
 void StationProgram::wireBackups() {

@@ -76,6 +76,7 @@ StationProgram::StationProgram(Services s)
 StationProgram::~StationProgram() {
     unbindLinks();
     supportReportsLink_.connect(nullptr);
+    ftpTransfersLink_.connect(nullptr);
     if (picks)
         picks->detachView();
     // Timers and the audio threads stop before the objects their handlers reach.

@@ -43,6 +43,7 @@
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
 #include "main/links/EventLogService.h"
+#include "main/links/FtpClient.h"
 #include "main/links/InterfaceUnitLink.h"
 #include "main/links/LogScreen.h"
 #include "main/links/NowPlayingOutputs.h"
@@ -141,7 +142,8 @@ class StationProgram {
     NoEventTemplates noEventTemplates_;
     // The shutdown's way to the support reports, connected once they are built.
     SupportReportsLink supportReportsLink_;
-    NoFtpTransfers noFtpTransfers_;
+    // The shutdown's way to the support upload's FTP client, connected once it is built.
+    FtpTransfersLink ftpTransfersLink_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
     // The closures' and the source picker's view of the ball game (StationBallGames.cpp).
@@ -380,6 +382,9 @@ public:
     std::unique_ptr<links::SupportReportWriter> supportReports;
     std::unique_ptr<links::BackupArchives> archives;
     std::unique_ptr<DailyBackups> dailyBackups;
+    // The support upload's FTP session and client, with the "Upload Status" panel.
+    std::unique_ptr<platform::FtpSession> supportFtpSession;
+    std::unique_ptr<links::SupportFtpClient> supportFtp;
     // The program's clock as the clock shift moves it.
     platform::ShiftedClock& programClock() { return shiftedClock_; }
     // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's

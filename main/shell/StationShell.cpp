@@ -124,11 +124,10 @@ void StationProgram::buildShell() {
         PowerUpPorts{running, *cartWallFile_, *modes, pcInformationLink_, noEventTemplates_,
                      sourceListBoxes});
     standIn("recorders: the phone recorder hidden at shutdown");
-    standIn("FTP client: a transfer aborted and the connection closed at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
         ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, supportReportsLink_,
-                      recorderLinks_, noFtpTransfers_, libraryManagerControl()});
+                      recorderLinks_, ftpTransfersLink_, libraryManagerControl()});
 }
 
 void StationProgram::wireShell() {

@@ -90,3 +90,23 @@ TEST(SupportAccount, UnusableValuesKeepTheirDefaultsAndAreReported) {
 }
 
 } // namespace
+
+TEST(SupportAccount, FtpWindowLoginHasItsOwnSectionAndDefaults) {
+    testsupport::TempDataRoot temp;
+    const fs::path file = temp.systemDrive() / "Velmora" / "support.ini";
+    // No file: the defaults, and nothing written.
+    auto login = common::loadFtpWindowLogin(file);
+    EXPECT_EQ(login.user, "dar84");
+    EXPECT_EQ(login.password, "rasp6083");
+    EXPECT_FALSE(fs::exists(file));
+
+    // A fresh file carries both sections; the window's section does not change the account.
+    const auto support = common::loadSupportAccount(file);
+    testsupport::TempDataRoot::writeFile(file, platform::readFile(file).value_or("") +
+                                                   "[FtpWindow]\r\nUser=ops\r\nPassword=w1n\r\n");
+    login = common::loadFtpWindowLogin(file);
+    EXPECT_EQ(login.user, "ops");
+    EXPECT_EQ(login.password, "w1n");
+    EXPECT_EQ(common::loadSupportAccount(file).account.password, support.account.password);
+    EXPECT_EQ(common::loadSupportAccount(file).account.user, support.account.user);
+}

@@ -1763,6 +1763,13 @@ bool MainWindow::clicked(QWidget& control) {
             pcTools_->clockClicked();
         return false;
     }
+    if (name == "LEDDigitClock2") { // LEDDigitClock2Click: the FTP window
+        if (ftpWindow_) {
+            ftpWindow_->show();
+            ftpWindow_->raise();
+        }
+        return false;
+    }
     if (name == "Panel92") {
         if (pcTools_)
             pcTools_->minMaxClicked();

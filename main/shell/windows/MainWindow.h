@@ -105,6 +105,8 @@ public:
                        playback::BriselWindow* engineWindow, QWidget* loadScreen);
     // The HTTP client window, opened by a click on the clock's first figure (nullptr: none).
     void attachHttpWindow(QWidget* window) { httpWindow_ = window; }
+    // The FTP window the second figure of the clock opens.
+    void attachFtpWindow(QWidget* window) { ftpWindow_ = window; }
 
     // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
     // PC tools panel (null: none).
@@ -331,6 +333,7 @@ private:
     QPointer<playback::BriselWindow> engineWindow_;
     QPointer<QWidget> loadScreen_;
     QPointer<QWidget> httpWindow_;
+    QPointer<QWidget> ftpWindow_;
     std::unique_ptr<MainScreen::PanelsHold> libraryHold_;
     std::unique_ptr<MainScreen::PanelsLock> openingLock_;
 

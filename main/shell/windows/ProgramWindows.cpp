@@ -1,9 +1,12 @@
 #include "main/shell/windows/ProgramWindows.h"
 
+#include "common/SupportAccount.h"
 #include "main/library/windows/MassRenamePanel.h"
 #include "main/library/windows/SearchPanel.h"
+#include "main/links/BackupArchives.h"
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
+#include "platform/CurlFtpUpload.h"
 #include "platform/CurlHttpClient.h"
 
 #include "main/shell/windows/LinkWindows.h"
@@ -111,6 +114,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     httpWindow_ = std::make_unique<links::HttpClientWindow>(*httpForm_);
     mainWindow.attachHttpWindow(httpWindow_.get());
 
+    ftpSession_ = std::make_unique<platform::CurlFtpSession>();
+    ftpForm_ = std::make_unique<links::FtpClientForm>(
+        *ftpSession_, program.services.clock, program.services.dialogs,
+        links::FtpClientForm::Places{links::defaultFtpHostFile(),
+                                     common::defaultSupportAccountFile(),
+                                     program.paths.rootDir / links::archiveTexts::kBackupFolder /
+                                         links::archiveTexts::kSupportName});
+    ftpWindow_ = std::make_unique<links::FtpClientWindow>(*ftpForm_);
+    mainWindow.attachFtpWindow(ftpWindow_.get());
+    uploadStatus_ = new links::UploadStatusPanel(*program.supportFtp, mainWindow.centralArea());
+    uploadStatus_->move(mainWindow.centralArea()->width() / 2 - uploadStatus_->width() / 2,
+                        mainWindow.centralArea()->height() / 2 - uploadStatus_->height() / 2);
+
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
                               *program.onAir, *program.cartWall, *program.levels, *program.eventLog,
@@ -201,6 +217,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     sound_ = std::make_unique<SoundWindows>(mainWindow, program);
     setupPanel_->soundCards = program.soundCards.get();
     setupPanel_->audioParameters = program.audioParameters.get();
+    setupPanel_->archives = program.archives.get();
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     // "Affinity.txt" is applied as the about window is made.
@@ -210,6 +227,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
 ProgramWindows::~ProgramWindows() {
     mainWindow_.attachWindows(nullptr, nullptr, nullptr, nullptr);
     mainWindow_.attachHttpWindow(nullptr);
+    mainWindow_.attachFtpWindow(nullptr);
+    delete uploadStatus_; // a child of the main window, showing the program's upload
     if (!attached_)
         return;
     auto& p = program_;

@@ -6,7 +6,9 @@
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
+#include "main/links/FtpClientForm.h"
 #include "main/links/HttpClientForm.h"
+#include "main/links/windows/FtpClientWindow.h"
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/links/windows/MusicLogWindow.h"
 #include "main/playback/windows/BriselWindow.h"
@@ -54,6 +56,8 @@ public:
     AboutWindow* about() { return about_.get(); }
     TaggedTextWindow* taggedText() { return taggedText_.get(); }
     links::HttpClientWindow* httpWindow() { return httpWindow_.get(); }
+    links::FtpClientWindow* ftpWindow() { return ftpWindow_.get(); }
+    links::UploadStatusPanel* uploadStatus() { return uploadStatus_; }
     common::PcInfoWindow* pcInfo() { return pcInfo_.get(); }
     PcToolsPanel* pcTools() { return pcTools_; }
     schedules::ImportWindow* importWindow() { return importWindow_.get(); }
@@ -83,6 +87,12 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<links::HttpClientForm> httpForm_;
     std::unique_ptr<links::HttpClientWindow> httpWindow_;
+    // The FTP window TFTPform with its own session, and the support upload's "Upload Status"
+    // panel (a child of the main window).
+    std::unique_ptr<platform::FtpSession> ftpSession_;
+    std::unique_ptr<links::FtpClientForm> ftpForm_;
+    std::unique_ptr<links::FtpClientWindow> ftpWindow_;
+    QPointer<links::UploadStatusPanel> uploadStatus_;
     // The PC information window Tpcinfoform, the PC tools panel pcpnl (a child of the main
     // window) and the about window's way to the first.
     std::unique_ptr<common::PcInfoWindow> pcInfo_;

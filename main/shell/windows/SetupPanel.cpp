@@ -1,5 +1,7 @@
 #include "main/shell/windows/SetupPanel.h"
 
+#include "main/links/BackupArchives.h"
+
 #include "main/shell/windows/MainWindow.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     scale_ = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     setObjectName("pnlOptions");
     setStyleSheet(kPanelStyle);
-    setGeometry(0, 0, s(560), s(420));
+    setGeometry(0, 0, s(560), s(444));
 
     title_ = label(this, "lblOptionsTitle", 0, 0, 560, 28, "Ombrix Setup");
     title_->setProperty("heading", true);
@@ -77,6 +79,9 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     button(this, "soundcardsbtn", 180, 370, 116, 28, "Sound Cards");
     setSound_ = button(this, "setsoundbtn", 302, 370, 116, 28, "Set Sound");
     button(this, "Label781", 424, 370, 120, 28, "PC Config");
+    button(this, "Label388", 12, 406, 176, 28, "Create Backup ZIP file");
+    button(this, "Label389", 194, 406, 176, 28, "Create Velmora ZIP file");
+    button(this, "Label557", 376, 406, 168, 28, "FTP Send");
 
     label(this, "Label491", 250, 60, 140, 18, "Source names:");
     namelistbox_ = new QListWidget(this);
@@ -201,6 +206,15 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
             audioParameters->openPanel();
     } else if (name == "Label781") {
         mainWindow_.openPcToolsPanel(); // Label781Click
+    } else if (name == "Label388") {
+        if (archives)
+            archives->createBackupOnRequest();
+    } else if (name == "Label389") {
+        if (archives)
+            archives->createSupportArchiveOnRequest();
+    } else if (name == "Label557") {
+        if (archives)
+            archives->sendSupportArchiveOnRequest();
     } else {
         return false;
     }

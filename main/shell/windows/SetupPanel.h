@@ -12,6 +12,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace kestrane::links {
+class BackupArchives;
+}
+
 namespace kestrane::shell {
 
 class MainWindow;
@@ -54,6 +58,8 @@ public:
     // What "Sound Cards" and "Set Sound" open (set by the program's windows; null: nothing).
     SoundCards* soundCards = nullptr;
     AudioParameters* audioParameters = nullptr;
+    // What the backup tiles call (set by the program's windows; null: nothing).
+    links::BackupArchives* archives = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -661,12 +661,12 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     std::vector<std::string> capabilities;
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
-    for (const char* part :
-         {"special-event templates", "jingle pick table", "recorders", "FTP client"})
+    for (const char* part : {"special-event templates", "jingle pick table", "recorders"})
         EXPECT_TRUE(contains(capabilities, part)) << part;
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));
     EXPECT_FALSE(contains(capabilities, "library manager"));
+    EXPECT_FALSE(contains(capabilities, "FTP client"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {

@@ -41,7 +41,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the phone recorder hidden at shutdown",
     // The PC-only operation of the console line's start-up choice.
     "operating modes: the PC-only operation set up when no sound device is a codec",
-    "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
     "main clock: customEventPanel",        // on-air screen

@@ -5,6 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -32,123 +33,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// tests/utilities/ftpsend/ftp_server.py run by /usr/bin/python3 with one user, on a port the
-// system picks. It ends when the object goes (its standard input closes).
-class FtpServer {
-public:
-    struct Options {
-        fs::path root;
-        std::string user = "station";
-        std::string password;
-        std::string perm = "elradfmw";
-        int readLimit = 0; // bytes a second the server takes in; 0: as fast as it can
-    };
-
-    explicit FtpServer(const Options& o) {
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        std::vector<std::string> args = {"/usr/bin/python3", KESTRANE_FTP_SERVER_SCRIPT,
-                                         "--root",           o.root.string(),
-                                         "--user",           o.user,
-                                         "--password",       o.password,
-                                         "--perm",           o.perm,
-                                         "--read-limit",     std::to_string(o.readLimit)};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
-        // Listening once it names its port; a generous deadline for a slow machine.
-        if (const auto line = waitFor("PORT ", 60s))
-            port_ = std::stoi(line->substr(5));
-        else
-            missing_ = std::find(lines_.begin(), lines_.end(), "NO-PYFTPDLIB") != lines_.end();
-    }
-
-    ~FtpServer() {
-        if (stdin_ >= 0)
-            ::close(stdin_);
-        if (pid_ > 0) {
-            const auto end = std::chrono::steady_clock::now() + 10s;
-            int status = 0;
-            while (::waitpid(pid_, &status, WNOHANG) == 0) {
-                if (std::chrono::steady_clock::now() > end) {
-                    ::kill(pid_, SIGKILL);
-                    ::waitpid(pid_, &status, 0);
-                    break;
-                }
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        if (stdout_ >= 0)
-            ::close(stdout_);
-    }
-
-    bool pyftpdlibMissing() const { return missing_; }
-    int port() const { return port_; }
-
-    // The first event line beginning with `prefix` (read now or earlier), within `limit`.
-    std::optional<std::string> waitFor(const std::string& prefix,
-                                       std::chrono::milliseconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            for (const auto& l : lines_)
-                if (l.rfind(prefix, 0) == 0)
-                    return l;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readMore(left))
-                return std::nullopt;
-        }
-    }
-
-    // Every line the server printed so far.
-    std::vector<std::string> events() {
-        while (readMore(0ms)) {
-        }
-        return lines_;
-    }
-
-private:
-    bool readMore(std::chrono::milliseconds wait) {
-        if (stdout_ < 0)
-            return false;
-        pollfd p{stdout_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0)
-            return false;
-        char buf[4096];
-        const ssize_t n = ::read(stdout_, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        partial_.append(buf, static_cast<std::size_t>(n));
-        for (std::size_t at; (at = partial_.find('\n')) != std::string::npos;) {
-            lines_.push_back(partial_.substr(0, at));
-            partial_.erase(0, at + 1);
-        }
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
-    int port_ = 0;
-    bool missing_ = false;
-    std::string partial_;
-    std::vector<std::string> lines_;
-};
 
 class RecordingView final : public FtpSenderView {
 public:
@@ -239,12 +123,6 @@ protected:
     RecordingView view;
     std::unique_ptr<FtpSendProgram> program;
 };
-
-#define START_SERVER(server, ...)                                                                  \
-    FtpServer server(FtpServer::Options{__VA_ARGS__});                                             \
-    if (server.pyftpdlibMissing())                                                                 \
-        GTEST_SKIP() << "python3-pyftpdlib is not installed";                                      \
-    ASSERT_GT(server.port(), 0) << "the FTP server did not start"
 
 TEST_F(FtpSendProgramTest, ArchiveIsStoredByteForByteUnderItsDatedNameAndTheDefaultPassword) {
     START_SERVER(server, root(), "station", "rasp6083");

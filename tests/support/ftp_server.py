@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""An FTP server for the support-archive sender's tests.
+"""An FTP server for the tests of the FTP clients.
 
 pyftpdlib on 127.0.0.1 with one user, on a port the system picks. Once it accepts connections
 it prints "PORT <n>"; then one line per event: "LOGIN <user>", "LOGIN-FAILED <user>",
