@@ -2,6 +2,7 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -82,6 +83,8 @@ void HalvexWindow::buildMenus() {
     open->setObjectName("OpenFile1");
     file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
         ->setObjectName("SaveasMpegFile1");
+    file->addAction("Set ACM save format", this, [this] { selectSaveFormat(); })
+        ->setObjectName("SetACMsaveformat1");
     auto* setup = file->addMenu("Setup paths");
     setup
         ->addAction("Set Audio Library Path", this,
@@ -253,6 +256,14 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
     column->addLayout(times);
+
+    filenameData_ = new FilenameDataPanel(panel);
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
+    connect(filenameData_, &FilenameDataPanel::formatRequested, this,
+            [this] { selectSaveFormat(); });
+    column->addWidget(filenameData_);
 
     library_ = new QLabel(panel);
     library_->setObjectName("Label9");
@@ -524,6 +535,18 @@ void HalvexWindow::about() {
     QMessageBox::information(this, "About Halvex-pro",
                              " HALVEX-PRO\n\nVersion:  2.5.0\nRev date: 10-31-2011\n\nVelmora\n\n"
                              "This software is licensed for use with Kestrane-Ombrix stations.");
+}
+
+void HalvexWindow::saveFile() {
+    CartBoxes boxes = filenameData_->boxes();
+    boxes.runtime = e10_->text().toStdString();
+    editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+}
+
+void HalvexWindow::selectSaveFormat() {
+    if (editor_.cartSave().selectFormat())
+        filenameData_->showSaveFormat(
+            QString::fromStdString(common::formatText(editor_.cartSave().format())));
 }
 
 } // namespace halvex

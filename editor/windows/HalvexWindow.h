@@ -19,6 +19,7 @@ class QWidget;
 
 namespace halvex {
 
+class FilenameDataPanel;
 class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
@@ -61,6 +62,8 @@ private:
     void updateButtons();
     void openFile();
     void selectRecordFormat();
+    void saveFile();         // fcImageBtn12Click
+    void selectSaveFormat(); // SetACMRecordFormat
     void about();
 
     HalvexProgram& program_;
@@ -99,6 +102,7 @@ private:
     QLabel* peak_ = nullptr;         // peaklbl
     QLabel* recordTimer_ = nullptr;  // recordtimerpnl
     QWidget* spectrum_ = nullptr;    // specropnl
+    FilenameDataPanel* filenameData_ = nullptr;
     int bandStart_ = -1;
 };
 
