@@ -48,6 +48,7 @@ public:
     ~MixRecorder();
 
     void attachView(MixView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // The first six files of the mix-file folder on the event buttons, the first file of the
     // bed folder as the bed (FormCreate).

@@ -3,6 +3,7 @@
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
 #include "editor/windows/FilenameDataPanel.h"
+#include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -108,6 +109,9 @@ void HalvexWindow::buildMenus() {
     get->addAction("View path to Kestrane-Ombrix", this,
                    [this] { program_.frame().viewPathToMainProgram(); })
         ->setObjectName("ViewpathtoKestraneOmbrix1");
+    auto* mode = menuBar()->addMenu("&Mode");
+    mode->setObjectName("Mode1");
+    mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -547,6 +551,16 @@ void HalvexWindow::selectSaveFormat() {
     if (editor_.cartSave().selectFormat())
         filenameData_->showSaveFormat(
             QString::fromStdString(common::formatText(editor_.cartSave().format())));
+}
+
+void HalvexWindow::showMixPanel() {
+    if (!mixPanel_) {
+        mixPanel_ = new MixPanel(program_.mix(), editor_, this);
+        mixPanel_->setWindowFlag(Qt::Window);
+        mixPanel_->resize(640, 300);
+    }
+    mixPanel_->show();
+    mixPanel_->raise();
 }
 
 } // namespace halvex

@@ -20,6 +20,7 @@ class QWidget;
 namespace halvex {
 
 class FilenameDataPanel;
+class MixPanel;
 class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
@@ -64,6 +65,7 @@ private:
     void selectRecordFormat();
     void saveFile();         // fcImageBtn12Click
     void selectSaveFormat(); // SetACMRecordFormat
+    void showMixPanel();     // the Mix mode's own window over mixpnl
     void about();
 
     HalvexProgram& program_;
@@ -103,6 +105,7 @@ private:
     QLabel* recordTimer_ = nullptr;  // recordtimerpnl
     QWidget* spectrum_ = nullptr;    // specropnl
     FilenameDataPanel* filenameData_ = nullptr;
+    MixPanel* mixPanel_ = nullptr;
     int bandStart_ = -1;
 };
 

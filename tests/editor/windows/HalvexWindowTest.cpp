@@ -1,5 +1,6 @@
 #include "editor/windows/HalvexWindow.h"
 
+#include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
@@ -240,6 +241,32 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     EXPECT_TRUE(fs::exists(library / name)) << h.dialogs.texts().size();
     EXPECT_TRUE(fs::exists(commands / ("NEW-" + name)));
     EXPECT_EQ(h.program->editor().sourceName(), name);
+}
+
+TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
+    Halvex h;
+    testsupport::ToneSpec tone;
+    tone.seconds = 1;
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, tone);
+    h.program->mix().setEventFile(0, jingle);
+    h.window->findChild<QAction*>("Mix1")->trigger();
+    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QPushButton*>("b1")->text(), "jingle.wav");
+    panel->findChild<QLineEdit*>("Edit1")->setText("5");
+    panel->findChild<QPushButton*>("btnrecord")->click();
+    ASSERT_TRUE(h.program->mix().recording());
+    for (int t = 0; t < 1500; t += 10)
+        h.clock.advance(10);
+    panel->findChild<QPushButton*>("b1")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->findChild<QLabel*>("label6")->text(), "0:03.500");
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix"));
+    ASSERT_TRUE(h.runUntil(
+        [&] { return !h.program->mix().recording() && !h.program->mix().creatingMix(); }));
+    EXPECT_FALSE(panel->findChild<QWidget*>("createmixpnl")->isVisible());
+    EXPECT_EQ(h.program->editor().currentFile(), h.program->mix().mixFile());
 }
 
 } // namespace
