@@ -61,8 +61,9 @@ void TimedRecorderTickLateSaturday(benchmark::State& state) {
     NoSwitcher switcher;
     EmptyLibrary library;
     SilentAudio audio;
-    TimedRecorder recorder(list, switcher, library, audio, log, clock, clock,
-                           TimedRecorderPlaces{root.path() / "TempFiles"});
+    TimedRecorder recorder(
+        list, switcher, library, audio, log, dialogs, clock, clock,
+        TimedRecorderPlaces{root.path() / "TempFiles", root.path() / "Liners", root.path()});
     // Past the first load of the list (30 ticks).
     for (int i = 0; i < 40; ++i)
         recorder.Timer1Timer();

@@ -221,10 +221,10 @@ void ClockTimers::tmrSysTenthsTimer() {
         zevraLineChanged_ = false;
         sysTasks_.run("ProcessZevraCommands", guard);
     }
-    // 4. Recorder stop request.
-    if (recorderStopRequest_) {
-        recorderStopRequest_ = false;
-        sysTasks_.run("stopWaveRecorder", guard);
+    // 4. The voice-track recorder starts on the tick after its start was asked for.
+    if (recorderStartRequest_) {
+        recorderStartRequest_ = false;
+        sysTasks_.run("startVoiceTrackRecorder", guard);
     }
     // 5. Boot start after an improper shutdown.
     if (!settings.schedulingPc && bootStartPending_) {
@@ -541,6 +541,7 @@ void ClockTimers::airStep() {
     stalledAutomation();
     mainTasks_.run("PlayADemo", guard);
     mainTasks_.run("elapsedLabels", guard);
+    mainTasks_.run("voiceTrackClock", guard);
     mainTasks_.run("cueCodecTest", guard);
     // 31. A liner waits for the take to finish.
     if (linerRequest_ >= 0 && !engine_.takeSlotBusy()) {
@@ -577,6 +578,7 @@ void ClockTimers::dailyStep() {
     mainTasks_.run("portLabels", guard);
     mainTasks_.run("sendWaitingSongRequest", guard);
     mainTasks_.run("TestForAndSetupAirSchedHour", guard);
+    mainTasks_.run("TestForAndUseNextWeeksSchedule", guard);
     if (++blinkTicks_ > 7) {
         blinkTicks_ = 1;
         blinkOn_ = !blinkOn_;

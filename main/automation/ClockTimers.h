@@ -133,7 +133,7 @@ namespace clockplaces {
 inline const std::vector<std::string> kSysTimer = {
     "EndGameWithClosure",               // third tick after a game-stop request
     "ProcessZevraCommands",             // the console line signalled
-    "stopWaveRecorder",                 // recorder stop request
+    "startVoiceTrackRecorder",          // the voice-track recorder's record-start request
     "CreateDailyBackups",               // every tick, not on a scheduling PC
     "RestartRandomListPlayAtTopOfHour", // random play at the new hour
     "TestForGameHour",                  // ball game at the new hour
@@ -167,6 +167,7 @@ inline const std::vector<std::string> kMainClock = {
     "airScheduleLabel",                   // 25
     "PlayADemo",                          // 28
     "elapsedLabels",                      // 29
+    "voiceTrackClock",                    // 29: the voice track's elapsed and remaining time
     "cueCodecTest",                       // 30
     "DisplaySatData_New",                 // 32
     "recordSwitcherLabel",                // 33
@@ -180,6 +181,7 @@ inline const std::vector<std::string> kMainClock = {
     "portLabels",                         // 41
     "sendWaitingSongRequest",             // 41: the song service's request, 20 ticks queued
     "TestForAndSetupAirSchedHour",        // 42
+    "TestForAndUseNextWeeksSchedule",     // 42: Saturday 22:59, next week's file in place
     "LoadTestScreen",                     // 44
     "customEventPanel",                   // 45
     "eventEditorHighlights",              // 46
@@ -244,7 +246,7 @@ public:
     bool bootStartPending() const { return bootStartPending_; }
     void requestGameStop() { gameStopRequest_ = true; } // ends the ball game on the third tick
     void consoleLineSignalled() { zevraLineChanged_ = true; }
-    void requestRecorderStop() { recorderStopRequest_ = true; }
+    void requestRecorderStart() { recorderStartRequest_ = true; }
     // Random play, shared with random play itself.
     void setRandomPlay(bool on) { randomPlayOn_ = on; }
     bool randomPlayOn() const { return randomPlayOn_; }
@@ -344,7 +346,7 @@ private:
     bool bootStartPending_ = false;
     bool gameStopRequest_ = false;
     bool zevraLineChanged_ = false;
-    bool recorderStopRequest_ = false;
+    bool recorderStartRequest_ = false;
     bool randomPlayOn_ = false;
     bool autoRandomStarted_ = false;
     int linerRequest_ = -1;

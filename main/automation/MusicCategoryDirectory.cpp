@@ -271,25 +271,40 @@ std::string categoryName(const std::vector<std::string>& namesMemo, int category
     return line < namesMemo.size() ? namesMemo[line] : std::string();
 }
 
+bool hasCategoryNameLine(const std::vector<std::string>& namesMemo, int categoryNumber) {
+    const auto& valid = validCategoryNumbers();
+    const auto it = std::find(valid.begin(), valid.end(), categoryNumber);
+    return it != valid.end() && 5 + static_cast<std::size_t>(it - valid.begin()) < namesMemo.size();
+}
+
 std::vector<std::string> songListByCategory(const MusicCategoryDirectory& directory,
-                                            const std::vector<std::string>& namesMemo) {
+                                            const std::vector<std::string>& namesMemo,
+                                            MissingCategoryName missing) {
     std::vector<std::string> lines{"LIST OF MUSIC (TYPE M) BY CATEGORY"};
     for (int n : validCategoryNumbers()) {
         lines.emplace_back();
-        lines.push_back("CATEGORY: " + CatInttoChar(n) + "  " +
-                        platform::toUpperAscii(categoryName(namesMemo, n)));
+        if (missing == MissingCategoryName::Number && !hasCategoryNameLine(namesMemo, n))
+            lines.push_back("CATEGORY: " + std::to_string(n));
+        else
+            lines.push_back("CATEGORY: " + CatInttoChar(n) + "  " +
+                            platform::toUpperAscii(categoryName(namesMemo, n)));
         for (const MusicCatRecord* r : directory.membersOf(n))
             lines.push_back("  " + fileNameOf(r->path));
     }
     return lines;
 }
 
-bool SaveSongListByCategoryToFile(const std::filesystem::path& chosen,
-                                  const MusicCategoryDirectory& directory,
-                                  const std::vector<std::string>& namesMemo, std::string* error) {
+std::filesystem::path songListFileName(const std::filesystem::path& chosen) {
     std::filesystem::path file = chosen;
     if (!platform::hasExtension(file, ".txt"))
         file += ".txt";
+    return file;
+}
+
+bool SaveSongListByCategoryToFile(const std::filesystem::path& chosen,
+                                  const MusicCategoryDirectory& directory,
+                                  const std::vector<std::string>& namesMemo, std::string* error) {
+    const std::filesystem::path file = songListFileName(chosen);
     platform::clearReadOnly(file);
     return platform::writeTextLines(file, songListByCategory(directory, namesMemo), error);
 }

@@ -113,10 +113,22 @@ std::string DisplayNoOfSongsInCategories(const std::array<int, kCategorySlots>& 
 // one per valid category in number order; "" when the memo has none.
 std::string categoryName(const std::vector<std::string>& namesMemo, int categoryNumber);
 
+// Whether the names memo has a line for a valid category (it may still be blank).
+bool hasCategoryNameLine(const std::vector<std::string>& namesMemo, int categoryNumber);
+
+// What a category heading shows when the names memo has no line for the category: nothing after
+// the code (the music scheduling screen's list) or, in place of the code, the category number
+// (the Library Manager's report, which names every category it lists).
+enum class MissingCategoryName { Blank, Number };
+
 // The song list of "Save Song List": a heading, then per valid category an empty line,
 // "CATEGORY: <c>  <NAME>" and each member file name indented by two blanks.
-std::vector<std::string> songListByCategory(const MusicCategoryDirectory& directory,
-                                            const std::vector<std::string>& namesMemo);
+std::vector<std::string>
+songListByCategory(const MusicCategoryDirectory& directory,
+                   const std::vector<std::string>& namesMemo,
+                   MissingCategoryName missing = MissingCategoryName::Blank);
+// The name a song list is saved under: ".txt" added unless the name ends so (in any case).
+std::filesystem::path songListFileName(const std::filesystem::path& chosen);
 // Writes that list to the file chosen in the save dialog (".txt" added when the name has no
 // such ending). False when it could not be written.
 bool SaveSongListByCategoryToFile(const std::filesystem::path& chosen,

@@ -11,9 +11,11 @@ constexpr int kBlinkTicks = 21;
 
 } // namespace
 
-SatelliteMode::SatelliteMode(SatelliteSettings& settings, SatelliteAir& air, links::EventLog& log,
+SatelliteMode::SatelliteMode(SatelliteSettings& settings, SatelliteAir& air,
+                             SatellitePickerTarget& picker, links::EventLog& log,
                              platform::Dialogs& dialogs, platform::TimerService& timers)
-    : settings_(settings), air_(air), log_(log), dialogs_(dialogs), timers_(timers) {
+    : settings_(settings), air_(air), picker_(picker), log_(log), dialogs_(dialogs),
+      timers_(timers) {
     askTimer_ = timers_.createTimer("satelliteQuestion", 1, [this] { answerSwitcherQuestion(); });
 }
 
@@ -124,37 +126,41 @@ void SatelliteMode::StopSatellite() {
 }
 
 void SatelliteMode::openPicker() {
+    pickerShown_ = true;
     view_->showPicker(true, 1, 1, 10);
 }
 
 SatelliteMode::PickerChoice SatelliteMode::ChangeSatellite(int jock, int source,
-                                                           const std::string& variance,
-                                                           bool eventPanelTakesIt) {
+                                                           const std::string& variance) {
     // The layout the play list's "SAT" event reads: source and jock in the cart, the order at
     // character 11 of the title and the minutes at 13-15.
     PickerChoice choice{"SAT" + common::corvex::twoFigures(source) + " " +
                             common::corvex::twoFigures(jock),
                         "Start Sat R 0" + variance + " Sat title"};
+    picker_.placeInEventManager(choice.cart, choice.title);
     const auto minutes = platform::parseWholeNumber(variance);
-    if (!eventPanelTakesIt) {
+    if (!picker_.newEventPanelTakesChoice()) {
         const int seconds = !minutes ? 300 : *minutes == 0 ? 86400 : *minutes * 60;
         settings_.startByHand(source, jock, seconds);
         log_.UpdateEventLog("4", "STTSAT", "Manual Start Satellite", "All",
                             "Satellite automation was manually started for channel " +
                                 common::corvex::twoFigures(source));
     }
+    picker_.placeInAirSchedule(jock, source, variance);
+    pickerShown_ = false;
     view_->showPicker(false, jock, source, minutes.value_or(0));
     showStatus(settings_.current(), status_.indicator);
     return choice;
 }
 
-void SatelliteMode::hintJock(int jock, const std::string& name) {
-    view_->showPickerHint("Sat Jock: " + common::corvex::twoFigures(jock) + " ( " + name + " )");
+void SatelliteMode::hintJock(int jock) {
+    view_->showPickerHint("Sat Jock: " + common::corvex::twoFigures(jock) + " ( " +
+                          picker_.jockName(jock) + " )");
 }
 
-void SatelliteMode::hintSource(int source, const std::string& name) {
-    view_->showPickerHint("Sat Source: " + common::corvex::twoFigures(source) + " ( " + name +
-                          " )");
+void SatelliteMode::hintSource(int source) {
+    view_->showPickerHint("Sat Source: " + common::corvex::twoFigures(source) + " ( " +
+                          picker_.sourceName(source) + " )");
 }
 
 void SatelliteMode::hintVariance(int minutes) {

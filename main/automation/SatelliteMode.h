@@ -59,6 +59,22 @@ public:
     virtual std::string hourType() const = 0;
 };
 
+// Where the picker's choice goes besides satellite mode itself: the event manager's boxes, the
+// air-schedule screen's satellite fields, and the names its hints show.
+class SatellitePickerTarget {
+public:
+    virtual ~SatellitePickerTarget() = default;
+    // The air-schedule screen and the new-event panel both show: the choice is an event to
+    // place, not a start of satellite mode.
+    virtual bool newEventPanelTakesChoice() const = 0;
+    // The event manager's cart and title boxes (and their display fields).
+    virtual void placeInEventManager(const std::string& cart, const std::string& title) = 0;
+    // The air-schedule screen's three satellite fields, when that screen shows.
+    virtual void placeInAirSchedule(int jock, int source, const std::string& variance) = 0;
+    virtual std::string jockName(int jock) const = 0;
+    virtual std::string sourceName(int source) const = 0;
+};
+
 // What the satellite status panel and the picker show.
 struct SatelliteStatus {
     // The satellite indicator: red while a local event holds the air, the satellite colour while
@@ -86,8 +102,8 @@ public:
 // step, never inside the tick.
 class SatelliteMode final : public SatelliteControl {
 public:
-    SatelliteMode(SatelliteSettings& settings, SatelliteAir& air, links::EventLog& log,
-                  platform::Dialogs& dialogs, platform::TimerService& timers);
+    SatelliteMode(SatelliteSettings& settings, SatelliteAir& air, SatellitePickerTarget& picker,
+                  links::EventLog& log, platform::Dialogs& dialogs, platform::TimerService& timers);
 
     void attachView(SatelliteView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -101,22 +117,24 @@ public:
     void StartSatellite() override;
     void StopSatellite() override;
 
-    // The picker: "Change Satellite" (`Button2Click`) opens it with jock 01, source 01 and
-    // variance 10; `ChangeSatellite` (`Image91Click`) takes the choice: satellite mode starts
-    // now unless the air schedule's new-event panel takes it. Returns the cart and title texts
-    // for the event manager ("SAT01 01", "Start Sat R 010 Sat title").
+    // The picker: "Change Satellite" (`Button2Click`) and the event manager's "Start Satellite
+    // Mode" open it with jock 01, source 01 and variance 10; `ChangeSatellite` (`Image91Click`)
+    // takes the choice: the event manager gets its cart and title ("SAT01 01", "Start Sat R 010
+    // Sat title"), and satellite mode starts now unless the new-event panel takes it.
     struct PickerChoice {
         std::string cart, title;
     };
     void openPicker();
-    PickerChoice ChangeSatellite(int jock, int source, const std::string& variance,
-                                 bool eventPanelTakesIt);
-    // The hints of the picker's lists.
-    void hintJock(int jock, const std::string& name);
-    void hintSource(int source, const std::string& name);
+    PickerChoice ChangeSatellite(int jock, int source, const std::string& variance);
+    bool pickerShown() const { return pickerShown_; }
+    // The hints of the picker's lists (the mouse over a line, or its click).
+    void hintJock(int jock);
+    void hintSource(int source);
     void hintVariance(int minutes);
 
     bool satSwitcherOn() const { return satSwitcherOn_; }
+    // A ball game gave the air back: the satellite source is no longer taken as on air.
+    void clearSwitcherFlag() { satSwitcherOn_ = false; }
     int satSourceSent() const { return satSourceSent_; }
     bool askPending() const { return askPending_; }
     bool askDeclined() const { return askDeclined_; }
@@ -129,6 +147,7 @@ private:
 
     SatelliteSettings& settings_;
     SatelliteAir& air_;
+    SatellitePickerTarget& picker_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     platform::TimerService& timers_;
@@ -143,6 +162,7 @@ private:
     bool askDeclined_ = false;
     int blinkTicks_ = 0;
     bool blinkLit_ = false;
+    bool pickerShown_ = false;
     SatelliteStatus status_;
 };
 

@@ -16,14 +16,15 @@ inline constexpr int kSongCardGroups = 7;
 // mood 5..9, sound N..R, the seventh group X Y Z. Any other character is no code.
 std::optional<SongCardGroup> songCardGroupOf(char code);
 
-// `songcardcodes`: one code per group, "" where the card has none.
+// `songcardcodes`: one code per group, "" where the card has none. (Not named "slots": Qt
+// takes that word for a keyword.)
 struct SongCardCodes {
-    std::array<std::string, kSongCardGroups> slots;
+    std::array<std::string, kSongCardGroups> groups;
 
     const std::string& operator[](SongCardGroup g) const {
-        return slots[static_cast<std::size_t>(g)];
+        return groups[static_cast<std::size_t>(g)];
     }
-    std::string& operator[](SongCardGroup g) { return slots[static_cast<std::size_t>(g)]; }
+    std::string& operator[](SongCardGroup g) { return groups[static_cast<std::size_t>(g)]; }
     const std::string& gender() const { return (*this)[SongCardGroup::Gender]; }
     const std::string& tempo() const { return (*this)[SongCardGroup::Tempo]; }
     const std::string& fade() const { return (*this)[SongCardGroup::Fade]; }

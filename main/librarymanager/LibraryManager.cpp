@@ -1,5 +1,7 @@
 #include "main/librarymanager/LibraryManager.h"
 
+#include "main/librarymanager/FormatClocks.h"
+
 #include "common/AudioLength.h"
 #include "common/CartFileName.h"
 #include "common/Id3Tag.h"
@@ -44,9 +46,8 @@ LibraryManager::LibraryManager(ManagerLibrary& library, PlayHistory& history, Ma
     : library_(library), history_(history), shell_(shell), preview_(preview), log_(log),
       dialogs_(dialogs), dataRoot_(std::move(dataRoot)) {
     boxes = clearedEditBoxes();
-    for (int i = 1; i <= 20; ++i)
-        categories_[static_cast<std::size_t>(i - 1)] =
-            std::string("Category ") + (i < 10 ? "0" : "") + std::to_string(i);
+    for (int i = 1; i <= kNumberedCategories; ++i)
+        categories_[static_cast<std::size_t>(i - 1)] = defaultCategoryName(i);
 }
 
 // --- the frame ---------------------------------------------------------------------------
@@ -81,6 +82,32 @@ void LibraryManager::loadCategoryNames() {
         if (!name.empty())
             categories_[i] = name;
     }
+}
+
+void LibraryManager::assignSongCard(const std::string& songCard) {
+    boxes.songCard = songCard;
+    view_->showEditBoxes(boxes);
+}
+
+bool LibraryManager::saveCategoryName(int number, const std::string& name) {
+    if (number < 1 || number > kNumberedCategories)
+        return false;
+    categories_[static_cast<std::size_t>(number - 1)] = name;
+    std::string error;
+    if (!platform::writeTextLines(dataRoot_ / "KestraneSetup" / "Categories",
+                                  {categories_.begin(), categories_.end()}, &error)) {
+        log_.UpdateEventLog("F", "LIBMGR", "Categories not saved", "",
+                            "The category names could not be saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LibraryManager::combinedCategoryLines() const {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= kNumberedCategories; ++n)
+        lines.push_back(combinedCategoryLine(n, categories_[static_cast<std::size_t>(n - 1)]));
+    return lines;
 }
 
 void LibraryManager::closeRequest() {

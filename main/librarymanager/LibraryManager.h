@@ -145,6 +145,12 @@ public:
     // The category names of "KestraneSetup/Categories" (20; "Category nn" for a missing line).
     const std::array<std::string, 20>& categoryNames() const { return categories_; }
     void loadCategoryNames();
+    // The category name editor's "Save" (Button29Click): category `number` (1..20) renamed and
+    // the twenty names written to "KestraneSetup/Categories". False when the file could not be
+    // written (the name stays changed in memory).
+    bool saveCategoryName(int number, const std::string& name);
+    // The category pickers' lines, "01) name" .. "20) name".
+    std::vector<std::string> combinedCategoryLines() const;
     // The window's close request (FormCloseQuery): only the exit request is made.
     void closeRequest();
     // The menu's screen buttons. False when the choice is refused (console mode).
@@ -203,6 +209,8 @@ public:
     void tagPanelClicked(common::TagPanel panel);
     // The panel's boxes as the operator typed them.
     EditBoxes boxes;
+    // The song card panel's "Assign" (Panel31Click): its card into the song-card box.
+    void assignSongCard(const std::string& songCard);
     // "Save".
     bool save();
 

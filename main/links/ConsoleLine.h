@@ -51,13 +51,6 @@ public:
     virtual void stopAndSavePhoneRecording(const std::string& cart) = 0;
 };
 
-// Until the phone recorder is built: nothing records.
-class NoPhoneRecorder final : public PhoneRecorder {
-public:
-    void startPhoneRecording() override {}
-    void stopAndSavePhoneRecording(const std::string&) override {}
-};
-
 // The system-time timer: `zevraLineChanged` raised; its next tick calls ProcessZevraCommands.
 class ConsoleSignal {
 public:

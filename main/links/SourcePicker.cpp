@@ -70,6 +70,12 @@ void SourcePicker::switcherIndicatorClicked() {
     view_->showPicker(lines_, 0);
 }
 
+void SourcePicker::showForGame() {
+    lines_ = pickerLines(titles_);
+    shown_ = true;
+    view_->showPicker(lines_, 0);
+}
+
 void SourcePicker::startSource(int item) {
     if (item < 0 || item > kSwitcherSources)
         return; // nothing selected

@@ -69,6 +69,8 @@ public:
     void startSource(int item);
     // `ListBox11DblClick`: only in ball-game mode, the item becomes the game's source.
     void itemDoubleClicked(int item);
+    // `SelectGameSource`: the picker ("OFF" selected) offered for the game's source.
+    void showForGame();
 
     bool shown() const { return shown_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -50,6 +50,37 @@ std::string DatetimeintToNolvoDate(std::int64_t dayNumber) {
         .value_or(std::string(kRecordingStart));
 }
 
+std::size_t stationPathChars(const std::filesystem::path& path,
+                             const std::filesystem::path& dataRoot) {
+    constexpr std::size_t kStationRootChars = 17; // C:\Velmora\Ombrix
+    const std::string whole = path.lexically_normal().string();
+    const std::string root = dataRoot.lexically_normal().string();
+    if (dataRoot.empty() || whole.size() <= root.size() ||
+        whole.compare(0, root.size(), root) != 0 || whole[root.size()] != '/')
+        return platform::utf8Length(whole);
+    return kStationRootChars + platform::utf8Length(std::string_view(whole).substr(root.size()));
+}
+
+bool unsafeNameField(std::string_view field) {
+    if (common::ContainsIllegalFileChars(field) || field.find('+') != std::string_view::npos)
+        return true;
+    return std::any_of(field.begin(), field.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+std::string illegalCharactersMessage(std::string_view consequence) {
+    constexpr std::string_view kCrLf = "\n\r";
+    std::string chars;
+    for (char c : common::kIllegalFileChars) {
+        chars += c;
+        chars += ' ';
+    }
+    chars += "+ _";
+    return "A filename cannot contain any of the following characters" + std::string(kCrLf) +
+           std::string(kCrLf) + std::string(17, ' ') + chars + std::string(kCrLf) +
+           std::string(kCrLf) + std::string(consequence);
+}
+
 std::string MakeNolvoFilename(std::string_view cart, std::string_view title, std::string_view type,
                               std::string_view runtimeText) {
     std::string name = platform::trim(cart);

@@ -34,6 +34,19 @@ std::string recordRuntimeEntry(std::int64_t tenths);
 // "12_31_2000" when it is no date.
 std::string DatetimeintToNolvoDate(std::int64_t dayNumber);
 
+// A field of a cart's file name must neither shift the name's fields ("+") nor leave its folder
+// or hide control characters.
+bool unsafeNameField(std::string_view field);
+// "A filename cannot contain any of the following characters" with the nine characters, "+" and
+// "_", then `consequence` ("This event can not be added ...").
+std::string illegalCharactersMessage(std::string_view consequence);
+
+// The length of `path` as the station spells it on its PCs, where the data root is
+// "C:\Velmora\Ombrix" (17 characters): the path limits keep names other PCs of the station can
+// open, whatever folder the data root is here. A path outside `dataRoot` counts as it stands.
+std::size_t stationPathChars(const std::filesystem::path& path,
+                             const std::filesystem::path& dataRoot);
+
 // `MakeNolvoFilename`: cart, title, the default text, intro, extro, type, dates and flag, and
 // `runtimeText` (mm_ss_t), ending "+.wav"; cart, title and type trimmed.
 std::string MakeNolvoFilename(std::string_view cart, std::string_view title, std::string_view type,

@@ -45,27 +45,6 @@ bool weekOrder(const std::string& a, const std::string& b) {
 
 constexpr std::string_view kCrLf = "\n\r";
 
-std::string illegalCharactersMessage() {
-    std::string chars;
-    for (char c : common::kIllegalFileChars) {
-        chars += c;
-        chars += ' ';
-    }
-    chars += "+ _";
-    return "A filename cannot contain any of the following characters" + std::string(kCrLf) +
-           std::string(kCrLf) + std::string(17, ' ') + chars + std::string(kCrLf) +
-           std::string(kCrLf) + "This event can not be added to the timed record schedule.";
-}
-
-// A field of the cart's file name must neither shift the name's fields ("+") nor leave the
-// library folder or hide control characters.
-bool unsafeNameField(std::string_view field) {
-    if (common::ContainsIllegalFileChars(field) || field.find('+') != std::string_view::npos)
-        return true;
-    return std::any_of(field.begin(), field.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
 int weekStart(const trrecord& r) {
     return (r.day - 1) * kSecondsPerDay + r.startSecond();
 }
@@ -253,7 +232,8 @@ bool TimedRecordList::add(const EventEntry& entry) {
     if (unsafeNameField(platform::trim(entry.cart)) ||
         unsafeNameField(platform::trim(entry.title)) ||
         unsafeNameField(platform::trim(entry.type))) {
-        dialogs_.message(illegalCharactersMessage());
+        dialogs_.message(
+            illegalCharactersMessage("This event can not be added to the timed record schedule."));
         return false;
     }
     if (!lengthBoxSeconds(entry.length)) {

@@ -4,6 +4,7 @@
 #include "common/TimeText.h"
 #include "main/recording/RecordingNames.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -49,10 +50,10 @@ bool unsafeName(const trrecord& r, const std::string& name) {
 
 TimedRecorder::TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher,
                              RecordingLibrary& library, RecorderAudio& audio, links::EventLog& log,
-                             const platform::Clock& clock, platform::TimerService& timers,
-                             TimedRecorderPlaces places)
-    : list_(list), switcher_(switcher), library_(library), audio_(audio), log_(log), clock_(clock),
-      places_(std::move(places)) {
+                             platform::Dialogs& dialogs, const platform::Clock& clock,
+                             platform::TimerService& timers, TimedRecorderPlaces places)
+    : list_(list), switcher_(switcher), library_(library), audio_(audio), log_(log),
+      dialogs_(dialogs), clock_(clock), places_(std::move(places)) {
     timer_ = timers.createTimer("Timer1", kTickMs, [this] { Timer1Timer(); });
 }
 
@@ -321,21 +322,24 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
     return true;
 }
 
-void TimedRecorder::StartTimedRecordEvent() {
-    recordArmed_ = false;
-    recordStartTick_ = clock_.monotonicMs();
+bool TimedRecorder::startTake(std::string* error) {
     std::error_code ec;
     fs::create_directories(places_.tempFolder, ec);
     // A take left from an interrupted recording of the same name is not ours to keep.
     fs::remove(take_, ec);
-    std::string error;
-    bool started = false;
     try {
-        started = audio_.startRecording(take_, &error);
+        return audio_.startRecording(take_, error);
     } catch (const std::exception& e) {
-        error = e.what();
+        *error = e.what();
+        return false;
     }
-    if (!started) {
+}
+
+void TimedRecorder::StartTimedRecordEvent() {
+    recordArmed_ = false;
+    recordStartTick_ = clock_.monotonicMs();
+    std::string error;
+    if (!startTake(&error)) {
         log("TR-ST-E1", currentTRCart_ + ", not started",
             "The recording for cart number: " + currentTRCart_ + " could not be started: " + error);
         return;
@@ -427,50 +431,298 @@ void TimedRecorder::endOfRecording(std::int64_t nowMs) {
     fileTake(recordedMs);
 }
 
-void TimedRecorder::fileTake(std::int64_t recordedMs) {
-    const std::string cart = currentTRCart_;
-    auto missing = [&](const std::string& why) {
-        log("TREVENT", cart + ", no file",
-            "The timed record for cart number " + cart +
-                " has been completed but the cart DOES NOT exists" +
-                (why.empty() ? std::string() : " (" + why + ")"));
-    };
+bool TimedRecorder::placeTake(const fs::path& target, fs::path* oldAside, std::string* why) {
+    oldAside->clear();
     std::error_code ec;
-    if (!fs::is_regular_file(take_, ec)) {
-        missing("");
-        return;
-    }
+    if (!fs::is_regular_file(take_, ec))
+        return false;
     // The take goes in before the old audio goes out: the cart is never without a file.
-    std::string error;
-    fs::path inLibrary = take_;
-    if (take_.parent_path() != target_.parent_path()) {
+    fs::path inPlace = take_;
+    if (take_.parent_path() != target.parent_path()) {
         // Another file system, maybe: the take is copied next to the target first.
-        inLibrary = target_.parent_path() / ("." + target_.filename().string() + ".take");
-        fs::copy_file(take_, inLibrary, fs::copy_options::overwrite_existing, ec);
+        inPlace = target.parent_path() / ("." + target.filename().string() + ".take");
+        // A liner folder removed by hand is made again.
+        fs::create_directories(target.parent_path(), ec);
+        fs::copy_file(take_, inPlace, fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            fs::remove(inLibrary, ec);
-            missing("the take could not be copied into the library: " + ec.message());
-            return;
+            *why = "the take could not be copied into its folder: " + ec.message();
+            fs::remove(inPlace, ec);
+            return false;
         }
         fs::remove(take_, ec);
     }
-    if (fs::exists(target_, ec)) {
-        if (!platform::exchangeFiles(inLibrary, target_, &error)) {
-            missing(error);
-            return;
-        }
+    if (fs::exists(target, ec)) {
+        if (!platform::exchangeFiles(inPlace, target, why))
+            return false;
         // The old audio now stands where the take was.
-        library_.moveToDeletedFiles(inLibrary, "TR old: ");
-    } else if (!platform::renameNoReplace(inLibrary, target_, &error)) {
-        missing(error);
+        *oldAside = inPlace;
+    } else if (!platform::renameNoReplace(inPlace, target, why)) {
+        return false;
+    }
+    return true;
+}
+
+void TimedRecorder::fileTake(std::int64_t recordedMs, TakeKind kind, const fs::path& alsoRetire) {
+    const std::string cart = currentTRCart_;
+    const bool byHand = kind == TakeKind::TimedStoppedByHand;
+    auto missing = [&](const std::string& why) {
+        if (kind == TakeKind::Manual)
+            log("TREVENT", cart + ", no file",
+                "The manual recording for cart number " + cart + " could not be filed" +
+                    (why.empty() ? std::string() : " (" + why + ")"));
+        else if (byHand)
+            log("TREVENT", cart + ", no file",
+                "The audio file for cartnumber: " + cart +
+                    " that was manually stopped DOES NOT exist." +
+                    (why.empty() ? std::string() : " (" + why + ")"));
+        else
+            log("TREVENT", cart + ", no file",
+                "The timed record for cart number " + cart +
+                    " has been completed but the cart DOES NOT exists" +
+                    (why.empty() ? std::string() : " (" + why + ")"));
+    };
+    std::string why;
+    fs::path oldAside;
+    if (!placeTake(target_, &oldAside, &why)) {
+        missing(why);
         return;
     }
-    if (!duplicate_.empty() && duplicate_ != target_ && fs::exists(duplicate_, ec) &&
-        !library_.moveToDeletedFiles(duplicate_, "TR dup: "))
-        library_.requestRescan();
-    log("TREVENT", cart + ", file exists",
-        "The timed record for cart number " + cart + " has been completed and the cart exists");
+    if (!oldAside.empty())
+        library_.moveToDeletedFiles(oldAside, "TR old: ");
+    std::error_code ec;
+    for (const fs::path& older : {duplicate_, alsoRetire}) {
+        if (!older.empty() && older != target_ && fs::exists(older, ec) &&
+            !library_.moveToDeletedFiles(older, "TR dup: "))
+            library_.requestRescan();
+    }
+    if (kind == TakeKind::Manual)
+        log("TREVENT", cart + ", file exists",
+            "The manual recording for cart number " + cart + " has been filed in the library");
+    else if (byHand)
+        log("TREVENT", cart + ", file exists",
+            "The audio file for cartnumber: " + cart + " that was manually stopped exists.");
+    else
+        log("TREVENT", cart + ", file exists",
+            "The timed record for cart number " + cart + " has been completed and the cart exists");
     library_.addRecording(recordedEntry(target_, recordedMs / 100));
+}
+
+// --- recordings by hand ------------------------------------------------------------------------
+
+LinerTarget linerTargetOf(std::string_view cart) {
+    LinerTarget t;
+    const bool jock = cart.substr(0, 2) == "JK";
+    if (!jock && cart.substr(0, 2) != "ID")
+        return t;
+    auto digit = [&](std::size_t i) -> std::optional<int> {
+        if (i >= cart.size() || cart[i] < '0' || cart[i] > '9')
+            return std::nullopt;
+        return cart[i] - '0';
+    };
+    bool valid = cart.size() > 4 && cart[4] == 'L';
+    if (cart.find('-') != std::string_view::npos) {
+        t.messages.push_back("Liners and IDs must NOT be cart rotations (with dashs)");
+        valid = false;
+    }
+    int liner = 0;
+    if (jock) {
+        if (const auto m = digit(5)) {
+            liner = *m;
+            if (liner < 1 || liner > 4) {
+                t.messages.push_back("The liner number must be between 1 and 4");
+                valid = false;
+            }
+        } else {
+            valid = false;
+        }
+    }
+    int jockNumber = 0;
+    const auto j1 = digit(2);
+    const auto j2 = digit(3);
+    if (j1 && j2) {
+        jockNumber = *j1 * 10 + *j2;
+        if (jockNumber < 1 || jockNumber > 20) {
+            t.messages.push_back("The jock number must be between 1 and 20");
+            valid = false;
+        }
+    } else {
+        valid = false;
+    }
+    if (cart.size() > 8)
+        valid = false;
+    if (!valid) {
+        constexpr std::string_view kCrLf = "\n\r";
+        t.messages.push_back(
+            "CART NAMING ERROR: liners and IDs are named by their jock number." +
+            std::string(kCrLf) + std::string(kCrLf) + "Liners: JKnnLmXX" + std::string(kCrLf) +
+            "IDs: IDnnLXXX" + std::string(kCrLf) + std::string(kCrLf) +
+            "nn is the jock number 01-20, m the liner number 1-4, XX any letters." +
+            std::string(kCrLf) + "At most 8 characters; liners and IDs are never cart rotations.");
+        return t;
+    }
+    t.folder =
+        "Jock" + std::to_string(jockNumber) + (jock ? "Liner" + std::to_string(liner) : "ID");
+    return t;
+}
+
+void TimedRecorder::startManualRecording(const ManualRecordBoxes& boxes) {
+    if (timedRecording_) {
+        dialogs_.message("MESSAGE\n\r\n\rCan NOT start a Manual recording because a Timed "
+                         "Recording is in progress !!!");
+        return;
+    }
+    // One take at a time: a second press while one records does nothing at all.
+    if (manualRecording_ || linerRecording_)
+        return;
+    const std::string cart = platform::trim(boxes.cart);
+    for (const std::string* field : {&boxes.cart, &boxes.title, &boxes.type}) {
+        if (unsafeNameField(platform::trim(*field))) {
+            dialogs_.message(illegalCharactersMessage("This recording can not be started."));
+            return;
+        }
+    }
+    if (cart.empty()) {
+        dialogs_.message("Please enter a cart number to record.");
+        return;
+    }
+    const LinerTarget liner = linerTargetOf(cart);
+    if (liner.liner() && !liner.valid()) {
+        for (const std::string& text : liner.messages)
+            dialogs_.message(text);
+        return;
+    }
+    current_ = trrecord{};
+    current_.cart = cart;
+    current_.title = platform::trim(boxes.title);
+    current_.type = typeOrDefault(platform::trim(boxes.type));
+    current_.length = 3540;
+    if (liner.valid()) {
+        const fs::path folder = places_.linersFolder / liner.folder;
+        const fs::path path =
+            folder / MakeNolvoFilename(cart, current_.title.str(), current_.type.str(),
+                                       recordRuntimeText(35400));
+        const std::size_t chars = stationPathChars(path, places_.dataRoot);
+        if (chars > kMaxPathChars) {
+            dialogs_.message("The Filepath (" + path.string() + ") is \n\r" +
+                             std::to_string(chars) +
+                             " characters long. The max length is 129 characters.");
+            return;
+        }
+        // A liner never takes a library cart's audio: the library keeps its carts.
+        StartManualRecord(folder);
+        return;
+    }
+    StartManualRecord({});
+}
+
+void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
+    setupInProgress_ = true;
+    const std::string cart = platform::trim(current_.cart.str());
+    currentTRCart_ = cart;
+    duplicate_.clear();
+    linerFolder_ = linerFolder;
+    recordLengthMs_ = std::int64_t{current_.length} * 1000;
+    recordRuntimeText_ = recordRuntimeText(std::int64_t{current_.length} * 10);
+    const std::string name =
+        linerFolder.empty() ? ConvertTRRecordToNolvofilename(current_, 35400, library_.directory())
+                            : MakeNolvoFilename(cart, current_.title.str(), current_.type.str(),
+                                                recordRuntimeText_);
+    const fs::path target = (linerFolder.empty() ? library_.libraryFolder() : linerFolder) / name;
+    if (stationPathChars(target, places_.dataRoot) > kMaxPathChars) {
+        log("TR-ST-E2", cart + ", path too long",
+            "The recording for cart number: " + cart +
+                " could not be started because the record path was too long");
+        setupInProgress_ = false;
+        return;
+    }
+    if (linerFolder.empty()) {
+        // The cart's present audio, retired once the new take is in the library.
+        const auto& directory = library_.directory();
+        const int last = std::min(directory.DirectoryCount, directory.LibrarySize());
+        for (int k = 1; k <= last; ++k) {
+            if (platform::trim(directory[k].Cart.str()) == cart) {
+                duplicate_ = platform::trim(directory[k].Path.str());
+                break;
+            }
+        }
+    }
+    target_ = target;
+    take_ = places_.tempFolder / name;
+    std::string error;
+    const bool started = startTake(&error);
+    setupInProgress_ = false;
+    if (!started) {
+        // Nothing records: the button and the hour loads are free again.
+        log("TR-ST-E1", cart + ", not started",
+            "The manual recording for cart number: " + cart + " could not be started: " + error);
+        dialogs_.message("The recording of cart " + cart + " could not be started: " + error);
+        return;
+    }
+    if (linerFolder.empty())
+        manualRecording_ = true;
+    else
+        linerRecording_ = true;
+    ResetPeakDetect();
+    recordStartTick_ = clock_.monotonicMs();
+}
+
+void TimedRecorder::stopShownRecordingOnRequest() {
+    if (!timedRecording_ && !manualRecording_)
+        return;
+    if (dialogs_.ask("Do you want to STOP this Recording?"))
+        stopRecordingByHand();
+}
+
+void TimedRecorder::stopRecordingByHand() {
+    setupInProgress_ = false;
+    recordArmed_ = false;
+    const std::string cart = platform::trim(current_.cart.str());
+    if (timedRecording_ || waitingForAudio_ || recorderBusy_)
+        log("TREVENT", cart + ", manual stop",
+            "The recording for cartnumber: " + cart + " was manually stopped");
+    waitingForAudio_ = false;
+    recorderBusy_ = false;
+    if (!timedRecording_ && !manualRecording_ && !linerRecording_)
+        return;
+    std::int64_t recordedMs = 0;
+    try {
+        recordedMs = audio_.recordedMs();
+        audio_.stopRecording();
+    } catch (const std::exception&) {
+    }
+    ResetPeakDetect();
+    recordStartTick_ = 0;
+    recordRuntimeText_ = recordRuntimeText(recordedMs / 100);
+    if (linerRecording_) {
+        linerRecording_ = false;
+        timedRecording_ = manualRecording_ = recordClosureFlag_ = audioDetected_ = false;
+        // The liner is named with the length it recorded; the library is not told.
+        const fs::path target =
+            linerFolder_ /
+            MakeNolvoFilename(cart, current_.title.str(), current_.type.str(), recordRuntimeText_);
+        std::string why;
+        fs::path oldAside;
+        std::error_code ec;
+        if (!placeTake(target, &oldAside, &why))
+            log("TREVENT", cart + ", no file",
+                "The liner " + cart + " could not be filed in " + linerFolder_.string() + ": " +
+                    why);
+        else if (!oldAside.empty())
+            fs::remove(oldAside, ec);
+        return;
+    }
+    // Named with the length it recorded, the take replaces the cart's audio.
+    const fs::path planned = target_;
+    target_ = target_.parent_path() /
+              ConvertTRRecordToNolvofilename(current_, recordedMs / 100, library_.directory());
+    const bool manual = manualRecording_;
+    manualRecording_ = false;
+    timedRecording_ = false;
+    if (manual) {
+        fileTake(recordedMs, TakeKind::Manual);
+        return;
+    }
+    fileTake(recordedMs, TakeKind::TimedStoppedByHand, planned);
 }
 
 void TimedRecorder::StartRecord() {

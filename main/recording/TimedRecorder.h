@@ -10,9 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 class Clock;
+class Dialogs;
 class Timer;
 class TimerService;
 } // namespace platform
@@ -101,10 +104,32 @@ struct TimedRecorderSettings {
 };
 
 // The recorder's folders: takes are recorded in `tempFolder` ("TempFiles" of the data root)
-// and moved into the library when they are complete.
+// and moved into the library (or a jock's liner folder under `linersFolder`) when they are
+// complete.
 struct TimedRecorderPlaces {
     std::filesystem::path tempFolder;
+    std::filesystem::path linersFolder;
+    // The data root: paths of recordings made by hand are measured as the station spells them.
+    std::filesystem::path dataRoot;
 };
+
+// The record boxes of the recorder window: `cartnobox`, `titlebox`, `typebox`.
+struct ManualRecordBoxes {
+    std::string cart;
+    std::string title;
+    std::string type;
+};
+
+// Where a liner or ID cart number ("JKnnLmXX", "IDnnLXXX") is recorded: the folder under the
+// liners folder ("Jock5Liner2", "Jock12ID"), or the messages that refuse it, the naming rules
+// last. An empty folder and no messages: the cart is no liner or ID (a library cart).
+struct LinerTarget {
+    std::string folder;
+    std::vector<std::string> messages;
+    bool liner() const { return !folder.empty() || !messages.empty(); }
+    bool valid() const { return !folder.empty(); }
+};
+LinerTarget linerTargetOf(std::string_view cart);
 
 class TimedRecorder {
 public:
@@ -115,8 +140,9 @@ public:
     static constexpr std::size_t kMaxPathChars = 129;
 
     TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher, RecordingLibrary& library,
-                  RecorderAudio& audio, links::EventLog& log, const platform::Clock& clock,
-                  platform::TimerService& timers, TimedRecorderPlaces places);
+                  RecorderAudio& audio, links::EventLog& log, platform::Dialogs& dialogs,
+                  const platform::Clock& clock, platform::TimerService& timers,
+                  TimedRecorderPlaces places);
     ~TimedRecorder();
     TimedRecorder(const TimedRecorder&) = delete;
     TimedRecorder& operator=(const TimedRecorder&) = delete;
@@ -137,6 +163,18 @@ public:
     void StartRecord();
     // `ResetPeakDetect`.
     void ResetPeakDetect();
+
+    // The record start button (`fcImageBtn1Click`): the boxes' cart recorded by hand, a library
+    // cart into the library, a liner or ID into its jock's folder. The take is recorded in the
+    // temporary folder and filed when it stops, so the cart's old audio stays until the new
+    // take is in place.
+    void startManualRecording(const ManualRecordBoxes& boxes);
+    // The record stop button (`fcImageBtn2Click`): stops a manual, liner or ID recording, a
+    // timed recording or an event's wait. A take is named with the length it recorded.
+    void stopRecordingByHand();
+    // The main window's record lamp clicked (`RledClick`): while it shows a timed or manual
+    // recording the operator is asked, and Yes stops that recording as the stop button does.
+    void stopShownRecordingOnRequest();
     // The recorder stops and its input closes at the shutdown: a take in progress is left in
     // the temporary folder, the library keeps its old audio.
     void closeRecorder();
@@ -144,6 +182,7 @@ public:
     // --- state read by others ---------------------------------------------------------------
     bool timedRecording() const { return timedRecording_; }
     bool manualRecording() const { return manualRecording_; }
+    bool linerRecording() const { return linerRecording_; }
     bool recorderBusy() const { return recorderBusy_; }
     bool waitingForAudio() const { return waitingForAudio_; }
     // One of the four busy flags the hour load waits for.
@@ -171,11 +210,22 @@ private:
     bool SetupTimedRecordEvent(int index);
     // `StartTimedRecordEvent`.
     void StartTimedRecordEvent();
+    // The recorder starts writing `take_` in the temporary folder; false with the reason.
+    bool startTake(std::string* error);
     void startWait(bool closure, int nowS);
     std::int64_t waitDeadlineFor(int nowS) const;
     // Files the finished take: the take in, the old audio and a duplicate to "Deleted Files",
     // then the entry queued.
-    void fileTake(std::int64_t recordedMs);
+    // What the log says of the take; `alsoRetire` is an older file of the cart the take
+    // replaces under another name.
+    enum class TakeKind { Timed, TimedStoppedByHand, Manual };
+    void fileTake(std::int64_t recordedMs, TakeKind kind = TakeKind::Timed,
+                  const std::filesystem::path& alsoRetire = {});
+    // `StartManualRecord`: a library cart (no liner folder) or a liner or ID.
+    void StartManualRecord(const std::filesystem::path& linerFolder);
+    // Moves the take to `target`; an old file of that name now stands at the returned path.
+    bool placeTake(const std::filesystem::path& target, std::filesystem::path* oldAside,
+                   std::string* why);
     void log(const std::string& code, const std::string& title, const std::string& message);
 
     TimedRecordList& list_;
@@ -183,6 +233,7 @@ private:
     RecordingLibrary& library_;
     RecorderAudio& audio_;
     links::EventLog& log_;
+    platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
     TimedRecorderPlaces places_;
     std::unique_ptr<platform::Timer> timer_;
@@ -205,9 +256,10 @@ private:
     trrecord current_;
     std::string currentTRCart_;
     int recordSource_ = 0;
-    std::filesystem::path target_;    // the library file the take becomes
-    std::filesystem::path take_;      // where it is recorded
-    std::filesystem::path duplicate_; // another file of the cart, retired with the old audio
+    std::filesystem::path target_;      // the library file the take becomes
+    std::filesystem::path take_;        // where it is recorded
+    std::filesystem::path duplicate_;   // another file of the cart, retired with the old audio
+    std::filesystem::path linerFolder_; // a liner or ID is filed here
     std::int64_t recordStartTick_ = 0;
     std::int64_t recordLengthMs_ = 0;
     std::string recordRuntimeText_;

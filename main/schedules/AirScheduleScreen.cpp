@@ -110,6 +110,12 @@ void AirScheduleScreen::clockLineChosen(int line) {
     view_->showClockField(clockField);
 }
 
+void AirScheduleScreen::takeSatelliteChoice(int jock, int source, const std::string& variance) {
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    satelliteFields = {two(jock), two(source), variance};
+    view_->showSatelliteFields(satelliteFields);
+}
+
 std::string AirScheduleScreen::satelliteHint(int field) const {
     switch (field) {
     case 0: {

@@ -24,12 +24,6 @@ public:
     virtual std::array<std::string, kFormatClocks> clockNames() = 0;
 };
 
-// Until the library manager's clock reader is built: no clock has a name.
-class NoFormatClockNames final : public FormatClockNames {
-public:
-    std::array<std::string, kFormatClocks> clockNames() override { return {}; }
-};
-
 // `LoadClockNames`: "A = " + name .. "T = " + name, or the letter + " = not named".
 std::vector<std::string> clockNameLines(const std::array<std::string, kFormatClocks>& names);
 
@@ -104,6 +98,8 @@ public:
     void legendLineChosen(int line);
     // A line of the clock list puts its letter into the clock field.
     void clockLineChosen(int line);
+    // The satellite picker's choice fills the three satellite fields (two figures each).
+    void takeSatelliteChoice(int jock, int source, const std::string& variance);
     // The hint of satellite field 0 (jock), 1 (source) or 2 (variance).
     std::string satelliteHint(int field) const;
 

@@ -152,13 +152,20 @@ std::vector<std::string> triggerListLines() {
     return {"None", "Timed"};
 }
 
-EventManager::EventManager(ScheduleGrid& grid, ScheduleLibrary& library, platform::Dialogs& dialogs,
+EventManager::EventManager(ScheduleGrid& grid, ScheduleLibrary& library,
+                           SatellitePickerDoor& satellite, platform::Dialogs& dialogs,
                            const platform::Clock& clock, std::filesystem::path dataRoot)
-    : grid_(grid), library_(library), dialogs_(dialogs), clock_(clock),
+    : grid_(grid), library_(library), satellite_(satellite), dialogs_(dialogs), clock_(clock),
       dataRoot_(std::move(dataRoot)) {}
 
 void EventManager::show() {
     view_->showEvent(kind_, fields, editable_, triggerFixed_, kind_ == "Serial Command Event");
+}
+
+void EventManager::takeCartAndTitle(const std::string& cart, const std::string& title) {
+    fields.cart = cart;
+    fields.title = title;
+    show();
 }
 
 void EventManager::SetupEventManager(std::string_view kind) {
@@ -174,6 +181,8 @@ void EventManager::SetupEventManager(std::string_view kind) {
     openList_ = OpenList::None;
     view_->showList(OpenList::None, {});
     show();
+    if (kind_ == "Start Satellite Mode")
+        satellite_.openSatellitePicker();
 }
 
 void EventManager::fillExistingCart(const EventFields& picked) {

@@ -108,13 +108,22 @@ struct EventManagerSettings {
     std::array<std::string, 17> sourceNames{};
 };
 
+// The satellite picker, which the "Start Satellite Mode" kind opens for its source, jock and
+// variance.
+class SatellitePickerDoor {
+public:
+    virtual ~SatellitePickerDoor() = default;
+    virtual void openSatellitePicker() = 0;
+};
+
 // The event manager beside the schedule grid: one event composed in its boxes and placed at
 // the grid's marked row of the selected hour. The boxes are the operator's: the screen writes
 // what is typed into `fields`.
 class EventManager {
 public:
-    EventManager(ScheduleGrid& grid, ScheduleLibrary& library, platform::Dialogs& dialogs,
-                 const platform::Clock& clock, std::filesystem::path dataRoot);
+    EventManager(ScheduleGrid& grid, ScheduleLibrary& library, SatellitePickerDoor& satellite,
+                 platform::Dialogs& dialogs, const platform::Clock& clock,
+                 std::filesystem::path dataRoot);
 
     void attachView(EventManagerView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -149,6 +158,9 @@ public:
     // own hint ("" for none).
     std::string cartBoxHint();
 
+    // The satellite picker's choice: its cart and title go into the boxes and are shown.
+    void takeCartAndTitle(const std::string& cart, const std::string& title);
+
     // Place (zarviksinsertbtnClick): the boxes checked and the event written into the grid's
     // hour. False when refused (each refusal says why).
     bool place();
@@ -164,6 +176,7 @@ private:
 
     ScheduleGrid& grid_;
     ScheduleLibrary& library_;
+    SatellitePickerDoor& satellite_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;

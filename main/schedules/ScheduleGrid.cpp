@@ -28,6 +28,9 @@ constexpr const char* kClearHourQuestion = "Do you want to clear the entire hour
 constexpr const char* kAirQuestion =
     "Would you like to add the above Scheduled files to the current On Air play list?";
 constexpr const char* kNoAudioFile = "This audio file can not be found in the library";
+constexpr const char* kChangesDropped =
+    "MESSAGE\n\r\n\rThe next week's schedule has replaced the current week.\n\rUnsaved "
+    "changes of the schedule grid were dropped; the grid shows the new week.\n\r";
 constexpr const char* kBreakPanelDefault = "Displays length of breaks & song artists";
 constexpr const char* kHourFull =
     "MESSAGE\n\r\n\rThis hour is full: all 100 positions are used.\n\rMark the event to "
@@ -251,6 +254,19 @@ void ScheduleGrid::showSelectedHour() {
     view_->showMarkedRow(schedEventPos_);
 }
 
+void ScheduleGrid::reloadReplacedWeek() {
+    if (schedChanged_) {
+        // A timer path: nobody may be there to answer, and the new week must not wait.
+        dialogs_.notify(kChangesDropped);
+        log_.UpdateEventLog("X", "PCSCHED", "Sched changes dropped", "",
+                            "Unsaved schedule changes were dropped: the next week's schedule "
+                            "replaced PCSched.kst");
+        schedChanged_ = false;
+    }
+    if (reload())
+        KN4SchedRefresh();
+}
+
 void ScheduleGrid::showHourInMemory(int day, int hour) {
     if (day < 1 || day > kSchedDays || hour < 1 || hour > kSchedHours)
         return;
@@ -355,6 +371,7 @@ void ScheduleGrid::selectRow(int row) {
     if (row < 0 || row >= kGridRows)
         return;
     const int previous = schedEventPos_;
+    lastSelectedRow_ = row;
     if (row == schedEventPos_ || !rowUsed(row)) {
         schedEventPos_ = kNoRowMarked;
     } else {
@@ -592,6 +609,29 @@ bool ScheduleGrid::insertRecording(const HandedRecording& recording) {
     r.intro = common::TenthsToRunTime(recording.introTenths).substr(6, 4);
     r.extro = common::TenthsToRunTime(recording.extroTenths).substr(6, 4);
     r.eventType = recording.type;
+    at(target) = r;
+    schedChanged_ = true;
+    KN4SchedRefresh();
+    return true;
+}
+
+bool ScheduleGrid::placeVoiceTrack(int row, const SchedRecord& fields) {
+    if (row < 0 || row >= kGridRows || rowUsed(kGridRows - 1))
+        return false;
+    int target = row;
+    if (schedEventPos_ < 0 || schedEventPos_ >= kGridRows) {
+        while (target < kGridRows - 1 && rowUsed(target))
+            ++target;
+    } else {
+        moveRow(kGridRows - 1, target); // the free last position comes to the target
+    }
+    SchedRecord r;
+    r.cartNo = fields.cartNo.str();
+    r.title = fields.title.str();
+    r.runTime = fields.runTime.str();
+    r.intro = fields.intro.str();
+    r.extro = fields.extro.str();
+    r.eventType = fields.eventType.str();
     at(target) = r;
     schedChanged_ = true;
     KN4SchedRefresh();

@@ -188,6 +188,8 @@ public:
     bool pasteMode() const { return pasteMode_; }
     bool moveArmed() const { return moveArmed_; }
     bool schedChanged() const { return schedChanged_; }
+    // The grid row clicked last, used or free (0 before any click).
+    int lastSelectedRow() const { return lastSelectedRow_; }
     GridCue cuePlaying() const { return cue_; }
     const std::string& schedHourTotalTime() const { return schedHourTotalTime_; }
     const GridRows& rows() const { return rows_; }
@@ -210,6 +212,10 @@ public:
     void stepHour(int direction);
     // `pnlKN4SchedViewClick`: the file read again and the selected hour shown.
     void showSelectedHour();
+    // The week file was replaced under the grid (the Saturday swap put next week in place):
+    // the new week is read and shown, so a later Save cannot write the old week over it.
+    // Unsaved changes of the old week are dropped, with a notice and a log line.
+    void reloadReplacedWeek();
     // Selects and shows an hour of the week as it is in memory, without reading the file:
     // the start shows Sunday 12 AM of the week it has just loaded, and no operator is there
     // to answer a message about the file.
@@ -254,6 +260,11 @@ public:
     // marked: the first free position takes it); in a full hour it replaces the marked event.
     // False, reported, when the hour is full and no row is marked.
     bool placeEvent(const SchedRecord& event);
+    // A voice track written at `row` of the selected hour, into a blanked position: with no
+    // event marked ("Add") at the first free row from `row` on, else ("Insert") after the
+    // events from `row` on move down one. False when the hour's last position is used: a full
+    // hour never loses an event to a track.
+    bool placeVoiceTrack(int row, const SchedRecord& fields);
     // The hour has room for an event: its last position is free or a row is marked.
     bool hasRoomForEvent() const;
     // Tells the operator that the full hour has no room (see placeEvent).
@@ -310,6 +321,7 @@ private:
     int schedDay_ = 1;
     int schedHour_ = 1;
     int schedEventPos_ = 0;
+    int lastSelectedRow_ = 0;
     Mode gridMode_ = Mode::Day;
     bool pasteMode_ = false;
     std::vector<SchedRecord> pasteBuffer_;

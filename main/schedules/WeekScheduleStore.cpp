@@ -70,11 +70,35 @@ fs::path defaultSchedFilePath(const fs::path& dataRoot) {
     return dataRoot / "KestraneSchdl" / kSchedFileName;
 }
 
+std::string weekScheduleBytes(const WeekSchedule& week) {
+    std::string bytes(kSchedFileSize, '\0');
+    for (int slot = 1; slot <= kWeekSlots; ++slot) {
+        writeSchedRecord(week[slot],
+                         std::span<char, SchedRecord::kSize>(
+                             bytes.data() + static_cast<std::size_t>(slot - 1) * SchedRecord::kSize,
+                             SchedRecord::kSize));
+    }
+    return bytes;
+}
+
 WeekScheduleStore::WeekScheduleStore(fs::path dataRoot, WeekCompaction& compaction,
                                      links::EventLog& log, platform::Dialogs& dialogs,
                                      const platform::Clock& clock)
     : dataRoot_(std::move(dataRoot)), schedFilePath_(defaultSchedFilePath(dataRoot_)),
       compaction_(compaction), log_(log), dialogs_(dialogs), clock_(clock) {}
+
+void WeekScheduleStore::setSchedFilePath(fs::path path) {
+    if (path == schedFilePath_)
+        return;
+    schedFilePath_ = std::move(path);
+    std::error_code ec;
+    lastSavedEventCount_ = 0;
+    scheduledEventCount_ = 0;
+    if (fs::exists(schedFilePath_, ec))
+        fileEventCount_.reset();
+    else
+        fileEventCount_ = 0;
+}
 
 void WeekScheduleStore::runCompaction(WeekSchedule& week) {
     compaction_.compact(week);
@@ -188,13 +212,7 @@ std::uint8_t WeekScheduleStore::SaveKN4Sched(WeekSchedule& week, Caller caller) 
     if (!fs::exists(dataRoot_ / "KestraneSetup" / "DoNotClearBlankLines.txt", ec))
         runCompaction(week);
 
-    std::string bytes(kSchedFileSize, '\0');
-    for (int slot = 1; slot <= kWeekSlots; ++slot) {
-        writeSchedRecord(week[slot],
-                         std::span<char, SchedRecord::kSize>(
-                             bytes.data() + static_cast<std::size_t>(slot - 1) * SchedRecord::kSize,
-                             SchedRecord::kSize));
-    }
+    const std::string bytes = weekScheduleBytes(week);
     platform::clearReadOnly(schedFilePath_);
     std::string error;
     // The new week goes to a temporary file that replaces the old one only when complete: a

@@ -41,6 +41,9 @@ std::string scheduleBackupName(const platform::CivilTime& t);
 // <data root>/KestraneSchdl/PCSched.kst
 fs::path defaultSchedFilePath(const fs::path& dataRoot);
 
+// The week's 17000 records as the week file (and a week template) holds them.
+std::string weekScheduleBytes(const WeekSchedule& week);
+
 // The per-hour compaction of the whole week (the schedule import's rules), run after every load
 // and before a save.
 class WeekCompaction {
@@ -71,9 +74,11 @@ public:
                       platform::Dialogs& dialogs, const platform::Clock& clock);
 
     // The schedule file that load and save use; the week-selection buttons point it at a
-    // future week's file.
+    // future week's file. The empty-week guard's counts belong to the file: pointing at
+    // another one starts them again (a missing file holds nothing to protect, an existing one
+    // counts as full until it is loaded).
     const fs::path& schedFilePath() const { return schedFilePath_; }
-    void setSchedFilePath(fs::path path) { schedFilePath_ = std::move(path); }
+    void setSchedFilePath(fs::path path);
 
     // Reads the whole file into `week`; 0 on success or when the file does not exist (the week
     // is kept then), 1 when the file could not be read in full. The file is read into a

@@ -1,6 +1,7 @@
 #include "main/shell/DataRoot.h"
 
 #include "common/FileHelpers.h"
+#include "main/schedules/WeekFiles.h"
 #include "platform/Files.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
@@ -23,21 +24,6 @@ bool isFolder(const fs::path& p) {
 bool isFile(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec) && !fs::is_directory(p, ec);
-}
-
-std::string remoteRootExplanation() {
-    return std::string("This button maps this software to a remote PC. ") + kLf +
-           "Please browse for and click on a PCSched.kst file in " + kLf +
-           "the ...\\Ombrix\\KestraneSchdl folder on the remote PC." + kLf + kLf +
-           "This button is provided so that a network PC can " + kLf +
-           "work on the Schedule files and Logs residing on  " + kLf +
-           "another PC on the network." + kLf + kLf +
-           "All changes to the Schedule and Schedule setups " + kLf +
-           "will be saved to the files of the remote PC. " + kLf +
-           "The changes will NOT be saved to the files on this PC." + kLf + kLf +
-           "This option does not directly control the play " + kLf +
-           "of the remote PC in any way. Nor does it control" + kLf +
-           "the Corvex connected to the remote PC." + kLf + kLf;
 }
 
 std::string remoteRootMissingWarning() {
@@ -63,24 +49,20 @@ void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, DataRootVie
         return;
     }
 
-    dialogs.message(remoteRootExplanation());
+    dialogs.message(schedules::remoteRootExplanation());
     const auto chosen =
         dialogs.chooseFile("Open", platform::fromWindowsPath("c:\\Kestrane IV").string());
     if (!chosen)
         return; // cancelled: the root stays local
-    const fs::path file(*chosen);
-    // The remote root is the folder that holds the chosen file's "KestraneSchdl" folder. A
-    // file anywhere else would map the schedule screen onto a folder that is no data root.
-    const bool rightName = platform::trim(file.filename().string()) == "PCSched.kst";
-    const bool inScheduleFolder = file.parent_path().filename() == "KestraneSchdl";
-    if (!rightName || !inScheduleFolder) {
+    const auto root = schedules::remoteRootOf(*chosen);
+    if (!root) {
         paths.remotePathValid = false;
         dialogs.message("You must select a PCSched.kst filename");
         view.hideRemoteRoot();
         return;
     }
     paths.remotePathValid = true;
-    const fs::path remoteRoot = file.parent_path().parent_path();
+    const fs::path remoteRoot = *root;
     createOne(paths.localSetupDir());
     common::SetFileReadOnlyToFalse(remoteFile);
     platform::writeTextLines(remoteFile, {remoteRoot.string()});

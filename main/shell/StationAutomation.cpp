@@ -6,15 +6,16 @@
 namespace kestrane::shell {
 namespace {
 
-// What the clocks ask of the rest of the station. Ball games are not built yet: they answer as
-// idle (the program lists them as not connected). The liners are built after the clocks; until
+// What the clocks ask of the rest of the station. The liners are built after the clocks; until
 // then none plays.
 class ClockActivity final : public automation::StationActivity {
 public:
     explicit ClockActivity(StationProgram& p) : p_(p) {}
     // A recording runs or a timed event waits for its trigger: the hour load waits.
     bool recorderBusy() const override { return p_.timedRecorder->busyForHourLoad(); }
-    bool gameHoldsAir() const override { return false; }
+    bool gameHoldsAir() const override {
+        return p_.ballGames && p_.ballGames->ballGameOn() && !p_.ballGames->ballGameDelayed();
+    }
     bool linerActive() const override { return p_.liners && p_.liners->linerActive(); }
     bool directoryLoading() const override { return p_.scan->directoryLoadRunning(); }
     bool dirChangeRunning() const override { return p_.checker->dirChangeRunning; }
@@ -27,12 +28,22 @@ private:
     StationProgram& p_;
 };
 
-// Ball games are not built yet: no game is on (the program lists them as not connected).
-class NoBallGames final : public automation::BallGameState {
+// The play list's special events reach the ball games, which are built after them (they play
+// on the game chain of the cart wall).
+class BallGamesForEvents final : public automation::BallGameState {
 public:
-    bool ballGameOn() const override { return false; }
-    bool ballGameDelayed() const override { return false; }
-    void EndGameEventInPlaylist() override {}
+    explicit BallGamesForEvents(StationProgram& p) : p_(p) {}
+    bool ballGameOn() const override { return p_.ballGames && p_.ballGames->ballGameOn(); }
+    bool ballGameDelayed() const override {
+        return p_.ballGames && p_.ballGames->ballGameDelayed();
+    }
+    void EndGameEventInPlaylist() override {
+        if (p_.ballGames)
+            p_.ballGames->EndGameEventInPlaylist();
+    }
+
+private:
+    StationProgram& p_;
 };
 
 // The play list's "SAT" events reach satellite mode, which is built after the special events
@@ -233,14 +244,13 @@ void StationProgram::buildAutomation() {
     auto& log = *eventLog;
     auto& directory = station->state.Directory;
 
-    auto games = std::make_shared<NoBallGames>();
-    standIn("ball games: an \"END GAME\" event ends the game, a game holds back a break");
+    auto games = std::make_shared<BallGamesForEvents>(*this);
     auto satellite = std::make_shared<SatelliteForEvents>(*this);
     specialEvents = std::make_unique<automation::SpecialEvents>(
         station->playList, *interfaceUnit, *games, *satellite, log, clock, paths.rootDir);
     noBallGames_ = std::make_shared<
-        std::pair<std::shared_ptr<NoBallGames>, std::shared_ptr<SatelliteForEvents>>>(games,
-                                                                                      satellite);
+        std::pair<std::shared_ptr<BallGamesForEvents>, std::shared_ptr<SatelliteForEvents>>>(
+        games, satellite);
     engineAudio = std::make_unique<automation::EngineAudio>(*audioEngine);
     libraryLink = std::make_unique<automation::LibraryLink>(*checker, *rotations, *mover, *changes);
     automation::AutomationAudio& playerAudio =
@@ -267,8 +277,7 @@ void StationProgram::buildAutomation() {
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*this);
-    standIn("recorders: the voice-track recorder's level trigger and the recorder stop request");
-    standIn("ball games: the game holds the air, the game hour, the closure that ends a game");
+    standIn("recorders: the old recorder panel's record-level trigger");
     clockTimers = std::make_unique<automation::ClockTimers>(
         *hourLoader, *timedEvents, *engine, *airSchedule, systemTime, *musicHistory,
         *clockActivity_, *interfaceUnit, log, clock, timers, paths.setupDir());

@@ -143,16 +143,15 @@ void StationProgram::buildInterfaceUnit() {
     unitSurroundings_ = surroundings;
     satelliteHour_ = &s;
 
-    standIn("ball games: the game's claim on the program switcher and its closures");
     buildTimeSync();
     closures = std::make_unique<links::ClosureActions>(
-        links::ClosurePorts{s, s, recorderLinks_, noBallGame_, *linerRequests_, s, *timeSync},
+        links::ClosurePorts{s, s, recorderLinks_, gameLink(), *linerRequests_, s, *timeSync},
         *eventLog);
     secondPort = std::make_unique<links::SecondPort>(timers, services.registry, services.dialogs,
                                                      paths.setupDir() / "Comport Two.txt");
     unitLink = std::make_unique<links::InterfaceUnitLink>(
         links::InterfaceUnitLink::Ports{*eventLog, s, s, *nowPlayingOutputs, *nowPlayingOutputs,
-                                        noBallGame_, s, s, *closures, *secondPort},
+                                        gameLink(), s, s, *closures, *secondPort},
         links::InterfaceUnitLink::Places{paths.setupDir()}, services.clock, timers,
         services.registry, services.dialogs);
     serialLink_.connect(*unitLink, setupOptions.sourceTitles);

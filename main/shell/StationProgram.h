@@ -4,6 +4,7 @@
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/AutomationLibrary.h"
 #include "main/automation/AutomationTestScreen.h"
+#include "main/automation/BallGames.h"
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
@@ -16,6 +17,7 @@
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
 #include "main/automation/SatelliteMode.h"
+#include "main/automation/SatellitePlayer.h"
 #include "main/automation/TimedEvents.h"
 #include "main/library/AudioFileNaming.h"
 #include "main/library/AudioFileProbe.h"
@@ -31,8 +33,12 @@
 #include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
 #include "main/library/UpdateCommands.h"
+#include "main/librarymanager/CategoryReports.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/LibraryManager.h"
 #include "main/librarymanager/LibraryPicker.h"
+#include "main/librarymanager/NextSong.h"
+#include "main/librarymanager/SongCardPanel.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
@@ -54,15 +60,21 @@
 #include "main/playback/PlayerDecks.h"
 #include "main/playback/PlayerLevels.h"
 #include "main/playback/StartTimes.h"
+#include "main/recording/PhoneRecorder.h"
+#include "main/recording/RecorderSetup.h"
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
+#include "main/recording/VoiceTrackRecorder.h"
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
+#include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleImport.h"
 #include "main/schedules/ScheduleReportsScreen.h"
+#include "main/schedules/ScheduleTemplates.h"
+#include "main/schedules/WeekFiles.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DailyBackups.h"
@@ -132,9 +144,8 @@ class StationProgram {
     NoFtpTransfers noFtpTransfers_;
     // The week store's per-hour compaction (the schedule import's rule).
     schedules::HourCompaction hourCompaction_;
-    schedules::NoFormatClockNames noFormatClockNames_;
-    links::NoBallGame noBallGame_;
-    links::NoPhoneRecorder noPhoneRecorder_;
+    // The closures' and the source picker's view of the ball game (StationBallGames.cpp).
+    std::unique_ptr<links::BallGame> gameLink_;
     platform::NoClockSetter noClockSetter_;
     platform::NoModemPort noModemPort_;
     // The interface unit's link as the start-up log, the shutdown and the main window's status
@@ -284,6 +295,13 @@ public:
     std::unique_ptr<recording::TimedRecordList> timedRecordList;
     std::unique_ptr<StationRecorderAudio> recorderAudio;
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
+    // The recorder screen's record format and trigger threshold.
+    std::unique_ptr<recording::RecorderSetup> recorderSetup;
+    // The voice tracks recorded from the schedule grid (StationVoiceTracks.cpp).
+    std::unique_ptr<recording::VoiceTrackRecorder> voiceTracks;
+    // The phone-call recorder and its own wave recorder (StationPhoneRecorder.cpp).
+    std::unique_ptr<StationPhoneAudio> phoneAudio;
+    std::unique_ptr<recording::PhoneRecorder> phoneRecorder;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
     // itself, the remote command files, and the port automation switches sources and sends
     // serial strings through.
@@ -317,6 +335,8 @@ public:
     std::unique_ptr<automation::AutomationTestScreen> testScreen;
     // Satellite mode (StationSatellite.cpp).
     std::unique_ptr<automation::SatelliteMode> satelliteMode;
+    // The Satellite Player screen's test bench on the game chain's players.
+    std::unique_ptr<automation::SatellitePlayer> satellitePlayer;
     // The on-air screen (StationPlayback.cpp): the players' decks, their level controls (fade,
     // faders, mutes, pitch) and the screen's lines, buttons, list editing and rows.
     std::unique_ptr<playback::PlayerDecks> playerDecks;
@@ -337,6 +357,10 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The week files, the templates and the hour export (StationWeekFiles.cpp).
+    std::unique_ptr<schedules::WeekFiles> weekFiles;
+    std::unique_ptr<schedules::ScheduleTemplates> scheduleTemplates;
+    std::unique_ptr<schedules::ScheduleExport> scheduleExport;
     // The log screen (StationReports.cpp): the event log's views, fed live by the event log.
     std::unique_ptr<links::LogScreen> logScreen;
     // The music log report window's form and the SCHEDULER screen's reports and missing-files
@@ -364,6 +388,11 @@ public:
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
+    // Ball games on the game chain (StationBallGames.cpp).
+    std::unique_ptr<automation::BallGames> ballGames;
+    void applyBallGameSettings(int minGameOverlapMs, int playShortAgain);
+    // The ball game as the closures and the source picker see it.
+    links::BallGame& gameLink();
     struct LinerModeSwitches {
         bool satActive = false;
         bool gameModeA = false;
@@ -381,6 +410,13 @@ public:
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
     // The library picker of the event manager and the play-log display.
     std::unique_ptr<librarymanager::LibraryPicker> libraryPicker;
+    // The music categories' parts of the Library Manager (StationMusicCategories.cpp): the
+    // format clocks (the air schedule lists their names), the song card panel, the category
+    // reports and the random next song, which nothing asks for yet.
+    std::unique_ptr<librarymanager::FormatClocks> formatClocks;
+    std::unique_ptr<librarymanager::SongCardPanel> songCardPanel;
+    std::unique_ptr<librarymanager::MusicCategoryReports> categoryReports;
+    std::unique_ptr<librarymanager::NextSongPicker> nextSong;
 
     MainWindowCreation& creation() { return *creation_; }
 
@@ -435,6 +471,10 @@ private:
     // system it uses exist, before the clocks whose hour load waits for it.
     void buildRecording();
     void wireRecording();
+    void buildVoiceTracks();
+    void wireVoiceTracks();
+    void buildPhoneRecorder();
+    void wirePhoneRecorder();
     void buildAutomation();
     // Random play (StationRandomPlay.cpp), once the clocks and the category picks exist.
     void buildRandomPlay();
@@ -442,12 +482,16 @@ private:
     void buildTestScreen();
     // Satellite mode (StationSatellite.cpp), once the clocks, the link and the levels exist.
     void buildSatellite();
+    void buildBallGames();
     // The grid's start-time pass, made for the hour loads before the screens that own it.
     std::unique_ptr<automation::ScheduleStartTimes> makeScheduleStartTimes();
     // The week schedule's screens (StationSchedules.cpp), after automation, whose picks and
     // hour loads they use.
     void buildSchedules();
     void wireSchedules();
+    // The week files, the templates and the hour export (StationWeekFiles.cpp), on the grid.
+    void buildWeekFiles();
+    void wireWeekFiles();
     // The schedule import (StationImport.cpp), after the schedule screens it shows its work in.
     void buildImport();
     // The log screen (StationReports.cpp), before the on-air screen's surroundings, which hand
@@ -471,6 +515,11 @@ private:
     // the library and the clocks exist. dropLibraryManager() lets the preview go before the
     // audio system.
     void makeLibraryManagerLinks();
+    // The music categories' parts (StationMusicCategories.cpp), before the air schedule screen
+    // that lists the format clocks.
+    void buildMusicCategories();
+    schedules::FormatClockNames& formatClockNames();
+    std::shared_ptr<void> musicCategorySurroundings_;
     void buildLibraryManager();
     void dropLibraryManager();
     LibraryManagerControl& libraryManagerControl();
@@ -500,6 +549,7 @@ private:
     std::unique_ptr<schedules::SegueOverlap> segueOverlap_;
     std::unique_ptr<automation::ScheduleStartTimes> scheduleStartTimes_;
     std::shared_ptr<void> scheduleSurroundings_;
+    std::shared_ptr<void> dataRootSwitch_;
     std::shared_ptr<void> importSurroundings_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;
@@ -510,6 +560,9 @@ private:
     links::SatelliteHour* satelliteHour_ = nullptr;
     std::shared_ptr<void> nowPlayingSurroundings_;
     std::shared_ptr<void> recordingSurroundings_;
+    std::shared_ptr<void> voiceTrackSurroundings_;
+    std::shared_ptr<void> phoneSurroundings_;
+    std::unique_ptr<platform::Timer> phoneTimer_;
     std::shared_ptr<void> upkeepSurroundings_;
     std::shared_ptr<void> backupSurroundings_;
     std::shared_ptr<void> cartWallLinks_;
@@ -524,6 +577,8 @@ private:
     std::shared_ptr<void> libraryManagerSurroundings_;
     LibraryManagerLinks* libraryManagerLinks_ = nullptr;
     std::shared_ptr<void> satelliteSurroundings_;
+    std::shared_ptr<void> ballGameSurroundings_;
+    bool gameStartRequested_ = false;
 
     // What the window's creation asks of the program and of the PC (StationProgram.cpp).
     std::unique_ptr<StationCreation> creationLink_;

@@ -46,11 +46,33 @@ private:
     StationProgram& p_;
 };
 
+// The wave recorder's PCM layout as a format of the station's table.
+class RecorderFormatLink final : public recording::RecordFormatTarget {
+public:
+    explicit RecorderFormatLink(StationProgram& p) : p_(p) {}
+    common::WaveFormatRecord recordFormat() const override {
+        const auto& f = p_.recorderAudio->recordFormat();
+        return common::pcmFormat(static_cast<std::uint32_t>(f.sampleRate), f.bitsPerSample,
+                                 f.channels);
+    }
+    bool setRecordFormat(const common::WaveFormatRecord& format) override {
+        return format.isPcm() &&
+               p_.recorderAudio->setRecordFormat(
+                   {static_cast<int>(format.samplesPerSec), format.bitsPerSample, format.channels});
+    }
+
+private:
+    StationProgram& p_;
+};
+
 struct RecordingSurroundings {
-    explicit RecordingSurroundings(StationProgram& p, links::InterfaceUnitLink& link)
-        : switcher(link), library(p) {}
+    explicit RecordingSurroundings(StationProgram& p, links::InterfaceUnitLink& link,
+                                   platform::Dialogs& dialogs)
+        : switcher(link), library(p), format(p), chooser(dialogs) {}
     LinkRecordSwitcher switcher;
     RecordingLibraryLink library;
+    RecorderFormatLink format;
+    recording::TableFormatChooser chooser;
 };
 
 } // namespace
@@ -154,6 +176,17 @@ bool RecorderLinks::setWaveRecorderDevice(int recordDevice) {
     return p_.recorderAudio && p_.recorderAudio->setDevice(recordDevice);
 }
 
+bool RecorderLinks::setPhoneRecorderDevice(int recordDevice, bool stopFirst) {
+    if (!p_.phoneAudio)
+        return false;
+    if (stopFirst && p_.phoneAudio->recording())
+        p_.phoneAudio->stopRecording();
+    const bool set = p_.phoneAudio->setDevice(recordDevice);
+    // Outside console mode the phone recorder is given the default input (the wave mapper),
+    // which is no failure of the set-up even on a PC without a record device.
+    return set || !stopFirst;
+}
+
 void RecorderLinks::closeRecorder() {
     if (p_.timedRecorder)
         p_.timedRecorder->closeRecorder();
@@ -169,15 +202,19 @@ bool RecorderLibraryState::recordingRunning() const {
 // --- the builder -------------------------------------------------------------------------------
 
 void StationProgram::buildRecording() {
-    auto surroundings = std::make_shared<RecordingSurroundings>(*this, *unitLink);
+    auto surroundings = std::make_shared<RecordingSurroundings>(*this, *unitLink, services.dialogs);
     auto& s = *surroundings;
     recordingSurroundings_ = surroundings;
     timedRecordList = std::make_unique<recording::TimedRecordList>(
         paths.setupDir() / "KestraneTimeRec.kst", *eventLog, services.dialogs);
     recorderAudio = std::make_unique<StationRecorderAudio>(*audioSystem);
     timedRecorder = std::make_unique<recording::TimedRecorder>(
-        *timedRecordList, s.switcher, s.library, *recorderAudio, *eventLog, services.clock,
-        services.timers, recording::TimedRecorderPlaces{paths.rootDir / "TempFiles"});
+        *timedRecordList, s.switcher, s.library, *recorderAudio, *eventLog, services.dialogs,
+        services.clock, services.timers,
+        recording::TimedRecorderPlaces{paths.rootDir / "TempFiles", paths.rootDir / "Liners",
+                                       paths.rootDir});
+    recorderSetup = std::make_unique<recording::RecorderSetup>(
+        *timedRecorder, s.format, s.chooser, services.registry, services.dialogs, paths.setupDir());
 }
 
 void StationProgram::wireRecording() {

@@ -7,6 +7,7 @@
 
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
+#include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/SoundPorts.h"
@@ -55,6 +56,24 @@ private:
     bool monitoring_ = false;
 };
 
+// The phone recorder's own wave recorder on the record device the sound set-up gives it.
+class StationPhoneAudio final : public recording::PhoneRecorderAudio {
+public:
+    explicit StationPhoneAudio(platform::audio::AudioSystem& system);
+    ~StationPhoneAudio() override;
+    StationPhoneAudio(const StationPhoneAudio&) = delete;
+    StationPhoneAudio& operator=(const StationPhoneAudio&) = delete;
+
+    bool startRecording(const std::filesystem::path& file, std::string* error) override;
+    void stopRecording() override;
+    bool recording() const override { return recorder_.recording(); }
+    std::int64_t positionMs() const override;
+    bool setDevice(int device) { return recorder_.setDevice(device); }
+
+private:
+    platform::audio::Recorder recorder_;
+};
+
 // The recorder as the library sees it: a recording holds the import back. The main window's old
 // recorder panel is not built: it holds no cart.
 class RecorderLibraryState final : public library::RecorderState {
@@ -92,7 +111,7 @@ public:
     void startMonitorInput() override;
     bool setRecordingInputDevice(int) override { return true; }
     bool setWaveRecorderDevice(int recordDevice) override;
-    bool setPhoneRecorderDevice(int, bool) override { return true; }
+    bool setPhoneRecorderDevice(int recordDevice, bool stopFirst) override;
     void closeRecordingInput() override {}
     void setRecordingInputBuffers(const BufferParameters&) override {}
 

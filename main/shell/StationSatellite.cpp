@@ -4,11 +4,20 @@
 
 #include "main/shell/StationProgram.h"
 
+#include <algorithm>
+
 namespace kestrane::shell {
 namespace {
 
+std::string nameAt(const std::array<std::string, 33>& table, int n) {
+    return n >= 1 && n < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n)] : "";
+}
+
 class SatelliteSurroundings final : public automation::SatelliteSettings,
-                                    public automation::SatelliteAir {
+                                    public automation::SatelliteAir,
+                                    public automation::SatellitePickerTarget,
+                                    public automation::GamePlayers,
+                                    public automation::LogicPulses {
 public:
     explicit SatelliteSurroundings(StationProgram& p) : p_(p) {}
 
@@ -61,7 +70,7 @@ public:
     }
     bool sourceEventHoldsSwitcher() const override { return p_.specialEvents->sourceEventOn; }
     bool gameOwnsSwitcher() const override {
-        return p_.linerModes.gameModeA && !p_.linerModes.gameModeB;
+        return p_.ballGames->ballGameOn() && !p_.ballGames->ballGameDelayed();
     }
     bool playerInputMuted(int player) const override {
         return p_.levels && p_.levels->deckMuted(player);
@@ -70,6 +79,40 @@ public:
     void setProgramSource(int source) override { p_.interfaceUnit->setProgramSource(source); }
     void clearMidEventSource() override { p_.specialEvents->midEventSource = 0; }
     std::string hourType() const override { return p_.airSchedule->airSchedHourType; }
+
+    // The directory's new-event panel is not among this station's windows: the picker's
+    // choice always starts satellite mode.
+    bool newEventPanelTakesChoice() const override { return false; }
+    void placeInEventManager(const std::string& cart, const std::string& title) override {
+        p_.eventManager->takeCartAndTitle(cart, title);
+    }
+    void placeInAirSchedule(int jock, int source, const std::string& variance) override {
+        if (p_.airScheduleScreen->shown())
+            p_.airScheduleScreen->takeSatelliteChoice(jock, source, variance);
+    }
+    std::string jockName(int jock) const override {
+        return nameAt(p_.airScheduleScreen->settings.jockNames, jock);
+    }
+    std::string sourceName(int source) const override {
+        return nameAt(p_.airScheduleScreen->settings.sourceNames, source);
+    }
+
+    // The game chain's decks.
+    bool inputMuted(int input) const override { return !p_.gameChain->mixer().inputOpen(input); }
+    bool playing(int input) const override {
+        auto& deck = p_.gameChain->deck(input);
+        return deck.hasFile() && !deck.ended();
+    }
+    void seekBeforeEnd(int input, std::int64_t ms) override {
+        auto& deck = p_.gameChain->deck(input);
+        if (deck.hasFile())
+            deck.seekMs(std::max<std::int64_t>(0, deck.lengthMs() - ms));
+    }
+    void muteAndEmpty(int input) override {
+        p_.gameChain->mixer().closeInput(input);
+        p_.gameChain->deck(input).setFileName("");
+    }
+    void pulseOutput(int output) override { p_.unitLink->PulseOutputLogic(output); }
 
 private:
     StationProgram& p_;
@@ -80,8 +123,10 @@ private:
 void StationProgram::buildSatellite() {
     auto surroundings = std::make_shared<SatelliteSurroundings>(*this);
     satelliteMode = std::make_unique<automation::SatelliteMode>(
-        *surroundings, *surroundings, *eventLog, services.dialogs, services.timers);
+        *surroundings, *surroundings, *surroundings, *eventLog, services.dialogs, services.timers);
     satelliteSurroundings_ = surroundings;
+    satellitePlayer = std::make_unique<automation::SatellitePlayer>(*surroundings, *surroundings,
+                                                                    *ballGames, services.clock);
     clockTimers->mainTasks().add("DisplaySatData_New",
                                  [this] { satelliteMode->DisplaySatData_New(); });
 }

@@ -45,9 +45,13 @@ class ScheduleSurroundings final : public schedules::ScheduleLibrary,
                                    public schedules::OnAirHourFeed,
                                    public schedules::SongRotation,
                                    public schedules::SchedulePreview,
-                                   public automation::ScheduleGridView {
+                                   public automation::ScheduleGridView,
+                                   public schedules::SatellitePickerDoor {
 public:
     explicit ScheduleSurroundings(StationProgram& p) : p_(p) {}
+
+    // The event manager's "Start Satellite Mode" opens satellite mode's picker.
+    void openSatellitePicker() override { p_.satelliteMode->openPicker(); }
 
     // --- the library -------------------------------------------------------------------------
     std::optional<library::DirectoryInfo> findCart(std::string_view cart) override {
@@ -166,12 +170,10 @@ void StationProgram::buildSchedules() {
     scheduleGrid = std::make_unique<schedules::ScheduleGrid>(station->WeekSchedule, *weekStore,
                                                              *hourTest, s, *segueOverlap_, s, s, s,
                                                              *eventLog, dialogs, paths.rootDir);
-    eventManager = std::make_unique<schedules::EventManager>(*scheduleGrid, s, dialogs,
+    eventManager = std::make_unique<schedules::EventManager>(*scheduleGrid, s, s, dialogs,
                                                              services.clock, paths.rootDir);
-    standIn("format clocks: the library manager's clock file read for the air schedule's clock "
-            "list (every clock is shown \"not named\")");
     airScheduleScreen =
-        std::make_unique<schedules::AirScheduleScreen>(*airSchedule, noFormatClockNames_, dialogs);
+        std::make_unique<schedules::AirScheduleScreen>(*airSchedule, formatClockNames(), dialogs);
     // The rotate buttons' picks mark, redraw and save the grid they rotated.
     picks->attachView(s);
 }
@@ -196,6 +198,8 @@ void StationProgram::applyScheduleSettings(const PowerUpValues& values) {
     auto& air = airScheduleScreen->settings;
     air.jockNames = setupOptions.jockNameTable;
     air.sourceNames = setupOptions.sourceTitles;
+    if (voiceTracks)
+        voiceTracks->settings.classicIntroExtro = values.eomIntroExtro == 1;
 }
 
 } // namespace kestrane::shell

@@ -42,6 +42,7 @@ public:
         p_.applyScheduleSettings(v);
         p_.applyImportSettings(v);
         p_.applyOnAirSettings(v.playShortAgain);
+        p_.applyBallGameSettings(v.minGameOverlap, v.playShortAgain);
         p_.applyNowPlayingSettings(v);
         p_.applyCartWallSettings();
         p_.applyRandomPlaySettings(v);

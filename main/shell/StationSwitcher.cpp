@@ -93,19 +93,16 @@ void StationProgram::buildTimeSync() {
 
 void StationProgram::buildSwitcher() {
     auto& s = *std::static_pointer_cast<SwitcherSurroundings>(switcherSurroundings_);
-    standIn("ball games: the game's source chosen on the program-source picker");
     sourcePicker = std::make_unique<links::SourcePicker>(
-        links::SourcePicker::Ports{s, *satelliteHour_, noBallGame_}, setupOptions.sourceTitles,
+        links::SourcePicker::Ports{s, *satelliteHour_, gameLink()}, setupOptions.sourceTitles,
         services.dialogs);
 
     standIn("operating modes: the PC-only operation set up when no sound device is a codec");
-    standIn("phone recorder: the console's DSR input records a call and saves it as "
-            "\"ZTEMPREC\"");
     platform::ModemPort& port = services.consolePort
                                     ? *services.consolePort
                                     : static_cast<platform::ModemPort&>(noModemPort_);
     consoleLine = std::make_unique<links::ConsoleLine>(
-        links::ConsoleLine::Ports{s, s, noPhoneRecorder_, *eventLog}, paths.setupDir(), port,
+        links::ConsoleLine::Ports{s, s, *phoneRecorder, *eventLog}, paths.setupDir(), port,
         services.timers, services.dialogs);
 
     consoleStartUp = std::make_unique<links::ConsoleStartUp>(links::ConsoleStartUp::Ports{s, s},

@@ -101,6 +101,8 @@ AirSchedulePanel::AirSchedulePanel(QWidget& logDisplay, PanelLook& look)
         connect(box, &QLineEdit::textEdited, this, [this] { fieldEdited(); });
         *boxes[k] = box;
     }
+    auto* status = button(p, "satstatusbtn", {262, 384, 132, 20}, "Satellite Status", 9);
+    status->setToolTip("Show the satellite status");
     currentHour_ = label(p, "airschedhourlbl", {8, 414, 386, 18}, "", sc::kMaroon, 10, true);
     airschedpnl_->hide();
 }
@@ -225,6 +227,8 @@ void AirSchedulePanel::clicked(QWidget& control, Qt::MouseButton button) {
         screen_->Image9Click();
     else if (name == "Label345")
         screen_->LoadClockNames();
+    else if (name == "satstatusbtn" && openSatelliteStatus)
+        openSatelliteStatus();
 }
 
 } // namespace kestrane::schedules

@@ -3,6 +3,8 @@
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/windows/PanelLook.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +27,8 @@ public:
     void toggle();
     // Closed without saving (another screen was chosen).
     void close();
+    // "Satellite Status" opens the satellite status panel.
+    std::function<void()> openSatelliteStatus;
 
     // --- the screen's view -----------------------------------------------------------------
     void showScreen(bool shown) override;

@@ -60,6 +60,7 @@ SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, Pane
     buildGrid(schedulepnl);
     buildButtons(schedulepnl);
     buildEventManager(logDisplay);
+    exportPanel_ = new ExportPanel(logDisplay, look);
 }
 
 SchedulerScreen::~SchedulerScreen() = default;
@@ -265,6 +266,12 @@ void SchedulerScreen::detach() {
     events_ = nullptr;
 }
 
+void SchedulerScreen::connectVoiceButton(std::function<void(bool)> voiceButton) {
+    voiceButton_ = std::move(voiceButton);
+    if (auto* b = parent()->findChild<QWidget*>("pnlKN4SchedAdd"))
+        b->setEnabled(static_cast<bool>(voiceButton_));
+}
+
 void SchedulerScreen::connectImport(std::function<void()> importButton,
                                     std::function<void()> mergeButton) {
     importButton_ = std::move(importButton);
@@ -280,6 +287,20 @@ void SchedulerScreen::connectReports(ScheduleReportsScreen* reports) {
     for (const char* name : {"reportsbtn", "checkhourbtn", "checkdaybtn", "checkweekbtn"})
         if (auto* b = parent()->findChild<QWidget*>(name))
             b->setEnabled(reports != nullptr);
+}
+
+void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExport* exporter) {
+    templates_ = templates;
+    exporter_ = exporter;
+    for (const char* name : {"hourtemplatebtn", "daytemplatebtn"})
+        if (auto* b = parent()->findChild<QWidget*>(name))
+            b->setEnabled(templates != nullptr);
+    if (auto* b = parent()->findChild<QWidget*>("exportbtn"))
+        b->setEnabled(exporter != nullptr);
+    if (exporter)
+        exportPanel_->attach(*exporter);
+    else
+        exportPanel_->detach();
 }
 
 void SchedulerScreen::showEventManager(bool shown) {
@@ -546,6 +567,11 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
             mouse == Qt::RightButton ? grid_->clearHour() : grid_->clearMarkedEvent();
         return;
     }
+    if (name == "pnlKN4SchedAdd") {
+        if (voiceButton_ && (mouse == Qt::LeftButton || mouse == Qt::RightButton))
+            voiceButton_(mouse == Qt::RightButton);
+        return;
+    }
     if (mouse != Qt::LeftButton)
         return;
     if (name == "airschedlbl") {
@@ -577,6 +603,19 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
                 reports_->checkMissingFiles(scope);
                 return;
             }
+    }
+    if (templates_ && name == "hourtemplatebtn") {
+        templates_->saveHourTemplate(); // Panel58Click
+        return;
+    }
+    if (templates_ && name == "daytemplatebtn") {
+        templates_->saveDayTemplate(); // Panel133Click
+        return;
+    }
+    if (exporter_ && name == "exportbtn") {
+        if (exporter_->askToOpenPanel()) // Panel90Click
+            exportPanel_->open();
+        return;
     }
     if (name == "weekselectbtn") {
         if (openWeekSelection)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "main/schedules/EventManager.h"
+#include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleReportsScreen.h"
+#include "main/schedules/ScheduleTemplates.h"
+#include "main/schedules/windows/ExportPanel.h"
 #include "main/schedules/windows/PanelLook.h"
 
 #include <QPointer>
@@ -54,8 +57,15 @@ public:
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
     // the selected hour with auto-music. Enabled once connected.
     void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);
+    // The "Voice" button (`pnlKN4SchedAdd`): the voice-track recorder, told which mouse button
+    // (true: the right one) pressed it. Enabled once connected.
+    void connectVoiceButton(std::function<void(bool rightButton)> voiceButton);
     // "Reports" and the three missing-files checks; enabled while attached (null: greyed).
     void connectReports(ScheduleReportsScreen* reports);
+    // The template group's "Hour" and "Day" saves and "Export", which opens `kn3exportpnl`;
+    // enabled while connected (null: greyed).
+    void connectTemplates(ScheduleTemplates* templates, ScheduleExport* exporter);
+    ExportPanel& exportPanel() { return *exportPanel_; }
 
     // --- the grid's view -------------------------------------------------------------------
     void showSelection(int day, int hour, const std::string& caption) override;
@@ -93,7 +103,11 @@ private:
     QPointer<QWidget> logDisplay_;
     std::function<void()> importButton_;
     std::function<void()> mergeButton_;
+    std::function<void(bool)> voiceButton_;
     ScheduleReportsScreen* reports_ = nullptr;
+    ScheduleTemplates* templates_ = nullptr;
+    ScheduleExport* exporter_ = nullptr;
+    ExportPanel* exportPanel_ = nullptr; // owned by the right-hand display
     ScheduleGrid* grid_ = nullptr;
     EventManager* events_ = nullptr;
     QTableWidget* strKN4Sched_ = nullptr;

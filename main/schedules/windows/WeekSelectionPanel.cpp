@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QLabel>
+#include <QListWidget>
 
 namespace kestrane::schedules {
 
@@ -17,7 +18,7 @@ constexpr const char* kWeekCaptions[] = {"Current Week", "Next Week", "Week Thre
 
 WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look)
     : ScreenControls(logDisplay, look), pathLabel_(&pathLabel) {
-    panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 290));
+    panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 330));
     look_.paint(*panel_, sc::kSilver, std::nullopt, Edge::Raised);
     auto* p = panel_;
     label(p, "weekpnltitle", {8, 4, 260, 20}, "Schedule Weeks", sc::kNavy, 14, true);
@@ -48,9 +49,6 @@ WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, P
             look_.setEdge(*ww_[static_cast<std::size_t>(k - 1)], Edge::Lowered);
             look_.setEdge(*ws_[static_cast<std::size_t>(k - 1)], Edge::Lowered);
         }
-        // The week-file operations of these buttons come with the week files.
-        ss_[static_cast<std::size_t>(k)]->setEnabled(false);
-        st_[static_cast<std::size_t>(k)]->setEnabled(false);
     }
     const char* operations[] = {"Save Week as Template", "Copy Template to Week",
                                 "Delete Selected Week", "Delete Selected Template"};
@@ -59,9 +57,10 @@ WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, P
                                {8 + k * 84, 204, 80, 28}, operations[k]);
         b->setWordWrap(true);
     }
-    label(p, "schedfileheading", {8, 240, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
+    templates_ = designed(new QListWidget(p), "templatefilelistbox", QRect(8, 238, 334, 32));
+    label(p, "schedfileheading", {8, 278, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
     pathLabel.setParent(p);
-    designed(&pathLabel, "Label597", QRect(8, 254, 334, 28));
+    designed(&pathLabel, "Label597", QRect(8, 292, 334, 28));
     pathLabel.setWordWrap(true);
     pathLabel.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     look_.paint(pathLabel, sc::kWhite, sc::kBlack, Edge::Lowered, 8);
@@ -69,14 +68,25 @@ WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, P
     panel_->hide();
 }
 
-void WeekSelectionPanel::attach(const WeekScheduleStore& store, const platform::Clock& clock,
-                                std::filesystem::path dataRoot) {
+void WeekSelectionPanel::attach(WeekFiles& files, const WeekScheduleStore& store,
+                                const platform::Clock& clock, std::filesystem::path dataRoot) {
+    files_ = &files;
+    files.attachView(*this);
+    for (int k = 175; k <= 178; ++k)
+        if (auto* b = panel_->findChild<QWidget*>("Panel" + QString::number(k)))
+            b->setEnabled(true);
     store_ = &store;
     clock_ = &clock;
     dataRoot_ = std::move(dataRoot);
 }
 
 void WeekSelectionPanel::detach() {
+    if (files_)
+        files_->detachView();
+    files_ = nullptr;
+    for (int k = 175; k <= 178; ++k)
+        if (auto* b = panel_->findChild<QWidget*>("Panel" + QString::number(k)))
+            b->setEnabled(false);
     store_ = nullptr;
     clock_ = nullptr;
 }
@@ -90,7 +100,9 @@ void WeekSelectionPanel::toggle() {
         panel_->hide();
         return;
     }
-    if (clock_)
+    if (files_)
+        files_->refresh();
+    else if (clock_)
         SetupSelectSchedulesPnl(clock_->localTime());
     panel_->raise();
     panel_->show();
@@ -99,7 +111,11 @@ void WeekSelectionPanel::toggle() {
 void WeekSelectionPanel::SetupSelectSchedulesPnl(const platform::CivilTime& today) {
     if (!store_)
         return;
-    const WeekSelection weeks = schedules::SetupSelectSchedulesPnl(today, dataRoot_);
+    showWeeks(schedules::SetupSelectSchedulesPnl(today, dataRoot_));
+    showSchedulePath(store_->schedFilePath().string());
+}
+
+void WeekSelectionPanel::showWeeks(const WeekSelection& weeks) {
     for (std::size_t k = 0; k < 6; ++k) {
         const QString date = QString::fromStdString(weeks.sundayDates[k]);
         scheduleDates_[k]->setText(date);
@@ -108,16 +124,69 @@ void WeekSelectionPanel::SetupSelectSchedulesPnl(const platform::CivilTime& toda
     for (std::size_t k = 0; k < 5; ++k) {
         // A week whose file exists is yellow, one without aqua.
         const std::uint32_t colour = weeks.weekFileExists[k] ? sc::kYellow : sc::kAqua;
-        for (QLabel* w : {ww_[k], ws_[k], ss_[k + 1], st_[k + 1]})
+        for (QLabel* w : {ww_[k], ws_[k]})
             look_.setBackground(*w, colour);
     }
-    pathLabel_->setText(QString::fromStdString(store_->schedFilePath().string()));
+    showSelectedWeek(selectedWeek_);
+}
+
+void WeekSelectionPanel::showSelectedWeek(int week) {
+    selectedWeek_ = week;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const std::uint32_t colour = static_cast<int>(k) == week ? sc::kYellow : sc::kAqua;
+        look_.setBackground(*ss_[k], colour);
+        look_.setBackground(*st_[k], colour);
+    }
+}
+
+void WeekSelectionPanel::showSchedulePath(const std::string& text) {
+    pathLabel_->setText(QString::fromStdString(text));
     pathLabel_->show();
 }
 
+void WeekSelectionPanel::hideSchedulePath() {
+    pathLabel_->hide();
+}
+
+void WeekSelectionPanel::showTemplates(const std::vector<std::string>& names) {
+    templates_->clear();
+    for (const auto& n : names)
+        templates_->addItem(QString::fromStdString(n));
+    if (templates_->count() > 0)
+        templates_->setCurrentRow(0);
+}
+
 void WeekSelectionPanel::clicked(QWidget& control, Qt::MouseButton button) {
-    if (button == Qt::LeftButton && control.objectName() == "weekpnlclose")
+    if (button != Qt::LeftButton)
+        return;
+    const QString name = control.objectName();
+    if (name == "weekpnlclose") {
         panel_->hide();
+        return;
+    }
+    if (!files_)
+        return;
+    const std::string chosen =
+        templates_->currentItem() ? templates_->currentItem()->text().toStdString() : "";
+    for (int k = 0; k < 6; ++k) {
+        const QString n = QString::number(k + 1);
+        const bool schedulePage = name == "ss" + n;
+        if (!schedulePage && name != "st" + n)
+            continue;
+        if (k == 0) // ss1Click
+            files_->selectCurrentWeek();
+        else // ss2Click
+            files_->selectWeek(k, schedulePage ? WeekPage::Schedule : WeekPage::Traffic);
+        return;
+    }
+    if (name == "Panel175")
+        files_->saveWeekAsTemplate();
+    else if (name == "Panel176" && !chosen.empty())
+        files_->copyTemplateToWeek(chosen);
+    else if (name == "Panel177")
+        files_->deleteSelectedWeek();
+    else if (name == "Panel178" && !chosen.empty())
+        files_->deleteTemplate(chosen);
 }
 
 } // namespace kestrane::schedules

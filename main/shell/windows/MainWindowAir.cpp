@@ -4,6 +4,7 @@
 
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/MainWindow.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <QLabel>
@@ -195,8 +196,10 @@ void MainWindow::paintLine(int k) {
     if (QWidget* rotation = named(("lblCartRot" + std::to_string(k)).c_str()))
         rotation->setVisible(l.rotationMark);
     std::string tag;
-    if (l.tagMark)
-        tag = (station_->rootDir / "KestraneTagText" / (platform::trim(l.cart) + ".rtf")).string();
+    // The cart number names the file: one that could reach outside the folder names none.
+    if (const std::string name = platform::trim(l.cart) + ".rtf";
+        l.tagMark && platform::isSafeFileName(name))
+        tag = (station_->rootDir / "KestraneTagText" / name).string();
     playerTagFiles_[static_cast<std::size_t>(k)] = tag;
     playerTagLabels_[k]->setVisible(l.tagMark);
     if (l.indicator != Paint::Default)

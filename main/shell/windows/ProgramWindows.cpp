@@ -128,8 +128,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // The week schedule's screens.
     mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
     mainWindow.airSchedulePanel().attach(*program.airScheduleScreen);
-    mainWindow.weekSelectionPanel().attach(*program.weekStore, program.services.clock,
-                                           program.paths.rootDir);
+    mainWindow.weekSelectionPanel().attach(*program.weekFiles, *program.weekStore,
+                                           program.services.clock, program.paths.rootDir);
     // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
     // companion show themselves on the main window.
     pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation);
@@ -154,6 +154,11 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // log report window.
     mainWindow.scheduleReportsPanel().attach(*program.scheduleReports);
     mainWindow.schedulerScreen().connectReports(program.scheduleReports.get());
+    mainWindow.schedulerScreen().connectVoiceButton([this](bool right) {
+        program_.voiceTracks->pressVoice(right, program_.services.clock.monotonicMs());
+    });
+    mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
+                                                  program.scheduleExport.get());
     mainWindow.logScreenWindow().attach(*program.logScreen);
     musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
     mainWindow.logScreenWindow().openMusicReport = [this] {
@@ -164,6 +169,10 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     testScreen_ = new automation::AutomationTestPanel(*program.testScreen, mainWindow.screenScale(),
                                                       mainWindow.centralArea());
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
+    satellite_ = std::make_unique<automation::SatelliteWindows>(
+        *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
+        mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
+    mainWindow.airSchedulePanel().openSatelliteStatus = [this] { satellite_->status().toggle(); };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -209,12 +218,16 @@ ProgramWindows::~ProgramWindows() {
     p.changes->detachView();
     p.importFolder->detachView();
     mainWindow_.schedulerScreen().openTestScreen = {};
+    mainWindow_.airSchedulePanel().openSatelliteStatus = {};
+    satellite_.reset();
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
+    mainWindow_.schedulerScreen().connectVoiceButton({});
     mainWindow_.logScreenWindow().openMusicReport = nullptr;
     mainWindow_.logScreenWindow().detach();
     musicLog_.reset();
     mainWindow_.schedulerScreen().connectReports(nullptr);
+    mainWindow_.schedulerScreen().connectTemplates(nullptr, nullptr);
     mainWindow_.scheduleReportsPanel().detach();
     importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();

@@ -2,6 +2,7 @@
 
 #include "common/windows/PcInfoWindow.h"
 #include "main/automation/windows/AutomationTestPanel.h"
+#include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/links/HttpClientForm.h"
 #include "main/links/windows/HttpClientWindow.h"
@@ -58,6 +59,7 @@ public:
     LinkWindows* links() { return links_.get(); }
     links::MusicLogWindow* musicLogWindow() { return musicLog_.get(); }
     automation::AutomationTestPanel* testScreen() { return testScreen_; }
+    automation::SatelliteWindows* satellite() { return satellite_.get(); }
 
 private:
     class LibraryScreens;
@@ -91,6 +93,9 @@ private:
     // The automation test screen AutomationTestSystem, a floating panel of the main window that
     // the SCHEDULER screen's total-time label opens.
     QPointer<automation::AutomationTestPanel> testScreen_;
+    // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
+    // the right-hand display and the Satellite Player screen.
+    std::unique_ptr<automation::SatelliteWindows> satellite_;
     bool attached_ = false;
 };
 

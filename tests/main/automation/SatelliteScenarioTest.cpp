@@ -4,7 +4,10 @@
 
 #include "tests/support/StationScenario.h"
 
+#include "common/CorvexFraming.h"
 #include "main/schedules/AirSchedule.h"
+#include "main/schedules/AirScheduleScreen.h"
+#include "main/schedules/EventManager.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,104 @@ TEST(SatelliteScenario, TheSwitcherQuestionIsAskedOnceUntilAutomationRuns) {
     EXPECT_EQ(asked(), 2);
     EXPECT_FALSE(s.program->satelliteMode->satSwitcherOn());
     EXPECT_EQ(sent(s, from, "!PG 00!"), 1);
+}
+
+// The picker's choice goes into the event manager's boxes and starts satellite mode with the
+// variance in seconds (a day for 0, five minutes for a text that is no number); once nothing
+// local is due the chosen source goes on air.
+TEST(SatelliteScenario, ThePickersChoiceStartsSatelliteModeAndFillsTheEventManager) {
+    struct Case {
+        const char* variance;
+        int seconds;
+    };
+    for (const Case& c : {Case{"10", 600}, Case{"00", 86400}, Case{"x", 300}}) {
+        SCOPED_TRACE(c.variance);
+        StationScenario s(withUnit());
+        s.addCart(CartSpec("A100", 5.0));
+        s.scanLibrary();
+        s.appendCart("A100");
+        const std::size_t from = s.unit->commands().size();
+        s.startAutomation();
+        auto& sat = *s.program->satelliteMode;
+        sat.openPicker();
+        ASSERT_TRUE(sat.pickerShown());
+        const auto choice = sat.ChangeSatellite(3, 5, c.variance);
+        EXPECT_FALSE(sat.pickerShown());
+        EXPECT_EQ(choice.cart, "SAT05 03");
+        EXPECT_EQ(choice.title, std::string("Start Sat R 0") + c.variance + " Sat title");
+        EXPECT_EQ(s.program->eventManager->fields.cart, "SAT05 03");
+        EXPECT_EQ(s.program->eventManager->fields.title, choice.title);
+        EXPECT_TRUE(s.special->satActive);
+        EXPECT_EQ(s.special->satChannel, 5);
+        EXPECT_EQ(s.special->satSetting2, 3);
+        EXPECT_EQ(s.special->satDurationSec, c.seconds);
+        EXPECT_EQ(s.log->withCode("STTSAT").size(), 1u);
+        EXPECT_EQ(sat.status().order, "Random");
+
+        // The cart plays out; then the chosen source goes on air, once.
+        s.advance(10000);
+        EXPECT_EQ(sent(s, from, "!PG 05!"), 1);
+    }
+}
+
+// The picker's hints name the jock and the source from the station's name tables.
+TEST(SatelliteScenario, ThePickersHintsNameJockAndSource) {
+    struct Hints final : automation::SatelliteView {
+        void showPickerHint(const std::string& text) override { last = text; }
+        std::string last;
+    } hints;
+    StationScenario s(withUnit());
+    s.program->airScheduleScreen->settings.jockNames[7] = "Rena";
+    s.program->airScheduleScreen->settings.sourceNames[12] = "Network B";
+    auto& sat = *s.program->satelliteMode;
+    sat.attachView(hints);
+    sat.hintJock(7);
+    EXPECT_EQ(hints.last, "Sat Jock: 07 ( Rena )");
+    sat.hintSource(12);
+    EXPECT_EQ(hints.last, "Sat Source: 12 ( Network B )");
+    sat.hintVariance(4);
+    EXPECT_EQ(hints.last, "Sat Variance: 04 minute(s)");
+    sat.detachView();
+}
+
+// The Satellite Player screen: the manual break notes its start, logs it and pulses output 1;
+// "ID" .. "L4" pulse outputs 2 to 6; "Stop" leaves the game chain's players silent and empty.
+TEST(SatelliteScenario, TheSatellitePlayerPulsesTheUnitsOutputs) {
+    StationScenario s(withUnit());
+    s.scanLibrary();
+    auto& player = *s.program->satellitePlayer;
+    const std::size_t from = s.unit->commands().size();
+    player.startManualBreak();
+    s.advance(400);
+    EXPECT_TRUE(player.simBreakOn());
+    EXPECT_FALSE(player.breakStart().empty());
+    player.stopManualBreak();
+    ASSERT_EQ(player.log().size(), 2u);
+    EXPECT_EQ(player.log()[0], player.breakStart() + " : Manual break started");
+    EXPECT_NE(player.log()[1].find(" : Manual break Stop"), std::string::npos);
+    for (int button = 0; button < 5; ++button) {
+        player.pulseCue(button);
+        s.advance(400);
+    }
+    const std::string off = common::corvex::outputCommand(0);
+    std::vector<std::string> pulses;
+    for (const std::string& t : s.unit->commandTexts(from))
+        if (t.rfind("!OU", 0) == 0 || t == off)
+            pulses.push_back(t);
+    std::vector<std::string> expected;
+    for (int output = 1; output <= 6; ++output) {
+        expected.push_back(common::corvex::outputCommand(1u << (output - 1)));
+        expected.push_back(off);
+    }
+    EXPECT_EQ(pulses, expected);
+
+    player.play();
+    EXPECT_TRUE(player.log().empty());
+    player.stop();
+    for (int input = 0; input < 3; ++input) {
+        EXPECT_FALSE(s.program->gameChain->mixer().inputOpen(input));
+        EXPECT_FALSE(s.program->gameChain->deck(input).hasFile());
+    }
 }
 
 } // namespace

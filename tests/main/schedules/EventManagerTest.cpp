@@ -116,6 +116,19 @@ TEST_F(Manager, AManualBreakLeavesTheTriggerBoxAsThePreviousKindLeftIt) {
     EXPECT_FALSE(events.triggerFixed());
 }
 
+// Only "Start Satellite Mode" opens the satellite picker; its choice fills cart and title.
+TEST_F(Manager, StartSatelliteModeOpensTheSatellitePickerWhoseChoiceFillsTheBoxes) {
+    for (const char* kind : {"Stop Satellite Mode", "Manual Break", "Source Switcher Event"})
+        events.SetupEventManager(kind);
+    EXPECT_EQ(rig.satellite.opened, 0);
+    events.SetupEventManager("Start Satellite Mode");
+    EXPECT_EQ(rig.satellite.opened, 1);
+    events.takeCartAndTitle("SAT05 03", "Start Sat R 010 Sat title");
+    EXPECT_EQ(events.fields.cart, "SAT05 03");
+    EXPECT_EQ(events.fields.title, "Start Sat R 010 Sat title");
+    EXPECT_EQ(events.fields.type, "8") << "the kind's other boxes stay";
+}
+
 TEST_F(Manager, WithNoRowMarkedTheEventTakesTheFirstFreePositionWithARowMarkedThatRow) {
     compose("Audio Event (not yet produced)", "NEW1", "01:00.0");
     ASSERT_TRUE(events.place());

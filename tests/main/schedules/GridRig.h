@@ -111,6 +111,12 @@ public:
     }
 };
 
+class SatelliteDoor final : public schedules::SatellitePickerDoor {
+public:
+    void openSatellitePicker() override { ++opened; }
+    int opened = 0;
+};
+
 class FakePreview final : public schedules::SchedulePreview {
 public:
     std::optional<std::int64_t> openPreview(const fs::path& file) override {
@@ -194,7 +200,7 @@ struct GridRig {
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
           feed(week), grid(week, store, hourTest, library, overlap, preview, feed, songs, lib.log,
                            lib.dialogs, lib.root.dataRoot()),
-          events(grid, library, lib.dialogs, lib.clock, lib.root.dataRoot()) {
+          events(grid, library, satellite, lib.dialogs, lib.clock, lib.root.dataRoot()) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
         grid.attachView(view);
     }
@@ -260,6 +266,7 @@ struct GridRig {
     FakeAirFeed feed;
     FakeSongs songs;
     RecordingGridView view;
+    SatelliteDoor satellite;
     schedules::ScheduleGrid grid;
     schedules::EventManager events;
 };

@@ -1,6 +1,7 @@
 // The SCHEDULER screen's cores as the station builds them, on the simulated clock: what an
 // operator's edit of the week does while the station plays on.
 
+#include "platform/Files.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -166,6 +167,36 @@ TEST(ScheduleScenario, TheStationsWeekIsCompactedAndTheImportReachesIt) {
     EXPECT_EQ(week.at(kTuesday, 15, 1).cartNo.str(), "B100");
     EXPECT_EQ(week.at(kTuesday, 15, 2).cartNo.str(), "B100");
     EXPECT_EQ(week.at(kTuesday, 14, 3).cartNo.str(), "A8") << "the rest of the week stays";
+}
+
+} // namespace
+
+namespace {
+
+// The main clock puts next week in place on Saturday at 22:59, once, while the station plays.
+TEST(ScheduleScenario, TheMainClockSwapsInNextWeeksFileOnSaturdayEvening) {
+    StationScenario::Options o;
+    o.start = platform::SimulatedClock::localDateTime(2026, 3, 14, 22, 58, 0);
+    StationScenario s(o);
+    s.scanLibrary(); // the main clock runs from here
+    auto& week = s.station.WeekSchedule;
+    week.at(7, 5, 1).cartNo = "OLDWEEK";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(week), 0);
+    const fs::path folder = s.dataRoot() / "KestraneSchdl";
+    // Next week's file: made through the week buttons' own path (Next Week, created blank),
+    // then given one event.
+    s.dialogs.answers = {true};
+    ASSERT_TRUE(s.program->weekFiles->selectWeek(1, schedules::WeekPage::Schedule));
+    week.at(1, 0, 1).cartNo = "NEWWEEK";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(week), 0);
+    const auto nextBytes = platform::readFile(folder / "03-15-2026 PCSched.kst");
+    ASSERT_TRUE(nextBytes);
+    s.program->weekFiles->selectCurrentWeek();
+
+    s.clock.runUntil(platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 1, 0));
+    EXPECT_TRUE(platform::readFile(folder / "PCSched.kst") == nextBytes);
+    EXPECT_EQ(s.log->withCode("LoadWeek").size(), 1u);
+    EXPECT_EQ(week.at(1, 0, 1).cartNo.str(), "NEWWEEK");
 }
 
 } // namespace

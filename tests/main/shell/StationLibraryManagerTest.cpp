@@ -122,8 +122,8 @@ TEST(StationLibraryManager, AnUpdateCommandRefreshesTheListsWithoutAWindow) {
 }
 
 // A cart picked in the library picker fills the scheduler's event manager, and its double-click
-// puts that event into the play list at line 6, which stays selected.
-TEST(StationLibraryManager, ThePickersDoubleClickLoadsThePickedCartAtLineSix) {
+// puts that event into the play list at the selected line; the selection steps on.
+TEST(StationLibraryManager, ThePickersDoubleClickLoadsThePickedCartAtTheSelectedLine) {
     ManagerStation s;
     s.addAnnouncedFile(
         "2468+Evening News+Newsroom+00.0+00.0+N+12_31_2000+12_31_2099+0+00_01_0+.wav");
@@ -144,13 +144,14 @@ TEST(StationLibraryManager, ThePickersDoubleClickLoadsThePickedCartAtLineSix) {
     EXPECT_EQ(s.program.eventManager->fields.cart, "2468    ");
     EXPECT_EQ(s.program.eventManager->fields.title, "Evening News              ");
 
+    // The play list is empty: line 4 is the one line of it an operator can select.
     auto& onAir = *s.program.onAir;
-    onAir.lineClicked(6);
-    ASSERT_EQ(onAir.lastSelectedLine(), 6);
+    onAir.lineClicked(4);
+    ASSERT_EQ(onAir.lastSelectedLine(), 4);
     picker.lineDoubleClicked();
-    EXPECT_EQ(onAir.line(6).cart, "2468");
-    EXPECT_EQ(onAir.lastSelectedLine(), 6) << "the selection steps on no further than line 6";
-    EXPECT_EQ(onAir.Selectedplay(), 6);
+    EXPECT_EQ(onAir.line(4).cart, "2468");
+    EXPECT_EQ(onAir.lastSelectedLine(), 5) << "the selection steps on to the next line";
+    EXPECT_EQ(onAir.Selectedplay(), 5);
 }
 
 } // namespace

@@ -18,51 +18,38 @@ namespace fs = std::filesystem;
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
 const std::vector<std::string> kNotBuiltYet = {
-    // The interface unit's collaborators: the actions of its closures.
-    "ball games: the game's claim on the program switcher and its closures",
-    "ball games: the game's source chosen on the program-source picker",
-    // Recorders and ball games.
-    "recorders: the voice-track recorder's level trigger and the recorder stop request",
+    // Recorders.
+    "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
-    "ball games: the game holds the air, the game hour, the closure that ends a game",
-    "ball games: an \"END GAME\" event ends the game, a game holds back a break",
     // The modes the liners play in.
     "satellite and ball-game modes: liners play while one is on (never, until the modes are "
     "built)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
-    "recorders: the encoding input and the phone recorder given the record device the sound-card "
-    "search assigns, and the encoding input's audio parameters",
+    "recorders: the encoding input given the record device the sound-card search assigns, and the "
+    "encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // The library manager's format clocks, named in the air schedule's clock list.
-    "format clocks: the library manager's clock file read for the air schedule's clock list "
-    "(every clock is shown \"not named\")",
     // The main window's play-log display, which the library picker fills.
     "play-log display: the library picker's click fills its cart boxes",
+    // Remote and Local: the station started again on another data root.
+    "data-root switch: Remote and Local start the station again on the chosen data root "
+    "(until then the choice is kept for the next start)",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
     "recorders: the phone recorder hidden at shutdown",
-    // The console line's phone-recorder input and the PC-only operation of its start-up choice.
-    "phone recorder: the console's DSR input records a call and saves it as \"ZTEMPREC\"",
+    // The PC-only operation of the console line's start-up choice.
     "operating modes: the PC-only operation set up when no sound device is a codec",
     "FTP client: a transfer aborted and the connection closed at shutdown",
     // The system-time timer's tasks of parts not built yet.
-    "system-time timer: EndGameWithClosure", // ball games
-    "system-time timer: TestForGameHour",    // ball games
-    "system-time timer: stopWaveRecorder",   // recorders
     // The main clock's tasks of parts not built yet.
-    "main clock: SetPgmSwitcherForGames",  // ball games
-    "main clock: closeGameOutput",         // ball games
     "main clock: customEventPanel",        // on-air screen
     "main clock: elapsedLabels",           // on-air screen
     "main clock: engineLabels",            // audio-engine window
     "main clock: eventEditorHighlights",   // event manager
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
-    "main clock: resumeGameAfterBreak",    // ball games
-    "main clock: startGameFromPlayList",   // ball games
     "main clock: versionAndConsoleLabels", // main window
     "main clock: weekLabel",               // schedule grid
 };

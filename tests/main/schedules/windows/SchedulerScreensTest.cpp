@@ -358,8 +358,11 @@ TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile
     EXPECT_EQ(s.text("Label706"), "03/15/2026");
     EXPECT_EQ(s.text("Label710"), "04/12/2026");
     EXPECT_EQ(s.text("stdate2"), "03/15/2026");
-    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ss3")->property("tone"));
     EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ws2")->property("tone"));
+    // The week buttons show the selection: the current week yellow, the others aqua.
+    EXPECT_EQ(s.find("ww2")->property("tone"), s.find("ss1")->property("tone"));
+    EXPECT_EQ(s.find("ww1")->property("tone"), s.find("ss3")->property("tone"));
+    EXPECT_EQ(s.find("ss1")->property("tone"), s.find("st1")->property("tone"));
     EXPECT_NE(s.find("ww1")->property("tone"), s.find("ww2")->property("tone"))
         << "yellow for the week with a file, aqua for the others";
     EXPECT_EQ(s.text("Label597").toStdString(),
@@ -368,6 +371,66 @@ TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile
     s.saveScreen("TfrmKestrane-week-selection");
     Station::click(s.find("weekpnlclose"));
     EXPECT_FALSE(s.find("selectschedpnl")->isVisibleTo(s.window.get()));
+}
+
+TEST_F(SchedulerScreens, AWeekButtonCreatesTheMissingWeekAndSelectsIt) {
+    Station s;
+    s.startOnTheScheduler();
+    Station::click(s.find("weekselectbtn"));
+    // The traffic page's button of a week without a file only says so.
+    Station::click(s.find("st3"));
+    EXPECT_TRUE(s.dialogs.sawText("A schedule does NOT exist for this week!"));
+    const auto weekThree = s.temp.dataRoot() / "KestraneSchdl" / "03-22-2026 PCSched.kst";
+    EXPECT_FALSE(std::filesystem::exists(weekThree));
+
+    s.dialogs.answers = {true};
+    Station::click(s.find("ss3"));
+    ASSERT_TRUE(std::filesystem::exists(weekThree));
+    EXPECT_EQ(std::filesystem::file_size(weekThree), 4063000u);
+    EXPECT_EQ(s.text("Label597").toStdString(), weekThree.string());
+    EXPECT_EQ(s.find("ss3")->property("tone"), s.find("ww2")->property("tone"));
+    EXPECT_EQ(s.find("st3")->property("tone"), s.find("ww2")->property("tone"));
+    EXPECT_EQ(s.find("ss1")->property("tone"), s.find("ww1")->property("tone"));
+    s.saveScreen("TfrmKestrane-week-three-selected");
+
+    // The current week is never deleted; the selected future week is.
+    s.dialogs.defaultAnswer = true;
+    Station::click(s.find("ss1"));
+    Station::click(s.find("Panel177"));
+    EXPECT_TRUE(s.dialogs.sawText("The Current Week schedule can not be deleted !"));
+    Station::click(s.find("ss3"));
+    Station::click(s.find("Panel177"));
+    EXPECT_FALSE(std::filesystem::exists(weekThree));
+}
+
+TEST_F(SchedulerScreens, ExportWritesTheShownHourAsImportLinesAndHourSavesATemplate) {
+    Station s;
+    s.startOnTheScheduler();
+    s.scheduleTuesday(9, {"0101", "0102", "AD77"});
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+
+    s.dialogs.answers = {true};
+    Station::click(s.find("exportbtn"));
+    EXPECT_TRUE(s.dialogs.sawText("Would you like to export this hour in a KN3 import format?"));
+    ASSERT_TRUE(s.find("kn3exportpnl")->isVisibleTo(s.window.get()));
+    auto* name = s.find<QLineEdit>("importfilenameeditbox");
+    EXPECT_EQ(name->text(), "KN3 Schedule Export");
+    name->clear();
+    Station::typeText(name, "Tuesday");
+    s.saveScreen("TfrmKestrane-export-panel");
+    Station::click(s.find("makeimportfilebtn"));
+    const auto lines = platform::readTextLines(s.temp.dataRoot() / "KestraneSchdl" / "Tuesday.kst");
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3u);
+    EXPECT_EQ((*lines)[2].substr(0, 12), " 2 AD77     ");
+
+    // "Hour" saves the hour as a template under the typed name.
+    s.dialogs.saveFiles = {(s.temp.dataRoot() / "KestraneHourSched" / "Morning.kst").string()};
+    Station::click(s.find("hourtemplatebtn"));
+    EXPECT_EQ(
+        std::filesystem::file_size(s.temp.dataRoot() / "KestraneHourSched" / "Morning[10].kst"),
+        23900u);
 }
 
 } // namespace

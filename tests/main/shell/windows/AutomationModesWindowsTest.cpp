@@ -2,6 +2,9 @@
 // operator opens and works them by object name, the test checks the cores behind them and saves
 // the screens a person looks at under build/screens/.
 
+#include "main/schedules/AirScheduleScreen.h"
+#include "main/schedules/EventManager.h"
+#include "main/schedules/windows/AirSchedulePanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/StationScenario.h"
@@ -141,6 +144,72 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     s.appendCart("A100");
     s.advance(300);
     EXPECT_EQ(s.program->testScreen->listChanges(), changes) << "hidden, it is not refreshed";
+}
+
+// The air-schedule screen's "Satellite Status" opens the status panel; "Change Satellite" opens
+// the picker in the right-hand display, whose lists hint and whose OK starts satellite mode;
+// the status panel shows it on the next tick; "Satellite Player" opens the player screen, whose
+// manual break is logged; the event manager's "Start Satellite Mode" opens the picker too.
+TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) {
+    s.program->airScheduleScreen->settings.sourceNames[5] = "Network B";
+    s.scanLibrary();
+    auto* sat = windows->satellite();
+    ASSERT_NE(sat, nullptr);
+    window->chooseScreen("Schedule");
+    window->airSchedulePanel().toggle();
+    click("satstatusbtn");
+    ASSERT_TRUE(sat->status().isVisibleTo(window.get()));
+    s.advance(300);
+    EXPECT_EQ(text("satmodepnl"), "Satellite Mode: NOT Active");
+    EXPECT_EQ(text("satsmalllbl"), "SAT OFF");
+
+    press("Button2");
+    ASSERT_TRUE(sat->picker().isVisibleTo(window.get()));
+    EXPECT_EQ(sat->picker().parentWidget()->objectName(), "pnlLogDisplay");
+    auto* jocks = find<QListWidget>("satjocklistbox");
+    auto* sources = find<QListWidget>("satsourcelistbox");
+    auto* variances = find<QListWidget>("satvariancelistbox");
+    EXPECT_EQ(jocks->currentRow(), 0);
+    EXPECT_EQ(sources->currentRow(), 0);
+    EXPECT_EQ(variances->currentRow(), 9);
+    EXPECT_EQ(variances->count(), 20);
+    EXPECT_EQ(sources->count(), 16);
+    sources->setCurrentRow(4);
+    EXPECT_EQ(text("satcommentlbl"), "Sat Source: 05 ( Network B )");
+    jocks->setCurrentRow(2);
+    saveScreen("SatellitePicker");
+
+    click("Image91");
+    EXPECT_FALSE(sat->picker().isVisibleTo(window.get()));
+    EXPECT_TRUE(s.special->satActive);
+    EXPECT_EQ(s.special->satChannel, 5);
+    EXPECT_EQ(s.special->satSetting2, 3);
+    EXPECT_EQ(s.special->satDurationSec, 600);
+    s.advance(300);
+    EXPECT_EQ(text("satmodepnl"), "Satellite Mode: Active");
+    EXPECT_EQ(text("satstatussourcelbl"), "5");
+    EXPECT_EQ(text("satstatusvariancelbl"), "600 seconds");
+    EXPECT_EQ(text("satsmalllbl"), "SAT ON");
+    saveScreen("SatelliteStatus");
+
+    press("satplayerbtn");
+    ASSERT_TRUE(sat->player().isVisibleTo(window.get()));
+    press("Button49");
+    auto* log = find<QListWidget>("satplayerlogbox");
+    ASSERT_EQ(log->count(), 1);
+    EXPECT_TRUE(log->item(0)->text().endsWith(" : Manual break started"));
+    EXPECT_TRUE(s.program->satellitePlayer->simBreakOn());
+    press("Button35");
+    EXPECT_EQ(log->count(), 2);
+    saveScreen("SatellitePlayer");
+    press("Panel69");
+    EXPECT_EQ(log->count(), 0) << "Play starts with an empty log";
+    click("satplayerclose");
+    EXPECT_FALSE(sat->player().isVisibleTo(window.get()));
+
+    s.program->eventManager->SetupEventManager("Start Satellite Mode");
+    EXPECT_TRUE(sat->picker().isVisibleTo(window.get()));
+    EXPECT_EQ(sources->currentRow(), 0);
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "common/PcmFrameReader.h"
+#include "common/WaveView.h"
+#include "main/links/ConsoleLine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Dialogs;
+} // namespace platform
+
+// The phone-call recorder ("Phoner Editor"): a call or other live input is recorded into
+// "TempPhoner.wav", shown in a small wave editor where the operator marks the part to keep, and
+// the marked part is saved into the library as a cart: "ZTEMPREC" by the "Save" button and by
+// the mixing console's phone input, any cart by "Save as".
+namespace kestrane::recording {
+
+// The phone recorder's wave recorder.
+class PhoneRecorderAudio {
+public:
+    virtual ~PhoneRecorderAudio() = default;
+    // Starts writing `file` (an existing file is overwritten); false with the reason.
+    virtual bool startRecording(const std::filesystem::path& file, std::string* error) = 0;
+    virtual void stopRecording() = 0;
+    virtual bool recording() const = 0;
+    // Milliseconds recorded so far.
+    virtual std::int64_t positionMs() const = 0;
+};
+
+// The library the calls are saved into.
+class PhoneRecorderLibrary {
+public:
+    virtual ~PhoneRecorderLibrary() = default;
+    virtual std::filesystem::path libraryFolder() const = 0;
+    // `GetRealFilenameByCartnoFromLibraryFolder`: the file of the cart; nullopt when none.
+    virtual std::optional<std::filesystem::path> cartFile(const std::string& cart) const = 0;
+    // `DirectoryUpdateFromFilepath`: the directory learns the cart from its file.
+    virtual void updateFromFile(const std::filesystem::path& file) = 0;
+};
+
+// What the phone recorder's panel shows.
+class PhoneRecorderView {
+public:
+    virtual ~PhoneRecorderView() = default;
+    // `Label3`: the elapsed record time.
+    virtual void showRecordTime(const std::string& /*text*/) {}
+    // The editor loaded a file (or was cleared): the wave views are redrawn.
+    virtual void showLoadedFile(const std::filesystem::path& /*file*/) {}
+    virtual void showRecording(bool /*on*/) {}
+};
+
+class PhoneRecorder final : public links::PhoneRecorder {
+public:
+    static constexpr std::int64_t kLongestTakeMs = 600000; // 10 minutes
+    static constexpr const char* kTempCart = "ZTEMPREC";
+
+    PhoneRecorder(PhoneRecorderAudio& audio, PhoneRecorderLibrary& library,
+                  platform::Dialogs& dialogs, std::filesystem::path tempFolder);
+
+    void attachView(PhoneRecorderView& view) { view_ = &view; }
+    void detachView() { view_ = &noView_; }
+
+    // `btnrecordClick`: records into "TempPhoner.wav". A take that records goes on.
+    void record();
+    // `btnstopClick`: stops, then loads "TempPhoner.wav" when it exists.
+    void stop();
+    // `OpenWaveFile`: a PCM wave file into the editor, selected whole. A name that does not
+    // exist changes nothing; a file that is no PCM wave is refused ("Invalid wave file...").
+    bool openWaveFile(const std::filesystem::path& file);
+    // `Timer2`: the first tick loads the last take; every tick shows the record time and ends a
+    // take at the 10-minute limit.
+    void displayTick();
+    // `SaveTempRecordCart`: the selection saved as cart "ZTEMPREC".
+    bool SaveTempRecordCart(bool withMessage);
+    // " Save as" (`fcImageBtn9Click`): the selection saved under the boxes' cart and text.
+    bool saveAs(const std::string& cart, const std::string& text);
+
+    // --- the console's phone input ---------------------------------------------------------
+    void startPhoneRecording() override { record(); }
+    void stopAndSavePhoneRecording(const std::string& cart) override;
+
+    bool recording() const;
+    common::WaveView& editor() { return editor_; }
+    const common::WaveView& editor() const { return editor_; }
+    const std::filesystem::path& loadedFile() const { return loaded_; }
+    std::filesystem::path takeFile() const { return tempFolder_ / "TempPhoner.wav"; }
+
+private:
+    // Writes the selection of the loaded file as a new wave file in its own format, then puts
+    // it in place of `target`; `old`, another file of the cart, is removed only afterwards.
+    bool writeSelection(const std::filesystem::path& target,
+                        const std::optional<std::filesystem::path>& old);
+
+    PhoneRecorderAudio& audio_;
+    PhoneRecorderLibrary& library_;
+    platform::Dialogs& dialogs_;
+    std::filesystem::path tempFolder_;
+    PhoneRecorderView noView_;
+    PhoneRecorderView* view_ = &noView_;
+    common::WaveView editor_;
+    std::filesystem::path loaded_;
+    bool loadOnStart_ = true;
+};
+
+// "%d:%2.2d.%3.3d", from an hour on "%d:%2.2d:%2.2d.%3.3d".
+std::string phoneRecordTime(std::int64_t ms);
+
+} // namespace kestrane::recording

@@ -1,0 +1,164 @@
+// The Library Manager's music category panels over the station the builder makes: the song card
+// panel typed into and clicked, the category reports, and the clock panel, which only a forced
+// music-scheduling switch brings up (for its picture); driven by object name, pictures under
+// build/screens/.
+
+#include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "main/shell/StationProgram.h"
+#include "platform/Files.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/Screens.h"
+#include "tests/support/SimulatedPc.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kestrane;
+using namespace kestrane::librarymanager;
+using kestrane::shell::MainWindowCreation;
+using kestrane::shell::StationProgram;
+using testsupport::findNamed;
+namespace fs = std::filesystem;
+
+struct MusicStation {
+    testsupport::TempDataRoot temp;
+    testsupport::SimulatedPc pc{temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
+    StationProgram program{pc.services()};
+    QWidget frame;
+
+    MusicStation() {
+        EXPECT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+        pc.clock.advance(3000);
+        frame.setObjectName("Tmusicform");
+        frame.setWindowTitle("Library Manager");
+        frame.resize(800, 600);
+    }
+    fs::path setup(const std::string& name) const {
+        return temp.dataRoot() / "KestraneSetup" / name;
+    }
+};
+
+class MusicCategoryPanels : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
+    MusicStation s;
+    SongCardWidget panel(*s.program.songCardPanel, *s.program.libraryManager, &s.frame);
+    EXPECT_FALSE(panel.isVisible());
+    s.program.songCardPanel->open("03-MB",
+                                  {"D", "E", "F", "G", "H", "Gold", "Oldies", "", "Recurrent"});
+    s.frame.show();
+    EXPECT_TRUE(panel.isVisible());
+
+    auto* catbox = findNamed<QLineEdit>(panel, "catbox");
+    EXPECT_EQ(catbox->text(), "03");
+    catbox->setText("99K1");
+    emit catbox->textEdited(catbox->text());
+    EXPECT_EQ(catbox->text(), "9K1");
+    EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1");
+    // Three codes leave four lists: gender to texture.
+    EXPECT_FALSE(findNamed<QListWidget>(panel, "moodlist")->isEnabled());
+    EXPECT_TRUE(findNamed<QListWidget>(panel, "texturelist")->isEnabled());
+
+    // A name of the letter list adds its code; the figure list holds lines 6 onward.
+    auto* letters = findNamed<QListWidget>(panel, "ListBox14");
+    auto* figures = findNamed<QListWidget>(panel, "ListBox13");
+    EXPECT_EQ(figures->item(0)->text(), "0  Gold");
+    EXPECT_EQ(letters->item(0)->text(), "I       ");
+    EXPECT_EQ(letters->count(), 15);
+    emit letters->itemClicked(letters->item(4)); // "O"
+    EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
+
+    findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(4);
+    findNamed<QPushButton>(panel, "Panel31")->click();
+    EXPECT_EQ(s.program.libraryManager->boxes.songCard, "9K1O-MB4");
+    EXPECT_TRUE(testsupport::saveScreen(s.frame, "songcardpnl"));
+
+    // Renaming: "Texture 3 (2)" to "Warm/Soft".
+    findNamed<QPushButton>(panel, "texturelblrename")->click();
+    EXPECT_TRUE(findNamed<QWidget>(panel, "renamepnl")->isVisible());
+    EXPECT_FALSE(findNamed<QPushButton>(panel, "Panel31")->isEnabled());
+    findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(2);
+    auto* renameBox = findNamed<QLineEdit>(panel, "renamebox");
+    EXPECT_EQ(renameBox->text(), "Texture 3");
+    renameBox->setText("Warm/Soft");
+    findNamed<QPushButton>(panel, "renamebtn")->click();
+    EXPECT_EQ(findNamed<QListWidget>(panel, "texturelist")->item(2)->text(), "WarmSoft (2)");
+    EXPECT_TRUE(fs::exists(s.setup("Texture names.txt")));
+    EXPECT_TRUE(testsupport::saveScreen(s.frame, "songcardpnl-rename"));
+    findNamed<QPushButton>(panel, "renameclose")->click();
+    EXPECT_TRUE(findNamed<QPushButton>(panel, "Panel31")->isEnabled());
+}
+
+TEST_F(MusicCategoryPanels, ReportsPanelShowsTheAverageLengths) {
+    MusicStation s;
+    CategoryReportsWidget panel(*s.program.categoryReports, &s.frame);
+    s.frame.show();
+    EXPECT_FALSE(panel.isVisible());
+    s.program.categoryReports->togglePanel();
+    EXPECT_TRUE(panel.isVisible());
+    findNamed<QPushButton>(panel, "avglengthbtn")->click();
+    auto* list = findNamed<QListWidget>(panel, "musiccatlist");
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), kAverageSongLengthTitle);
+    findNamed<QPushButton>(panel, "songsbycatbtn")->click();
+    EXPECT_EQ(list->item(0)->text(), "LIST OF MUSIC (TYPE M) BY CATEGORY");
+    EXPECT_TRUE(testsupport::saveScreen(s.frame, "musiccatpnl"));
+    findNamed<QPushButton>(panel, "musiccatclose")->click();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(MusicCategoryPanels, ClockPanelEditsAndSavesAClock) {
+    MusicStation s;
+    auto& clocks = *s.program.formatClocks;
+    FormatClocksWidget panel(clocks, *s.program.libraryManager, &s.frame);
+    s.frame.show();
+    clocks.tick();
+    EXPECT_FALSE(panel.isVisible()) << "the switch is off: the editor stays closed";
+
+    // Forced on only to take the panel's picture and drive its buttons.
+    clocks.settings.musicScheduling = true;
+    clocks.tick();
+    panel.show();
+    findNamed<QListWidget>(panel, "clocklist")->setCurrentRow(1); // clock B
+    findNamed<QPushButton>(panel, "clockdefaultbtn")->click();
+    EXPECT_EQ(findNamed<QLineEdit>(panel, "clocknamebox")->text(), "Clock B");
+    auto* picker = findNamed<QListWidget>(panel, "catpickerlist");
+    picker->setCurrentRow(6);
+    findNamed<QPushButton>(panel, "clockaddbtn")->click();
+    findNamed<QListWidget>(panel, "clockcatlist")->setCurrentRow(0);
+    picker->setCurrentRow(11);
+    findNamed<QPushButton>(panel, "clockinsertbtn")->click();
+    EXPECT_EQ(clocks.boxes.categories,
+              (std::vector<std::string>{"12) Category 12", "01) Category 01", "02) Category 02",
+                                        "03) Category 03", "07) Category 07"}));
+    auto* name = findNamed<QLineEdit>(panel, "clocknamebox");
+    name->setText("DRIVE TIME");
+    emit name->textEdited(name->text());
+    findNamed<QPushButton>(panel, "clocksavebtn")->click();
+    const auto lines = platform::readTextLines(s.setup("ClockB"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->front(), "DRIVE TIME");
+    EXPECT_EQ(lines->size(), 12u);
+    EXPECT_TRUE(testsupport::saveScreen(s.frame, "clockpnl"));
+
+    clocks.settings.musicScheduling = false;
+    clocks.tick();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// Recordings made by hand with the recorder's start and stop buttons, in the station as the one
+// builder makes it, on the simulated clock with the null record input: where a library cart, a
+// liner or an ID lands, what a refused cart number says and leaves alone, and how the take is
+// named and filed once it stops.
+
+#include "main/recording/TimedRecordList.h"
+#include "main/recording/TimedRecorder.h"
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace kestrane::recording;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+namespace fs = std::filesystem;
+
+class ManualRecording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StationScenario::Options o;
+        o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0);
+        station = std::make_unique<StationScenario>(o);
+    }
+    TimedRecorder& recorder() { return *station->program->timedRecorder; }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : station->dialogs.shown)
+            texts.push_back(shown.text);
+        return texts;
+    }
+    static std::vector<std::string> filesIn(const fs::path& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+            if (e.is_regular_file())
+                names.push_back(fs::relative(e.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::unique_ptr<StationScenario> station;
+};
+
+TEST_F(ManualRecording, LinersAndIdsGoToTheirJocksFolderAndLeaveTheLibraryAlone) {
+    struct Case {
+        const char* cart;
+        const char* folder;
+    };
+    station->addCart(CartSpec("JK05L2AB"));
+    station->addCart(CartSpec("ID12LXYZ"));
+    station->scanLibrary();
+    const auto library = filesIn(station->libraryFolder());
+    for (const Case& c : {Case{"JK05L2AB", "Jock5Liner2"}, Case{"ID12LXYZ", "Jock12ID"}}) {
+        SCOPED_TRACE(c.cart);
+        recorder().startManualRecording({c.cart, "Liner", "L"});
+        ASSERT_TRUE(recorder().linerRecording()) << ::testing::PrintToString(messages());
+        EXPECT_TRUE(messages().empty());
+        station->advance(5000);
+        recorder().stopRecordingByHand();
+        EXPECT_FALSE(recorder().linerRecording());
+        const auto files = filesIn(station->dataRoot() / "Liners" / c.folder);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].rfind(std::string(c.cart) + "+Liner+", 0), 0u) << files[0];
+        EXPECT_NE(files[0].find("+00_05_0+.wav"), std::string::npos) << files[0];
+        EXPECT_EQ(filesIn(station->libraryFolder()), library)
+            << "the library cart of the same number keeps its audio";
+        EXPECT_TRUE(filesIn(station->dataRoot() / "TempFiles").empty());
+    }
+}
+
+TEST_F(ManualRecording, AMisnamedLinerShowsWhyAndRecordsNothing) {
+    struct Case {
+        const char* cart;
+        std::vector<std::string> before; // messages before the naming rules
+    };
+    station->addCart(CartSpec("JK05L7AB"));
+    station->scanLibrary();
+    const auto library = filesIn(station->libraryFolder());
+    for (const Case& c :
+         {Case{"JK05L7AB", {"The liner number must be between 1 and 4"}},
+          Case{"JK25L1AB", {"The jock number must be between 1 and 20"}}, Case{"JK05X1AB", {}},
+          Case{"JK05L1-2",
+               {"Liners and IDs must NOT be cart rotations (with "
+                "dashs)"}}}) {
+        SCOPED_TRACE(c.cart);
+        station->dialogs.shown.clear();
+        recorder().startManualRecording({c.cart, "A", "L"});
+        const auto shown = messages();
+        ASSERT_EQ(shown.size(), c.before.size() + 1);
+        for (std::size_t i = 0; i < c.before.size(); ++i)
+            EXPECT_EQ(shown[i], c.before[i]);
+        EXPECT_EQ(shown.back().rfind("CART NAMING ERROR: ", 0), 0u);
+        EXPECT_FALSE(recorder().linerRecording());
+        EXPECT_FALSE(recorder().manualRecording());
+        EXPECT_FALSE(recorder().busyForHourLoad());
+    }
+    EXPECT_EQ(filesIn(station->libraryFolder()), library);
+    EXPECT_TRUE(filesIn(station->dataRoot() / "Liners").empty());
+    EXPECT_TRUE(filesIn(station->dataRoot() / "TempFiles").empty());
+}
+
+TEST_F(ManualRecording, ALibraryCartIsNamedWithItsRecordedLengthAndReplacesTheOldAudio) {
+    const fs::path old = station->addCart(CartSpec("NEW1", 4.0));
+    station->scanLibrary();
+    recorder().startManualRecording({"NEW1", "Interview", "S"});
+    ASSERT_TRUE(recorder().manualRecording());
+    EXPECT_TRUE(recorder().busyForHourLoad()) << "hour loads wait for the recording";
+    station->advance(60000);
+    EXPECT_TRUE(fs::exists(old)) << "the old audio stays while the new take records";
+    EXPECT_EQ(filesIn(station->deletedFolder()).size(), 0u);
+    station->advance(90400);
+    recorder().stopRecordingByHand();
+    EXPECT_FALSE(recorder().manualRecording());
+
+    EXPECT_FALSE(fs::exists(old)) << "the old audio moved aside once the take was in";
+    EXPECT_EQ(filesIn(station->deletedFolder()).size(), 1u);
+    const auto files = filesIn(station->libraryFolder());
+    const auto take = std::find_if(files.begin(), files.end(), [](const std::string& f) {
+        return f.rfind("NEW1+Interview+", 0) == 0;
+    });
+    ASSERT_NE(take, files.end());
+    EXPECT_NE(take->find("+02_30_4+.wav"), std::string::npos) << *take;
+    const int d = station->dirOf("NEW1");
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(station->directory[d].Runtime.str(), "02:30.4");
+    EXPECT_EQ(fs::path(station->directory[d].Path.str()).filename().string(), *take);
+    EXPECT_TRUE(filesIn(station->dataRoot() / "TempFiles").empty());
+}
+
+TEST_F(ManualRecording, TheStartButtonRefusesWhatItCannotRecord) {
+    station->scanLibrary();
+    // A cart, title or type that would break the file name.
+    for (const ManualRecordBoxes& boxes :
+         {ManualRecordBoxes{"NE/W1", "t", "S"}, ManualRecordBoxes{"NEW1", "a+b", "S"},
+          ManualRecordBoxes{"NEW1", "t", "*"}}) {
+        station->dialogs.shown.clear();
+        recorder().startManualRecording(boxes);
+        ASSERT_EQ(messages().size(), 1u) << boxes.cart << " " << boxes.title;
+        EXPECT_EQ(messages()[0].rfind("A filename cannot contain", 0), 0u);
+        EXPECT_FALSE(recorder().manualRecording());
+    }
+    // A second press while a take records does nothing.
+    station->dialogs.shown.clear();
+    recorder().startManualRecording({"NEW2", "One", "S"});
+    ASSERT_TRUE(recorder().manualRecording());
+    recorder().startManualRecording({"NEW3", "Two", "S"});
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(recorder().currentTRRecord().cart.str(), "NEW2");
+    recorder().stopRecordingByHand();
+    EXPECT_TRUE(filesIn(station->dataRoot() / "TempFiles").empty());
+}
+
+TEST_F(ManualRecording, TheRecordLampStopsTheRecordingItShowsWhenTheOperatorSaysYes) {
+    station->scanLibrary();
+    recorder().stopShownRecordingOnRequest();
+    EXPECT_TRUE(messages().empty()) << "no recording: the lamp asks nothing";
+    recorder().startManualRecording({"NEW1", "Lamp", "S"});
+    ASSERT_TRUE(recorder().manualRecording());
+    station->advance(3000);
+    for (bool yes : {false, true}) {
+        station->dialogs.shown.clear();
+        station->dialogs.answers.push_back(yes);
+        recorder().stopShownRecordingOnRequest();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "Do you want to STOP this Recording?");
+        EXPECT_EQ(recorder().manualRecording(), !yes);
+    }
+    EXPECT_NE(station->dirOf("NEW1"), 0) << "the stopped take is filed";
+}
+
+TEST_F(ManualRecording, AStartDuringATimedRecordingIsRefused) {
+    station->scanLibrary();
+    EventEntry e;
+    e.day = "3-Tuesday";
+    e.hour = "10";
+    e.minute = "00";
+    e.second = "10";
+    e.source = "00";
+    e.trigger = "0-Timed (T)";
+    e.length = "01:00";
+    e.cart = "NEWS1";
+    e.title = "Feed";
+    e.type = "O";
+    ASSERT_TRUE(station->program->timedRecordList->add(e));
+    while (!recorder().timedRecording() && station->tenthsNow() < 10 * 36000 + 300)
+        station->advance(100);
+    ASSERT_TRUE(recorder().timedRecording());
+    station->dialogs.shown.clear();
+    recorder().startManualRecording({"NEW1", "Interview", "S"});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("Can NOT start a Manual recording"), std::string::npos);
+    EXPECT_FALSE(recorder().manualRecording());
+    EXPECT_EQ(recorder().currentTRRecord().cart.str(), "NEWS1");
+
+    // Stopped by hand after 20 s, the timed take carries the length it recorded.
+    station->advance(20000);
+    recorder().stopRecordingByHand();
+    EXPECT_FALSE(recorder().timedRecording());
+    const auto files = filesIn(station->libraryFolder());
+    const auto take = std::find_if(files.begin(), files.end(), [](const std::string& f) {
+        return f.rfind("NEWS1+Feed+", 0) == 0;
+    });
+    ASSERT_NE(take, files.end());
+    EXPECT_NE(take->find("+00_20_"), std::string::npos) << *take;
+    const int d = station->dirOf("NEWS1");
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(station->directory[d].Runtime.str().substr(0, 5), "00:20");
+}
+
+} // namespace

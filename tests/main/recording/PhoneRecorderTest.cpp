@@ -1,0 +1,148 @@
+// The phone-call recorder in the station as the one builder makes it: the console line's phone
+// input (DSR of a fake serial port) records a call and saves it as cart "ZTEMPREC"; the editor's
+// "Save as" files the marked part under the boxes' cart and text, or says why it does not.
+
+#include "main/recording/PhoneRecorder.h"
+#include "main/links/ConsoleLine.h"
+#include "tests/support/AudioReadback.h"
+#include "tests/support/ConsoleFakes.h"
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace kestrane::recording;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+namespace fs = std::filesystem;
+
+class PhoneRecorderScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port.ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+        StationScenario::Options o;
+        o.consolePort = &port;
+        o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
+        station = std::make_unique<StationScenario>(o);
+    }
+    PhoneRecorder& phone() { return *station->program->phoneRecorder; }
+    std::vector<std::string> filesOf(const std::string& cart) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(station->libraryFolder()))
+            if (e.path().filename().string().rfind(cart + "+", 0) == 0)
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A call of `ms` on the console's phone input, a second "on" status half-way.
+    void call(std::int64_t ms) {
+        port.state.dataSetReady = true;
+        station->advance(ms / 2);
+        port.state.dataSetReady = true;
+        station->advance(ms / 2);
+        port.state.dataSetReady = false;
+        station->advance(300);
+    }
+
+    testsupport::FakeModemPort port;
+    std::unique_ptr<StationScenario> station;
+};
+
+TEST_F(PhoneRecorderScenario, TheConsolesPhoneInputRecordsACallAndSavesItWhole) {
+    station->addCart(CartSpec("ZTEMPREC", 2.0));
+    station->scanLibrary();
+    ASSERT_EQ(filesOf("ZTEMPREC").size(), 1u);
+    const std::string old = filesOf("ZTEMPREC")[0];
+
+    port.state.dataSetReady = true;
+    station->advance(300);
+    ASSERT_TRUE(phone().recording()) << "the input on starts the recorder";
+    call(6000);
+    EXPECT_FALSE(phone().recording());
+
+    // The library names the saved file fully when it learns the cart from it.
+    const auto now = filesOf("ZTEMPREC");
+    ASSERT_EQ(now.size(), 1u) << "the old ZTEMPREC file was replaced";
+    EXPECT_EQ(now[0].rfind("ZTEMPREC+Edited Record+", 0), 0u) << now[0];
+    EXPECT_NE(now[0], old);
+    const auto saved = testsupport::readWav(station->libraryFolder() / now[0]);
+    const auto take = testsupport::readWav(phone().takeFile());
+    ASSERT_TRUE(saved.ok);
+    ASSERT_TRUE(take.ok);
+    EXPECT_EQ(saved.frames(), take.frames()) << "the whole take, not restarted half-way";
+    EXPECT_GE(take.frames(), 6 * 44100);
+    EXPECT_TRUE(station->dialogs.shown.empty()) << "the console's save shows no message";
+    // The directory learns the new file.
+    for (int waited = 0; waited < 10000 && station->dirOf("ZTEMPREC") == 0; waited += 100)
+        station->advance(100);
+    const int d = station->dirOf("ZTEMPREC");
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(fs::path(station->directory[d].Path.str()).filename(), now[0]);
+}
+
+TEST_F(PhoneRecorderScenario, SaveAsFilesTheSelectionOrSaysWhyNot) {
+    station->addCart(CartSpec("CALL1", 2.0));
+    station->scanLibrary();
+    phone().record();
+    station->advance(4000);
+    phone().stop();
+    ASSERT_TRUE(phone().editor().isLoaded());
+    const auto total = phone().editor().totalFrames();
+    phone().editor().select(total / 4, total / 2);
+
+    struct Case {
+        const char* cart;
+        const char* text;
+        const char* message; // the start of the one message shown
+        const char* written; // the start of the file's name, or nullptr
+    };
+    for (const Case& c : {
+             Case{"  ", "Caller", "ERROR: please enter a cart number below", nullptr},
+             Case{"CA/LL", "Caller", "A filename cannot contain", nullptr},
+             Case{"CALL2", "a+b", "A filename cannot contain", nullptr},
+             Case{"CALL2", "  ", "The file was saved with cart number:  CALL2", "CALL2+Text+"},
+             Case{"CALL3", "Caller", "The file was saved with cart number:  CALL3",
+                  "CALL3+Caller+"},
+         }) {
+        SCOPED_TRACE(std::string(c.cart) + "/" + c.text);
+        station->dialogs.shown.clear();
+        phone().saveAs(c.cart, c.text);
+        ASSERT_EQ(station->dialogs.shown.size(), 1u);
+        EXPECT_EQ(station->dialogs.shown[0].text.rfind(c.message, 0), 0u)
+            << station->dialogs.shown[0].text;
+        if (!c.written)
+            continue;
+        const auto names = filesOf(std::string(c.cart));
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind(c.written, 0), 0u) << names[0];
+        const fs::path file = station->libraryFolder() / names[0];
+        const auto wav = testsupport::readWav(file);
+        ASSERT_TRUE(wav.ok);
+        EXPECT_EQ(wav.frames(), total / 2 - total / 4) << "the marked part only";
+    }
+}
+
+TEST_F(PhoneRecorderScenario, AnExistingCartIsReplacedOnlyWhenTheOperatorSaysSo) {
+    const fs::path old = station->addCart(CartSpec("CALL1", 2.0));
+    station->scanLibrary();
+    phone().record();
+    station->advance(3000);
+    phone().stop();
+    for (bool yes : {false, true}) {
+        station->dialogs.shown.clear();
+        station->dialogs.answers.push_back(yes);
+        phone().saveAs("CALL1", "New call");
+        ASSERT_FALSE(station->dialogs.shown.empty());
+        EXPECT_EQ(station->dialogs.shown[0].text,
+                  "WARNING: this cart already exists. Continue with Save ???");
+        EXPECT_EQ(fs::exists(old), !yes);
+        const auto names = filesOf("CALL1");
+        ASSERT_EQ(names.size(), 1u) << "one file of the cart, old or new";
+        EXPECT_EQ(names[0].rfind("CALL1+New call+", 0) == 0, yes) << names[0];
+    }
+}
+
+} // namespace
