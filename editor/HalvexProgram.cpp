@@ -19,10 +19,16 @@ HalvexProgram::HalvexProgram(const Services& s) : frame_(s.dialogs, s.locks, s.p
     // In Edit mode a finished recording opens in the edit view.
     recorder_ =
         std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *editor_, paths.temp);
+    // The mix ends up in the edit view like a recording.
+    mix_ =
+        std::make_unique<MixRecorder>(s.audio, s.clock, s.timers, s.dialogs, *editor_, paths.temp);
+    mix_->loadFolders(paths.mix, paths.bed);
     standIns_ = {
         "RenameCut: a recording made in Splice mode becomes the current splice block",
         "DisplayMixlist: the splice block list shows its blocks and running length",
         "LogConversionError: the mass conversion's error panel lists the file tools' failures",
+        "MixPlayers: the mix recorder's event buttons and bed play aloud while the mix is "
+        "recorded (their clicks are logged and mixed)",
     };
 }
 

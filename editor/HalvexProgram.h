@@ -2,6 +2,7 @@
 
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/MixRecorder.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -45,6 +46,7 @@ public:
     EditorFrame& frame() { return frame_; }
     WaveEditor& editor() { return *editor_; }
     EditorRecorder& recorder() { return *recorder_; }
+    MixRecorder& mix() { return *mix_; }
     const KeptConversionLog& conversionLog() const { return conversionLog_; }
 
     // Hand-overs of parts not built yet, with what they will do.
@@ -56,6 +58,7 @@ private:
     bool started_ = false;
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<EditorRecorder> recorder_;
+    std::unique_ptr<MixRecorder> mix_;
     std::vector<std::string> standIns_;
 };
 

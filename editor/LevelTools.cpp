@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kBlockBytes = 4096;
+// Large blocks: one read call covers many samples (a multiple of every frame size).
+constexpr std::int64_t kBlockBytes = 1 << 16;
 
 // A sample's magnitude on the 16-bit scale and its raw value.
 struct Sample {
@@ -50,6 +51,21 @@ std::optional<Sample> scanPeak(common::PcmFrameReader& reader) {
         if (got <= 0)
             return std::nullopt;
         const int samples = static_cast<int>(got) * info.channels;
+        if (info.bitsPerSample == 16) {
+            // The block's largest magnitude first (a loop the compiler vectorizes); only a
+            // block that beats the peak so far is searched for its first such sample.
+            const std::uint8_t* bytes = block.data();
+            int loudest = 0;
+            for (int i = 0; i < samples; ++i) {
+                const int v = static_cast<std::int16_t>(
+                    static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+                loudest = std::max(loudest, v < 0 ? -v : v);
+            }
+            if (loudest <= peak.magnitude) {
+                at += got;
+                continue;
+            }
+        }
         for (int i = 0; i < samples; ++i) {
             const Sample s =
                 sampleAt(block.data() + i * info.bitsPerSample / 8, info.bitsPerSample);
@@ -165,20 +181,27 @@ NormalizeResult normalizeFile(const fs::path& file, std::optional<int> target, C
     }
     const double wanted = target ? (bits == 8 ? *target / 256.0 : *target) : fullScale;
     const double gain = wanted / magnitude;
-    const auto scale = [bits, gain](std::uint8_t* bytes, std::size_t size) {
+    // Every sample value's scaled value, worked out once: the write pass only looks them up.
+    std::vector<std::uint16_t> table(bits == 8 ? 256 : 65536);
+    for (std::size_t raw = 0; raw < table.size(); ++raw) {
         if (bits == 8) {
-            for (std::size_t i = 0; i < size; ++i) {
-                const double v = std::nearbyint((static_cast<int>(bytes[i]) - 128) * gain) + 128;
-                bytes[i] = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
-            }
+            const double v = std::nearbyint((static_cast<int>(raw) - 128) * gain) + 128;
+            table[raw] = static_cast<std::uint16_t>(std::clamp(v, 0.0, 255.0));
+        } else {
+            const auto sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+            const auto v = static_cast<std::int16_t>(
+                std::clamp(std::nearbyint(sample * gain), -32768.0, 32767.0));
+            table[raw] = static_cast<std::uint16_t>(v);
+        }
+    }
+    const auto scale = [bits, &table](std::uint8_t* bytes, std::size_t size) {
+        if (bits == 8) {
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<std::uint8_t>(table[bytes[i]]);
             return;
         }
         for (std::size_t i = 0; i + 1 < size; i += 2) {
-            const auto s = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
-            const auto v =
-                static_cast<std::int16_t>(std::clamp(std::nearbyint(s * gain), -32768.0, 32767.0));
-            const auto u = static_cast<std::uint16_t>(v);
+            const std::uint16_t u = table[static_cast<std::size_t>(bytes[i] | (bytes[i + 1] << 8))];
             bytes[i] = static_cast<std::uint8_t>(u);
             bytes[i + 1] = static_cast<std::uint8_t>(u >> 8);
         }

@@ -35,6 +35,8 @@ public:
     // Joins a finished job and hands its result over (once).
     JobResult take();
     int percent() const { return percent_.load(std::memory_order_relaxed); }
+    // Where a work function given to startWork reports its progress.
+    std::atomic<int>& progress() { return percent_; }
 
     // MPEG-to-wave: `source` decoded into `wave` (written under a temporary name, then renamed).
     void startDecode(const std::filesystem::path& source, const std::filesystem::path& wave);

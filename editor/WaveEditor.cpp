@@ -57,7 +57,7 @@ WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clo
                        platform::TimerService& timers, platform::Dialogs& dialogs,
                        ConversionLog& log, fs::path tempFolder, fs::path libraryFolder)
     : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
-      library_(std::move(libraryFolder)), timers_(timers), log_(log) {
+      library_(std::move(libraryFolder)), timers_(timers), log_(log), cartSave_(dialogs, log) {
     deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
     source_ = std::make_unique<DeckSource>(*deck_);
     out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
@@ -657,7 +657,33 @@ bool WaveEditor::normalize(const std::string& normText) {
     return true;
 }
 
+bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
+    const auto range = view_state_.selection();
+    SaveSource source{view_state_.isLoaded() ? &reader_ : nullptr, range.first, range.count,
+                      isPlaying(), sourceName_};
+    if (!cartSave_.saveFile(boxes, source, {library_, temp_, updateCommands}))
+        return false;
+    if (const Frames step = view_state_.overviewStep(); step > 0)
+        view_->showGauge(0, static_cast<int>(range.first / step + 1),
+                         static_cast<int>(range.count / step + 1));
+    jobTimer_->setEnabled(true);
+    return true;
+}
+
 void WaveEditor::jobsTick() {
+    if (cartSave_.busy()) {
+        view_->showBusy(true, "Save: " + std::to_string(cartSave_.percent()) + "%");
+        if (const auto saved = cartSave_.poll()) {
+            view_->showBusy(false, "0 %");
+            view_->showGauge(0, 0, -1);
+            if (!saved->empty()) {
+                // The saved cart is the file the session now stands for.
+                current_ = *saved;
+                sourceName_ = saved->filename().string();
+                view_->showSourceFile(sourceName_);
+            }
+        }
+    }
     if (decode_.running())
         view_->showBusy(true, "MPEG Decode: " + std::to_string(decode_.percent()) + "%");
     if (decode_.finished()) {
@@ -684,7 +710,7 @@ void WaveEditor::jobsTick() {
         openWaveFileTrimmed(current_);
     }
     if (!decode_.running() && !encode_.running() && !levels_.running() && !decode_.finished() &&
-        !encode_.finished() && !levels_.finished())
+        !encode_.finished() && !levels_.finished() && !cartSave_.busy())
         jobTimer_->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/PcmFrameReader.h"
 #include "common/WaveView.h"
+#include "editor/CartSave.h"
 #include "editor/EditorRecorder.h"
 #include "editor/LevelTools.h"
 #include "editor/MpegJobs.h"
@@ -128,6 +129,12 @@ public:
     void saveAsMpegFile(); // SaveAsMpegFile
     bool encoding() const { return encode_.running() || encode_.finished(); }
 
+    // "Save File": the selection saved as a library cart named from the boxes, through the
+    // encoding chain in the save format; the library's commands go to `updateCommands` (none
+    // when empty). The session then stands for the saved file.
+    bool saveCart(const CartBoxes& boxes, const std::filesystem::path& updateCommands);
+    CartSave& cartSave() { return cartSave_; }
+
     // The level tools on the open file, run on the file worker: the file is replaced only once
     // the new one is written, and opens again trimmed when the result is posted; failures go to
     // the conversion log and leave the file as it was. Refused while playing, rebuilding or
@@ -196,6 +203,7 @@ private:
     FileJob decode_;
     FileJob encode_;
     FileJob levels_;
+    CartSave cartSave_;
     std::filesystem::path encodeTarget_;
     std::int64_t encodeStartMs_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/windows/FilenameDataPanel.h"
+#include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -82,6 +84,8 @@ void HalvexWindow::buildMenus() {
     open->setObjectName("OpenFile1");
     file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
         ->setObjectName("SaveasMpegFile1");
+    file->addAction("Set ACM save format", this, [this] { selectSaveFormat(); })
+        ->setObjectName("SetACMsaveformat1");
     auto* setup = file->addMenu("Setup paths");
     setup
         ->addAction("Set Audio Library Path", this,
@@ -105,6 +109,9 @@ void HalvexWindow::buildMenus() {
     get->addAction("View path to Kestrane-Ombrix", this,
                    [this] { program_.frame().viewPathToMainProgram(); })
         ->setObjectName("ViewpathtoKestraneOmbrix1");
+    auto* mode = menuBar()->addMenu("&Mode");
+    mode->setObjectName("Mode1");
+    mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -253,6 +260,14 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
     column->addLayout(times);
+
+    filenameData_ = new FilenameDataPanel(panel);
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
+    connect(filenameData_, &FilenameDataPanel::formatRequested, this,
+            [this] { selectSaveFormat(); });
+    column->addWidget(filenameData_);
 
     library_ = new QLabel(panel);
     library_->setObjectName("Label9");
@@ -524,6 +539,28 @@ void HalvexWindow::about() {
     QMessageBox::information(this, "About Halvex-pro",
                              " HALVEX-PRO\n\nVersion:  2.5.0\nRev date: 10-31-2011\n\nVelmora\n\n"
                              "This software is licensed for use with Kestrane-Ombrix stations.");
+}
+
+void HalvexWindow::saveFile() {
+    CartBoxes boxes = filenameData_->boxes();
+    boxes.runtime = e10_->text().toStdString();
+    editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+}
+
+void HalvexWindow::selectSaveFormat() {
+    if (editor_.cartSave().selectFormat())
+        filenameData_->showSaveFormat(
+            QString::fromStdString(common::formatText(editor_.cartSave().format())));
+}
+
+void HalvexWindow::showMixPanel() {
+    if (!mixPanel_) {
+        mixPanel_ = new MixPanel(program_.mix(), editor_, this);
+        mixPanel_->setWindowFlag(Qt::Window);
+        mixPanel_->resize(640, 300);
+    }
+    mixPanel_->show();
+    mixPanel_->raise();
 }
 
 } // namespace halvex

@@ -19,6 +19,8 @@ class QWidget;
 
 namespace halvex {
 
+class FilenameDataPanel;
+class MixPanel;
 class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
@@ -61,6 +63,9 @@ private:
     void updateButtons();
     void openFile();
     void selectRecordFormat();
+    void saveFile();         // fcImageBtn12Click
+    void selectSaveFormat(); // SetACMRecordFormat
+    void showMixPanel();     // the Mix mode's own window over mixpnl
     void about();
 
     HalvexProgram& program_;
@@ -99,6 +104,8 @@ private:
     QLabel* peak_ = nullptr;         // peaklbl
     QLabel* recordTimer_ = nullptr;  // recordtimerpnl
     QWidget* spectrum_ = nullptr;    // specropnl
+    FilenameDataPanel* filenameData_ = nullptr;
+    MixPanel* mixPanel_ = nullptr;
     int bandStart_ = -1;
 };
 

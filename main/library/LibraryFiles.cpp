@@ -1,6 +1,7 @@
 #include "main/library/LibraryFiles.h"
 
 #include "common/CartFileName.h"
+#include "platform/FileMove.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -74,37 +75,6 @@ platform::CivilTime GetFileCreationTime(const fs::path& path) {
     return t;
 }
 
-namespace {
-
-// Moves `from` to `to`, replacing `to`. Across file systems the file is copied beside the
-// target and renamed over it, and only then is the original removed: a failure never leaves
-// the file in neither place.
-bool moveReplacing(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec)
-        return true;
-    if (ec != std::errc::cross_device_link)
-        return false;
-    const fs::path temp = to.parent_path() / (".moving-" + to.filename().string());
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    fs::rename(temp, to, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    if (!fs::remove(from, ec)) {
-        fs::remove(to, ec);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 DeletedFilesMover::DeletedFilesMover(fs::path dataRoot, links::EventLog& log)
     : dataRoot_(std::move(dataRoot)), log_(log) {}
 
@@ -118,7 +88,7 @@ bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path) {
     fs::create_directories(folder(), ec);
     bool moved = false;
     if (!name.empty() && fs::is_regular_file(path, ec))
-        moved = moveReplacing(path, folder() / name);
+        moved = platform::moveReplacing(path, folder() / name);
 
     if (moved) {
         log_.UpdateEventLog("F", "MOVEFILE", reason + name, "",

@@ -65,7 +65,7 @@ bool EncodingWriter::open(const std::filesystem::path& path, const EncodingForma
     if (!pcm && format.bitRateKbps <= 0)
         return fail("no bit rate for the MPEG coding");
     std::string why;
-    if (!converter_.reset(format.sampleRate, format.channels, &why))
+    if (!converter_.reset(format.sampleRate, format.channels, &why, format.inputRate))
         return fail(why);
     format_ = format;
     error_.clear();

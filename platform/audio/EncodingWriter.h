@@ -22,12 +22,13 @@ struct EncodingFormat {
     int bitsPerSample = 16; // PCM
     int bitRateKbps = 0;    // MPEG
     std::vector<std::uint8_t> fmtChunk;
+    int inputRate = kOutputRate; // the rate of the stereo written in (a file's own rate)
 };
 
-// The encoding chain's file: the engine's stereo at the output rate goes in, a RIFF WAVE comes
-// out whose fmt chunk is the format record, with a fact chunk (samples per channel) for the
-// MPEG codings and the PCM or MPEG frames as data. The sizes in the header are written at the
-// close; a file not closed holds its data but no valid sizes. For a writer thread.
+// The encoding chain's file: the engine's stereo at the output rate (or the format's input rate)
+// goes in, a RIFF WAVE comes out whose fmt chunk is the format record, with a fact chunk (samples
+// per channel) for the MPEG codings and the PCM or MPEG frames as data. The sizes in the header are
+// written at the close; a file not closed holds its data but no valid sizes. For a writer thread.
 class EncodingWriter {
 public:
     EncodingWriter() = default;

@@ -10,22 +10,23 @@ FormatConverter::~FormatConverter() {
         src_delete(state_);
 }
 
-bool FormatConverter::reset(int sampleRate, int channels, std::string* error) {
+bool FormatConverter::reset(int sampleRate, int channels, std::string* error, int inputRate) {
     if (state_) {
         src_delete(state_);
         state_ = nullptr;
     }
-    if (sampleRate <= 0 || channels < 1 || channels > 2) {
+    if (sampleRate <= 0 || inputRate <= 0 || channels < 1 || channels > 2) {
         if (error)
             *error = "no conversion to " + std::to_string(sampleRate) + " Hz, " +
                      std::to_string(channels) + " channels";
         return false;
     }
     rate_ = sampleRate;
+    inputRate_ = inputRate;
     channels_ = channels;
     framesIn_ = 0;
     framesOut_ = 0;
-    if (rate_ != kOutputRate) {
+    if (rate_ != inputRate_) {
         int failure = 0;
         state_ = src_new(SRC_SINC_MEDIUM_QUALITY, channels_, &failure);
         if (!state_) {
@@ -51,7 +52,7 @@ void FormatConverter::convert(const float* stereo, int frames, bool last, const 
         return;
     }
     framesIn_ += frames;
-    const double ratio = static_cast<double>(rate_) / kOutputRate;
+    const double ratio = static_cast<double>(rate_) / inputRate_;
     const int room = static_cast<int>(frames * ratio) + 256;
     converted_.resize(static_cast<std::size_t>(room * channels_));
     SRC_DATA data{};

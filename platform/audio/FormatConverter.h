@@ -11,8 +11,9 @@
 
 namespace platform::audio {
 
-// Turns the engine's stereo at the output rate into another rate and channel count: mono is the
-// mix of both channels, a rate change goes through libsamplerate. Blocks go in as they come;
+// Turns stereo at the output rate (or at another input rate, for a file's own rate) into another
+// rate and channel count: mono is the mix of both channels, a rate change goes through
+// libsamplerate. Blocks go in as they come;
 // the last call drains the converter and pads its held-back tail with silence, so what comes
 // out lasts as long as what went in. For a writer thread, never the audio callback.
 class FormatConverter {
@@ -24,8 +25,9 @@ public:
     FormatConverter(const FormatConverter&) = delete;
     FormatConverter& operator=(const FormatConverter&) = delete;
 
-    // Starts a new stream to `sampleRate` and `channels` (1 or 2).
-    bool reset(int sampleRate, int channels, std::string* error = nullptr);
+    // Starts a new stream from stereo at `inputRate` to `sampleRate` and `channels` (1 or 2).
+    bool reset(int sampleRate, int channels, std::string* error = nullptr,
+               int inputRate = kOutputRate);
     // Converts `frames` stereo frames (none with `last`), handing the result to `out`.
     void convert(const float* stereo, int frames, bool last, const Sink& out);
     int sampleRate() const { return rate_; }
@@ -34,6 +36,7 @@ public:
 private:
     SRC_STATE* state_ = nullptr;
     int rate_ = kOutputRate;
+    int inputRate_ = kOutputRate;
     int channels_ = kChannels;
     std::int64_t framesIn_ = 0;
     std::int64_t framesOut_ = 0;

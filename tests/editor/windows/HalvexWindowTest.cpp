@@ -1,5 +1,6 @@
 #include "editor/windows/HalvexWindow.h"
 
+#include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -184,10 +186,87 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
 TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 3u);
+    ASSERT_EQ(missing.size(), 4u);
     EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
     EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
     EXPECT_EQ(missing[2].rfind("LogConversionError:", 0), 0u);
+    EXPECT_EQ(missing[3].rfind("MixPlayers:", 0), 0u);
+}
+
+TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
+    Halvex h;
+    const fs::path library = h.root.path() / "library";
+    testsupport::writeToneWav(library / "pick.wav", {});
+    h.dialogs.files = {(library / "pick.wav").string()};
+    h.window->findChild<QAction*>("SetAudioLibraryPath1")->trigger();
+    const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
+    h.dialogs.files = {program.string()};
+    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    const fs::path commands = h.program->frame().paths().updateCommands;
+    fs::create_directories(commands);
+    fs::remove(library / "pick.wav");
+
+    testsupport::ToneSpec tone;
+    tone.seconds = 3;
+    const fs::path file = h.root.path() / "audio" / "take.wav";
+    testsupport::writeToneWav(file, tone);
+    h.program->editor().displaySelectedFile(file);
+    ASSERT_TRUE(h.settled());
+    // The format label opens the chooser over the table; Layer-2 is picked.
+    const auto& table = common::formatTable();
+    const auto layer2 = common::mpegLayer2Format(44100, 192, 2);
+    h.dialogs.picks = {
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
+    h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
+    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), common::formatText(layer2));
+
+    const std::pair<const char*, const char*> typed[] = {
+        {"e1", "1234"}, {"e2", "Song"}, {"e3", "Artist"}, {"e6", "M"},
+        {"e11", "12"},  {"e4", "05.0"}, {"e5", "03.5"},
+    };
+    for (const auto& [name, text] : typed) {
+        auto* box = h.find<QLineEdit>(name);
+        ASSERT_NE(box, nullptr) << name;
+        box->setText(text);
+        if (std::string(name) == "e6")
+            emit box->textEdited(text);
+    }
+    EXPECT_TRUE(h.find<QLineEdit>("e11")->isEnabled()) << "type M takes categories";
+    h.find<QLineEdit>("e10")->setText("00:03.0");
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-filename-data"));
+    h.find<QPushButton>("fcImageBtn12")->click();
+    ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
+    const std::string name =
+        "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+00_03_0+.mp2";
+    EXPECT_TRUE(fs::exists(library / name)) << h.dialogs.texts().size();
+    EXPECT_TRUE(fs::exists(commands / ("NEW-" + name)));
+    EXPECT_EQ(h.program->editor().sourceName(), name);
+}
+
+TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
+    Halvex h;
+    testsupport::ToneSpec tone;
+    tone.seconds = 1;
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, tone);
+    h.program->mix().setEventFile(0, jingle);
+    h.window->findChild<QAction*>("Mix1")->trigger();
+    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QPushButton*>("b1")->text(), "jingle.wav");
+    panel->findChild<QLineEdit*>("Edit1")->setText("5");
+    panel->findChild<QPushButton*>("btnrecord")->click();
+    ASSERT_TRUE(h.program->mix().recording());
+    for (int t = 0; t < 1500; t += 10)
+        h.clock.advance(10);
+    panel->findChild<QPushButton*>("b1")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->findChild<QLabel*>("label6")->text(), "0:03.500");
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix"));
+    ASSERT_TRUE(h.runUntil(
+        [&] { return !h.program->mix().recording() && !h.program->mix().creatingMix(); }));
+    EXPECT_FALSE(panel->findChild<QWidget*>("createmixpnl")->isVisible());
+    EXPECT_EQ(h.program->editor().currentFile(), h.program->mix().mixFile());
 }
 
 } // namespace

@@ -1,0 +1,316 @@
+#include "editor/CartSave.h"
+
+#include "common/CartFileName.h"
+#include "main/recording/EncodingChain.h"
+#include "platform/FileMove.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/audio/AudioFile.h"
+#include "platform/audio/EncodingWriter.h"
+
+#include <vector>
+
+namespace halvex {
+
+namespace {
+
+constexpr int kConvertBlockFrames = 8192;
+
+// The cart number of a name as it stands (case kept, untrimmed): the part before the first
+// "+", empty when that is longer than 8 characters.
+std::string cartNumberAsTyped(const std::string& name) {
+    const auto plus = name.find('+');
+    const std::string part = name.substr(0, plus);
+    return platform::utf8Length(part) > 8 ? std::string() : part;
+}
+
+std::string length(const std::string& text) {
+    return std::to_string(platform::utf8Length(text));
+}
+
+} // namespace
+
+bool convertFile(const fs::path& source, const fs::path& target,
+                 const common::WaveFormatRecord& format, std::string* error,
+                 std::atomic<int>* percent) {
+    auto fail = [&](const std::string& why) {
+        std::error_code ec;
+        fs::remove(target, ec);
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::string why;
+    auto encoding = kestrane::recording::encodingFormatFor(format, &why);
+    if (!encoding)
+        return fail(why);
+    auto opened = platform::audio::openAudioFile(source);
+    if (!opened.decoder)
+        return fail(opened.error);
+    auto& decoder = *opened.decoder;
+    const auto info = decoder.info();
+    encoding->inputRate = info.sampleRate;
+    platform::audio::EncodingWriter writer;
+    if (!writer.open(target, *encoding, &why))
+        return fail(why);
+    std::vector<float> block(2 * kConvertBlockFrames);
+    std::int64_t done = 0;
+    bool written = true;
+    while (true) {
+        const int got = decoder.read(block.data(), kConvertBlockFrames);
+        if (got < 0) {
+            writer.close();
+            return fail("the file " + source.string() + " could not be read to its end");
+        }
+        if (got == 0)
+            break;
+        if (!writer.write(block.data(), got)) {
+            written = false;
+            break;
+        }
+        done += got;
+        if (percent && info.frames > 0)
+            percent->store(static_cast<int>(std::min<std::int64_t>(100, done * 100 / info.frames)),
+                           std::memory_order_relaxed);
+    }
+    if (!writer.close(&why) || !written)
+        return fail(kDiskFullMessage);
+    if (percent)
+        percent->store(100, std::memory_order_relaxed);
+    return true;
+}
+
+std::vector<std::string> saveFormatChoices() {
+    std::vector<std::string> names;
+    for (const auto& f : common::formatTable())
+        names.push_back(common::formatText(f));
+    return names;
+}
+
+std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dialogs,
+                                                         const common::WaveFormatRecord& current) {
+    const auto& table = common::formatTable();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i] == current)
+            at = i;
+    const auto pick = dialogs.chooseItem("Select Format...", saveFormatChoices(), at);
+    if (!pick || *pick >= table.size())
+        return std::nullopt;
+    return table[*pick];
+}
+
+std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
+                                   const std::string& saveName) {
+    const std::string nl = "\n\r";
+    const std::string folderText = folder.string();
+    return std::string(temp ? "CAN NOT SAVE TEMP FILE!" : "CAN NOT SAVE FINAL FILE!") + nl + nl +
+           "The total save path is " + length(fullPath.string()) + " characters long." + nl +
+           "The maximum path length is " + std::to_string(kMaxSavePathLength) + " characters." +
+           nl + nl + (temp ? "The temppath is " : "The filepath is ") + folderText + nl +
+           (temp ? "The temppath is " : "The filepath is ") +
+           std::to_string(platform::utf8Length(folderText) + 1) + " characters long." + nl + nl +
+           "The filename is " + saveName + nl + "The filename is " + length(saveName) +
+           " characters long." + nl + nl +
+           (temp ? "The filepath to the tempfile or filename must be shortened!"
+                 : "The filepath to the library or filename must be shortened!") +
+           nl + nl;
+}
+
+std::optional<SaveNaming> testFilename(platform::Dialogs& dialogs, const CartBoxes& boxes,
+                                       const std::string& extension,
+                                       const std::string& displayedFileName,
+                                       const std::vector<std::string>& libraryFiles,
+                                       bool renameMode) {
+    std::string message;
+    const auto name = cartFileName(boxes, extension, &message);
+    if (!name) {
+        dialogs.message(message);
+        return std::nullopt;
+    }
+    const std::string nl = "\n\r";
+    SaveNaming naming;
+    naming.name = *name;
+    // The displayed cart is compared in exact case; the library's files trimmed and upper case.
+    const std::string cart = platform::trim(boxes.cart);
+    naming.replaceDisplayedCart =
+        !displayedFileName.empty() && cartNumberAsTyped(displayedFileName) == cart;
+    if (naming.replaceDisplayedCart) {
+        if (!dialogs.ask("YOU ARE RELACING THE CURRENTLY DISPLAYED CART NUMBER !!!" + nl + nl +
+                         displayedFileName + "      " + nl + nl +
+                         "Do you want to continue with the Save process?" + nl +
+                         "The original file with this cart number will be deleted" + nl +
+                         "and this one will replace it!" + nl))
+            return std::nullopt;
+        return naming;
+    }
+    const std::string upper = platform::toUpperAscii(cart);
+    for (const auto& entry : libraryFiles) {
+        if (upper.empty() || common::GetCartNo(entry) != upper)
+            continue;
+        const bool yes =
+            renameMode
+                ? dialogs.ask("This cart number exists!" + nl +
+                              "Do you want to save this new filename?")
+                : dialogs.ask("This cart number is in use with file name... " + nl + entry + nl +
+                              nl + "Do you want to continue with the Save process?" + nl +
+                              "The previous file with this cart number will be deleted!");
+        if (!yes)
+            return std::nullopt;
+        if (!renameMode)
+            naming.duplicates.push_back(entry);
+    }
+    return naming;
+}
+
+CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log) : dialogs_(dialogs), log_(log) {}
+
+bool CartSave::selectFormat() {
+    const auto pick = chooseSaveFormat(dialogs_, format_);
+    if (!pick)
+        return false;
+    format_ = *pick;
+    return true;
+}
+
+bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
+                        const SavePlaces& places) {
+    for (char c : platform::toUpperAscii(boxes.categories))
+        if (std::string_view("ABCDEFGHLMS").find(c) != std::string_view::npos) {
+            dialogs_.message("The Music category field can not contain ... "
+                             "A,B,C,D,E,F,G,H,L,M, or S");
+            return false;
+        }
+    if (platform::trim(boxes.cart).empty()) {
+        dialogs_.message("Please enter a cart number!");
+        return false;
+    }
+    if (source.playing) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return false;
+    }
+    if (!source.reader || !source.reader->isOpen()) {
+        dialogs_.message("Please select a file to save!");
+        return false;
+    }
+    if (busy()) {
+        dialogs_.message(kBusyMessage);
+        return false;
+    }
+    const std::string extension = common::formatExtension(format_);
+    if (extension.empty() || extension == "Unknown") {
+        dialogs_.message("Please select an audio format and re-save the audio file!");
+        return false;
+    }
+    if (places.library.empty()) {
+        dialogs_.message("Please set the audio library path before saving!");
+        return false;
+    }
+    std::string error;
+    const auto files = platform::listPlainFiles(places.library, &error);
+    auto naming = testFilename(dialogs_, boxes, extension, source.displayedFileName, files);
+    if (!naming)
+        return false;
+
+    Pending save;
+    save.places = places;
+    save.displayedFileName = source.displayedFileName;
+    save.finalFile = places.library / naming->name;
+    save.tempFile = places.temp / fs::path(naming->name).replace_extension(".TMP");
+    save.acmFile = fs::path(save.tempFile).replace_extension(".ACM");
+    bool tooLong = false;
+    if (platform::utf8Length(save.finalFile.string()) > kMaxSavePathLength) {
+        dialogs_.message(
+            savePathTooLongMessage(false, save.finalFile, places.library, naming->name));
+        tooLong = true;
+    }
+    if (platform::utf8Length(save.tempFile.string()) > kMaxSavePathLength) {
+        dialogs_.message(savePathTooLongMessage(true, save.tempFile, places.temp, naming->name));
+        tooLong = true;
+    }
+    if (tooLong)
+        return false;
+    if (source.count <= 0) {
+        dialogs_.message("There is no file to save! ");
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(save.acmFile, ec);
+    if (!common::writePcmRange(*source.reader, source.first, source.count,
+                               save.tempFile.string() + ".part", save.tempFile, &error)) {
+        log_.logConversionError("Save file: " + save.tempFile.string() + ": " + error);
+        dialogs_.message(error);
+        return false;
+    }
+    save.naming = std::move(*naming);
+    job_.startWork(
+        [this, temp = save.tempFile, acm = save.acmFile, format = format_]() -> JobResult {
+            std::string why;
+            if (!convertFile(temp, acm, format, &why, &job_.progress()))
+                return {false, why};
+            return {true};
+        });
+    pending_ = std::move(save);
+    return true;
+}
+
+std::optional<fs::path> CartSave::poll() {
+    if (!job_.finished() || !pending_)
+        return std::nullopt;
+    const JobResult result = job_.take();
+    const Pending save = std::move(*pending_);
+    pending_.reset();
+    std::error_code ec;
+    fs::remove(save.tempFile, ec);
+    if (!result.ok) {
+        // The library and the old file are as they were; no partial file stays behind.
+        fs::remove(save.acmFile, ec);
+        log_.logConversionError("Save file: " + save.finalFile.filename().string() + ": " +
+                                result.error);
+        dialogs_.message(result.error == kDiskFullMessage ? result.error
+                                                          : "Error saving file! " + result.error);
+        return fs::path();
+    }
+    return finish(save);
+}
+
+fs::path CartSave::finish(const Pending& save) {
+    std::string error;
+    // The new file takes its place in one step; the old one is there until then.
+    if (!platform::moveReplacing(save.acmFile, save.finalFile, &error)) {
+        std::error_code ec;
+        fs::remove(save.acmFile, ec);
+        log_.logConversionError("Save file: " + save.finalFile.string() + ": " + error);
+        dialogs_.message("Error saving file! " + error);
+        return {};
+    }
+    const fs::path folder = save.finalFile.parent_path();
+    bool replaced = save.naming.replaceDisplayedCart;
+    const auto removeOld = [&](const std::string& name) {
+        const fs::path old = folder / name;
+        if (old == save.finalFile) {
+            replaced = true; // taken over by the rename
+            return true;
+        }
+        std::error_code ec;
+        if (!fs::remove(old, ec) && fs::exists(old, ec))
+            return false;
+        replaced = true;
+        return true;
+    };
+    if (save.naming.replaceDisplayedCart && !removeOld(save.displayedFileName))
+        dialogs_.message("Unable to delete: " + (folder / save.displayedFileName).string());
+    for (const auto& name : save.naming.duplicates)
+        if (!removeOld(name))
+            dialogs_.message("Could not delete the duplicate cart no: " + name);
+    if (!save.places.updateCommands.empty() && folder == save.places.library) {
+        const std::string command =
+            (replaced ? "REN-" : "NEW-") + save.finalFile.filename().string();
+        if (!platform::writeMarker(save.places.updateCommands / command, &error))
+            log_.logConversionError("Save file: the command " + command +
+                                    " could not be written: " + error);
+    }
+    return save.finalFile;
+}
+
+} // namespace halvex

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "common/PcmFrameReader.h"
+#include "common/WaveFormat.h"
+#include "editor/CartNaming.h"
+#include "editor/LevelTools.h"
+#include "editor/MpegJobs.h"
+#include "platform/Dialogs.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Saving a cart into the audio library: the selection is written as a PCM wave into the temp
+// folder, run through the station's encoding chain into the save format (resampled to its rate)
+// and only then moved over its place in the library; the main program hears of it through a
+// "NEW-" or "REN-" command file. Every question comes before anything is deleted, and a failed
+// step leaves the library and the old file as they were.
+namespace halvex {
+
+namespace fs = std::filesystem;
+
+// Runs `source` (any file the decoder opens) through the encoding chain into `target` in
+// `format`: RIFF WAVE whose fmt chunk is the format record. The source is resampled to the
+// format's rate. On a failure the partial target is removed and `error` says why ("Can't
+// write to file, disk full ?" when the writing failed); `percent`, when given, follows the
+// progress.
+bool convertFile(const fs::path& source, const fs::path& target,
+                 const common::WaveFormatRecord& format, std::string* error = nullptr,
+                 std::atomic<int>* percent = nullptr); // ACMConvertFile
+
+inline constexpr const char* kDiskFullMessage = "Can't write to file, disk full ?";
+
+// "Select Format...": the format table's entries as the chooser lists them, tag name first.
+std::vector<std::string> saveFormatChoices();
+// The operator's pick from the table, starting at `current`; nullopt when cancelled.
+std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dialogs,
+                                                         const common::WaveFormatRecord& current);
+
+// The longest save path, in characters, for the library file and for its temp file.
+inline constexpr std::size_t kMaxSavePathLength = 129;
+// The message of a save path over that length (`temp` for the temp file's).
+std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
+                                   const std::string& saveName);
+
+// The naming test's outcome: the coded name and what the save replaces once it is done.
+struct SaveNaming {
+    std::string name;
+    bool replaceDisplayedCart = false;
+    // Library files carrying the same cart number, to go once the new file is in place.
+    std::vector<std::string> duplicates;
+};
+
+// The naming test: the coded name of the boxes, then the displayed-cart question (cart number
+// of the displayed name in exact case against the trimmed cart box) or, when that does not
+// hold, one question for each library file whose cart number (trimmed, upper case) is the
+// box's. A No, or an illegal character, gives nullopt; nothing is deleted here.
+std::optional<SaveNaming> testFilename(platform::Dialogs& dialogs, const CartBoxes& boxes,
+                                       const std::string& extension,
+                                       const std::string& displayedFileName,
+                                       const std::vector<std::string>& libraryFiles,
+                                       bool renameMode = false); // TestFilename
+
+// Where a save reads and writes.
+struct SavePlaces {
+    fs::path library;
+    fs::path temp;           // TempFls
+    fs::path updateCommands; // empty: no commands are written
+};
+
+// What the save takes from the edit session.
+struct SaveSource {
+    common::PcmFrameReader* reader = nullptr; // the open file; null when none
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+    bool playing = false;
+    std::string displayedFileName;
+};
+
+class CartSave {
+public:
+    static constexpr const char* kBusyMessage =
+        "A file is still being encoded; the save can wait until it is done.";
+
+    CartSave(platform::Dialogs& dialogs, ConversionLog& log);
+
+    const common::WaveFormatRecord& format() const { return format_; }
+    void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
+    // "Set ACM save format": the chooser over the table.
+    bool selectFormat(); // SetACMRecordFormat
+
+    // "Save File": checks, naming, the temp wave, then the conversion on the file worker.
+    // False when a step refused or failed (its message shown); true once the conversion runs.
+    bool saveFile(const CartBoxes& boxes, const SaveSource& source, const SavePlaces& places);
+    bool busy() const { return job_.running() || job_.finished(); }
+    int percent() const { return job_.percent(); }
+
+    // The end of a conversion, on the GUI thread: nothing while it runs. Once the save is over
+    // it returns the library file saved, or an empty path when the save failed.
+    std::optional<fs::path> poll();
+
+private:
+    struct Pending {
+        SaveNaming naming;
+        SavePlaces places;
+        fs::path tempFile;
+        fs::path acmFile;
+        fs::path finalFile;
+        std::string displayedFileName;
+    };
+    fs::path finish(const Pending& save);
+
+    platform::Dialogs& dialogs_;
+    ConversionLog& log_;
+    common::WaveFormatRecord format_ = common::mpegLayer3Format(44100, 128, 2);
+    FileJob job_;
+    std::optional<Pending> pending_;
+};
+
+} // namespace halvex

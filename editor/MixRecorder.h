@@ -1,0 +1,108 @@
+#pragma once
+
+#include "editor/EditorRecorder.h"
+#include "editor/MixDown.h"
+#include "editor/MpegJobs.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Recorder.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The mix recorder: while the microphone is recorded into TempFls/Mic.wav the operator fires up
+// to six prepared files; each click is logged with its time after the recording's start (from
+// the monotonic clock). When the recording stops, by "Stop Mix" or at the end of the count-down,
+// the bed, the microphone and the logged events are mixed offline on a file worker into
+// TempFls/Mix.wav, which then opens in the edit view. "Stop" on "Creating Mix" ends the
+// mix-down where it is: the mix made so far is kept as a whole, shorter Mix.wav and opens like
+// a finished one, so the operator hears how far it got; an older Mix.wav is replaced only by a
+// whole file.
+namespace halvex {
+
+class MixView {
+public:
+    virtual ~MixView() = default;
+    virtual void showEventCaption(int /*button 0..5*/, const std::string& /*text*/) {} // b1..b6
+    virtual void showBedCaption(const std::string& /*text*/) {}                        // bedpnl
+    virtual void showRecordTime(const std::string& /*text*/) {}                        // label6
+    virtual void showCreatingMix(bool /*shown*/) {}              // createmixpnl
+    virtual void showMixPosition(const std::string& /*text*/) {} // lblposition
+};
+
+class MixRecorder {
+public:
+    struct LoggedEvent {
+        std::filesystem::path file;
+        std::int64_t startMs = 0;
+    };
+
+    MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
+                platform::TimerService& timers, platform::Dialogs& dialogs,
+                RecordingHandOver& handOver, std::filesystem::path tempFolder);
+    ~MixRecorder();
+
+    void attachView(MixView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
+
+    // The first six files of the mix-file folder on the event buttons, the first file of the
+    // bed folder as the bed (FormCreate).
+    void loadFolders(const std::filesystem::path& mixFolder,
+                     const std::filesystem::path& bedFolder);
+    void setEventFile(int button, const std::filesystem::path& file);
+    void setBed(const std::filesystem::path& file);
+    const std::filesystem::path& eventFile(int button) const { return eventFiles_.at(button); }
+    const std::filesystem::path& bed() const { return bed_; }
+
+    // "Start Mix Record" with the count-down box in seconds.
+    bool startMixRecord(int lengthSeconds); // btnrecordClick
+    // An event button outside assign mode.
+    void eventClicked(int button); // b1Click
+    // "Stop Mix": only while recording; the mix-down follows.
+    void stopMix(); // btnstopClick
+    // "Create Mix" from the last recording.
+    void createMix(); // Button3Click
+    // "Stop" on "Creating Mix".
+    void stopMixDown(); // Button4Click
+
+    bool recording() const { return recording_; }
+    bool creatingMix() const { return creatingMix_; }
+    const std::array<LoggedEvent, kMixEvents>& eventLog() const { return log_; }
+    std::int64_t mixLengthMs() const { return mixLength_; }
+    std::filesystem::path micFile() const { return temp_ / "Mic.wav"; }
+    std::filesystem::path mixFile() const { return temp_ / "Mix.wav"; }
+
+    void tick(); // maintimerTimer, every 100 ms
+
+private:
+    std::int64_t fileLengthMs(const std::filesystem::path& file) const;
+
+    platform::Clock& clock_;
+    platform::Dialogs& dialogs_;
+    RecordingHandOver& handOver_;
+    std::filesystem::path temp_;
+    MixView defaultView_;
+    MixView* view_ = &defaultView_;
+    platform::audio::Recorder mic_;
+    std::array<std::filesystem::path, kMixEvents> eventFiles_;
+    std::array<std::int64_t, kMixEvents> playingUntil_{}; // monotonic ms the event plays to
+    std::filesystem::path bed_;
+    std::array<LoggedEvent, kMixEvents> log_;
+    int eventCounter_ = 1;
+    bool recording_ = false;
+    bool creatingMix_ = false;
+    std::int64_t recordStart_ = 0;
+    std::int64_t recordLengthMs_ = 30000;
+    std::int64_t mixLength_ = 0;
+    FileJob mixJob_;
+    std::atomic<bool> stopMix_{false};
+    std::atomic<std::int64_t> mixPosition_{0};
+    std::unique_ptr<platform::Timer> timer_;
+};
+
+} // namespace halvex

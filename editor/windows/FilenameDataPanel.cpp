@@ -1,0 +1,128 @@
+#include "editor/windows/FilenameDataPanel.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <functional>
+
+namespace halvex {
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& mask = {}) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (!mask.isEmpty())
+        e->setInputMask(mask);
+    else
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+// A label that reports a click.
+class ClickLabel final : public QLabel {
+public:
+    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data", parent) {
+    setObjectName("filenamedatapnl");
+    auto* grid = new QGridLayout(this);
+    cart_ = box(this, "e1", 8);
+    title_ = box(this, "e2", 25);
+    text_ = box(this, "e3", 25);
+    intro_ = box(this, "e4", 4, "90.0;_");
+    extro_ = box(this, "e5", 4, "90.0;_");
+    type_ = box(this, "e6", 1);
+    startDate_ = box(this, "e7", 10, "99/99/0000;_");
+    killDate_ = box(this, "e8", 10, "99/99/0000;_");
+    categories_ = box(this, "e11", 8);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Cart #", cart_},    {"Title", title_},          {"Text", text_},
+        {"Cat", categories_}, {"Intro", intro_},          {"Extro", extro_},
+        {"Type", type_},      {"Start date", startDate_}, {"Kill date", killDate_},
+    };
+    int at = 0;
+    for (const auto& [caption, edit] : rows) {
+        const int row = at / 3;
+        const int column = (at % 3) * 2;
+        grid->addWidget(new QLabel(caption, this), row, column);
+        grid->addWidget(edit, row, column + 1);
+        ++at;
+    }
+    format_ = new ClickLabel("", this, [this] { emit formatRequested(); });
+    format_->setObjectName("extlbl");
+    format_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    format_->setToolTip("Click to select the save format");
+    save_ = new QPushButton("  Save File", this);
+    save_->setObjectName("fcImageBtn12");
+    grid->addWidget(format_, 3, 0, 1, 4);
+    grid->addWidget(save_, 3, 4, 1, 2);
+    connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
+    connect(type_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper())
+            type_->setText(text.toUpper());
+        applyTypeRule();
+    });
+    connect(categories_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper())
+            categories_->setText(text.toUpper());
+    });
+    setBoxes(CartBoxes{});
+}
+
+CartBoxes FilenameDataPanel::boxes() const {
+    CartBoxes b;
+    b.cart = cart_->text().toStdString();
+    b.title = title_->text().toStdString();
+    b.text = text_->text().toStdString();
+    b.categories = categories_->text().toStdString();
+    b.intro = intro_->text().toStdString();
+    b.extro = extro_->text().toStdString();
+    b.type = type_->text().toStdString();
+    b.startDate = startDate_->text().toStdString();
+    b.killDate = killDate_->text().toStdString();
+    return b;
+}
+
+void FilenameDataPanel::setBoxes(const CartBoxes& b) {
+    cart_->setText(QString::fromStdString(b.cart));
+    title_->setText(QString::fromStdString(b.title));
+    text_->setText(QString::fromStdString(b.text));
+    intro_->setText(QString::fromStdString(b.intro));
+    extro_->setText(QString::fromStdString(b.extro));
+    type_->setText(QString::fromStdString(b.type));
+    startDate_->setText(QString::fromStdString(b.startDate));
+    killDate_->setText(QString::fromStdString(b.killDate));
+    categories_->setText(QString::fromStdString(b.categories));
+    applyTypeRule();
+}
+
+void FilenameDataPanel::showSaveFormat(const QString& text) {
+    format_->setText(text);
+}
+
+void FilenameDataPanel::applyTypeRule() {
+    const bool music = type_->text() == "M";
+    if (!music)
+        categories_->clear();
+    categories_->setEnabled(music);
+    categories_->setStyleSheet(music ? "color: rgb(0,0,160)" : "color: rgb(62,63,98)");
+}
+
+} // namespace halvex

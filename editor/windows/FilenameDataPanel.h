@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editor/CartNaming.h"
+
+#include <QGroupBox>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace halvex {
+
+// The "Filename Data" boxes a library cart's coded name is made from, the save format's label
+// and the "Save File" button. The category box takes text only while the type is "M".
+class FilenameDataPanel final : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit FilenameDataPanel(QWidget* parent = nullptr);
+
+    // The boxes as typed; the runtime is the editor's own box, filled in by the window.
+    CartBoxes boxes() const;
+    void setBoxes(const CartBoxes& boxes);
+    void showSaveFormat(const QString& text);
+
+signals:
+    void saveRequested();   // fcImageBtn12Click
+    void formatRequested(); // extlblClick
+
+private:
+    void applyTypeRule(); // e6KeyUp
+
+    QLineEdit* cart_ = nullptr;       // e1
+    QLineEdit* title_ = nullptr;      // e2
+    QLineEdit* text_ = nullptr;       // e3
+    QLineEdit* intro_ = nullptr;      // e4
+    QLineEdit* extro_ = nullptr;      // e5
+    QLineEdit* type_ = nullptr;       // e6
+    QLineEdit* startDate_ = nullptr;  // e7
+    QLineEdit* killDate_ = nullptr;   // e8
+    QLineEdit* categories_ = nullptr; // e11
+    QLabel* format_ = nullptr;        // extlbl
+    QPushButton* save_ = nullptr;     // fcImageBtn12
+};
+
+} // namespace halvex

@@ -1,0 +1,322 @@
+#include "editor/CartSave.h"
+
+#include "common/AudioLength.h"
+#include "common/PcmFrameReader.h"
+#include "platform/Files.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using halvex::CartBoxes;
+using halvex::CartSave;
+
+struct Log final : halvex::ConversionLog {
+    void logConversionError(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+const std::string kMustShowName =
+    "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3";
+
+CartBoxes mustShowBoxes() {
+    CartBoxes b;
+    b.cart = "1234";
+    b.title = "Song";
+    b.text = "Artist";
+    b.categories = "12";
+    b.type = "M";
+    b.intro = "05.0";
+    b.extro = "03.5";
+    b.runtime = "03:25.4";
+    return b;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    return platform::listPlainFiles(folder);
+}
+
+// An edit session's file (a 2-second tone, 22.05 kHz mono: every save resamples it) and the
+// editor's folders.
+struct SaveRig {
+    testsupport::TempDataRoot root;
+    platform::ScriptedDialogs dialogs;
+    Log log;
+    CartSave save{dialogs, log};
+    halvex::SavePlaces places;
+    fs::path source;
+    common::PcmFrameReader reader;
+
+    // `finalPathLength`: the library folder's name pads the path of the must-show cart there to
+    // that many characters.
+    explicit SaveRig(std::size_t finalPathLength = 0) {
+        const std::size_t fixed = root.path().string().size() + 2 + kMustShowName.size();
+        places.library =
+            root.path() / (finalPathLength ? std::string(finalPathLength - fixed, 'A') : "Audio");
+        places.temp = root.path() / "TempFls";
+        places.updateCommands = root.path() / "UpdateCommands";
+        for (const auto& f : {places.library, places.temp, places.updateCommands})
+            fs::create_directories(f);
+        source = root.path() / "edit.wav";
+        testsupport::writeToneWav(source, {.seconds = 2.0, .sampleRate = 22050, .channels = 1});
+        std::string error;
+        EXPECT_TRUE(reader.open(source, &error)) << error;
+    }
+
+    halvex::SaveSource selection(std::string displayed = {}) {
+        return {&reader, 0, reader.totalFrames(), false, std::move(displayed)};
+    }
+
+    // Starts the save and waits (generously) for its end; the saved file, empty when none.
+    std::optional<fs::path> run(const CartBoxes& boxes, std::string displayed = {}) {
+        if (!save.saveFile(boxes, selection(std::move(displayed)), places))
+            return std::nullopt;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (auto done = save.poll())
+                return done->empty() ? std::nullopt : done;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ADD_FAILURE() << "the save did not end";
+        return std::nullopt;
+    }
+};
+
+std::uint16_t formatTagOf(const fs::path& file) {
+    common::PcmWaveInfo info;
+    std::string error;
+    EXPECT_TRUE(common::readWaveHeader(file, info, &error)) << error;
+    return info.formatTag;
+}
+
+TEST(CartSave, SavesTheCartIntoTheLibraryInTheFormatWithItsCommand) {
+    struct Case {
+        common::WaveFormatRecord format;
+        std::uint16_t tag;
+        std::string extension;
+    };
+    const Case cases[] = {
+        {common::mpegLayer3Format(44100, 128, 2), common::kWaveFormatMpegLayer3, ".mp3"},
+        {common::mpegLayer2Format(48000, 192, 2), common::kWaveFormatMpeg, ".mp2"},
+        {common::pcmFormat(44100, 16, 2), common::kWaveFormatPcm, ".wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        SaveRig rig;
+        rig.save.setFormat(c.format);
+        const auto saved = rig.run(mustShowBoxes());
+        ASSERT_TRUE(saved);
+        const std::string name = kMustShowName.substr(0, kMustShowName.size() - 4) + c.extension;
+        EXPECT_EQ(*saved, rig.places.library / name);
+        EXPECT_EQ(formatTagOf(*saved), c.tag);
+        const auto length = common::GetLengthOfAudioFile(*saved);
+        EXPECT_TRUE(length.ok);
+        EXPECT_NEAR(length.milliseconds, 2000, 100);
+        EXPECT_EQ(filesIn(rig.places.updateCommands), std::vector<std::string>{"NEW-" + name});
+        EXPECT_EQ(fs::file_size(rig.places.updateCommands / ("NEW-" + name)), 0u);
+        EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "no temp file stays";
+        EXPECT_TRUE(rig.log.lines.empty());
+    }
+}
+
+TEST(CartSave, SavingTheSameCartAgainReplacesItAndSaysRen) {
+    SaveRig rig;
+    ASSERT_TRUE(rig.run(mustShowBoxes()));
+    fs::remove(rig.places.updateCommands / ("NEW-" + kMustShowName));
+    rig.dialogs.answers = {true}; // the library's file with this cart number goes
+    const auto again = rig.run(mustShowBoxes());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(filesIn(rig.places.library), std::vector<std::string>{kMustShowName});
+    EXPECT_EQ(filesIn(rig.places.updateCommands), std::vector<std::string>{"REN-" + kMustShowName});
+}
+
+TEST(CartSave, RefusesBeforeWritingAnything) {
+    struct Case {
+        std::string what;
+        CartBoxes boxes;
+        std::string message;
+    };
+    CartBoxes illegal = mustShowBoxes();
+    illegal.title = "So?ng";
+    CartBoxes category = mustShowBoxes();
+    category.categories = "1A";
+    CartBoxes noCart = mustShowBoxes();
+    noCart.cart = "  ";
+    const Case cases[] = {
+        {"illegal character", illegal, halvex::kIllegalNameMessage},
+        {"music category", category,
+         "The Music category field can not contain ... A,B,C,D,E,F,G,H,L,M, or S"},
+        {"no cart number", noCart, "Please enter a cart number!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRig rig;
+        testsupport::TempDataRoot::writeFile(rig.places.library / ("1234+Old+x.mp3"), "old");
+        EXPECT_FALSE(rig.run(c.boxes));
+        EXPECT_TRUE(rig.dialogs.sawText(c.message));
+        for (const auto& s : rig.dialogs.shown)
+            EXPECT_NE(s.kind, platform::ScriptedDialogs::Shown::Kind::Question) << s.text;
+        EXPECT_EQ(filesIn(rig.places.library), std::vector<std::string>{"1234+Old+x.mp3"});
+        EXPECT_TRUE(filesIn(rig.places.temp).empty());
+        EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+    }
+}
+
+TEST(CartSave, PathOf129CharactersSavesAnd130IsRefused) {
+    const auto tryLength = [](std::size_t total) {
+        SaveRig rig(total);
+        const auto saved = rig.run(mustShowBoxes());
+        EXPECT_EQ((rig.places.library / kMustShowName).string().size(), total);
+        return std::make_pair(saved.has_value(), rig.dialogs.texts());
+    };
+    const auto [fits, fitMessages] = tryLength(129);
+    EXPECT_TRUE(fits);
+    const auto [over, overMessages] = tryLength(130);
+    EXPECT_FALSE(over);
+    ASSERT_FALSE(overMessages.empty());
+    EXPECT_EQ(
+        overMessages.front().rfind("CAN NOT SAVE FINAL FILE!\n\r\n\rThe total save path is 130 "
+                                   "characters long.",
+                                   0),
+        0u)
+        << overMessages.front();
+}
+
+TEST(CartSave, TooLongPathWritesNothing) {
+    SaveRig rig(200);
+    EXPECT_FALSE(rig.run(mustShowBoxes()));
+    EXPECT_TRUE(filesIn(rig.places.library).empty());
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
+    EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+}
+
+TEST(CartSave, DuplicatesAnsweredYesThenNoDeleteNothing) {
+    SaveRig rig;
+    const std::vector<std::string> library = {"1234+First+a.mp3", "1234+Second+b.mp3"};
+    for (const auto& name : library)
+        testsupport::TempDataRoot::writeFile(rig.places.library / name, name);
+    rig.dialogs.answers = {true, false};
+    EXPECT_FALSE(rig.run(mustShowBoxes()));
+    EXPECT_EQ(filesIn(rig.places.library), library);
+    EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
+}
+
+TEST(CartSave, DuplicatesGoOnlyOnceTheNewFileIsIn) {
+    SaveRig rig;
+    testsupport::TempDataRoot::writeFile(rig.places.library / "1234+First+a.mp3", "x");
+    testsupport::TempDataRoot::writeFile(rig.places.library / " 1234+Second+b.mp3", "x");
+    testsupport::TempDataRoot::writeFile(rig.places.library / "5678+Other+c.mp3", "x");
+    rig.dialogs.answers = {true, true};
+    ASSERT_TRUE(rig.run(mustShowBoxes()));
+    EXPECT_EQ(filesIn(rig.places.library),
+              (std::vector<std::string>{kMustShowName, "5678+Other+c.mp3"}));
+    EXPECT_EQ(filesIn(rig.places.updateCommands), std::vector<std::string>{"REN-" + kMustShowName});
+}
+
+TEST(CartSave, DisplayedCartIsComparedInExactCase) {
+    struct Case {
+        std::string displayed;
+        std::string cart;
+        bool replaceQuestion;
+    };
+    const Case cases[] = {
+        {"AB12+Old+x.mp3", "AB12", true},
+        {"AB12+Old+x.mp3", " AB12 ", true},
+        {"ab12+Old+x.mp3", "AB12", false}, // then the duplicate question, upper-cased
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.displayed + " / " + c.cart);
+        SaveRig rig;
+        testsupport::TempDataRoot::writeFile(rig.places.library / c.displayed, "old");
+        CartBoxes boxes = mustShowBoxes();
+        boxes.cart = c.cart;
+        rig.dialogs.defaultAnswer = true;
+        const auto saved = rig.run(boxes, c.displayed);
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_EQ(rig.dialogs.shown[0].text.rfind("YOU ARE RELACING", 0) == 0, c.replaceQuestion);
+        EXPECT_EQ(filesIn(rig.places.library), std::vector<std::string>{saved->filename()});
+        EXPECT_EQ(filesIn(rig.places.updateCommands),
+                  std::vector<std::string>{"REN-" + saved->filename().string()});
+    }
+}
+
+TEST(CartSave, ReplacingTheDisplayedCartAsksNoDuplicateQuestion) {
+    SaveRig rig;
+    testsupport::TempDataRoot::writeFile(rig.places.library / "1234+Shown+x.mp3", "old");
+    testsupport::TempDataRoot::writeFile(rig.places.library / "1234+Other+y.mp3", "other");
+    rig.dialogs.answers = {true};
+    ASSERT_TRUE(rig.run(mustShowBoxes(), "1234+Shown+x.mp3"));
+    EXPECT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(filesIn(rig.places.library),
+              (std::vector<std::string>{"1234+Other+y.mp3", kMustShowName}));
+}
+
+TEST(CartSave, FullDiskLeavesLibraryAndOldFileAsTheyWere) {
+    SaveRig rig;
+    rig.save.setFormat(common::pcmFormat(44100, 16, 2)); // four times the temp wave
+    const fs::path old = rig.places.library / ("1234+Old+x.wav");
+    testsupport::TempDataRoot::writeFile(old, "old cart");
+    rig.dialogs.answers = {true};
+    {
+        testsupport::FileSizeLimit limit(200 * 1024);
+        EXPECT_FALSE(rig.run(mustShowBoxes()));
+    }
+    EXPECT_TRUE(rig.dialogs.sawText(halvex::kDiskFullMessage));
+    EXPECT_EQ(filesIn(rig.places.library), std::vector<std::string>{"1234+Old+x.wav"});
+    EXPECT_EQ(platform::readFile(old), "old cart");
+    EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "partial files are removed";
+    EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+    EXPECT_FALSE(rig.log.lines.empty());
+}
+
+TEST(CartSave, LibraryRefusingTheNewFileKeepsTheOldOne) {
+    SaveRig rig;
+    // The name is taken by a folder holding a file: the new file cannot take its place.
+    testsupport::TempDataRoot::writeFile(rig.places.library / kMustShowName / "inside", "kept");
+    EXPECT_FALSE(rig.run(mustShowBoxes()));
+    EXPECT_EQ(platform::readFile(rig.places.library / kMustShowName / "inside"), "kept");
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
+    EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+}
+
+TEST(CartSave, ASaveWhileTheChainIsBusyIsRefused) {
+    SaveRig rig;
+    ASSERT_TRUE(rig.save.saveFile(mustShowBoxes(), rig.selection(), rig.places));
+    EXPECT_FALSE(rig.save.saveFile(mustShowBoxes(), rig.selection(), rig.places));
+    EXPECT_TRUE(rig.dialogs.sawText(CartSave::kBusyMessage));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<fs::path> saved;
+    while (!saved && std::chrono::steady_clock::now() < deadline) {
+        saved = rig.save.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->empty());
+}
+
+TEST(CartSave, FormatChooserListsTheTableByTagName) {
+    platform::ScriptedDialogs dialogs;
+    const auto& table = common::formatTable();
+    const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    const auto at =
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin());
+    ASSERT_LT(at, table.size());
+    dialogs.picks = {at, std::nullopt};
+    EXPECT_EQ(halvex::chooseSaveFormat(dialogs, common::pcmFormat(44100, 16, 2)), layer2);
+    EXPECT_EQ(dialogs.offered.size(), table.size());
+    EXPECT_EQ(dialogs.offered[dialogs.offeredCurrent], "PCM, 44.100 kHz, 16 Bit, Stereo");
+    EXPECT_EQ(dialogs.offered[at].rfind("MPEG Layer-2, ", 0), 0u);
+    EXPECT_FALSE(halvex::chooseSaveFormat(dialogs, layer2)) << "cancelled";
+}
+
+} // namespace
