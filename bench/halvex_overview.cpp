@@ -2,6 +2,7 @@
 // one plain read of the same file in the same block size: the rebuild reads the file once, so
 // it should cost little more than the read (aim: at most 1.5 times).
 
+#include "bench/CdWaveHeader.h"
 #include "editor/HalvexProgram.h"
 #include "editor/WaveEditor.h"
 #include "platform/SimulatedClock.h"
@@ -28,16 +29,7 @@ const fs::path& longFile() {
             fs::temp_directory_path() / ("halvex-bench-" + std::to_string(::getpid()) + ".wav");
         std::FILE* out = std::fopen(f.c_str(), "wb");
         const std::uint32_t dataBytes = static_cast<std::uint32_t>(kFrames * 4);
-        std::uint8_t header[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
-                                   'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
-                                   2,   0,   0x44, 0xAC, 0,   0,   0x10, 0xB1, 2,   0,   4,
-                                   0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
-        const std::uint32_t riff = dataBytes + 36;
-        for (int i = 0; i < 4; ++i) {
-            header[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
-            header[40 + i] = static_cast<std::uint8_t>(dataBytes >> (8 * i));
-        }
-        std::fwrite(header, 1, sizeof header, out);
+        kestrane::bench::writeCdWaveHeader(out, dataBytes);
         std::vector<std::int16_t> block(2 * 44100);
         for (std::size_t i = 0; i < block.size(); ++i)
             block[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);

@@ -2,6 +2,7 @@
 // 44.1 kHz coded to MPEG layer 3 (128 kbit/s) and layer 2 (192 kbit/s) as RIFF WAVE. The
 // counter "realtime" is how many times faster than the sound lasts (aim: at least 20).
 
+#include "bench/CdWaveHeader.h"
 #include "editor/CartSave.h"
 
 #include <benchmark/benchmark.h>
@@ -35,16 +36,7 @@ const fs::path& source() {
         const fs::path path = folder() / "source.wav";
         std::FILE* out = std::fopen(path.c_str(), "wb");
         const auto dataBytes = static_cast<std::uint32_t>(44100LL * kSeconds * 4);
-        std::uint8_t header[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
-                                   'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
-                                   2,   0,   0x44, 0xAC, 0,   0,   0x10, 0xB1, 2,   0,   4,
-                                   0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
-        const std::uint32_t riff = dataBytes + 36;
-        for (int i = 0; i < 4; ++i) {
-            header[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
-            header[40 + i] = static_cast<std::uint8_t>(dataBytes >> (8 * i));
-        }
-        std::fwrite(header, 1, sizeof header, out);
+        kestrane::bench::writeCdWaveHeader(out, dataBytes);
         std::vector<std::int16_t> block(2 * 44100);
         for (int s = 0; s < kSeconds; ++s) {
             for (std::size_t i = 0; i < block.size() / 2; ++i) {
