@@ -401,7 +401,7 @@ bool BallGames::StartNextgame() {
     bool started = false;
     if (name.size() == 20) {
         for (int nn = 1; nn <= 16 && !started; ++nn) {
-            char source[8];
+            char source[12];
             std::snprintf(source, sizeof source, "%02d", nn);
             const std::string next = "SOURCE" + std::string(source) + name.substr(8, 12) + "-D";
             std::error_code ec;
