@@ -290,33 +290,41 @@ SatellitePlayerPanel::SatellitePlayerPanel(SatellitePlayer& player, double scale
         const char* name;
         const char* caption;
         QRect design;
-        void (SatellitePlayer::*run)();
+        void (*run)(SatellitePlayer&);
         const char* hint;
     };
     const Action actions[] = {
-        {"Panel69", "Play", {10, 30, 80, 28}, &SatellitePlayer::play, "Play the game list"},
-        {"Panel70", "Stop", {96, 30, 80, 28}, &SatellitePlayer::stop, "Stop and empty the players"},
+        {"Panel69",
+         "Play",
+         {10, 30, 80, 28},
+         [](SatellitePlayer& p) { p.play(); },
+         "Play the game list"},
+        {"Panel70",
+         "Stop",
+         {96, 30, 80, 28},
+         [](SatellitePlayer& p) { p.stop(); },
+         "Stop and empty the players"},
         {"Button34",
          "Next Song",
          {182, 30, 90, 28},
-         &SatellitePlayer::nextSong,
+         [](SatellitePlayer& p) { p.nextSong(); },
          "Go to 10 seconds before the end of the playing song"},
         {"Button49",
          "Start",
          {10, 88, 80, 26},
-         &SatellitePlayer::startManualBreak,
+         [](SatellitePlayer& p) { p.startManualBreak(); },
          "Start a break: the players end and output 1 pulses"},
         {"Button35",
          "Stop",
          {96, 88, 80, 26},
-         &SatellitePlayer::stopManualBreak,
+         [](SatellitePlayer& p) { p.stopManualBreak(); },
          "The break is over"},
     };
     text("satbreaklbl", {10, 68, 170, 16}, "Manual break", true);
     for (const Action& a : actions) {
         auto* b = button(a.name, a.design, a.caption);
         b->setToolTip(a.hint);
-        connect(b, &QPushButton::clicked, this, [this, run = a.run] { (player_.*run)(); });
+        connect(b, &QPushButton::clicked, this, [this, run = a.run] { run(player_); });
     }
     text("satcueslbl", {190, 68, 220, 16}, "Receiver cues (outputs 2-6)", true);
     static constexpr const char* kCueNames[] = {"Button50", "Button51", "Button52", "Button53",
