@@ -13,7 +13,7 @@ namespace kestrane::corvextools {
 inline constexpr const char* kSettingsKey = "Software\\Velmora\\Corvex Tools";
 
 struct CorvexSettings {
-    // The override codes that let a PC below the minimum specification through, as salted
+    // The override codes that let a PC short of the minimum requirements through, as salted
     // hashes ("Override code 1".."Override code 3"); the tool's three long-standing codes
     // when none is set.
     std::vector<common::SaltedSecret> overrideCodes;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The check that the PC meets the tool's minimum specification: an accepted operating system
+// The check that the PC meets the tool's minimum requirements: an accepted operating system
 // and at least 1000 MHz. A PC that fails blocks the serial tests until one of the override
 // codes is typed into the error panel's box.
 namespace kestrane::corvextools {
