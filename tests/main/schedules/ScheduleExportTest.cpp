@@ -273,7 +273,8 @@ TEST(KN3ClockViewer, TheSavedSectionsHoldNoPassword) {
     const auto lines = platform::readTextLines(saved);
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, rig.shown.sections);
-    for (const auto* list : {&*lines, &rig.shown.bytes})
+    const std::vector<std::string>& shownBytes = rig.shown.bytes;
+    for (const std::vector<std::string>* list : {&*lines, &shownBytes})
         for (const auto& line : *list)
             EXPECT_EQ(line.find('Q'), std::string::npos) << line;
 }

@@ -458,7 +458,7 @@ TEST_F(SchedulerScreens, TheGridsLoadButtonsLayTemplatesOverTheSelectedHourAndDa
     EXPECT_EQ(s.cell(0, 0), "11:00:00.0");
     schedules::WeekSchedule reread;
     ASSERT_EQ(s.program->weekStore->LoadKN4Sched(reread), 0);
-    EXPECT_EQ(reread.at(kTuesday, 12, 1).cartNo.str(), "0101");
+    EXPECT_EQ(reread.at(kTuesday, 11, 1).cartNo.str(), "0101"); // 11 AM, as scheduleTuesday counts
 
     // The day template over Thursday: its 9 AM shows Tuesday's carts.
     Station::click(s.find("pnlThu"));
@@ -494,8 +494,8 @@ TEST_F(SchedulerScreens, TheGridsLoadButtonsLayTemplatesOverTheSelectedHourAndDa
 TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMasked) {
     Station s;
     s.startOnTheScheduler();
-    // A clock-data file of 20000 bytes: 30 records a clock, passwords all "Q".
-    std::string data(20000, 'a');
+    // A clock-data file of 30000 bytes: 30 records a clock, passwords all "Q".
+    std::string data(30000, 'a');
     data.replace(21600 + 41, 315, std::string(315, 'Q'));
     const fs::path file = s.temp.dataRoot() / "KN3 Clock.dat";
     testsupport::TempDataRoot::writeFile(file, data);
@@ -519,7 +519,7 @@ TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMaske
     s.dialogs.files = {file.string()};
     s.find<QPushButton>("yesbtn")->click();
     EXPECT_TRUE(s.find<QPushButton>("yesbtn")->isChecked());
-    ASSERT_EQ(bytes->count(), 20000);
+    ASSERT_EQ(bytes->count(), 30000);
     for (auto* list : {sections, bytes})
         for (int k = 0; k < list->count(); ++k)
             ASSERT_FALSE(list->item(k)->text().contains('Q'))
