@@ -70,6 +70,7 @@
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
+#include "main/schedules/KN3ClockViewer.h"
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleImport.h"
@@ -363,6 +364,7 @@ public:
     std::unique_ptr<schedules::WeekFiles> weekFiles;
     std::unique_ptr<schedules::ScheduleTemplates> scheduleTemplates;
     std::unique_ptr<schedules::ScheduleExport> scheduleExport;
+    std::unique_ptr<schedules::KN3ClockViewer> kn3Clock;
     // The log screen (StationReports.cpp): the event log's views, fed live by the event log.
     std::unique_ptr<links::LogScreen> logScreen;
     // The music log report window's form and the SCHEDULER screen's reports and missing-files

@@ -39,6 +39,7 @@ void StationProgram::buildWeekFiles() {
         *scheduleGrid, *eventLog, dialogs, services.clock, paths.rootDir);
     scheduleExport = std::make_unique<schedules::ScheduleExport>(
         *scheduleGrid, *weekStore, services.clock, *eventLog, dialogs);
+    kn3Clock = std::make_unique<schedules::KN3ClockViewer>(*eventLog, dialogs, paths.rootDir);
 }
 
 void StationProgram::wireWeekFiles() {

@@ -30,6 +30,8 @@ ExportPanel::ExportPanel(QWidget& logDisplay, PanelLook& look) : ScreenControls(
     button(p, "makeimportfilebtn", {8, 164, 120, 30}, "Export");
     auto* clear = button(p, "clearimportfilebtn", {136, 164, 120, 30}, "Delete the File");
     clear->hide();
+    button(p, "kn3clockbtn", {264, 164, 78, 30}, "KN3 Clock")
+        ->setToolTip("View a KN3 clock-data file");
     panel_->hide();
 }
 
@@ -62,6 +64,11 @@ void ExportPanel::clicked(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
     if (name == "kn3exportclose") {
         panel_->hide();
+        return;
+    }
+    if (name == "kn3clockbtn") {
+        if (openKN3Clock)
+            openKN3Clock();
         return;
     }
     if (!exporter_)

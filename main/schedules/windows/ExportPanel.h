@@ -2,6 +2,8 @@
 
 #include "main/schedules/windows/PanelLook.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -21,6 +23,8 @@ public:
     void detach();
     void open();
     bool shown() const;
+    // The "KN3 Clock" button opens the clock-data viewer's page.
+    std::function<void()> openKN3Clock;
 
 protected:
     void clicked(QWidget& control, Qt::MouseButton button) override;

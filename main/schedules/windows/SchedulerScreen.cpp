@@ -183,6 +183,12 @@ void SchedulerScreen::buildButtons(QWidget& screen) {
     placedButton(&screen, "checkdaybtn", at(2, kButtonRow3), "Chk Day");
     placedButton(&screen, "checkweekbtn", at(3, kButtonRow3), "Chk Week");
     placedButton(&screen, "pnlKN4SchedAdd", at(4, kButtonRow3), "Add VT");
+    // The grid's template loads: an hour template over the selected hour, a day template over
+    // the selected day.
+    placedButton(&screen, "hourloadbtn", at(5, kButtonRow3), "Ld Hour")
+        ->setToolTip("Load an Hour Template into the selected hour");
+    placedButton(&screen, "dayloadbtn", at(6, kButtonRow3), "Ld Day")
+        ->setToolTip("Load a Day Template into the selected day");
     // The help button is the frame's (it opens the scheduling help topic).
     auto* help = designed(new QLabel("?", &screen), "schedhelpbtn", at(7, kButtonRow3));
     help->setAlignment(Qt::AlignCenter);
@@ -292,7 +298,7 @@ void SchedulerScreen::connectReports(ScheduleReportsScreen* reports) {
 void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExport* exporter) {
     templates_ = templates;
     exporter_ = exporter;
-    for (const char* name : {"hourtemplatebtn", "daytemplatebtn"})
+    for (const char* name : {"hourtemplatebtn", "daytemplatebtn", "hourloadbtn", "dayloadbtn"})
         if (auto* b = parent()->findChild<QWidget*>(name))
             b->setEnabled(templates != nullptr);
     if (auto* b = parent()->findChild<QWidget*>("exportbtn"))
@@ -610,6 +616,14 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
     }
     if (templates_ && name == "daytemplatebtn") {
         templates_->saveDayTemplate(); // Panel133Click
+        return;
+    }
+    if (templates_ && name == "hourloadbtn") {
+        templates_->LoadSchedHourFromDisk();
+        return;
+    }
+    if (templates_ && name == "dayloadbtn") {
+        templates_->LoadSchedDayFromDisk();
         return;
     }
     if (exporter_ && name == "exportbtn") {

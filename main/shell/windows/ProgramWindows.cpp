@@ -175,6 +175,10 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     });
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
+    // The page "KN3 Clock" over the centre, opened from the export panel.
+    kn3Clock_ = new schedules::KN3ClockPage(mainWindow.findChild<QWidget*>("pnlcenter"));
+    kn3Clock_->attach(*program.kn3Clock);
+    mainWindow.schedulerScreen().exportPanel().openKN3Clock = [this] { kn3Clock_->open(); };
     mainWindow.logScreenWindow().attach(*program.logScreen);
     musicLog_ = std::make_unique<links::MusicLogWindow>(*program.musicReport);
     mainWindow.logScreenWindow().openMusicReport = [this] {
@@ -256,6 +260,8 @@ ProgramWindows::~ProgramWindows() {
     musicLog_.reset();
     mainWindow_.schedulerScreen().connectReports(nullptr);
     mainWindow_.schedulerScreen().connectTemplates(nullptr, nullptr);
+    mainWindow_.schedulerScreen().exportPanel().openKN3Clock = nullptr;
+    delete kn3Clock_.data(); // it shows the viewer, which outlives it
     mainWindow_.scheduleReportsPanel().detach();
     importWindow_.reset();
     mainWindow_.weekSelectionPanel().detach();

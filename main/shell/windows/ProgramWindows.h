@@ -13,6 +13,7 @@
 #include "main/links/windows/MusicLogWindow.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/ImportWindow.h"
+#include "main/schedules/windows/KN3ClockPage.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
@@ -97,6 +98,7 @@ private:
     // window) and the about window's way to the first.
     std::unique_ptr<common::PcInfoWindow> pcInfo_;
     QPointer<PcToolsPanel> pcTools_;
+    QPointer<schedules::KN3ClockPage> kn3Clock_;
     std::unique_ptr<AboutLinks> aboutLinks_;
     std::unique_ptr<SoundWindows> sound_;
     std::unique_ptr<SetupPanel> setupPanel_;

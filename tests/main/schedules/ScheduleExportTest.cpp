@@ -1,6 +1,7 @@
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ImportLines.h"
 #include "main/schedules/KN3ClockData.h"
+#include "main/schedules/KN3ClockViewer.h"
 #include "tests/main/schedules/GridRig.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,98 @@ TEST(KN3ClockData, AShortFileIsListedWithoutReadingPastItsEnd) {
     EXPECT_EQ(listing.sections[1], "1: -");
     EXPECT_EQ(listing.sections[42], "1: ------");
     EXPECT_EQ(listing.sections.back(), "Total Bytes Processed: 8905");
+}
+
+// What the viewer's page would show.
+struct KN3Shown : schedules::KN3ClockView {
+    void showSections(const std::vector<std::string>& l) override { sections = l; }
+    void showBytes(const std::vector<std::string>& l) override { bytes = l; }
+    void showByteLineAtTop(std::size_t index) override { top = index; }
+    void clearLineNumber() override { ++cleared; }
+    void showBusy(bool b) override { busy = b; }
+    std::vector<std::string> sections, bytes;
+    std::optional<std::size_t> top;
+    int cleared = 0;
+    bool busy = false;
+};
+
+struct KN3Rig : GridRig {
+    KN3Rig() : viewer(lib.log, lib.dialogs, lib.root.dataRoot()) {
+        // A 19999-byte file whose 45 passwords are all "Q".
+        std::string data(19999, 'a');
+        data.replace(7200 + 41, 315, std::string(315, 'Q'));
+        testsupport::TempDataRoot::writeFile(file, data);
+        viewer.attachView(shown);
+    }
+    fs::path file = lib.root.dataRoot() / "Clock Data.kn3";
+    schedules::KN3ClockViewer viewer;
+    KN3Shown shown;
+};
+
+TEST(KN3ClockViewer, FindListsTheSectionsAndYesAndNoSwitchTheByteView) {
+    KN3Rig rig;
+    rig.lib.dialogs.files = {rig.file.string(), rig.file.string()};
+    ASSERT_TRUE(rig.viewer.find());
+    ASSERT_FALSE(rig.shown.sections.empty());
+    EXPECT_EQ(rig.shown.sections.front(), "Primary Sat Channels: 7201");
+    EXPECT_TRUE(rig.shown.bytes.empty()); // "No" is down at start
+    EXPECT_FALSE(rig.shown.busy);
+
+    ASSERT_TRUE(rig.viewer.viewByByte());
+    EXPECT_EQ(rig.shown.bytes.size(), 19999u);
+    rig.viewer.goToLine("250");
+    EXPECT_EQ(rig.shown.top, 249u);
+    rig.viewer.goToLine("99999"); // past the end: the last byte
+    EXPECT_EQ(rig.shown.top, 19998u);
+    rig.viewer.goToLine("two");
+    EXPECT_TRUE(rig.lib.dialogs.sawText("Please enter a number only"));
+    EXPECT_EQ(rig.shown.cleared, 1);
+
+    rig.viewer.viewSectionsOnly();
+    EXPECT_TRUE(rig.shown.bytes.empty());
+    EXPECT_FALSE(rig.viewer.byByte());
+}
+
+TEST(KN3ClockViewer, TheSavedSectionsHoldNoPassword) {
+    KN3Rig rig;
+    rig.lib.dialogs.files = {rig.file.string()};
+    ASSERT_TRUE(rig.viewer.viewByByte());
+    const fs::path saved = rig.lib.root.dataRoot() / "KN3 Listing.txt";
+    rig.lib.dialogs.saveFiles = {saved.string()};
+    ASSERT_TRUE(rig.viewer.saveSections());
+    const auto lines = platform::readTextLines(saved);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, rig.shown.sections);
+    const std::vector<std::string>& shownBytes = rig.shown.bytes;
+    for (const std::vector<std::string>* list : {&*lines, &shownBytes})
+        for (const auto& line : *list)
+            EXPECT_EQ(line.find('Q'), std::string::npos) << line;
+}
+
+TEST(KN3ClockViewer, CancelledAndUnreadableFilesLeaveEmptyListsAndSaySo) {
+    KN3Rig rig;
+    rig.lib.dialogs.files = {rig.file.string()};
+    ASSERT_TRUE(rig.viewer.find());
+
+    // A cancelled choice keeps what is listed and says nothing.
+    EXPECT_FALSE(rig.viewer.find());
+    EXPECT_FALSE(rig.shown.sections.empty());
+    EXPECT_TRUE(rig.lib.dialogs.shown.size() == 2u); // the two file dialogs
+
+    const fs::path missing = rig.lib.root.dataRoot() / "Gone.kn3";
+    rig.lib.dialogs.files = {missing.string()};
+    EXPECT_FALSE(rig.viewer.find());
+    EXPECT_TRUE(rig.shown.sections.empty());
+    EXPECT_FALSE(rig.shown.busy);
+    EXPECT_TRUE(
+        rig.lib.dialogs.sawText("The KN3 clock-data file could not be read: " + missing.string()));
+    ASSERT_FALSE(rig.lib.log.entries.empty());
+    EXPECT_EQ(rig.lib.log.entries.back().title, "KN3 Clock");
+
+    // A save into a folder that does not exist is shown and logged.
+    rig.lib.dialogs.saveFiles = {(rig.lib.root.dataRoot() / "no such" / "x.txt").string()};
+    EXPECT_FALSE(rig.viewer.saveSections());
+    EXPECT_TRUE(rig.lib.dialogs.sawText("Error writing File to disk"));
 }
 
 } // namespace

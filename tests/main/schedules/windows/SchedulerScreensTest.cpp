@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -431,6 +432,114 @@ TEST_F(SchedulerScreens, ExportWritesTheShownHourAsImportLinesAndHourSavesATempl
     EXPECT_EQ(
         std::filesystem::file_size(s.temp.dataRoot() / "KestraneHourSched" / "Morning[10].kst"),
         23900u);
+}
+
+TEST_F(SchedulerScreens, TheGridsLoadButtonsLayTemplatesOverTheSelectedHourAndDay) {
+    Station s;
+    s.startOnTheScheduler();
+    s.scheduleTuesday(9, {"0101", "0102"});
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    const fs::path hours = s.temp.dataRoot() / "KestraneHourSched";
+    const fs::path days = s.temp.dataRoot() / "KestraneDaySched";
+    s.dialogs.saveFiles = {(hours / "Morning.kst").string(), (days / "Tuesday.kst").string()};
+    Station::click(s.find("hourtemplatebtn"));
+    Station::click(s.find("daytemplatebtn"));
+    ASSERT_TRUE(fs::exists(hours / "Morning[10].kst"));
+    ASSERT_TRUE(fs::exists(days / "Tuesday[3].kst"));
+
+    // The hour template over Tuesday 11 AM: shown at once and kept in the week's file.
+    Station::click(s.find("pnl11AM"));
+    EXPECT_EQ(s.cell(0, 1), "");
+    s.dialogs.files = {(hours / "Morning[10].kst").string()};
+    Station::click(s.find("hourloadbtn"));
+    EXPECT_EQ(s.cell(0, 1), "0101");
+    EXPECT_EQ(s.cell(1, 1), "0102");
+    EXPECT_EQ(s.cell(0, 0), "11:00:00.0");
+    schedules::WeekSchedule reread;
+    ASSERT_EQ(s.program->weekStore->LoadKN4Sched(reread), 0);
+    EXPECT_EQ(reread.at(kTuesday, 11, 1).cartNo.str(), "0101"); // 11 AM, as scheduleTuesday counts
+
+    // The day template over Thursday: its 9 AM shows Tuesday's carts.
+    Station::click(s.find("pnlThu"));
+    Station::click(s.find("pnl9AM"));
+    EXPECT_EQ(s.cell(0, 1), "");
+    s.dialogs.files = {(days / "Tuesday[3].kst").string()};
+    Station::click(s.find("dayloadbtn"));
+    EXPECT_EQ(s.cell(0, 1), "0101");
+
+    // A cancelled dialog and a file of the wrong size load nothing and say so.
+    const std::pair<const char*, std::optional<std::string>> refused[] = {
+        {"hourloadbtn", std::nullopt},
+        {"hourloadbtn", (hours / "Short[10].kst").string()},
+        {"dayloadbtn", std::nullopt}};
+    testsupport::TempDataRoot::writeFile(hours / "Short[10].kst", std::string(23000, ' '));
+    Station::click(s.find("pnlWed"));
+    Station::click(s.find("pnl9AM"));
+    for (const auto& [button, file] : refused) {
+        s.dialogs.shown.clear();
+        s.dialogs.files = {file};
+        Station::click(s.find(button));
+        EXPECT_TRUE(s.dialogs.sawText(std::string(button) == "hourloadbtn"
+                                          ? "An Hour Template was not loaded. It was either an "
+                                            "improper format or was not selected."
+                                          : "A Day Template was not loaded. It was either an "
+                                            "improper format or was not selected."))
+            << button;
+        EXPECT_EQ(s.cell(0, 1), "") << button;
+    }
+    s.saveScreen("TfrmKestrane-template-loads");
+}
+
+TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMasked) {
+    Station s;
+    s.startOnTheScheduler();
+    // A clock-data file of 30000 bytes: 30 records a clock, passwords all "Q".
+    std::string data(30000, 'a');
+    data.replace(21600 + 41, 315, std::string(315, 'Q'));
+    const fs::path file = s.temp.dataRoot() / "KN3 Clock.dat";
+    testsupport::TempDataRoot::writeFile(file, data);
+
+    s.dialogs.answers = {true};
+    Station::click(s.find("exportbtn"));
+    Station::click(s.find("kn3clockbtn"));
+    auto* page = s.find("kn3clockpage");
+    ASSERT_TRUE(page->isVisibleTo(s.window.get()));
+    auto* sections = s.find<QListWidget>("ListBox6");
+    auto* bytes = s.find<QListWidget>("ListBox7");
+    EXPECT_TRUE(s.find<QPushButton>("SpeedButton6")->isChecked());
+
+    s.dialogs.files = {file.string()};
+    s.find<QPushButton>("Button30")->click();
+    ASSERT_GT(sections->count(), 0);
+    EXPECT_EQ(sections->item(0)->text(), "Primary Sat Channels: 21601");
+    EXPECT_EQ(bytes->count(), 0);
+
+    // "Yes" asks for the file again and lists every byte; Enter in the line box goes there.
+    s.dialogs.files = {file.string()};
+    s.find<QPushButton>("yesbtn")->click();
+    EXPECT_TRUE(s.find<QPushButton>("yesbtn")->isChecked());
+    ASSERT_EQ(bytes->count(), 30000);
+    for (auto* list : {sections, bytes})
+        for (int k = 0; k < list->count(); ++k)
+            ASSERT_FALSE(list->item(k)->text().contains('Q'))
+                << list->item(k)->text().toStdString();
+    auto* line = s.find<QLineEdit>("Edit8");
+    Station::typeText(line, "21643");
+    Station::type(line, Qt::Key_Return);
+    EXPECT_EQ(bytes->currentRow(), 21642);
+    EXPECT_EQ(bytes->currentItem()->text(), "21643: *");
+    s.saveScreen("TfrmKestrane-kn3-clock");
+
+    // "Save" writes the sections; "No" empties the byte list.
+    const fs::path saved = s.temp.dataRoot() / "KN3 Listing.txt";
+    s.dialogs.saveFiles = {saved.string()};
+    s.find<QPushButton>("Button29")->click();
+    const auto lines = platform::readTextLines(saved);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(static_cast<int>(lines->size()), sections->count());
+    s.find<QPushButton>("SpeedButton6")->click();
+    EXPECT_EQ(bytes->count(), 0);
 }
 
 } // namespace
