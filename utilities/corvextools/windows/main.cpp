@@ -4,6 +4,7 @@
 
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessStarter.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
@@ -53,10 +54,12 @@ int main(int argc, char* argv[]) {
         std::cerr << "Corvex-Tools: " << audio->note() << '\n';
     auto mixer = platform::audio::createAlsaMixer();
     auto hid = createHidapiBus();
+    platform::SystemProcessStarter launcher;
     std::error_code ec;
     const std::filesystem::path toolFolder = std::filesystem::current_path(ec);
-    CorvexTools tools({registry, dialogs, clock, timers, *audio, *mixer, pc, *hid, std::cerr},
-                      {toolFolder, platform::dataRootFor(toolFolder)});
+    CorvexTools tools(
+        {registry, dialogs, clock, timers, *audio, *mixer, pc, *hid, launcher, std::cerr},
+        {toolFolder, platform::dataRootFor(toolFolder)});
 
     HidWindow window(tools.hid(), [&tools] { tools.queryCueCodec(); });
     dialogs.setParent(&window);
