@@ -70,6 +70,7 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     buildPortLog();
     buildStartUpPanel();
     buildMenus();
+    resize(980, 660);
 
     tools_.link().attachView(*this);
     tools_.codecs().attachView(*this);
@@ -139,14 +140,15 @@ QWidget* TestWindow::buildSwitchers() {
     }
     labelsList_ = new QListWidget(box);
     labelsList_->setObjectName("labelslist");
-    labelsList_->setFixedWidth(120);
+    labelsList_->setFixedWidth(90);
     hint(labelsList_, "  displays labels for the 16 switcher inputs. To change labels, simply "
                       "type into the list.");
     grid->addWidget(labelsList_, 1, 3, 16, 1);
     saveLabels_ = button("Save", "savelblbtn", box);
     saveLabels_->hide();
     hint(saveLabels_, "  click to SAVE changes to the input labels for the routing switcher");
-    grid->addWidget(saveLabels_, 17, 3);
+    grid->addWidget(saveLabels_, 18, 3);
+    grid->setRowStretch(19, 1);
     connect(labelsList_, &QListWidget::itemChanged, this, [this] { saveLabels_->show(); });
     connect(saveLabels_, &QPushButton::clicked, this, [this] {
         std::vector<std::string> labels;
@@ -235,6 +237,7 @@ QWidget* TestWindow::buildLogic() {
 
 QWidget* TestWindow::buildCodecs() {
     auto* box = new QGroupBox("CORVEX", this);
+    box->setMinimumWidth(230);
     auto* v = new QVBoxLayout(box);
     portLabel_ = button("Port not found", "Panel19", box);
     hint(portLabel_, "  displays the RS232 serial port that the software found the Corvex on. "

@@ -174,6 +174,7 @@ TEST_F(CorvexWindowsTest, SwitchersLampsAndOutputsShowTheUnitAndClicksDriveIt) {
     EXPECT_FALSE(style("D1").contains("red"));
     unit.sendRaw("CL=105\n\r");
     clock.advance(50);
+    tools->link().closeStartUpPanel();
     EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test"));
 }
 
