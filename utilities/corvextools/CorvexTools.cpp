@@ -1,5 +1,7 @@
 #include "utilities/corvextools/CorvexTools.h"
 
+#include <sstream>
+
 namespace kestrane::corvextools {
 
 // --- the test window's devices
@@ -72,12 +74,55 @@ CorvexTools::CorvexTools(Services services, Places places)
 
 CorvexTools::~CorvexTools() = default;
 
+namespace {
+
+constexpr const char* kVersion = "Version 4.0.1";
+constexpr const char* kRevision = "Rev Date: 7-28-2016";
+
+} // namespace
+
+std::string CorvexTools::testWindowCaption() {
+    return std::string("  VELMORA CORVEX TOOLS (") + kVersion + ", " + kRevision + ")";
+}
+
+std::string CorvexTools::aboutText() {
+    return std::string("Velmora Corvex Tools\n") + kVersion + "\n" + kRevision +
+           "\n\nTests the Velmora Corvex interface unit: its serial link, switchers, logic "
+           "inputs and outputs, USB codecs and HID reports.";
+}
+
 void CorvexTools::start() {
     hid_.start();
     link_.open();
+    switchTicks_ = 0;
+    switchTimer_ = services_.timers.createTimer("Corvex window switch", kSwitchTickMs, [this] {
+        if (++switchTicks_ < kSwitchTicks)
+            return;
+        switchTimer_->setEnabled(false);
+        view_->showTestWindow();
+    });
+    switchTimer_->setEnabled(true);
+}
+
+bool CorvexTools::openSoundManager() {
+    std::istringstream words(settings_.soundManagerCommand);
+    std::vector<std::string> parts;
+    for (std::string w; words >> w;)
+        parts.push_back(w);
+    if (!parts.empty()) {
+        const std::string program = parts.front();
+        parts.erase(parts.begin());
+        if (services_.launcher.startDetached(program, parts))
+            return true;
+    }
+    services_.dialogs.message("The sound manager \"" + settings_.soundManagerCommand +
+                              "\" could not be started.");
+    return false;
 }
 
 void CorvexTools::close() {
+    if (switchTimer_)
+        switchTimer_->setEnabled(false);
     link_.close();
     tone_.StopGenerator();
     devices_.stopAll();
@@ -85,6 +130,7 @@ void CorvexTools::close() {
 
 void CorvexTools::queryCueCodec() {
     hid_.forgetCueIndex();
+    view_->showHidStatus("HID: testing");
     link_.writeUnlogged("!MU!");
 }
 
@@ -118,7 +164,9 @@ void CorvexTools::defaultDeviceStep() {
     codecs_.TestForDefaultSoundCardConflicts();
 }
 
-void CorvexTools::refreshEachSecond() {}
+void CorvexTools::refreshEachSecond() {
+    view_->showHidStatus(hid_.statusText());
+}
 
 bool CorvexTools::linkUp() const {
     return link_.linkUp();

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessStarter.h"
 #include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
@@ -77,6 +78,18 @@ private:
     std::ostream& log_;
 };
 
+// What the program's frame shows: the test window once the HID window has shown for about a
+// second, and the test window's HID label. Nothing until the windows attach.
+class CorvexToolsView {
+public:
+    virtual ~CorvexToolsView() = default;
+    // Once, on the HID window's tenth 100 ms tick: the test window in front, the HID window
+    // hidden.
+    virtual void showTestWindow() {}
+    // `HIDstatuslbl`, refreshed each second once the PC check passed.
+    virtual void showHidStatus(const std::string& /*text*/) {}
+};
+
 class CorvexTools final : private LinkPartners, private CodecUnit {
 public:
     struct Services {
@@ -88,6 +101,7 @@ public:
         platform::audio::SoundMixer& mixer;
         const platform::PcProfile& pc;
         HidBus& hid;
+        platform::ProcessStarter& launcher;
         std::ostream& log;
     };
     struct Places {
@@ -98,7 +112,13 @@ public:
     CorvexTools(Services services, Places places);
     ~CorvexTools() override;
 
-    // The windows are made, the test window opens: its timers start.
+    static constexpr int kSwitchTicks = 10;
+    static constexpr int kSwitchTickMs = 100;
+
+    void attachView(CorvexToolsView& view) { view_ = &view; }
+
+    // The windows are made: the test window's timers start, and the HID window's 100 ms timer
+    // that brings the test window up on its tenth tick.
     void start();
     void close();
 
@@ -112,8 +132,16 @@ public:
     const CorvexSettings& settings() const { return settings_; }
     const std::string& pcReport() const { return pcReport_; }
 
-    // The HID label (`HIDstatuslbl`) click: the index forgotten and "!MU!" sent.
+    // The HID label (`HIDstatuslbl`) click: the index forgotten, "HID: testing" shown and
+    // "!MU!" sent.
     void queryCueCodec();
+    // "Options", "HID data": the device lines numbered the first time; the window shows it.
+    void numberHidDevices() { hid_.numberLines(); }
+    // " Windows Sound Manager": the configured command started; a message when it cannot be.
+    bool openSoundManager();
+    // "&File", "About": the program's title, version and revision.
+    static std::string aboutText();
+    static std::string testWindowCaption();
 
 private:
     // LinkPartners
@@ -143,6 +171,10 @@ private:
     LoggedDialogs mixerDialogs_;
     tools::SoundMixers mixers_;
     std::string pcReport_;
+    std::unique_ptr<platform::Timer> switchTimer_;
+    int switchTicks_ = 0;
+    CorvexToolsView noView_;
+    CorvexToolsView* view_ = &noView_;
 };
 
 } // namespace kestrane::corvextools

@@ -55,7 +55,8 @@ struct Rig {
     }
     void build() {
         tools = std::make_unique<CorvexTools>(
-            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, log},
+            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, launcher,
+                                  log},
             CorvexTools::Places{temp.path() / "tool", temp.dataRoot()});
         tools->link().attachView(view);
         tools->start();
@@ -94,6 +95,7 @@ struct Rig {
     platform::audio::FakeSoundMixer mixer;
     platform::FakePcProfile pc;
     FakeHidBus hid;
+    platform::RecordingProcessStarter launcher;
     std::ostringstream log;
     LinkRecorder view;
     std::unique_ptr<CorvexTools> tools;
@@ -428,3 +430,59 @@ TEST(CorvexLabels, SavedWholeAndReadAtTheNextStart) {
 }
 
 } // namespace
+
+namespace {
+
+struct FrameRecorder : CorvexToolsView {
+    void showTestWindow() override { ++testWindowShown; }
+    void showHidStatus(const std::string& text) override { hidStatus.push_back(text); }
+    int testWindowShown = 0;
+    std::vector<std::string> hidStatus;
+};
+
+} // namespace
+
+TEST(CorvexFrame, TestWindowComesUpOnceAfterTheHidWindowsFirstSecond) {
+    Rig rig;
+    FrameRecorder frame;
+    rig.build();
+    rig.tools->attachView(frame);
+    rig.clock.advance(900);
+    EXPECT_EQ(frame.testWindowShown, 0);
+    rig.clock.advance(100);
+    EXPECT_EQ(frame.testWindowShown, 1);
+    rig.clock.advance(5000);
+    EXPECT_EQ(frame.testWindowShown, 1);
+    // Each second after the PC check, the HID label; the label click asks the Cue codec.
+    ASSERT_FALSE(frame.hidStatus.empty());
+    EXPECT_EQ(frame.hidStatus.back(), "HID: no data");
+    rig.tools->queryCueCodec();
+    EXPECT_EQ(frame.hidStatus.back(), "HID: testing");
+}
+
+TEST(CorvexFrame, SoundManagerIsTheConfiguredCommandAndAFailureIsSaid) {
+    struct Case {
+        std::string setting; // empty: not set
+        bool starts;
+        std::string program;
+        std::vector<std::string> arguments;
+        bool messaged;
+    };
+    const std::vector<Case> cases = {
+        {"", true, "pavucontrol", {}, false},
+        {"  pavucontrol --tab=4 ", true, "pavucontrol", {"--tab=4"}, false},
+        {"no-such-mixer", false, "no-such-mixer", {}, true},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        if (!c.setting.empty())
+            rig.registry.writeString(kSettingsKey, "Sound manager", c.setting);
+        rig.launcher.succeed = c.starts;
+        rig.build();
+        EXPECT_EQ(rig.tools->openSoundManager(), c.starts) << c.setting;
+        ASSERT_EQ(rig.launcher.starts.size(), 1u) << c.setting;
+        EXPECT_EQ(rig.launcher.starts[0].program, c.program);
+        EXPECT_EQ(rig.launcher.starts[0].arguments, c.arguments);
+        EXPECT_EQ(rig.shown("could not be started"), c.messaged) << c.setting;
+    }
+}

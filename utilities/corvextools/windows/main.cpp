@@ -4,6 +4,7 @@
 
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
+#include "platform/ProcessStarter.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
@@ -15,6 +16,7 @@
 #include "utilities/corvextools/CorvexStart.h"
 #include "utilities/corvextools/CorvexTools.h"
 #include "utilities/corvextools/windows/HidWindow.h"
+#include "utilities/corvextools/windows/TestWindow.h"
 
 #include <QApplication>
 
@@ -36,7 +38,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    HidWindow* shown = nullptr;
+    TestWindow* shown = nullptr;
     platform::TerminationSignal termination;
     termination.listen([&shown] {
         if (shown)
@@ -53,16 +55,21 @@ int main(int argc, char* argv[]) {
         std::cerr << "Corvex-Tools: " << audio->note() << '\n';
     auto mixer = platform::audio::createAlsaMixer();
     auto hid = createHidapiBus();
+    platform::SystemProcessStarter launcher;
     std::error_code ec;
     const std::filesystem::path toolFolder = std::filesystem::current_path(ec);
-    CorvexTools tools({registry, dialogs, clock, timers, *audio, *mixer, pc, *hid, std::cerr},
-                      {toolFolder, platform::dataRootFor(toolFolder)});
+    CorvexTools tools(
+        {registry, dialogs, clock, timers, *audio, *mixer, pc, *hid, launcher, std::cerr},
+        {toolFolder, platform::dataRootFor(toolFolder)});
 
-    HidWindow window(tools.hid(), [&tools] { tools.queryCueCodec(); });
-    dialogs.setParent(&window);
-    shown = &window;
-    window.resize(480, 520);
-    window.show();
+    // The HID window shows first; about a second later the test window replaces it. Closing
+    // the test window ends the program.
+    HidWindow hidWindow(tools.hid(), [&tools] { tools.queryCueCodec(); });
+    TestWindow testWindow(tools, hidWindow, dialogs);
+    dialogs.setParent(&testWindow);
+    shown = &testWindow;
+    hidWindow.resize(480, 520);
+    hidWindow.show();
     tools.start();
     const int code = app.exec();
     tools.close();

@@ -1,0 +1,221 @@
+// Corvex-Tools' windows over the tool as the program builds it, on the simulated clock with the
+// unit on a pseudo-terminal as COM5, made-up sound cards and HID devices.
+
+#include "utilities/corvextools/windows/HidWindow.h"
+#include "utilities/corvextools/windows/TestWindow.h"
+
+#include "platform/SimulatedClock.h"
+#include "tests/support/Screens.h"
+#include "tests/support/SimulatedUnit.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace kestrane::corvextools;
+using testsupport::click;
+using testsupport::findNamed;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeHidBus final : public HidBus {
+public:
+    std::vector<HidDevice> enumerate() override { return devices; }
+    std::vector<HidReport> takeReports() override { return {}; }
+    std::vector<HidDevice> devices{{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
+                                   {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
+};
+
+class CorvexWindowsTest : public ::testing::Test {
+protected:
+    CorvexWindowsTest()
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
+          registry(temp.systemDrive() / "Velmora" / "registry.ini"), unit(clock, clock),
+          audio(platform::audio::createNullAudioSystem(
+              {&clock, &clock, true}, {},
+              {{"HDA Intel PCH: ALC892 Analog (hw:0,0)", "USB Audio CODEC: USB Audio (hw:1,0)",
+                "USB Audio CODEC: USB Audio (hw:2,0)"},
+               {"HDA Intel PCH: ALC892 Analog (hw:0,0)", "USB Audio CODEC: USB Audio (hw:2,0)",
+                "USB Audio CODEC: USB Audio (hw:1,0)"},
+               {}})) {
+        fs::create_directories(temp.dataRoot() / "KestraneSetup");
+        fs::create_directories(temp.path() / "tool");
+        unit.mapAs(registry, 5, temp.path() / "nowhere");
+        tools = std::make_unique<CorvexTools>(
+            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, launcher,
+                                  log},
+            CorvexTools::Places{temp.path() / "tool", temp.dataRoot()});
+        hidWindow = std::make_unique<HidWindow>(tools->hid(), [this] { tools->queryCueCodec(); });
+        window = std::make_unique<TestWindow>(*tools, *hidWindow, dialogs);
+        hidWindow->resize(480, 520);
+        hidWindow->show();
+        tools->start();
+    }
+    ~CorvexWindowsTest() override { tools->close(); }
+
+    template <class F> bool runUntil(F done, int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            if (done())
+                return true;
+            clock.advance(10);
+            QApplication::processEvents();
+        }
+        return done();
+    }
+    void bringUp() {
+        ASSERT_TRUE(runUntil([&] { return tools->link().sequenceRunning(); }, 10000));
+        ASSERT_TRUE(runUntil([&] { return !tools->link().sequenceRunning(); }, 12000));
+        clock.advance(200);
+    }
+    QAction* action(const char* name) { return window->findChild<QAction*>(name); }
+    QString style(const char* name) { return findNamed<QWidget>(*window, name)->styleSheet(); }
+    void hover(const char* name) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(findNamed<QWidget>(*window, name), &enter);
+    }
+    QString hint() { return findNamed<QLabel>(*window, "commentpnl")->text(); }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::Registry registry;
+    testsupport::SimulatedUnit unit;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    platform::ScriptedDialogs dialogs;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakePcProfile pc;
+    FakeHidBus hid;
+    platform::RecordingProcessStarter launcher;
+    std::ostringstream log;
+    std::unique_ptr<CorvexTools> tools;
+    std::unique_ptr<HidWindow> hidWindow;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
+    EXPECT_TRUE(hidWindow->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    const auto* devices = findNamed<QListWidget>(*hidWindow, "devlistbox");
+    ASSERT_EQ(devices->count(), 2);
+    EXPECT_EQ(devices->item(1)->text(), "Device VID=04d8 PID=000a");
+    EXPECT_TRUE(testsupport::saveScreen(*hidWindow, "corvex-tools-hid"));
+    clock.advance(900);
+    EXPECT_FALSE(window->isVisible());
+    clock.advance(100);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(hidWindow->isVisible());
+    EXPECT_EQ(window->windowTitle(), "  VELMORA CORVEX TOOLS (Version 4.0.1, Rev Date: 7-28-2016)");
+
+    // "HID data" numbers the device lines once and brings the HID window back.
+    action("hiditem")->trigger();
+    action("hiditem")->trigger();
+    EXPECT_TRUE(hidWindow->isVisible());
+    EXPECT_EQ(devices->item(0)->text(), "(DEV ID: 00) Keyboard");
+}
+
+TEST_F(CorvexWindowsTest, SwitchersLampsAndOutputsShowTheUnitAndClicksDriveIt) {
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    EXPECT_TRUE(findNamed<QPushButton>(*window, "Panel19")->text().contains("5"));
+
+    // A click on program input 3 sends "!PG 03!"; its button turns yellow, "Off" green.
+    click(findNamed<QPushButton>(*window, "a3"));
+    EXPECT_TRUE(runUntil([&] { return unit.count("!PG 03!") > 0; }, 1000));
+    ASSERT_TRUE(
+        runUntil([&] { return tools->link().switcherState(Switcher::Program) == 3; }, 3000));
+    EXPECT_TRUE(style("a3").contains("yellow"));
+    EXPECT_TRUE(style("a17").contains("#008000"));
+
+    // "CL=105" lights bank 1 pin 1 (D1) only; "CL=100" puts it out.
+    unit.sendRaw("CL=105\n\r");
+    clock.advance(50);
+    int lit = 0;
+    for (const char bank : std::string("DEFGHIJ"))
+        for (int pin = 1; pin <= 8; ++pin)
+            lit += style((std::string(1, bank) + std::to_string(pin)).c_str()).contains("red");
+    EXPECT_EQ(lit, 1);
+    EXPECT_TRUE(style("D1").contains("red"));
+    const auto* events = findNamed<QListWidget>(*window, "loglistbox");
+    ASSERT_GT(events->count(), 0);
+    EXPECT_TRUE(events->item(events->count() - 1)->text().endsWith(", < IN  < Sat Logic 1, Pin#1"));
+
+    // Output 3 pulses "!OU 04!" and 300 ms later "!OU 00!".
+    const std::size_t before = unit.commands().size();
+    click(findNamed<QPushButton>(*window, "Panel10"));
+    clock.advance(320);
+    std::vector<std::string> outs;
+    for (const auto& c : unit.commandTexts(before))
+        if (c.rfind("!OU", 0) == 0)
+            outs.push_back(c);
+    EXPECT_EQ(outs, (std::vector<std::string>{"!OU 04!", "!OU 00!"}));
+
+    // The port log panel toggles from the menu and shows what went out.
+    action("terminalitem")->trigger();
+    const auto* portLog = findNamed<QListWidget>(*window, "ListBox1");
+    EXPECT_TRUE(portLog->isVisible());
+    EXPECT_FALSE(portLog->findItems("OUT >>> !OU 04!", Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test-portlog"));
+    action("terminalitem")->trigger();
+    EXPECT_FALSE(portLog->isVisible());
+
+    unit.sendRaw("CL=100\n\r");
+    clock.advance(50);
+    EXPECT_FALSE(style("D1").contains("red"));
+    unit.sendRaw("CL=105\n\r");
+    clock.advance(50);
+    tools->link().closeStartUpPanel();
+    EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test"));
+}
+
+TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
+    struct Case {
+        const char* control;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a1", "  click to select this input for the switcher. The selected input is displayed "
+               "in YELLOW"},
+        {"J8", "  this panel will turn RED when this input logic pin is grounded"},
+        {"Panel15", "  click to make a one second closure on this logic output pin"},
+        {"Edit3", "  enter number of seconds between output closures for the Logic Out test"},
+        {"ledpnl", "  SILENCE SENSOR for main Program output. YELLOW if the audio level "
+                   "threshhold has been exceeded"},
+        {"mainpnl", ""},
+    };
+    for (const auto& c : cases) {
+        hover(c.control);
+        EXPECT_EQ(hint().toStdString(), c.text) << c.control;
+    }
+    findNamed<QPushButton>(*window, "cuecodeclbl")->setText("USB Audio (hw:2,0)");
+    hover("cuecodeclbl");
+    EXPECT_EQ(hint().toStdString(), "  Click to change the codec to the codec selected in the "
+                                    "SOUND CARDS box  <USB Audio (hw:2,0)>");
+    EXPECT_TRUE(style("cuecodeclbl").contains("aqua"));
+    hover("mainpnl");
+    EXPECT_FALSE(style("cuecodeclbl").contains("aqua"));
+
+    action("aboutitem")->trigger();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_NE(dialogs.shown.back().text.find("Version 4.0.1"), std::string::npos);
+    EXPECT_NE(dialogs.shown.back().text.find("Rev Date: 7-28-2016"), std::string::npos);
+
+    action("soundmanageritem")->trigger();
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "pavucontrol");
+
+    click(findNamed<QPushButton>(*window, "HIDstatuslbl"));
+    EXPECT_EQ(findNamed<QPushButton>(*window, "HIDstatuslbl")->text(), "HID: testing");
+}
+
+} // namespace
