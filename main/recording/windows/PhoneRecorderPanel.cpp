@@ -1,5 +1,6 @@
 #include "main/recording/windows/PhoneRecorderPanel.h"
 
+#include "main/recording/windows/Placing.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
@@ -9,16 +10,6 @@
 namespace kestrane::recording {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-template <typename W> W* place(W* widget, const char* name, QRect where) {
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
 
 // Frames at `rate` as m:ss.mmm.
 std::string framesText(std::int64_t frames, int rate) {
@@ -39,27 +30,27 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, platform::Dialog
     if (host)
         setGeometry(0, 0, host->width(), host->height());
 
-    place(new QLabel("Phoner Editor", this), "Label4", {10, 8, 200, 22});
-    auto* record = place(new QPushButton("RECORD", this), "btnrecord", {10, 40, 90, 30});
-    auto* stop = place(new QPushButton("STOP", this), "btnstop", {106, 40, 90, 30});
-    auto* pause = place(new QPushButton("PAUSE", this), "btnpause", {202, 40, 90, 30});
-    lamp_ = place(new QLabel(this), "recordlamp", {300, 46, 18, 18});
-    time_ = place(new QLabel("00:00.000", this), "Label3", {326, 40, 140, 30});
+    placed(new QLabel("Phoner Editor", this), "Label4", {10, 8, 200, 22});
+    auto* record = placed(new QPushButton("RECORD", this), "btnrecord", {10, 40, 90, 30});
+    auto* stop = placed(new QPushButton("STOP", this), "btnstop", {106, 40, 90, 30});
+    auto* pause = placed(new QPushButton("PAUSE", this), "btnpause", {202, 40, 90, 30});
+    lamp_ = placed(new QLabel(this), "recordlamp", {300, 46, 18, 18});
+    time_ = placed(new QLabel("00:00.000", this), "Label3", {326, 40, 140, 30});
     QFont big = time_->font();
     big.setPointSize(16);
     big.setBold(true);
     time_->setFont(big);
-    file_ = place(new QLabel(this), "filelbl", {10, 80, 440, 22});
-    selection_ = place(new QLabel(this), "selectionlbl", {10, 104, 440, 22});
+    file_ = placed(new QLabel(this), "filelbl", {10, 80, 440, 22});
+    selection_ = placed(new QLabel(this), "selectionlbl", {10, 104, 440, 22});
 
-    place(new QLabel("Cart #:", this), "cartlbl", {10, 140, 60, 24});
-    cart_ = place(new QLineEdit(this), "cartedit", {72, 140, 110, 24});
+    placed(new QLabel("Cart #:", this), "cartlbl", {10, 140, 60, 24});
+    cart_ = placed(new QLineEdit(this), "cartedit", {72, 140, 110, 24});
     cart_->setMaxLength(8);
-    place(new QLabel("Title:", this), "textlbl", {190, 140, 50, 24});
-    text_ = place(new QLineEdit(this), "textedit", {242, 140, 210, 24});
-    auto* open = place(new QPushButton(" Open", this), "fcImageBtn3", {10, 176, 100, 30});
-    auto* save = place(new QPushButton("  Save", this), "fcImageBtn11", {116, 176, 100, 30});
-    auto* saveAs = place(new QPushButton(" Save as", this), "fcImageBtn9", {222, 176, 100, 30});
+    placed(new QLabel("Title:", this), "textlbl", {190, 140, 50, 24});
+    text_ = placed(new QLineEdit(this), "textedit", {242, 140, 210, 24});
+    auto* open = placed(new QPushButton(" Open", this), "fcImageBtn3", {10, 176, 100, 30});
+    auto* save = placed(new QPushButton("  Save", this), "fcImageBtn11", {116, 176, 100, 30});
+    auto* saveAs = placed(new QPushButton(" Save as", this), "fcImageBtn9", {222, 176, 100, 30});
 
     connect(record, &QPushButton::clicked, this, [this] { recorder_.record(); });
     connect(stop, &QPushButton::clicked, this, [this] { recorder_.stop(); });

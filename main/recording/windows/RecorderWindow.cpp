@@ -1,5 +1,7 @@
 #include "main/recording/windows/RecorderWindow.h"
 
+#include "main/recording/windows/Placing.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -16,18 +18,8 @@ namespace kestrane::recording {
 
 namespace {
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-template <typename W> W* named(W* widget, const char* name, QRect place) {
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text = "") {
-    auto* label = named(new QLabel(text, parent), name, place);
+    auto* label = placed(new QLabel(text, parent), name, place);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -68,7 +60,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     const char* captions[] = {"ON AIR", "SCHEDULER", "LOG"};
     for (int k = 0; k < 3; ++k) {
         auto* button =
-            named(new QPushButton(captions[k], this), screens[k].first, {8 + 96 * k, 4, 90, 26});
+            placed(new QPushButton(captions[k], this), screens[k].first, {8 + 96 * k, 4, 90, 26});
         const std::string screen = screens[k].second;
         connect(button, &QPushButton::clicked, this, [this, screen] {
             hide();
@@ -88,15 +80,15 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     switcherCommand_ = readout(this, "Label2", {660, 40, 132, 22});
 
     // The record boxes and the buttons.
-    cart_ = named(new QLineEdit(this), "cartnobox", {8, 72, 110, 24});
+    cart_ = placed(new QLineEdit(this), "cartnobox", {8, 72, 110, 24});
     cart_->setMaxLength(8);
-    title_ = named(new QLineEdit(this), "titlebox", {124, 72, 240, 24});
+    title_ = placed(new QLineEdit(this), "titlebox", {124, 72, 240, 24});
     title_->setMaxLength(25);
-    type_ = named(new QLineEdit(this), "typebox", {370, 72, 30, 24});
+    type_ = placed(new QLineEdit(this), "typebox", {370, 72, 30, 24});
     type_->setMaxLength(1);
-    auto* start = named(new QPushButton("RECORD", this), "fcImageBtn1", {410, 70, 90, 28});
-    auto* stop = named(new QPushButton("STOP", this), "fcImageBtn2", {506, 70, 90, 28});
-    auto* setup = named(new QPushButton("Setup", this), "fcImageBtn3", {602, 70, 90, 28});
+    auto* start = placed(new QPushButton("RECORD", this), "fcImageBtn1", {410, 70, 90, 28});
+    auto* stop = placed(new QPushButton("STOP", this), "fcImageBtn2", {506, 70, 90, 28});
+    auto* setup = placed(new QPushButton("Setup", this), "fcImageBtn3", {602, 70, 90, 28});
     connect(start, &QPushButton::clicked, this, [this] {
         parts_.recorder.startManualRecording({cart_->text().toStdString(),
                                               title_->text().toStdString(),
@@ -104,15 +96,15 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     });
     connect(stop, &QPushButton::clicked, this, [this] { parts_.recorder.stopRecordingByHand(); });
     connect(setup, &QPushButton::clicked, this, [this] { parts_.setup.chooseRecordFormat(); });
-    format_ = named(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 500, 20});
+    format_ = placed(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 500, 20});
     note_ = readout(this, "notepnl", {514, 102, 278, 20});
 
     // The event editing lists the triggers and sources come from.
-    triggers_ = named(new QComboBox(this), "ComboBox5", {8, 128, 150, 24});
+    triggers_ = placed(new QComboBox(this), "ComboBox5", {8, 128, 150, 24});
     for (int k = 0; k < static_cast<int>(kTriggerEntries.size()); ++k)
         if (!settings.pcOnly || k == 0 || k == 2)
             triggers_->addItem(kTriggerEntries[static_cast<std::size_t>(k)]);
-    sources_ = named(new QComboBox(this), "ComboBox4", {164, 128, 70, 24});
+    sources_ = placed(new QComboBox(this), "ComboBox4", {164, 128, 70, 24});
     if (settings.pcOnly) {
         sources_->addItem("0");
     } else {
@@ -122,16 +114,16 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
             sources_->addItem(two);
         }
     }
-    switcherDisplay_ = named(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
+    switcherDisplay_ = placed(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
     switcherDisplay_->setToolTip(
         "Displays the record source, Click to open a window to select a new record channel");
     switcherDisplay_->setVisible(!settings.pcOnly);
     connect(switcherDisplay_, &QPushButton::clicked, this, [this] { toggleSwitcherPicker(); });
 
     // The timed-record list under its heading.
-    heading_ = named(new QLabel(q(headingLine()), this), "TRheadinglbl", {8, 160, 784, 18});
+    heading_ = placed(new QLabel(q(headingLine()), this), "TRheadinglbl", {8, 160, 784, 18});
     heading_->setFont(fixed);
-    events_ = named(new QListWidget(this), "ListBox1", {8, 180, 784, 380});
+    events_ = placed(new QListWidget(this), "ListBox1", {8, 180, 784, 380});
     events_->setFont(fixed);
     connect(events_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row + 1 != parts_.list.selectedLine())
@@ -139,10 +131,10 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     });
 
     // The record-switcher picker.
-    picker_ = named(new QFrame(this), "selectrecordpnl", {300, 160, 200, 320});
+    picker_ = placed(new QFrame(this), "selectrecordpnl", {300, 160, 200, 320});
     picker_->setFrameShape(QFrame::Panel);
     picker_->setAutoFillBackground(true);
-    pickerList_ = named(new QListWidget(picker_), "ListBox11", {4, 4, 192, 312});
+    pickerList_ = placed(new QListWidget(picker_), "ListBox11", {4, 4, 192, 312});
     for (const auto& line : links::pickerLines(settings.titles))
         pickerList_->addItem(q(line));
     pickerList_->setCurrentRow(0);
@@ -151,15 +143,16 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     picker_->hide();
 
     // The threshold panel.
-    thresholdPanel_ = named(new QFrame(this), "thresholdpnl", {250, 200, 300, 120});
+    thresholdPanel_ = placed(new QFrame(this), "thresholdpnl", {220, 200, 360, 100});
     thresholdPanel_->setFrameShape(QFrame::Panel);
     thresholdPanel_->setFrameShadow(QFrame::Raised);
+    thresholdPanel_->setLineWidth(2);
     thresholdPanel_->setAutoFillBackground(true);
-    named(new QLabel("Set Record Threshhold", thresholdPanel_), "Label40", {10, 6, 280, 20});
-    named(new QLabel("enter a number between 50-1000 and click Save", thresholdPanel_), "Label41",
-          {10, 28, 280, 20});
-    thresholdBox_ = named(new QLineEdit(thresholdPanel_), "Edit13", {10, 56, 120, 24});
-    auto* save = named(new QPushButton("Save", thresholdPanel_), "Button13", {140, 54, 80, 28});
+    placed(new QLabel("Set Record Threshhold", thresholdPanel_), "Label40", {10, 6, 340, 20});
+    placed(new QLabel("enter a number between 50-1000 and click Save", thresholdPanel_), "Label41",
+           {10, 28, 340, 20});
+    thresholdBox_ = placed(new QLineEdit(thresholdPanel_), "Edit13", {10, 56, 120, 24});
+    auto* save = placed(new QPushButton("Save", thresholdPanel_), "Button13", {140, 54, 80, 28});
     connect(save, &QPushButton::clicked, this,
             [this] { parts_.setup.saveThreshold(thresholdBox_->text().toStdString()); });
     thresholdPanel_->hide();

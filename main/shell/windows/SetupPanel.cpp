@@ -67,7 +67,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 272, 330, 20, "");
     dirlengthpnl_ = label(this, "dirlengthpnl", 484, 272, 60, 20, "");
     button(this, "pnlKN4SchedPath", 150, 296, 200, 22, "Change Audio Directory");
-    button(this, "pnlRecordingOptions", 360, 296, 150, 22, "Record Options");
+    button(this, "pnlRecordingOptions", 436, 238, 116, 22, "Record Options");
     buildRecordOptions();
 
     label(this, "Label520", 12, 330, 130, 20, "Setup password:");
