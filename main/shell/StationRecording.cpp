@@ -12,17 +12,6 @@
 namespace kestrane::shell {
 namespace {
 
-// The record switcher through the link's one record-switcher path.
-class LinkRecordSwitcher final : public recording::RecordSwitcher {
-public:
-    explicit LinkRecordSwitcher(links::InterfaceUnitLink& link) : link_(link) {}
-    void forceRecordSwitcher(int source) override { link_.forceRecordSwitcher(source); }
-    void SetRecordSwitcher(int source) override { link_.SetRecordSwitcher(source); }
-
-private:
-    links::InterfaceUnitLink& link_;
-};
-
 // The library the recorder files its takes in: the scan's folder, the directory, the deleted
 // files and the single changes.
 class RecordingLibraryLink final : public recording::RecordingLibrary {

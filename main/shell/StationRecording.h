@@ -7,6 +7,7 @@
 
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
+#include "main/links/InterfaceUnitLink.h"
 #include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
 #include "main/shell/Shutdown.h"
@@ -17,6 +18,17 @@
 namespace kestrane::shell {
 
 class StationProgram;
+
+// The record switcher through the link's one record-switcher path.
+class LinkRecordSwitcher final : public recording::RecordSwitcher {
+public:
+    explicit LinkRecordSwitcher(links::InterfaceUnitLink& link) : link_(link) {}
+    void forceRecordSwitcher(int source) override { link_.forceRecordSwitcher(source); }
+    void SetRecordSwitcher(int source) override { link_.SetRecordSwitcher(source); }
+
+private:
+    links::InterfaceUnitLink& link_;
+};
 
 // The recorder's audio on the sound system: the wave recorder that writes takes, and the
 // monitor's peak detector (a full-scale sine reads 35154), both listening to the record

@@ -358,6 +358,9 @@ void MainWindow::buildPlayers(QWidget* stack) {
         playerTagLabels_[n] = label("lblTagText", {128, 40, 64, 18}, kYellow, 10);
         playerTagLabels_[n]->setText("TAGGED");
         playerTagLabels_[n]->hide();
+        playerTimedLabels_[n] = label("tlbl", {196, 21, 40, 18}, kYellow, 10);
+        playerTimedLabels_[n]->setText("Timed");
+        playerTimedLabels_[n]->hide();
         auto* type = make(info, name("imgCart_Type").c_str(), {296, 40, 18, 18});
         look_.apply(*type, std::nullopt, kWhite, Bevel::None, 11, "plain", true);
         type->lower();
@@ -1794,6 +1797,8 @@ bool MainWindow::clicked(QWidget& control) {
     }
     if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
         chooseScreen("Recorder");
+        if (openRecorderWindow)
+            openRecorderWindow();
         return false;
     }
     if (setupScreen_ && (name == "setuppnlbtn" || name == "helppnlbtn" || name == "exitpnlbtn" ||
@@ -1844,7 +1849,7 @@ bool MainWindow::clicked(QWidget& control) {
     if (wallClicked(control) || airClicked(control))
         return true;
     for (int n = 1; n <= 6; ++n)
-        if (&control == playerTagLabels_[n]) {
+        if (&control == playerTagLabels_[n] || &control == playerTimedLabels_[n]) {
             openTaggedTextOfPlayer(n);
             return true;
         }

@@ -252,6 +252,9 @@ public:
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
     std::function<bool()> closeQuery;
+    // The recorder screen shown over the whole screen once "Recorder" is chosen (set by the
+    // program's windows; unset: the frame's recorder panel shows).
+    std::function<void()> openRecorderWindow;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -384,6 +387,8 @@ private:
     std::array<QLabel*, 7> playerTimeLabels_{};
     std::array<QLabel*, 7> playerIntroExtroLabels_{};
     std::array<QLabel*, 7> playerTagLabels_{};
+    // The "Timed" labels `tlbl1`..`tlbl6`: a click acts as player k's tagged-text label.
+    std::array<QLabel*, 7> playerTimedLabels_{};
     std::array<QLabel*, 7> listNumberPanels_{};
     std::array<std::string, 7> playerTagFiles_{};
     std::array<QLabel*, 31> listRowPanels_{};

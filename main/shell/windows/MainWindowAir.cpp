@@ -406,8 +406,8 @@ bool MainWindow::airClicked(QWidget& control) {
             return true;
         }
     for (int k = 1; k <= 6; ++k)
-        if (&control == playerTagLabels_[k])
-            return false; // the tag mark opens the tagged text
+        if (&control == playerTagLabels_[k] || &control == playerTimedLabels_[k])
+            return false; // the tag mark and the "Timed" label open the tagged text
     for (int k = 1; k <= 6; ++k)
         if (&control == playerIndPanels_[k]) {
             s.lineIndicatorClicked(k);

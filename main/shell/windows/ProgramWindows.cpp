@@ -70,6 +70,25 @@ private:
 
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, the about window hidden.
+// The recorder screen's ways out: the main window's screens and its screen picture, and the
+// record switcher on the unit's link.
+class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
+public:
+    RecorderLinks(MainWindow& mainWindow, links::InterfaceUnitLink& link)
+        : mainWindow_(mainWindow), switcher(link) {}
+    void showMainScreen(const std::string& screen) override {
+        mainWindow_.show();
+        mainWindow_.chooseScreen(screen);
+    }
+    void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }
+
+private:
+    MainWindow& mainWindow_;
+
+public:
+    LinkRecordSwitcher switcher;
+};
+
 class ProgramWindows::AboutLinks final : public QObject {
 public:
     AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
@@ -173,6 +192,12 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().connectVoiceButton([this](bool right) {
         program_.voiceTracks->pressVoice(right, program_.services.clock.monotonicMs());
     });
+    voiceTrackPanel_ = new recording::VoiceTrackPanel(
+        *program.voiceTracks, program.services.clock,
+        mainWindow.centralArea()->findChild<QWidget*>("schedulepnl"));
+    phonePanel_ = new recording::PhoneRecorderPanel(
+        *program.phoneRecorder, program.services.dialogs,
+        mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
     // The page "KN3 Clock" over the centre, opened from the export panel.
@@ -222,8 +247,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->soundCards = program.soundCards.get();
     setupPanel_->audioParameters = program.audioParameters.get();
     setupPanel_->archives = program.archives.get();
+    setupPanel_->recordOptions = &program.setupOptions;
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
+    recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.unitLink);
+    recording::RecorderWindowSettings recorderSettings;
+    recorderSettings.pcOnly = program.modes->values().modePCOnly;
+    recorderSettings.titles = program.setupOptions.sourceTitles;
+    recorder_ = std::make_unique<recording::RecorderWindow>(
+        recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
+                                         *program.recorderSetup, recorderLinks_->switcher,
+                                         *recorderLinks_},
+        recorderSettings);
+    mainWindow.openRecorderWindow = [this] { recorder_->open(); };
     // "Affinity.txt" is applied as the about window is made.
     program.modes->SetProcessorAffinity();
 }
@@ -237,6 +273,9 @@ ProgramWindows::~ProgramWindows() {
         return;
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr);
+    mainWindow_.openRecorderWindow = nullptr;
+    recorder_.reset();
+    recorderLinks_.reset();
     links_.reset();
     libraryPicker_.reset();
     libraryManager_.reset();
@@ -255,6 +294,8 @@ ProgramWindows::~ProgramWindows() {
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.schedulerScreen().connectVoiceButton({});
+    delete voiceTrackPanel_.data(); // a child of the main window, showing the voice tracks
+    delete phonePanel_.data();      // a child of the main window, showing the phone recorder
     mainWindow_.logScreenWindow().openMusicReport = nullptr;
     mainWindow_.logScreenWindow().detach();
     musicLog_.reset();

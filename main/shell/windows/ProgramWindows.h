@@ -12,6 +12,9 @@
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/links/windows/MusicLogWindow.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/recording/windows/PhoneRecorderPanel.h"
+#include "main/recording/windows/RecorderWindow.h"
+#include "main/recording/windows/VoiceTrackPanel.h"
 #include "main/schedules/windows/ImportWindow.h"
 #include "main/schedules/windows/KN3ClockPage.h"
 #include "main/shell/windows/AboutWindow.h"
@@ -69,10 +72,17 @@ public:
     librarymanager::LibraryManagerWindow* libraryManager() { return libraryManager_.get(); }
     librarymanager::LibraryPickerWindow* libraryPicker() { return libraryPicker_.get(); }
     automation::SatelliteWindows* satellite() { return satellite_.get(); }
+    // The recorder screen TACMForm, which the RECORDER button shows.
+    recording::RecorderWindow* recorder() { return recorder_.get(); }
+    // The voice-track panel VTpnl over the schedule screen.
+    recording::VoiceTrackPanel* voiceTrackPanel() { return voiceTrackPanel_; }
+    // The phone recorder's editor panel in the Phoners view.
+    recording::PhoneRecorderPanel* phonePanel() { return phonePanel_; }
 
 private:
     class LibraryScreens;
     class AboutLinks;
+    class RecorderLinks;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -116,6 +126,12 @@ private:
     // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
     // the right-hand display and the Satellite Player screen.
     std::unique_ptr<automation::SatelliteWindows> satellite_;
+    // The recorder screen, its record switcher on the unit's link and its way back to the main
+    // window.
+    std::unique_ptr<RecorderLinks> recorderLinks_;
+    std::unique_ptr<recording::RecorderWindow> recorder_;
+    QPointer<recording::VoiceTrackPanel> voiceTrackPanel_;
+    QPointer<recording::PhoneRecorderPanel> phonePanel_;
     bool attached_ = false;
 };
 

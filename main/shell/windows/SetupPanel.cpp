@@ -67,6 +67,8 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 272, 330, 20, "");
     dirlengthpnl_ = label(this, "dirlengthpnl", 484, 272, 60, 20, "");
     button(this, "pnlKN4SchedPath", 150, 296, 200, 22, "Change Audio Directory");
+    button(this, "pnlRecordingOptions", 436, 238, 116, 22, "Record Options");
+    buildRecordOptions();
 
     label(this, "Label520", 12, 330, 130, 20, "Setup password:");
     enterpasswordbox_ = new QLineEdit(this);
@@ -196,6 +198,8 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.closeSetup(box); // Image18Click
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
+    } else if (name == "pnlRecordingOptions") {
+        toggleRecordOptions(); // pnlRecordingOptionsClick
     } else if (name == "pnlKN4SchedPath") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
     } else if (name == "soundcardsbtn") {
@@ -219,6 +223,62 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     return true;
+}
+
+void SetupPanel::buildRecordOptions() {
+    recoptionspnl_ = new QFrame(this);
+    recoptionspnl_->setObjectName("recoptionspnl");
+    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(60));
+    recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: 1px solid #8a8a8a; }");
+    struct Box {
+        const char* label;
+        const char* name;
+        int x, y;
+        std::string SetupOptions::*option;
+    };
+    const Box boxes[] = {
+        {"Record Trigger level:", "mskRecordingOptionsRecTrigLevel", 4, 4,
+         &SetupOptions::mskRecordingOptionsRecTrigLevel},
+        {"Timed Record Window (10th secs):", "trecwindowsizebox", 272, 4,
+         &SetupOptions::trecwindowsizebox},
+        {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
+         &SetupOptions::mskRecordingOptionsVTruntime},
+        {"Intro:", "mskRecordingOptionsVTintro", 230, 32,
+         &SetupOptions::mskRecordingOptionsVTintro},
+        {"Extro:", "mskRecordingOptionsVTextro", 380, 32,
+         &SetupOptions::mskRecordingOptionsVTextro},
+    };
+    for (const Box& b : boxes) {
+        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 60);
+        label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
+              b.label);
+        auto* box = new QLineEdit(recoptionspnl_);
+        box->setObjectName(b.name);
+        box->setGeometry(s(b.x + labelWidth + 2), s(b.y), s(66), s(22));
+        const auto option = b.option;
+        connect(box, &QLineEdit::textEdited, this, [this, option](const QString& text) {
+            if (recordOptions)
+                recordOptions->*option = text.toStdString();
+        });
+        recordBoxes_.emplace_back(box, option);
+    }
+    recoptionspnl_->hide();
+}
+
+void SetupPanel::toggleRecordOptions() {
+    const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl", "pnlKN4SchedPath"};
+    const bool showRecording = recoptionspnl_->isHidden();
+    for (const char* name : pathPage)
+        if (auto* w = findChild<QWidget*>(name))
+            w->setVisible(!showRecording);
+    if (showRecording) {
+        const SetupOptions defaults;
+        const SetupOptions& values = recordOptions ? *recordOptions : defaults;
+        for (auto& [box, option] : recordBoxes_)
+            box->setText(QString::fromStdString(values.*option));
+        recoptionspnl_->raise();
+    }
+    recoptionspnl_->setVisible(showRecording);
 }
 
 // ---- the setup screen's view ---------------------------------------------------------------

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "main/shell/ModeSwitches.h"
+#include "main/shell/SetupFile.h"
 #include "main/shell/SetupScreen.h"
 #include "main/shell/SoundCards.h"
 
 #include <QFrame>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -60,6 +65,9 @@ public:
     AudioParameters* audioParameters = nullptr;
     // What the backup tiles call (set by the program's windows; null: nothing).
     links::BackupArchives* archives = nullptr;
+    // The values the "Record Options" page's boxes show and edit (set by the program's windows;
+    // null: the page shows the defaults and keeps nothing).
+    SetupOptions* recordOptions = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +80,9 @@ private:
                    const QString& text);
     int s(int units) const;
     void refreshNames();
+    // `pnlRecordingOptionsClick`: the recording page in place of the library folder's, or back.
+    void toggleRecordOptions();
+    void buildRecordOptions();
 
     MainWindow& mainWindow_;
     SetupScreen& screen_;
@@ -96,6 +107,9 @@ private:
     QCheckBox* classic_ = nullptr;
     QListWidget* namelistbox_ = nullptr;
     QListWidget* jocknamebox_ = nullptr;
+    QFrame* recoptionspnl_ = nullptr;
+    // The page's boxes and the option each edits.
+    std::vector<std::pair<QLineEdit*, std::string SetupOptions::*>> recordBoxes_;
 };
 
 } // namespace kestrane::shell

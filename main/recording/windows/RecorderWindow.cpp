@@ -1,0 +1,261 @@
+#include "main/recording/windows/RecorderWindow.h"
+
+#include "main/recording/windows/Placing.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace kestrane::recording {
+
+namespace {
+
+QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text = "") {
+    auto* label = placed(new QLabel(text, parent), name, place);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+RecorderWindow::RecorderWindow(Parts parts, const RecorderWindowSettings& settings, QWidget* parent)
+    : QWidget(parent), parts_(parts) {
+    setObjectName("ACMForm");
+    setWindowTitle(" Ombrix Segmented Recorder");
+    build(settings);
+    parts_.recorder.attachView(*this);
+    parts_.setup.attachView(*this);
+    parts_.list.attachView(*this);
+    showLines(parts_.list.lines());
+}
+
+RecorderWindow::~RecorderWindow() {
+    parts_.list.detachView();
+    parts_.setup.detachView();
+    parts_.recorder.detachView();
+}
+
+void RecorderWindow::build(const RecorderWindowSettings& settings) {
+    resize(800, 600);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0x28, 0x2D, 0x57)); // 5713192
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    // The screen buttons.
+    const std::pair<const char*, const char*> screens[] = {
+        {"airbtn", "Air"}, {"schedbtn", "Schedule"}, {"logbtn", "Log"}};
+    const char* captions[] = {"ON AIR", "SCHEDULER", "LOG"};
+    for (int k = 0; k < 3; ++k) {
+        auto* button =
+            placed(new QPushButton(captions[k], this), screens[k].first, {8 + 96 * k, 4, 90, 26});
+        const std::string screen = screens[k].second;
+        connect(button, &QPushButton::clicked, this, [this, screen] {
+            hide();
+            parts_.screens.showMainScreen(screen);
+        });
+    }
+    auto* clock = readout(this, "Panel6", {600, 4, 192, 26});
+    clock->hide(); // the time of day is the main window's
+
+    // The engine's read-outs.
+    nextCaption_ = readout(this, "Label21", {8, 40, 150, 22}, "Next Record");
+    countdown_ = readout(this, "Panel7", {160, 40, 120, 22});
+    recordTime_ = readout(this, "timerpnl", {290, 40, 120, 22});
+    inputLevel_ = readout(this, "Label5", {420, 40, 170, 22});
+    aboveThreshold_ = readout(this, "triggerpnl", {596, 40, 30, 22});
+    recordingLamp_ = readout(this, "Rled", {632, 40, 22, 22});
+    switcherCommand_ = readout(this, "Label2", {660, 40, 132, 22});
+
+    // The record boxes and the buttons.
+    cart_ = placed(new QLineEdit(this), "cartnobox", {8, 72, 110, 24});
+    cart_->setMaxLength(8);
+    title_ = placed(new QLineEdit(this), "titlebox", {124, 72, 240, 24});
+    title_->setMaxLength(25);
+    type_ = placed(new QLineEdit(this), "typebox", {370, 72, 30, 24});
+    type_->setMaxLength(1);
+    auto* start = placed(new QPushButton("RECORD", this), "fcImageBtn1", {410, 70, 90, 28});
+    auto* stop = placed(new QPushButton("STOP", this), "fcImageBtn2", {506, 70, 90, 28});
+    auto* setup = placed(new QPushButton("Setup", this), "fcImageBtn3", {602, 70, 90, 28});
+    connect(start, &QPushButton::clicked, this, [this] {
+        parts_.recorder.startManualRecording({cart_->text().toStdString(),
+                                              title_->text().toStdString(),
+                                              type_->text().toStdString()});
+    });
+    connect(stop, &QPushButton::clicked, this, [this] { parts_.recorder.stopRecordingByHand(); });
+    connect(setup, &QPushButton::clicked, this, [this] { parts_.setup.chooseRecordFormat(); });
+    format_ = placed(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 500, 20});
+    note_ = readout(this, "notepnl", {514, 102, 278, 20});
+
+    // The event editing lists the triggers and sources come from.
+    triggers_ = placed(new QComboBox(this), "ComboBox5", {8, 128, 150, 24});
+    for (int k = 0; k < static_cast<int>(kTriggerEntries.size()); ++k)
+        if (!settings.pcOnly || k == 0 || k == 2)
+            triggers_->addItem(kTriggerEntries[static_cast<std::size_t>(k)]);
+    sources_ = placed(new QComboBox(this), "ComboBox4", {164, 128, 70, 24});
+    if (settings.pcOnly) {
+        sources_->addItem("0");
+    } else {
+        char two[4];
+        for (int k = 0; k <= links::kSwitcherSources; ++k) {
+            std::snprintf(two, sizeof two, "%02d", k);
+            sources_->addItem(two);
+        }
+    }
+    switcherDisplay_ = placed(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
+    switcherDisplay_->setToolTip(
+        "Displays the record source, Click to open a window to select a new record channel");
+    switcherDisplay_->setVisible(!settings.pcOnly);
+    connect(switcherDisplay_, &QPushButton::clicked, this, [this] { toggleSwitcherPicker(); });
+
+    // The timed-record list under its heading.
+    heading_ = placed(new QLabel(q(headingLine()), this), "TRheadinglbl", {8, 160, 784, 18});
+    heading_->setFont(fixed);
+    events_ = placed(new QListWidget(this), "ListBox1", {8, 180, 784, 380});
+    events_->setFont(fixed);
+    connect(events_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row + 1 != parts_.list.selectedLine())
+            parts_.list.select(row + 1);
+    });
+
+    // The record-switcher picker.
+    picker_ = placed(new QFrame(this), "selectrecordpnl", {300, 160, 200, 320});
+    picker_->setFrameShape(QFrame::Panel);
+    picker_->setAutoFillBackground(true);
+    pickerList_ = placed(new QListWidget(picker_), "ListBox11", {4, 4, 192, 312});
+    for (const auto& line : links::pickerLines(settings.titles))
+        pickerList_->addItem(q(line));
+    pickerList_->setCurrentRow(0);
+    connect(pickerList_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { pickRecordSource(pickerList_->row(item)); });
+    picker_->hide();
+
+    // The threshold panel.
+    thresholdPanel_ = placed(new QFrame(this), "thresholdpnl", {220, 200, 360, 100});
+    thresholdPanel_->setFrameShape(QFrame::Panel);
+    thresholdPanel_->setFrameShadow(QFrame::Raised);
+    thresholdPanel_->setLineWidth(2);
+    thresholdPanel_->setAutoFillBackground(true);
+    placed(new QLabel("Set Record Threshhold", thresholdPanel_), "Label40", {10, 6, 340, 20});
+    placed(new QLabel("enter a number between 50-1000 and click Save", thresholdPanel_), "Label41",
+           {10, 28, 340, 20});
+    thresholdBox_ = placed(new QLineEdit(thresholdPanel_), "Edit13", {10, 56, 120, 24});
+    auto* save = placed(new QPushButton("Save", thresholdPanel_), "Button13", {140, 54, 80, 28});
+    connect(save, &QPushButton::clicked, this,
+            [this] { parts_.setup.saveThreshold(thresholdBox_->text().toStdString()); });
+    thresholdPanel_->hide();
+    recordingLamp_->setAutoFillBackground(true);
+    showRecording(false);
+}
+
+void RecorderWindow::open() {
+    showFullScreen();
+    raise();
+    activateWindow();
+}
+
+void RecorderWindow::showCountdown(const std::string& text) {
+    countdown_->setText(q(text));
+}
+void RecorderWindow::showNextRecordCaption(const std::string& text) {
+    nextCaption_->setText(q(text));
+}
+void RecorderWindow::showRecordTime(const std::string& text) {
+    recordTime_->setText(q(text));
+}
+void RecorderWindow::showInputLevel(const std::string& text) {
+    inputLevel_->setText(q(text));
+}
+void RecorderWindow::showAboveThreshold(bool above) {
+    aboveThreshold_->setStyleSheet(above ? "background: aqua" : "");
+}
+void RecorderWindow::showRecording(bool on) {
+    // Red while a take records, the dark lamp otherwise (6044214).
+    recordingLamp_->setStyleSheet(on ? "background: red" : "background: #363A5C");
+    inputLevel_->setStyleSheet(on ? "color: aqua" : "");
+}
+void RecorderWindow::showEvent(const std::string& cart, const std::string& title,
+                               const std::string& type) {
+    cart_->setText(q(cart));
+    title_->setText(q(title));
+    type_->setText(q(type));
+}
+void RecorderWindow::showSwitcherCommand(const std::string& command) {
+    switcherCommand_->setText(q(command));
+}
+void RecorderWindow::showNote(const std::string& text) {
+    note_->setText(q(text));
+}
+
+void RecorderWindow::showRecorderFormat(const std::string& caption) {
+    format_->setText(q(caption));
+}
+void RecorderWindow::showThresholdPanel(const std::string& value) {
+    thresholdBox_->setText(q(value));
+    thresholdPanel_->show();
+    thresholdPanel_->raise();
+}
+void RecorderWindow::hideThresholdPanel() {
+    thresholdPanel_->hide();
+}
+
+void RecorderWindow::showLines(const std::vector<std::string>& lines) {
+    const QSignalBlocker quiet(events_);
+    events_->clear();
+    for (const auto& line : lines)
+        events_->addItem(q(line));
+}
+
+void RecorderWindow::selectLine(int line, bool toTop) {
+    const QSignalBlocker quiet(events_);
+    events_->setCurrentRow(line - 1);
+    if (line > 0 && toTop)
+        events_->scrollToItem(events_->item(line - 1), QAbstractItemView::PositionAtTop);
+}
+
+void RecorderWindow::showRecordSource(const std::string& twoDigits) {
+    switcherDisplay_->setText(q(twoDigits));
+}
+
+void RecorderWindow::toggleSwitcherPicker() {
+    picker_->setVisible(picker_->isHidden());
+    if (picker_->isVisible())
+        picker_->raise();
+}
+
+void RecorderWindow::pickRecordSource(int source) {
+    if (source < 0)
+        return;
+    parts_.switcher.SetRecordSwitcher(source);
+    picker_->hide();
+}
+
+void RecorderWindow::closeEvent(QCloseEvent* event) {
+    // The recorder runs for the life of the program: a close request is refused and changes
+    // nothing else.
+    event->ignore();
+}
+
+void RecorderWindow::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    if (event->key() == Qt::Key_F1 && ctrl != alt) {
+        parts_.screens.saveScreenPicture();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kestrane::recording

@@ -1,0 +1,371 @@
+// The recorder screen over the station scenario: the RECORDER button shows it, its threshold
+// panel and "Setup" work on the station's recorder set-up, its record buttons on the timed
+// recorder, its switcher picker on the interface unit; it never closes. The picture of the screen
+// goes to build/screens/.
+
+#include "common/WaveFormat.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrane;
+using testsupport::findNamed;
+using testsupport::StationScenario;
+
+namespace {
+
+const QSize kScreen(1280, 1024);
+
+template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
+    for (std::int64_t t = 0; t < limitMs; t += 20) {
+        if (done())
+            return true;
+        s.advance(20);
+    }
+    return done();
+}
+
+class RecorderOnStation {
+public:
+    explicit RecorderOnStation(StationScenario::Options options = {}) : s(options) {
+        s.scanLibrary();
+        window = testsupport::laidOutMainWindow(kScreen);
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~RecorderOnStation() {
+        windows.reset();
+        window.reset();
+    }
+    recording::RecorderWindow& recorder() { return *windows->recorder(); }
+    template <typename T = QWidget> T* find(const char* name) {
+        return findNamed<T>(recorder(), name);
+    }
+    void press(const char* name) { find<QPushButton>(name)->click(); }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class RecorderWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+// The window built with fakes of its ways out, for what depends on how it is made.
+struct FakeScreens final : recording::RecorderScreens {
+    void showMainScreen(const std::string& screen) override { shown.push_back(screen); }
+    void saveScreenPicture() override { ++pictures; }
+    std::vector<std::string> shown;
+    int pictures = 0;
+};
+struct FakeSwitcher final : recording::RecordSwitcher {
+    void forceRecordSwitcher(int source) override { sent.push_back(source); }
+    void SetRecordSwitcher(int source) override { sent.push_back(source); }
+    std::vector<int> sent;
+};
+
+std::vector<std::string> entries(const QComboBox* box) {
+    std::vector<std::string> out;
+    for (int k = 0; k < box->count(); ++k)
+        out.push_back(box->itemText(k).toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(RecorderWindowTest, TheRecorderButtonShowsTheScreenWithItsListInAFixedPitchFont) {
+    RecorderOnStation r;
+    EXPECT_FALSE(r.recorder().isVisible());
+    testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    ASSERT_TRUE(r.recorder().isVisible());
+    EXPECT_EQ(r.recorder().windowTitle(), " Ombrix Segmented Recorder");
+    auto* heading = r.find<QLabel>("TRheadinglbl");
+    EXPECT_EQ(heading->text().toStdString(), recording::headingLine());
+    EXPECT_TRUE(QFontInfo(heading->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(r.find<QListWidget>("ListBox1")->font()).fixedPitch());
+    testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-screen");
+
+    // ON AIR hides it and brings the main window's air screen back.
+    r.press("airbtn");
+    EXPECT_FALSE(r.recorder().isVisible());
+}
+
+TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
+    RecorderOnStation r;
+    const auto file = r.s.dataRoot() / "KestraneSetup" / "Trigger value.txt";
+    // "Setup": the chooser cancelled, then Yes to the threshold question opens the panel.
+    r.s.dialogs.answers = {true};
+    r.press("fcImageBtn3");
+    auto* panel = r.find("thresholdpnl");
+    ASSERT_FALSE(panel->isHidden());
+    auto* box = r.find<QLineEdit>("Edit13");
+    const QString offered = box->text();
+    EXPECT_EQ(offered, QString::number(r.s.program->timedRecorder->peakHold() + 100));
+    testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-threshold-panel");
+
+    for (const char* refused : {"1200", "letters"}) {
+        r.s.dialogs.shown.clear();
+        box->setText(refused);
+        r.press("Button13");
+        EXPECT_TRUE(r.s.dialogs.sawText("Please enter a NUMBER between 50-1000")) << refused;
+        EXPECT_EQ(box->text(), offered) << refused;
+        EXPECT_FALSE(panel->isHidden()) << refused;
+        EXPECT_FALSE(std::filesystem::exists(file)) << refused;
+    }
+    box->setText("300");
+    r.press("Button13");
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(platform::readFirstLine(file).value_or(""), "300");
+    EXPECT_EQ(r.s.program->timedRecorder->settings.audioThreshold, 300);
+}
+
+TEST_F(RecorderWindowTest, SetupWithACompressedFormatChangesNeitherTheRegistryNorTheFormat) {
+    RecorderOnStation r;
+    const auto& table = common::formatTable();
+    std::size_t compressed = table.size();
+    for (std::size_t k = 0; k < table.size() && compressed == table.size(); ++k)
+        if (!table[k].isPcm())
+            compressed = k;
+    ASSERT_LT(compressed, table.size());
+    const auto stored = [&] {
+        std::string why;
+        return common::readStoredFormat(r.s.program->services.registry,
+                                        common::kWaveRecorderFormatValue, &why);
+    };
+    const auto before = r.s.program->recorderAudio->recordFormat();
+    const auto storedBefore = stored();
+    r.s.dialogs.picks = {compressed};
+    r.s.dialogs.answers = {false};
+    r.press("fcImageBtn3");
+    const auto after = r.s.program->recorderAudio->recordFormat();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(stored().has_value(), storedBefore.has_value());
+    EXPECT_TRUE(r.find("thresholdpnl")->isHidden()) << "No to the question: no panel";
+}
+
+TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
+    RecorderOnStation r;
+    r.find<QLineEdit>("cartnobox")->setText("NEW1");
+    r.find<QLineEdit>("titlebox")->setText("New take");
+    r.find<QLineEdit>("typebox")->setText("S");
+    r.press("fcImageBtn1");
+    ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
+    r.press("fcImageBtn2");
+    EXPECT_FALSE(r.s.program->timedRecorder->manualRecording());
+}
+
+TEST_F(RecorderWindowTest, TheCloseRequestIsRefusedAndTheOpenMarkStays) {
+    RecorderOnStation r;
+    const auto mark = r.s.dataRoot() / "Kestrane Advanced Setup" / "Kestrane Is Open.txt";
+    std::filesystem::create_directories(mark.parent_path());
+    ASSERT_TRUE(platform::writeMarker(mark));
+    r.recorder().show();
+    EXPECT_FALSE(r.recorder().close());
+    EXPECT_TRUE(r.recorder().isVisible());
+    EXPECT_TRUE(std::filesystem::exists(mark));
+}
+
+TEST_F(RecorderWindowTest, PcOnlyOffersTimedTriggersAndOneSource) {
+    StationScenario s;
+    struct Case {
+        bool pcOnly;
+        std::vector<std::string> triggers;
+        std::size_t sources;
+        std::string firstSource;
+        bool switcherShown;
+    };
+    for (const Case& c : {Case{false,
+                               {"0-Timed (T)", "1-Closure (C)", "2-(T) w audio", "3-(C) w audio"},
+                               17,
+                               "00",
+                               true},
+                          Case{true, {"0-Timed (T)", "2-(T) w audio"}, 1, "0", false}}) {
+        FakeScreens screens;
+        FakeSwitcher switcher;
+        recording::RecorderWindowSettings settings;
+        settings.pcOnly = c.pcOnly;
+        recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
+                                     *s.program->recorderSetup, switcher, screens},
+                                    settings);
+        EXPECT_EQ(entries(findNamed<QComboBox>(w, "ComboBox5")), c.triggers) << c.pcOnly;
+        auto* sources = findNamed<QComboBox>(w, "ComboBox4");
+        EXPECT_EQ(static_cast<std::size_t>(sources->count()), c.sources) << c.pcOnly;
+        EXPECT_EQ(sources->itemText(0).toStdString(), c.firstSource) << c.pcOnly;
+        EXPECT_EQ(!findNamed(w, "getswitcherpnl")->isHidden(), c.switcherShown) << c.pcOnly;
+    }
+}
+
+TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
+    StationScenario s;
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        int pictures;
+    };
+    for (const Case& c :
+         {Case{Qt::ControlModifier, 1}, Case{Qt::AltModifier, 1},
+          Case{Qt::ControlModifier | Qt::AltModifier, 0}, Case{Qt::NoModifier, 0}}) {
+        FakeScreens screens;
+        FakeSwitcher switcher;
+        recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
+                                     *s.program->recorderSetup, switcher, screens},
+                                    {});
+        testsupport::typeKey(&w, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(screens.pictures, c.pictures) << c.modifiers.toInt();
+    }
+}
+
+// The picker's entry 5 double-clicked twice sets the record switcher once: the link sends a
+// source only when it changes.
+TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
+    StationScenario::Options o;
+    o.unit = true;
+    RecorderOnStation r(o);
+    r.s.program->clockTimers->startMainClock();
+    ASSERT_TRUE(advanceUntil(
+        r.s, [&] { return r.s.link->corvexRS232Connected(); }, 15000));
+    r.recorder().show();
+    auto* list = r.find<QListWidget>("ListBox11");
+    ASSERT_EQ(list->count(), 17);
+    EXPECT_EQ(list->item(0)->text(), "OFF");
+    auto* picker = r.find("selectrecordpnl");
+    for (int k = 0; k < 2; ++k) {
+        r.press("getswitcherpnl");
+        ASSERT_FALSE(picker->isHidden());
+        emit list->itemDoubleClicked(list->item(5));
+        EXPECT_TRUE(picker->isHidden());
+    }
+    r.press("getswitcherpnl");
+    emit list->itemDoubleClicked(list->item(6));
+    ASSERT_TRUE(advanceUntil(
+        r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
+    EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
+}
+
+// A voice track that starts shows VTpnl over the schedule screen with its times from the main
+// clock's task; "Abort" ends the track and hides the panel.
+TEST_F(RecorderWindowTest, TheVoiceTrackPanelShowsTheTrackUntilAbort) {
+    RecorderOnStation r;
+    auto& vt = *r.s.program->voiceTracks;
+    auto* panel = r.windows->voiceTrackPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    const std::int64_t t0 = r.s.program->services.clock.monotonicMs();
+    vt.VTRecorder("Start", t0);
+    ASSERT_TRUE(vt.recording());
+    EXPECT_FALSE(panel->isHidden());
+    vt.clockTick(t0 + 2500);
+    EXPECT_EQ(findNamed<QLabel>(*panel, "Label601")->text(), "00:02.5");
+    EXPECT_EQ(findNamed<QLabel>(*panel, "label599")->text().toStdString(), [&] {
+        char text[16];
+        const int left = std::max(0, vt.minimumLength() - 25);
+        std::snprintf(text, sizeof text, "%02d:%02d.%d", left / 600, left / 10 % 60, left % 10);
+        return std::string(text);
+    }());
+    testsupport::click(findNamed(*r.window, "pnlKN4SchedSelect"));
+    testsupport::saveWindowOnScreen(*r.window, kScreen, "voice-track-panel");
+
+    findNamed<QPushButton>(*panel, "Panel180")->click();
+    EXPECT_FALSE(vt.recording());
+    EXPECT_TRUE(panel->isHidden());
+}
+
+// "Record Options" puts the recording page in place of the library folder's; its boxes show and
+// edit the setup values; a second press brings the folder page back.
+TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
+    RecorderOnStation r;
+    auto& options = r.s.program->setupOptions;
+    options.mskRecordingOptionsVTintro = "01.0";
+    testsupport::click(findNamed(*r.window, "Label297"));
+    testsupport::click(findNamed(*r.window, "setuppnlbtn"));
+    auto* setup = findNamed(*r.window, "pnlOptions");
+    ASSERT_FALSE(setup->isHidden());
+    auto* page = findNamed(*setup, "recoptionspnl");
+    auto* folder = findNamed(*setup, "pnlKN4SchedPath");
+    EXPECT_TRUE(page->isHidden());
+
+    testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
+    EXPECT_FALSE(page->isHidden());
+    EXPECT_TRUE(folder->isHidden());
+    struct Case {
+        const char* box;
+        std::string shell::SetupOptions::*option;
+    };
+    for (const Case& c :
+         {Case{"mskRecordingOptionsVTintro", &shell::SetupOptions::mskRecordingOptionsVTintro},
+          Case{"trecwindowsizebox", &shell::SetupOptions::trecwindowsizebox},
+          Case{"mskRecordingOptionsVTruntime",
+               &shell::SetupOptions::mskRecordingOptionsVTruntime}}) {
+        auto* box = findNamed<QLineEdit>(*page, c.box);
+        EXPECT_EQ(box->text().toStdString(), options.*c.option) << c.box;
+        box->setText("02.5");
+        emit box->textEdited(box->text());
+        EXPECT_EQ(options.*c.option, "02.5") << c.box;
+    }
+    testsupport::saveWindowOnScreen(*r.window, kScreen, "record-options-page");
+
+    testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_FALSE(folder->isHidden());
+}
+
+// PHONERS shows the phone recorder's panel; its buttons record, stop and load the take; " Save
+// as" with no cart number says so and writes nothing.
+TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
+    RecorderOnStation r;
+    auto* panel = r.windows->phonePanel();
+    ASSERT_NE(panel, nullptr);
+    testsupport::click(findNamed(*r.window, "d5pnlbtn"));
+    auto* host = findNamed(*r.window, "editorparentpnl");
+    ASSERT_FALSE(host->isHidden());
+    EXPECT_EQ(panel->parentWidget(), host);
+    auto& phone = *r.s.program->phoneRecorder;
+
+    findNamed<QPushButton>(*panel, "btnrecord")->click();
+    ASSERT_TRUE(phone.recording());
+    r.s.advance(3000);
+    findNamed<QPushButton>(*panel, "btnstop")->click();
+    EXPECT_FALSE(phone.recording());
+    ASSERT_TRUE(phone.editor().isLoaded());
+    EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: TempPhoner.wav");
+    EXPECT_FALSE(findNamed<QLabel>(*panel, "selectionlbl")->text().isEmpty());
+    testsupport::saveWindowOnScreen(*r.window, kScreen, "phone-panel");
+
+    const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
+                                      std::filesystem::directory_iterator());
+    r.s.dialogs.shown.clear();
+    findNamed<QLineEdit>(*panel, "textedit")->setText("Caller");
+    findNamed<QPushButton>(*panel, "fcImageBtn9")->click();
+    ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.s.dialogs.shown[0].text.rfind("ERROR: please enter a cart number below", 0), 0u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
+                            std::filesystem::directory_iterator()),
+              before);
+
+    r.s.dialogs.shown.clear();
+    findNamed<QPushButton>(*panel, "btnpause")->click();
+    EXPECT_TRUE(r.s.dialogs.sawText("Pause is not active in this mode"));
+}
