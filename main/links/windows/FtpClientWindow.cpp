@@ -1,4 +1,5 @@
 #include "main/links/windows/FtpClientWindow.h"
+#include "main/links/windows/FormText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -20,23 +21,7 @@
 namespace kestrane::links {
 namespace {
 
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-std::string s(const QString& q) {
-    return q.toStdString();
-}
-
-void setText(QLineEdit* e, const std::string& text) {
-    if (e->text() != q(text))
-        e->setText(q(text));
-}
+using namespace formtext;
 
 // A bar of `maximum` 0 would show Qt's busy animation: no transfer shows an empty bar.
 void showProgress(QProgressBar* bar, std::int64_t position, std::int64_t maximum) {

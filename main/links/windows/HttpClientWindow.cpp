@@ -1,4 +1,5 @@
 #include "main/links/windows/HttpClientWindow.h"
+#include "main/links/windows/FormText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,26 +21,9 @@
 namespace kestrane::links {
 namespace {
 
+using namespace formtext;
+
 using Method = HttpFormState::Method;
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-std::string s(const QString& q) {
-    return q.toStdString();
-}
-
-// Sets a text edit's text only when it differs, so the caret of a box being typed in stays.
-void setText(QLineEdit* e, const std::string& text) {
-    if (e->text() != q(text))
-        e->setText(q(text));
-}
 
 } // namespace
 
