@@ -6,8 +6,8 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ProgramWithWindows.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
@@ -27,26 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FtpWindowsTest : public ::testing::Test {
+class FtpWindowsTest : public ::testing::Test, protected testsupport::ProgramWithWindows {
 protected:
     FtpWindowsTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 12, 14, 9, 59, 30)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
+        : ProgramWithWindows(platform::SimulatedClock::localDateTime(2026, 12, 14, 9, 59, 30)) {
         fs::create_directories(temp.path() / "ftproot" / "web" / "uploads" / "shows");
-        const fs::path setup = temp.dataRoot() / "KestraneSetup";
-        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        services.processes = &starter;
-        program = std::make_unique<StationProgram>(services);
-        program->creation().attachView(mainWindow);
-        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
-        windows = std::make_unique<ProgramWindows>(mainWindow, *program);
-        mainWindow.resize(1024, 768);
     }
 
     template <typename T = QWidget> T* control(QWidget& in, const char* name) {
@@ -71,24 +56,6 @@ protected:
                 return true;
         return false;
     }
-
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
-    testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    platform::RecordingProcessStarter starter;
-    testsupport::CurrentFolder cwd;
-    MainWindow mainWindow;
-    std::unique_ptr<StationProgram> program;
-    std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealServer) {

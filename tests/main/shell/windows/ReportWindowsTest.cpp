@@ -10,7 +10,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/ProgramWithWindows.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
@@ -32,25 +32,10 @@ using testsupport::findNamed;
 
 namespace {
 
-class ReportWindowsTest : public ::testing::Test {
+class ReportWindowsTest : public ::testing::Test, protected testsupport::ProgramWithWindows {
 protected:
     ReportWindowsTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
-        const fs::path setup = temp.dataRoot() / "KestraneSetup";
-        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        services.processes = &starter;
-        program = std::make_unique<StationProgram>(services);
-        program->creation().attachView(mainWindow);
-        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
-        windows = std::make_unique<ProgramWindows>(mainWindow, *program);
-        mainWindow.resize(1024, 768);
+        : ProgramWithWindows(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)) {
         for (int waited = 0; waited < 60000 && !program->scan->dirLoadedFlag; waited += 100)
             clock.advance(100);
         for (int waited = 0; waited < 120000 && !program->mainScreen->panelsEnabled();
@@ -89,24 +74,6 @@ protected:
             click(find("lblHelp")); // the help panel would hide the screen's right half
         EXPECT_TRUE(testsupport::saveScreen(window, name)) << name;
     }
-
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
-    testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    platform::RecordingProcessStarter starter;
-    testsupport::CurrentFolder cwd;
-    MainWindow mainWindow;
-    std::unique_ptr<StationProgram> program;
-    std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(ReportWindowsTest, TotalViewFiltersByTypeLetterAndTakesNewEntriesLive) {

@@ -1,0 +1,65 @@
+#pragma once
+
+// The built program's station (the one builder) started on a simulated clock with null audio,
+// its main window and the windows the program opens from it, offscreen: the shared set-up of
+// the window tests that click through the running program's screens.
+
+#include "main/shell/StationProgram.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace testsupport {
+
+class ProgramWithWindows {
+protected:
+    explicit ProgramWithWindows(std::chrono::system_clock::time_point start)
+        : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
+          cwd(temp.path() / "cwd") {
+        using namespace kestrane::shell;
+        std::filesystem::create_directories(temp.path() / "run");
+        // The first-start questions of this PC are answered already.
+        const std::filesystem::path setup = temp.dataRoot() / "KestraneSetup";
+        TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+        TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
+        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
+        services.audioClockDriven = true;
+        services.processes = &starter;
+        program = std::make_unique<StationProgram>(services);
+        program->creation().attachView(mainWindow);
+        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
+        windows = std::make_unique<ProgramWindows>(mainWindow, *program);
+        mainWindow.resize(1024, 768);
+    }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    TempDataRoot temp;
+    platform::SimulatedClock clock;
+    platform::ScriptedDialogs dialogs;
+    platform::FakePcProfile pc;
+    platform::NamedLocks locks;
+    platform::Registry registry;
+    platform::audio::FakeSoundMixer mixer;
+    platform::FakeFontLibrary fonts;
+    platform::RecordingProcessStarter starter;
+    CurrentFolder cwd;
+    kestrane::shell::MainWindow mainWindow;
+    std::unique_ptr<kestrane::shell::StationProgram> program;
+    std::unique_ptr<kestrane::shell::ProgramWindows> windows;
+};
+
+} // namespace testsupport
