@@ -93,6 +93,9 @@ StationProgram::~StationProgram() {
     // The recorder's timer and its audio go before the sound system.
     timedRecorder.reset();
     recorderAudio.reset();
+    // So do the phone recorder and its own wave recorder, which holds a shared input.
+    phoneRecorder.reset();
+    phoneAudio.reset();
     // The sound set-up's tone and listener go before the outputs and inputs they use.
     signalGenerator.reset();
     soundCards.reset();
