@@ -108,6 +108,7 @@ public:
     ~MassConversion() override;
 
     void attachView(MassConvertView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     void setLevels(const MassLevels& levels) { levels_ = levels; }
 
     // "Select Directory": the folder of the file the operator picks.
