@@ -158,10 +158,12 @@ bool EditorRecorder::selectRecordFormat() {
 }
 
 void EditorRecorder::clockTick() {
-    if (!recordRequest_)
-        return;
-    startRecording();
-    handOver_.clearView();
+    if (recordRequest_) {
+        startRecording();
+        handOver_.clearView();
+    }
+    for (ClockStep* step : clockSteps_)
+        step->clockStep();
 }
 
 void EditorRecorder::levelTick() {

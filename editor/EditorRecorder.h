@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The editor's recorder: records the default record device into TempFls/TempRecord.wav,
 // counting up until Stop ("Up") or armed until the input reaches the silence threshold and then
@@ -56,6 +57,13 @@ public:
     virtual void openRecording(const std::filesystem::path& file) = 0; // OpenWaveFile
 };
 
+// Work moved on by the editor's 100 ms clock, one step a tick.
+class ClockStep {
+public:
+    virtual ~ClockStep() = default;
+    virtual void clockStep() = 0;
+};
+
 class EditorRecorder {
 public:
     static constexpr std::size_t kMaxRecordPath = 129;
@@ -90,7 +98,9 @@ public:
 
     // The two 100 ms steps, public for the program's timers.
     void levelTick(); // Timer2Timer
-    void clockTick(); // the start step of Clocktimer
+    void clockTick(); // Clocktimer: the recording's start, then the later steps
+    // A later step of the 100 ms clock (the mass conversion), run after the recording's start.
+    void addClockStep(ClockStep& step) { clockSteps_.push_back(&step); }
 
 private:
     void startRecording();
@@ -108,6 +118,7 @@ private:
     platform::audio::SharedInput* monitorInput_ = nullptr;
     std::unique_ptr<platform::Timer> levelTimer_;
     std::unique_ptr<platform::Timer> clockTimer_;
+    std::vector<ClockStep*> clockSteps_;
     common::WaveFormatRecord format_ = common::pcmFormat(44100, 16, 2);
     Mode mode_ = Mode::Up;
     std::string countDown_ = "00:30";

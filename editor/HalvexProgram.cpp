@@ -1,15 +1,9 @@
 #include "editor/HalvexProgram.h"
 
-#include <iostream>
-
 namespace halvex {
 
-void KeptConversionLog::logConversionError(const std::string& text) {
-    lines_.push_back(text);
-    std::cerr << "Halvex: " << text << '\n';
-}
-
-HalvexProgram::HalvexProgram(const Services& s) : frame_(s.dialogs, s.locks, s.places) {
+HalvexProgram::HalvexProgram(const Services& s)
+    : frame_(s.dialogs, s.locks, s.places), conversionLog_(s.clock) {
     started_ = frame_.start();
     if (!started_)
         return;
@@ -23,10 +17,14 @@ HalvexProgram::HalvexProgram(const Services& s) : frame_(s.dialogs, s.locks, s.p
     mix_ =
         std::make_unique<MixRecorder>(s.audio, s.clock, s.timers, s.dialogs, *editor_, paths.temp);
     mix_->loadFolders(paths.mix, paths.bed);
+    // Mass conversion encodes in the save format through the save's encoding chain and is
+    // moved on by the recorder's 100 ms clock.
+    mass_ = std::make_unique<MassConversion>(s.clock, s.dialogs, conversionLog_,
+                                             editor_->cartSave(), paths.temp);
+    recorder_->addClockStep(*mass_);
     standIns_ = {
         "RenameCut: a recording made in Splice mode becomes the current splice block",
         "DisplayMixlist: the splice block list shows its blocks and running length",
-        "LogConversionError: the mass conversion's error panel lists the file tools' failures",
         "MixPlayers: the mix recorder's event buttons and bed play aloud while the mix is "
         "recorded (their clicks are logged and mixed)",
     };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/ConversionErrorLog.h"
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/MassConversion.h"
 #include "editor/MixRecorder.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
@@ -17,17 +19,6 @@
 // the edit session and the recorder with their ports. The program's main() and the tests use
 // this builder, each with its own clock, timers, dialogs and sound system.
 namespace halvex {
-
-// Until the mass conversion's error panel is built, the level tools' failures are kept here and
-// written to the program's log stream.
-class KeptConversionLog final : public ConversionLog {
-public:
-    void logConversionError(const std::string& text) override;
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::vector<std::string> lines_;
-};
 
 class HalvexProgram {
 public:
@@ -47,18 +38,21 @@ public:
     WaveEditor& editor() { return *editor_; }
     EditorRecorder& recorder() { return *recorder_; }
     MixRecorder& mix() { return *mix_; }
-    const KeptConversionLog& conversionLog() const { return conversionLog_; }
+    MassConversion& massConversion() { return *mass_; }
+    // The conversion log: the file tools' failures and the mass conversion's steps.
+    ConversionErrorLog& conversionLog() { return conversionLog_; }
 
     // Hand-overs of parts not built yet, with what they will do.
     const std::vector<std::string>& notConnected() const { return standIns_; }
 
 private:
     EditorFrame frame_;
-    KeptConversionLog conversionLog_;
+    ConversionErrorLog conversionLog_;
     bool started_ = false;
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<EditorRecorder> recorder_;
     std::unique_ptr<MixRecorder> mix_;
+    std::unique_ptr<MassConversion> mass_;
     std::vector<std::string> standIns_;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/WaveEditor.h"
 
 #include "editor/EditorFrame.h"
+#include "editor/MassConversion.h"
 
 #include "common/LevelTable.h"
 
@@ -672,7 +673,8 @@ bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands
 
 void WaveEditor::jobsTick() {
     if (cartSave_.busy()) {
-        view_->showBusy(true, "Save: " + std::to_string(cartSave_.percent()) + "%");
+        view_->showBusy(true, saveProgressText(common::formatExtension(cartSave_.format()),
+                                               cartSave_.percent()));
         if (const auto saved = cartSave_.poll()) {
             view_->showBusy(false, "0 %");
             view_->showGauge(0, 0, -1);

@@ -3,6 +3,7 @@
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
 #include "editor/windows/FilenameDataPanel.h"
+#include "editor/windows/MassConvertPanel.h"
 #include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 
@@ -112,6 +113,9 @@ void HalvexWindow::buildMenus() {
     auto* mode = menuBar()->addMenu("&Mode");
     mode->setObjectName("Mode1");
     mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
+    menuBar()
+        ->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
+        ->setObjectName("MassConvert1");
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -551,6 +555,22 @@ void HalvexWindow::selectSaveFormat() {
     if (editor_.cartSave().selectFormat())
         filenameData_->showSaveFormat(
             QString::fromStdString(common::formatText(editor_.cartSave().format())));
+}
+
+void HalvexWindow::toggleMassConvert() {
+    if (!massPanel_) {
+        massPanel_ =
+            new MassConvertPanel(program_.massConversion(), program_.conversionLog(), this);
+        massPanel_->setWindowFlag(Qt::Window);
+        massPanel_->resize(760, 460);
+    }
+    if (massPanel_->isVisible()) {
+        massPanel_->hide();
+        return;
+    }
+    massPanel_->showFormat();
+    massPanel_->show();
+    massPanel_->raise();
 }
 
 void HalvexWindow::showMixPanel() {

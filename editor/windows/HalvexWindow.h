@@ -20,6 +20,7 @@ class QWidget;
 namespace halvex {
 
 class FilenameDataPanel;
+class MassConvertPanel;
 class MixPanel;
 class WaveScope;
 
@@ -63,9 +64,10 @@ private:
     void updateButtons();
     void openFile();
     void selectRecordFormat();
-    void saveFile();         // fcImageBtn12Click
-    void selectSaveFormat(); // SetACMRecordFormat
-    void showMixPanel();     // the Mix mode's own window over mixpnl
+    void saveFile();          // fcImageBtn12Click
+    void selectSaveFormat();  // SetACMRecordFormat
+    void showMixPanel();      // the Mix mode's own window over mixpnl
+    void toggleMassConvert(); // the menu "Mass Convert"
     void about();
 
     HalvexProgram& program_;
@@ -106,6 +108,7 @@ private:
     QWidget* spectrum_ = nullptr;    // specropnl
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
+    MassConvertPanel* massPanel_ = nullptr;
     int bandStart_ = -1;
 };
 

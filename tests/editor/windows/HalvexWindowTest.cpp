@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,11 +187,10 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
 TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 4u);
+    ASSERT_EQ(missing.size(), 3u);
     EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
     EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
-    EXPECT_EQ(missing[2].rfind("LogConversionError:", 0), 0u);
-    EXPECT_EQ(missing[3].rfind("MixPlayers:", 0), 0u);
+    EXPECT_EQ(missing[2].rfind("MixPlayers:", 0), 0u);
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
@@ -267,6 +267,55 @@ TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
         [&] { return !h.program->mix().recording() && !h.program->mix().creatingMix(); }));
     EXPECT_FALSE(panel->findChild<QWidget*>("createmixpnl")->isVisible());
     EXPECT_EQ(h.program->editor().currentFile(), h.program->mix().mixFile());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HalvexWindow, MassConvertPanelConvertsAFolderFromTheMenu) {
+    Halvex h;
+    const fs::path source = h.root.path() / "library";
+    const testsupport::ToneSpec tone{1.0, 22050, 1, 16, 440.0, 0.3};
+    testsupport::writeToneWav(source / "a.wav", tone);
+    testsupport::writeBytes(source / "b.txt", "text");
+    testsupport::writeBytes(source / "c.mp3", testsupport::encodeMp3(tone));
+
+    h.window->findChild<QAction*>("MassConvert1")->trigger();
+    auto* panel = h.window->findChild<QWidget*>("massencodepnl");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(testsupport::findNamed<QLabel>(*panel, "Label23")->text().toStdString(),
+              h.program->massConversion().formatLine());
+
+    // The destination chooser's drive box lists the root and the system drive.
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "changedirbtn"));
+    auto* chooser = testsupport::findNamed(*panel, "savetopnl");
+    EXPECT_TRUE(chooser->isVisible());
+    auto* drives = testsupport::findNamed<QComboBox>(*panel, "drivebox");
+    ASSERT_EQ(drives->count(), 2);
+    EXPECT_EQ(drives->itemText(0).toStdString(), "/");
+    EXPECT_EQ(drives->itemText(1).toStdString(), h.root.systemDrive().string());
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "choosercancel"));
+    EXPECT_FALSE(chooser->isVisible());
+
+    h.dialogs.files = {(source / "a.wav").string()};
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "selectdirbtn"));
+    EXPECT_EQ(testsupport::findNamed<QListWidget>(*panel, "massencodelistbox")->count(), 3);
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "startbtn"));
+    auto& mass = h.program->massConversion();
+    ASSERT_TRUE(h.runUntil([&] { return !mass.running() && !mass.ending(); }));
+    EXPECT_EQ(testsupport::findNamed<QLabel>(*panel, "Panel15")->text().toStdString(), "2 of 2");
+    EXPECT_EQ(testsupport::findNamed<QListWidget>(*panel, "destdirbox")->count(), 2);
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "viewlogbtn"));
+    auto* log = testsupport::findNamed<QListWidget>(*panel, "errorlistbox");
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_GE(log->count(), 2);
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mass-convert"));
+
+    // The menu closes the panel again.
+    h.window->findChild<QAction*>("MassConvert1")->trigger();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -1,0 +1,536 @@
+#include "editor/MassConversion.h"
+
+#include "common/CartFileName.h"
+#include "common/LevelTable.h"
+#include "common/TimeText.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace halvex {
+
+namespace {
+
+bool isAudioName(const fs::path& file) {
+    const std::string ext = platform::toUpperAscii(file.extension().string());
+    return ext == ".WAV" || ext == ".MP2" || ext == ".MP3";
+}
+
+// Tenths as "mm:ss.t", the hours left off.
+std::string minutesText(std::int32_t tenths) {
+    return common::TenthsToRunTime(tenths).substr(3);
+}
+
+void removeQuietly(const fs::path& file) {
+    if (file.empty())
+        return;
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
+// Collects a worker's log lines; the GUI thread passes them on.
+struct CollectedLog final : ConversionLog {
+    void logConversionError(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+constexpr int kDefaultSilenceDb = 40;
+
+} // namespace
+
+std::string saveProgressText(const std::string& extension, int percent) {
+    const std::string upper = platform::toUpperAscii(extension);
+    return (upper == ".MP3" || upper == ".MP2" ? "ACM Mpeg Encode: " : "ACM Wav convert: ") +
+           std::to_string(percent) + "%";
+}
+
+std::string codedTitleAndText(std::string_view fileName) {
+    const std::string name = platform::trim(fs::path(std::string(fileName)).filename().string());
+    if (std::count(name.begin(), name.end(), '+') < 2)
+        return {};
+    const std::size_t first = name.find('+');
+    const std::size_t second = name.find('+', first + 1);
+    const std::string title = name.substr(first + 1, second - first - 1);
+    const std::size_t end = name.find_first_of("+.", second + 1);
+    const std::string text =
+        name.substr(second + 1, end == std::string::npos ? std::string::npos : end - second - 1);
+    return title + "+" + text;
+}
+
+common::ID3TagRecord tagFromCodedName(std::string_view fileName) {
+    common::ID3TagRecord tag;
+    tag.track = "";
+    const std::string data = codedTitleAndText(fileName);
+    if (data.empty())
+        return tag;
+    const std::size_t plus = data.find('+');
+    tag.title = data.substr(0, plus);
+    tag.artist = data.substr(plus + 1);
+    return tag;
+}
+
+common::ID3TagRecord conversionTag(const fs::path& source) {
+    common::ID3TagRecord tag = common::GetID3V1Data(source, nullptr);
+    if (platform::trim(tag.title.str()).empty())
+        return tagFromCodedName(source.filename().string());
+    return tag;
+}
+
+std::string withExtension(const std::string& name, const std::string& extension) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+}
+
+std::string tagFileName(const common::ID3TagRecord& tag, const std::string& extension) {
+    const std::string title =
+        platform::cutChars(common::CleanTagTextForFileName(platform::trim(tag.title.str())), 30);
+    const std::string artist =
+        platform::cutChars(common::CleanTagTextForFileName(platform::trim(tag.artist.str())), 30);
+    if (title.empty() && artist.empty())
+        return {};
+    const std::string name = withExtension(title + "+" + artist, extension);
+    if (!platform::isSafeFileName(name) || name == extension)
+        return {};
+    return name;
+}
+
+MassConversion::MassConversion(platform::Clock& clock, platform::Dialogs& dialogs,
+                               ConversionErrorLog& log, CartSave& encoding, fs::path tempFolder)
+    : clock_(clock), dialogs_(dialogs), log_(log), encoding_(encoding),
+      temp_(std::move(tempFolder)) {
+    levels_.trimThreshold = common::dBtoInt(-kDefaultSilenceDb);
+}
+
+MassConversion::~MassConversion() = default;
+
+void MassConversion::log(const std::string& message) {
+    log_.setCurrentFile(tempFile_);
+    log_.logConversionError(message);
+    view_->showLogLine(log_.lines().back());
+}
+
+std::string MassConversion::formatLine() const {
+    const auto& format = encoding_.format();
+    return common::formatTagName(format) + ", " + common::formatDetails(format);
+}
+
+bool MassConversion::ending() const {
+    return prepare_.running() || prepare_.finished() || levelJob_.running() ||
+           levelJob_.finished() || encode_.running() || encode_.finished();
+}
+
+bool MassConversion::selectDirectory() {
+    const auto picked = dialogs_.chooseFile("Select Directory", sourceFolder_.string());
+    if (!picked)
+        return false;
+    setSourceFolder(fs::path(*picked).parent_path());
+    return true;
+}
+
+void MassConversion::setSourceFolder(const fs::path& folder) {
+    sourceFolder_ = folder;
+    entries_ = platform::listPlainFiles(folder);
+    view_->showSource(folder, entries_, std::to_string(entries_.size()) + " audio files");
+    if (chosenDest_.empty()) {
+        destFolder_ = folder / "Converted Files";
+        std::error_code ec;
+        fs::create_directories(destFolder_, ec);
+    }
+    listDestination();
+}
+
+void MassConversion::chooseDestination(const fs::path& folder) {
+    chosenDest_ = folder;
+    destFolder_ = folder;
+    listDestination();
+}
+
+void MassConversion::listDestination() {
+    view_->showDestination(destFolder_, platform::listPlainFiles(destFolder_));
+}
+
+fs::path MassConversion::entryPath(int index) const {
+    if (index < 0 || index >= static_cast<int>(entries_.size()))
+        return {};
+    return sourceFolder_ / entries_[static_cast<std::size_t>(index)];
+}
+
+fs::path MassConversion::tempFileFor(const fs::path& source) const {
+    // Never beside the source, which may be a live library; a name no other file has.
+    const std::string stem = source.filename().string();
+    fs::path candidate = temp_ / (stem + ".TMP");
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + ".part", ec); ++n)
+        candidate = temp_ / (stem + "-" + std::to_string(n) + ".TMP");
+    return candidate;
+}
+
+void MassConversion::clearFlags() {
+    decodeBusy_ = tempReady_ = normalizeBusy_ = normalized_ = false;
+    trimBusy_ = trimDone_ = encodeBusy_ = encodeFinished_ = false;
+    encodeDelay_ = 0;
+}
+
+void MassConversion::resetLamps() {
+    progress_.decode.clear();
+    progress_.normalize.clear();
+    progress_.trim.clear();
+    progress_.encode.clear();
+    progress_.copy.clear();
+    progress_.copyBusy = progress_.decodeBusy = progress_.normalizeBusy = false;
+    progress_.trimBusy = progress_.encodeBusy = false;
+    view_->showProgress(progress_);
+}
+
+void MassConversion::start() {
+    if (running_)
+        return;
+    if (ending()) {
+        dialogs_.notify(kStillEnding);
+        return;
+    }
+    tempFile_.clear();
+    log("Start convert");
+    clearFlags();
+    running_ = true;
+    index_ = 0;
+    filesDone_ = 0;
+    progress_ = MassProgress{};
+    format_ = encoding_.format();
+    extension_ = common::formatExtension(format_);
+    sourceFile_ = entryPath(0);
+    startMs_ = clock_.monotonicMs();
+    elapsedTenths_ = 0;
+    avgTenths_ = 0;
+    takenNames_.clear();
+
+    destFolder_ = !platform::trim(chosenDest_.string()).empty()
+                      ? fs::path(platform::trim(chosenDest_.string()))
+                      : sourceFolder_ / "Converted Files";
+    std::error_code ec;
+    fs::create_directories(destFolder_, ec);
+    // Converting into the source folder never takes a source's name.
+    if (fs::equivalent(destFolder_, sourceFolder_, ec))
+        takenNames_.insert(entries_.begin(), entries_.end());
+    listDestination();
+    view_->showBusyCursor(true);
+
+    audioCount_ = 0;
+    bool longNames = false;
+    for (const auto& entry : entries_) {
+        if (isAudioName(entry))
+            ++audioCount_;
+        const std::string dest = (destFolder_ / withExtension(entry, extension_)).string();
+        if (platform::utf8Length(dest) > kMaxConvertedPath)
+            longNames = true;
+    }
+    if (audioCount_ == 0) {
+        running_ = false;
+        dialogs_.message(kNoAudioFiles);
+        log("No files to convert");
+        view_->showBusyCursor(false);
+        return;
+    }
+    if (longNames) {
+        running_ = false;
+        if (!dialogs_.ask(kLongNamesQuestion)) {
+            log("Stop convert due to long filenames");
+            clearFlags();
+            dialogs_.message(kTerminated);
+            view_->showBusyCursor(false);
+            return;
+        }
+        running_ = true;
+        startMs_ = clock_.monotonicMs();
+        encodeDelay_ = 0;
+        elapsedTenths_ = 0;
+    }
+    view_->showProgress(progress_);
+}
+
+void MassConversion::removeCurrentFiles() {
+    // The worker of a stopped step may still be writing: its files go again when it ends.
+    for (const fs::path& file : {tempFile_, fs::path(tempFile_.string() + ".part")}) {
+        if (file.empty() || file == ".part")
+            continue;
+        removeQuietly(file);
+        leftovers_.push_back(file);
+    }
+    if (encodeBusy_ && !destFile_.empty()) {
+        removeQuietly(destFile_);
+        leftovers_.push_back(destFile_);
+    }
+}
+
+void MassConversion::stop() {
+    log("Stop convert: manual stop");
+    if (running_)
+        removeCurrentFiles();
+    running_ = false;
+    clearFlags();
+    resetLamps();
+    view_->showBusyCursor(false);
+    dialogs_.notify(kManuallyStopped);
+}
+
+void MassConversion::collectEnds() {
+    if (prepare_.finished()) {
+        const JobResult result = prepare_.take();
+        if (running_ && decodeBusy_) {
+            if (result.ok) {
+                decodeBusy_ = false;
+                tempReady_ = true;
+                progress_.decode.clear();
+            } else {
+                giveUpFile("Decode to .TMP: " + result.error);
+            }
+        }
+    }
+    if (levelJob_.finished()) {
+        const JobResult result = levelJob_.take();
+        if (running_) {
+            for (const auto& line : result.log)
+                log(line);
+            normalizeBusy_ = false;
+            trimBusy_ = false;
+        }
+    }
+    if (encode_.finished()) {
+        const JobResult result = encode_.take();
+        if (running_ && encodeBusy_) {
+            if (result.ok)
+                encodeFinished_ = true;
+            else
+                giveUpFile("Encode error: " + result.error);
+        }
+    }
+    if (!ending() && !leftovers_.empty()) {
+        for (const auto& file : leftovers_)
+            removeQuietly(file);
+        leftovers_.clear();
+    }
+}
+
+void MassConversion::showReadouts() {
+    elapsedTenths_ = static_cast<std::int32_t>((clock_.monotonicMs() - startMs_) / 100);
+    progress_.elapsed = common::TenthsToRunTime(elapsedTenths_);
+    progress_.encode = "Encode: " + std::to_string(encodeBusy_ ? encode_.percent() : 0) + "%";
+    progress_.encodeBusy = encodeBusy_;
+    progress_.decodeBusy = decodeBusy_;
+    progress_.editorDecode.clear();
+    if (decodeBusy_) {
+        const std::string percent = std::to_string(prepare_.percent()) + "%";
+        progress_.decode = "Wave Convert: " + percent;
+        progress_.editorDecode = "MPEG Decode: " + percent;
+    }
+    progress_.normalizeBusy = normalizeBusy_;
+    if (normalizeBusy_)
+        progress_.normalize = "Normalize";
+    else if (normalized_)
+        progress_.normalize = "Normalize: done";
+    progress_.trimBusy = trimBusy_;
+    progress_.trim = trimBusy_ ? "Trim: " + std::to_string(levelJob_.percent()) + "%"
+                               : std::string("Trim: 100%");
+    if (filesDone_ > 0)
+        progress_.remaining = common::TenthsToRunTime(avgTenths_ * audioCount_ - elapsedTenths_);
+    progress_.files = std::to_string(filesDone_) + " of " + std::to_string(audioCount_);
+    view_->showProgress(progress_);
+}
+
+void MassConversion::process() {
+    collectEnds();
+    if (!running_)
+        return;
+    showReadouts();
+    if (!isAudioName(sourceFile_)) {
+        nextEntry(false);
+        return;
+    }
+    view_->showCurrentEntry(index_);
+
+    if (!tempReady_ && !decodeBusy_ && !encodeBusy_)
+        prepare();
+    if (!running_)
+        return;
+
+    const bool anyBusy = normalizeBusy_ || trimBusy_ || encodeBusy_ || decodeBusy_;
+    if (tempReady_ && !normalized_ && !anyBusy) {
+        normalized_ = true;
+        normalizeBusy_ = true;
+        const fs::path file = tempFile_;
+        const auto target = levels_.normTarget;
+        levelJob_.startWork([file, target]() -> JobResult {
+            CollectedLog lines;
+            JobResult out(normalizeFile(file, target, lines) != NormalizeResult::Failed);
+            out.log = std::move(lines.lines);
+            return out;
+        });
+        return;
+    }
+    if (tempReady_ && normalized_ && !trimDone_ && !anyBusy) {
+        trimDone_ = true;
+        trimBusy_ = true;
+        const fs::path file = tempFile_;
+        const int threshold = levels_.trimThreshold;
+        levelJob_.startWork([file, threshold]() -> JobResult {
+            CollectedLog lines;
+            JobResult out(trimSilence(file, threshold, lines));
+            out.log = std::move(lines.lines);
+            return out;
+        });
+        return;
+    }
+    if (tempReady_ && trimDone_ && !anyBusy) {
+        if (encodeDelay_ == 0) {
+            encodeDelay_ = 1; // the encoding starts one tick later
+            return;
+        }
+        startEncode();
+        return;
+    }
+    if (encodeBusy_ && encodeFinished_)
+        finishFile();
+}
+
+void MassConversion::prepare() {
+    tempFile_ = tempFileFor(sourceFile_);
+    std::error_code ec;
+    fs::create_directories(temp_, ec);
+    if (platform::toUpperAscii(sourceFile_.extension().string()) == ".WAV") {
+        progress_.copy = "Copy";
+        progress_.copyBusy = true;
+        view_->showProgress(progress_);
+        fs::copy_file(sourceFile_, tempFile_, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            giveUpFile("Copy to .TMP: " + ec.message());
+            return;
+        }
+        tempReady_ = true;
+        progress_.copy.clear();
+        progress_.copyBusy = false;
+        view_->showProgress(progress_);
+        return;
+    }
+    decodeBusy_ = true;
+    progress_.decode = "Wave Convert: 0%";
+    prepare_.startDecode(sourceFile_, tempFile_);
+}
+
+std::optional<fs::path> MassConversion::destinationFor(const fs::path& source, std::string* why) {
+    std::string name;
+    if (nameFromId3_) {
+        const auto tag = conversionTag(source);
+        if (!platform::trim(tag.title.str()).empty() ||
+            !codedTitleAndText(source.filename().string()).empty())
+            name = tagFileName(tag, extension_);
+    }
+    if (name.empty())
+        name = withExtension(source.filename().string(), extension_);
+    const std::string folder = destFolder_.string() + "/";
+    if (platform::utf8Length(folder + name) > kMaxConvertedPath) {
+        // Cut to 125 characters (on a character boundary), then the extension again.
+        const std::string cut =
+            platform::cutChars(folder + source.filename().string(), kCutConvertedPath);
+        if (cut.size() <= folder.size()) {
+            *why = "the destination folder's path is too long";
+            return std::nullopt;
+        }
+        name = withExtension(cut.substr(folder.size()), extension_);
+    }
+    if (!platform::isSafeFileName(name)) {
+        *why = "no usable name for " + source.filename().string();
+        return std::nullopt;
+    }
+    // Two sources giving one name: the later one gets a name of its own.
+    const std::string first = name;
+    for (int n = 2; takenNames_.count(name) != 0; ++n)
+        name = withExtension(first, "") + " (" + std::to_string(n) + ")" + extension_;
+    takenNames_.insert(name);
+    return destFolder_ / name;
+}
+
+void MassConversion::startEncode() {
+    encodeBusy_ = true;
+    encodeFinished_ = false;
+    std::string why;
+    const auto dest = destinationFor(sourceFile_, &why);
+    if (!dest) {
+        giveUpFile("Encode error: " + why);
+        return;
+    }
+    destFile_ = *dest;
+    const fs::path source = tempFile_;
+    const fs::path target = destFile_;
+    const auto format = format_;
+    encode_.startWork([this, source, target, format]() -> JobResult {
+        std::string error;
+        if (!convertFile(source, target, format, &error, &encode_.progress()))
+            return {false, error};
+        return {true};
+    });
+}
+
+void MassConversion::finishFile() {
+    encodeBusy_ = encodeFinished_ = trimDone_ = false;
+    std::string error;
+    if (!common::BlockWriteID3Tag(destFile_, conversionTag(sourceFile_), &error))
+        log("Write ID3 tag: " + error);
+    listDestination();
+    removeQuietly(tempFile_);
+    decodeBusy_ = tempReady_ = normalized_ = false;
+    ++filesDone_;
+    avgTenths_ = static_cast<std::int32_t>((clock_.monotonicMs() - startMs_) / 100 / filesDone_);
+    progress_.average = minutesText(avgTenths_);
+    progress_.estimatedTotal = common::TenthsToRunTime(avgTenths_ * audioCount_);
+    progress_.files = std::to_string(filesDone_) + " of " + std::to_string(audioCount_);
+    view_->showProgress(progress_);
+    nextEntry(true);
+    encodeDelay_ = 0;
+}
+
+void MassConversion::giveUpFile(const std::string& why) {
+    log(why);
+    removeQuietly(tempFile_);
+    if (encodeBusy_)
+        removeQuietly(destFile_);
+    clearFlags();
+    nextEntry(false);
+}
+
+void MassConversion::nextEntry(bool afterFile) {
+    ++index_;
+    if (index_ >= static_cast<int>(entries_.size())) {
+        endSequence(afterFile);
+        return;
+    }
+    sourceFile_ = entryPath(index_);
+}
+
+void MassConversion::endSequence(bool resetLamps) {
+    running_ = false;
+    clearFlags();
+    log("Stop conversion: automatic end of convert");
+    view_->showBusyCursor(false);
+    dialogs_.notify(kFinished);
+    if (resetLamps)
+        this->resetLamps();
+}
+
+void MassConversion::showFileData(const fs::path& file) {
+    const std::string data = codedTitleAndText(file.filename().string());
+    dialogs_.message(data.empty() ? "MESSAGE: \n\r\n\r This file does not have Filename data!"
+                                  : "Filename Data\n\r\n\r" + data);
+    const auto tag = common::GetID3V1Data(file, nullptr);
+    if (platform::trim(tag.title.str()).empty()) {
+        dialogs_.message("MESSAGE: \n\r\n\r This file does not have an ID3V1 tag!");
+        return;
+    }
+    const std::string track = tag.track.str() == "00" ? std::string() : tag.track.str();
+    dialogs_.message("ID3V1 Tag Data\n\r\n\rCD title:    " + tag.album.str() + "\n\rCD artist:   " +
+                     tag.artist.str() + "\n\rTrack title: " + tag.title.str() +
+                     "\n\rTrack no:    " + track + "\n\rComment:     " + tag.comment.str() +
+                     "\n\rSong year:   " + tag.year.str() + "\n\rGenre:       " + tag.genre.str());
+}
+
+} // namespace halvex

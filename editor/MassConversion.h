@@ -1,0 +1,209 @@
+#pragma once
+
+#include "common/Id3Tag.h"
+#include "editor/CartSave.h"
+#include "editor/ConversionErrorLog.h"
+#include "editor/EditorRecorder.h"
+#include "editor/MpegJobs.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Mass conversion: every WAV, MP2 and MP3 file of a source folder is copied (or decoded) to a
+// temp file in TempFls, normalized, trimmed of its quiet ends, run through the encoding chain
+// into the save format and tagged with an ID3v1 tag, in a destination folder. The source
+// files are only read. The work is a state machine moved one step per tick of the editor's
+// 100 ms clock; the decode, the level tools and the encoding run on file workers whose end the
+// next tick picks up, so a tick that finds a step busy passes it by.
+namespace halvex {
+
+namespace fs = std::filesystem;
+
+// The title and text fields of a coded file name as "title+text": the text after the first
+// "+" up to the next, then up to the next "+" or "."; empty when the name (without folder,
+// trimmed) holds fewer than two "+". Not the library's decoder of a whole coded name.
+std::string codedTitleAndText(std::string_view fileName); // GetFilenameData (mass conversion)
+// A tag record of a coded name: its title and text as title and artist, the rest empty.
+common::ID3TagRecord tagFromCodedName(std::string_view fileName); // FilenameDataToSongrecord
+// The source's ID3v1 tag; when it has no title, the record of its coded name.
+common::ID3TagRecord conversionTag(const fs::path& source);
+
+// The "ID3" name of a converted file: title + "+" + artist (each made fit for a file name,
+// at most 30 characters), its text after the last "." replaced by `extension`. Empty when the
+// record gives no name or the name is not safe to join to a folder.
+std::string tagFileName(const common::ID3TagRecord& tag, const std::string& extension);
+
+// A name given the extension: the text from the last "." on is replaced, or the extension is
+// appended when there is no ".".
+std::string withExtension(const std::string& name, const std::string& extension);
+
+// The save's progress read-out: "ACM Mpeg Encode: 40%" for an MPEG save format, "ACM Wav
+// convert: 40%" for any other.
+std::string saveProgressText(const std::string& extension, int percent);
+
+inline constexpr std::size_t kMaxConvertedPath = 129;
+inline constexpr std::size_t kCutConvertedPath = 125;
+
+inline constexpr const char* kNoAudioFiles =
+    "There are NO audio files in this directory to convert!";
+inline constexpr const char* kLongNamesQuestion =
+    "Some converted filenames are longer than 129 chars and will be truncated to 129.  Is this "
+    "OK?";
+inline constexpr const char* kTerminated = "Conversion has been manually terminated";
+inline constexpr const char* kManuallyStopped = "Mass convert has been manually stopped!";
+inline constexpr const char* kFinished = "Finished mass conversion.";
+inline constexpr const char* kStillEnding =
+    "The stopped conversion is still ending its last step; start again in a moment.";
+
+// The read-outs and lamps of the panel.
+struct MassProgress {
+    std::string elapsed = "00:00:00.0";   // elapsedtimepnl
+    std::string average = "-----";        // label48
+    std::string estimatedTotal = "-----"; // label57
+    std::string files;                    // Panel15
+    std::string remaining = "-----";      // Panel14
+    std::string copy;                     // copyled
+    std::string decode;                   // label58
+    std::string normalize = "-----";      // normalizingLED
+    std::string trim = "-----";           // silenceLED
+    std::string encode;                   // mpegencodetimerpnl
+    std::string editorDecode;             // the edit window's decode read-out (Label4)
+    bool copyBusy = false;
+    bool decodeBusy = false;
+    bool normalizeBusy = false;
+    bool trimBusy = false;
+    bool encodeBusy = false;
+};
+
+class MassConvertView {
+public:
+    virtual ~MassConvertView() = default;
+    virtual void showProgress(const MassProgress& progress) {}
+    // The source list: folder, all its files and the count text ("3 audio files").
+    virtual void showSource(const fs::path& folder, const std::vector<std::string>& files,
+                            const std::string& count) {}
+    virtual void showDestination(const fs::path& folder, const std::vector<std::string>& files) {}
+    virtual void showCurrentEntry(int index) {} // selected and made the top entry
+    virtual void showLogLine(const std::string& line) {}
+    virtual void showBusyCursor(bool busy) {}
+};
+
+// The level settings the conversion applies to every file (the Norm and Silence boxes).
+struct MassLevels {
+    std::optional<int> normTarget; // none: full scale
+    int trimThreshold = 0;         // amplitude on the 16-bit scale; 0: the -40 dB default
+};
+
+class MassConversion final : public ClockStep {
+public:
+    MassConversion(platform::Clock& clock, platform::Dialogs& dialogs, ConversionErrorLog& log,
+                   CartSave& encoding, fs::path tempFolder);
+    ~MassConversion() override;
+
+    void attachView(MassConvertView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
+    void setLevels(const MassLevels& levels) { levels_ = levels; }
+
+    // "Select Directory": the folder of the file the operator picks.
+    bool selectDirectory();
+    // The source folder: its files are listed and "Converted Files" inside it becomes the
+    // destination (unless one was chosen).
+    void setSourceFolder(const fs::path& folder);
+    // "Change Directory" -> "OK": the destination of every later run.
+    void chooseDestination(const fs::path& folder);
+    // "Name" / "ID3".
+    void setNameFromTags(bool fromTags) { nameFromId3_ = fromTags; }
+    bool nameFromTags() const { return nameFromId3_; }
+
+    void start();   // MassConvertFiles("Start")
+    void stop();    // MassConvertFiles("Stop")
+    void process(); // MassConvertFiles("Process"): one step
+    void clockStep() override { process(); }
+
+    bool running() const { return running_; }
+    // A worker of a stopped run has not ended yet.
+    bool ending() const;
+    const MassProgress& progress() const { return progress_; }
+    const fs::path& sourceFolder() const { return sourceFolder_; }
+    const fs::path& destinationFolder() const { return destFolder_; }
+    const std::vector<std::string>& sourceFiles() const { return entries_; }
+    int audioFileCount() const { return audioCount_; }
+    int filesDone() const { return filesDone_; }
+    std::string formatLine() const; // Label23: the format's name and details
+    const std::string& extension() const { return extension_; }
+
+    // Double click on a file of either list: its coded-name data, then its tag.
+    void showFileData(const fs::path& file);
+
+private:
+    void log(const std::string& message);
+    void collectEnds();
+    void showReadouts();
+    void prepare();
+    void startEncode();
+    void finishFile();
+    void giveUpFile(const std::string& why);
+    void nextEntry(bool afterFile);
+    void endSequence(bool resetLamps);
+    void resetLamps();
+    void clearFlags();
+    void removeCurrentFiles();
+    std::optional<fs::path> destinationFor(const fs::path& source, std::string* why);
+    fs::path tempFileFor(const fs::path& source) const;
+    fs::path entryPath(int index) const;
+    void listDestination();
+
+    platform::Clock& clock_;
+    platform::Dialogs& dialogs_;
+    ConversionErrorLog& log_;
+    CartSave& encoding_;
+    fs::path temp_;
+    MassConvertView defaultView_;
+    MassConvertView* view_ = &defaultView_;
+    MassLevels levels_;
+    MassProgress progress_;
+
+    bool running_ = false;
+    bool decodeBusy_ = false;
+    bool tempReady_ = false;
+    bool normalizeBusy_ = false;
+    bool normalized_ = false;
+    bool trimBusy_ = false;
+    bool trimDone_ = false;
+    bool encodeBusy_ = false;
+    bool encodeFinished_ = false;
+    int encodeDelay_ = 0;
+    bool nameFromId3_ = false;
+
+    fs::path sourceFolder_;
+    std::vector<std::string> entries_;
+    int index_ = 0;
+    fs::path sourceFile_;
+    fs::path destFolder_;
+    fs::path chosenDest_;
+    fs::path destFile_;
+    fs::path tempFile_;
+    std::string extension_;
+    common::WaveFormatRecord format_;
+    std::set<std::string> takenNames_;
+    int audioCount_ = 0;
+    int filesDone_ = 0;
+    std::int64_t startMs_ = 0;
+    std::int32_t elapsedTenths_ = 0;
+    std::int32_t avgTenths_ = 0;
+
+    FileJob prepare_;
+    FileJob levelJob_;
+    FileJob encode_;
+    // Files of a stopped run to remove once its workers have ended.
+    std::vector<fs::path> leftovers_;
+};
+
+} // namespace halvex

@@ -1,0 +1,257 @@
+#include "editor/HalvexProgram.h"
+
+#include "common/Id3Tag.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using halvex::MassConversion;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string tagBytes(const std::string& title, const std::string& artist) {
+    common::ID3TagRecord tag;
+    tag.title = title;
+    tag.artist = artist;
+    tag.album = "Album";
+    const auto bytes = common::buildId3v1Tag(tag);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const testsupport::ToneSpec kTone{1.0, 22050, 1, 16, 440.0, 0.3};
+
+// Halvex as its builder makes it, on the simulated clock with the null sound system; the mass
+// conversion is moved on by the program's own 100 ms clock.
+struct Halvex {
+    Halvex()
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
+          locks(root.path() / "locks") {
+        fs::create_directories(locks.folder());
+        fs::create_directories(root.path() / "current");
+        fs::create_directories(source);
+        dialogs.answers = {false};
+        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
+            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        dialogs.shown.clear();
+    }
+    MassConversion& mass() { return program->massConversion(); }
+    // Ticks the clock until `done`; the file workers run in real time, so the deadline is
+    // generous wall time.
+    template <typename Done> bool runUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock.advance(100);
+        }
+        return true;
+    }
+    bool convert() {
+        mass().setSourceFolder(source);
+        mass().start();
+        return runUntil([&] { return !mass().running() && !mass().ending(); });
+    }
+    fs::path wav(const std::string& name, const std::string& tail = {}) {
+        const fs::path file = source / name;
+        testsupport::writeToneWav(file, kTone);
+        if (!tail.empty())
+            std::ofstream(file, std::ios::binary | std::ios::app) << tail;
+        return file;
+    }
+    fs::path mp3(const std::string& name, const std::string& tail = {}) {
+        const fs::path file = source / name;
+        testsupport::writeBytes(file, testsupport::encodeMp3(kTone) + tail);
+        return file;
+    }
+    std::vector<std::string> converted() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(source / "Converted Files"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> tempFilesLeft() const {
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(root.path())) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".TMP" || ext == ".tmp" || ext == ".part")
+                left.push_back(e.path().string());
+        }
+        return left;
+    }
+    bool logHas(const std::string& text) const {
+        const auto& lines = program->conversionLog().lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const auto& l) { return l.find(text) != std::string::npos; });
+    }
+    testsupport::TempDataRoot root;
+    fs::path source = root.path() / "library";
+    platform::SimulatedClock clock;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    platform::NamedLocks locks;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<halvex::HalvexProgram> program;
+};
+
+TEST(MassConversion, CodedNamesAndTagsGiveTheId3Name) {
+    EXPECT_EQ(halvex::codedTitleAndText("1234+Song+Artist+05.0+x.wav"), "Song+Artist");
+    EXPECT_EQ(halvex::codedTitleAndText("/a/b/1234+Song+Artist.mp3"), "Song+Artist");
+    EXPECT_EQ(halvex::codedTitleAndText("1234+Song.mp3"), "");
+    EXPECT_EQ(halvex::codedTitleAndText("plain.wav"), "");
+
+    const std::string longTitle(40, 'T');
+    const struct {
+        std::string title, artist, name;
+    } cases[] = {
+        {"Song", "Band", "Song+Band.mp3"},
+        {"Song", "Dr. X", "Song+Dr.mp3"}, // the text after the last "." is the extension
+        {"A/B", "C+D", "A_B+C_D.mp3"},    // no folder, no extra field
+        {"..", "", "..mp3"},              // dots give no way out of the folder
+        {"", "", ""},
+        {longTitle, "Band", std::string(30, 'T') + "+Band.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + " / " + c.artist);
+        common::ID3TagRecord tag;
+        tag.title = c.title;
+        tag.artist = c.artist;
+        EXPECT_EQ(halvex::tagFileName(tag, ".mp3"), c.name);
+    }
+}
+
+TEST(MassConversion, ConvertsTheAudioFilesOfAFolderAndLeavesTheSourcesAsTheyWere) {
+    Halvex h;
+    h.wav("a.wav");
+    testsupport::writeBytes(h.source / "b.txt", "a text file");
+    h.mp3("c.mp3", tagBytes("Song", "Band"));
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(h.source))
+        if (e.is_regular_file())
+            before[e.path().filename().string()] = bytesOf(e.path());
+
+    ASSERT_TRUE(h.convert());
+    EXPECT_EQ(h.converted(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+    for (const char* name : {"a.mp3", "c.mp3"}) {
+        SCOPED_TRACE(name);
+        const std::string out = bytesOf(h.source / "Converted Files" / name);
+        ASSERT_GT(out.size(), 1000u);
+        EXPECT_EQ(out.substr(0, 4), "RIFF");
+        const std::string tag = out.substr(out.size() - 128);
+        EXPECT_EQ(tag.substr(0, 3), "TAG");
+        EXPECT_EQ(tag[125], '0');
+    }
+    // The tag is the source's own.
+    const auto tag = common::GetID3V1Data(h.source / "Converted Files" / "c.mp3", nullptr);
+    EXPECT_EQ(tag.title.str(), "Song");
+    EXPECT_EQ(tag.artist.str(), "Band");
+
+    EXPECT_EQ(h.mass().progress().files, "2 of 2");
+    EXPECT_EQ(h.mass().filesDone(), 2);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(bytesOf(h.source / name), bytes) << name;
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+    EXPECT_TRUE(h.dialogs.sawText(halvex::kFinished));
+
+    // Log lines carry the PC's date and time, padded, then the message.
+    const auto& lines = h.program->conversionLog().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("3/17/2026 10:00:00 AM    ... Start convert... ", 0), 0u)
+        << lines.front();
+    EXPECT_TRUE(h.logHas("... Stop conversion: automatic end of convert... "));
+}
+
+TEST(MassConversion, Id3NamesStayInsideTheDestinationAndNeverOverwriteEachOther) {
+    Halvex h;
+    h.mp3("tagged.mp3", tagBytes("Song", "Dr. X"));
+    h.wav("1234+Song+Artist+05.0+x.wav");
+    h.wav("plain.wav");
+    h.mp3("escape.mp3", tagBytes("../../up", "x"));
+    h.mp3("twin1.mp3", tagBytes("Twin", "Band"));
+    h.mp3("twin2.mp3", tagBytes("Twin", "Band"));
+    // "TAG" inside the audio of the last 8 KB is not a tag.
+    std::string audioTag(3000, '\x11');
+    audioTag.replace(1000, 3, "TAG");
+    h.wav("audiotag.wav", audioTag);
+    h.mass().setNameFromTags(true);
+
+    ASSERT_TRUE(h.convert());
+    EXPECT_EQ(h.converted(), (std::vector<std::string>{".._..mp3", "Song+Artist.mp3", "Song+Dr.mp3",
+                                                       "Twin+Band (2).mp3", "Twin+Band.mp3",
+                                                       "audiotag.mp3", "plain.mp3"}));
+    EXPECT_EQ(h.mass().progress().files, "7 of 7");
+    // The untagged source's name data are its tag now.
+    const auto tag =
+        common::GetID3V1Data(h.source / "Converted Files" / "Song+Artist.mp3", nullptr);
+    EXPECT_EQ(tag.title.str(), "Song");
+    EXPECT_EQ(tag.artist.str(), "Artist");
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
+TEST(MassConversion, AFileThatCannotBeDecodedIsSkippedWithALogLine) {
+    Halvex h;
+    testsupport::writeBytes(h.source / "broken.mp3", std::string(5000, '\x07'));
+    h.wav("good.wav");
+    ASSERT_TRUE(h.convert());
+    EXPECT_EQ(h.converted(), (std::vector<std::string>{"good.mp3"}));
+    EXPECT_TRUE(h.logHas("Decode to .TMP"));
+    EXPECT_EQ(h.mass().progress().files, "1 of 2");
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
+TEST(MassConversion, StopRemovesTheTempFileAndThePartialDestination) {
+    Halvex h;
+    testsupport::writeToneWav(h.source / "long.wav", {60.0, 44100, 2, 16, 440.0, 0.3});
+    h.mass().setSourceFolder(h.source);
+    h.mass().start();
+    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    h.mass().stop();
+    EXPECT_FALSE(h.mass().running());
+    EXPECT_TRUE(h.dialogs.sawText(halvex::kManuallyStopped));
+    ASSERT_TRUE(h.runUntil([&] { return !h.mass().ending(); }));
+    h.clock.advance(100); // the tick after the worker's end clears what it wrote
+    EXPECT_TRUE(h.converted().empty());
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+    EXPECT_TRUE(h.logHas("Stop convert: manual stop"));
+}
+
+TEST(MassConversion, RefusesFoldersWithoutAudioAndAskedAboutLongNames) {
+    Halvex h;
+    testsupport::writeBytes(h.source / "notes.txt", "x");
+    ASSERT_TRUE(h.convert());
+    EXPECT_TRUE(h.dialogs.sawText(halvex::kNoAudioFiles));
+    EXPECT_TRUE(h.logHas("No files to convert"));
+
+    const std::string longName(130, 'n');
+    h.wav(longName + ".wav");
+    h.dialogs.answers = {false};
+    ASSERT_TRUE(h.convert());
+    EXPECT_TRUE(h.dialogs.sawText(halvex::kLongNamesQuestion));
+    EXPECT_TRUE(h.dialogs.sawText(halvex::kTerminated));
+    EXPECT_TRUE(h.converted().empty());
+
+    // Yes: the name is cut to 125 characters and the extension put back.
+    h.dialogs.answers = {true};
+    ASSERT_TRUE(h.convert());
+    const auto names = h.converted();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string full = (h.source / "Converted Files" / names[0]).string();
+    EXPECT_LE(full.size(), 129u);
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".mp3");
+}
+
+} // namespace
