@@ -3,6 +3,7 @@
 // it should cost little more than the read (aim: at most 1.5 times).
 
 #include "bench/CdWaveHeader.h"
+#include "editor/ConversionErrorLog.h"
 #include "editor/HalvexProgram.h"
 #include "editor/WaveEditor.h"
 #include "platform/SimulatedClock.h"
@@ -58,7 +59,7 @@ void OverviewRebuild(benchmark::State& state) {
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0));
     auto audio = platform::audio::createNullAudioSystem({&clock, &clock, true});
     platform::ScriptedDialogs dialogs;
-    halvex::KeptConversionLog log;
+    halvex::ConversionErrorLog log(clock);
     const fs::path temp = fs::temp_directory_path();
     halvex::WaveEditor editor(*audio, clock, clock, dialogs, log, temp, temp);
     editor.setColumns(960, 960);
