@@ -6,6 +6,7 @@
 // would be on a run of hours.
 
 #include "bench/CdWaveHeader.h"
+#include "bench/ScratchFolder.h"
 #include "editor/MassConversion.h"
 #include "platform/SimulatedClock.h"
 
@@ -29,8 +30,7 @@ constexpr int kFiles = 10;
 
 const fs::path& folder() {
     static const fs::path f = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("halvex-mass-" + std::to_string(::getpid()));
+        const fs::path d = kestrane::bench::makeScratchFolder("halvex-mass-");
         fs::create_directories(d / "library");
         fs::create_directories(d / "TempFls");
         fs::create_directories(d / "alone");
@@ -114,10 +114,5 @@ BENCHMARK(MassConvertAgainstCodingAlone)->Unit(benchmark::kSecond)->Iterations(1
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-    return 0;
+    return kestrane::bench::runBenchmarksThenRemove(argc, argv, folder());
 }
