@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <cstdio>
 
 namespace kestrane::recording {
 
@@ -108,11 +107,8 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     if (settings.pcOnly) {
         sources_->addItem("0");
     } else {
-        char two[4];
-        for (int k = 0; k <= links::kSwitcherSources; ++k) {
-            std::snprintf(two, sizeof two, "%02d", k);
-            sources_->addItem(two);
-        }
+        for (int k = 0; k <= links::kSwitcherSources; ++k)
+            sources_->addItem(QString::number(k).rightJustified(2, '0'));
     }
     switcherDisplay_ = placed(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
     switcherDisplay_->setToolTip(
