@@ -2,11 +2,14 @@
 
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/LibraryList.h"
+#include "editor/MixPlayers.h"
 #include "editor/MixRecorder.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 
 #include <memory>
@@ -47,7 +50,9 @@ public:
     WaveEditor& editor() { return *editor_; }
     EditorRecorder& recorder() { return *recorder_; }
     MixRecorder& mix() { return *mix_; }
+    LibraryList& library() { return *library_; }
     const KeptConversionLog& conversionLog() const { return conversionLog_; }
+    platform::Registry& registry() { return registry_; }
 
     // Hand-overs of parts not built yet, with what they will do.
     const std::vector<std::string>& notConnected() const { return standIns_; }
@@ -55,10 +60,14 @@ public:
 private:
     EditorFrame frame_;
     KeptConversionLog conversionLog_;
+    // The station's registry values on the editor's system drive (the save formats).
+    platform::Registry registry_;
     bool started_ = false;
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<EditorRecorder> recorder_;
+    std::unique_ptr<DeckMixPlayers> mixPlayers_;
     std::unique_ptr<MixRecorder> mix_;
+    std::unique_ptr<LibraryList> library_;
     std::vector<std::string> standIns_;
 };
 

@@ -186,11 +186,10 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
 TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 4u);
+    ASSERT_EQ(missing.size(), 3u);
     EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
     EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
     EXPECT_EQ(missing[2].rfind("LogConversionError:", 0), 0u);
-    EXPECT_EQ(missing[3].rfind("MixPlayers:", 0), 0u);
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
