@@ -20,6 +20,7 @@ class QWidget;
 namespace halvex {
 
 class FilenameDataPanel;
+class LibraryPanel;
 class MixPanel;
 class WaveScope;
 
@@ -64,6 +65,7 @@ private:
     void openFile();
     void selectRecordFormat();
     void saveFile();         // fcImageBtn12Click
+    void toggleLibrary();    // Library1Click
     void selectSaveFormat(); // SetACMRecordFormat
     void showMixPanel();     // the Mix mode's own window over mixpnl
     void about();
@@ -106,6 +108,7 @@ private:
     QWidget* spectrum_ = nullptr;    // specropnl
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
+    LibraryPanel* libraryPanel_ = nullptr;
     int bandStart_ = -1;
 };
 
