@@ -230,6 +230,14 @@ bool CartSave::selectFormat() {
     return true;
 }
 
+void CartSave::resetFormat() {
+    std::string why;
+    if (auto stored = common::readStoredFormat(registry_, common::kWaveFormatValue, &why))
+        format_ = *stored;
+    else if (!why.empty())
+        log_.logConversionError("The stored format WaveFormat was ignored: " + why);
+}
+
 bool CartSave::selectPcmFormat() {
     std::vector<common::WaveFormatRecord> pcm;
     std::vector<std::string> names;
@@ -251,27 +259,36 @@ bool CartSave::selectPcmFormat() {
     return true;
 }
 
+std::string CartSave::savableExtension(const SaveSource& source,
+                                       const common::WaveFormatRecord& format) {
+    if (source.playing) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return {};
+    }
+    if (!source.reader || !source.reader->isOpen()) {
+        dialogs_.message("Please select a file to save!");
+        return {};
+    }
+    if (busy()) {
+        dialogs_.message(kBusyMessage);
+        return {};
+    }
+    const std::string extension = common::formatExtension(format);
+    if (extension.empty() || extension == "Unknown") {
+        dialogs_.message("Please select an audio format and re-save the audio file!");
+        return {};
+    }
+    return extension;
+}
+
 bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
                         const SavePlaces& places) {
     if (!cartBoxesMaySave(dialogs_, boxes))
         return false;
-    if (source.playing) {
-        dialogs_.message("The audio file can not be saved while playing!");
+    resetFormat();
+    const std::string extension = savableExtension(source, format_);
+    if (extension.empty())
         return false;
-    }
-    if (!source.reader || !source.reader->isOpen()) {
-        dialogs_.message("Please select a file to save!");
-        return false;
-    }
-    if (busy()) {
-        dialogs_.message(kBusyMessage);
-        return false;
-    }
-    const std::string extension = common::formatExtension(format_);
-    if (extension.empty() || extension == "Unknown") {
-        dialogs_.message("Please select an audio format and re-save the audio file!");
-        return false;
-    }
     if (places.library.empty()) {
         dialogs_.message("Please set the audio library path before saving!");
         return false;
@@ -289,23 +306,9 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
 
 bool CartSave::saveAs(const fs::path& chosen, const common::WaveFormatRecord& format,
                       const SaveSource& source, const SavePlaces& places) {
-    if (source.playing) {
-        dialogs_.message("The audio file can not be saved while playing!");
+    const std::string extension = savableExtension(source, format);
+    if (extension.empty())
         return false;
-    }
-    if (!source.reader || !source.reader->isOpen()) {
-        dialogs_.message("Please select a file to save!");
-        return false;
-    }
-    if (busy()) {
-        dialogs_.message(kBusyMessage);
-        return false;
-    }
-    const std::string extension = common::formatExtension(format);
-    if (extension.empty() || extension == "Unknown") {
-        dialogs_.message("Please select an audio format and re-save the audio file!");
-        return false;
-    }
     if (chosen.filename().empty() || chosen.stem().empty())
         return false;
     Pending save;

@@ -111,6 +111,9 @@ public:
     // "Set ACM save format": the chooser over the table; the pick is stored as `WaveFormat`
     // ("Error saving ACM format" when it cannot be, the pick still used for this run).
     bool selectFormat(); // SetACMRecordFormat
+    // The stored `WaveFormat` taken again (the main program's recorder shares it), as every
+    // "Save File" and "Save as" does first; without a stored value the format stays.
+    void resetFormat(); // ResetACMRecordWaveFormat
     const common::WaveFormatRecord& pcmFormat() const { return pcmFormat_; }
     // "Set PCM save format": the chooser over the table's PCM entries, stored as
     // `PCMWaveFormat`.
@@ -141,6 +144,9 @@ private:
         fs::path finalFile;
         std::string displayedFileName;
     };
+    // The refusals every save shares (playing, no file, the chain busy, a format without an
+    // extension); the format's extension, or empty when refused (the message shown).
+    std::string savableExtension(const SaveSource& source, const common::WaveFormatRecord& format);
     bool startConversion(Pending save, const SaveSource& source, const SavePlaces& places,
                          const common::WaveFormatRecord& format);
     fs::path finish(const Pending& save);

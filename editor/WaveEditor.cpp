@@ -674,6 +674,8 @@ bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands
 
 bool WaveEditor::saveBlockAs(const fs::path& startFolder, bool mixFormat,
                              const fs::path& updateCommands) {
+    if (!mixFormat)
+        cartSave_.resetFormat();
     const auto& format = mixFormat ? cartSave_.pcmFormat() : cartSave_.format();
     const auto chosen = dialogs_.chooseSaveFile("Save as", startFolder.string(),
                                                 common::formatTagName(format) + " files (*" +

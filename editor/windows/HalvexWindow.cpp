@@ -579,6 +579,9 @@ void HalvexWindow::saveFile() {
         program_.library().renameSelected(boxes);
     else
         editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    // The save took the stored format again; the label shows what it saves in.
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatText(editor_.cartSave().format())));
 }
 
 void HalvexWindow::toggleLibrary() {

@@ -410,9 +410,15 @@ TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
     EXPECT_EQ(next.format(), layer2);
     EXPECT_EQ(next.pcmFormat(), pcm);
     EXPECT_TRUE(rig.log.lines.empty());
-    // The recorder of the main program reads the same value.
+    // The recorder of the main program reads the same value, and a choice made there is what
+    // the next "Save File" saves in.
     std::string why;
     EXPECT_EQ(common::readStoredFormat(rig.registry, common::kWaveFormatValue, &why), layer2);
+    ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kWaveFormatValue,
+                                          common::pcmFormat(44100, 16, 2)));
+    const auto saved = rig.run(mustShowBoxes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->extension(), ".wav");
 }
 
 TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {

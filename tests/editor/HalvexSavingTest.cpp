@@ -3,6 +3,7 @@
 #include "common/PcmFrameReader.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -19,15 +20,10 @@ namespace fs = std::filesystem;
 using halvex::CartBoxes;
 using halvex::LibraryList;
 
-// Halvex as its builder makes it over a data root whose settings name a library folder and the
-// main program's command folder, on the simulated clock with the null sound system.
-struct Halvex {
-    Halvex()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current");
+// Halvex over a data root whose settings name a library folder and the main program's command
+// folder.
+struct Halvex : HalvexOnClock {
+    Halvex() {
         library = root.path() / "Audio";
         commands = root.path() / "Ombrix" / "UpdateCommands";
         const fs::path setup = root.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
@@ -35,33 +31,16 @@ struct Halvex {
             fs::create_directories(f);
         platform::writeTextLines(setup / "ProdEditorPathToAudio.txt", {library.string()});
         platform::writeTextLines(setup / "PathtoUpdateCommands", {commands.string()});
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        start();
     }
     fs::path libraryFile(const std::string& name) {
         testsupport::writeToneWav(library / name, {.seconds = 0.5});
         return library / name;
     }
     std::vector<std::string> commandFiles() const { return platform::listPlainFiles(commands); }
-    // Runs the clock until `done` holds (generous deadline).
-    template <typename Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(10);
-        }
-        return true;
-    }
 
-    testsupport::TempDataRoot root;
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
     fs::path library;
     fs::path commands;
-    std::unique_ptr<halvex::HalvexProgram> program;
 };
 
 // Records what the library panel is told to show.
