@@ -106,10 +106,12 @@ public:
     CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Registry& registry);
 
     const common::WaveFormatRecord& format() const { return format_; }
-    // For this run only; `selectFormat` is the operator's choice that is kept.
+    // Until the next save takes the stored format again (when one is stored); `selectFormat`
+    // is the operator's choice that is kept.
     void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
     // "Set ACM save format": the chooser over the table; the pick is stored as `WaveFormat`
-    // ("Error saving ACM format" when it cannot be, the pick still used for this run).
+    // ("Error saving ACM format" when it cannot be: the next save then takes the format that
+    // is stored, as the recorder does).
     bool selectFormat(); // SetACMRecordFormat
     // The stored `WaveFormat` taken again (the main program's recorder shares it), as every
     // "Save File" and "Save as" does first; without a stored value the format stays.

@@ -75,8 +75,11 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
         if (on)
             list_.setMode(LibraryList::Mode::Rename, runtime());
     });
+    // A click on the current line reads it again (the operator may have typed over the boxes).
     connect(files_, &QListWidget::currentRowChanged, this,
             [this](int row) { list_.click(row, runtime()); });
+    connect(files_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { list_.click(files_->row(item), runtime()); });
     connect(files_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { list_.doubleClick(files_->row(item), runtime()); });
     connect(search_, &QLineEdit::textEdited, this,
