@@ -8,6 +8,7 @@
 #include "bench/CdWaveHeader.h"
 #include "bench/ScratchFolder.h"
 #include "editor/MassConversion.h"
+#include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 
 #include <benchmark/benchmark.h>
@@ -77,7 +78,8 @@ void MassConvertAgainstCodingAlone(benchmark::State& state) {
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0));
     platform::ScriptedDialogs dialogs;
     halvex::ConversionErrorLog log(clock);
-    halvex::CartSave encoding(dialogs, log);
+    platform::Registry registry(folder() / "registry.ini");
+    halvex::CartSave encoding(dialogs, log, registry);
     encoding.setFormat(kFormat);
     double ratio = 0;
     for (auto _ : state) {

@@ -3,12 +3,15 @@
 #include "editor/ConversionErrorLog.h"
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/LibraryList.h"
 #include "editor/MassConversion.h"
+#include "editor/MixPlayers.h"
 #include "editor/MixRecorder.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 
 #include <memory>
@@ -41,6 +44,8 @@ public:
     MassConversion& massConversion() { return *mass_; }
     // The conversion log: the file tools' failures and the mass conversion's steps.
     ConversionErrorLog& conversionLog() { return conversionLog_; }
+    LibraryList& library() { return *library_; }
+    platform::Registry& registry() { return registry_; }
 
     // Hand-overs of parts not built yet, with what they will do.
     const std::vector<std::string>& notConnected() const { return standIns_; }
@@ -48,11 +53,15 @@ public:
 private:
     EditorFrame frame_;
     ConversionErrorLog conversionLog_;
+    // The station's registry values on the editor's system drive (the save formats).
+    platform::Registry registry_;
     bool started_ = false;
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<EditorRecorder> recorder_;
+    std::unique_ptr<DeckMixPlayers> mixPlayers_;
     std::unique_ptr<MixRecorder> mix_;
     std::unique_ptr<MassConversion> mass_;
+    std::unique_ptr<LibraryList> library_;
     std::vector<std::string> standIns_;
 };
 

@@ -56,9 +56,11 @@ private:
 
 WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                        platform::TimerService& timers, platform::Dialogs& dialogs,
-                       ConversionLog& log, fs::path tempFolder, fs::path libraryFolder)
+                       ConversionLog& log, platform::Registry& registry, fs::path tempFolder,
+                       fs::path libraryFolder)
     : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
-      library_(std::move(libraryFolder)), timers_(timers), log_(log), cartSave_(dialogs, log) {
+      library_(std::move(libraryFolder)), timers_(timers), log_(log),
+      cartSave_(dialogs, log, registry) {
     deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
     source_ = std::make_unique<DeckSource>(*deck_);
     out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
@@ -658,17 +660,65 @@ bool WaveEditor::normalize(const std::string& normText) {
     return true;
 }
 
-bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
+SaveSource WaveEditor::saveSource() {
     const auto range = view_state_.selection();
-    SaveSource source{view_state_.isLoaded() ? &reader_ : nullptr, range.first, range.count,
-                      isPlaying(), sourceName_};
-    if (!cartSave_.saveFile(boxes, source, {library_, temp_, updateCommands}))
+    return {view_state_.isLoaded() ? &reader_ : nullptr, range.first, range.count, isPlaying(),
+            sourceName_};
+}
+
+bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
+    if (!cartSave_.saveFile(boxes, saveSource(), {library_, temp_, updateCommands}))
         return false;
+    saveStarted();
+    return true;
+}
+
+bool WaveEditor::saveBlockAs(const fs::path& startFolder, bool mixFormat,
+                             const fs::path& updateCommands) {
+    if (!mixFormat)
+        cartSave_.resetFormat();
+    const auto& format = mixFormat ? cartSave_.pcmFormat() : cartSave_.format();
+    const auto chosen = dialogs_.chooseSaveFile("Save as", startFolder.string(),
+                                                common::formatTagName(format) + " files (*" +
+                                                    common::formatExtension(format) + ")");
+    if (!chosen)
+        return false;
+    if (!cartSave_.saveAs(*chosen, format, saveSource(), {library_, temp_, updateCommands}))
+        return false;
+    saveStarted();
+    return true;
+}
+
+bool WaveEditor::saveAsWaveFile() {
+    if (isPlaying()) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return false;
+    }
+    if (!view_state_.isLoaded()) {
+        dialogs_.message("Please select a file to save!");
+        return false;
+    }
+    const auto chosen = dialogs_.chooseSaveFile("Save as Wave file", (library_ / "*.wav").string(),
+                                                "Wave files (*.wav)");
+    if (!chosen || fs::path(*chosen).filename().empty())
+        return false;
+    std::string error;
+    // Written beside the target and renamed over it: an old file of that name stays until the
+    // new one is whole.
+    if (!writeSelection(*chosen, &error)) {
+        log_.logConversionError("Save as Wave file: " + *chosen + ": " + error);
+        dialogs_.message(error);
+        return false;
+    }
+    return true;
+}
+
+void WaveEditor::saveStarted() {
+    const auto range = view_state_.selection();
     if (const Frames step = view_state_.overviewStep(); step > 0)
         view_->showGauge(0, static_cast<int>(range.first / step + 1),
                          static_cast<int>(range.count / step + 1));
     jobTimer_->setEnabled(true);
-    return true;
 }
 
 void WaveEditor::jobsTick() {

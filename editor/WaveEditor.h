@@ -66,7 +66,8 @@ public:
 
     WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                platform::TimerService& timers, platform::Dialogs& dialogs, ConversionLog& log,
-               std::filesystem::path tempFolder, std::filesystem::path libraryFolder);
+               platform::Registry& registry, std::filesystem::path tempFolder,
+               std::filesystem::path libraryFolder);
     ~WaveEditor() override;
 
     void attachView(EditView& view) { view_ = &view; }
@@ -133,6 +134,14 @@ public:
     // encoding chain in the save format; the library's commands go to `updateCommands` (none
     // when empty). The session then stands for the saved file.
     bool saveCart(const CartBoxes& boxes, const std::filesystem::path& updateCommands);
+    // "Save as" (the stored save format) and the mix mode's "File" and "Bed" (the stored PCM
+    // format): the save dialog in `startFolder`, then the selection through the chain into the
+    // chosen name; a save into the library folder writes "NEW-" into `updateCommands`.
+    bool saveBlockAs(const std::filesystem::path& startFolder, bool mixFormat,
+                     const std::filesystem::path& updateCommands); // SaveBlockViaSAVEAS
+    // "Save as Wave file" / "Save": the selection as a PCM wave into the chosen name, replacing
+    // a file of that name only once the new one is whole. No conversion and no command.
+    bool saveAsWaveFile(); // SaveasWavefile1Click
     CartSave& cartSave() { return cartSave_; }
 
     // The level tools on the open file, run on the file worker: the file is replaced only once
@@ -153,6 +162,8 @@ private:
     bool openFile(const std::filesystem::path& file, bool trimmed);
     void rebuildStep();
     bool writeSelection(const std::filesystem::path& wave, std::string* error);
+    SaveSource saveSource();
+    void saveStarted();
     void playRange(common::Frames first, common::Frames count);
     void audioEvents();
     void jobsTick();

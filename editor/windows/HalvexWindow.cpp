@@ -3,6 +3,7 @@
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
 #include "editor/windows/FilenameDataPanel.h"
+#include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
 #include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
@@ -83,10 +84,20 @@ void HalvexWindow::buildMenus() {
     file->setObjectName("File1");
     auto* open = file->addAction("Open File", this, [this] { openFile(); });
     open->setObjectName("OpenFile1");
+    file->addAction("Save as", this,
+                    [this] {
+                        editor_.saveBlockAs(program_.frame().paths().library, false,
+                                            program_.frame().paths().updateCommands);
+                    })
+        ->setObjectName("Saveas1");
+    file->addAction("Save as Wave file", this, [this] { editor_.saveAsWaveFile(); })
+        ->setObjectName("SaveasWavefile1");
     file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
         ->setObjectName("SaveasMpegFile1");
     file->addAction("Set ACM save format", this, [this] { selectSaveFormat(); })
         ->setObjectName("SetACMsaveformat1");
+    file->addAction("Set PCM save format", this, [this] { editor_.cartSave().selectPcmFormat(); })
+        ->setObjectName("SetPCMsaveformat1");
     auto* setup = file->addMenu("Setup paths");
     setup
         ->addAction("Set Audio Library Path", this,
@@ -116,6 +127,7 @@ void HalvexWindow::buildMenus() {
     menuBar()
         ->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
         ->setObjectName("MassConvert1");
+    menuBar()->addAction("Library", this, [this] { toggleLibrary(); })->setObjectName("Library1");
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -272,6 +284,25 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
     column->addWidget(filenameData_);
+    // The plain wave save and the mix mode's folders.
+    auto* saves = new QHBoxLayout;
+    const auto& paths = program_.frame().paths();
+    auto* wave =
+        button(panel, "fcImageBtn3", "Save", "Save the selection as a wave file", comment_);
+    auto* mixFile = button(panel, "fcImageBtn14", "File",
+                           "Save the selection as a Mix File for the Mix window", comment_);
+    auto* bedFile = button(panel, "fcImageBtn16", "Bed",
+                           "Save the selection as a Bed for the Mix window", comment_);
+    connect(wave, &QPushButton::clicked, this, [this] { editor_.saveAsWaveFile(); });
+    connect(mixFile, &QPushButton::clicked, this,
+            [this, &paths] { editor_.saveBlockAs(paths.mix, true, paths.updateCommands); });
+    connect(bedFile, &QPushButton::clicked, this,
+            [this, &paths] { editor_.saveBlockAs(paths.bed, true, paths.updateCommands); });
+    saves->addWidget(wave);
+    saves->addWidget(mixFile);
+    saves->addWidget(bedFile);
+    saves->addStretch();
+    column->addLayout(saves);
 
     library_ = new QLabel(panel);
     library_->setObjectName("Label9");
@@ -548,7 +579,27 @@ void HalvexWindow::about() {
 void HalvexWindow::saveFile() {
     CartBoxes boxes = filenameData_->boxes();
     boxes.runtime = e10_->text().toStdString();
-    editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    if (program_.library().renameMode())
+        program_.library().renameSelected(boxes);
+    else
+        editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    // The save took the stored format again; the label shows what it saves in.
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+}
+
+void HalvexWindow::toggleLibrary() {
+    if (!libraryPanel_) {
+        libraryPanel_ = new LibraryPanel(program_.library(), program_.frame(), centralWidget());
+        libraryPanel_->setRuntimeSource([this] { return e10_->text().toStdString(); });
+        connect(libraryPanel_, &LibraryPanel::boxesShown, this,
+                [this](const CartBoxes& boxes, bool cartEnabled) {
+                    filenameData_->setBoxes(boxes);
+                    filenameData_->setCartEnabled(cartEnabled);
+                    e10_->setText(QString::fromStdString(boxes.runtime));
+                });
+    }
+    program_.library().toggle();
 }
 
 void HalvexWindow::selectSaveFormat() {

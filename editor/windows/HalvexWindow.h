@@ -21,6 +21,7 @@ namespace halvex {
 
 class FilenameDataPanel;
 class MassConvertPanel;
+class LibraryPanel;
 class MixPanel;
 class WaveScope;
 
@@ -68,6 +69,7 @@ private:
     void selectSaveFormat();  // SetACMRecordFormat
     void showMixPanel();      // the Mix mode's own window over mixpnl
     void toggleMassConvert(); // the menu "Mass Convert"
+    void toggleLibrary();     // Library1Click
     void about();
 
     HalvexProgram& program_;
@@ -109,6 +111,7 @@ private:
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
     MassConvertPanel* massPanel_ = nullptr;
+    LibraryPanel* libraryPanel_ = nullptr;
     int bandStart_ = -1;
 };
 
