@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-
 namespace kestrane::recording {
 
 namespace {
