@@ -50,6 +50,12 @@ protected:
         return testsupport::findNamed<T>(*window, name);
     }
     void press(const char* name) { find<QPushButton>(name)->click(); }
+    void rightClick(const char* name) {
+        QWidget* w = find(name);
+        const QPoint at(5, 5);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QCoreApplication::sendEvent(w, &menu);
+    }
     static void clickRow(QListWidget& list, int row) {
         QWidget* port = list.viewport();
         const QPoint at = list.visualItemRect(list.item(row)).center();
@@ -141,8 +147,7 @@ TEST_F(GamePanelTest, TheGamesViewEditsSavesAndOpensAGameList) {
 
     s.dialogs.answers = {false, true};
     for (int ask = 0; ask < 2; ++ask) {
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
-        QCoreApplication::sendEvent(find("GameDeletebtn"), &menu);
+        rightClick("GameDeletebtn");
         EXPECT_EQ(games().list().empty(), ask == 1);
     }
     EXPECT_EQ(s.dialogs.texts().back(), BallGames::kClearQuestion);
@@ -186,8 +191,7 @@ TEST_F(GamePanelTest, AGameFromThePlayListBringsThePanelForward) {
     EXPECT_EQ(s.program->cartWall->rightPanelView(), playback::RightView::Directory);
 
     s.dialogs.answers = {true};
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
-    QCoreApplication::sendEvent(find("GameDeletebtn"), &menu);
+    rightClick("GameDeletebtn");
     press("specialeventbtn");
     EXPECT_EQ(s.dialogs.texts().back(), BallGames::kEmptyList);
     EXPECT_FALSE(games().ballGameOn());
