@@ -1,10 +1,11 @@
 #include "main/automation/windows/GamePanel.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane::automation {
@@ -53,7 +54,9 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
 
     list_ = new QListWidget(this);
     list_->setObjectName("playlistbox1");
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont mono("DejaVu Sans Mono");
+    mono.setStyleHint(QFont::Monospace);
+    list_->setFont(mono); // the game list's lines are columns of fixed widths
     designs_.emplace_back(list_, QRect(8, 104, 374, 290));
 
     auto* open = button("GameOpenbtn", {8, 400, 90, 30}, "Open");
@@ -91,8 +94,14 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
             openCartPicker();
     });
 
-    if (host)
-        setGeometry(0, 0, host->width(), host->height());
+    if (host) {
+        // The Games view sits beside the new-event panel and runs past the frame's right edge:
+        // the panel keeps to the part that shows.
+        int width = host->width();
+        if (const QWidget* frame = host->parentWidget(); frame && frame->width() > host->x())
+            width = std::min(width, frame->width() - host->x());
+        setGeometry(0, 0, width, host->height());
+    }
     layOut();
     showRemaining(games_.remaining().empty() ? "00:00.0" : games_.remaining());
     games_.attachView(*this);
