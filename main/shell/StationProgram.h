@@ -390,8 +390,7 @@ public:
     // The program's clock as the clock shift moves it.
     platform::ShiftedClock& programClock() { return shiftedClock_; }
     // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's
-    // views, the liners with the game chain they play on in ball-game mode, and the satellite
-    // and ball-game modes they play in, set by hand until those modes are built.
+    // views, the liners with the game chain they play on in ball-game mode.
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
@@ -400,12 +399,6 @@ public:
     void applyBallGameSettings(int minGameOverlapMs, int playShortAgain);
     // The ball game as the closures and the source picker see it.
     links::BallGame& gameLink();
-    struct LinerModeSwitches {
-        bool satActive = false;
-        bool gameModeA = false;
-        bool gameModeB = false;
-        int gameChannel = 0;
-    } linerModes;
     // The schedule import (StationImport.cpp): traffic and music logs into the week file.
     std::unique_ptr<schedules::ScheduleImport> scheduleImport;
     // The menu and the setup screen with its lock, and the mass rename (StationSetup.cpp).

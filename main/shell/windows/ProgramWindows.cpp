@@ -218,6 +218,24 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
         mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
     mainWindow.airSchedulePanel().openSatelliteStatus = [this] { satellite_->status().toggle(); };
+    // The game panel fills the Games view, which a starting game brings forward; "Carts" shows
+    // the library picker by cart number.
+    gamePanel_ = new automation::GamePanel(
+        *program.ballGames, mainWindow.centralArea()->findChild<QWidget*>("ballgamepnl"));
+    gamePanel_->showGamesView = [&program](bool shown) {
+        playback::CartWall& wall = *program.cartWall;
+        const bool onGames = wall.rightPanelView() == playback::RightView::Games;
+        if (shown && !onGames)
+            wall.chooseView(playback::RightView::Games);
+        else if (!shown && onGames)
+            wall.chooseView(wall.lastWallView() == playback::RightView::Jingles
+                                ? playback::RightView::Jingles
+                                : playback::RightView::Directory);
+    };
+    gamePanel_->openCartPicker = [this] {
+        program_.libraryPicker->sortBy(librarymanager::PickerSort::Cartno);
+        libraryPicker_->open();
+    };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -291,6 +309,7 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.schedulerScreen().openTestScreen = {};
     mainWindow_.airSchedulePanel().openSatelliteStatus = {};
     satellite_.reset();
+    delete gamePanel_.data();  // a child of the main window, showing the ball games
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.schedulerScreen().connectVoiceButton({});

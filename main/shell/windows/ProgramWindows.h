@@ -2,6 +2,7 @@
 
 #include "common/windows/PcInfoWindow.h"
 #include "main/automation/windows/AutomationTestPanel.h"
+#include "main/automation/windows/GamePanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
@@ -72,6 +73,8 @@ public:
     librarymanager::LibraryManagerWindow* libraryManager() { return libraryManager_.get(); }
     librarymanager::LibraryPickerWindow* libraryPicker() { return libraryPicker_.get(); }
     automation::SatelliteWindows* satellite() { return satellite_.get(); }
+    // The game panel in the Games view.
+    automation::GamePanel* gamePanel() { return gamePanel_; }
     // The recorder screen TACMForm, which the RECORDER button shows.
     recording::RecorderWindow* recorder() { return recorder_.get(); }
     // The voice-track panel VTpnl over the schedule screen.
@@ -126,6 +129,8 @@ private:
     // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
     // the right-hand display and the Satellite Player screen.
     std::unique_ptr<automation::SatelliteWindows> satellite_;
+    // The game panel, a child of the main window's Games view.
+    QPointer<automation::GamePanel> gamePanel_;
     // The recorder screen, its record switcher on the unit's link and its way back to the main
     // window.
     std::unique_ptr<RecorderLinks> recorderLinks_;

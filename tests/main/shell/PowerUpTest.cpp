@@ -667,6 +667,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     EXPECT_FALSE(contains(capabilities, "cart wall"));
     EXPECT_FALSE(contains(capabilities, "library manager"));
     EXPECT_FALSE(contains(capabilities, "FTP client"));
+    // The liners play in the satellite and ball-game modes the station runs.
+    EXPECT_FALSE(contains(capabilities, "satellite and ball-game modes"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {
