@@ -4,6 +4,7 @@
 #include "main/automation/windows/AutomationTestPanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
+#include "main/librarymanager/windows/AudioEventList.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
 #include "main/links/FtpClientForm.h"
@@ -83,6 +84,7 @@ private:
     class LibraryScreens;
     class AboutLinks;
     class RecorderLinks;
+    class PickerLists;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -118,6 +120,10 @@ private:
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
+    // The event manager's audio-event list on the scheduler screen, which lists the picker's
+    // lines with the picker window.
+    QPointer<librarymanager::AudioEventList> audioEvents_;
+    std::unique_ptr<PickerLists> pickerLists_;
     // The interface unit's, the console's and the now-playing outputs' windows.
     std::unique_ptr<LinkWindows> links_;
     // The automation test screen AutomationTestSystem, a floating panel of the main window that
