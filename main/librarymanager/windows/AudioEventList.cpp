@@ -34,24 +34,24 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
     : QFrame(parent), picker_(picker), scale_(scale > 0 ? scale : 1.0) {
     setObjectName("existingsongspnl");
     setStyleSheet(kStyle);
-    setGeometry(s(4), s(100), s(402), s(430));
+    setGeometry(s(12), s(70), s(378), s(440));
     searchbox_ = new QLineEdit(this);
     searchbox_->setObjectName("searchbox");
-    searchbox_->setGeometry(s(4), s(4), s(130), s(20));
+    searchbox_->setGeometry(s(4), s(4), s(110), s(20));
     searchbox_->setPlaceholderText("SEARCH");
     for (std::size_t i = 0; i < kSortButtons.size(); ++i) {
         const SortButton& b = kSortButtons[i];
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
         button->setCheckable(true);
-        button->setGeometry(s(138 + 66 * static_cast<int>(i)), s(4), s(64), s(20));
+        button->setGeometry(s(116 + 65 * static_cast<int>(i)), s(4), s(63), s(20));
         const PickerSort sort = b.sort;
         connect(button, &QPushButton::clicked, this, [this, sort] { sortBy(sort); });
         sortButtons_.push_back(button);
     }
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
-    list_->setGeometry(s(4), s(28), s(394), s(398));
+    list_->setGeometry(s(4), s(28), s(370), s(408));
     QFont mono("DejaVu Sans Mono");
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(std::max(8, s(10)));

@@ -264,7 +264,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(*program.libraryPicker);
     audioEvents_ = new librarymanager::AudioEventList(
         *program.libraryPicker, mainWindow.screenScale(),
-        mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
+        mainWindow.centralArea()->findChild<QWidget*>("pnlList"));
     pickerLists_ = std::make_unique<PickerLists>(*libraryPicker_, *audioEvents_);
     program.libraryPicker->attachView(*pickerLists_);
     audioEvents_->PlaceSearchpnl();
@@ -318,7 +318,7 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.schedulerScreen().eventManagerShown = nullptr;
     p.libraryPicker->detachView();
     pickerLists_.reset();
-    delete audioEvents_; // a child of the right-hand display
+    delete audioEvents_; // a child of the right-hand list
     libraryPicker_.reset();
     libraryManager_.reset();
     massRename_.reset();

@@ -120,8 +120,8 @@ private:
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
-    // The event manager's audio-event list on the scheduler screen, which lists the picker's
-    // lines with the picker window.
+    // The event manager's audio-event list, over the right-hand list's rows while the scheduler
+    // screen shows; it lists the picker's lines with the picker window.
     QPointer<librarymanager::AudioEventList> audioEvents_;
     std::unique_ptr<PickerLists> pickerLists_;
     // The interface unit's, the console's and the now-playing outputs' windows.
