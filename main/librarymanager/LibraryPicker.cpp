@@ -111,6 +111,13 @@ std::optional<std::size_t> LibraryPicker::search(std::string_view typed) {
     return found;
 }
 
+std::optional<std::size_t> LibraryPicker::searchAndTake(std::string_view typed) {
+    const auto found = search(typed);
+    if (found)
+        lineClicked(*found);
+    return found;
+}
+
 schedules::EventFields LibraryPicker::pickedFields(const library::DirectoryInfo& e) {
     schedules::EventFields f;
     f.cart = platform::fitChars(e.Cart.str(), 8);

@@ -88,6 +88,9 @@ public:
     void refresh() { sortBy(sort_); }
     // The search box, after each key.
     std::optional<std::size_t> search(std::string_view typed);
+    // The event manager's search box (searchboxKeyUp): the line found is shown at the top and
+    // selected, and taken as by a click, which sets the open event manager up for the cart.
+    std::optional<std::size_t> searchAndTake(std::string_view typed);
     // A line clicked (ListBox1Click): the entry it names becomes the picked one (a line that
     // names none keeps the previous) and fills the open users' boxes.
     void lineClicked(std::size_t row);

@@ -311,6 +311,8 @@ void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExp
 
 void SchedulerScreen::showEventManager(bool shown) {
     myeventpnl_->setVisible(shown);
+    if (eventManagerShown)
+        eventManagerShown(shown);
     if (shown) {
         myeventpnl_->raise();
         return;

@@ -54,6 +54,8 @@ public:
     std::function<void()> openTestScreen;
     // The frame's hint line.
     std::function<void(const std::string&)> showHintLine;
+    // The event manager shown or hidden: its audio-event list follows it.
+    std::function<void(bool shown)> eventManagerShown;
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
     // the selected hour with auto-music. Enabled once connected.
     void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);

@@ -16,6 +16,8 @@ namespace {
 constexpr int kTickMs = 200;
 constexpr int kWidth = 420;
 constexpr int kHeight = 240;
+constexpr const char* kAffinityGrey = "color: #A0A0A0;";
+constexpr const char* kAffinityWhite = "color: #FFFFFF;";
 } // namespace
 
 AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent)
@@ -44,7 +46,7 @@ AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QW
     auto* affinity = new QLabel(this);
     affinity->setObjectName("Label6");
     affinity->setGeometry(16, 130, 388, 18);
-    affinity->setStyleSheet("color: #A0A0A0;");
+    affinity->setStyleSheet(kAffinityGrey);
     Panel1_ = new QLabel(this);
     Panel1_->setObjectName("Panel1");
     Panel1_->hide();
@@ -96,6 +98,12 @@ void AboutWindow::tick() {
 
 int AboutWindow::progressWidth() const {
     return progresspnl_->width();
+}
+
+void AboutWindow::showAffinity(const std::string& text, bool white) {
+    auto* label = findChild<QLabel*>("Label6");
+    label->setText(QString::fromStdString(text));
+    label->setStyleSheet(white ? kAffinityWhite : kAffinityGrey);
 }
 
 void AboutWindow::showProgressLine(const std::string& line) {

@@ -31,6 +31,9 @@ public:
     ~AboutWindow() override;
 
     void showProgressLine(const std::string& line);
+    // The status label Label6: how the processor affinity was applied, in white when it was,
+    // in grey when the PC has one processor.
+    void showAffinity(const std::string& text, bool white);
     void showPowerupPosition(const std::string& text);
     void showInitFilesPosition(const std::string& text);
     int progressWidth() const;

@@ -68,8 +68,6 @@ private:
     StationProgram& program_;
 };
 
-// The about window's processor-affinity label (`Label6Click`): the PC information window shown
-// in front, the about window hidden.
 // The recorder screen's ways out: the main window's screens and its screen picture, and the
 // record switcher on the unit's link.
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
@@ -87,6 +85,30 @@ private:
 
 public:
     LinkRecordSwitcher switcher;
+};
+
+// The about window's processor-affinity label (`Label6Click`): the PC information window shown
+// in front, the about window hidden.
+// The library picker's lines as both of its lists show them: the picker window and the event
+// manager's audio-event list.
+class ProgramWindows::PickerLists final : public librarymanager::LibraryPickerView {
+public:
+    PickerLists(librarymanager::LibraryPickerWindow& window, librarymanager::AudioEventList& list)
+        : window_(window), list_(list) {}
+    void showLines(const std::vector<std::string>& lines) override {
+        window_.showLines(lines);
+        list_.showLines(lines);
+    }
+    void showFoundLine(std::size_t row) override {
+        window_.showFoundLine(row);
+        list_.showFoundLine(row);
+    }
+    void showSizeLabel(const std::string& text) override { window_.showSizeLabel(text); }
+    void hidePicker() override { window_.hidePicker(); }
+
+private:
+    librarymanager::LibraryPickerWindow& window_;
+    librarymanager::AudioEventList& list_;
 };
 
 class ProgramWindows::AboutLinks final : public QObject {
@@ -258,6 +280,20 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                                     *program.formatClocks},
         mainWindow.screenSize());
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(*program.libraryPicker);
+    audioEvents_ = new librarymanager::AudioEventList(
+        *program.libraryPicker, mainWindow.screenScale(),
+        mainWindow.centralArea()->findChild<QWidget*>("pnlList"));
+    pickerLists_ = std::make_unique<PickerLists>(*libraryPicker_, *audioEvents_);
+    program.libraryPicker->attachView(*pickerLists_);
+    audioEvents_->PlaceSearchpnl();
+    // The list shows with the event manager, which a picked cart then fills.
+    mainWindow.schedulerScreen().eventManagerShown = [this, &program](bool shown) {
+        audioEvents_->setVisible(shown);
+        if (shown)
+            audioEvents_->raise();
+        program.libraryPicker->setEventManagerOpen(shown);
+    };
+    mainWindow.schedulerScreen().eventManagerShown(mainWindow.currentScreen() == "Schedule");
     libraryManager_->massRenamePanel = massRename_.get();
     setupPanel_->libraryWindow = libraryManager_.get();
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
@@ -266,7 +302,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->audioParameters = program.audioParameters.get();
     setupPanel_->archives = program.archives.get();
     setupPanel_->recordOptions = &program.setupOptions;
-    mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
+    mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get(),
+                                 program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.unitLink);
     recording::RecorderWindowSettings recorderSettings;
@@ -278,7 +315,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                          *recorderLinks_},
         recorderSettings);
     mainWindow.openRecorderWindow = [this] { recorder_->open(); };
-    // "Affinity.txt" is applied as the about window is made.
+    // "Affinity.txt" is applied as the about window is made; its status label tells how.
+    setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
 }
 
@@ -290,11 +328,15 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
-    mainWindow_.attachSetupScreen(nullptr, nullptr);
+    mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
     mainWindow_.openRecorderWindow = nullptr;
     recorder_.reset();
     recorderLinks_.reset();
     links_.reset();
+    mainWindow_.schedulerScreen().eventManagerShown = nullptr;
+    p.libraryPicker->detachView();
+    pickerLists_.reset();
+    delete audioEvents_; // a child of the right-hand list
     libraryPicker_.reset();
     libraryManager_.reset();
     massRename_.reset();

@@ -5,6 +5,7 @@
 #include "main/automation/windows/GamePanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
+#include "main/librarymanager/windows/AudioEventList.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
 #include "main/links/FtpClientForm.h"
@@ -86,6 +87,7 @@ private:
     class LibraryScreens;
     class AboutLinks;
     class RecorderLinks;
+    class PickerLists;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -121,6 +123,10 @@ private:
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
+    // The event manager's audio-event list, over the right-hand list's rows while the scheduler
+    // screen shows; it lists the picker's lines with the picker window.
+    QPointer<librarymanager::AudioEventList> audioEvents_;
+    std::unique_ptr<PickerLists> pickerLists_;
     // The interface unit's, the console's and the now-playing outputs' windows.
     std::unique_ptr<LinkWindows> links_;
     // The automation test screen AutomationTestSystem, a floating panel of the main window that

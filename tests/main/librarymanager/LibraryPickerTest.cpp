@@ -138,4 +138,20 @@ TEST(LibraryPickerUse, SortAndSearchFollowTheLibrary) {
     EXPECT_EQ(r.picker.sort(), PickerSort::Title);
 }
 
+// The event manager's search box: by title, the beginning of a title takes the first line
+// whose title starts with it into the event manager; a text no line begins with takes nothing.
+TEST(LibraryPickerUse, TheEventManagersSearchTakesTheFoundCart) {
+    PickerRig r;
+    r.put(3, "77", "Night Bus", "Somebody", "M", "02:00.0", "00.0", "00.0");
+    r.picker.setEventManagerOpen(true);
+    r.picker.sortBy(PickerSort::Title);
+    EXPECT_EQ(r.picker.searchAndTake("NIGHT B"), std::optional<std::size_t>(0));
+    EXPECT_EQ(r.picker.searchAndTake("NIGHT D"), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.picker.searchAndTake("QQ"), std::nullopt);
+    ASSERT_EQ(r.targets.eventManager.size(), 2u);
+    EXPECT_EQ(r.targets.eventManager[0].cart, "77      ");
+    EXPECT_EQ(r.targets.eventManager[1].cart, "1200    ");
+    EXPECT_EQ(r.picker.pickedEntry(), 1);
+}
+
 } // namespace
