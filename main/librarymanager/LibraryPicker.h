@@ -64,6 +64,8 @@ public:
     // The line the search found, scrolled to the top.
     virtual void showFoundLine(std::size_t /*row*/) {}
     virtual void showSizeLabel(const std::string& /*text*/) {}
+    // The picker shown in front, beside the event manager.
+    virtual void showPicker() {}
     virtual void hidePicker() {}
 };
 
@@ -81,6 +83,10 @@ public:
     void setLogDisplayOpen(bool open) { logDisplayOpen_ = open; }
     bool eventManagerOpen() const { return eventManagerOpen_; }
     bool logDisplayOpen() const { return logDisplayOpen_; }
+
+    // The event manager's "Audio Event (existing)": the picker opens beside it, on the shown
+    // play-log display, listed by cart number and with the library's size.
+    void openBesideEventManager();
 
     // The lines listed again from the library in `sort` (the four sort buttons).
     void sortBy(PickerSort sort);

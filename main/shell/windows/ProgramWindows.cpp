@@ -294,7 +294,11 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         program.libraryPicker->setEventManagerOpen(shown);
     };
     mainWindow.schedulerScreen().eventManagerShown(mainWindow.currentScreen() == "Schedule");
+    // The scheduler's event manager opens the picker beside its panel.
+    libraryPicker_->placeBeside(mainWindow.centralArea()->findChild<QWidget*>("myeventpnl"));
     libraryManager_->massRenamePanel = massRename_.get();
+    libraryManager_->captionPrefix = program.mainScreen->modeTitle;
+    libraryManager_->saveScreenPicture = [&mainWindow] { mainWindow.SaveScreenToJpeg(); };
     setupPanel_->libraryWindow = libraryManager_.get();
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
     sound_ = std::make_unique<SoundWindows>(mainWindow, program);

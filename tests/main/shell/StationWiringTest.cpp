@@ -27,8 +27,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // The main window's play-log display, which the library picker fills.
-    "play-log display: the library picker's click fills its cart boxes",
     // Remote and Local: the station started again on another data root.
     "data-root switch: Remote and Local start the station again on the chosen data root "
     "(until then the choice is kept for the next start)",
