@@ -3,6 +3,7 @@
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
 #include "editor/MixRecorder.h"
+#include "editor/SpliceBlocks.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -40,6 +41,7 @@ public:
         EditorPlaces places;
     };
     explicit HalvexProgram(const Services& services);
+    ~HalvexProgram();
 
     // False when another Halvex runs: the message was shown and nothing else was built.
     bool started() const { return started_; }
@@ -47,6 +49,9 @@ public:
     WaveEditor& editor() { return *editor_; }
     EditorRecorder& recorder() { return *recorder_; }
     MixRecorder& mix() { return *mix_; }
+    SpliceBlocks& splice() { return *splice_; }
+    // The program's end: the splice list is kept for the next start.
+    void close();
     const KeptConversionLog& conversionLog() const { return conversionLog_; }
 
     // Hand-overs of parts not built yet, with what they will do.
@@ -56,7 +61,13 @@ private:
     EditorFrame frame_;
     KeptConversionLog conversionLog_;
     bool started_ = false;
+    class SpliceSession;
+    class RecordingRoute;
+
     std::unique_ptr<WaveEditor> editor_;
+    std::unique_ptr<SpliceSession> spliceSession_;
+    std::unique_ptr<SpliceBlocks> splice_;
+    std::unique_ptr<RecordingRoute> recordingRoute_;
     std::unique_ptr<EditorRecorder> recorder_;
     std::unique_ptr<MixRecorder> mix_;
     std::vector<std::string> standIns_;

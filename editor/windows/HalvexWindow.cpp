@@ -384,6 +384,7 @@ bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
 void HalvexWindow::closeEvent(QCloseEvent* e) {
     recorder_.stop();
     editor_.stop();
+    program_.close();
     e->accept();
 }
 

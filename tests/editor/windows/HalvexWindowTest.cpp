@@ -183,14 +183,13 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
     EXPECT_TRUE(h.dialogs.sawText(program.string()));
 }
 
-TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
+TEST(HalvexWindow, HandOversNotBuiltYetAreListed) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 4u);
-    EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
-    EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
-    EXPECT_EQ(missing[2].rfind("LogConversionError:", 0), 0u);
-    EXPECT_EQ(missing[3].rfind("MixPlayers:", 0), 0u);
+    ASSERT_EQ(missing.size(), 3u);
+    EXPECT_EQ(missing[0].rfind("ConvertToStandardWave:", 0), 0u);
+    EXPECT_EQ(missing[1].rfind("LogConversionError:", 0), 0u);
+    EXPECT_EQ(missing[2].rfind("MixPlayers:", 0), 0u);
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
