@@ -80,6 +80,12 @@ HalvexProgram::HalvexProgram(const Services& s) : frame_(s.dialogs, s.locks, s.p
     splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
     spliceSession_->connect(*splice_);
     recordingRoute_ = std::make_unique<RecordingRoute>(*editor_, *splice_);
+    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] { splice_->displayTick(); });
+    spliceDisplayTimer_->setEnabled(true);
+    registry_ =
+        std::make_unique<platform::Registry>(s.places.systemDrive / "Velmora" / "registry.ini");
+    cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, *registry_, frame_.paths());
+    cue_->openAtStart();
     recorder_ = std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *recordingRoute_,
                                                  paths.temp);
     // The mix ends up in the edit view like a recording.

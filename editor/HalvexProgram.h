@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CueSwitcher.h"
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
 #include "editor/MixRecorder.h"
@@ -50,6 +51,7 @@ public:
     EditorRecorder& recorder() { return *recorder_; }
     MixRecorder& mix() { return *mix_; }
     SpliceBlocks& splice() { return *splice_; }
+    CueSwitcher& cueSwitcher() { return *cue_; }
     // The program's end: the splice list is kept for the next start.
     void close();
     const KeptConversionLog& conversionLog() const { return conversionLog_; }
@@ -68,6 +70,9 @@ private:
     std::unique_ptr<SpliceSession> spliceSession_;
     std::unique_ptr<SpliceBlocks> splice_;
     std::unique_ptr<RecordingRoute> recordingRoute_;
+    std::unique_ptr<platform::Timer> spliceDisplayTimer_; // the list's step of Timer4
+    std::unique_ptr<platform::Registry> registry_;
+    std::unique_ptr<CueSwitcher> cue_;
     std::unique_ptr<EditorRecorder> recorder_;
     std::unique_ptr<MixRecorder> mix_;
     std::vector<std::string> standIns_;
