@@ -46,6 +46,7 @@ public:
                 const platform::Registry& registry, const EditorPaths& paths);
 
     void attachView(CueSwitcherView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // At start: the port of HalvexComPort.txt is opened and the switcher set to "00". A port
     // that will not open leaves the lamp to the clock step (no message at start).

@@ -99,6 +99,7 @@ public:
                  const std::array<std::string, kSpliceBlocks>& blocks);
 
     void attachView(SpliceView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
 
     // The mode commands.
     EditMode mode() const { return mode_; }

@@ -2,8 +2,10 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/MixPanel.h"
+#include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -72,6 +74,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
+    bar->addPermanentWidget(cuePanel_);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -111,7 +114,18 @@ void HalvexWindow::buildMenus() {
         ->setObjectName("ViewpathtoKestraneOmbrix1");
     auto* mode = menuBar()->addMenu("&Mode");
     mode->setObjectName("Mode1");
+    mode->addAction("Edit", this,
+                    [this] {
+                        program_.splice().selectEditMode();
+                        if (splicePanel_)
+                            splicePanel_->hide();
+                        showModeCaption();
+                    })
+        ->setObjectName("Edit1");
+    mode->addAction("Splice", this, [this] { showSplicePanel(); })->setObjectName("Splice1");
     mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
+    cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
+    cuePanel_->addMenus(*menuBar());
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -554,7 +568,27 @@ void HalvexWindow::selectSaveFormat() {
             QString::fromStdString(common::formatText(editor_.cartSave().format())));
 }
 
+void HalvexWindow::showModeCaption() {
+    setWindowTitle(QString::fromStdString(program_.splice().modeCaption()));
+}
+
+void HalvexWindow::showSplicePanel() {
+    if (!splicePanel_) {
+        splicePanel_ = new SplicePanel(program_.splice(), this);
+        splicePanel_->setWindowFlag(Qt::Window);
+        splicePanel_->resize(900, 360);
+    }
+    program_.splice().selectSpliceMode();
+    showModeCaption();
+    splicePanel_->show();
+    splicePanel_->raise();
+}
+
 void HalvexWindow::showMixPanel() {
+    program_.splice().selectMixMode();
+    showModeCaption();
+    if (splicePanel_)
+        splicePanel_->hide();
     if (!mixPanel_) {
         mixPanel_ = new MixPanel(program_.mix(), editor_, this);
         mixPanel_->setWindowFlag(Qt::Window);

@@ -19,8 +19,10 @@ class QWidget;
 
 namespace halvex {
 
+class CueSwitcherPanel;
 class FilenameDataPanel;
 class MixPanel;
+class SplicePanel;
 class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
@@ -66,6 +68,8 @@ private:
     void saveFile();         // fcImageBtn12Click
     void selectSaveFormat(); // SetACMRecordFormat
     void showMixPanel();     // the Mix mode's own window over mixpnl
+    void showSplicePanel();  // the Splice mode's own window over listpnl
+    void showModeCaption();
     void about();
 
     HalvexProgram& program_;
@@ -106,6 +110,8 @@ private:
     QWidget* spectrum_ = nullptr;    // specropnl
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
+    SplicePanel* splicePanel_ = nullptr;
+    CueSwitcherPanel* cuePanel_ = nullptr;
     int bandStart_ = -1;
 };
 
