@@ -354,6 +354,11 @@ bool SpliceBlocks::glueFiles(const fs::path& destination) {
     return true;
 }
 
+void SpliceBlocks::glueBeforeSave() {
+    if (mode_ == EditMode::Splice)
+        glueFiles(glueTempFile());
+}
+
 void SpliceBlocks::createTempMix() {
     if (glueFiles(spliceFile()))
         dialogs_.message(kTempMixShown);

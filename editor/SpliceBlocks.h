@@ -126,6 +126,8 @@ public:
     // it in the editor. Refused, naming the block, when a block is no wave file or is in
     // another format than the first one (raw bytes of two formats would be noise).
     bool glueFiles(const std::filesystem::path& destination);
+    // "Save File" in Splice mode saves the glued list: it is glued into GlueTemp.wav first.
+    void glueBeforeSave();
     std::filesystem::path spliceFile() const { return paths_.temp / "TempSplice.wav"; }
     std::filesystem::path glueTempFile() const { return paths_.temp / "GlueTemp.wav"; }
 

@@ -2,6 +2,7 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/EditorTexts.h"
 #include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/MixPanel.h"
@@ -329,6 +330,13 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     silence_->setObjectName("MaskEdit1");
     silence_->setMaxLength(4);
     silence_->setMaximumWidth(50);
+    silence_->setToolTip(QString::fromStdString(silenceBoxHint(silence_->text().toStdString())));
+    connect(silence_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string box = program_.frame().silenceBoxTyped(text.toStdString());
+        if (box != text.toStdString())
+            silence_->setText(QString::fromStdString(box));
+        silence_->setToolTip(QString::fromStdString(silenceBoxHint(box)));
+    });
     peak_ = new QLabel("0%", box);
     peak_->setObjectName("peaklbl");
     recordTimer_ = new QLabel(box);
@@ -557,6 +565,7 @@ void HalvexWindow::about() {
 }
 
 void HalvexWindow::saveFile() {
+    program_.splice().glueBeforeSave();
     CartBoxes boxes = filenameData_->boxes();
     boxes.runtime = e10_->text().toStdString();
     editor_.saveCart(boxes, program_.frame().paths().updateCommands);

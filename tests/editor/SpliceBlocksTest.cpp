@@ -208,6 +208,15 @@ TEST(SpliceBlocks, GlueJoinsTheBlocksInTheFirstNonEmptyBlocksFormat) {
 
     rig.blocks->createTempMix();
     EXPECT_TRUE(rig.dialogs.sawText(SpliceBlocks::kTempMixShown));
+
+    // "Save File" glues the list first in Splice mode only.
+    rig.blocks->glueBeforeSave();
+    EXPECT_FALSE(fs::exists(rig.blocks->glueTempFile()));
+    rig.blocks->selectSpliceMode();
+    rig.blocks->glueBeforeSave();
+    EXPECT_EQ(platform::readFile(rig.blocks->glueTempFile()),
+              platform::readFile(rig.blocks->spliceFile()));
+    EXPECT_EQ(rig.editor.opened.back(), rig.blocks->glueTempFile());
 }
 
 TEST(SpliceBlocks, GlueRefusesABlockOfAnotherFormatAndNamesIt) {
