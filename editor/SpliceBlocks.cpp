@@ -380,7 +380,8 @@ bool SpliceBlocks::renameCut() {
     fs::rename(paths_.temp / "TempRecord.wav", name, ec);
     if (ec)
         dialogs_.message(kRenameError);
-    editor_.openBlock(name);
+    else
+        editor_.openBlock(name);
     displayList();
     return !ec;
 }

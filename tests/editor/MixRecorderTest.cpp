@@ -1,6 +1,6 @@
 #include "editor/HalvexProgram.h"
 
-#include "platform/SimulatedClock.h"
+#include "tests/editor/HalvexCore.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/TempDataRoot.h"
@@ -15,19 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using halvex::kMixRate;
 
-// Halvex as its builder makes it, on the simulated clock with the null sound system: the
-// microphone hears silence.
-struct Halvex {
-    Halvex()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current");
-        dialogs.answers = {false};
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
-    }
+// Halvex as its builder makes it; the microphone hears silence.
+struct Halvex : testsupport::HalvexCore {
     fs::path tone(const std::string& name, double seconds) {
         const fs::path file = root.path() / name;
         testsupport::writeToneWav(file, {.seconds = seconds, .frequency = 440.0});
@@ -39,22 +28,9 @@ struct Halvex {
     }
     // Runs the clock until the recording and its mix-down are over (generous deadline).
     bool mixed() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto& mix = program->mix();
-        while (mix.recording() || mix.creatingMix()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(10);
-        }
-        return true;
+        return runUntil([&] { return !mix.recording() && !mix.creatingMix(); });
     }
-
-    testsupport::TempDataRoot root;
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<halvex::HalvexProgram> program;
 };
 
 long long frameOf(double seconds) {

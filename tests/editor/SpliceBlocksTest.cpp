@@ -3,13 +3,12 @@
 #include "common/PcmFrameReader.h"
 #include "editor/HalvexProgram.h"
 #include "platform/Files.h"
-#include "platform/SimulatedClock.h"
+#include "tests/editor/HalvexCore.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -407,35 +406,7 @@ TEST(SpliceBlocks, DeleteAndClearRemoveTheAudioOnlyWhenConfirmed) {
     EXPECT_EQ(rig.blocks->selectedBlock(), 1);
 }
 
-// Halvex as its builder makes it, on the simulated clock with the null sound system.
-struct Program {
-    Program()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current" / "Ombrix");
-        dialogs.answers = {false};
-        dialogs.files = {(root.path() / "audio" / "any.wav").string()};
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
-    }
-    template <typename Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(10);
-        }
-        return true;
-    }
-    testsupport::TempDataRoot root;
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<halvex::HalvexProgram> program;
-};
+using Program = testsupport::HalvexCore;
 
 TEST(SpliceBlocksInHalvex, ARecordingInSpliceModeBecomesTheSelectedBlock) {
     Program p;
