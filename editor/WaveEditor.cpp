@@ -474,6 +474,28 @@ void WaveEditor::playRange(Frames first, Frames count) {
     view_->showPlaying(true);
 }
 
+bool WaveEditor::playWholeFile(const fs::path& file) {
+    stop();
+    std::string error;
+    if (!deck_->setFileName(file.string(), &error)) {
+        dialogs_.notify("The audio file could not be played: " + error);
+        return false;
+    }
+    deck_->seekMs(0);
+    if (!out_->start(&error)) {
+        deck_->setFileName("");
+        dialogs_.notify("The audio file could not be played: " + error);
+        return false;
+    }
+    playing_ = {};
+    paused_ = false;
+    wholeFile_ = true;
+    view_state_.startPlaying();
+    auditionTimer_->setEnabled(true);
+    view_->showPlaying(true);
+    return true;
+}
+
 void WaveEditor::gaugeUnderSelection() {
     const Frames step = view_state_.overviewStep();
     view_->showGauge(0, static_cast<int>(playing_.first / step + 1),
@@ -501,6 +523,7 @@ void WaveEditor::stop() {
     auditionTimer_->setEnabled(false);
     view_state_.stopPlaying();
     paused_ = false;
+    wholeFile_ = false;
     playing_ = {};
     status_.sample = common::sampleToTimeText(0, view_state_.sampleRate());
     view_->showStatus(status_);
@@ -515,13 +538,17 @@ void WaveEditor::audioEvents() {
     while (events_.pop(e))
         ended = ended || e.kind == platform::audio::AudioEvent::Kind::DeckEnded ||
                 e.kind == platform::audio::AudioEvent::Kind::DeckReadError;
-    if (ended || (isPlaying() && deck_->ended()))
+    if (ended || (isPlaying() && deck_->ended())) {
+        const bool wasPlaying = isPlaying();
         stop();
+        if (wasPlaying && playEnd_)
+            playEnd_->playEnded();
+    }
 }
 
 void WaveEditor::auditionTick() {
     audioEvents();
-    if (!isPlaying() || paused_)
+    if (!isPlaying() || paused_ || wholeFile_)
         return;
     const int rate = view_state_.sampleRate();
     const Frames p = deck_->positionMs() * rate / 1000 - playing_.first;
@@ -566,6 +593,15 @@ bool WaveEditor::writeSelection(const fs::path& wave, std::string* error) {
     const auto range = view_state_.selection();
     return common::writePcmRange(reader_, range.first, range.count, wave.string() + ".part", wave,
                                  error);
+}
+
+bool WaveEditor::saveSelectionAs(const fs::path& file, std::string* error) {
+    if (!view_state_.isLoaded() || !reader_.isOpen()) {
+        if (error)
+            *error = "There is no file to save! ";
+        return false;
+    }
+    return writeSelection(file, error);
 }
 
 void WaveEditor::saveAsMpegFile() {

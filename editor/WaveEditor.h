@@ -60,6 +60,13 @@ public:
     virtual void showSourceFile(const std::string& text) {}
 };
 
+// Told when a playback reaches its end by itself (not when it is stopped).
+class PlayEndListener {
+public:
+    virtual ~PlayEndListener() = default;
+    virtual void playEnded() = 0;
+};
+
 class WaveEditor final : public RecordingHandOver {
 public:
     static constexpr int kOverviewBlockBytes = 65532;
@@ -124,7 +131,15 @@ public:
     void pause(); // pausebtnClick
     void stop();  // StopBtnClick
     bool isPlaying() const { return view_state_.isPlaying(); }
+    // Plays a whole file from its start through the same chain, whatever the view shows (the
+    // splice list's audition); its end reaches the play-end listener.
+    bool playWholeFile(const std::filesystem::path& file);
+    void setPlayEndListener(PlayEndListener& listener) { playEnd_ = &listener; }
     bool isPaused() const { return paused_; }
+
+    // The selection written as a PCM wave of the file's own layout (the target replaced in one
+    // step); false with the reason when nothing is open or the write fails.
+    bool saveSelectionAs(const std::filesystem::path& file, std::string* error);
 
     // "Save as MPEG File": the selection to TempFls/Temp.wav, then MP3 into the chosen name.
     void saveAsMpegFile(); // SaveAsMpegFile
@@ -204,6 +219,8 @@ private:
     std::unique_ptr<platform::audio::WaveOut> out_;
     common::FrameRange playing_;
     bool paused_ = false;
+    bool wholeFile_ = false;
+    PlayEndListener* playEnd_ = nullptr;
     std::unique_ptr<platform::Timer> auditionTimer_; // Timer1
     std::unique_ptr<platform::Timer> markerTimer_;   // Timer3
     std::unique_ptr<platform::Timer> jobTimer_;

@@ -2,10 +2,13 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/EditorTexts.h"
+#include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
 #include "editor/windows/MixPanel.h"
+#include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -74,6 +77,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
+    bar->addPermanentWidget(cuePanel_);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -123,11 +127,22 @@ void HalvexWindow::buildMenus() {
         ->setObjectName("ViewpathtoKestraneOmbrix1");
     auto* mode = menuBar()->addMenu("&Mode");
     mode->setObjectName("Mode1");
+    mode->addAction("Edit", this,
+                    [this] {
+                        program_.splice().selectEditMode();
+                        if (splicePanel_)
+                            splicePanel_->hide();
+                        showModeCaption();
+                    })
+        ->setObjectName("Edit1");
+    mode->addAction("Splice", this, [this] { showSplicePanel(); })->setObjectName("Splice1");
     mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
     menuBar()
         ->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
         ->setObjectName("MassConvert1");
     menuBar()->addAction("Library", this, [this] { toggleLibrary(); })->setObjectName("Library1");
+    cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
+    cuePanel_->addMenus(*menuBar());
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -350,6 +365,13 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     silence_->setObjectName("MaskEdit1");
     silence_->setMaxLength(4);
     silence_->setMaximumWidth(50);
+    silence_->setToolTip(QString::fromStdString(silenceBoxHint(silence_->text().toStdString())));
+    connect(silence_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string box = program_.frame().silenceBoxTyped(text.toStdString());
+        if (box != text.toStdString())
+            silence_->setText(QString::fromStdString(box));
+        silence_->setToolTip(QString::fromStdString(silenceBoxHint(box)));
+    });
     peak_ = new QLabel("0%", box);
     peak_->setObjectName("peaklbl");
     recordTimer_ = new QLabel(box);
@@ -419,6 +441,7 @@ bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
 void HalvexWindow::closeEvent(QCloseEvent* e) {
     recorder_.stop();
     editor_.stop();
+    program_.close();
     e->accept();
 }
 
@@ -577,6 +600,7 @@ void HalvexWindow::about() {
 }
 
 void HalvexWindow::saveFile() {
+    program_.splice().glueBeforeSave();
     CartBoxes boxes = filenameData_->boxes();
     boxes.runtime = e10_->text().toStdString();
     if (program_.library().renameMode())
@@ -624,7 +648,27 @@ void HalvexWindow::toggleMassConvert() {
     massPanel_->raise();
 }
 
+void HalvexWindow::showModeCaption() {
+    setWindowTitle(QString::fromStdString(program_.splice().modeCaption()));
+}
+
+void HalvexWindow::showSplicePanel() {
+    if (!splicePanel_) {
+        splicePanel_ = new SplicePanel(program_.splice(), this);
+        splicePanel_->setWindowFlag(Qt::Window);
+        splicePanel_->resize(900, 360);
+    }
+    program_.splice().selectSpliceMode();
+    showModeCaption();
+    splicePanel_->show();
+    splicePanel_->raise();
+}
+
 void HalvexWindow::showMixPanel() {
+    program_.splice().selectMixMode();
+    showModeCaption();
+    if (splicePanel_)
+        splicePanel_->hide();
     if (!mixPanel_) {
         mixPanel_ = new MixPanel(program_.mix(), editor_, this);
         mixPanel_->setWindowFlag(Qt::Window);
