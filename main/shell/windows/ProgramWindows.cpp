@@ -87,8 +87,6 @@ public:
     LinkRecordSwitcher switcher;
 };
 
-// The about window's processor-affinity label (`Label6Click`): the PC information window shown
-// in front, the about window hidden.
 // The library picker's lines as both of its lists show them: the picker window and the event
 // manager's audio-event list.
 class ProgramWindows::PickerLists final : public librarymanager::LibraryPickerView {
@@ -104,6 +102,7 @@ public:
         list_.showFoundLine(row);
     }
     void showSizeLabel(const std::string& text) override { window_.showSizeLabel(text); }
+    void showPicker() override { window_.showPicker(); }
     void hidePicker() override { window_.hidePicker(); }
 
 private:
@@ -111,6 +110,8 @@ private:
     librarymanager::AudioEventList& list_;
 };
 
+// The about window's processor-affinity label (`Label6Click`): the PC information window shown
+// in front, the about window hidden.
 class ProgramWindows::AboutLinks final : public QObject {
 public:
     AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
