@@ -1,7 +1,7 @@
 #include "main/shell/windows/SetupPanel.h"
 
 #include "main/links/BackupArchives.h"
-
+#include "main/recording/RecorderSetup.h"
 #include "main/shell/windows/MainWindow.h"
 
 #include <QApplication>
@@ -200,6 +200,9 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
         toggleRecordOptions(); // pnlRecordingOptionsClick
+    } else if (name == "pnlRecordingFormat") {
+        if (voiceTrackFormat)
+            voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "pnlKN4SchedPath") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
     } else if (name == "soundcardsbtn") {
@@ -228,7 +231,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
 void SetupPanel::buildRecordOptions() {
     recoptionspnl_ = new QFrame(this);
     recoptionspnl_->setObjectName("recoptionspnl");
-    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(60));
+    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(88));
     recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: 1px solid #8a8a8a; }");
     struct Box {
         const char* label;
@@ -262,6 +265,9 @@ void SetupPanel::buildRecordOptions() {
         });
         recordBoxes_.emplace_back(box, option);
     }
+    // The voice tracks' record format, for the rest of the run.
+    label(recoptionspnl_, "Label84", 4, 60, 130, 22, "Voice Track Format:");
+    button(recoptionspnl_, "pnlRecordingFormat", 136, 60, 116, 22, "Select Format");
     recoptionspnl_->hide();
 }
 
