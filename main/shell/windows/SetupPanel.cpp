@@ -231,7 +231,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
 void SetupPanel::buildRecordOptions() {
     recoptionspnl_ = new QFrame(this);
     recoptionspnl_->setObjectName("recoptionspnl");
-    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(88));
+    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(60));
     recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: 1px solid #8a8a8a; }");
     struct Box {
         const char* label;
@@ -246,13 +246,13 @@ void SetupPanel::buildRecordOptions() {
          &SetupOptions::trecwindowsizebox},
         {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
          &SetupOptions::mskRecordingOptionsVTruntime},
-        {"Intro:", "mskRecordingOptionsVTintro", 230, 32,
+        {"Intro:", "mskRecordingOptionsVTintro", 206, 32,
          &SetupOptions::mskRecordingOptionsVTintro},
-        {"Extro:", "mskRecordingOptionsVTextro", 380, 32,
+        {"Extro:", "mskRecordingOptionsVTextro", 322, 32,
          &SetupOptions::mskRecordingOptionsVTextro},
     };
     for (const Box& b : boxes) {
-        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 60);
+        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 44);
         label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
               b.label);
         auto* box = new QLineEdit(recoptionspnl_);
@@ -266,8 +266,7 @@ void SetupPanel::buildRecordOptions() {
         recordBoxes_.emplace_back(box, option);
     }
     // The voice tracks' record format, for the rest of the run.
-    label(recoptionspnl_, "Label84", 4, 60, 130, 22, "Voice Track Format:");
-    button(recoptionspnl_, "pnlRecordingFormat", 136, 60, 116, 22, "Select Format");
+    button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
     recoptionspnl_->hide();
 }
 
