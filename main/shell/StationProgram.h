@@ -300,6 +300,9 @@ public:
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The recorder screen's record format and trigger threshold.
     std::unique_ptr<recording::RecorderSetup> recorderSetup;
+    // "Select Format" of the voice tracks' recorder and of the phone recorder (not stored).
+    std::unique_ptr<recording::SessionFormatPicker> voiceTrackFormat;
+    std::unique_ptr<recording::SessionFormatPicker> phoneFormat;
     // The voice tracks recorded from the schedule grid (StationVoiceTracks.cpp).
     std::unique_ptr<recording::VoiceTrackRecorder> voiceTracks;
     // The phone-call recorder and its own wave recorder (StationPhoneRecorder.cpp).

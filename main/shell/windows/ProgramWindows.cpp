@@ -219,7 +219,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         *program.voiceTracks, program.services.clock,
         mainWindow.centralArea()->findChild<QWidget*>("schedulepnl"));
     phonePanel_ = new recording::PhoneRecorderPanel(
-        *program.phoneRecorder, program.services.dialogs,
+        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs,
         mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
@@ -307,6 +307,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->audioParameters = program.audioParameters.get();
     setupPanel_->archives = program.archives.get();
     setupPanel_->recordOptions = &program.setupOptions;
+    setupPanel_->voiceTrackFormat = program.voiceTrackFormat.get();
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get(),
                                  program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
@@ -314,12 +315,18 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.pcOnly = program.modes->values().modePCOnly;
     recorderSettings.titles = program.setupOptions.sourceTitles;
+    recorderSettings.scale = mainWindow.screenScale();
+    recorderSettings.captionPrefix =
+        program.mainScreen->modeTitle + std::string(18, ' ') + "Help: ";
     recorder_ = std::make_unique<recording::RecorderWindow>(
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
                                          *program.recorderSetup, recorderLinks_->switcher,
                                          *recorderLinks_},
         recorderSettings);
     mainWindow.openRecorderWindow = [this] { recorder_->open(); };
+    QObject::connect(
+        &links_->serialPanel(), &links::SerialTestPanel::recordSourceReported, recorder_.get(),
+        [this](const QString& source) { recorder_->showRecordSource(source.toStdString()); });
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();

@@ -1,6 +1,7 @@
 #include "main/shell/windows/SetupPanel.h"
 
 #include "main/links/BackupArchives.h"
+#include "main/recording/RecorderSetup.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/MainWindow.h"
 
@@ -207,6 +208,9 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
         toggleRecordOptions(); // pnlRecordingOptionsClick
+    } else if (name == "pnlRecordingFormat") {
+        if (voiceTrackFormat)
+            voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "changeaudiodirbtn") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
     } else if (name == "pnlKN4SchedPath") {
@@ -252,13 +256,13 @@ void SetupPanel::buildRecordOptions() {
          &SetupOptions::trecwindowsizebox},
         {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
          &SetupOptions::mskRecordingOptionsVTruntime},
-        {"Intro:", "mskRecordingOptionsVTintro", 230, 32,
+        {"Intro:", "mskRecordingOptionsVTintro", 206, 32,
          &SetupOptions::mskRecordingOptionsVTintro},
-        {"Extro:", "mskRecordingOptionsVTextro", 380, 32,
+        {"Extro:", "mskRecordingOptionsVTextro", 322, 32,
          &SetupOptions::mskRecordingOptionsVTextro},
     };
     for (const Box& b : boxes) {
-        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 60);
+        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 44);
         label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
               b.label);
         auto* box = new QLineEdit(recoptionspnl_);
@@ -271,6 +275,8 @@ void SetupPanel::buildRecordOptions() {
         });
         recordBoxes_.emplace_back(box, option);
     }
+    // The voice tracks' record format, for the rest of the run.
+    button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
     recoptionspnl_->hide();
 }
 

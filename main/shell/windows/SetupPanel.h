@@ -20,6 +20,9 @@ class QPushButton;
 namespace kestrane::links {
 class BackupArchives;
 }
+namespace kestrane::recording {
+class SessionFormatPicker;
+}
 
 namespace kestrane::shell {
 
@@ -74,6 +77,8 @@ public:
     // The values the "Record Options" page's boxes show and edit (set by the program's windows;
     // null: the page shows the defaults and keeps nothing).
     SetupOptions* recordOptions = nullptr;
+    // What the page's "Select Format" picks for (set by the program's windows; null: nothing).
+    recording::SessionFormatPicker* voiceTrackFormat = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
