@@ -46,8 +46,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: eventEditorHighlights",   // event manager
     "main clock: recordSwitcherLabel",     // recorder screen
     "main clock: recorderLevelTrigger",    // recorders
-    "main clock: versionAndConsoleLabels", // main window
-    "main clock: weekLabel",               // schedule grid
 };
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
