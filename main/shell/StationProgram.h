@@ -78,6 +78,7 @@
 #include "main/schedules/ScheduleTemplates.h"
 #include "main/schedules/WeekFiles.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/AboutLabels.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DailyBackups.h"
 #include "main/shell/DemoPlayer.h"
@@ -251,6 +252,8 @@ public:
     // The main window's display glue: control lock, message panel, hints, LED read-outs,
     // colours. The setup load shows its colours through it.
     std::unique_ptr<MainScreen> mainScreen;
+    // The about window's version and console labels (StationAbout.cpp).
+    std::unique_ptr<AboutLabels> aboutLabels;
 
     // The library.
     library::RandomSource random;
@@ -542,6 +545,7 @@ private:
     void wireAutomation();
     void wireSound();
     void wireNowPlaying();
+    void wireAboutLabels();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 

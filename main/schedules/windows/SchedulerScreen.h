@@ -39,6 +39,8 @@ public:
 
     // The week grid (the frame sizes its columns with the window).
     QTableWidget& gridTable() { return *strKN4Sched_; }
+    // The label under the buttons naming the week the grid edits (the week files show it).
+    QLabel& weekLabel() { return *weekLabel_; }
     // The screen is chosen: the event manager shows (`myeventpnl` at its place).
     void showEventManager(bool shown);
     // The screen is left for another: an unsaved change of the week is offered for saving.
@@ -118,6 +120,7 @@ private:
     QLabel* totalTime_ = nullptr;
     QLabel* importTime_ = nullptr;
     QLabel* breakLengths_ = nullptr;
+    QLabel* weekLabel_ = nullptr;
     std::array<QLabel*, 8> dayButtons_{};   // 1..7
     std::array<QLabel*, 25> hourButtons_{}; // 1..24
     QLabel* copy_ = nullptr;

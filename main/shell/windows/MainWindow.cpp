@@ -567,7 +567,8 @@ void MainWindow::buildLogDisplay() {
     scheduler_ = new schedules::SchedulerScreen(*sched, *pnlLogDisplay_, *frameLook_);
     strKN4Sched_ = &scheduler_->gridTable();
     airSchedulePanel_ = new schedules::AirSchedulePanel(*pnlLogDisplay_, *frameLook_);
-    weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_, *frameLook_);
+    weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_,
+                                                   scheduler_->weekLabel(), *frameLook_);
     reportsPanel_ = new schedules::ScheduleReportsPanel(*pnlLogDisplay_, *frameLook_);
     scheduler_->openAirSchedule = [this] { airSchedulePanel_->toggle(); };
     scheduler_->openWeekSelection = [this] { weekPanel_->toggle(); };

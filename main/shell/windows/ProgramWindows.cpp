@@ -182,6 +182,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
+    program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
     mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
@@ -388,6 +389,7 @@ ProgramWindows::~ProgramWindows() {
     aboutLinks_.reset();
     pcInfo_.reset();
     p.shutdown_->detachView();
+    p.aboutLabels->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();

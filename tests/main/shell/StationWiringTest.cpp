@@ -37,14 +37,12 @@ const std::vector<std::string> kNotBuiltYet = {
     "operating modes: the PC-only operation set up when no sound device is a codec",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
-    "main clock: customEventPanel",        // on-air screen
-    "main clock: elapsedLabels",           // on-air screen
-    "main clock: engineLabels",            // audio-engine window
-    "main clock: eventEditorHighlights",   // event manager
-    "main clock: recordSwitcherLabel",     // recorder screen
-    "main clock: recorderLevelTrigger",    // recorders
-    "main clock: versionAndConsoleLabels", // main window
-    "main clock: weekLabel",               // schedule grid
+    "main clock: customEventPanel",      // on-air screen
+    "main clock: elapsedLabels",         // on-air screen
+    "main clock: engineLabels",          // audio-engine window
+    "main clock: eventEditorHighlights", // event manager
+    "main clock: recordSwitcherLabel",   // recorder screen
+    "main clock: recorderLevelTrigger",  // recorders
 };
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
