@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstddef>
+#include <iterator>
+
 namespace halvex {
 
 namespace {
@@ -96,13 +99,15 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
 
     auto* side = new QGridLayout;
     int at = 0;
-    for (const auto& c : kCommands) {
+    for (std::size_t k = 0; k < std::size(kCommands); ++k) {
+        const Command& c = kCommands[k];
         auto* b = new QPushButton(c.caption, this);
         b->setObjectName(c.name);
         b->setToolTip(c.hint);
         b->installEventFilter(this);
-        const auto run = c.run;
-        connect(b, &QPushButton::clicked, this, [this, run] { (blocks_.*run)(); });
+        // The slot keeps the command's index: a captured member pointer trips the optimiser's
+        // uninitialised-use warning in the sanitizer build.
+        connect(b, &QPushButton::clicked, this, [this, k] { (blocks_.*kCommands[k].run)(); });
         commands_.push_back(b);
         side->addWidget(b, at / 2, at % 2);
         ++at;
