@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstddef>
-#include <iterator>
-
 namespace halvex {
 
 namespace {
@@ -41,25 +38,26 @@ struct Command {
     const char* name;
     const char* caption;
     const char* hint;
-    void (SpliceBlocks::*run)();
+    void (*run)(SpliceBlocks&);
 };
 
 constexpr Command kCommands[] = {
     {"Panel31", "Save Block to List",
-     "save the entire file (or edit block) to the selected RED block", &SpliceBlocks::saveCut},
+     "save the entire file (or edit block) to the selected RED block",
+     [](SpliceBlocks& b) { b.saveCut(); }},
     {"Panel21", "Save to another Block", "save the entrie file (or edit block) to another block",
-     &SpliceBlocks::saveToAnotherBlock},
+     [](SpliceBlocks& b) { b.saveToAnotherBlock(); }},
     {"Panel32", "Move", "select a line in the list, click this button, and then click another line",
-     &SpliceBlocks::toggleMove},
+     [](SpliceBlocks& b) { b.toggleMove(); }},
     {"Panel19", "Delete Block and Audio", "delete the audio and block data for the selected block",
-     &SpliceBlocks::deleteBlock},
+     [](SpliceBlocks& b) { b.deleteBlock(); }},
     {"Panel30", "Clear List and Audio", "click to clear the entire audio list and data",
-     &SpliceBlocks::clearList},
+     [](SpliceBlocks& b) { b.clearList(); }},
     {"Panel25", "Audition List", "click to play the entire block list",
-     &SpliceBlocks::auditionList},
+     [](SpliceBlocks& b) { b.auditionList(); }},
     {"Panel33", "Create Temp-mix for Save",
      "click to save the edit list to a Temp file for viewing, playing, and saving",
-     &SpliceBlocks::createTempMix},
+     [](SpliceBlocks& b) { b.createTempMix(); }},
 };
 
 } // namespace
@@ -99,15 +97,15 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
 
     auto* side = new QGridLayout;
     int at = 0;
-    for (std::size_t k = 0; k < std::size(kCommands); ++k) {
-        const Command& c = kCommands[k];
+    for (const Command& c : kCommands) {
         auto* b = new QPushButton(c.caption, this);
         b->setObjectName(c.name);
         b->setToolTip(c.hint);
         b->installEventFilter(this);
-        // The slot keeps the command's index: a captured member pointer trips the optimiser's
+        // Plain function pointers: a captured member pointer trips the optimiser's
         // uninitialised-use warning in the sanitizer build.
-        connect(b, &QPushButton::clicked, this, [this, k] { (blocks_.*kCommands[k].run)(); });
+        const auto run = c.run;
+        connect(b, &QPushButton::clicked, this, [this, run] { run(blocks_); });
         commands_.push_back(b);
         side->addWidget(b, at / 2, at % 2);
         ++at;
