@@ -670,6 +670,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     EXPECT_FALSE(contains(capabilities, "FTP client"));
     // The liners play in the satellite and ball-game modes the station runs.
     EXPECT_FALSE(contains(capabilities, "satellite and ball-game modes"));
+    // "Remote" and "Local" start the station again on the chosen root.
+    EXPECT_FALSE(contains(capabilities, "data-root switch"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {

@@ -27,9 +27,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // Remote and Local: the station started again on another data root.
-    "data-root switch: Remote and Local start the station again on the chosen data root "
-    "(until then the choice is kept for the next start)",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
