@@ -8,6 +8,7 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/EncodingWriter.h"
 
+#include <utility>
 #include <vector>
 
 namespace halvex {
@@ -98,6 +99,26 @@ std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dial
     if (!pick || *pick >= table.size())
         return std::nullopt;
     return table[*pick];
+}
+
+namespace {
+
+// A stored format's name and details; an empty name and "Format not assigned" for none.
+std::pair<std::string, std::string>
+nameAndDetails(const std::optional<common::WaveFormatRecord>& record) {
+    if (!record)
+        return {"", "Format not assigned"};
+    return {common::formatTagName(*record), common::formatDetails(*record)};
+}
+
+} // namespace
+
+std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecord>& record) {
+    const std::string nl = "\n\r";
+    const auto [name, details] = nameAndDetails(record);
+    return std::string(pcm ? "SET THE PCM AUDIO RECORD FORMAT" : "SET THE AUDIO RECORD FORMAT") +
+           nl + nl + "The current record format is : " + nl + nl + "      " + name + nl + "      " +
+           details + nl + nl + "Would you like to change the record format?" + nl;
 }
 
 std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
@@ -220,6 +241,8 @@ CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Reg
 }
 
 bool CartSave::selectFormat() {
+    if (!dialogs_.ask(formatQuestion(false, format_)))
+        return false;
     const auto pick = chooseSaveFormat(dialogs_, format_);
     if (!pick)
         return false;
@@ -238,7 +261,29 @@ void CartSave::resetFormat() {
         log_.logConversionError("The stored format WaveFormat was ignored: " + why);
 }
 
+void CartSave::useMixFormat() {
+    format_ = pcmFormat_;
+}
+
+void CartSave::showRecordFormat() {
+    std::string why;
+    const auto [name, details] =
+        nameAndDetails(common::readStoredFormat(registry_, common::kWaveFormatValue, &why));
+    dialogs_.message("GetRecordACMFormat = " + name + "," + details);
+}
+
+void CartSave::showPcmFormat() {
+    std::string why;
+    const auto [name, details] =
+        nameAndDetails(common::readStoredFormat(registry_, common::kPcmWaveFormatValue, &why));
+    dialogs_.message("PCM Format = " + name + "," + details);
+}
+
 bool CartSave::selectPcmFormat() {
+    std::string why;
+    if (!dialogs_.ask(formatQuestion(
+            true, common::readStoredFormat(registry_, common::kPcmWaveFormatValue, &why))))
+        return false;
     std::vector<common::WaveFormatRecord> pcm;
     std::vector<std::string> names;
     std::size_t at = 0;
