@@ -320,7 +320,9 @@ std::string CartSave::savableExtension(const SaveSource& source,
     }
     const std::string extension = common::formatExtension(format);
     if (extension.empty() || extension == "Unknown") {
+        // Nothing is saved under "Unknown": the operator picks a format and saves again.
         dialogs_.message("Please select an audio format and re-save the audio file!");
+        selectFormat();
         return {};
     }
     return extension;

@@ -509,4 +509,25 @@ TEST(CartSave, TheReadOutsShowTheStoredFormatsAndTheMixFormatLastsUntilTheReset)
     EXPECT_EQ(fresh.format(), layer2);
 }
 
+TEST(CartSave, AFormatWithoutAnExtensionSavesNothingAndOffersTheChooser) {
+    const auto& table = common::formatTable();
+    const auto layer2 = common::mpegLayer2Format(44100, 192, 2);
+    SaveRig rig;
+    common::WaveFormatRecord adpcm = common::pcmFormat(44100, 16, 2);
+    adpcm.formatTag = 0x0002;
+    rig.dialogs.answers = {true};
+    rig.dialogs.picks = {
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
+    EXPECT_FALSE(rig.runAs(rig.places.library / "take", adpcm));
+    ASSERT_EQ(rig.dialogs.shown.size(), 3u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "Please select an audio format and re-save the audio file!");
+    EXPECT_EQ(rig.dialogs.shown[1].text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
+    EXPECT_EQ(rig.dialogs.shown[2].kind, platform::ScriptedDialogs::Shown::Kind::Choice);
+    std::string why;
+    EXPECT_EQ(common::readStoredFormat(rig.registry, common::kWaveFormatValue, &why), layer2);
+    EXPECT_TRUE(filesIn(rig.places.library).empty());
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
+}
+
 } // namespace
