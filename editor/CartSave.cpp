@@ -1,6 +1,7 @@
 #include "editor/CartSave.h"
 
 #include "common/CartFileName.h"
+#include "editor/StandardWave.h"
 #include "main/recording/EncodingChain.h"
 #include "platform/FileMove.h"
 #include "platform/Files.h"
@@ -277,6 +278,11 @@ void CartSave::showPcmFormat() {
     const auto [name, details] =
         nameAndDetails(common::readStoredFormat(registry_, common::kPcmWaveFormatValue, &why));
     dialogs_.message("PCM Format = " + name + "," + details);
+}
+
+void CartSave::showFileLayout(const fs::path& folder) {
+    if (const auto file = dialogs_.chooseFile("Open", folder.string()))
+        dialogs_.message(waveFormatText(*file));
 }
 
 bool CartSave::selectPcmFormat() {

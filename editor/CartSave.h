@@ -134,6 +134,9 @@ public:
     // is stored).
     void showRecordFormat(); // GetRecordACMFormat
     void showPcmFormat();    // GetPCMFormat
+    // A file picked in the open dialog (starting in `folder`), its layout in a message
+    // ("Stereo-16bit-44100"; empty for a file that is not PCM).
+    void showFileLayout(const fs::path& folder); // Label38Click
 
     // "Save File": checks, naming, the temp wave, then the conversion on the file worker.
     // False when a step refused or failed (its message shown); true once the conversion runs.

@@ -685,6 +685,8 @@ void HalvexWindow::showModeCaption() {
 void HalvexWindow::showSplicePanel() {
     if (!splicePanel_) {
         splicePanel_ = new SplicePanel(program_.splice(), this);
+        connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
+                [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
         splicePanel_->setWindowFlag(Qt::Window);
         splicePanel_->resize(900, 360);
     }

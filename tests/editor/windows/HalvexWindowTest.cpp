@@ -3,6 +3,7 @@
 #include "common/PcmFrameReader.h"
 #include "common/WaveFormat.h"
 #include "editor/windows/MixPanel.h"
+#include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
 #include "tests/editor/windows/HalvexOnScreen.h"
@@ -267,6 +268,22 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
         EXPECT_EQ(save.format(), save.pcmFormat()) << selection;
     }
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-format-readouts"));
+
+    // "List Controls" on the splice panel shows a picked file's layout; a cancelled pick
+    // shows nothing.
+    h.window->findChild<QAction*>("Splice1")->trigger();
+    auto* splice = h.window->findChild<halvex::SplicePanel*>();
+    ASSERT_NE(splice, nullptr);
+    auto* controls = splice->findChild<QLabel*>("Label38");
+    ASSERT_NE(controls, nullptr);
+    h.dialogs.files = {file.string()};
+    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    EXPECT_EQ(h.dialogs.shown.back().text, "Mono-16bit-32000");
+    const auto shown = h.dialogs.shown.size();
+    h.dialogs.files.clear();
+    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    ASSERT_EQ(h.dialogs.shown.size(), shown + 1);
+    EXPECT_EQ(h.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::FileDialog);
 }
 
 TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
