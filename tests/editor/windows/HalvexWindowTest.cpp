@@ -53,10 +53,8 @@ TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     tone.seconds = 4;
     tone.frequency = 3;
     tone.amplitude = 0.8;
-    const fs::path file = h.root.path() / "audio" / "spot.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("spot.wav", tone);
+    ASSERT_FALSE(file.empty());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
     EXPECT_TRUE(h.find<QPushButton>("playbtn")->isEnabled());
@@ -80,10 +78,8 @@ TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
     Halvex h;
     testsupport::ToneSpec tone;
     tone.channels = 1;
-    const fs::path file = h.root.path() / "audio" / "mono.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("mono.wav", tone);
+    ASSERT_FALSE(file.empty());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope1")->isVisible());
     EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
     EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
@@ -155,10 +151,8 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
 
     testsupport::ToneSpec tone;
     tone.seconds = 3;
-    const fs::path file = h.root.path() / "audio" / "take.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("take.wav", tone);
+    ASSERT_FALSE(file.empty());
     // The format label opens the chooser over the table; Layer-2 is picked.
     const auto& table = common::formatTable();
     const auto layer2 = common::mpegLayer2Format(44100, 192, 2);
@@ -233,10 +227,8 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
     tone.seconds = 2;
     tone.channels = 1;
     tone.sampleRate = 32000;
-    const fs::path file = h.root.path() / "audio" / "voice.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("voice.wav", tone);
+    ASSERT_FALSE(file.empty());
     ASSERT_TRUE(h.runUntil([&] { return h.find<QLabel>("Panel7")->text() != "00:00:00"; }));
 
     // The Filename Data panel shows the marker read-outs' twins.
@@ -290,10 +282,8 @@ TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
     Halvex h;
     testsupport::ToneSpec tone;
     tone.seconds = 2;
-    const fs::path take = h.root.path() / "audio" / "take.wav";
-    testsupport::writeToneWav(take, tone);
-    h.program->editor().displaySelectedFile(take);
-    ASSERT_TRUE(h.settled());
+    const fs::path take = h.openTone("take.wav", tone);
+    ASSERT_FALSE(take.empty());
     tone.seconds = 20;
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, tone);
@@ -326,10 +316,8 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     testsupport::ToneSpec quiet;
     quiet.seconds = 1;
     quiet.amplitude = 0.25;
-    const fs::path take = h.root.path() / "audio" / "take.wav";
-    testsupport::writeToneWav(take, quiet);
-    h.program->editor().displaySelectedFile(take);
-    ASSERT_TRUE(h.settled());
+    const fs::path take = h.openTone("take.wav", quiet);
+    ASSERT_FALSE(take.empty());
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, quiet);
 
