@@ -65,6 +65,7 @@ private:
     bool started_ = false;
     class SpliceSession;
     class RecordingRoute;
+    class MixAudition;
 
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<SpliceSession> spliceSession_;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<CueSwitcher> cue_;
     std::unique_ptr<EditorRecorder> recorder_;
     std::unique_ptr<DeckMixPlayers> mixPlayers_;
+    std::unique_ptr<MixAudition> mixAudition_;
     std::unique_ptr<MixRecorder> mix_;
     std::unique_ptr<MassConversion> mass_;
     std::unique_ptr<LibraryList> library_;

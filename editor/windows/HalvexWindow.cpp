@@ -3,6 +3,8 @@
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
 #include "editor/EditorTexts.h"
+#include "editor/StandardWave.h"
+#include "editor/windows/ClickLabel.h"
 #include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/LibraryPanel.h"
@@ -279,17 +281,31 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     e10_->setObjectName("e10");
     e10_->setInputMask("!90:00.0;_");
     e10_->setMaximumWidth(80);
-    times->addWidget(new QLabel("Start", panel));
+    // "Right Marker" shows the edit file's layout, "Selection" makes the mix folders' PCM
+    // format the save format.
+    auto* leftCaption = new QLabel("Left Marker", panel);
+    leftCaption->setObjectName("Label6");
+    auto* rightCaption = new ClickLabel("Right Marker", panel, [this] { showWaveFormat(); });
+    rightCaption->setObjectName("Label7");
+    auto* selectionCaption =
+        new ClickLabel("Selection", panel, [this] { editor_.cartSave().useMixFormat(); });
+    selectionCaption->setObjectName("Label8");
+    times->addWidget(leftCaption);
     times->addWidget(panel1_);
-    times->addWidget(new QLabel("End", panel));
+    times->addWidget(rightCaption);
     times->addWidget(panel5_);
-    times->addWidget(new QLabel("Length", panel));
+    times->addWidget(selectionCaption);
     times->addWidget(panel7_);
     times->addWidget(new QLabel("Runtime", panel));
     times->addWidget(e10_);
     source_ = new QLabel(panel);
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
+    waveFormat_ = new ClickLabel("", panel, [this] { showWaveFormat(); });
+    waveFormat_->setObjectName("wavefilelbl");
+    waveFormat_->setToolTip("Click to show the layout of the displayed file");
+    waveFormat_->setMinimumWidth(120);
+    times->addWidget(waveFormat_);
     column->addLayout(times);
 
     filenameData_ = new FilenameDataPanel(panel);
@@ -298,6 +314,14 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
+    connect(filenameData_, &FilenameDataPanel::recordFormatAsked, this,
+            [this] { editor_.cartSave().showRecordFormat(); });
+    connect(filenameData_, &FilenameDataPanel::formatResetAsked, this,
+            [this] { editor_.cartSave().resetFormat(); });
+    connect(filenameData_, &FilenameDataPanel::mixFormatAsked, this,
+            [this] { editor_.cartSave().useMixFormat(); });
+    connect(filenameData_, &FilenameDataPanel::pcmFormatAsked, this,
+            [this] { editor_.cartSave().showPcmFormat(); });
     column->addWidget(filenameData_);
     // The plain wave save and the mix mode's folders.
     auto* saves = new QHBoxLayout;
@@ -544,6 +568,7 @@ void HalvexWindow::showMarkerTimes(const MarkerTimes& t) {
     panel1_->setText(QString::fromStdString(t.left));
     panel5_->setText(QString::fromStdString(t.right));
     panel7_->setText(QString::fromStdString(t.length));
+    filenameData_->showMarkerTimes(panel1_->text(), panel5_->text(), panel7_->text());
     if (e10_->text() != QString::fromStdString(t.runtime) && !t.runtime.empty())
         e10_->setText(QString::fromStdString(t.runtime));
     library_->setText("Audio Library path: " +
@@ -591,6 +616,11 @@ void HalvexWindow::selectRecordFormat() {
     if (recorder_.selectRecordFormat())
         comment_->setText("Record format: " +
                           QString::fromStdString(common::formatText(recorder_.recordFormat())));
+}
+
+void HalvexWindow::showWaveFormat() {
+    waveFormat_->setText(QString::fromStdString(
+        editor_.currentFile().empty() ? std::string() : waveFormatText(editor_.currentFile())));
 }
 
 void HalvexWindow::about() {
@@ -655,6 +685,8 @@ void HalvexWindow::showModeCaption() {
 void HalvexWindow::showSplicePanel() {
     if (!splicePanel_) {
         splicePanel_ = new SplicePanel(program_.splice(), this);
+        connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
+                [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
         splicePanel_->setWindowFlag(Qt::Window);
         splicePanel_->resize(900, 360);
     }

@@ -69,6 +69,7 @@ private:
     void selectRecordFormat();
     void saveFile();          // fcImageBtn12Click
     void selectSaveFormat();  // SetACMRecordFormat
+    void showWaveFormat();    // wavefilelblClick, Label7Click
     void showMixPanel();      // the Mix mode's own window over mixpnl
     void toggleMassConvert(); // the menu "Mass Convert"
     void toggleLibrary();     // Library1Click
@@ -100,6 +101,7 @@ private:
     QLabel* busy_ = nullptr;   // Panel8
     QLabel* encode_ = nullptr; // Panel9
     QLabel* source_ = nullptr;
+    QLabel* waveFormat_ = nullptr;  // wavefilelbl
     QLabel* library_ = nullptr;     // Label9
     QLabel* comment_ = nullptr;     // mycommentpnl
     QListWidget* levels_ = nullptr; // ListBox2
