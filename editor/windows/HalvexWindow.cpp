@@ -655,6 +655,10 @@ void HalvexWindow::toggleMassConvert() {
         massPanel_->setWindowFlag(Qt::Window);
         massPanel_->resize(760, 460);
         display_->watchHints(*massPanel_);
+        connect(massPanel_, &MassConvertPanel::formatRequested, this, [this] {
+            selectSaveFormat();
+            massPanel_->showFormat();
+        });
     }
     if (massPanel_->isVisible()) {
         massPanel_->hide();

@@ -1,6 +1,8 @@
 #include "editor/windows/DisplayPanels.h"
 #include "editor/windows/WaveScope.h"
 
+#include "common/Id3Tag.h"
+#include "common/WaveFormat.h"
 #include "editor/LevelCommands.h"
 #include "editor/LevelTools.h"
 #include "tests/editor/windows/HalvexOnScreen.h"
@@ -12,6 +14,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -185,6 +188,72 @@ TEST(DisplayPanels, TheNormBoxNormalizesOnEnterAndTheFormatLabelShowsThePeak) {
     testsupport::click(h.find<QLabel>("Label29"));
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_NEAR(std::stoi(h.dialogs.shown[0].text), 32767, 40);
+}
+
+// The mass-conversion panel: a double click on a file of either list shows its coded-name
+// data and its tag; "Select Format" chooses the save format and refreshes the format line.
+TEST(DisplayPanels, MassConvertShowsAFilesDataOnDoubleClickAndSelectsTheFormat) {
+    Display h;
+    const fs::path source = h.root.path() / "library";
+    const testsupport::ToneSpec tone{0.5, 22050, 1, 16, 440.0, 0.3};
+    testsupport::writeToneWav(source / "a.wav", tone);
+    const fs::path coded = source / "1234+Song+Artist+05.0.mp3";
+    testsupport::writeBytes(coded, testsupport::encodeMp3(tone));
+    common::ID3TagRecord tag;
+    tag.title = "Tagged Song";
+    tag.artist = "Band";
+    tag.album = "Album";
+    tag.year = "1999";
+    ASSERT_TRUE(common::BlockWriteID3Tag(coded, tag));
+
+    h.menu("MassConvert1");
+    auto* panel = h.find<QWidget>("massencodepnl");
+    ASSERT_NE(panel, nullptr);
+    h.dialogs.files = {(source / "a.wav").string()};
+    testsupport::click(panel->findChild<QPushButton*>("selectdirbtn"));
+    auto* sources = panel->findChild<QListWidget*>("massencodelistbox");
+    ASSERT_EQ(sources->count(), 2);
+    const struct {
+        const char* file;
+        std::vector<std::string> starts; // the messages, each by its beginning
+    } cases[] = {
+        {"a.wav",
+         {"MESSAGE: \n\r\n\r This file does not have Filename data!",
+          "MESSAGE: \n\r\n\r This file does not have an ID3V1 tag!"}},
+        {"1234+Song+Artist+05.0.mp3",
+         {"Filename Data\n\r\n\rSong+Artist",
+          "ID3V1 Tag Data\n\r\n\rCD title:    Album\n\rCD artist:   Band\n\rTrack title: "
+          "Tagged Song\n\r"}},
+    };
+    for (const auto& c : cases) {
+        const auto found = sources->findItems(c.file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << c.file;
+        h.dialogs.shown.clear();
+        emit sources->itemDoubleClicked(found[0]);
+        ASSERT_EQ(h.dialogs.shown.size(), c.starts.size()) << c.file;
+        for (std::size_t i = 0; i < c.starts.size(); ++i)
+            EXPECT_EQ(h.dialogs.shown[i].text.rfind(c.starts[i], 0), 0u)
+                << c.file << ": " << h.dialogs.shown[i].text;
+    }
+
+    // "Select Format": the chosen MPEG layer 2 format is the save format and the line shows it.
+    const auto& table = common::formatTable();
+    const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    h.dialogs.picks = {
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
+    h.dialogs.answers = {true, true};
+    testsupport::click(panel->findChild<QPushButton*>("selectformatbtn"));
+    EXPECT_EQ(h.program->editor().cartSave().format(), layer2);
+    const auto line = panel->findChild<QLabel*>("Label23")->text().toStdString();
+    EXPECT_EQ(line, h.program->massConversion().formatLine());
+    EXPECT_NE(line.find("48"), std::string::npos) << line;
+
+    // The mouse over its comment line empties it.
+    auto* comment = panel->findChild<QLabel*>("convertcommentpnl");
+    comment->setText("an old hint");
+    h.enter(comment);
+    EXPECT_TRUE(comment->text().isEmpty());
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mass-convert-format"));
 }
 
 } // namespace
