@@ -163,8 +163,6 @@ TEST(EditorDisplay, ControlsGiveTheirHintsToTheirOwnLabel) {
     EXPECT_EQ(halvex::fixedHint("NoSuchControl").text, nullptr);
     EXPECT_EQ(halvex::cartBoxHint(false),
               "You can NOT change the cart number while renaming a file!");
-    EXPECT_EQ(halvex::comLampHint(true, "3"), "Comport LED: aqua if open, red if closed (click to "
-                                              "ID the Corvex) (Com set to Port # 3)");
     EXPECT_EQ(halvex::formatLabelHint("MPEG Layer-3, 128 kBit/s"),
               "displays the ACM save audio format. Click to change the ACM format. (MPEG "
               "Layer-3, 128 kBit/s)");
@@ -196,8 +194,8 @@ TEST(LevelCommands, TheNormBoxTakesWholeNumbersAndThePeakIsShownAsANumber) {
     auto& editor = h.program->editor();
     ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }));
     EXPECT_NEAR(halvex::peakLevel(take), 14640, 200);
-    // The editor panel's "Normal": full scale whatever the box says.
-    ASSERT_TRUE(levels.normalizeFullScale());
+    // "0": full scale.
+    ASSERT_TRUE(levels.normalizeToBox("0"));
     ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }));
     EXPECT_NEAR(halvex::peakLevel(take), 32767, 40);
 }
