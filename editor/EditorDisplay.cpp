@@ -180,15 +180,6 @@ std::string cartBoxHint(bool cartBoxEnabled) {
                           : "You can NOT change the cart number while renaming a file!";
 }
 
-std::string comLampHint(bool portOpen, const std::string& portBox) {
-    if (portOpen)
-        return "Comport LED: aqua if open, red if closed (click to ID the Corvex) (Com set to "
-               "Port # " +
-               portBox + ")";
-    return "Comport LED: yellow if remote network Ombrix is open, blue if closed.  (Com port not "
-           "assigned)";
-}
-
 std::string formatLabelHint(const std::string& formatDetails) {
     return "displays the ACM save audio format. Click to change the ACM format. (" + formatDetails +
            ")";

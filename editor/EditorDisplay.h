@@ -29,9 +29,9 @@ struct FixedHint {
 };
 // The fixed hint of the control named `control` (its object name).
 FixedHint fixedHint(const std::string& control);
-// The computed hints: the cart box, the port lamp and the format label.
+// The computed hints of the cart box and the format label (the port lamp's is the cue
+// switcher's own).
 std::string cartBoxHint(bool cartBoxEnabled);
-std::string comLampHint(bool portOpen, const std::string& portBox);
 std::string formatLabelHint(const std::string& formatDetails);
 
 // The flash panel's pages: a heading and the lines under it.
