@@ -93,7 +93,12 @@ HalvexProgram::HalvexProgram(const Services& s)
     splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
     spliceSession_->connect(*splice_);
     recordingRoute_ = std::make_unique<RecordingRoute>(*editor_, *splice_);
-    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] { splice_->displayTick(); });
+    display_ = std::make_unique<EditorDisplay>(s.clock, *splice_);
+    levelCommands_ = std::make_unique<LevelCommands>(*editor_, s.dialogs);
+    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] {
+        display_->tick();
+        splice_->displayTick();
+    });
     spliceDisplayTimer_->setEnabled(true);
     cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, registry_, frame_.paths());
     cue_->openAtStart();

@@ -6,6 +6,7 @@
 #include "editor/StandardWave.h"
 #include "editor/windows/ClickLabel.h"
 #include "editor/windows/CueSwitcherPanel.h"
+#include "editor/windows/DisplayPanels.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
@@ -80,6 +81,11 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
     bar->addPermanentWidget(cuePanel_);
+    display_ = new DisplayPanels(program_.display(), *this, *comment_);
+    display_->addMenus(*menuBar(), *menuBar()->findChild<QMenu*>("Mode1"),
+                       {scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    display_->watchHints(*central);
+    display_->watchHints(*bar);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -267,6 +273,8 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     norm_->setMaximumWidth(40);
     connect(normal_, &QPushButton::clicked, this,
             [this] { editor_.normalize(norm_->text().trimmed().toStdString()); });
+    connect(norm_, &QLineEdit::returnPressed, this,
+            [this] { program_.levelCommands().normalizeToBox(norm_->text().toStdString()); });
     row->addWidget(trim_);
     row->addWidget(normal_);
     row->addWidget(norm_);
@@ -341,6 +349,11 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     saves->addWidget(mixFile);
     saves->addWidget(bedFile);
     saves->addStretch();
+    peakLabel_ = new QLabel("ACM Save format:", panel);
+    peakLabel_->setObjectName("Label29");
+    peakLabel_->setToolTip("click to show the peak level of the edit file");
+    peakLabel_->installEventFilter(this);
+    saves->addWidget(peakLabel_);
     column->addLayout(saves);
 
     library_ = new QLabel(panel);
@@ -454,6 +467,8 @@ void HalvexWindow::layoutScopes() {
 }
 
 bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == peakLabel_ && e->type() == QEvent::MouseButtonPress)
+        program_.levelCommands().showPeak();
     if ((watched == mainPanel_ || watched == overviewPanel_) && e->type() == QEvent::Resize) {
         layoutScopes();
         // MMPanel1Resize: one view column per pixel, so the views are rebuilt at the new width.
@@ -652,6 +667,7 @@ void HalvexWindow::toggleLibrary() {
                     filenameData_->setCartEnabled(cartEnabled);
                     e10_->setText(QString::fromStdString(boxes.runtime));
                 });
+        display_->watchHints(*libraryPanel_);
     }
     program_.library().toggle();
 }
@@ -668,6 +684,11 @@ void HalvexWindow::toggleMassConvert() {
             new MassConvertPanel(program_.massConversion(), program_.conversionLog(), this);
         massPanel_->setWindowFlag(Qt::Window);
         massPanel_->resize(760, 460);
+        display_->watchHints(*massPanel_);
+        connect(massPanel_, &MassConvertPanel::formatRequested, this, [this] {
+            selectSaveFormat();
+            massPanel_->showFormat();
+        });
     }
     if (massPanel_->isVisible()) {
         massPanel_->hide();
@@ -689,6 +710,7 @@ void HalvexWindow::showSplicePanel() {
                 [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
         splicePanel_->setWindowFlag(Qt::Window);
         splicePanel_->resize(900, 360);
+        display_->watchHints(*splicePanel_);
     }
     program_.splice().selectSpliceMode();
     showModeCaption();

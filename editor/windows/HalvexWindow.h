@@ -20,6 +20,7 @@ class QWidget;
 namespace halvex {
 
 class CueSwitcherPanel;
+class DisplayPanels;
 class FilenameDataPanel;
 class MassConvertPanel;
 class LibraryPanel;
@@ -120,6 +121,8 @@ private:
     LibraryPanel* libraryPanel_ = nullptr;
     SplicePanel* splicePanel_ = nullptr;
     CueSwitcherPanel* cuePanel_ = nullptr;
+    DisplayPanels* display_ = nullptr;
+    QLabel* peakLabel_ = nullptr; // Label29: a click shows the open file's peak
     int bandStart_ = -1;
 };
 
