@@ -30,9 +30,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // Remote and Local: the station started again on another data root.
     "data-root switch: Remote and Local start the station again on the chosen data root "
     "(until then the choice is kept for the next start)",
-    // Power-up's and the shutdown's collaborators.
-    "special-event templates: written at power-up for the event manager",
-    "jingle pick table: built from the directory at power-up",
     // The PC-only operation of the console line's start-up choice.
     "operating modes: the PC-only operation set up when no sound device is a codec",
     // The system-time timer's tasks of parts not built yet.
@@ -76,6 +73,28 @@ TEST(StationWiring, PowerUpGivesRandomPlayTheStoredTemplate) {
         ASSERT_TRUE(program.powerUp->poweredUp());
         EXPECT_EQ(program.randomPlayer->templateText(), c.expected);
     }
+}
+
+// Power-up lists the event manager's kinds; its type button opens that list. The library is
+// scanned after power-up, so the jingle pick table starts empty.
+TEST(StationWiring, PowerUpListsTheEventKindsAndBuildsTheJingleTable) {
+    testsupport::TempDataRoot temp;
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    StationProgram program(pc.services());
+    ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+    auto& events = *program.eventManager;
+    EXPECT_TRUE(events.specialEventKinds().empty());
+    pc.clock.advance(100); // power-up runs on its timer
+    ASSERT_TRUE(program.powerUp->poweredUp());
+    EXPECT_EQ(program.powerUp->values.specialEventCount, 14);
+    ASSERT_EQ(events.specialEventKinds().size(), 14u);
+    EXPECT_EQ(events.specialEventKinds().front(), "Audio Event (existing)");
+    EXPECT_EQ(events.specialEventKinds().back(), "END GAME");
+    events.typeButtonClicked();
+    EXPECT_EQ(events.openList(), kestrane::schedules::OpenList::Kinds);
+    EXPECT_EQ(program.powerUp->values.jingleCount, 0);
+    EXPECT_TRUE(program.picks->jingleTable().empty());
 }
 
 } // namespace
