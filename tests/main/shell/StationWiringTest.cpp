@@ -22,11 +22,11 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
-    // players of windows not built yet, and the play delays of the audio-parameter panel.
+    // phone recorder's playback, not built yet.
     "recorders: the encoding input given the record device the sound-card search assigns, and the "
     "encoding input's audio parameters",
-    "players of later windows: the main window's player and the phone recorder's player given "
-    "the devices the sound-card search assigns",
+    "players of later windows: the phone recorder's player given the cue device the sound-card "
+    "search assigns",
     // Remote and Local: the station started again on another data root.
     "data-root switch: Remote and Local start the station again on the chosen data root "
     "(until then the choice is kept for the next start)",
