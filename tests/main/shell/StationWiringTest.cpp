@@ -36,7 +36,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // The main clock's tasks of parts not built yet.
     "main clock: customEventPanel",      // on-air screen
     "main clock: elapsedLabels",         // on-air screen
-    "main clock: engineLabels",          // audio-engine window
     "main clock: eventEditorHighlights", // event manager
     "main clock: recordSwitcherLabel",   // recorder screen
     "main clock: recorderLevelTrigger",  // recorders
