@@ -143,7 +143,6 @@ class StationProgram {
     // The process's scheduling when the services bring none: tests and benchmarks leave the
     // process as it is.
     platform::FakeProcessControl unsetProcess_;
-    NoEventTemplates noEventTemplates_;
     // The shutdown's way to the support reports, connected once they are built.
     SupportReportsLink supportReportsLink_;
     // The shutdown's way to the support upload's FTP client, connected once it is built.
