@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -300,21 +301,33 @@ bool isPlainFile(const fs::path& path) {
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error,
                                         std::vector<std::string>* links) {
     std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
+    // The entry types come with the listing itself: only an entry whose type the file system
+    // leaves unknown costs a look at the file, so a library of thousands of files is listed
+    // without a status call per file.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
         if (error)
-            *error = "cannot list " + folder.string() + ": " + ec.message();
+            *error = "cannot list " + folder.string() + ": " +
+                     std::error_code(errno, std::generic_category()).message();
         return names;
     }
-    for (const auto& entry : it) {
-        std::error_code fec;
-        const fs::file_type type = entry.symlink_status(fec).type();
-        if (type == fs::file_type::regular)
-            names.push_back(entry.path().filename().string());
-        else if (type == fs::file_type::symlink && links)
-            links->push_back(entry.path().filename().string());
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        if (type == DT_REG)
+            names.emplace_back(name);
+        else if (type == DT_LNK && links)
+            links->emplace_back(name);
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     if (links)
         std::sort(links->begin(), links->end());

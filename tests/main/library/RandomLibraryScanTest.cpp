@@ -44,6 +44,7 @@ struct Date {
 constexpr Date kStartDates[] = {{"12_31_2000", "36891"},
                                 {"01_15_2024", "45306"},
                                 {"07_04_2019", "43650"},
+                                {"1_5_2024", "45296"},   // kept as written
                                 {"13_45_2020", "36891"}, // no date: the default
                                 {"", "36891"}};
 constexpr Date kKillDates[] = {
