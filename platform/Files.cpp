@@ -143,8 +143,9 @@ bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset)
     return true;
 }
 
-bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
-                    std::string* error) {
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string bytes;
     std::size_t total = 0;
     for (const auto& l : lines)
@@ -154,7 +155,39 @@ bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
         bytes += l;
         bytes += "\r\n";
     }
-    return atomicWrite(path, bytes, error);
+    return bytes;
+}
+
+// The file holds exactly `bytes`: its size is looked at first, its content only when that fits.
+bool fileHolds(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::size_t>(st.st_size) == bytes.size();
+    std::string buffer(same ? std::size_t{1} << 16 : 0, '\0');
+    for (std::size_t at = 0; same && at < bytes.size();) {
+        const ssize_t got = ::read(fd, buffer.data(), std::min(buffer.size(), bytes.size() - at));
+        same = got > 0 && bytes.compare(at, static_cast<std::size_t>(got), buffer.data(),
+                                        static_cast<std::size_t>(got)) == 0;
+        at += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+} // namespace
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
+                    std::string* error) {
+    return atomicWrite(path, joinedLines(lines), error);
+}
+
+bool writeTextLinesIfChanged(const fs::path& path, const std::vector<std::string>& lines,
+                             std::string* error) {
+    const std::string bytes = joinedLines(lines);
+    return fileHolds(path, bytes) || atomicWrite(path, bytes, error);
 }
 
 std::optional<std::string> readFile(const fs::path& path) {

@@ -300,7 +300,8 @@ void LibraryScan::buildDirectory(Mode mode) {
         const fs::path file = places_.setupFolder / "Audio Library.txt";
         platform::clearReadOnly(file);
         std::string error;
-        if (!platform::writeTextLines(file, dirFileList_, &error))
+        // An unchanged library leaves the file as it is: no write and no flush to the disk.
+        if (!platform::writeTextLinesIfChanged(file, dirFileList_, &error))
             log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
                                 "The list of the library's files could not be written: " + error);
         removeDuplicates();
