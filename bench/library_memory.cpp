@@ -33,6 +33,9 @@ long statusKb(const char* key) {
 template <class T> std::size_t vectorBytes(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
 }
+template <class T> std::size_t tableBytes(const kestrane::shell::GrowingTable<T>& t) {
+    return t.held() * sizeof(T);
+}
 std::size_t textBytes(const std::string& s) {
     return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
 }
@@ -86,21 +89,24 @@ int main(int argc, char** argv) {
                 static_cast<double>(scannedKb) / 1e3, static_cast<double>(peakKb) / 1e3);
     std::printf("library-sized tables:\n");
     row("Directory (all rows, with texts)", st.Directory.bytesUsed());
-    std::size_t records = vectorBytes(st.audioRecordArray);
+    std::size_t records = tableBytes(st.audioRecordArray);
+    for (std::size_t i = 0; i < st.audioRecordArray.held(); ++i)
+        for (std::size_t f = 1; f <= common::kVelmoraFieldCount; ++f)
+            records += textBytes(st.audioRecordArray[i].get(f));
     row("audioRecordArray", records);
-    std::size_t picks = vectorBytes(st.musicCatIndex);
+    std::size_t picks = tableBytes(st.musicCatIndex);
     for (const auto& r : st.randomSongTable)
-        picks += vectorBytes(r);
+        picks += tableBytes(r);
     for (const auto& r : st.jingleTable)
-        picks += vectorBytes(r);
+        picks += tableBytes(r);
     row("randomSongTable, jingleTable, index", picks);
     row("noteTextArray", textsBytes(st.noteTextArray));
-    std::size_t rotationTexts = vectorBytes(st.rotationText);
-    for (const auto& r : st.rotationText)
-        for (const auto& t : r)
+    std::size_t rotationTexts = tableBytes(st.rotationText);
+    for (std::size_t i = 0; i < st.rotationText.held(); ++i)
+        for (const auto& t : st.rotationText[i])
             rotationTexts += textBytes(t);
     row("rotationText", rotationTexts);
-    row("rotationTable", vectorBytes(st.rotationTable));
+    row("rotationTable", tableBytes(st.rotationTable));
     row("titleDirectory", textsBytes(st.titleDirectory));
     row("textdirectory", textsBytes(st.textdirectory));
     std::size_t lists = 0;
