@@ -243,13 +243,7 @@ protected:
         const int count = d.DirectoryCount;
         const auto n = static_cast<std::size_t>(d.LibrarySize()) + 1;
         auto insertOneByOne = [count, n](const auto& key) {
-            std::vector<std::int32_t> v;
-            for (int k = 1; k <= count; ++k) {
-                auto it = v.begin();
-                while (it != v.end() && key(*it) < key(k))
-                    ++it;
-                v.insert(it, k);
-            }
+            std::vector<std::int32_t> v = librarytest::insertOneByOne(count, key);
             v.insert(v.begin(), 0);
             v.resize(n, v.back());
             return v;

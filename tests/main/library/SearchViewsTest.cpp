@@ -35,15 +35,7 @@ protected:
     // The view built the slow way: an insert of Dir# 1..count one by one into a view seeded with
     // the entry of the greatest key.
     template <class Key> std::vector<std::int32_t> insertOneByOne(const Key& key) {
-        const int count = rig.dir().DirectoryCount;
-        std::vector<std::int32_t> v;
-        for (int k = 1; k <= count; ++k) {
-            auto it = v.begin();
-            while (it != v.end() && key(*it) < key(k))
-                ++it;
-            v.insert(it, k);
-        }
-        return v;
+        return librarytest::insertOneByOne(rig.dir().DirectoryCount, key);
     }
 
     std::vector<std::int32_t> view(const std::vector<std::int32_t>& v) const {
