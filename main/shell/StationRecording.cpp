@@ -256,6 +256,8 @@ void StationProgram::wireRecording() {
     // The list is read on the main clock's first tick, and again by the recorder's own first
     // load 30 ticks after its timer starts.
     clockTimers->mainTasks().add("loadTimeRecordList", [this] { timedRecordList->LoadTRArray(); });
+    clockTimers->mainTasks().add("recordSwitcherLabel",
+                                 [this] { timedRecorder->showRecordSwitcherSource(); });
     // The recorder's timer runs from the start to the shutdown, whether or not a window shows it.
     timedRecorder->startTimer();
 }

@@ -25,6 +25,7 @@ public:
     explicit LinkRecordSwitcher(links::InterfaceUnitLink& link) : link_(link) {}
     void forceRecordSwitcher(int source) override { link_.forceRecordSwitcher(source); }
     void SetRecordSwitcher(int source) override { link_.SetRecordSwitcher(source); }
+    int lastRecordSource() const override { return link_.lastRecordSource(); }
 
 private:
     links::InterfaceUnitLink& link_;

@@ -41,7 +41,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: elapsedLabels",         // on-air screen
     "main clock: engineLabels",          // audio-engine window
     "main clock: eventEditorHighlights", // event manager
-    "main clock: recordSwitcherLabel",   // recorder screen
     "main clock: recorderLevelTrigger",  // recorders
 };
 

@@ -87,6 +87,7 @@ struct FakeScreens final : recording::RecorderScreens {
 struct FakeSwitcher final : recording::RecordSwitcher {
     void forceRecordSwitcher(int source) override { sent.push_back(source); }
     void SetRecordSwitcher(int source) override { sent.push_back(source); }
+    int lastRecordSource() const override { return sent.empty() ? 0 : sent.back(); }
     std::vector<int> sent;
 };
 
@@ -218,6 +219,7 @@ TEST_F(RecorderWindowTest, PcOnlyOffersTimedTriggersAndOneSource) {
         EXPECT_EQ(static_cast<std::size_t>(sources->count()), c.sources) << c.pcOnly;
         EXPECT_EQ(sources->itemText(0).toStdString(), c.firstSource) << c.pcOnly;
         EXPECT_EQ(!findNamed(w, "getswitcherpnl")->isHidden(), c.switcherShown) << c.pcOnly;
+        EXPECT_EQ(!findNamed(w, "recordswitcherlbl")->isHidden(), c.switcherShown) << c.pcOnly;
     }
 }
 
@@ -265,6 +267,41 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
     ASSERT_TRUE(advanceUntil(
         r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
     EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
+}
+
+// The main clock's record-switcher caption follows whatever set the switcher last: the picker,
+// a timed record's set-up that forces its source, the picker's "OFF".
+TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
+    StationScenario::Options o;
+    o.unit = true;
+    RecorderOnStation r(o);
+    r.s.program->clockTimers->startMainClock();
+    ASSERT_TRUE(advanceUntil(
+        r.s, [&] { return r.s.link->corvexRS232Connected(); }, 15000));
+    r.recorder().show();
+    auto* caption = r.find<QLabel>("recordswitcherlbl");
+    auto* list = r.find<QListWidget>("ListBox11");
+    const auto shows = [&](const std::string& text) {
+        return advanceUntil(
+            r.s, [&] { return caption->text().toStdString() == text; }, 3000);
+    };
+    EXPECT_TRUE(shows("Record Switcher: 0")) << caption->text().toStdString();
+    struct Case {
+        int picked; // picker entry double-clicked, or -1
+        int forced; // source a timed set-up forces, or -1
+        const char* expected;
+    };
+    for (const Case& c : {Case{5, -1, "Record Switcher: 5"}, Case{-1, 12, "Record Switcher: 12"},
+                          Case{16, -1, "Record Switcher: 16"}, Case{0, -1, "Record Switcher: 0"}}) {
+        if (c.picked >= 0) {
+            r.press("getswitcherpnl");
+            emit list->itemDoubleClicked(list->item(c.picked));
+        } else {
+            r.s.link->forceRecordSwitcher(c.forced);
+        }
+        EXPECT_TRUE(shows(c.expected))
+            << c.expected << " shown as " << caption->text().toStdString();
+    }
 }
 
 // A voice track that starts shows VTpnl over the schedule screen with its times from the main
