@@ -91,7 +91,8 @@ private:
 };
 
 // The recorder as the library sees it: a recording holds the import back. The main window's old
-// recorder panel is not built: it holds no cart.
+// recorder panel lies in a container that is never shown and its controls do nothing, so it
+// never records or waits, and holds no cart for a library change to clear or renumber.
 class RecorderLibraryState final : public library::RecorderState {
 public:
     explicit RecorderLibraryState(StationProgram& p) : p_(p) {}

@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // Recorders.
     "recorders: the old recorder panel's record-level trigger",
-    "recorders: the old recorder panel keeps its cart",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the encoding input given the record device the sound-card search assigns, and the "
