@@ -8,6 +8,7 @@
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "main/recording/EncodingChain.h"
 #include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
 #include "main/shell/Shutdown.h"
@@ -126,11 +127,11 @@ public:
     void stopMonitorInput() override;
     bool closeMonitorInput(int recordDevice) override;
     void startMonitorInput() override;
-    bool setRecordingInputDevice(int) override { return true; }
+    bool setRecordingInputDevice(int recordDevice) override;
     bool setWaveRecorderDevice(int recordDevice) override;
     bool setPhoneRecorderDevice(int recordDevice, bool stopFirst) override;
-    void closeRecordingInput() override {}
-    void setRecordingInputBuffers(const BufferParameters&) override {}
+    void closeRecordingInput() override;
+    void setRecordingInputBuffers(const BufferParameters& parameters) override;
 
     // --- the shutdown -------------------------------------------------------------------------
     void hidePhoneRecorder() override;

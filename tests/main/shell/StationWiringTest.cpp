@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // Recorders.
     "recorders: the old recorder panel's record-level trigger",
-    // The devices and audio parameters the sound-card search hands to the recorders and to the
-    // players of windows not built yet, and the play delays of the audio-parameter panel.
-    "recorders: the encoding input given the record device the sound-card search assigns, and the "
-    "encoding input's audio parameters",
+    // The devices the sound-card search hands to the players of windows not built yet.
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
     // Remote and Local: the station started again on another data root.
