@@ -47,6 +47,12 @@ template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t
     return done();
 }
 
+StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
 class RecorderOnStation {
 public:
     explicit RecorderOnStation(StationScenario::Options options = {}) : s(options) {
@@ -63,6 +69,14 @@ public:
         return findNamed<T>(recorder(), name);
     }
     void press(const char* name) { find<QPushButton>(name)->click(); }
+    // The main clock runs until the interface unit answers; then the screen shows.
+    bool showOnceTheUnitAnswers() {
+        s.program->clockTimers->startMainClock();
+        const bool answered = advanceUntil(
+            s, [&] { return s.link->corvexRS232Connected(); }, 15000);
+        recorder().show();
+        return answered;
+    }
 
     StationScenario s;
     std::unique_ptr<shell::MainWindow> window;
@@ -245,13 +259,8 @@ TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
 // The picker's entry 5 double-clicked twice sets the record switcher once: the link sends a
 // source only when it changes.
 TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
-    StationScenario::Options o;
-    o.unit = true;
-    RecorderOnStation r(o);
-    r.s.program->clockTimers->startMainClock();
-    ASSERT_TRUE(advanceUntil(
-        r.s, [&] { return r.s.link->corvexRS232Connected(); }, 15000));
-    r.recorder().show();
+    RecorderOnStation r(withUnit());
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
     auto* list = r.find<QListWidget>("ListBox11");
     ASSERT_EQ(list->count(), 17);
     EXPECT_EQ(list->item(0)->text(), "OFF");
@@ -272,13 +281,8 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
 // The main clock's record-switcher caption follows whatever set the switcher last: the picker,
 // a timed record's set-up that forces its source, the picker's "OFF".
 TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
-    StationScenario::Options o;
-    o.unit = true;
-    RecorderOnStation r(o);
-    r.s.program->clockTimers->startMainClock();
-    ASSERT_TRUE(advanceUntil(
-        r.s, [&] { return r.s.link->corvexRS232Connected(); }, 15000));
-    r.recorder().show();
+    RecorderOnStation r(withUnit());
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
     auto* caption = r.find<QLabel>("recordswitcherlbl");
     auto* list = r.find<QListWidget>("ListBox11");
     const auto shows = [&](const std::string& text) {
