@@ -24,6 +24,7 @@ struct QuietLog final : kestrane::links::EventLog {
 struct NoSwitcher final : RecordSwitcher {
     void forceRecordSwitcher(int) override {}
     void SetRecordSwitcher(int) override {}
+    int lastRecordSource() const override { return 0; }
 };
 struct EmptyLibrary final : RecordingLibrary {
     std::filesystem::path libraryFolder() const override { return "/library"; }

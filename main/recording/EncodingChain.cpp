@@ -1,5 +1,7 @@
 #include "main/recording/EncodingChain.h"
 
+#include "platform/audio/AudioSystem.h"
+
 namespace kestrane::recording {
 
 std::optional<platform::audio::EncodingFormat>
@@ -20,6 +22,18 @@ encodingFormatFor(const common::WaveFormatRecord& record, std::string* why) {
     f.bitRateKbps = static_cast<int>(record.bitRate() / 1000);
     f.fmtChunk = common::writeWaveFormat(record);
     return f;
+}
+
+bool EncodingInput::setDevice(int device) {
+    if (device < 0 || device >= static_cast<int>(system_.inputDevices().size()))
+        return false;
+    device_ = device;
+    return true;
+}
+
+bool EncodingInput::start() {
+    running_ = device_ >= 0;
+    return running_;
 }
 
 } // namespace kestrane::recording

@@ -666,6 +666,10 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
     recordStartTick_ = clock_.monotonicMs();
 }
 
+void TimedRecorder::showRecordSwitcherSource() {
+    view_->showRecordSwitcher("Record Switcher: " + std::to_string(switcher_.lastRecordSource()));
+}
+
 void TimedRecorder::stopShownRecordingOnRequest() {
     if (!timedRecording_ && !manualRecording_)
         return;

@@ -36,6 +36,8 @@ public:
     virtual void forceRecordSwitcher(int source) = 0;
     // `SetRecordSwitcher`: "!RS nn!" when n differs from the last source sent.
     virtual void SetRecordSwitcher(int source) = 0;
+    // The source the record switcher was last set to (0 at start).
+    virtual int lastRecordSource() const = 0;
 };
 
 // The library as the recorder uses it.
@@ -95,6 +97,8 @@ public:
     virtual void showSwitcherCommand(const std::string& /*command*/) {}
     // `notepnl`.
     virtual void showNote(const std::string& /*text*/) {}
+    // The record-switcher caption: "Record Switcher: " and the source last set.
+    virtual void showRecordSwitcher(const std::string& /*caption*/) {}
 };
 
 // Options the recorder reads.
@@ -175,6 +179,9 @@ public:
     // The main window's record lamp clicked (`RledClick`): while it shows a timed or manual
     // recording the operator is asked, and Yes stops that recording as the stop button does.
     void stopShownRecordingOnRequest();
+    // The main clock's tick: the record-switcher caption shows the source the switcher was
+    // last set to, whoever set it (the picker, a timed set-up, the link's start, the shutdown).
+    void showRecordSwitcherSource();
     // The recorder stops and its input closes at the shutdown: a take in progress is left in
     // the temporary folder, the library keeps its old audio.
     void closeRecorder();

@@ -128,7 +128,6 @@ void StationProgram::buildLibrary() {
     musicPicksReload = std::make_unique<MusicPicksReload>(picks);
     soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
     randomPlay = std::make_unique<ClockRandomPlay>(*this);
-    standIn("recorders: the old recorder panel keeps its cart");
     scan = std::make_unique<library::LibraryScan>(
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,

@@ -310,6 +310,7 @@ public:
     // timed recorder, whose timer runs for the life of the program.
     std::unique_ptr<recording::TimedRecordList> timedRecordList;
     std::unique_ptr<StationRecorderAudio> recorderAudio;
+    std::unique_ptr<recording::EncodingInput> encodingInput;
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The recorder screen's record format and trigger threshold.
     std::unique_ptr<recording::RecorderSetup> recorderSetup;

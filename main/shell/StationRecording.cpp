@@ -177,6 +177,21 @@ void RecorderLinks::startMonitorInput() {
         p_.recorderAudio->startMonitor();
 }
 
+bool RecorderLinks::setRecordingInputDevice(int recordDevice) {
+    return p_.encodingInput && p_.encodingInput->setDevice(recordDevice);
+}
+
+void RecorderLinks::closeRecordingInput() {
+    if (p_.encodingInput)
+        p_.encodingInput->close();
+}
+
+void RecorderLinks::setRecordingInputBuffers(const BufferParameters& parameters) {
+    if (p_.encodingInput)
+        p_.encodingInput->setBuffers(
+            {parameters.priority, parameters.mode, parameters.bufferBytes, parameters.bufferCount});
+}
+
 bool RecorderLinks::setWaveRecorderDevice(int recordDevice) {
     return p_.recorderAudio && p_.recorderAudio->setDevice(recordDevice);
 }
@@ -218,6 +233,7 @@ void StationProgram::buildRecording() {
     timedRecordList = std::make_unique<recording::TimedRecordList>(
         paths.setupDir() / "KestraneTimeRec.kst", *eventLog, services.dialogs);
     recorderAudio = std::make_unique<StationRecorderAudio>(*audioSystem);
+    encodingInput = std::make_unique<recording::EncodingInput>(*audioSystem);
     timedRecorder = std::make_unique<recording::TimedRecorder>(
         *timedRecordList, s.switcher, s.library, *recorderAudio, *eventLog, services.dialogs,
         services.clock, services.timers,
@@ -256,6 +272,8 @@ void StationProgram::wireRecording() {
     // The list is read on the main clock's first tick, and again by the recorder's own first
     // load 30 ticks after its timer starts.
     clockTimers->mainTasks().add("loadTimeRecordList", [this] { timedRecordList->LoadTRArray(); });
+    clockTimers->mainTasks().add("recordSwitcherLabel",
+                                 [this] { timedRecorder->showRecordSwitcherSource(); });
     // The recorder's timer runs from the start to the shutdown, whether or not a window shows it.
     timedRecorder->startTimer();
 }

@@ -8,6 +8,7 @@
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "main/recording/EncodingChain.h"
 #include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
 #include "main/shell/Shutdown.h"
@@ -25,6 +26,7 @@ public:
     explicit LinkRecordSwitcher(links::InterfaceUnitLink& link) : link_(link) {}
     void forceRecordSwitcher(int source) override { link_.forceRecordSwitcher(source); }
     void SetRecordSwitcher(int source) override { link_.SetRecordSwitcher(source); }
+    int lastRecordSource() const override { return link_.lastRecordSource(); }
 
 private:
     links::InterfaceUnitLink& link_;
@@ -90,7 +92,8 @@ private:
 };
 
 // The recorder as the library sees it: a recording holds the import back. The main window's old
-// recorder panel is not built: it holds no cart.
+// recorder panel lies in a container that is never shown and its controls do nothing, so it
+// never records or waits, and holds no cart for a library change to clear or renumber.
 class RecorderLibraryState final : public library::RecorderState {
 public:
     explicit RecorderLibraryState(StationProgram& p) : p_(p) {}
@@ -124,11 +127,11 @@ public:
     void stopMonitorInput() override;
     bool closeMonitorInput(int recordDevice) override;
     void startMonitorInput() override;
-    bool setRecordingInputDevice(int) override { return true; }
+    bool setRecordingInputDevice(int recordDevice) override;
     bool setWaveRecorderDevice(int recordDevice) override;
     bool setPhoneRecorderDevice(int recordDevice, bool stopFirst) override;
-    void closeRecordingInput() override {}
-    void setRecordingInputBuffers(const BufferParameters&) override {}
+    void closeRecordingInput() override;
+    void setRecordingInputBuffers(const BufferParameters& parameters) override;
 
     // --- the shutdown -------------------------------------------------------------------------
     void hidePhoneRecorder() override;

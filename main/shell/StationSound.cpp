@@ -102,8 +102,6 @@ void StationProgram::buildSound() {
     soundSurroundings_ = surroundings;
 
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
-    standIn("recorders: the encoding input given the record device the sound-card search "
-            "assigns, and the encoding input's audio parameters");
     standIn("players of later windows: the phone recorder's player given the cue device the "
             "sound-card search assigns");
     audioParameters = std::make_unique<AudioParameters>(

@@ -137,6 +137,9 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     }
     switcherDisplay_ = placed(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
     switcherDisplay_->setVisible(!settings.pcOnly);
+    // The source the record switcher stands at, from the main clock.
+    recordSwitcher_ = readout(this, "recordswitcherlbl", {296, 128, 160, 24});
+    recordSwitcher_->setVisible(!settings.pcOnly);
     connect(switcherDisplay_, &QPushButton::clicked, this, [this] { toggleSwitcherPicker(); });
 
     // The timed-record list under its heading.
@@ -265,6 +268,9 @@ void RecorderWindow::showSwitcherCommand(const std::string& command) {
 }
 void RecorderWindow::showNote(const std::string& text) {
     note_->setText(q(text));
+}
+void RecorderWindow::showRecordSwitcher(const std::string& caption) {
+    recordSwitcher_->setText(q(caption));
 }
 
 void RecorderWindow::showRecorderFormat(const std::string& caption) {

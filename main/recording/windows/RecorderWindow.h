@@ -83,6 +83,7 @@ public:
                    const std::string& type) override;
     void showSwitcherCommand(const std::string& command) override;
     void showNote(const std::string& text) override;
+    void showRecordSwitcher(const std::string& caption) override;
 
     // --- RecorderSetupView --------------------------------------------------------------------
     void showRecorderFormat(const std::string& caption) override;
@@ -123,6 +124,7 @@ private:
     QLabel* inputLevel_ = nullptr;
     QLabel* aboveThreshold_ = nullptr;
     QLabel* switcherCommand_ = nullptr;
+    QLabel* recordSwitcher_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* format_ = nullptr;
     QLabel* recordingLamp_ = nullptr;

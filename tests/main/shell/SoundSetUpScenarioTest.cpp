@@ -5,6 +5,8 @@
 
 #include "tests/support/StationScenario.h"
 
+#include "main/recording/EncodingChain.h"
+#include "main/shell/AudioParameters.h"
 #include "main/shell/SoundCards.h"
 #include "tests/support/AudioReadback.h"
 
@@ -215,6 +217,34 @@ TEST(SoundSetUpScenario, AutomationLeftOnRestartsOnceTheCodecsAreAssigned) {
     EXPECT_EQ(notices.shown.size(), 1u);
     EXPECT_EQ(s.log->withCode("StrtAuto").size(), 1u);
     EXPECT_EQ(s.log->withCode("SNDASSGN").size(), 2u);
+}
+
+// The encoding input beside the recorder takes the record device the search assigns, the same
+// one the recorder's wave recorder gets, and the driver buffers the audio parameters apply; the
+// operator's new search closes it before it looks again.
+TEST(SoundSetUpScenario, TheEncodingInputTakesTheAssignedRecordDeviceAndTheAudioParameters) {
+    StationScenario s(withUnit());
+    s.scanLibrary();
+    ASSERT_EQ(s.log->withCode("SNDASSGN").back().title, "PGM:1 CUE:0 REC:1");
+    recording::EncodingInput& input = *s.program->encodingInput;
+    EXPECT_EQ(input.device(), 1);
+    EXPECT_EQ(s.program->recorderAudio->device(), 1);
+
+    struct Case {
+        shell::AudioParameterCodes codes;
+        recording::EncodingInputBuffers buffers;
+    };
+    for (const Case& c :
+         {Case{{4, 3, 2, 1, 3, 2}, {3, 3, 8192, 5}}, Case{{3, 3, 1, 3, 1, 3}, {2, 3, 4096, 25}}}) {
+        s.program->audioParameters->setCodes(c.codes);
+        ASSERT_TRUE(s.program->audioParameters->SetUpAudio(false));
+        EXPECT_EQ(input.buffers(), c.buffers) << c.buffers.bufferBytes;
+    }
+
+    ASSERT_TRUE(input.start());
+    s.dialogs.defaultAnswer = true;
+    s.program->soundCards->autoAssignSoundCards();
+    EXPECT_FALSE(input.running());
 }
 
 } // namespace

@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // Recorders.
     "recorders: the old recorder panel's record-level trigger",
-    "recorders: the old recorder panel keeps its cart",
-    // The devices and audio parameters the sound-card search hands to the recorders and to the
-    // phone recorder's playback, not built yet.
-    "recorders: the encoding input given the record device the sound-card search assigns, and the "
-    "encoding input's audio parameters",
+    // The device the sound-card search hands to the phone recorder's playback, not built yet.
     "players of later windows: the phone recorder's player given the cue device the sound-card "
     "search assigns",
     // The PC-only operation of the console line's start-up choice.
@@ -34,7 +30,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "main clock: customEventPanel",      // on-air screen
     "main clock: elapsedLabels",         // on-air screen
     "main clock: eventEditorHighlights", // event manager
-    "main clock: recordSwitcherLabel",   // recorder screen
     "main clock: recorderLevelTrigger",  // recorders
 };
 

@@ -47,6 +47,12 @@ template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t
     return done();
 }
 
+StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
 class RecorderOnStation {
 public:
     explicit RecorderOnStation(StationScenario::Options options = {}) : s(options) {
@@ -63,6 +69,14 @@ public:
         return findNamed<T>(recorder(), name);
     }
     void press(const char* name) { find<QPushButton>(name)->click(); }
+    // The main clock runs until the interface unit answers; then the screen shows.
+    bool showOnceTheUnitAnswers() {
+        s.program->clockTimers->startMainClock();
+        const bool answered = advanceUntil(
+            s, [&] { return s.link->corvexRS232Connected(); }, 15000);
+        recorder().show();
+        return answered;
+    }
 
     StationScenario s;
     std::unique_ptr<shell::MainWindow> window;
@@ -87,6 +101,7 @@ struct FakeScreens final : recording::RecorderScreens {
 struct FakeSwitcher final : recording::RecordSwitcher {
     void forceRecordSwitcher(int source) override { sent.push_back(source); }
     void SetRecordSwitcher(int source) override { sent.push_back(source); }
+    int lastRecordSource() const override { return sent.empty() ? 0 : sent.back(); }
     std::vector<int> sent;
 };
 
@@ -218,6 +233,7 @@ TEST_F(RecorderWindowTest, PcOnlyOffersTimedTriggersAndOneSource) {
         EXPECT_EQ(static_cast<std::size_t>(sources->count()), c.sources) << c.pcOnly;
         EXPECT_EQ(sources->itemText(0).toStdString(), c.firstSource) << c.pcOnly;
         EXPECT_EQ(!findNamed(w, "getswitcherpnl")->isHidden(), c.switcherShown) << c.pcOnly;
+        EXPECT_EQ(!findNamed(w, "recordswitcherlbl")->isHidden(), c.switcherShown) << c.pcOnly;
     }
 }
 
@@ -243,13 +259,8 @@ TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
 // The picker's entry 5 double-clicked twice sets the record switcher once: the link sends a
 // source only when it changes.
 TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
-    StationScenario::Options o;
-    o.unit = true;
-    RecorderOnStation r(o);
-    r.s.program->clockTimers->startMainClock();
-    ASSERT_TRUE(advanceUntil(
-        r.s, [&] { return r.s.link->corvexRS232Connected(); }, 15000));
-    r.recorder().show();
+    RecorderOnStation r(withUnit());
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
     auto* list = r.find<QListWidget>("ListBox11");
     ASSERT_EQ(list->count(), 17);
     EXPECT_EQ(list->item(0)->text(), "OFF");
@@ -265,6 +276,36 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
     ASSERT_TRUE(advanceUntil(
         r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
     EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
+}
+
+// The main clock's record-switcher caption follows whatever set the switcher last: the picker,
+// a timed record's set-up that forces its source, the picker's "OFF".
+TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
+    RecorderOnStation r(withUnit());
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
+    auto* caption = r.find<QLabel>("recordswitcherlbl");
+    auto* list = r.find<QListWidget>("ListBox11");
+    const auto shows = [&](const std::string& text) {
+        return advanceUntil(
+            r.s, [&] { return caption->text().toStdString() == text; }, 3000);
+    };
+    EXPECT_TRUE(shows("Record Switcher: 0")) << caption->text().toStdString();
+    struct Case {
+        int picked; // picker entry double-clicked, or -1
+        int forced; // source a timed set-up forces, or -1
+        const char* expected;
+    };
+    for (const Case& c : {Case{5, -1, "Record Switcher: 5"}, Case{-1, 12, "Record Switcher: 12"},
+                          Case{16, -1, "Record Switcher: 16"}, Case{0, -1, "Record Switcher: 0"}}) {
+        if (c.picked >= 0) {
+            r.press("getswitcherpnl");
+            emit list->itemDoubleClicked(list->item(c.picked));
+        } else {
+            r.s.link->forceRecordSwitcher(c.forced);
+        }
+        EXPECT_TRUE(shows(c.expected))
+            << c.expected << " shown as " << caption->text().toStdString();
+    }
 }
 
 // A voice track that starts shows VTpnl over the schedule screen with its times from the main
