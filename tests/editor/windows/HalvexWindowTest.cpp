@@ -46,6 +46,18 @@ void clickAt(QWidget* control, Qt::MouseButton button, QPoint at) {
     QCoreApplication::sendEvent(control, &release);
 }
 
+// The mix panel opened from the menu, with a tone of `seconds` written as "jingle.wav" and set
+// as its first event.
+halvex::MixPanel* openMixWithJingle(Halvex& h, double seconds) {
+    testsupport::ToneSpec tone;
+    tone.seconds = seconds;
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, tone);
+    h.program->mix().setEventFile(0, jingle);
+    h.window->findChild<QAction*>("Mix1")->trigger();
+    return h.window->findChild<halvex::MixPanel*>("mixpnl");
+}
+
 TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     Halvex h;
     ASSERT_TRUE(h.program->started());
@@ -192,13 +204,7 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
 
 TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
     Halvex h;
-    testsupport::ToneSpec tone;
-    tone.seconds = 1;
-    const fs::path jingle = h.root.path() / "jingle.wav";
-    testsupport::writeToneWav(jingle, tone);
-    h.program->mix().setEventFile(0, jingle);
-    h.window->findChild<QAction*>("Mix1")->trigger();
-    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    auto* panel = openMixWithJingle(h, 1);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->findChild<QPushButton*>("b1")->text(), "jingle.wav");
     panel->findChild<QLineEdit*>("Edit1")->setText("5");
@@ -284,12 +290,7 @@ TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
     tone.seconds = 2;
     const fs::path take = h.openTone("take.wav", tone);
     ASSERT_FALSE(take.empty());
-    tone.seconds = 20;
-    const fs::path jingle = h.root.path() / "jingle.wav";
-    testsupport::writeToneWav(jingle, tone);
-    h.program->mix().setEventFile(0, jingle);
-    h.window->findChild<QAction*>("Mix1")->trigger();
-    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    auto* panel = openMixWithJingle(h, 20);
     ASSERT_NE(panel, nullptr);
     auto* b1 = panel->findChild<QPushButton*>("b1");
     b1->click(); // auditioned: the button counts down
