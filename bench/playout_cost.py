@@ -204,6 +204,7 @@ def main():
     p.add_argument("--settle", type=float, default=8.0, help="seconds after start before idle")
     p.add_argument("--keep", help="work in this folder and leave it")
     args = p.parse_args()
+    args.build = os.path.abspath(args.build)
     for tool in ("lame", "mpg123"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is not installed (scripts/setup installs it)")
