@@ -3,6 +3,7 @@
 // against one plain read of the same file (aim: at most 3 times the read).
 
 #include "bench/CdWaveHeader.h"
+#include "bench/ScratchFolder.h"
 #include "editor/LevelTools.h"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kFrames = 44100LL * 180;
 
 const fs::path& folder() {
-    static const fs::path f = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("halvex-levels-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path f = kestrane::bench::makeScratchFolder("halvex-levels-");
     return f;
 }
 
@@ -80,10 +76,5 @@ BENCHMARK(NormalizeAndTrim)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-    return 0;
+    return kestrane::bench::runBenchmarksThenRemove(argc, argv, folder());
 }

@@ -6,7 +6,9 @@
 // would be on a run of hours.
 
 #include "bench/CdWaveHeader.h"
+#include "bench/ScratchFolder.h"
 #include "editor/MassConversion.h"
+#include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 
 #include <benchmark/benchmark.h>
@@ -29,8 +31,7 @@ constexpr int kFiles = 10;
 
 const fs::path& folder() {
     static const fs::path f = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("halvex-mass-" + std::to_string(::getpid()));
+        const fs::path d = kestrane::bench::makeScratchFolder("halvex-mass-");
         fs::create_directories(d / "library");
         fs::create_directories(d / "TempFls");
         fs::create_directories(d / "alone");
@@ -77,7 +78,8 @@ void MassConvertAgainstCodingAlone(benchmark::State& state) {
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0));
     platform::ScriptedDialogs dialogs;
     halvex::ConversionErrorLog log(clock);
-    halvex::CartSave encoding(dialogs, log);
+    platform::Registry registry(folder() / "registry.ini");
+    halvex::CartSave encoding(dialogs, log, registry);
     encoding.setFormat(kFormat);
     double ratio = 0;
     for (auto _ : state) {
@@ -114,10 +116,5 @@ BENCHMARK(MassConvertAgainstCodingAlone)->Unit(benchmark::kSecond)->Iterations(1
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-    return 0;
+    return kestrane::bench::runBenchmarksThenRemove(argc, argv, folder());
 }

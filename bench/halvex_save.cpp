@@ -3,6 +3,7 @@
 // counter "realtime" is how many times faster than the sound lasts (aim: at least 20).
 
 #include "bench/CdWaveHeader.h"
+#include "bench/ScratchFolder.h"
 #include "editor/CartSave.h"
 
 #include <benchmark/benchmark.h>
@@ -21,12 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kSeconds = 180;
 
 const fs::path& folder() {
-    static const fs::path f = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("halvex-save-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path f = kestrane::bench::makeScratchFolder("halvex-save-");
     return f;
 }
 
@@ -78,10 +74,5 @@ BENCHMARK(SaveMp2)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-    return 0;
+    return kestrane::bench::runBenchmarksThenRemove(argc, argv, folder());
 }

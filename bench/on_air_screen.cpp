@@ -2,8 +2,8 @@
 // runs: the start times of every slot and the six lines. Every change of the list and every
 // player's end redraws, so it should stay well under 2 ms.
 
+#include "bench/FullPlayList.h"
 #include "main/playback/OnAirScreen.h"
-#include "tests/support/StationScenario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,7 @@ namespace {
 
 void LoadStackOfAFullList(benchmark::State& state) {
     testsupport::StationScenario s;
-    for (int k = 1; k <= 20; ++k)
-        s.addCart(testsupport::CartSpec(std::to_string(1000 + k), 60.0));
-    s.scanLibrary();
-    for (int k = 0; k < 500; ++k)
-        s.appendCart(std::to_string(1001 + k % 20));
+    bench::fillFullPlayList(s);
     auto& screen = *s.program->onAir;
     s.playList.setSchedulemark(-2);
     s.startAutomation();

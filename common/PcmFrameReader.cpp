@@ -141,6 +141,26 @@ constexpr std::int64_t kRangeBlockBytes = 65532;
 
 } // namespace
 
+std::array<std::uint8_t, 44> pcmWaveHeader(const PcmWaveInfo& info, std::uint64_t dataBytes) {
+    std::array<std::uint8_t, 44> bytes{};
+    std::uint8_t* header = bytes.data();
+    std::memcpy(header, "RIFF", 4);
+    putLe32(header + 4,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu)));
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, 16);
+    putLe16(header + 20, 1);
+    putLe16(header + 22, static_cast<std::uint16_t>(info.channels));
+    putLe32(header + 24, static_cast<std::uint32_t>(info.sampleRate));
+    putLe32(header + 28, static_cast<std::uint32_t>(info.sampleRate * info.frameBytes()));
+    putLe16(header + 32, static_cast<std::uint16_t>(info.frameBytes()));
+    putLe16(header + 34, static_cast<std::uint16_t>(info.bitsPerSample));
+    std::memcpy(header + 36, "data", 4);
+    putLe32(header + 40,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
+    return bytes;
+}
+
 bool writePcmRange(PcmFrameReader& reader, std::int64_t first, std::int64_t count,
                    const std::filesystem::path& temporary, const std::filesystem::path& target,
                    std::string* error, const SampleBlockChange& change) {
@@ -157,22 +177,8 @@ bool writePcmRange(PcmFrameReader& reader, std::int64_t first, std::int64_t coun
         return false;
     }
     const std::uint64_t dataBytes = static_cast<std::uint64_t>(count) * info.frameBytes();
-    std::uint8_t header[44] = {};
-    std::memcpy(header, "RIFF", 4);
-    putLe32(header + 4,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + dataBytes, 0xFFFFFFFFu)));
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    putLe32(header + 16, 16);
-    putLe16(header + 20, 1);
-    putLe16(header + 22, static_cast<std::uint16_t>(info.channels));
-    putLe32(header + 24, static_cast<std::uint32_t>(info.sampleRate));
-    putLe32(header + 28, static_cast<std::uint32_t>(info.sampleRate * info.frameBytes()));
-    putLe16(header + 32, static_cast<std::uint16_t>(info.frameBytes()));
-    putLe16(header + 34, static_cast<std::uint16_t>(info.bitsPerSample));
-    std::memcpy(header + 36, "data", 4);
-    putLe32(header + 40,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
-    bool ok = std::fwrite(header, 1, sizeof header, out) == sizeof header;
+    const auto header = pcmWaveHeader(info, dataBytes);
+    bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     const std::int64_t blockFrames = kRangeBlockBytes / info.frameBytes();
     std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames * info.frameBytes()));
     for (std::int64_t at = first; ok && at < first + count;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +57,10 @@ private:
     std::FILE* file_ = nullptr;
     PcmWaveInfo info_;
 };
+
+// The 44-byte header of a PCM wave of `info`'s layout holding `dataBytes` of samples (sizes
+// beyond 4 GB are held at the 32-bit maximum).
+std::array<std::uint8_t, 44> pcmWaveHeader(const PcmWaveInfo& info, std::uint64_t dataBytes);
 
 // Writes `count` frames from frame `first` of the reader's open file as a PCM wave of the same
 // layout: into `temporary` first, which then takes the name `target` (replacing it in one step),

@@ -241,17 +241,28 @@ std::string formatExtension(const WaveFormatRecord& record) {
 
 std::optional<WaveFormatRecord> readStoredFormat(const platform::Registry& registry,
                                                  std::string_view value, std::string* why) {
+    return readStoredFormatAt(registry, kFormatsKey, value, why);
+}
+
+bool writeStoredFormat(platform::Registry& registry, std::string_view value,
+                       const WaveFormatRecord& record, std::string* error) {
+    return writeStoredFormatAt(registry, kFormatsKey, value, record, error);
+}
+
+std::optional<WaveFormatRecord> readStoredFormatAt(const platform::Registry& registry,
+                                                   std::string_view key, std::string_view value,
+                                                   std::string* why) {
     if (why)
         why->clear();
-    const auto bytes = registry.readBinary(kFormatsKey, value);
+    const auto bytes = registry.readBinary(key, value);
     if (!bytes || bytes->empty())
         return std::nullopt;
     return readWaveFormat(*bytes, why);
 }
 
-bool writeStoredFormat(platform::Registry& registry, std::string_view value,
-                       const WaveFormatRecord& record, std::string* error) {
-    return registry.writeBinary(kFormatsKey, value, writeWaveFormat(record), error);
+bool writeStoredFormatAt(platform::Registry& registry, std::string_view key, std::string_view value,
+                         const WaveFormatRecord& record, std::string* error) {
+    return registry.writeBinary(key, value, writeWaveFormat(record), error);
 }
 
 } // namespace common

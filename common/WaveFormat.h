@@ -86,5 +86,11 @@ std::optional<WaveFormatRecord> readStoredFormat(const platform::Registry& regis
 // Stores the record's bytes (exactly its length), creating the key when needed.
 bool writeStoredFormat(platform::Registry& registry, std::string_view value,
                        const WaveFormatRecord& record, std::string* error = nullptr);
+// The same under another key (the interface-unit test tool keeps its own "WaveFormat").
+std::optional<WaveFormatRecord> readStoredFormatAt(const platform::Registry& registry,
+                                                   std::string_view key, std::string_view value,
+                                                   std::string* why);
+bool writeStoredFormatAt(platform::Registry& registry, std::string_view key, std::string_view value,
+                         const WaveFormatRecord& record, std::string* error = nullptr);
 
 } // namespace common

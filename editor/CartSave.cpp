@@ -163,45 +163,132 @@ std::optional<SaveNaming> testFilename(platform::Dialogs& dialogs, const CartBox
     return naming;
 }
 
-CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log) : dialogs_(dialogs), log_(log) {}
+bool cartBoxesMaySave(platform::Dialogs& dialogs, const CartBoxes& boxes) {
+    for (char c : platform::toUpperAscii(boxes.categories))
+        if (std::string_view("ABCDEFGHLMS").find(c) != std::string_view::npos) {
+            dialogs.message("The Music category field can not contain ... "
+                            "A,B,C,D,E,F,G,H,L,M, or S");
+            return false;
+        }
+    if (platform::trim(boxes.cart).empty()) {
+        dialogs.message("Please enter a cart number!");
+        return false;
+    }
+    return true;
+}
+
+bool renameCart(platform::Dialogs& dialogs, const CartBoxes& boxes, const std::string& entry,
+                const SavePlaces& places) {
+    std::string error;
+    const fs::path old = places.library / entry;
+    if (entry.empty() || places.library.empty() || !platform::isPlainFile(old)) {
+        dialogs.message("Please select an audio file in the List!");
+        return false;
+    }
+    const auto files = platform::listPlainFiles(places.library, &error);
+    const auto naming =
+        testFilename(dialogs, boxes, fs::path(entry).extension().string(), {}, files, true);
+    if (!naming) {
+        dialogs.message("Save aborted");
+        return false;
+    }
+    if (naming->name == entry)
+        return true; // the name it has already
+    if (!platform::renameNoReplace(old, places.library / naming->name, &error)) {
+        dialogs.message("The rename could not be completed. The file may be open!");
+        return false;
+    }
+    if (!places.updateCommands.empty() &&
+        !platform::writeMarker(places.updateCommands / ("REN-" + naming->name), &error))
+        dialogs.notify("The library could not be told of the rename: " + error);
+    return true;
+}
+
+CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Registry& registry)
+    : dialogs_(dialogs), log_(log), registry_(registry) {
+    for (auto [value, format] : {std::pair{common::kWaveFormatValue, &format_},
+                                 std::pair{common::kPcmWaveFormatValue, &pcmFormat_}}) {
+        std::string why;
+        if (auto stored = common::readStoredFormat(registry_, value, &why))
+            *format = *stored;
+        else if (!why.empty())
+            log_.logConversionError("The stored format " + std::string(value) +
+                                    " was ignored: " + why);
+    }
+    if (pcmFormat_.formatTag != common::kWaveFormatPcm)
+        pcmFormat_ = common::pcmFormat(44100, 16, 2);
+}
 
 bool CartSave::selectFormat() {
     const auto pick = chooseSaveFormat(dialogs_, format_);
     if (!pick)
         return false;
     format_ = *pick;
+    std::string error;
+    if (!common::writeStoredFormat(registry_, common::kWaveFormatValue, format_, &error))
+        dialogs_.message("Error saving ACM format");
     return true;
+}
+
+void CartSave::resetFormat() {
+    std::string why;
+    if (auto stored = common::readStoredFormat(registry_, common::kWaveFormatValue, &why))
+        format_ = *stored;
+    else if (!why.empty())
+        log_.logConversionError("The stored format WaveFormat was ignored: " + why);
+}
+
+bool CartSave::selectPcmFormat() {
+    std::vector<common::WaveFormatRecord> pcm;
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    for (const auto& f : common::formatTable())
+        if (f.formatTag == common::kWaveFormatPcm) {
+            if (f == pcmFormat_)
+                at = pcm.size();
+            pcm.push_back(f);
+            names.push_back(common::formatText(f));
+        }
+    const auto pick = dialogs_.chooseItem("Select Format...", names, at);
+    if (!pick || *pick >= pcm.size())
+        return false;
+    pcmFormat_ = pcm[*pick];
+    std::string error;
+    if (!common::writeStoredFormat(registry_, common::kPcmWaveFormatValue, pcmFormat_, &error))
+        dialogs_.message("Error saving ACM format");
+    return true;
+}
+
+std::string CartSave::savableExtension(const SaveSource& source,
+                                       const common::WaveFormatRecord& format) {
+    if (source.playing) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return {};
+    }
+    if (!source.reader || !source.reader->isOpen()) {
+        dialogs_.message("Please select a file to save!");
+        return {};
+    }
+    if (busy()) {
+        dialogs_.message(kBusyMessage);
+        return {};
+    }
+    const std::string extension = common::formatExtension(format);
+    if (extension.empty() || extension == "Unknown") {
+        dialogs_.message("Please select an audio format and re-save the audio file!");
+        return {};
+    }
+    return extension;
 }
 
 bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
                         const SavePlaces& places) {
-    for (char c : platform::toUpperAscii(boxes.categories))
-        if (std::string_view("ABCDEFGHLMS").find(c) != std::string_view::npos) {
-            dialogs_.message("The Music category field can not contain ... "
-                             "A,B,C,D,E,F,G,H,L,M, or S");
-            return false;
-        }
-    if (platform::trim(boxes.cart).empty()) {
-        dialogs_.message("Please enter a cart number!");
+    if (!cartBoxesMaySave(dialogs_, boxes))
         return false;
-    }
-    if (source.playing) {
-        dialogs_.message("The audio file can not be saved while playing!");
+    resetFormat();
+    const std::string extension = savableExtension(source, format_);
+    if (extension.empty())
         return false;
-    }
-    if (!source.reader || !source.reader->isOpen()) {
-        dialogs_.message("Please select a file to save!");
-        return false;
-    }
-    if (busy()) {
-        dialogs_.message(kBusyMessage);
-        return false;
-    }
-    const std::string extension = common::formatExtension(format_);
-    if (extension.empty() || extension == "Unknown") {
-        dialogs_.message("Please select an audio format and re-save the audio file!");
-        return false;
-    }
     if (places.library.empty()) {
         dialogs_.message("Please set the audio library path before saving!");
         return false;
@@ -211,21 +298,40 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
     auto naming = testFilename(dialogs_, boxes, extension, source.displayedFileName, files);
     if (!naming)
         return false;
-
     Pending save;
+    save.finalFile = places.library / naming->name;
+    save.naming = std::move(*naming);
+    return startConversion(std::move(save), source, places, format_);
+}
+
+bool CartSave::saveAs(const fs::path& chosen, const common::WaveFormatRecord& format,
+                      const SaveSource& source, const SavePlaces& places) {
+    const std::string extension = savableExtension(source, format);
+    if (extension.empty())
+        return false;
+    if (chosen.filename().empty() || chosen.stem().empty())
+        return false;
+    Pending save;
+    save.naming.name = fs::path(chosen.filename()).replace_extension(extension).string();
+    save.finalFile = chosen.parent_path() / save.naming.name;
+    return startConversion(std::move(save), source, places, format);
+}
+
+bool CartSave::startConversion(Pending save, const SaveSource& source, const SavePlaces& places,
+                               const common::WaveFormatRecord& format) {
+    const std::string& name = save.naming.name;
     save.places = places;
     save.displayedFileName = source.displayedFileName;
-    save.finalFile = places.library / naming->name;
-    save.tempFile = places.temp / fs::path(naming->name).replace_extension(".TMP");
+    save.tempFile = places.temp / fs::path(name).replace_extension(".TMP");
     save.acmFile = fs::path(save.tempFile).replace_extension(".ACM");
     bool tooLong = false;
     if (platform::utf8Length(save.finalFile.string()) > kMaxSavePathLength) {
         dialogs_.message(
-            savePathTooLongMessage(false, save.finalFile, places.library, naming->name));
+            savePathTooLongMessage(false, save.finalFile, save.finalFile.parent_path(), name));
         tooLong = true;
     }
     if (platform::utf8Length(save.tempFile.string()) > kMaxSavePathLength) {
-        dialogs_.message(savePathTooLongMessage(true, save.tempFile, places.temp, naming->name));
+        dialogs_.message(savePathTooLongMessage(true, save.tempFile, places.temp, name));
         tooLong = true;
     }
     if (tooLong)
@@ -234,6 +340,7 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
         dialogs_.message("There is no file to save! ");
         return false;
     }
+    std::string error;
     std::error_code ec;
     fs::remove(save.acmFile, ec);
     if (!common::writePcmRange(*source.reader, source.first, source.count,
@@ -242,14 +349,12 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
         dialogs_.message(error);
         return false;
     }
-    save.naming = std::move(*naming);
-    job_.startWork(
-        [this, temp = save.tempFile, acm = save.acmFile, format = format_]() -> JobResult {
-            std::string why;
-            if (!convertFile(temp, acm, format, &why, &job_.progress()))
-                return {false, why};
-            return {true};
-        });
+    job_.startWork([this, temp = save.tempFile, acm = save.acmFile, format]() -> JobResult {
+        std::string why;
+        if (!convertFile(temp, acm, format, &why, &job_.progress()))
+            return {false, why};
+        return {true};
+    });
     pending_ = std::move(save);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "editor/LevelTools.h"
 #include "editor/MpegJobs.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 
 #include <atomic>
 #include <cstdint>
@@ -71,6 +72,18 @@ struct SavePlaces {
     fs::path updateCommands; // empty: no commands are written
 };
 
+// The checks "Save File" makes on the boxes before anything else, also in rename mode: no
+// music category letter (A-H, L, M, S) in the category box and a cart number. False with the
+// message shown.
+bool cartBoxesMaySave(platform::Dialogs& dialogs, const CartBoxes& boxes);
+
+// "Save File" in the library list's rename mode: the library file `entry` takes the coded name
+// of the boxes with its own extension. Every question of the naming test comes first; the file
+// is renamed without replacing another, and "REN-<new name>" is written only once it carries
+// its new name, so the library never hears of a rename that did not happen. True when renamed.
+bool renameCart(platform::Dialogs& dialogs, const CartBoxes& boxes, const std::string& entry,
+                const SavePlaces& places); // the rename road of fcImageBtn12Click
+
 // What the save takes from the edit session.
 struct SaveSource {
     common::PcmFrameReader* reader = nullptr; // the open file; null when none
@@ -85,16 +98,38 @@ public:
     static constexpr const char* kBusyMessage =
         "A file is still being encoded; the save can wait until it is done.";
 
-    CartSave(platform::Dialogs& dialogs, ConversionLog& log);
+    // The save formats are kept in the station's registry values: `WaveFormat` (the format of
+    // "Save File" and "Save as", shared with the main program's recorder) and `PCMWaveFormat`
+    // (the PCM format of the mix folders' "File" and "Bed" saves). Both are read here; a value
+    // that is missing keeps the default (MPEG Layer-3 128 kBit/s stereo, PCM 16-bit stereo
+    // 44.1 kHz) and one that holds no format of the table is logged and ignored.
+    CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Registry& registry);
 
     const common::WaveFormatRecord& format() const { return format_; }
+    // Until the next save takes the stored format again (when one is stored); `selectFormat`
+    // is the operator's choice that is kept.
     void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
-    // "Set ACM save format": the chooser over the table.
+    // "Set ACM save format": the chooser over the table; the pick is stored as `WaveFormat`
+    // ("Error saving ACM format" when it cannot be: the next save then takes the format that
+    // is stored, as the recorder does).
     bool selectFormat(); // SetACMRecordFormat
+    // The stored `WaveFormat` taken again (the main program's recorder shares it), as every
+    // "Save File" and "Save as" does first; without a stored value the format stays.
+    void resetFormat(); // ResetACMRecordWaveFormat
+    const common::WaveFormatRecord& pcmFormat() const { return pcmFormat_; }
+    // "Set PCM save format": the chooser over the table's PCM entries, stored as
+    // `PCMWaveFormat`.
+    bool selectPcmFormat(); // SetPCMRecordFormat
 
     // "Save File": checks, naming, the temp wave, then the conversion on the file worker.
     // False when a step refused or failed (its message shown); true once the conversion runs.
     bool saveFile(const CartBoxes& boxes, const SaveSource& source, const SavePlaces& places);
+    // "Save as", "File" and "Bed": the selection through the chain in `format` into the file
+    // the operator chose, its extension made the format's (".mp3", ".mp2", ".wav"); no naming
+    // test and nothing replaced but a file of the same name. A save into the library folder
+    // tells the main program with "NEW-". Same refusals and limits as "Save File".
+    bool saveAs(const fs::path& chosen, const common::WaveFormatRecord& format,
+                const SaveSource& source, const SavePlaces& places); // SaveBlockViaSAVEAS
     bool busy() const { return job_.running() || job_.finished(); }
     int percent() const { return job_.percent(); }
 
@@ -111,11 +146,18 @@ private:
         fs::path finalFile;
         std::string displayedFileName;
     };
+    // The refusals every save shares (playing, no file, the chain busy, a format without an
+    // extension); the format's extension, or empty when refused (the message shown).
+    std::string savableExtension(const SaveSource& source, const common::WaveFormatRecord& format);
+    bool startConversion(Pending save, const SaveSource& source, const SavePlaces& places,
+                         const common::WaveFormatRecord& format);
     fs::path finish(const Pending& save);
 
     platform::Dialogs& dialogs_;
     ConversionLog& log_;
+    platform::Registry& registry_;
     common::WaveFormatRecord format_ = common::mpegLayer3Format(44100, 128, 2);
+    common::WaveFormatRecord pcmFormat_ = common::pcmFormat(44100, 16, 2);
     FileJob job_;
     std::optional<Pending> pending_;
 };

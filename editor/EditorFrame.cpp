@@ -1,10 +1,12 @@
 #include "editor/EditorFrame.h"
 
+#include "editor/EditorTexts.h"
 #include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iostream>
 #include <system_error>
 
 namespace halvex {
@@ -128,6 +130,19 @@ void EditorFrame::findAllDirectoryPaths() {
         comPort_ = *port;
     if (auto silence = platform::readFirstLine(paths_.setup / "SilenceLevel.txt"))
         silenceText_ = *silence;
+}
+
+std::string EditorFrame::silenceBoxTyped(const std::string& text) {
+    const auto check = checkSilenceBox(text);
+    if (!check.message.empty())
+        dialogs_.message(check.message);
+    if (check.stored) {
+        std::string error;
+        if (!platform::writeTextLines(paths_.setup / "SilenceLevel.txt", {*check.stored}, &error))
+            std::cerr << "Halvex: SilenceLevel.txt: " << error << '\n';
+    }
+    silenceText_ = check.boxText;
+    return check.boxText;
 }
 
 void EditorFrame::askForUpdateCommands() {

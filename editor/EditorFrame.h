@@ -79,6 +79,9 @@ public:
     const std::string& comPort() const { return comPort_; }
     const std::string& silenceText() const { return silenceText_; }
     void setSilenceText(std::string text) { silenceText_ = std::move(text); }
+    // A key released in the silence box: a whole number is kept in SilenceLevel.txt; anything
+    // else is refused with a message. Returns what the box should read.
+    std::string silenceBoxTyped(const std::string& text); // MaskEdit1KeyUp
     bool holdsLock() const { return lock_ != nullptr; }
 
     // "Set Audio Library Path": the operator picks any audio file in the wanted folder; only a

@@ -1,33 +1,103 @@
 #include "editor/HalvexProgram.h"
 
+#include "editor/StandardWave.h"
+
 namespace halvex {
 
+// The edit session as the splice list's editor.
+class HalvexProgram::SpliceSession final : public SpliceEditor, public PlayEndListener {
+public:
+    SpliceSession(WaveEditor& editor, ConversionLog& log) : editor_(editor), log_(log) {}
+    void connect(SpliceBlocks& blocks) {
+        blocks_ = &blocks;
+        editor_.setPlayEndListener(*this);
+    }
+    bool holdsFile() const override { return editor_.isLoaded(); }
+    bool openBlock(const std::filesystem::path& file) override {
+        return editor_.openWaveFile(file);
+    }
+    void clearDisplay() override { editor_.clearScopes(); }
+    bool saveSelection(const std::filesystem::path& file, std::string* error) override {
+        return editor_.saveSelectionAs(file, error);
+    }
+    void makeStandardWave(const std::filesystem::path& file) override {
+        std::string error;
+        if (convertToStandardWave(file, &error) == StandardWaveResult::Failed)
+            log_.logConversionError(file.filename().string() + ": " + error);
+    }
+    bool playWholeFile(const std::filesystem::path& file) override {
+        return editor_.playWholeFile(file);
+    }
+    bool isPlaying() const override { return editor_.isPlaying(); }
+    void stopPlaying() override { editor_.stop(); }
+    void playEnded() override {
+        if (blocks_)
+            blocks_->playbackEnded();
+    }
+
+private:
+    WaveEditor& editor_;
+    ConversionLog& log_;
+    SpliceBlocks* blocks_ = nullptr;
+};
+
+// A finished recording: in Splice mode it becomes the selected block under a chosen name;
+// otherwise it opens in the edit view. Either way the block list is redrawn.
+class HalvexProgram::RecordingRoute final : public RecordingHandOver {
+public:
+    RecordingRoute(WaveEditor& editor, SpliceBlocks& blocks) : editor_(editor), blocks_(blocks) {}
+    void clearView() override { editor_.clearView(); }
+    void openRecording(const std::filesystem::path& file) override {
+        if (blocks_.mode() == EditMode::Splice) {
+            blocks_.renameCut(); // RenameCut
+            return;
+        }
+        editor_.openRecording(file);
+        blocks_.displayList();
+    }
+
+private:
+    WaveEditor& editor_;
+    SpliceBlocks& blocks_;
+};
+
+HalvexProgram::~HalvexProgram() = default;
+
+void HalvexProgram::close() {
+    if (splice_)
+        splice_->saveTempMixFiles();
+}
+
 HalvexProgram::HalvexProgram(const Services& s)
-    : frame_(s.dialogs, s.locks, s.places), conversionLog_(s.clock) {
+    : frame_(s.dialogs, s.locks, s.places), conversionLog_(s.clock),
+      registry_(s.places.systemDrive / "Velmora" / "registry.ini") {
     started_ = frame_.start();
     if (!started_)
         return;
     const auto& paths = frame_.paths();
     editor_ = std::make_unique<WaveEditor>(s.audio, s.clock, s.timers, s.dialogs, conversionLog_,
-                                           paths.temp, paths.library);
-    // In Edit mode a finished recording opens in the edit view.
-    recorder_ =
-        std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *editor_, paths.temp);
+                                           registry_, paths.temp, paths.library);
+    spliceSession_ = std::make_unique<SpliceSession>(*editor_, conversionLog_);
+    splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
+    spliceSession_->connect(*splice_);
+    recordingRoute_ = std::make_unique<RecordingRoute>(*editor_, *splice_);
+    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] { splice_->displayTick(); });
+    spliceDisplayTimer_->setEnabled(true);
+    cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, registry_, frame_.paths());
+    cue_->openAtStart();
+    recorder_ = std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *recordingRoute_,
+                                                 paths.temp);
     // The mix ends up in the edit view like a recording.
-    mix_ =
-        std::make_unique<MixRecorder>(s.audio, s.clock, s.timers, s.dialogs, *editor_, paths.temp);
+    mixPlayers_ = std::make_unique<DeckMixPlayers>(s.audio);
+    mix_ = std::make_unique<MixRecorder>(s.audio, s.clock, s.timers, s.dialogs, *mixPlayers_,
+                                         *editor_, paths.temp);
     mix_->loadFolders(paths.mix, paths.bed);
     // Mass conversion encodes in the save format through the save's encoding chain and is
     // moved on by the recorder's 100 ms clock.
     mass_ = std::make_unique<MassConversion>(s.clock, s.dialogs, conversionLog_,
                                              editor_->cartSave(), paths.temp);
     recorder_->addClockStep(*mass_);
-    standIns_ = {
-        "RenameCut: a recording made in Splice mode becomes the current splice block",
-        "DisplayMixlist: the splice block list shows its blocks and running length",
-        "MixPlayers: the mix recorder's event buttons and bed play aloud while the mix is "
-        "recorded (their clicks are logged and mixed)",
-    };
+    library_ = std::make_unique<LibraryList>(s.dialogs, *editor_, paths);
 }
 
 } // namespace halvex

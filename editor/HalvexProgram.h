@@ -1,14 +1,19 @@
 #pragma once
 
 #include "editor/ConversionErrorLog.h"
+#include "editor/CueSwitcher.h"
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/LibraryList.h"
 #include "editor/MassConversion.h"
+#include "editor/MixPlayers.h"
 #include "editor/MixRecorder.h"
+#include "editor/SpliceBlocks.h"
 #include "editor/WaveEditor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 
 #include <memory>
@@ -31,6 +36,7 @@ public:
         EditorPlaces places;
     };
     explicit HalvexProgram(const Services& services);
+    ~HalvexProgram();
 
     // False when another Halvex runs: the message was shown and nothing else was built.
     bool started() const { return started_; }
@@ -41,6 +47,12 @@ public:
     MassConversion& massConversion() { return *mass_; }
     // The conversion log: the file tools' failures and the mass conversion's steps.
     ConversionErrorLog& conversionLog() { return conversionLog_; }
+    LibraryList& library() { return *library_; }
+    platform::Registry& registry() { return registry_; }
+    SpliceBlocks& splice() { return *splice_; }
+    CueSwitcher& cueSwitcher() { return *cue_; }
+    // The program's end: the splice list is kept for the next start.
+    void close();
 
     // Hand-overs of parts not built yet, with what they will do.
     const std::vector<std::string>& notConnected() const { return standIns_; }
@@ -48,11 +60,23 @@ public:
 private:
     EditorFrame frame_;
     ConversionErrorLog conversionLog_;
+    // The station's registry values on the editor's system drive (the save formats).
+    platform::Registry registry_;
     bool started_ = false;
+    class SpliceSession;
+    class RecordingRoute;
+
     std::unique_ptr<WaveEditor> editor_;
+    std::unique_ptr<SpliceSession> spliceSession_;
+    std::unique_ptr<SpliceBlocks> splice_;
+    std::unique_ptr<RecordingRoute> recordingRoute_;
+    std::unique_ptr<platform::Timer> spliceDisplayTimer_; // the list's step of Timer4
+    std::unique_ptr<CueSwitcher> cue_;
     std::unique_ptr<EditorRecorder> recorder_;
+    std::unique_ptr<DeckMixPlayers> mixPlayers_;
     std::unique_ptr<MixRecorder> mix_;
     std::unique_ptr<MassConversion> mass_;
+    std::unique_ptr<LibraryList> library_;
     std::vector<std::string> standIns_;
 };
 

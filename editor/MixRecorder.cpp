@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 
 MixRecorder::MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
                          platform::TimerService& timers, platform::Dialogs& dialogs,
-                         RecordingHandOver& handOver, fs::path tempFolder)
+                         MixPlayers& players, RecordingHandOver& handOver, fs::path tempFolder)
     : clock_(clock), dialogs_(dialogs), handOver_(handOver), temp_(std::move(tempFolder)),
-      mic_(audio) {
+      players_(players), mic_(audio) {
     mic_.setDevice(std::max(0, audio.defaultInputDevice()));
     mic_.setFormat({kMixRate, 16, 2});
     timer_ = timers.createTimer("maintimer", 100, [this] { tick(); });
@@ -24,9 +24,12 @@ MixRecorder::MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& c
 MixRecorder::~MixRecorder() {
     stopMix_ = true;
     mic_.stop();
+    players_.stopAll();
 }
 
 void MixRecorder::loadFolders(const fs::path& mixFolder, const fs::path& bedFolder) {
+    mixFolder_ = mixFolder;
+    bedFolder_ = bedFolder;
     const auto events = platform::listPlainFiles(mixFolder);
     for (int i = 0; i < kMixEvents; ++i)
         setEventFile(i, i < static_cast<int>(events.size())
@@ -36,15 +39,84 @@ void MixRecorder::loadFolders(const fs::path& mixFolder, const fs::path& bedFold
     setBed(beds.empty() ? fs::path() : bedFolder / beds.front());
 }
 
-void MixRecorder::setEventFile(int button, const fs::path& file) {
-    eventFiles_.at(static_cast<std::size_t>(button)) = file;
-    view_->showEventCaption(button,
-                            file.empty() ? "------------------------" : file.filename().string());
+bool MixRecorder::setEventFile(int button, const fs::path& file) {
+    const auto b = static_cast<std::size_t>(button);
+    std::string error;
+    const bool ok = players_.load(button + 1, file, &error);
+    eventFiles_.at(b) = ok ? file : fs::path();
+    lengthMs_[b + 1] = ok ? fileLengthMs(file) : 0;
+    view_->showEventCaption(button, eventFiles_[b].empty() ? "------------------------"
+                                                           : eventFiles_[b].filename().string());
+    if (!ok)
+        dialogs_.message(kNotPcmMessage);
+    return ok;
 }
 
-void MixRecorder::setBed(const fs::path& file) {
-    bed_ = file;
-    view_->showBedCaption(file.empty() ? "No bed selected" : file.filename().string());
+bool MixRecorder::setBed(const fs::path& file) {
+    std::string error;
+    const bool ok = players_.load(0, file, &error);
+    bed_ = ok ? file : fs::path();
+    lengthMs_[0] = ok ? fileLengthMs(file) : 0;
+    view_->showBedCaption(bed_.empty() ? "No bed selected" : bed_.filename().string());
+    if (!ok)
+        dialogs_.message(kNotPcmMessage);
+    return ok;
+}
+
+void MixRecorder::toggleAssignMode() {
+    assignMode_ = !assignMode_;
+    view_->showAssignMode(assignMode_, assignMode_);
+}
+
+void MixRecorder::eventButtonClicked(int button) {
+    if (button < 0 || button >= kMixEvents)
+        return;
+    if (!assignMode_) {
+        eventClicked(button);
+        return;
+    }
+    if (const auto chosen = dialogs_.chooseFile("Assign a mix file", mixFolder_.string()))
+        setEventFile(button, *chosen);
+}
+
+void MixRecorder::bedLineClicked() {
+    if (!assignMode_) {
+        bedClicked();
+        return;
+    }
+    if (const auto chosen = dialogs_.chooseFile("Assign a bed", bedFolder_.string()))
+        setBed(*chosen);
+}
+
+void MixRecorder::bedClicked() {
+    if (recording_)
+        return;
+    if (players_.playing(0)) {
+        players_.stop(0);
+        return;
+    }
+    std::string error;
+    players_.play(0, &error);
+}
+
+void MixRecorder::clearEventAsked(int button) {
+    if (button < 0 || button >= kMixEvents ||
+        !dialogs_.ask("Would you like to clear the audio file?"))
+        return;
+    setEventFile(button, {});
+}
+
+void MixRecorder::clearAllAsked() {
+    if (!dialogs_.ask("Would you like to clear ALL six the audio files?"))
+        return;
+    for (int b = 0; b < kMixEvents; ++b)
+        setEventFile(b, {});
+}
+
+void MixRecorder::clearBedAsked() {
+    if (!dialogs_.ask("Would you like to clear the bed so a bed will not play in the mix?"))
+        return;
+    setBed({});
 }
 
 std::int64_t MixRecorder::fileLengthMs(const fs::path& file) const {
@@ -66,6 +138,8 @@ bool MixRecorder::startMixRecord(int lengthSeconds) {
         dialogs_.message("ERROR: Recording could not be started!");
         return false;
     }
+    if (!bed_.empty())
+        players_.play(0, &error); // a bed that will not play still goes into the mix
     recordStart_ = clock_.monotonicMs();
     recording_ = true;
     return true;
@@ -81,15 +155,16 @@ void MixRecorder::eventClicked(int button) {
         return;
     }
     const auto b = static_cast<std::size_t>(button);
-    const std::int64_t now = clock_.monotonicMs();
-    if (now < playingUntil_[b]) {
+    if (players_.playing(button + 1)) {
         if (recording_)
             dialogs_.message("A playing audio file can not be stopped while recording!");
         else
-            playingUntil_[b] = 0;
+            players_.stop(button + 1);
     } else if (!eventFiles_[b].empty()) {
-        playingUntil_[b] = now + fileLengthMs(eventFiles_[b]);
-        log_[static_cast<std::size_t>(eventCounter_ - 1)] = {eventFiles_[b], now - recordStart_};
+        std::string error;
+        players_.play(button + 1, &error);
+        log_[static_cast<std::size_t>(eventCounter_ - 1)] = {eventFiles_[b],
+                                                             clock_.monotonicMs() - recordStart_};
     }
     ++eventCounter_;
 }
@@ -100,7 +175,8 @@ void MixRecorder::stopMix() {
     mixLength_ = clock_.monotonicMs() - recordStart_;
     mic_.stop();
     mic_.setFileName({});
-    playingUntil_ = {};
+    for (int p = 0; p < kMixPlayers; ++p)
+        players_.stop(p);
     recording_ = false;
     createMix();
 }
@@ -136,7 +212,36 @@ void MixRecorder::stopMixDown() {
         stopMix_ = true;
 }
 
+void MixRecorder::showPlayers() {
+    for (int p = 0; p < kMixPlayers; ++p) {
+        const fs::path& file = p == 0 ? bed_ : eventFiles_[static_cast<std::size_t>(p - 1)];
+        if (file.empty())
+            continue;
+        const auto at = static_cast<std::size_t>(p);
+        const bool playing = players_.playing(p);
+        const std::int64_t ms =
+            playing ? std::max<std::int64_t>(0, lengthMs_[at] - players_.positionMs(p))
+                    : lengthMs_[at];
+        const std::string text =
+            file.filename().string() + "  (" + common::lengthTextFromMilliseconds(ms) + ")";
+        if (p == 0)
+            view_->showBedCaption(text);
+        else
+            view_->showEventCaption(p - 1, text);
+        if (playing != shownPlaying_[at]) {
+            shownPlaying_[at] = playing;
+            view_->showPlayerPlaying(p, playing);
+        }
+    }
+}
+
 void MixRecorder::tick() {
+    showPlayers();
+    if (++ticks_ % 6 == 0) {
+        blinkPhase_ = !blinkPhase_;
+        if (assignMode_)
+            view_->showAssignMode(true, blinkPhase_);
+    }
     if (creatingMix_) {
         view_->showMixPosition(common::sampleToTimeText(mixPosition_.load(), 1000));
         if (mixJob_.finished()) {

@@ -25,12 +25,34 @@
 // whole file.
 namespace halvex {
 
+// The panel's players: player 0 plays the bed, players 1 to 6 the event buttons' files.
+inline constexpr int kMixPlayers = kMixEvents + 1;
+
+class MixPlayers {
+public:
+    virtual ~MixPlayers() = default;
+    // Gives the player its file (an empty path empties it); false, with the reason, when the
+    // file is no PCM wave that can be played (the player is then empty).
+    virtual bool load(int player, const std::filesystem::path& file, std::string* error) = 0;
+    // Plays the player's file from its start.
+    virtual bool play(int player, std::string* error) = 0;
+    virtual void stop(int player) = 0;
+    virtual bool playing(int player) const = 0;
+    virtual std::int64_t positionMs(int player) const = 0;
+    virtual void stopAll() = 0;
+};
+
 class MixView {
 public:
     virtual ~MixView() = default;
     virtual void showEventCaption(int /*button 0..5*/, const std::string& /*text*/) {} // b1..b6
     virtual void showBedCaption(const std::string& /*text*/) {}                        // bedpnl
-    virtual void showRecordTime(const std::string& /*text*/) {}                        // label6
+    // A player plays (its remaining time shows) or is idle (its length shows): the button's
+    // colours follow. Player 0 is the bed line, 1..6 the event buttons.
+    virtual void showPlayerPlaying(int /*player*/, bool /*playing*/) {}
+    // "Assign" lit: off, or on in the blink phase `lit`.
+    virtual void showAssignMode(bool /*on*/, bool /*lit*/) {}
+    virtual void showRecordTime(const std::string& /*text*/) {}  // label6
     virtual void showCreatingMix(bool /*shown*/) {}              // createmixpnl
     virtual void showMixPosition(const std::string& /*text*/) {} // lblposition
 };
@@ -42,8 +64,11 @@ public:
         std::int64_t startMs = 0;
     };
 
+    static constexpr const char* kNotPcmMessage =
+        "Error reading the file. This must be a PCM (.wav) audio file!";
+
     MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
-                platform::TimerService& timers, platform::Dialogs& dialogs,
+                platform::TimerService& timers, platform::Dialogs& dialogs, MixPlayers& players,
                 RecordingHandOver& handOver, std::filesystem::path tempFolder);
     ~MixRecorder();
 
@@ -54,8 +79,9 @@ public:
     // bed folder as the bed (FormCreate).
     void loadFolders(const std::filesystem::path& mixFolder,
                      const std::filesystem::path& bedFolder);
-    void setEventFile(int button, const std::filesystem::path& file);
-    void setBed(const std::filesystem::path& file);
+    // False, with the message shown, when the file is no PCM wave (the button is emptied).
+    bool setEventFile(int button, const std::filesystem::path& file);
+    bool setBed(const std::filesystem::path& file);
     const std::filesystem::path& eventFile(int button) const { return eventFiles_.at(button); }
     const std::filesystem::path& bed() const { return bed_; }
 
@@ -63,6 +89,20 @@ public:
     bool startMixRecord(int lengthSeconds); // btnrecordClick
     // An event button outside assign mode.
     void eventClicked(int button); // b1Click
+    // The bed line outside assign mode: when not recording, plays or stops the bed.
+    void bedClicked(); // bedpnlClick
+
+    // "Assign" toggles assign mode, in which a click on an event button or the bed line picks
+    // its file in the mix-file or bed folder instead of playing it.
+    void toggleAssignMode(); // assignbitsbtn2Click
+    bool assignMode() const { return assignMode_; }
+    void eventButtonClicked(int button); // b1Click, either mode
+    void bedLineClicked();               // bedpnlClick, either mode
+    // The right button released on an event button / on "Clear", and a left click on "Clear":
+    // each asks first.
+    void clearEventAsked(int button); // b1MouseUp
+    void clearAllAsked();             // Panel2MouseUp
+    void clearBedAsked();             // Panel2Click
     // "Stop Mix": only while recording; the mix-down follows.
     void stopMix(); // btnstopClick
     // "Create Mix" from the last recording.
@@ -81,6 +121,7 @@ public:
 
 private:
     std::int64_t fileLengthMs(const std::filesystem::path& file) const;
+    void showPlayers();
 
     platform::Clock& clock_;
     platform::Dialogs& dialogs_;
@@ -88,10 +129,17 @@ private:
     std::filesystem::path temp_;
     MixView defaultView_;
     MixView* view_ = &defaultView_;
+    MixPlayers& players_;
     platform::audio::Recorder mic_;
+    std::filesystem::path mixFolder_;
+    std::filesystem::path bedFolder_;
     std::array<std::filesystem::path, kMixEvents> eventFiles_;
-    std::array<std::int64_t, kMixEvents> playingUntil_{}; // monotonic ms the event plays to
+    std::array<std::int64_t, kMixPlayers> lengthMs_{}; // 0: the bed, 1..6: the events
+    std::array<bool, kMixPlayers> shownPlaying_{};
     std::filesystem::path bed_;
+    bool assignMode_ = false;
+    int ticks_ = 0;
+    bool blinkPhase_ = false;
     std::array<LoggedEvent, kMixEvents> log_;
     int eventCounter_ = 1;
     bool recording_ = false;

@@ -56,9 +56,11 @@ private:
 
 WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                        platform::TimerService& timers, platform::Dialogs& dialogs,
-                       ConversionLog& log, fs::path tempFolder, fs::path libraryFolder)
+                       ConversionLog& log, platform::Registry& registry, fs::path tempFolder,
+                       fs::path libraryFolder)
     : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
-      library_(std::move(libraryFolder)), timers_(timers), log_(log), cartSave_(dialogs, log) {
+      library_(std::move(libraryFolder)), timers_(timers), log_(log),
+      cartSave_(dialogs, log, registry) {
     deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
     source_ = std::make_unique<DeckSource>(*deck_);
     out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
@@ -472,6 +474,28 @@ void WaveEditor::playRange(Frames first, Frames count) {
     view_->showPlaying(true);
 }
 
+bool WaveEditor::playWholeFile(const fs::path& file) {
+    stop();
+    std::string error;
+    if (!deck_->setFileName(file.string(), &error)) {
+        dialogs_.notify("The audio file could not be played: " + error);
+        return false;
+    }
+    deck_->seekMs(0);
+    if (!out_->start(&error)) {
+        deck_->setFileName("");
+        dialogs_.notify("The audio file could not be played: " + error);
+        return false;
+    }
+    playing_ = {};
+    paused_ = false;
+    wholeFile_ = true;
+    view_state_.startPlaying();
+    auditionTimer_->setEnabled(true);
+    view_->showPlaying(true);
+    return true;
+}
+
 void WaveEditor::gaugeUnderSelection() {
     const Frames step = view_state_.overviewStep();
     view_->showGauge(0, static_cast<int>(playing_.first / step + 1),
@@ -499,6 +523,7 @@ void WaveEditor::stop() {
     auditionTimer_->setEnabled(false);
     view_state_.stopPlaying();
     paused_ = false;
+    wholeFile_ = false;
     playing_ = {};
     status_.sample = common::sampleToTimeText(0, view_state_.sampleRate());
     view_->showStatus(status_);
@@ -513,13 +538,17 @@ void WaveEditor::audioEvents() {
     while (events_.pop(e))
         ended = ended || e.kind == platform::audio::AudioEvent::Kind::DeckEnded ||
                 e.kind == platform::audio::AudioEvent::Kind::DeckReadError;
-    if (ended || (isPlaying() && deck_->ended()))
+    if (ended || (isPlaying() && deck_->ended())) {
+        const bool wasPlaying = isPlaying();
         stop();
+        if (wasPlaying && playEnd_)
+            playEnd_->playEnded();
+    }
 }
 
 void WaveEditor::auditionTick() {
     audioEvents();
-    if (!isPlaying() || paused_)
+    if (!isPlaying() || paused_ || wholeFile_)
         return;
     const int rate = view_state_.sampleRate();
     const Frames p = deck_->positionMs() * rate / 1000 - playing_.first;
@@ -564,6 +593,15 @@ bool WaveEditor::writeSelection(const fs::path& wave, std::string* error) {
     const auto range = view_state_.selection();
     return common::writePcmRange(reader_, range.first, range.count, wave.string() + ".part", wave,
                                  error);
+}
+
+bool WaveEditor::saveSelectionAs(const fs::path& file, std::string* error) {
+    if (!view_state_.isLoaded() || !reader_.isOpen()) {
+        if (error)
+            *error = "There is no file to save! ";
+        return false;
+    }
+    return writeSelection(file, error);
 }
 
 void WaveEditor::saveAsMpegFile() {
@@ -658,17 +696,65 @@ bool WaveEditor::normalize(const std::string& normText) {
     return true;
 }
 
-bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
+SaveSource WaveEditor::saveSource() {
     const auto range = view_state_.selection();
-    SaveSource source{view_state_.isLoaded() ? &reader_ : nullptr, range.first, range.count,
-                      isPlaying(), sourceName_};
-    if (!cartSave_.saveFile(boxes, source, {library_, temp_, updateCommands}))
+    return {view_state_.isLoaded() ? &reader_ : nullptr, range.first, range.count, isPlaying(),
+            sourceName_};
+}
+
+bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
+    if (!cartSave_.saveFile(boxes, saveSource(), {library_, temp_, updateCommands}))
         return false;
+    saveStarted();
+    return true;
+}
+
+bool WaveEditor::saveBlockAs(const fs::path& startFolder, bool mixFormat,
+                             const fs::path& updateCommands) {
+    if (!mixFormat)
+        cartSave_.resetFormat();
+    const auto& format = mixFormat ? cartSave_.pcmFormat() : cartSave_.format();
+    const auto chosen = dialogs_.chooseSaveFile("Save as", startFolder.string(),
+                                                common::formatTagName(format) + " files (*" +
+                                                    common::formatExtension(format) + ")");
+    if (!chosen)
+        return false;
+    if (!cartSave_.saveAs(*chosen, format, saveSource(), {library_, temp_, updateCommands}))
+        return false;
+    saveStarted();
+    return true;
+}
+
+bool WaveEditor::saveAsWaveFile() {
+    if (isPlaying()) {
+        dialogs_.message("The audio file can not be saved while playing!");
+        return false;
+    }
+    if (!view_state_.isLoaded()) {
+        dialogs_.message("Please select a file to save!");
+        return false;
+    }
+    const auto chosen = dialogs_.chooseSaveFile("Save as Wave file", (library_ / "*.wav").string(),
+                                                "Wave files (*.wav)");
+    if (!chosen || fs::path(*chosen).filename().empty())
+        return false;
+    std::string error;
+    // Written beside the target and renamed over it: an old file of that name stays until the
+    // new one is whole.
+    if (!writeSelection(*chosen, &error)) {
+        log_.logConversionError("Save as Wave file: " + *chosen + ": " + error);
+        dialogs_.message(error);
+        return false;
+    }
+    return true;
+}
+
+void WaveEditor::saveStarted() {
+    const auto range = view_state_.selection();
     if (const Frames step = view_state_.overviewStep(); step > 0)
         view_->showGauge(0, static_cast<int>(range.first / step + 1),
                          static_cast<int>(range.count / step + 1));
     jobTimer_->setEnabled(true);
-    return true;
 }
 
 void WaveEditor::jobsTick() {

@@ -60,13 +60,21 @@ public:
     virtual void showSourceFile(const std::string& text) {}
 };
 
+// Told when a playback reaches its end by itself (not when it is stopped).
+class PlayEndListener {
+public:
+    virtual ~PlayEndListener() = default;
+    virtual void playEnded() = 0;
+};
+
 class WaveEditor final : public RecordingHandOver {
 public:
     static constexpr int kOverviewBlockBytes = 65532;
 
     WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                platform::TimerService& timers, platform::Dialogs& dialogs, ConversionLog& log,
-               std::filesystem::path tempFolder, std::filesystem::path libraryFolder);
+               platform::Registry& registry, std::filesystem::path tempFolder,
+               std::filesystem::path libraryFolder);
     ~WaveEditor() override;
 
     void attachView(EditView& view) { view_ = &view; }
@@ -123,7 +131,15 @@ public:
     void pause(); // pausebtnClick
     void stop();  // StopBtnClick
     bool isPlaying() const { return view_state_.isPlaying(); }
+    // Plays a whole file from its start through the same chain, whatever the view shows (the
+    // splice list's audition); its end reaches the play-end listener.
+    bool playWholeFile(const std::filesystem::path& file);
+    void setPlayEndListener(PlayEndListener& listener) { playEnd_ = &listener; }
     bool isPaused() const { return paused_; }
+
+    // The selection written as a PCM wave of the file's own layout (the target replaced in one
+    // step); false with the reason when nothing is open or the write fails.
+    bool saveSelectionAs(const std::filesystem::path& file, std::string* error);
 
     // "Save as MPEG File": the selection to TempFls/Temp.wav, then MP3 into the chosen name.
     void saveAsMpegFile(); // SaveAsMpegFile
@@ -133,6 +149,14 @@ public:
     // encoding chain in the save format; the library's commands go to `updateCommands` (none
     // when empty). The session then stands for the saved file.
     bool saveCart(const CartBoxes& boxes, const std::filesystem::path& updateCommands);
+    // "Save as" (the stored save format) and the mix mode's "File" and "Bed" (the stored PCM
+    // format): the save dialog in `startFolder`, then the selection through the chain into the
+    // chosen name; a save into the library folder writes "NEW-" into `updateCommands`.
+    bool saveBlockAs(const std::filesystem::path& startFolder, bool mixFormat,
+                     const std::filesystem::path& updateCommands); // SaveBlockViaSAVEAS
+    // "Save as Wave file" / "Save": the selection as a PCM wave into the chosen name, replacing
+    // a file of that name only once the new one is whole. No conversion and no command.
+    bool saveAsWaveFile(); // SaveasWavefile1Click
     CartSave& cartSave() { return cartSave_; }
 
     // The level tools on the open file, run on the file worker: the file is replaced only once
@@ -153,6 +177,8 @@ private:
     bool openFile(const std::filesystem::path& file, bool trimmed);
     void rebuildStep();
     bool writeSelection(const std::filesystem::path& wave, std::string* error);
+    SaveSource saveSource();
+    void saveStarted();
     void playRange(common::Frames first, common::Frames count);
     void audioEvents();
     void jobsTick();
@@ -193,6 +219,8 @@ private:
     std::unique_ptr<platform::audio::WaveOut> out_;
     common::FrameRange playing_;
     bool paused_ = false;
+    bool wholeFile_ = false;
+    PlayEndListener* playEnd_ = nullptr;
     std::unique_ptr<platform::Timer> auditionTimer_; // Timer1
     std::unique_ptr<platform::Timer> markerTimer_;   // Timer3
     std::unique_ptr<platform::Timer> jobTimer_;

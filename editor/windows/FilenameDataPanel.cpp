@@ -117,6 +117,10 @@ void FilenameDataPanel::showSaveFormat(const QString& text) {
     format_->setText(text);
 }
 
+void FilenameDataPanel::setCartEnabled(bool enabled) {
+    cart_->setEnabled(enabled);
+}
+
 void FilenameDataPanel::applyTypeRule() {
     const bool music = type_->text() == "M";
     if (!music)

@@ -20,6 +20,8 @@ public:
     // The boxes as typed; the runtime is the editor's own box, filled in by the window.
     CartBoxes boxes() const;
     void setBoxes(const CartBoxes& boxes);
+    // The cart box takes input in "Load File" mode only (a rename keeps the cart number).
+    void setCartEnabled(bool enabled);
     void showSaveFormat(const QString& text);
 
 signals:

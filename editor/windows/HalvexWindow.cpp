@@ -2,9 +2,13 @@
 
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
+#include "editor/EditorTexts.h"
+#include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/FilenameDataPanel.h"
+#include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
 #include "editor/windows/MixPanel.h"
+#include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 
 #include <QCloseEvent>
@@ -73,6 +77,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
+    bar->addPermanentWidget(cuePanel_);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -83,10 +88,20 @@ void HalvexWindow::buildMenus() {
     file->setObjectName("File1");
     auto* open = file->addAction("Open File", this, [this] { openFile(); });
     open->setObjectName("OpenFile1");
+    file->addAction("Save as", this,
+                    [this] {
+                        editor_.saveBlockAs(program_.frame().paths().library, false,
+                                            program_.frame().paths().updateCommands);
+                    })
+        ->setObjectName("Saveas1");
+    file->addAction("Save as Wave file", this, [this] { editor_.saveAsWaveFile(); })
+        ->setObjectName("SaveasWavefile1");
     file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
         ->setObjectName("SaveasMpegFile1");
     file->addAction("Set ACM save format", this, [this] { selectSaveFormat(); })
         ->setObjectName("SetACMsaveformat1");
+    file->addAction("Set PCM save format", this, [this] { editor_.cartSave().selectPcmFormat(); })
+        ->setObjectName("SetPCMsaveformat1");
     auto* setup = file->addMenu("Setup paths");
     setup
         ->addAction("Set Audio Library Path", this,
@@ -112,10 +127,22 @@ void HalvexWindow::buildMenus() {
         ->setObjectName("ViewpathtoKestraneOmbrix1");
     auto* mode = menuBar()->addMenu("&Mode");
     mode->setObjectName("Mode1");
+    mode->addAction("Edit", this,
+                    [this] {
+                        program_.splice().selectEditMode();
+                        if (splicePanel_)
+                            splicePanel_->hide();
+                        showModeCaption();
+                    })
+        ->setObjectName("Edit1");
+    mode->addAction("Splice", this, [this] { showSplicePanel(); })->setObjectName("Splice1");
     mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
     menuBar()
         ->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
         ->setObjectName("MassConvert1");
+    menuBar()->addAction("Library", this, [this] { toggleLibrary(); })->setObjectName("Library1");
+    cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
+    cuePanel_->addMenus(*menuBar());
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
 }
@@ -272,6 +299,25 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
     column->addWidget(filenameData_);
+    // The plain wave save and the mix mode's folders.
+    auto* saves = new QHBoxLayout;
+    const auto& paths = program_.frame().paths();
+    auto* wave =
+        button(panel, "fcImageBtn3", "Save", "Save the selection as a wave file", comment_);
+    auto* mixFile = button(panel, "fcImageBtn14", "File",
+                           "Save the selection as a Mix File for the Mix window", comment_);
+    auto* bedFile = button(panel, "fcImageBtn16", "Bed",
+                           "Save the selection as a Bed for the Mix window", comment_);
+    connect(wave, &QPushButton::clicked, this, [this] { editor_.saveAsWaveFile(); });
+    connect(mixFile, &QPushButton::clicked, this,
+            [this, &paths] { editor_.saveBlockAs(paths.mix, true, paths.updateCommands); });
+    connect(bedFile, &QPushButton::clicked, this,
+            [this, &paths] { editor_.saveBlockAs(paths.bed, true, paths.updateCommands); });
+    saves->addWidget(wave);
+    saves->addWidget(mixFile);
+    saves->addWidget(bedFile);
+    saves->addStretch();
+    column->addLayout(saves);
 
     library_ = new QLabel(panel);
     library_->setObjectName("Label9");
@@ -319,6 +365,13 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     silence_->setObjectName("MaskEdit1");
     silence_->setMaxLength(4);
     silence_->setMaximumWidth(50);
+    silence_->setToolTip(QString::fromStdString(silenceBoxHint(silence_->text().toStdString())));
+    connect(silence_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::string box = program_.frame().silenceBoxTyped(text.toStdString());
+        if (box != text.toStdString())
+            silence_->setText(QString::fromStdString(box));
+        silence_->setToolTip(QString::fromStdString(silenceBoxHint(box)));
+    });
     peak_ = new QLabel("0%", box);
     peak_->setObjectName("peaklbl");
     recordTimer_ = new QLabel(box);
@@ -388,6 +441,7 @@ bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
 void HalvexWindow::closeEvent(QCloseEvent* e) {
     recorder_.stop();
     editor_.stop();
+    program_.close();
     e->accept();
 }
 
@@ -546,9 +600,30 @@ void HalvexWindow::about() {
 }
 
 void HalvexWindow::saveFile() {
+    program_.splice().glueBeforeSave();
     CartBoxes boxes = filenameData_->boxes();
     boxes.runtime = e10_->text().toStdString();
-    editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    if (program_.library().renameMode())
+        program_.library().renameSelected(boxes);
+    else
+        editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    // The save took the stored format again; the label shows what it saves in.
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+}
+
+void HalvexWindow::toggleLibrary() {
+    if (!libraryPanel_) {
+        libraryPanel_ = new LibraryPanel(program_.library(), program_.frame(), centralWidget());
+        libraryPanel_->setRuntimeSource([this] { return e10_->text().toStdString(); });
+        connect(libraryPanel_, &LibraryPanel::boxesShown, this,
+                [this](const CartBoxes& boxes, bool cartEnabled) {
+                    filenameData_->setBoxes(boxes);
+                    filenameData_->setCartEnabled(cartEnabled);
+                    e10_->setText(QString::fromStdString(boxes.runtime));
+                });
+    }
+    program_.library().toggle();
 }
 
 void HalvexWindow::selectSaveFormat() {
@@ -573,7 +648,27 @@ void HalvexWindow::toggleMassConvert() {
     massPanel_->raise();
 }
 
+void HalvexWindow::showModeCaption() {
+    setWindowTitle(QString::fromStdString(program_.splice().modeCaption()));
+}
+
+void HalvexWindow::showSplicePanel() {
+    if (!splicePanel_) {
+        splicePanel_ = new SplicePanel(program_.splice(), this);
+        splicePanel_->setWindowFlag(Qt::Window);
+        splicePanel_->resize(900, 360);
+    }
+    program_.splice().selectSpliceMode();
+    showModeCaption();
+    splicePanel_->show();
+    splicePanel_->raise();
+}
+
 void HalvexWindow::showMixPanel() {
+    program_.splice().selectMixMode();
+    showModeCaption();
+    if (splicePanel_)
+        splicePanel_->hide();
     if (!mixPanel_) {
         mixPanel_ = new MixPanel(program_.mix(), editor_, this);
         mixPanel_->setWindowFlag(Qt::Window);

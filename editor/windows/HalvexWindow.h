@@ -19,9 +19,12 @@ class QWidget;
 
 namespace halvex {
 
+class CueSwitcherPanel;
 class FilenameDataPanel;
 class MassConvertPanel;
+class LibraryPanel;
 class MixPanel;
+class SplicePanel;
 class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
@@ -68,6 +71,9 @@ private:
     void selectSaveFormat();  // SetACMRecordFormat
     void showMixPanel();      // the Mix mode's own window over mixpnl
     void toggleMassConvert(); // the menu "Mass Convert"
+    void toggleLibrary();     // Library1Click
+    void showSplicePanel();   // the Splice mode's own window over listpnl
+    void showModeCaption();
     void about();
 
     HalvexProgram& program_;
@@ -109,6 +115,9 @@ private:
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
     MassConvertPanel* massPanel_ = nullptr;
+    LibraryPanel* libraryPanel_ = nullptr;
+    SplicePanel* splicePanel_ = nullptr;
+    CueSwitcherPanel* cuePanel_ = nullptr;
     int bandStart_ = -1;
 };
 

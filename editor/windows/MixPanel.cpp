@@ -6,12 +6,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace halvex {
 
 namespace {
+
+// Idle and playing colours of the players' buttons (the bed line has its own idle colour).
+const char* kEventIdle = "background: rgb(95,170,254); color: white";
+const char* kBedIdle = "background: rgb(31,31,80); color: white; padding: 6px";
+const char* kPlaying = "background: aqua; color: black";
+const char* kAssignOff = "background: rgb(128,255,255); color: black";
+const char* kAssignLit = "background: yellow; color: black";
+const char* kAssignDark = "background: rgb(40,44,70); color: white";
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption,
                     const QString& hint) {
@@ -37,20 +46,41 @@ MixPanel::MixPanel(MixRecorder& mix, WaveEditor& editor, QWidget* parent)
             button(this, name.c_str(), "------------------------",
                    "click to play during mix record (click to audition when not recording). "
                    "Right click to clear the file!");
-        events_[static_cast<std::size_t>(i)]->setMinimumHeight(48);
-        grid->addWidget(events_[static_cast<std::size_t>(i)], i / 3, i % 3);
-        connect(events_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { mix_.eventClicked(i); });
+        auto* b = events_[static_cast<std::size_t>(i)];
+        b->setMinimumHeight(48);
+        b->setStyleSheet(kEventIdle);
+        b->installEventFilter(this); // the right button clears
+        grid->addWidget(b, i / 3, i % 3);
+        connect(b, &QPushButton::clicked, this, [this, i] { mix_.eventButtonClicked(i); });
     }
     column->addLayout(grid);
-    bed_ = new QLabel("No bed selected", this);
-    bed_->setObjectName("bedpnl");
-    bed_->setAlignment(Qt::AlignCenter);
-    bed_->setMaximumHeight(40);
-    bed_->setStyleSheet("background: rgb(31,31,80); padding: 6px");
-    bed_->setToolTip("the bed plays automatically during mix record (click to audition the bed "
-                     "when not recording)");
+    bed_ = button(this, "bedpnl", "No bed selected",
+                  "the bed plays automatically during mix record (click to audition the bed "
+                  "when not recording)");
+    bed_->setStyleSheet(kBedIdle);
+    connect(bed_, &QPushButton::clicked, this, [this] { mix_.bedLineClicked(); });
     column->addWidget(bed_);
+
+    auto* tools = new QHBoxLayout;
+    assign_ = button(this, "assignbitsbtn2", "Assign",
+                     "click to turn assignment mode on, then click on one of the 6 audio file "
+                     "buttons to load a file");
+    assign_->setStyleSheet(kAssignOff);
+    clear_ = button(this, "Panel2", "Clear",
+                    "LEFT click to clear the selected bed so that a bed will not play. RIGHT "
+                    "click to clear all 6 files.");
+    clear_->installEventFilter(this);
+    auto* normalize = button(this, "Panel1", "Normalize Max",
+                             "click to normalize the displayed files audio level (to max level)");
+    tools->addWidget(assign_);
+    tools->addWidget(clear_);
+    tools->addWidget(normalize);
+    tools->addStretch();
+    column->addLayout(tools);
+    connect(assign_, &QPushButton::clicked, this, [this] { mix_.toggleAssignMode(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { mix_.clearBedAsked(); });
+    // Full scale: the Norm level "0" on the edit view's file, reloaded when done.
+    connect(normalize, &QPushButton::clicked, this, [&editor] { editor.normalize("0"); });
 
     auto* row = new QHBoxLayout;
     auto* record = button(this, "btnrecord", "Record",
@@ -127,6 +157,34 @@ void MixPanel::showCreatingMix(bool shown) {
 
 void MixPanel::showMixPosition(const std::string& text) {
     position_->setText(QString::fromStdString(text));
+}
+
+void MixPanel::showPlayerPlaying(int player, bool playing) {
+    if (player == 0)
+        bed_->setStyleSheet(playing ? kPlaying : kBedIdle);
+    else if (player >= 1 && player <= kMixEvents)
+        events_[static_cast<std::size_t>(player - 1)]->setStyleSheet(playing ? kPlaying
+                                                                             : kEventIdle);
+}
+
+void MixPanel::showAssignMode(bool on, bool lit) {
+    assign_->setStyleSheet(!on ? kAssignOff : (lit ? kAssignLit : kAssignDark));
+}
+
+bool MixPanel::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        if (watched == clear_) {
+            mix_.clearAllAsked();
+            return true;
+        }
+        for (int i = 0; i < kMixEvents; ++i)
+            if (watched == events_[static_cast<std::size_t>(i)]) {
+                mix_.clearEventAsked(i);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace halvex

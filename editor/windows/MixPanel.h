@@ -29,11 +29,18 @@ public:
     void showRecordTime(const std::string& text) override;
     void showCreatingMix(bool shown) override;
     void showMixPosition(const std::string& text) override;
+    void showPlayerPlaying(int player, bool playing) override;
+    void showAssignMode(bool on, bool lit) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     MixRecorder& mix_;
+    QPushButton* assign_ = nullptr; // assignbitsbtn2
+    QPushButton* clear_ = nullptr;  // Panel2
     std::array<QPushButton*, kMixEvents> events_{};
-    QLabel* bed_ = nullptr;       // bedpnl
+    QPushButton* bed_ = nullptr;  // bedpnl
     QLineEdit* length_ = nullptr; // Edit1
     QLabel* time_ = nullptr;      // label6
     QWidget* creating_ = nullptr; // createmixpnl

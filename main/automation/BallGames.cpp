@@ -51,10 +51,10 @@ int overlapOf(const std::string& file, int minOverlapMs) {
 
 } // namespace
 
-BallGames::BallGames(GameAudio& audio, GameAir& air, links::EventLog& log,
+BallGames::BallGames(GamePlayers& players, GameAudio& audio, GameAir& air, links::EventLog& log,
                      platform::Dialogs& dialogs, const platform::Clock& clock,
                      platform::TimerService& timers, std::filesystem::path dataRoot)
-    : audio_(audio), air_(air), log_(log), dialogs_(dialogs), clock_(clock),
+    : players_(players), audio_(audio), air_(air), log_(log), dialogs_(dialogs), clock_(clock),
       dataRoot_(std::move(dataRoot)) {
     timer_ = timers.createTimer("fakesattimer", 100, [this] { PlayBallGame(""); });
 }
@@ -87,12 +87,12 @@ std::string BallGames::stamp() const {
 }
 
 bool BallGames::playersFinished() const {
-    return audio_.inputMuted(0) && audio_.inputMuted(1);
+    return players_.inputMuted(0) && players_.inputMuted(1);
 }
 
 void BallGames::stopPlayers() {
     for (int p = 0; p < GamePlayers::kPlayers; ++p)
-        audio_.muteAndEmpty(p);
+        players_.muteAndEmpty(p);
     running_.reset();
 }
 
@@ -163,11 +163,11 @@ void BallGames::PlayBallGame(const std::string& command) {
 
     // A player whose file has played out goes quiet, so the game feed comes back on air.
     for (int p = 0; p < kGamePlayers; ++p)
-        if (!audio_.inputMuted(p) && !audio_.playing(p))
-            audio_.muteAndEmpty(p);
+        if (!players_.inputMuted(p) && !players_.playing(p))
+            players_.muteAndEmpty(p);
 
     std::int64_t tenths = 0;
-    if (running_ && audio_.playing(running_->player))
+    if (running_ && players_.playing(running_->player))
         tenths =
             std::max<std::int64_t>(0, (audio_.lengthMs(running_->player) - running_->overlapMs -
                                        audio_.positionMs(running_->player)) /
@@ -198,10 +198,10 @@ void BallGames::startItem() {
     if (gameModeA_ && !gameModeB_)
         for (int p = 0; p < kGamePlayers; ++p)
             audio_.setVolume(p, kFullVolume);
-    int player = audio_.inputMuted(0) ? 0 : audio_.inputMuted(1) ? 1 : -1;
+    int player = players_.inputMuted(0) ? 0 : players_.inputMuted(1) ? 1 : -1;
     if (player < 0) // both still sound: the one not holding the running item
         player = running_ && running_->player == 0 ? 1 : 0;
-    audio_.muteAndEmpty(player);
+    players_.muteAndEmpty(player);
     if (!audio_.playFile(player, prepared_->file, settings.playShortAgain)) {
         remaining_ = "Error";
         view_->showRemaining(remaining_);
@@ -331,13 +331,13 @@ void BallGames::resumeGameAfterBreak() {
 void BallGames::GameNextbtnClick() {
     if (!gameModeA_ || gameModeB_)
         return;
-    if (!audio_.inputMuted(0) && !audio_.inputMuted(1)) {
+    if (!players_.inputMuted(0) && !players_.inputMuted(1)) {
         dialogs_.message(kNextNotActive);
         return;
     }
     for (int p = 0; p < kGamePlayers; ++p)
-        if (!audio_.inputMuted(p))
-            audio_.seekBeforeEnd(p, 10000);
+        if (!players_.inputMuted(p))
+            players_.seekBeforeEnd(p, 10000);
     log("Manually go to Next event", "Manually went to the Next event from the screen");
 }
 
@@ -503,6 +503,52 @@ void BallGames::addCart(const std::string& cart, const std::string& title,
         else
             list_.push_back(line);
     });
+}
+
+void BallGames::addPickedCart(std::optional<int> before) {
+    if (const auto picked = air_.pickedCart())
+        addCart(picked->cart, picked->title, picked->runTime, before);
+}
+
+// The name of a file the dialogs chose, when it lies directly in "SpecialEvents"; a choice
+// elsewhere is refused with a message and a log line titled `refusal`.
+std::optional<std::string> BallGames::nameInFolder(const std::optional<std::string>& chosen,
+                                                   const std::string& refusal) const {
+    if (!chosen)
+        return std::nullopt;
+    const std::filesystem::path path(*chosen);
+    std::string name = path.filename().string();
+    bool inside = platform::isSafeFileName(name);
+    if (inside && path.has_parent_path()) {
+        std::error_code ec;
+        const auto parent = std::filesystem::weakly_canonical(path.parent_path(), ec);
+        inside = !ec && parent == std::filesystem::weakly_canonical(folder(), ec) && !ec;
+    }
+    if (inside)
+        return name;
+    log_.UpdateEventLog("E", "GAME", refusal, "All",
+                        "A Game play list outside the SpecialEvents folder was refused: " +
+                            platform::cutChars(*chosen, 80));
+    dialogs_.message(kOutsideFolder);
+    return std::nullopt;
+}
+
+void BallGames::openGameListOnRequest() {
+    const auto name =
+        nameInFolder(dialogs_.chooseFile("Open", folder().string()), "Game list not opened");
+    if (name && !loadGameFile(*name))
+        dialogs_.message("The Game play list " + *name + " could not be read");
+}
+
+void BallGames::saveGameListOnRequest() {
+    const auto name =
+        nameInFolder(dialogs_.chooseSaveFile("Save", folder().string(), "Game lists (*)"),
+                     "Game list not saved");
+    if (name && !saveGameFile(*name)) {
+        log_.UpdateEventLog("E", "GAME", "Game list not saved", "All",
+                            "The Game play list " + *name + " could not be written");
+        dialogs_.message("The Game play list " + *name + " could not be saved");
+    }
 }
 
 void BallGames::deleteLine(int index) {

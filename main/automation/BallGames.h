@@ -17,9 +17,10 @@
 namespace kestrane::automation {
 
 // The game chain's decks as a game list plays on them: players 1 and 2 are inputs 0 and 1, the
-// third (input 2) is muted and emptied with them.
-class GameAudio : public GamePlayers {
+// third (input 2) is muted and emptied with them (through `GamePlayers`).
+class GameAudio {
 public:
+    virtual ~GameAudio() = default;
     // Loads the file with its play end `playShortMs` before its length, starts it from 0, opens
     // the input and starts the game output when it is not running.
     virtual bool playFile(int input, const std::string& path, int playShortMs) = 0;
@@ -28,6 +29,11 @@ public:
     virtual void setVolume(int input, int volume) = 0;
     // The game output device closed.
     virtual bool closeOutput() = 0;
+};
+
+// A cart as the game list takes it from the library picker.
+struct GameCart {
+    std::string cart, title, runTime;
 };
 
 // What a game reads of and does to the rest of the station.
@@ -49,6 +55,8 @@ public:
     // The clock runs "PLAYNEXT" five ticks later / closes the game output thirty ticks later.
     virtual void requestBreakResume() = 0;
     virtual void requestOutputClose() = 0;
+    // The cart the library picker's line picked last; none before any.
+    virtual std::optional<GameCart> pickedCart() const = 0;
 };
 
 struct BallGameSettings {
@@ -73,9 +81,9 @@ public:
 // event, by a closure or by hand.
 class BallGames final : public BallGameState, public GameListTimer {
 public:
-    BallGames(GameAudio& audio, GameAir& air, links::EventLog& log, platform::Dialogs& dialogs,
-              const platform::Clock& clock, platform::TimerService& timers,
-              std::filesystem::path dataRoot);
+    BallGames(GamePlayers& players, GameAudio& audio, GameAir& air, links::EventLog& log,
+              platform::Dialogs& dialogs, const platform::Clock& clock,
+              platform::TimerService& timers, std::filesystem::path dataRoot);
     ~BallGames() override;
 
     void attachView(BallGameView& view);
@@ -93,6 +101,8 @@ public:
     static constexpr const char* kNextNotActive =
         "This button is not active until the previous event has completed playing";
     static constexpr const char* kClearQuestion = "Would you like to clear the entire list?";
+    static constexpr const char* kOutsideFolder =
+        "Game lists are kept in the SpecialEvents folder: choose a file there";
 
     // BallGameState.
     bool ballGameOn() const override { return gameModeA_; }
@@ -144,6 +154,11 @@ public:
     void addEnd() {
         editList([this] { list_.push_back("END GAME"); });
     }
+    // "Add" / "Insert": the library picker's cart appended, or inserted before line `before`.
+    void addPickedCart(std::optional<int> before = std::nullopt);
+    // "Open" and "Save": a game list of "SpecialEvents" chosen in the file dialogs.
+    void openGameListOnRequest();
+    void saveGameListOnRequest();
     void deleteLine(int index);
     void clearListOnRequest(); // right-click on "Delete"
     static std::string cartLine(const std::string& cart, const std::string& title,
@@ -177,8 +192,11 @@ private:
     void log(const std::string& title, const std::string& message);
     void editList(const std::function<void()>& change);
     std::filesystem::path folder() const { return dataRoot_ / "SpecialEvents"; }
+    std::optional<std::string> nameInFolder(const std::optional<std::string>& chosen,
+                                            const std::string& refusal) const;
     std::string stamp() const;
 
+    GamePlayers& players_;
     GameAudio& audio_;
     GameAir& air_;
     links::EventLog& log_;

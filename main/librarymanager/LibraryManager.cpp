@@ -74,6 +74,11 @@ void LibraryManager::tick(const std::string& captionPrefix, const std::string& h
     }
 }
 
+bool LibraryManager::opensMaximized() const {
+    std::error_code ec;
+    return !std::filesystem::exists(dataRoot_ / "KestraneSetup" / "Do Not Maximize.txt", ec);
+}
+
 void LibraryManager::loadCategoryNames() {
     const auto lines = platform::readTextLines(dataRoot_ / "KestraneSetup" / "Categories");
     if (!lines)

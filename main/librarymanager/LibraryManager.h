@@ -155,6 +155,8 @@ public:
     std::vector<std::string> combinedCategoryLines() const;
     // The window's close request (FormCloseQuery): only the exit request is made.
     void closeRequest();
+    // The window opens maximized unless "KestraneSetup/Do Not Maximize.txt" is there.
+    bool opensMaximized() const;
     // The menu's screen buttons. False when the choice is refused (console mode).
     bool chooseScreen(MainScreenChoice screen);
     // The program ends: the preview stops (FormClose).

@@ -104,10 +104,24 @@ void LibraryPicker::sortBy(PickerSort sort) {
     view_->showLines(lines_);
 }
 
+void LibraryPicker::openBesideEventManager() {
+    logDisplayOpen_ = true;
+    sortBy(PickerSort::Cartno);
+    view_->showSizeLabel(sizeLabel());
+    view_->showPicker();
+}
+
 std::optional<std::size_t> LibraryPicker::search(std::string_view typed) {
     const auto found = pickerSearch(lines_, typed);
     if (found)
         view_->showFoundLine(*found);
+    return found;
+}
+
+std::optional<std::size_t> LibraryPicker::searchAndTake(std::string_view typed) {
+    const auto found = search(typed);
+    if (found)
+        lineClicked(*found);
     return found;
 }
 

@@ -64,6 +64,8 @@ public:
     // The line the search found, scrolled to the top.
     virtual void showFoundLine(std::size_t /*row*/) {}
     virtual void showSizeLabel(const std::string& /*text*/) {}
+    // The picker shown in front, beside the event manager.
+    virtual void showPicker() {}
     virtual void hidePicker() {}
 };
 
@@ -82,12 +84,19 @@ public:
     bool eventManagerOpen() const { return eventManagerOpen_; }
     bool logDisplayOpen() const { return logDisplayOpen_; }
 
+    // The event manager's "Audio Event (existing)": the picker opens beside it, on the shown
+    // play-log display, listed by cart number and with the library's size.
+    void openBesideEventManager();
+
     // The lines listed again from the library in `sort` (the four sort buttons).
     void sortBy(PickerSort sort);
     // The lines listed again in the current sort, after the library changed.
     void refresh() { sortBy(sort_); }
     // The search box, after each key.
     std::optional<std::size_t> search(std::string_view typed);
+    // The event manager's search box (searchboxKeyUp): the line found is shown at the top and
+    // selected, and taken as by a click, which sets the open event manager up for the cart.
+    std::optional<std::size_t> searchAndTake(std::string_view typed);
     // A line clicked (ListBox1Click): the entry it names becomes the picked one (a line that
     // names none keeps the previous) and fills the open users' boxes.
     void lineClicked(std::size_t row);

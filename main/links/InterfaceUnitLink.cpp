@@ -102,7 +102,10 @@ void InterfaceUnitLink::SetPgmSwitcher(int source) {
     view_->showSwitcherSource(source);
     BallGame& game = ports_.game;
     if (game.gameLinerHold()) {
-        Com1output(corvex::programSwitcherCommand(0));
+        // The game's tick asks for the switcher every 100 ms while the hold lasts: only the
+        // first ask reaches the serial line.
+        if (lastProgramSource_ != 0)
+            Com1output(corvex::programSwitcherCommand(0));
         lastProgramSource_ = 0;
         return;
     }

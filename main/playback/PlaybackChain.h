@@ -26,8 +26,12 @@ public:
     int deckCount() const { return static_cast<int>(decks_.size()); }
     // Deck on mixer input i (0-based).
     platform::audio::Deck& deck(int input) { return *decks_.at(static_cast<std::size_t>(input)); }
+    const platform::audio::Deck& deck(int input) const {
+        return *decks_.at(static_cast<std::size_t>(input));
+    }
     platform::audio::Mixer& mixer() { return *mixer_; }
     platform::audio::WaveOut& output() { return *output_; }
+    const platform::audio::WaveOut& output() const { return *output_; }
 
     // Decoded audio kept ahead per deck, in chunks of 1024 frames.
     void setAheadChunks(int chunks);

@@ -51,6 +51,8 @@ public:
     // The editor loaded a file (or was cleared): the wave views are redrawn.
     virtual void showLoadedFile(const std::filesystem::path& /*file*/) {}
     virtual void showRecording(bool /*on*/) {}
+    // The program is closing: the panel goes out of sight.
+    virtual void hidePanel() {}
 };
 
 class PhoneRecorder final : public links::PhoneRecorder {
@@ -63,6 +65,8 @@ public:
 
     void attachView(PhoneRecorderView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
+    // At shutdown the panel is hidden; a take in progress is left to the recorder's own close.
+    void hide() { view_->hidePanel(); }
 
     // `btnrecordClick`: records into "TempPhoner.wav". A take that records goes on.
     void record();

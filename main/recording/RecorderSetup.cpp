@@ -28,6 +28,18 @@ TableFormatChooser::chooseFormat(const std::string& title,
     return table[*picked];
 }
 
+bool SessionFormatPicker::choose() {
+    const common::WaveFormatRecord kept = recorder_.recordFormat();
+    const auto chosen = chooser_.chooseFormat("Select Format", kept);
+    if (!chosen || *chosen == kept)
+        return false;
+    if (!recorder_.setRecordFormat(*chosen)) {
+        dialogs_.message("You cannot record in this format!");
+        return false;
+    }
+    return true;
+}
+
 RecorderSetup::RecorderSetup(TimedRecorder& timed, RecordFormatTarget& recorder,
                              FormatChooser& chooser, platform::Registry& registry,
                              platform::Dialogs& dialogs, std::filesystem::path setupDir)

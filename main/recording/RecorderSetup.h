@@ -45,6 +45,25 @@ public:
     virtual bool setRecordFormat(const common::WaveFormatRecord& format) = 0;
 };
 
+// "Select Format" for a wave recorder whose format holds until the program ends and is never
+// stored: the voice tracks' recorder (the Record Options page) and the phone recorder ("Setup").
+// A format the recorder refuses shows "You cannot record in this format!" and the old one stays;
+// cancelling changes nothing.
+class SessionFormatPicker {
+public:
+    SessionFormatPicker(RecordFormatTarget& recorder, FormatChooser& chooser,
+                        platform::Dialogs& dialogs)
+        : recorder_(recorder), chooser_(chooser), dialogs_(dialogs) {}
+
+    // True when the recorder took a new format.
+    bool choose();
+
+private:
+    RecordFormatTarget& recorder_;
+    FormatChooser& chooser_;
+    platform::Dialogs& dialogs_;
+};
+
 // What the set-up shows.
 class RecorderSetupView {
 public:

@@ -153,9 +153,9 @@ std::vector<std::string> triggerListLines() {
 }
 
 EventManager::EventManager(ScheduleGrid& grid, ScheduleLibrary& library,
-                           SatellitePickerDoor& satellite, platform::Dialogs& dialogs,
+                           EventManagerPickers& pickers, platform::Dialogs& dialogs,
                            const platform::Clock& clock, std::filesystem::path dataRoot)
-    : grid_(grid), library_(library), satellite_(satellite), dialogs_(dialogs), clock_(clock),
+    : grid_(grid), library_(library), pickers_(pickers), dialogs_(dialogs), clock_(clock),
       dataRoot_(std::move(dataRoot)) {}
 
 void EventManager::show() {
@@ -182,7 +182,7 @@ void EventManager::SetupEventManager(std::string_view kind) {
     view_->showList(OpenList::None, {});
     show();
     if (kind_ == "Start Satellite Mode")
-        satellite_.openSatellitePicker();
+        pickers_.openSatellitePicker();
 }
 
 void EventManager::fillExistingCart(const EventFields& picked) {
@@ -255,6 +255,10 @@ void EventManager::listLineChosen(int line) {
     switch (list) {
     case OpenList::Kinds:
         SetupEventManager(chosen);
+        // The operator's choice of an existing cart opens the library picker beside the
+        // boxes; the set-up the screen repeats when it attaches opens nothing.
+        if (kind_ == kExistingAudio)
+            pickers_.openLibraryPicker();
         return;
     case OpenList::Songs:
         fields.cart = chosen;

@@ -108,12 +108,14 @@ struct EventManagerSettings {
     std::array<std::string, 17> sourceNames{};
 };
 
-// The satellite picker, which the "Start Satellite Mode" kind opens for its source, jock and
-// variance.
-class SatellitePickerDoor {
+// The pickers the event manager opens: the satellite picker, which the "Start Satellite Mode"
+// kind opens for its source, jock and variance, and the library picker, which opens beside the
+// event manager when an operator chooses "Audio Event (existing)".
+class EventManagerPickers {
 public:
-    virtual ~SatellitePickerDoor() = default;
+    virtual ~EventManagerPickers() = default;
     virtual void openSatellitePicker() = 0;
+    virtual void openLibraryPicker() = 0;
 };
 
 // The event manager beside the schedule grid: one event composed in its boxes and placed at
@@ -121,7 +123,7 @@ public:
 // what is typed into `fields`.
 class EventManager {
 public:
-    EventManager(ScheduleGrid& grid, ScheduleLibrary& library, SatellitePickerDoor& satellite,
+    EventManager(ScheduleGrid& grid, ScheduleLibrary& library, EventManagerPickers& pickers,
                  platform::Dialogs& dialogs, const platform::Clock& clock,
                  std::filesystem::path dataRoot);
 
@@ -146,7 +148,8 @@ public:
     void cartBoxClicked();
     void triggerBoxClicked();
     // A line of the open list chosen (eventlistboxClick, songlistbox, sourcelistboxClick,
-    // triggerlistboxClick, the custom command list).
+    // triggerlistboxClick, the custom command list). "Audio Event (existing)" chosen from the
+    // kind list opens the library picker.
     void listLineChosen(int line);
     OpenList openList() const { return openList_; }
 
@@ -176,7 +179,7 @@ private:
 
     ScheduleGrid& grid_;
     ScheduleLibrary& library_;
-    SatellitePickerDoor& satellite_;
+    EventManagerPickers& pickers_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;

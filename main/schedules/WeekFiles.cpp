@@ -100,9 +100,22 @@ void WeekFiles::showPath() {
     view_->showSchedulePath(store_.schedFilePath().string());
 }
 
+std::string WeekFiles::weekLabelText() const {
+    return selectedWeek_ == 0 ? "Current week" : "Week of " + selectedWeekDate_;
+}
+
+void WeekFiles::showWeekLabel() {
+    std::string text = weekLabelText();
+    if (shownWeekLabel_ == text)
+        return;
+    view_->showWeekLabel(text);
+    shownWeekLabel_ = std::move(text);
+}
+
 void WeekFiles::selectCurrentWeek() {
     grid_.ScheduleChangedMessage();
     selectedWeek_ = 0;
+    selectedWeekDate_.clear();
     view_->showSelectedWeek(0);
     store_.setSchedFilePath(defaultSchedFilePath(dataRoot_));
     showPath();
@@ -123,6 +136,7 @@ bool WeekFiles::selectWeek(int week, WeekPage page) {
         return false;
     grid_.ScheduleChangedMessage();
     selectedWeek_ = week;
+    selectedWeekDate_ = w.sundayDates[static_cast<std::size_t>(week)];
     view_->showSelectedWeek(week);
     week_.blankAll();
     const fs::path file =

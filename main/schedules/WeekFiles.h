@@ -44,6 +44,8 @@ public:
     virtual void showBusy(bool /*busy*/) {}
     // A line of what the week buttons are doing ("Saving Schedule to: ...").
     virtual void showProgress(const std::string& /*text*/) {}
+    // The week the grid edits: "Current week" or "Week of " + its Sunday's date.
+    virtual void showWeekLabel(const std::string& /*text*/) {}
 };
 
 // The station started again on another data root (the power-up sequence in its re-run form).
@@ -70,11 +72,22 @@ public:
               DataRootSwitch& roots, std::filesystem::path dataRoot,
               std::filesystem::path localRoot);
 
-    void attachView(WeekFilesView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
+    // A view attached anew is given the week label at the next clock tick.
+    void attachView(WeekFilesView& view) {
+        view_ = &view;
+        shownWeekLabel_.reset();
+    }
+    void detachView() {
+        view_ = &noView_;
+        shownWeekLabel_.reset();
+    }
 
     // 0 current week .. 5 week six.
     int selectedWeek() const { return selectedWeek_; }
+    // "Current week", or "Week of " + the Sunday date the selected week's file is named after.
+    std::string weekLabelText() const;
+    // Every tick of the main clock: the week label, shown when its text changes.
+    void showWeekLabel();
     std::filesystem::path templateFolder() const { return dataRoot_ / kWeekTemplateFolder; }
     std::vector<std::string> templateNames() const;
 
@@ -123,6 +136,8 @@ private:
     WeekFilesView noView_;
     WeekFilesView* view_ = &noView_;
     int selectedWeek_ = 0;
+    std::string selectedWeekDate_; // the selected future week's Sunday, as its file names it
+    std::optional<std::string> shownWeekLabel_;
     bool swapGuard_ = false;
     bool mappedToRemote_ = false;
     bool remotePathValid_ = true;

@@ -351,6 +351,8 @@ void MainScreen::screenChosen(const std::string& screen) {
     // A failure to write is passed over: the next start opens on the air screen.
     if (screen != "Air")
         store_.writeValue(OptionFile::OpeningScreen, screen);
+    for (ScreenChoiceListener* listener : screenListeners_)
+        listener->screenChosen(screen);
 }
 
 void MainScreen::openHelpTopic(HelpTopic topic) {

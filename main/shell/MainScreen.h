@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The display glue of the main window TfrmKestrane, the part of it that is decided without a
 // screen: the lock of the main controls around long operations and modal-style panels, the
@@ -97,6 +98,13 @@ public:
     // is missing or unreadable and the panel keeps what it showed).
     virtual void showHelpTopic(const std::string& /*caption*/,
                                const std::optional<std::string>& /*richText*/) {}
+};
+
+// Told of each main screen an operator chooses ("Air", "Schedule", "Log" or "Recorder").
+class ScreenChoiceListener {
+public:
+    virtual ~ScreenChoiceListener() = default;
+    virtual void screenChosen(const std::string& screen) = 0;
 };
 
 class MainScreen final : public SetupFileView {
@@ -241,8 +249,11 @@ public:
 
     // --- the main screens ---------------------------------------------------------------------
     // A screen button chose "Air", "Schedule", "Log" or "Recorder": the screen is remembered in
-    // "Opening Screen" (ON AIR is not written).
+    // "Opening Screen" (ON AIR is not written), and the listeners are told.
     void screenChosen(const std::string& screen);
+    void addScreenListener(ScreenChoiceListener& listener) {
+        screenListeners_.push_back(&listener);
+    }
 
 private:
     friend class PanelsLock;
@@ -280,6 +291,7 @@ private:
     std::unique_ptr<platform::Timer> rippleTimer_;
     int rippleDirection_ = 0;
     int rippleStep_ = 0;
+    std::vector<ScreenChoiceListener*> screenListeners_;
 };
 
 } // namespace kestrane::shell

@@ -41,7 +41,7 @@ SetupLockSettings readSetupLockSettings(const OptionStore& store) {
 
 SetupScreen::SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile,
                          MainScreen& screen, RecordSwitcherQuery& unit, PlayModeSwitch& playMode,
-                         LibraryFolderChoice& folderChoice, platform::Dialogs& dialogs)
+                         SetupFileChoice& folderChoice, platform::Dialogs& dialogs)
     : options_(options), store_(store), setupFile_(setupFile), screen_(screen), unit_(unit),
       playMode_(playMode), folderChoice_(folderChoice), dialogs_(dialogs) {}
 
@@ -58,6 +58,18 @@ void SetupScreen::changeAudioDirectory() {
     options_.libraryDirCopy = folder;
     showLibraryFolder();
     folderChoice_.libraryFolderChosen(folder);
+}
+
+void SetupScreen::browseScheduleFile() {
+    const auto file = dialogs_.chooseFile("Browse", folderChoice_.dialogStartFolder());
+    if (!file) {
+        dialogs_.message("No File Selected!");
+        return;
+    }
+    options_.schedFilePath = *file;
+    options_.schedFilePathCopy = *file;
+    view_->showSchedulePath(*file);
+    folderChoice_.scheduleFileChosen(*file);
 }
 
 void SetupScreen::chooseScreen(const std::string& screen) {
@@ -104,6 +116,7 @@ void SetupScreen::setupButtonPressed() {
         openSetupScreen();
     }
     showLibraryFolder();
+    view_->showSchedulePath(options_.schedFilePath);
 }
 
 void SetupScreen::openSetupScreen() {

@@ -52,12 +52,14 @@ struct PasswordBoxEntry {
     std::string text;
 };
 
-// The library folder chosen on the setup screen: the scan takes it and loads the library again
-// (and, once loaded, unlocks the main controls).
-class LibraryFolderChoice {
+// What the setup screen's file dialogs choose: the library folder, which the scan takes and
+// loads again (once loaded, the main controls unlock), and the week-schedule file that loads
+// and saves then use.
+class SetupFileChoice {
 public:
-    virtual ~LibraryFolderChoice() = default;
+    virtual ~SetupFileChoice() = default;
     virtual void libraryFolderChosen(const std::string& folder) = 0;
+    virtual void scheduleFileChosen(const std::string& file) = 0;
     // The folder the file dialog starts in.
     virtual std::string dialogStartFolder() const = 0;
 };
@@ -74,6 +76,8 @@ public:
     // audiofiledirmemo and dirlengthpnl ("[" + length + "]").
     virtual void showLibraryFolder(const std::string& /*folder*/,
                                    const std::string& /*lengthText*/) {}
+    // schedpathmemo: the week-schedule file.
+    virtual void showSchedulePath(const std::string& /*file*/) {}
     // enterpasswordbox: empty, with a placeholder while `locked`.
     virtual void showPasswordBox(bool /*locked*/) {}
     // The caption of the play-mode button pnlOptionsPlayList.
@@ -97,8 +101,8 @@ std::string aboutText();
 class SetupScreen {
 public:
     SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile, MainScreen& screen,
-                RecordSwitcherQuery& unit, PlayModeSwitch& playMode,
-                LibraryFolderChoice& folderChoice, platform::Dialogs& dialogs);
+                RecordSwitcherQuery& unit, PlayModeSwitch& playMode, SetupFileChoice& folderChoice,
+                platform::Dialogs& dialogs);
 
     void attachView(SetupScreenView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -137,6 +141,9 @@ public:
     // "Change Audio Directory" (pnlKN4SchedPathClick): the folder of a file the operator picks
     // becomes the library folder and the library is loaded again.
     void changeAudioDirectory();
+    // The schedule path's "Browse" (pnlKN4SchedPathClick): the file the operator picks becomes
+    // the week-schedule file (and the import window's copy of its name).
+    void browseScheduleFile();
     // The shutdown has run: the window ends the program.
     void programEnded() { view_->programEnded(); }
 
@@ -149,7 +156,7 @@ private:
     MainScreen& screen_;
     RecordSwitcherQuery& unit_;
     PlayModeSwitch& playMode_;
-    LibraryFolderChoice& folderChoice_;
+    SetupFileChoice& folderChoice_;
     platform::Dialogs& dialogs_;
     SetupScreenView noView_;
     SetupScreenView* view_ = &noView_;

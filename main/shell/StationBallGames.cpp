@@ -4,6 +4,8 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "main/shell/GameChainPlayers.h"
+
 #include "common/CartFileName.h"
 
 #include <algorithm>
@@ -15,33 +17,11 @@ constexpr int kFullVolume = 16384;
 
 class BallGameSurroundings final : public automation::GameAudio, public automation::GameAir {
 public:
-    explicit BallGameSurroundings(StationProgram& p) : p_(p) {}
+    explicit BallGameSurroundings(StationProgram& p) : players(p), p_(p) {}
 
     // The game chain's decks.
-    bool inputMuted(int input) const override { return !p_.gameChain->mixer().inputOpen(input); }
-    bool playing(int input) const override {
-        auto& deck = p_.gameChain->deck(input);
-        return deck.hasFile() && !deck.ended();
-    }
-    void seekBeforeEnd(int input, std::int64_t ms) override {
-        auto& deck = p_.gameChain->deck(input);
-        if (deck.hasFile())
-            deck.seekMs(std::max<std::int64_t>(0, deck.lengthMs() - ms));
-    }
-    void muteAndEmpty(int input) override {
-        p_.gameChain->mixer().closeInput(input);
-        p_.gameChain->deck(input).setFileName("");
-    }
     bool playFile(int input, const std::string& path, int playShortMs) override {
-        auto& chain = *p_.gameChain;
-        chain.mixer().closeInput(input);
-        auto& deck = chain.deck(input);
-        if (!deck.setFileName(path))
-            return false;
-        deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
-        deck.seekMs(0);
-        chain.mixer().openInput(input);
-        return chain.output().running() || chain.output().start();
+        return players.playFile(input, path, playShortMs);
     }
     std::int64_t lengthMs(int input) const override { return p_.gameChain->deck(input).lengthMs(); }
     std::int64_t positionMs(int input) const override {
@@ -72,6 +52,17 @@ public:
     }
     void requestBreakResume() override { p_.clockTimers->requestGameBreak(); }
     void requestOutputClose() override { p_.clockTimers->requestGameOutputClose(); }
+    std::optional<automation::GameCart> pickedCart() const override {
+        const int entry = p_.libraryPicker ? p_.libraryPicker->pickedEntry() : 0;
+        const auto& directory = p_.station->state.Directory;
+        if (entry < 1 || entry > directory.LibrarySize())
+            return std::nullopt;
+        const auto fields = librarymanager::LibraryPicker::pickedFields(directory[entry]);
+        return automation::GameCart{fields.cart, fields.title, fields.length};
+    }
+
+    // The decks the game list mutes, empties and watches.
+    GameChainPlayers players;
 
 private:
     StationProgram& p_;
@@ -90,7 +81,9 @@ public:
             p_.ballGames->setGameChannel(source);
     }
     bool gameClosuresOn() const override { return p_.ballGames && p_.ballGames->gameClosuresOn(); }
-    bool gameLinerHold() const override { return false; }
+    // A game ID holds the program switcher off until the liners' clean-up finds it ended and
+    // returns the switcher to the game's source.
+    bool gameLinerHold() const override { return p_.liners && p_.liners->gameIdPlaying(); }
     bool gamePlayersFinished() const override {
         return !p_.ballGames || p_.ballGames->playersFinished();
     }
@@ -119,9 +112,9 @@ links::BallGame& StationProgram::gameLink() {
 void StationProgram::buildBallGames() {
     auto surroundings = std::make_shared<BallGameSurroundings>(*this);
     ballGameSurroundings_ = surroundings;
-    ballGames = std::make_unique<automation::BallGames>(*surroundings, *surroundings, *eventLog,
-                                                        services.dialogs, services.clock,
-                                                        services.timers, paths.rootDir);
+    ballGames = std::make_unique<automation::BallGames>(
+        surroundings->players, *surroundings, *surroundings, *eventLog, services.dialogs,
+        services.clock, services.timers, paths.rootDir);
     auto& main = clockTimers->mainTasks();
     // A source event that found its game file: the game starts three ticks later.
     main.add("startGameFromPlayList", [this] {

@@ -3,6 +3,8 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "main/shell/GameChainPlayers.h"
+
 namespace kestrane::shell {
 namespace {
 
@@ -40,19 +42,19 @@ private:
     StationProgram& p_;
 };
 
-// The modes a liner plays in: satellite mode as the station's satellite state holds it or as
-// the stand-in of the modes sets it, ball-game mode from the stand-in; the jock is the
-// satellite setting's.
+// The modes a liner plays in: satellite mode as the satellite tick sees it (a play-list "SAT"
+// event or a satellite hour of the air schedule), ball-game mode from the game; the jock is the
+// satellite setting's. The modes are built after the cart wall, so each call looks them up.
 class StationLinerModes final : public playback::LinerModes {
 public:
     explicit StationLinerModes(StationProgram& p) : p_(p) {}
     bool satActive() const override {
-        return p_.satellite.satActive != 0 || p_.linerModes.satActive;
+        return p_.satellite.satActive != 0 || (p_.specialEvents && p_.specialEvents->satActive);
     }
-    bool gameModeA() const override { return p_.linerModes.gameModeA; }
-    bool gameModeB() const override { return p_.linerModes.gameModeB; }
+    bool gameModeA() const override { return p_.ballGames && p_.ballGames->ballGameOn(); }
+    bool gameModeB() const override { return p_.ballGames && p_.ballGames->ballGameDelayed(); }
     int jock() const override { return p_.satellite.satSetting2; }
-    int gameChannel() const override { return p_.linerModes.gameChannel; }
+    int gameChannel() const override { return p_.ballGames ? p_.ballGames->gameChannel() : 0; }
 
 private:
     StationProgram& p_;
@@ -62,7 +64,7 @@ private:
 // (its deck on mixer input 2); and the program switcher through the interface unit.
 class StationLinerAudio final : public playback::LinerAudio, public playback::LinerSwitcher {
 public:
-    explicit StationLinerAudio(StationProgram& p) : p_(p) {}
+    explicit StationLinerAudio(StationProgram& p) : gamePlayers_(p), p_(p) {}
 
     bool playOnProgram(const std::string& path, int playShortMs) override {
         auto& engine = *p_.audioEngine;
@@ -83,28 +85,15 @@ public:
         p_.audioEngine->setFileName(playback::EnginePlayer::File3, "");
     }
     bool playOnGameChain(const std::string& path, int playShortMs) override {
-        auto& chain = *p_.gameChain;
-        chain.mixer().closeInput(kInput);
-        auto& deck = chain.deck(kInput);
-        if (!deck.setFileName(path))
-            return false;
-        deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
-        deck.seekMs(0);
-        chain.mixer().openInput(kInput);
-        return chain.output().running() || chain.output().start();
+        return gamePlayers_.playFile(kInput, path, playShortMs);
     }
-    bool gameLinerPlaying() const override {
-        auto& deck = p_.gameChain->deck(kInput);
-        return deck.hasFile() && !deck.ended();
-    }
-    void closeGameLiner() override {
-        p_.gameChain->mixer().closeInput(kInput);
-        p_.gameChain->deck(kInput).setFileName("");
-    }
+    bool gameLinerPlaying() const override { return gamePlayers_.playing(kInput); }
+    void closeGameLiner() override { gamePlayers_.muteAndEmpty(kInput); }
     void SetPgmSwitcher(int source) override { p_.interfaceUnit->setProgramSource(source); }
 
 private:
     static constexpr int kInput = 2;
+    GameChainPlayers gamePlayers_;
     StationProgram& p_;
 };
 
@@ -149,8 +138,6 @@ void StationProgram::buildCartWall() {
 
     // The game chain: the main window's own mixer, on which a game's liners play.
     gameChain = std::make_unique<playback::PlaybackChain>(*audioSystem, 3, 8);
-    standIn("satellite and ball-game modes: liners play while one is on (never, until the modes "
-            "are built)");
     liners = std::make_unique<playback::Liners>(surroundings->modes, surroundings->audio,
                                                 surroundings->audio, log, services.clock, random,
                                                 paths.rootDir);

@@ -88,16 +88,24 @@ private:
     StationProgram& p_;
 };
 
-// What a cart picked in the library picker reaches: the scheduler's event manager, the play-log
-// display (not built yet: its boxes stay as they are) and the on-air play list.
-class PickerLinks final : public librarymanager::PickerTargets {
+// What a cart picked in the library picker reaches: the scheduler's event manager, whose boxes
+// are the ones the play-log display shows, and the on-air play list. The picker learns from
+// each screen choice whether the play-log display shows (every screen but the air screen).
+class PickerLinks final : public librarymanager::PickerTargets, public ScreenChoiceListener {
 public:
     explicit PickerLinks(StationProgram& p) : p_(p) {}
     void fillEventManager(const schedules::EventFields& fields) override {
         if (p_.eventManager)
             p_.eventManager->fillExistingCart(fields);
     }
-    void fillLogDisplay(const schedules::EventFields&) override {}
+    void fillLogDisplay(const schedules::EventFields& fields) override {
+        if (p_.eventManager)
+            p_.eventManager->fillExistingCart(fields);
+    }
+    void screenChosen(const std::string& screen) override {
+        if (p_.libraryPicker)
+            p_.libraryPicker->setLogDisplayOpen(screen != "Air");
+    }
     playback::EventTexts eventManagerEvent() const override {
         playback::EventTexts event;
         if (!p_.eventManager)
@@ -264,7 +272,7 @@ void StationProgram::buildLibraryManager() {
         s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
     libraryPicker =
         std::make_unique<librarymanager::LibraryPicker>(station->state.Directory, s.picker);
-    standIn("play-log display: the library picker's click fills its cart boxes");
+    mainScreen->addScreenListener(s.picker);
     // The manager's close asks for the exit; the main clock's next tick asks the question and,
     // on Yes, ends the program after its shutdown.
     clockTimers->mainTasks().add("exitRequested", [this] {

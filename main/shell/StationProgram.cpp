@@ -153,6 +153,7 @@ void StationProgram::build() {
     buildSetupScreen();
     buildLibraryManager();
     wireShell();
+    wireAboutLabels();
     wireLibrary();
     wireAutomation();
     wireSound();

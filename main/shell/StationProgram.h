@@ -78,6 +78,7 @@
 #include "main/schedules/ScheduleTemplates.h"
 #include "main/schedules/WeekFiles.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/AboutLabels.h"
 #include "main/shell/AudioParameters.h"
 #include "main/shell/DailyBackups.h"
 #include "main/shell/DemoPlayer.h"
@@ -251,6 +252,8 @@ public:
     // The main window's display glue: control lock, message panel, hints, LED read-outs,
     // colours. The setup load shows its colours through it.
     std::unique_ptr<MainScreen> mainScreen;
+    // The about window's version and console labels (StationAbout.cpp).
+    std::unique_ptr<AboutLabels> aboutLabels;
 
     // The library.
     library::RandomSource random;
@@ -300,6 +303,9 @@ public:
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The recorder screen's record format and trigger threshold.
     std::unique_ptr<recording::RecorderSetup> recorderSetup;
+    // "Select Format" of the voice tracks' recorder and of the phone recorder (not stored).
+    std::unique_ptr<recording::SessionFormatPicker> voiceTrackFormat;
+    std::unique_ptr<recording::SessionFormatPicker> phoneFormat;
     // The voice tracks recorded from the schedule grid (StationVoiceTracks.cpp).
     std::unique_ptr<recording::VoiceTrackRecorder> voiceTracks;
     // The phone-call recorder and its own wave recorder (StationPhoneRecorder.cpp).
@@ -390,8 +396,7 @@ public:
     // The program's clock as the clock shift moves it.
     platform::ShiftedClock& programClock() { return shiftedClock_; }
     // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's
-    // views, the liners with the game chain they play on in ball-game mode, and the satellite
-    // and ball-game modes they play in, set by hand until those modes are built.
+    // views, the liners with the game chain they play on in ball-game mode.
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
@@ -400,12 +405,6 @@ public:
     void applyBallGameSettings(int minGameOverlapMs, int playShortAgain);
     // The ball game as the closures and the source picker see it.
     links::BallGame& gameLink();
-    struct LinerModeSwitches {
-        bool satActive = false;
-        bool gameModeA = false;
-        bool gameModeB = false;
-        int gameChannel = 0;
-    } linerModes;
     // The schedule import (StationImport.cpp): traffic and music logs into the week file.
     std::unique_ptr<schedules::ScheduleImport> scheduleImport;
     // The menu and the setup screen with its lock, and the mass rename (StationSetup.cpp).
@@ -546,6 +545,7 @@ private:
     void wireAutomation();
     void wireSound();
     void wireNowPlaying();
+    void wireAboutLabels();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 

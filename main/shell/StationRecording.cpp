@@ -35,32 +35,48 @@ private:
     StationProgram& p_;
 };
 
-// The wave recorder's PCM layout as a format of the station's table.
-class RecorderFormatLink final : public recording::RecordFormatTarget {
+// A wave recorder's PCM layout as a format of the station's table: the timed recorder's, the
+// audio engine's (the voice tracks') or the phone recorder's.
+class WaveRecorderFormatLink final : public recording::RecordFormatTarget {
 public:
-    explicit RecorderFormatLink(StationProgram& p) : p_(p) {}
+    using RecorderOf = platform::audio::Recorder& (*)(StationProgram&);
+    WaveRecorderFormatLink(StationProgram& p, RecorderOf recorder) : p_(p), recorder_(recorder) {}
     common::WaveFormatRecord recordFormat() const override {
-        const auto& f = p_.recorderAudio->recordFormat();
+        const auto& f = recorder_(p_).format();
         return common::pcmFormat(static_cast<std::uint32_t>(f.sampleRate), f.bitsPerSample,
                                  f.channels);
     }
     bool setRecordFormat(const common::WaveFormatRecord& format) override {
-        return format.isPcm() &&
-               p_.recorderAudio->setRecordFormat(
-                   {static_cast<int>(format.samplesPerSec), format.bitsPerSample, format.channels});
+        return format.isPcm() && recorder_(p_).setFormat({static_cast<int>(format.samplesPerSec),
+                                                          format.bitsPerSample, format.channels});
     }
 
 private:
     StationProgram& p_;
+    RecorderOf recorder_;
 };
+
+platform::audio::Recorder& timedWaveRecorder(StationProgram& p) {
+    return p.recorderAudio->recorder();
+}
+platform::audio::Recorder& engineRecorder(StationProgram& p) {
+    return p.audioEngine->recorder();
+}
+platform::audio::Recorder& phoneWaveRecorder(StationProgram& p) {
+    return p.phoneAudio->recorder();
+}
 
 struct RecordingSurroundings {
     explicit RecordingSurroundings(StationProgram& p, links::InterfaceUnitLink& link,
                                    platform::Dialogs& dialogs)
-        : switcher(link), library(p), format(p), chooser(dialogs) {}
+        : switcher(link), library(p), format(p, timedWaveRecorder),
+          voiceTrackFormat(p, engineRecorder), phoneFormat(p, phoneWaveRecorder), chooser(dialogs) {
+    }
     LinkRecordSwitcher switcher;
     RecordingLibraryLink library;
-    RecorderFormatLink format;
+    WaveRecorderFormatLink format;
+    WaveRecorderFormatLink voiceTrackFormat;
+    WaveRecorderFormatLink phoneFormat;
     recording::TableFormatChooser chooser;
 };
 
@@ -176,6 +192,11 @@ bool RecorderLinks::setPhoneRecorderDevice(int recordDevice, bool stopFirst) {
     return set || !stopFirst;
 }
 
+void RecorderLinks::hidePhoneRecorder() {
+    if (p_.phoneRecorder)
+        p_.phoneRecorder->hide();
+}
+
 void RecorderLinks::closeRecorder() {
     if (p_.timedRecorder)
         p_.timedRecorder->closeRecorder();
@@ -204,6 +225,10 @@ void StationProgram::buildRecording() {
                                        paths.rootDir});
     recorderSetup = std::make_unique<recording::RecorderSetup>(
         *timedRecorder, s.format, s.chooser, services.registry, services.dialogs, paths.setupDir());
+    voiceTrackFormat = std::make_unique<recording::SessionFormatPicker>(
+        s.voiceTrackFormat, s.chooser, services.dialogs);
+    phoneFormat = std::make_unique<recording::SessionFormatPicker>(s.phoneFormat, s.chooser,
+                                                                   services.dialogs);
 }
 
 void StationProgram::wireRecording() {

@@ -52,6 +52,7 @@ public:
         return recorder_.setFormat(format);
     }
     const platform::audio::RecordFormat& recordFormat() const { return recorder_.format(); }
+    platform::audio::Recorder& recorder() { return recorder_; }
 
     // The record device the sound-card search assigns.
     bool setDevice(int device);
@@ -81,6 +82,8 @@ public:
     bool recording() const override { return recorder_.recording(); }
     std::int64_t positionMs() const override;
     bool setDevice(int device) { return recorder_.setDevice(device); }
+    // The layout of the takes, chosen with "Setup" for the rest of the run.
+    platform::audio::Recorder& recorder() { return recorder_; }
 
 private:
     platform::audio::Recorder recorder_;
@@ -128,7 +131,7 @@ public:
     void setRecordingInputBuffers(const BufferParameters&) override {}
 
     // --- the shutdown -------------------------------------------------------------------------
-    void hidePhoneRecorder() override {}
+    void hidePhoneRecorder() override;
     void closeRecorder() override;
 
 private:

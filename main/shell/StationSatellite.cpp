@@ -4,7 +4,7 @@
 
 #include "main/shell/StationProgram.h"
 
-#include <algorithm>
+#include "main/shell/GameChainPlayers.h"
 
 namespace kestrane::shell {
 namespace {
@@ -16,10 +16,9 @@ std::string nameAt(const std::array<std::string, 33>& table, int n) {
 class SatelliteSurroundings final : public automation::SatelliteSettings,
                                     public automation::SatelliteAir,
                                     public automation::SatellitePickerTarget,
-                                    public automation::GamePlayers,
                                     public automation::LogicPulses {
 public:
-    explicit SatelliteSurroundings(StationProgram& p) : p_(p) {}
+    explicit SatelliteSurroundings(StationProgram& p) : players(p), p_(p) {}
 
     // The play list's (or the picker's) settings win while they run; otherwise the air
     // schedule's satellite hour.
@@ -97,22 +96,10 @@ public:
         return nameAt(p_.airScheduleScreen->settings.sourceNames, source);
     }
 
-    // The game chain's decks.
-    bool inputMuted(int input) const override { return !p_.gameChain->mixer().inputOpen(input); }
-    bool playing(int input) const override {
-        auto& deck = p_.gameChain->deck(input);
-        return deck.hasFile() && !deck.ended();
-    }
-    void seekBeforeEnd(int input, std::int64_t ms) override {
-        auto& deck = p_.gameChain->deck(input);
-        if (deck.hasFile())
-            deck.seekMs(std::max<std::int64_t>(0, deck.lengthMs() - ms));
-    }
-    void muteAndEmpty(int input) override {
-        p_.gameChain->mixer().closeInput(input);
-        p_.gameChain->deck(input).setFileName("");
-    }
     void pulseOutput(int output) override { p_.unitLink->PulseOutputLogic(output); }
+
+    // The game chain's decks, which the Satellite Player screen plays on.
+    GameChainPlayers players;
 
 private:
     StationProgram& p_;
@@ -125,8 +112,8 @@ void StationProgram::buildSatellite() {
     satelliteMode = std::make_unique<automation::SatelliteMode>(
         *surroundings, *surroundings, *surroundings, *eventLog, services.dialogs, services.timers);
     satelliteSurroundings_ = surroundings;
-    satellitePlayer = std::make_unique<automation::SatellitePlayer>(*surroundings, *surroundings,
-                                                                    *ballGames, services.clock);
+    satellitePlayer = std::make_unique<automation::SatellitePlayer>(
+        surroundings->players, *surroundings, *ballGames, services.clock);
     clockTimers->mainTasks().add("DisplaySatData_New",
                                  [this] { satelliteMode->DisplaySatData_New(); });
 }

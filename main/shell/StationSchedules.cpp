@@ -46,12 +46,17 @@ class ScheduleSurroundings final : public schedules::ScheduleLibrary,
                                    public schedules::SongRotation,
                                    public schedules::SchedulePreview,
                                    public automation::ScheduleGridView,
-                                   public schedules::SatellitePickerDoor {
+                                   public schedules::EventManagerPickers {
 public:
     explicit ScheduleSurroundings(StationProgram& p) : p_(p) {}
 
     // The event manager's "Start Satellite Mode" opens satellite mode's picker.
     void openSatellitePicker() override { p_.satelliteMode->openPicker(); }
+    // Its "Audio Event (existing)" opens the library picker beside it, sorted by cart number.
+    void openLibraryPicker() override {
+        if (p_.libraryPicker)
+            p_.libraryPicker->openBesideEventManager();
+    }
 
     // --- the library -------------------------------------------------------------------------
     std::optional<library::DirectoryInfo> findCart(std::string_view cart) override {

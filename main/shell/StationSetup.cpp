@@ -62,7 +62,7 @@ private:
 // The interface unit and the on-air screen as the menu reaches them.
 class SetupScreenLink final : public RecordSwitcherQuery,
                               public PlayModeSwitch,
-                              public LibraryFolderChoice {
+                              public SetupFileChoice {
 public:
     explicit SetupScreenLink(StationProgram& program) : p_(program) {}
     void askRecordSwitcherState() override {
@@ -82,6 +82,11 @@ public:
         p_.checker->libraryDir = folder;
         p_.scan->listTwiceRequest = true;
         p_.scan->LoadDirectory(false);
+    }
+    void scheduleFileChosen(const std::string& file) override {
+        p_.weekStore->setSchedFilePath(file);
+        if (p_.weekFiles)
+            p_.weekFiles->refresh();
     }
     std::string dialogStartFolder() const override { return p_.paths.programFilesRoot.string(); }
 

@@ -123,7 +123,6 @@ void StationProgram::buildShell() {
         dialogs, services.pc,
         PowerUpPorts{running, *cartWallFile_, *modes, pcInformationLink_, noEventTemplates_,
                      sourceListBoxes});
-    standIn("recorders: the phone recorder hidden at shutdown");
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
         ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, supportReportsLink_,

@@ -45,6 +45,7 @@ void StationProgram::buildWeekFiles() {
 void StationProgram::wireWeekFiles() {
     clockTimers->mainTasks().add("TestForAndUseNextWeeksSchedule",
                                  [this] { weekFiles->TestForAndUseNextWeeksSchedule(); });
+    clockTimers->mainTasks().add("weekLabel", [this] { weekFiles->showWeekLabel(); });
 }
 
 } // namespace kestrane::shell

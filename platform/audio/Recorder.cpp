@@ -32,6 +32,13 @@ bool Recorder::setFormat(const RecordFormat& format) {
     return true;
 }
 
+bool Recorder::setEncoding(std::optional<EncodingFormat> encoding) {
+    if (recording())
+        return false;
+    encoding_ = std::move(encoding);
+    return true;
+}
+
 bool Recorder::start(std::string* error) {
     if (recording())
         return true;
@@ -41,12 +48,17 @@ bool Recorder::start(std::string* error) {
             *error = "no input device " + std::to_string(device_);
         return false;
     }
-    if (!file_.empty() &&
-        !writer_.open(file_, format_.sampleRate, format_.channels, format_.bitsPerSample, error))
-        return false;
-    if (!converter_.reset(format_.sampleRate, format_.channels, error)) {
-        writer_.close();
-        return false;
+    if (encoding_) {
+        if (!file_.empty() && !encoder_.open(file_, *encoding_, error))
+            return false;
+    } else {
+        if (!file_.empty() && !writer_.open(file_, format_.sampleRate, format_.channels,
+                                            format_.bitsPerSample, error))
+            return false;
+        if (!converter_.reset(format_.sampleRate, format_.channels, error)) {
+            writer_.close();
+            return false;
+        }
     }
     if (system_.decodeMode() == DecodeMode::Worker && !thread_.joinable()) {
         quit_ = false;
@@ -60,7 +72,7 @@ bool Recorder::start(std::string* error) {
     return true;
 }
 
-void Recorder::stop() {
+bool Recorder::stop(std::string* error) {
     if (input_)
         input_->detach(*this);
     listening_ = false;
@@ -76,6 +88,7 @@ void Recorder::stop() {
     if (writer_.isOpen())
         writeBlock(nullptr, 0, true);
     writer_.close();
+    return !encoder_.isOpen() || encoder_.close(error);
 }
 
 void Recorder::captured(const float* stereo, int frames) noexcept {
@@ -105,13 +118,19 @@ void Recorder::captured(const float* stereo, int frames) noexcept {
 
 void Recorder::drain() {
     while (Block* b = ring_.readSlot()) {
-        if (writer_.isOpen())
+        if (writer_.isOpen() || encoder_.isOpen())
             writeBlock(b->data.data(), b->frames, false);
         ring_.commitRead();
     }
 }
 
 void Recorder::writeBlock(const float* stereo, int frames, bool last) {
+    if (encoder_.isOpen()) {
+        // The encoding chain converts the rate and codes itself; it drains at its close.
+        if (frames > 0)
+            encoder_.write(stereo, frames);
+        return;
+    }
     converter_.convert(stereo, frames, last,
                        [this](const float* samples, int n) { writer_.write(samples, n); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/EncodingWriter.h"
 #include "platform/audio/FormatConverter.h"
 #include "platform/audio/SpscRing.h"
 #include "platform/audio/WavWriter.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::audio {
@@ -34,7 +36,9 @@ struct RecordFormat {
 // peak for the level sense. It listens to the device's shared stream, beside the device's other
 // listeners. The capture thread only copies into a lock-free ring; the file is written by a writer
 // thread (or, on a clock-driven system, by the same timer step right after the capture), which also
-// mixes down to mono and converts the rate (libsamplerate) where the format asks for it.
+// mixes down to mono and converts the rate (libsamplerate) where the format asks for it. With an
+// encoding set, the file goes through the encoding chain instead (PCM or MPEG in its format
+// record), written by the same thread.
 class Recorder final : public CaptureSink {
 public:
     static constexpr int kBlockFrames = 1024;
@@ -54,15 +58,22 @@ public:
     // The format of the next start; refused (false) while recording or when not valid().
     bool setFormat(const RecordFormat& format);
     const RecordFormat& format() const { return format_; }
+    // The next start writes its file through the encoding chain in `encoding`; nullopt writes
+    // the record format's PCM wave. Refused (false) while recording.
+    bool setEncoding(std::optional<EncodingFormat> encoding);
+    const std::optional<EncodingFormat>& encoding() const { return encoding_; }
 
     bool start(std::string* error = nullptr);
-    // Stops capturing and finishes the file.
-    void stop();
+    // Stops capturing and finishes the file; false when the file could not be finished (an
+    // encoded file's write or coding error, said in `error`).
+    bool stop(std::string* error = nullptr);
     bool recording() const { return listening_; }
     // Highest input sample (0..32767) since the last call.
     int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
     // Frames in the file, at the record format's rate.
-    std::int64_t framesWritten() const { return writer_.framesWritten(); }
+    std::int64_t framesWritten() const {
+        return encoding_ ? encoder_.framesCoded() : writer_.framesWritten();
+    }
     // Blocks lost because the writer fell behind.
     std::int64_t overflows() const { return overflows_.load(std::memory_order_relaxed); }
 
@@ -88,6 +99,8 @@ private:
     SpscRing<Block> ring_{128};
     WavWriter writer_;
     RecordFormat format_;
+    std::optional<EncodingFormat> encoding_;
+    EncodingWriter encoder_;
     // Mixes down and converts the rate of a take (writer side only).
     FormatConverter converter_;
     std::atomic<int> peak_{0};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -50,7 +51,8 @@ struct SaveRig {
     testsupport::TempDataRoot root;
     platform::ScriptedDialogs dialogs;
     Log log;
-    CartSave save{dialogs, log};
+    platform::Registry registry{root.path() / "registry.ini"};
+    CartSave save{dialogs, log, registry};
     halvex::SavePlaces places;
     fs::path source;
     common::PcmFrameReader reader;
@@ -79,6 +81,15 @@ struct SaveRig {
     std::optional<fs::path> run(const CartBoxes& boxes, std::string displayed = {}) {
         if (!save.saveFile(boxes, selection(std::move(displayed)), places))
             return std::nullopt;
+        return ended();
+    }
+    // "Save as" into `chosen` in `format`, waited for like `run`.
+    std::optional<fs::path> runAs(const fs::path& chosen, const common::WaveFormatRecord& format) {
+        if (!save.saveAs(chosen, format, selection(), places))
+            return std::nullopt;
+        return ended();
+    }
+    std::optional<fs::path> ended() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             if (auto done = save.poll())
@@ -317,6 +328,110 @@ TEST(CartSave, FormatChooserListsTheTableByTagName) {
     EXPECT_EQ(dialogs.offered[dialogs.offeredCurrent], "PCM, 44.100 kHz, 16 Bit, Stereo");
     EXPECT_EQ(dialogs.offered[at].rfind("MPEG Layer-2, ", 0), 0u);
     EXPECT_FALSE(halvex::chooseSaveFormat(dialogs, layer2)) << "cancelled";
+}
+
+TEST(CartSave, SaveAsTakesTheFormatsExtensionAndTellsTheLibraryOnlyOfItsOwnFolder) {
+    struct Case {
+        const char* what;
+        bool intoLibrary;
+        std::string chosen;
+        common::WaveFormatRecord format;
+        std::string saved;
+        std::uint16_t tag;
+    };
+    const Case cases[] = {
+        {"Layer-3 into the library", true, "spot.wav", common::mpegLayer3Format(44100, 128, 2),
+         "spot.mp3", common::kWaveFormatMpegLayer3},
+        {"Layer-2 into the library", true, "promo", common::mpegLayer2Format(44100, 192, 2),
+         "promo.mp2", common::kWaveFormatMpeg},
+        {"PCM into a mix folder", false, "bed one.mp3", common::pcmFormat(22050, 16, 1),
+         "bed one.wav", common::kWaveFormatPcm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRig rig;
+        const fs::path folder = c.intoLibrary ? rig.places.library : rig.root.path() / "Mix";
+        fs::create_directories(folder);
+        // A file of the saved name is replaced; nothing else is asked.
+        testsupport::TempDataRoot::writeFile(folder / c.saved, "old");
+        const auto saved = rig.runAs(folder / c.chosen, c.format);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, folder / c.saved);
+        EXPECT_EQ(formatTagOf(*saved), c.tag);
+        EXPECT_NEAR(common::GetLengthOfAudioFile(*saved).milliseconds, 2000, 100);
+        EXPECT_EQ(filesIn(rig.places.updateCommands),
+                  c.intoLibrary ? std::vector<std::string>{"NEW-" + c.saved}
+                                : std::vector<std::string>{});
+        EXPECT_TRUE(filesIn(rig.places.temp).empty());
+        for (const auto& s : rig.dialogs.shown)
+            EXPECT_NE(s.kind, platform::ScriptedDialogs::Shown::Kind::Question) << s.text;
+    }
+}
+
+TEST(CartSave, SaveAsRefusesWhilePlayingAndPathsOver129) {
+    SaveRig rig;
+    auto playing = rig.selection();
+    playing.playing = true;
+    EXPECT_FALSE(
+        rig.save.saveAs(rig.places.library / "spot", rig.save.format(), playing, rig.places));
+    EXPECT_TRUE(rig.dialogs.sawText("The audio file can not be saved while playing!"));
+    const fs::path deep = rig.root.path() / std::string(140, 'D');
+    EXPECT_FALSE(rig.runAs(deep / "spot", rig.save.format()));
+    const auto texts = rig.dialogs.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.rfind("CAN NOT SAVE FINAL FILE!", 0) == 0;
+    }));
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
+}
+
+TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
+    const auto& table = common::formatTable();
+    const auto indexOf = [&](const common::WaveFormatRecord& f) {
+        return static_cast<std::size_t>(std::find(table.begin(), table.end(), f) - table.begin());
+    };
+    SaveRig rig;
+    const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    rig.dialogs.picks = {indexOf(layer2)};
+    ASSERT_TRUE(rig.save.selectFormat());
+    // The PCM chooser lists the table's PCM entries only.
+    const auto pcm = common::pcmFormat(22050, 16, 1);
+    std::size_t pcmAt = 0;
+    for (const auto& f : table) {
+        if (f == pcm)
+            break;
+        pcmAt += f.isPcm() ? 1 : 0;
+    }
+    rig.dialogs.picks = {pcmAt};
+    ASSERT_TRUE(rig.save.selectPcmFormat());
+    for (const auto& offered : rig.dialogs.offered)
+        EXPECT_EQ(offered.rfind("PCM, ", 0), 0u) << offered;
+
+    CartSave next{rig.dialogs, rig.log, rig.registry};
+    EXPECT_EQ(next.format(), layer2);
+    EXPECT_EQ(next.pcmFormat(), pcm);
+    EXPECT_TRUE(rig.log.lines.empty());
+    // The recorder of the main program reads the same value, and a choice made there is what
+    // the next "Save File" saves in.
+    std::string why;
+    EXPECT_EQ(common::readStoredFormat(rig.registry, common::kWaveFormatValue, &why), layer2);
+    ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kWaveFormatValue,
+                                          common::pcmFormat(44100, 16, 2)));
+    const auto saved = rig.run(mustShowBoxes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->extension(), ".wav");
+}
+
+TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
+    SaveRig rig;
+    ASSERT_TRUE(rig.registry.writeBinary(common::kFormatsKey, common::kWaveFormatValue, {1, 0, 2}));
+    // A PCM format stored in place of the mix format's still must be PCM to be taken.
+    ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kPcmWaveFormatValue,
+                                          common::mpegLayer3Format(44100, 128, 2)));
+    CartSave fresh{rig.dialogs, rig.log, rig.registry};
+    EXPECT_EQ(fresh.format(), common::mpegLayer3Format(44100, 128, 2));
+    EXPECT_EQ(fresh.pcmFormat(), common::pcmFormat(44100, 16, 2));
+    ASSERT_EQ(rig.log.lines.size(), 1u);
+    EXPECT_NE(rig.log.lines[0].find("WaveFormat"), std::string::npos);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "editor/HalvexProgram.h"
 
 #include "platform/SimulatedClock.h"
+#include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 
@@ -15,46 +17,22 @@ namespace {
 namespace fs = std::filesystem;
 using halvex::kMixRate;
 
-// Halvex as its builder makes it, on the simulated clock with the null sound system: the
-// microphone hears silence.
-struct Halvex {
-    Halvex()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current");
+// Halvex with a tone writer and a wait for the mix.
+struct Halvex : HalvexOnClock {
+    Halvex() {
         dialogs.answers = {false};
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        start();
     }
     fs::path tone(const std::string& name, double seconds) {
         const fs::path file = root.path() / name;
         testsupport::writeToneWav(file, {.seconds = seconds, .frequency = 440.0});
         return file;
     }
-    void runMs(int ms) {
-        for (int t = 0; t < ms; t += 10)
-            clock.advance(10);
-    }
     // Runs the clock until the recording and its mix-down are over (generous deadline).
     bool mixed() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto& mix = program->mix();
-        while (mix.recording() || mix.creatingMix()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(10);
-        }
-        return true;
+        return runUntil([&] { return !mix.recording() && !mix.creatingMix(); });
     }
-
-    testsupport::TempDataRoot root;
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<halvex::HalvexProgram> program;
 };
 
 long long frameOf(double seconds) {
@@ -117,6 +95,109 @@ TEST(MixRecorder, ASeventhEventAndStoppingAPlayingOneAreRefused) {
     EXPECT_TRUE(log[1].file.empty());
     EXPECT_EQ(log[5].file, jingle) << "the sixth entry, from the sixth accepted click";
     mix.stopMix();
+    ASSERT_TRUE(h.mixed());
+}
+
+// Records what the mix panel is told to show.
+struct MixSpy final : halvex::MixView {
+    void showEventCaption(int b, const std::string& text) override {
+        events[static_cast<std::size_t>(b)] = text;
+    }
+    void showBedCaption(const std::string& text) override { bed = text; }
+    void showPlayerPlaying(int p, bool on) override { playing[static_cast<std::size_t>(p)] = on; }
+    void showAssignMode(bool on, bool) override { assign = on; }
+    std::array<std::string, halvex::kMixEvents> events;
+    std::string bed;
+    std::array<bool, halvex::kMixPlayers> playing{};
+    bool assign = false;
+};
+
+TEST(MixRecorder, AssignModePicksFilesAndRefusesWhatIsNoPcmWave) {
+    Halvex h;
+    auto& mix = h.program->mix();
+    MixSpy spy;
+    mix.attachView(spy);
+    const fs::path jingle = h.tone("jingle.wav", 1.0);
+    const fs::path text = h.root.path() / "notes.wav";
+    testsupport::TempDataRoot::writeFile(text, "this is no wave");
+    mix.toggleAssignMode();
+    EXPECT_TRUE(spy.assign);
+    h.dialogs.files = {jingle.string(), text.string(), jingle.string()};
+    mix.eventButtonClicked(3);
+    EXPECT_EQ(mix.eventFile(3), jingle);
+    EXPECT_EQ(spy.events[3], "jingle.wav");
+    EXPECT_FALSE(mix.recording()) << "an assigning click plays nothing";
+    mix.eventButtonClicked(4);
+    EXPECT_TRUE(mix.eventFile(4).empty());
+    EXPECT_EQ(spy.events[4], "------------------------");
+    EXPECT_TRUE(h.dialogs.sawText(halvex::MixRecorder::kNotPcmMessage));
+    mix.bedLineClicked();
+    EXPECT_EQ(mix.bed(), jingle);
+    mix.toggleAssignMode();
+    EXPECT_FALSE(spy.assign);
+}
+
+TEST(MixRecorder, ClearingAsksFirstAndEmptiesWhatWasAnsweredYes) {
+    Halvex h;
+    auto& mix = h.program->mix();
+    MixSpy spy;
+    mix.attachView(spy);
+    const fs::path jingle = h.tone("jingle.wav", 1.0);
+    for (int b = 0; b < halvex::kMixEvents; ++b)
+        mix.setEventFile(b, jingle);
+    mix.setBed(jingle);
+    h.dialogs.answers = {false, true};
+    mix.clearEventAsked(1);
+    EXPECT_EQ(mix.eventFile(1), jingle) << "answered No";
+    mix.clearEventAsked(1);
+    EXPECT_TRUE(mix.eventFile(1).empty());
+    h.dialogs.answers = {true, true};
+    mix.clearAllAsked();
+    for (int b = 0; b < halvex::kMixEvents; ++b)
+        EXPECT_TRUE(mix.eventFile(b).empty()) << b;
+    EXPECT_EQ(mix.bed(), jingle) << "clearing all six keeps the bed";
+    mix.clearBedAsked();
+    EXPECT_TRUE(mix.bed().empty());
+    EXPECT_EQ(spy.bed, "No bed selected");
+    EXPECT_TRUE(h.dialogs.sawText("Would you like to clear ALL six the audio files?"));
+}
+
+TEST(MixRecorder, PlayersPlayTheBedAndEventsAndShowTheirTimes) {
+    Halvex h;
+    auto& mix = h.program->mix();
+    MixSpy spy;
+    mix.attachView(spy);
+    mix.setEventFile(0, h.tone("jingle.wav", 2.0));
+    mix.setBed(h.tone("bed.wav", 20.0));
+    h.runMs(200);
+    EXPECT_EQ(spy.events[0], "jingle.wav  (00:02.0)") << "idle: the length";
+    EXPECT_EQ(spy.bed, "bed.wav  (00:20.0)");
+
+    // Outside a recording a click auditions and a second click stops.
+    mix.eventClicked(0);
+    h.runMs(200);
+    EXPECT_TRUE(spy.playing[1]);
+    mix.eventClicked(0);
+    h.runMs(200);
+    EXPECT_FALSE(spy.playing[1]);
+    EXPECT_EQ(spy.events[0], "jingle.wav  (00:02.0)");
+
+    // The bed plays by itself while the mix is recorded; an event plays to its end.
+    ASSERT_TRUE(mix.startMixRecord(30));
+    h.runMs(200);
+    EXPECT_TRUE(spy.playing[0]);
+    mix.eventClicked(0);
+    h.runMs(200);
+    EXPECT_TRUE(spy.playing[1]);
+    EXPECT_NE(spy.events[0], "jingle.wav  (00:02.0)") << "playing: the time that remains";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (spy.playing[1] && std::chrono::steady_clock::now() < deadline)
+        h.runMs(100);
+    EXPECT_FALSE(spy.playing[1]) << "the event ended by itself";
+    EXPECT_TRUE(spy.playing[0]);
+    mix.stopMix();
+    h.runMs(200);
+    EXPECT_FALSE(spy.playing[0]) << "Stop Mix stops the bed";
     ASSERT_TRUE(h.mixed());
 }
 

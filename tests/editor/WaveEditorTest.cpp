@@ -29,7 +29,8 @@ struct Rig {
           audio(platform::audio::createNullAudioSystem({&clock, &clock, true})) {
         fs::create_directories(temp);
         fs::create_directories(library);
-        editor = std::make_unique<WaveEditor>(*audio, clock, clock, dialogs, log, temp, library);
+        editor = std::make_unique<WaveEditor>(*audio, clock, clock, dialogs, log, registry, temp,
+                                              library);
         editor->attachView(seen);
     }
     // Runs the clock until `done` holds; a file worker runs in real time, so the deadline is
@@ -57,6 +58,7 @@ struct Rig {
     testsupport::TempDataRoot root;
     fs::path temp = root.path() / "TempFls";
     fs::path library = root.path() / "Library";
+    platform::Registry registry{root.path() / "registry.ini"};
     platform::SimulatedClock clock;
     std::unique_ptr<platform::audio::AudioSystem> audio;
     platform::ScriptedDialogs dialogs;

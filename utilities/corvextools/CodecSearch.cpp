@@ -31,11 +31,7 @@ CodecSearch::CodecSearch(CodecUnit& unit, CodecDevices& devices, TestTone& tone,
     : unit_(unit), devices_(devices), tone_(tone), dialogs_(dialogs) {}
 
 void CodecSearch::fillLists() {
-    play_ = devices_.playCards();
-    record_ = devices_.recordCards();
-    if (record_.size() > 10)
-        record_.resize(10);
-    view_->showCardLists(play_, record_);
+    reloadCardLists();
     codecsPresent_ = false;
     for (std::size_t i = 0; i < play_.size(); ++i)
         codecsPresent_ = codecsPresent_ || isCodec(play_, static_cast<int>(i));
@@ -64,7 +60,8 @@ void CodecSearch::start() {
         devices_.stopAll();
         devices_.setProgramCard(0);
         devices_.setCueCard(0);
-        devices_.setRecordCard(0);
+        devices_.setRecorderCard(0);
+        devices_.setMonitorCard(0);
         programCard_ = cueCard_ = recordCard_ = 0;
         const std::string name = play_.empty() ? std::string() : play_.front();
         programLabel_ = cueLabel_ = recordLabel_ = name;
@@ -139,7 +136,8 @@ void CodecSearch::assign() {
         if (common::GetSoundcardName(record_[i]) == programShort)
             recordCard_ = static_cast<int>(i);
     if (recordCard_ >= 0) {
-        ok = devices_.setRecordCard(recordCard_) && ok;
+        ok = devices_.setRecorderCard(recordCard_) && ok;
+        ok = devices_.setMonitorCard(recordCard_) && ok;
         recordLabel_ = record_[static_cast<std::size_t>(recordCard_)];
     } else {
         ok = false;
@@ -192,6 +190,61 @@ void CodecSearch::TestForDefaultSoundCardConflicts() {
         dialogs_.notify(kRecordDefaultWarning);
     if (isCodec(play, devices_.defaultPlayCard()))
         dialogs_.notify(kPlayDefaultWarning);
+}
+
+void CodecSearch::reloadCardLists() {
+    play_ = devices_.playCards();
+    record_ = devices_.recordCards();
+    if (record_.size() > 10)
+        record_.resize(10);
+    view_->showCardLists(play_, record_);
+}
+
+namespace {
+
+bool inList(const std::vector<std::string>& names, int i) {
+    return i >= 0 && i < static_cast<int>(names.size());
+}
+
+} // namespace
+
+void CodecSearch::assignProgramCard(int selected) {
+    if (!inList(play_, selected) || !devices_.setProgramCard(selected)) {
+        dialogs_.message("No card chosen");
+        return;
+    }
+    programCard_ = selected;
+    programLabel_ = play_[static_cast<std::size_t>(selected)];
+    showLabels();
+}
+
+void CodecSearch::assignCueCard(int selected) {
+    if (!inList(play_, selected) || !devices_.setCueCard(selected)) {
+        dialogs_.message("No card chosen");
+        return;
+    }
+    cueCard_ = selected;
+    cueLabel_ = play_[static_cast<std::size_t>(selected)];
+    showLabels();
+}
+
+void CodecSearch::assignRecordCard(int selected) {
+    devices_.stopInputs();
+    int failed = 0;
+    if (inList(record_, selected) && devices_.setRecorderCard(selected)) {
+        recordCard_ = selected;
+        recordLabel_ = record_[static_cast<std::size_t>(selected)];
+        showLabels();
+    } else {
+        failed |= 1;
+    }
+    if (!inList(record_, selected) || !devices_.setMonitorCard(selected) ||
+        !devices_.startMonitor())
+        failed |= 2;
+    static constexpr const char* kFailures[] = {
+        "", "Record assignment error", "Peak assignment error", "Record & Peak assignment error"};
+    if (failed != 0)
+        dialogs_.message(kFailures[failed]);
 }
 
 } // namespace kestrane::corvextools

@@ -37,10 +37,14 @@ public:
     virtual int defaultRecordCard() const = 0;
     // Both players and both inputs stopped and closed.
     virtual void stopAll() = 0;
+    // Both inputs (the recorder and the input monitor) stopped and closed.
+    virtual void stopInputs() = 0;
+    // A player is stopped and closed before it takes its card.
     virtual bool setProgramCard(int card) = 0;
     virtual bool setCueCard(int card) = 0;
-    // The recorder and the input monitor.
-    virtual bool setRecordCard(int card) = 0;
+    // The recorder input and the input monitor, each on its own.
+    virtual bool setRecorderCard(int card) = 0;
+    virtual bool setMonitorCard(int card) = 0;
     virtual bool startMonitor() = 0;
     virtual void stopMonitor() = 0;
 };
@@ -76,6 +80,17 @@ public:
     bool TestForVelmoraSoundCards();
     // `TestForDefaultSoundCardConflicts`, every 100 ms: once, after setup is complete.
     void TestForDefaultSoundCardConflicts();
+
+    // The operator's own choices on the test window.
+    // The "Sound Cards" caption: both lists read again from the devices.
+    void reloadCardLists();
+    // A click on the Program or Cue codec label: that player takes the play card selected in
+    // the list; "No card chosen" when it cannot.
+    void assignProgramCard(int selected);
+    void assignCueCard(int selected);
+    // A click on the Record codec label: both inputs take the record card selected in the
+    // list and the monitor starts again; a message says which of the two failed.
+    void assignRecordCard(int selected);
 
     bool testing() const { return testing_; }
     bool codecsPresent() const { return codecsPresent_; }

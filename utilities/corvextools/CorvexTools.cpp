@@ -1,5 +1,8 @@
 #include "utilities/corvextools/CorvexTools.h"
 
+#include "common/TimeText.h"
+
+#include <algorithm>
 #include <sstream>
 
 namespace kestrane::corvextools {
@@ -7,7 +10,9 @@ namespace kestrane::corvextools {
 // --- the test window's devices
 // ---------------------------------------------------------------------
 
-TestDevices::TestDevices(platform::audio::AudioSystem& audio) : audio_(audio), monitor_(audio) {}
+TestDevices::TestDevices(platform::audio::AudioSystem& audio, TestRecorder& recorder)
+    : audio_(audio), recorder_(recorder), monitor_(audio), program_(audio, 1, 1),
+      cue_(audio, 1, 2) {}
 
 std::vector<std::string> TestDevices::playCards() const {
     return audio_.outputDevices();
@@ -29,24 +34,37 @@ int TestDevices::defaultRecordCard() const {
 }
 
 void TestDevices::stopAll() {
+    stop(TestPlayer::Program);
+    stop(TestPlayer::Cue);
+    stopInputs();
+}
+
+void TestDevices::stopInputs() {
+    if (recorder_.recording())
+        recorder_.Stoprecord();
+    recorder_.input().stop();
     monitor_.stop();
 }
 
+bool TestDevices::setCard(TestPlayer which, int card) {
+    stop(which);
+    return chain(which).output().setDevice(card);
+}
+
 bool TestDevices::setProgramCard(int card) {
-    if (card < 0 || card >= static_cast<int>(audio_.outputDevices().size()))
-        return false;
-    program_ = card;
-    return true;
+    return setCard(TestPlayer::Program, card);
 }
 
 bool TestDevices::setCueCard(int card) {
-    if (card < 0 || card >= static_cast<int>(audio_.outputDevices().size()))
-        return false;
-    cue_ = card;
-    return true;
+    return setCard(TestPlayer::Cue, card);
 }
 
-bool TestDevices::setRecordCard(int card) {
+bool TestDevices::setRecorderCard(int card) {
+    recorder_.input().stop();
+    return recorder_.input().setDevice(card);
+}
+
+bool TestDevices::setMonitorCard(int card) {
     monitor_.stop();
     return monitor_.setDevice(card);
 }
@@ -59,6 +77,43 @@ void TestDevices::stopMonitor() {
     monitor_.stop();
 }
 
+bool TestDevices::play(TestPlayer which, const std::string& file, std::string* error) {
+    auto& c = chain(which);
+    c.output().close();
+    if (!c.deck(0).setFileName(file, error))
+        return false;
+    c.mixer().openInput(0);
+    return c.output().start(error);
+}
+
+void TestDevices::stop(TestPlayer which) {
+    chain(which).output().close();
+}
+
+bool TestDevices::playing(TestPlayer which) const {
+    return chain(which).output().running();
+}
+
+std::int64_t TestDevices::remainingMs(TestPlayer which) const {
+    auto& deck = chain(which).deck(0);
+    if (!deck.hasFile())
+        return 0;
+    return std::max<std::int64_t>(0, deck.lengthMs() - deck.positionMs());
+}
+
+int TestDevices::takePeak(TestPlayer which) {
+    return playing(which) ? chain(which).mixer().takePeak() : 0;
+}
+
+int TestDevices::takeInputPeak() {
+    return monitor_.recording() ? monitor_.takePeak() : 0;
+}
+
+void TestDevices::dropEvents() {
+    for (auto* c : {&program_, &cue_})
+        c->pollEvents([](const platform::audio::AudioEvent&) {});
+}
+
 // --- the program
 // -------------------------------------------------------------------------------------
 
@@ -68,9 +123,12 @@ CorvexTools::CorvexTools(Services services, Places places)
       link_(*this, services.registry, services.dialogs, services.clock, services.timers,
             {places.toolFolder, places.dataRoot}),
       tone_(services.audio, services.clock, services.timers, services.log),
-      devices_(services.audio), codecs_(*this, devices_, tone_, services.dialogs),
+      formatChooser_(services.dialogs), recorder_(services.audio, services.registry, formatChooser_,
+                                                  services.clock, services.timers, services.log),
+      devices_(services.audio, recorder_), codecs_(*this, devices_, tone_, services.dialogs),
       hid_(services.hid, services.dialogs, services.timers), mixerDialogs_(services.log),
-      mixers_(services.mixer, services.audio.outputDevices(), mixerDialogs_, services.log) {}
+      mixers_(services.mixer, services.audio.outputDevices(), mixerDialogs_, services.log),
+      toolFolder_(places.toolFolder) {}
 
 CorvexTools::~CorvexTools() = default;
 
@@ -102,6 +160,60 @@ void CorvexTools::start() {
         view_->showTestWindow();
     });
     switchTimer_->setEnabled(true);
+    meterTimer_ = services_.timers.createTimer("Corvex meters", kMeterTickMs, [this] {
+        devices_.dropEvents();
+        view_->showLevels(devices_.takePeak(TestPlayer::Program),
+                          devices_.takePeak(TestPlayer::Cue), devices_.takeInputPeak());
+    });
+    meterTimer_->setEnabled(true);
+}
+
+void CorvexTools::reloadSoundCards() {
+    codecs_.reloadCardLists();
+    resetMixers();
+}
+
+bool CorvexTools::pulse(int selected) {
+    if (selected < 0 || selected >= static_cast<int>(devices_.playCards().size()))
+        return false;
+    return tone_.Sendpulse(selected, kPulseHz);
+}
+
+bool CorvexTools::playFile(TestPlayer which) {
+    const auto file = services_.dialogs.chooseFile("Open", toolFolder_.string());
+    if (!file)
+        return false;
+    std::string error;
+    if (devices_.play(which, *file, &error))
+        return true;
+    services_.log << "Corvex-Tools: " << *file << " does not play: " << error << '\n';
+    return false;
+}
+
+std::filesystem::path CorvexTools::recordTarget(const std::filesystem::path& chosen,
+                                                const std::string& extension) {
+    const std::string name = chosen.filename().string();
+    return chosen.parent_path() / (name.substr(0, name.find('.')) + extension);
+}
+
+bool CorvexTools::recordFile() {
+    const auto chosen = services_.dialogs.chooseSaveFile(
+        "Save As", toolFolder_.string(),
+        "Audio files (*.wav);;MPEG2 files (*.mp2);;MPEG3 files (*.mp3)");
+    if (!chosen)
+        return false;
+    return recorder_.StartRecord(recordTarget(*chosen, recorder_.extension()));
+}
+
+bool CorvexTools::changeRecordFormat() {
+    if (!services_.dialogs.ask("The current record format is:     " + recorder_.formatText() +
+                               "  !\n\rDo you want to change this format?"))
+        return false;
+    return recorder_.SetFormat();
+}
+
+std::string CorvexTools::playerTimeText(TestPlayer which) const {
+    return common::TenthsToRunTime(static_cast<std::int32_t>(devices_.remainingMs(which) / 100));
 }
 
 bool CorvexTools::openSoundManager() {
@@ -123,6 +235,8 @@ bool CorvexTools::openSoundManager() {
 void CorvexTools::close() {
     if (switchTimer_)
         switchTimer_->setEnabled(false);
+    if (meterTimer_)
+        meterTimer_->setEnabled(false);
     link_.close();
     tone_.StopGenerator();
     devices_.stopAll();
@@ -166,6 +280,7 @@ void CorvexTools::defaultDeviceStep() {
 
 void CorvexTools::refreshEachSecond() {
     view_->showHidStatus(hid_.statusText());
+    view_->showPlayerTimes(playerTimeText(TestPlayer::Program), playerTimeText(TestPlayer::Cue));
 }
 
 bool CorvexTools::linkUp() const {

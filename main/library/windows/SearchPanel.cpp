@@ -102,9 +102,9 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 4; ++i)
         if (name == kSorts[i][0])
             keyboard_.chooseSort(kModes[i]);
-    if (name == "pnlSearch")
-        keyboard_.backspacePressed(); // pnlSearchClick
-    else if (name == "pnlLetterNumberSwitch")
+    // The backspace pnlSearch acts on its press and repeats while held: the main window, which
+    // runs the held buttons with its clock, takes it.
+    if (name == "pnlLetterNumberSwitch")
         keyboard_.switchKeys();
     else if (name == "lblSpace")
         keyboard_.pressSpace();

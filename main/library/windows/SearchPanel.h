@@ -11,7 +11,7 @@ class QLabel;
 namespace kestrane::library {
 
 // The search screen's keyboard panel: the four sort panels (CART #, TITLE, TEXT, TIME), the
-// search text pnlSearch (a click is the backspace), the letter and number keys with their
+// search text pnlSearch (a press is the backspace), the letter and number keys with their
 // switch, the space key and the four run-time figures. The 30 list lines it positions are the
 // main window's right-hand list. Clicks go to the keyboard's operations; the panel shows its
 // state after each.

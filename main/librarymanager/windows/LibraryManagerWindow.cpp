@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <string_view>
 
 namespace kestrane::librarymanager {
 
@@ -133,6 +135,10 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     showPage(manager_.page());
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     timer_.start(100);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+    if (manager_.opensMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     hide();
 }
 
@@ -286,6 +292,8 @@ void LibraryManagerWindow::buildLibraryView() {
         auto* b = button(libraryView_, action.name, {left, 520, 108, 26}, action.text);
         left += 112;
         connect(b, &QPushButton::clicked, this, action.run);
+        if (std::string_view(action.name) == "lastplayedbtn")
+            b->setToolTip("  Displays the last date and hour that this song played on air");
     }
 }
 
@@ -403,6 +411,9 @@ void LibraryManagerWindow::buildEditPanel() {
         tagPanels_[i] = b;
         const common::TagPanel which = tags[i].second;
         connect(b, &QPushButton::clicked, this, [this, which] { manager_.tagPanelClicked(which); });
+        if (which == common::TagPanel::Gold)
+            b->setToolTip(" Displays existence of a TM Century Dold Drive data tag on this file / "
+                          "click to view the tag data");
     }
     tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 426, 80, 22}, "Tag Text");
     auto* save = button(editPanel_, "savebtn", {540, 426, 60, 22}, "Save");
@@ -519,7 +530,7 @@ void LibraryManagerWindow::showEvent(QShowEvent* event) {
 }
 
 void LibraryManagerWindow::tick() {
-    manager_.tick(captionPrefix, " ");
+    manager_.tick(captionPrefix, hint_);
     clocks_.tick();
     clocksButton_->setVisible(clocks_.settings.musicScheduling);
 }
@@ -528,6 +539,30 @@ void LibraryManagerWindow::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: the program's exit question decides.
     manager_.closeRequest();
     event->ignore();
+}
+
+void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    if (event->key() == Qt::Key_F1 && ctrl != alt) {
+        if (saveScreenPicture)
+            saveScreenPicture();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return true; // hints go to the caption
+    if (event->type() != QEvent::Enter || !watched->isWidgetType())
+        return false;
+    const auto* w = static_cast<QWidget*>(watched);
+    if (!w->toolTip().isEmpty())
+        hint_ = w->toolTip().toStdString();
+    else if (!w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        hint_ = " "; // a panel's background
+    return false;
 }
 
 void LibraryManagerWindow::showCaption(const std::string& caption) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -45,6 +46,11 @@ public:
     void tick();
     // The main window's caption prefix the caption begins with.
     std::string captionPrefix;
+    // The hint of the control the mouse moved over last (a blank over a panel's background),
+    // which the timer puts into the caption after the prefix.
+    const std::string& hint() const { return hint_; }
+    // Ctrl+F1 or Alt+F1: the main window saves a picture of the screen.
+    std::function<void()> saveScreenPicture;
     double scale() const { return scale_; }
     // The library's mass rename panel, which the naming view's "Mass Rename" shows.
     QWidget* massRenamePanel = nullptr;
@@ -70,6 +76,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The mouse entering a control takes its hint (its tool tip, which never pops up).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The main window's "LIBRARY" shows the window: the search box is emptied and the library
     // list filled with every cart, sorted by cart.
     void showEvent(QShowEvent* event) override;
@@ -137,6 +146,7 @@ private:
     CategoryReportsWidget* reportsWidget_ = nullptr;
     FormatClocksWidget* clocksWidget_ = nullptr;
     bool filling_ = false;
+    std::string hint_ = " ";
 };
 
 } // namespace kestrane::librarymanager

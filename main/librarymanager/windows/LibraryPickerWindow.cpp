@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace kestrane::librarymanager {
@@ -82,6 +84,25 @@ void LibraryPickerWindow::showFoundLine(std::size_t row) {
 
 void LibraryPickerWindow::showSizeLabel(const std::string& text) {
     size_->setText(QString::fromStdString(text));
+}
+
+void LibraryPickerWindow::showPicker() {
+    if (beside_ && beside_->isVisible()) {
+        // To the right of the panel, its top level with the panel's, kept on the screen.
+        const QRect panel(beside_->mapToGlobal(QPoint(0, 0)), beside_->size());
+        QPoint at(panel.right() + 1, panel.top());
+        if (const QScreen* screen = beside_->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (at.x() + frameGeometry().width() > room.right())
+                at.setX(std::max(room.left(), panel.left() - frameGeometry().width()));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() - frameGeometry().height())));
+        }
+        move(at);
+    }
+    search_->clear();
+    show();
+    raise();
 }
 
 void LibraryPickerWindow::hidePicker() {

@@ -2,6 +2,7 @@
 
 #include "main/librarymanager/LibraryPicker.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -20,10 +21,13 @@ public:
 
     // Shown in front with the lines listed again in the current sort.
     void open();
+    // The panel the picker opens beside when the event manager opens it (none: where it was).
+    void placeBeside(QWidget* panel) { beside_ = panel; }
 
     void showLines(const std::vector<std::string>& lines) override;
     void showFoundLine(std::size_t row) override;
     void showSizeLabel(const std::string& text) override;
+    void showPicker() override;
     void hidePicker() override;
 
 private:
@@ -31,6 +35,7 @@ private:
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* size_ = nullptr;
+    QPointer<QWidget> beside_;
 };
 
 } // namespace kestrane::librarymanager

@@ -127,6 +127,10 @@ void SerialTestPanel::showComNumber(const std::string& text) {
     port_->setText(QString::fromStdString(text));
 }
 
+void SerialTestPanel::showRecorderSwitcher(const std::string& source) {
+    emit recordSourceReported(QString::fromStdString(source));
+}
+
 // --- the program-source picker -----------------------------------------------------------------
 
 SourcePickerPanel::SourcePickerPanel(SourcePicker& picker, QWidget* parent)

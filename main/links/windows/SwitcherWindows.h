@@ -35,10 +35,14 @@ public:
     void decodedAdded(const std::string& line) override;
     void trafficCleared() override;
     void showComNumber(const std::string& text) override;
+    void showRecorderSwitcher(const std::string& source) override;
 
 signals:
     // The close picture `Image51` clicked: the main window hides the panel as it shows it.
     void closeClicked();
+    // An "RS=" reply named the record switcher's source (two figures), which the recorder
+    // screen's switcher display shows.
+    void recordSourceReported(const QString& source);
 
 private:
     InterfaceUnitLink& link_;

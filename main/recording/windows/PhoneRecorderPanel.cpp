@@ -1,11 +1,16 @@
 #include "main/recording/windows/PhoneRecorderPanel.h"
 
+#include "common/PcmFrameReader.h"
 #include "main/recording/windows/Placing.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kestrane::recording {
 
@@ -18,10 +23,67 @@ std::string framesText(std::int64_t frames, int rate) {
     return phoneRecordTime(frames * 1000 / rate);
 }
 
+constexpr std::int64_t kReadFrames = 16384;
+
 } // namespace
 
-PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, platform::Dialogs& dialogs,
-                                       QWidget* host)
+PhoneWaveDisplay::PhoneWaveDisplay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PhoneWaveDisplay::showFile(const std::filesystem::path& file, const common::WaveView& view) {
+    peaks_.clear();
+    common::PcmFrameReader reader;
+    if (!file.empty() && view.isLoaded() && reader.open(file)) {
+        const auto& info = reader.info();
+        common::OverviewReducer reducer(info.bitsPerSample, info.channels, view.overviewStep());
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(kReadFrames * info.frameBytes()));
+        for (std::int64_t at = 0;;) {
+            const std::int64_t got = reader.read(at, kReadFrames, block.data());
+            if (got <= 0)
+                break;
+            reducer.feed(block.data(), static_cast<std::size_t>(got * info.frameBytes()));
+            at += got;
+        }
+        eightBit_ = info.bitsPerSample == 8;
+        const int silence = eightBit_ ? 128 : 0;
+        for (std::size_t k = 0; k < reducer.columnCount(); ++k) {
+            std::int32_t peak = std::abs(reducer.column(0)[k] - silence);
+            if (info.channels == 2)
+                peak = std::max(peak, std::abs(reducer.column(1)[k] - silence));
+            peaks_.push_back(peak);
+        }
+    }
+    showSelection(view);
+}
+
+void PhoneWaveDisplay::showSelection(const common::WaveView& view) {
+    selFrom_ = selTo_ = 0;
+    if (view.isLoaded() && view.selEnd() > view.selStart()) {
+        selFrom_ = view.overviewColumn(view.selStart());
+        selTo_ = view.overviewColumn(view.selEnd());
+    }
+    update();
+}
+
+void PhoneWaveDisplay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (selTo_ > selFrom_)
+        painter.fillRect(selFrom_, 0, selTo_ - selFrom_, height(), QColor(0x20, 0x30, 0x80));
+    const int mid = height() / 2;
+    const double full = eightBit_ ? 128.0 : 32768.0;
+    painter.setPen(QColor(0x40, 0xE0, 0x40));
+    for (std::size_t k = 0; k < peaks_.size() && static_cast<int>(k) < width(); ++k) {
+        const int reach = static_cast<int>(peaks_[k] / full * mid);
+        painter.drawLine(static_cast<int>(k), mid - reach, static_cast<int>(k), mid + reach);
+    }
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawLine(0, mid, width(), mid);
+}
+
+PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, SessionFormatPicker& format,
+                                       platform::Dialogs& dialogs, QWidget* host)
     : QFrame(host), recorder_(recorder), dialogs_(dialogs) {
     setObjectName("editorpnl");
     setAutoFillBackground(true);
@@ -42,6 +104,9 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, platform::Dialog
     time_->setFont(big);
     file_ = placed(new QLabel(this), "filelbl", {10, 80, 440, 22});
     selection_ = placed(new QLabel(this), "selectionlbl", {10, 104, 440, 22});
+    wave_ = placed(new PhoneWaveDisplay(this), "wavepnl", {10, 214, 440, 90});
+    // The overview fills the display's width.
+    recorder_.editor().setColumns(wave_->width(), wave_->width());
 
     placed(new QLabel("Cart #:", this), "cartlbl", {10, 140, 60, 24});
     cart_ = placed(new QLineEdit(this), "cartedit", {72, 140, 110, 24});
@@ -51,6 +116,8 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, platform::Dialog
     auto* open = placed(new QPushButton(" Open", this), "fcImageBtn3", {10, 176, 100, 30});
     auto* save = placed(new QPushButton("  Save", this), "fcImageBtn11", {116, 176, 100, 30});
     auto* saveAs = placed(new QPushButton(" Save as", this), "fcImageBtn9", {222, 176, 100, 30});
+    auto* setup = placed(new QPushButton("Setup", this), "fcImageBtn1", {352, 176, 100, 30});
+    setup->setToolTip("click to select Record format. Use wav format only");
 
     connect(record, &QPushButton::clicked, this, [this] { recorder_.record(); });
     connect(stop, &QPushButton::clicked, this, [this] { recorder_.stop(); });
@@ -61,6 +128,7 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, platform::Dialog
             recorder_.openWaveFile(*file);
     });
     connect(save, &QPushButton::clicked, this, [this] { recorder_.SaveTempRecordCart(true); });
+    connect(setup, &QPushButton::clicked, this, [&format] { format.choose(); });
     connect(saveAs, &QPushButton::clicked, this,
             [this] { recorder_.saveAs(cart_->text().toStdString(), text_->text().toStdString()); });
     showRecording(recorder_.recording());
@@ -79,6 +147,7 @@ void PhoneRecorderPanel::showRecordTime(const std::string& text) {
 void PhoneRecorderPanel::showLoadedFile(const std::filesystem::path& file) {
     file_->setText(file.empty() ? QString("No take loaded")
                                 : "Loaded: " + QString::fromStdString(file.filename().string()));
+    wave_->showFile(file, recorder_.editor());
     showSelection();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,8 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-#include <cstdio>
 
 namespace kestrane::recording {
 
@@ -26,13 +25,38 @@ QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text
     return label;
 }
 
+constexpr RecorderHint kHints[] = {
+    {"Panel7", "displays countdown time to next timed record"},
+    {"Panel6", "displays time of day clock"},
+    {"cartnobox", "enter 8 digit cart number"},
+    {"titlebox", "enter up to 25 character title"},
+    {"typebox", "enter a single digit cart Type (ie: S for spot)"},
+    {"fcImageBtn3", "click to select the start with audio trigger level"},
+    {"fcImageBtn2", "click to STOP record"},
+    {"fcImageBtn1", "click to START recording"},
+    {"ComboBox4", "select the switcher source channel for the timed record"},
+    {"ComboBox5", "select the type of recording trigger(time, closure, audio, etc)"},
+    {"ListBox1", "displays the list of all timed record events in the schedule"},
+    {"timerpnl", "displays the record time"},
+    {"getswitcherpnl",
+     "Displays the record source, Click to open a window to select a new record channel"},
+    {"ListBox11", "double-click to select a record source and close this window"},
+    {"triggerpnl", "aqua if above trigger level. Click to reset to zero"},
+};
+
 } // namespace
+
+std::span<const RecorderHint> recorderHints() {
+    return kHints;
+}
 
 RecorderWindow::RecorderWindow(Parts parts, const RecorderWindowSettings& settings, QWidget* parent)
     : QWidget(parent), parts_(parts) {
     setObjectName("ACMForm");
     setWindowTitle(" Ombrix Segmented Recorder");
+    captionPrefix_ = q(settings.captionPrefix);
     build(settings);
+    scaleTo(settings.scale);
     parts_.recorder.attachView(*this);
     parts_.setup.attachView(*this);
     parts_.list.attachView(*this);
@@ -108,15 +132,10 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     if (settings.pcOnly) {
         sources_->addItem("0");
     } else {
-        char two[4];
-        for (int k = 0; k <= links::kSwitcherSources; ++k) {
-            std::snprintf(two, sizeof two, "%02d", k);
-            sources_->addItem(two);
-        }
+        for (int k = 0; k <= links::kSwitcherSources; ++k)
+            sources_->addItem(QString::number(k).rightJustified(2, '0'));
     }
     switcherDisplay_ = placed(new QPushButton("00", this), "getswitcherpnl", {240, 128, 50, 24});
-    switcherDisplay_->setToolTip(
-        "Displays the record source, Click to open a window to select a new record channel");
     switcherDisplay_->setVisible(!settings.pcOnly);
     connect(switcherDisplay_, &QPushButton::clicked, this, [this] { toggleSwitcherPicker(); });
 
@@ -158,6 +177,55 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     thresholdPanel_->hide();
     recordingLamp_->setAutoFillBackground(true);
     showRecording(false);
+
+    // The hint panel `commentpnl`: what the control under the mouse does.
+    hintPanel_ = readout(this, "commentpnl", {8, 566, 784, 26});
+    hintPanel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (const RecorderHint& hint : kHints)
+        if (auto* control = findChild<QWidget*>(hint.control)) {
+            control->setToolTip(hint.text);
+            control->installEventFilter(this);
+        }
+    inputLevel_->installEventFilter(this);
+}
+
+void RecorderWindow::scaleTo(double scale) {
+    if (scale <= 0 || scale == 1.0)
+        return;
+    const auto scaled = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+    // Every geometry is relative to its parent, so each is scaled once, nested ones included.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QRect g = w->geometry();
+        w->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+        QFont font = w->font();
+        if (w->testAttribute(Qt::WA_SetFont) && font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * scale);
+            w->setFont(font);
+        }
+    }
+    QFont font = this->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+        setFont(font);
+    }
+    resize(scaled(800), scaled(600));
+}
+
+bool RecorderWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        if (watched == inputLevel_)
+            showHint("Audio trigger level Setup is = " +
+                     QString::number(parts_.recorder.settings.audioThreshold) +
+                     " .  Click to change from Percent to Level.");
+        else if (auto* control = qobject_cast<QWidget*>(watched))
+            showHint(control->toolTip());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecorderWindow::showHint(const QString& hint) {
+    hintPanel_->setText(hint);
+    setWindowTitle(captionPrefix_ + hint);
 }
 
 void RecorderWindow::open() {
@@ -213,6 +281,9 @@ void RecorderWindow::showRecorderFormat(const std::string& caption) {
 }
 void RecorderWindow::showThresholdPanel(const std::string& value) {
     thresholdBox_->setText(q(value));
+    // Centred on the screen, whatever its scale.
+    thresholdPanel_->move((width() - thresholdPanel_->width()) / 2,
+                          (height() - thresholdPanel_->height()) / 2);
     thresholdPanel_->show();
     thresholdPanel_->raise();
 }

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <span>
 #include <string>
 
 class QComboBox;
@@ -40,7 +41,17 @@ public:
 struct RecorderWindowSettings {
     bool pcOnly = false;        // no interface unit: timed triggers and source "0" only
     links::SourceTitles titles; // the switcher's source names the picker offers
+    double scale = 1.0;         // the main window's screen scale over the 800 x 600 design
+    // The main window's caption up to the hint ("<title>" + blanks + "Help: ").
+    std::string captionPrefix;
 };
+
+// The hint each control of the screen puts in the hint panel, by object name.
+struct RecorderHint {
+    const char* control;
+    const char* text;
+};
+std::span<const RecorderHint> recorderHints();
 
 class RecorderWindow final : public QWidget,
                              public RecorderView,
@@ -89,9 +100,14 @@ protected:
     // The window never closes: it lives as long as the program.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The mouse over a control shows its hint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(const RecorderWindowSettings& settings);
+    // Every control laid out at 800 x 600 is moved and sized by the screen scale.
+    void scaleTo(double scale);
+    void showHint(const QString& hint);
     void toggleSwitcherPicker();
     void pickRecordSource(int source);
 
@@ -117,6 +133,8 @@ private:
     QListWidget* pickerList_ = nullptr;
     QFrame* thresholdPanel_ = nullptr;
     QLineEdit* thresholdBox_ = nullptr;
+    QLabel* hintPanel_ = nullptr;
+    QString captionPrefix_;
 };
 
 } // namespace kestrane::recording

@@ -193,6 +193,8 @@ void SchedulerScreen::buildButtons(QWidget& screen) {
     auto* help = designed(new QLabel("?", &screen), "schedhelpbtn", at(7, kButtonRow3));
     help->setAlignment(Qt::AlignCenter);
     look_.paint(*help, sc::kButton, sc::kWhite, Edge::Raised, 12, true);
+    weekLabel_ = label(&screen, "weeklbl", {2, kButtonRow3 + 24, 405, 16}, "Current week",
+                       sc::kMaroon, 10, true);
 }
 
 QLineEdit* SchedulerScreen::box(QWidget* parent, const char* name, QRect design) {
@@ -311,6 +313,8 @@ void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExp
 
 void SchedulerScreen::showEventManager(bool shown) {
     myeventpnl_->setVisible(shown);
+    if (eventManagerShown)
+        eventManagerShown(shown);
     if (shown) {
         myeventpnl_->raise();
         return;

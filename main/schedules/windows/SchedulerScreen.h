@@ -39,6 +39,8 @@ public:
 
     // The week grid (the frame sizes its columns with the window).
     QTableWidget& gridTable() { return *strKN4Sched_; }
+    // The label under the buttons naming the week the grid edits (the week files show it).
+    QLabel& weekLabel() { return *weekLabel_; }
     // The screen is chosen: the event manager shows (`myeventpnl` at its place).
     void showEventManager(bool shown);
     // The screen is left for another: an unsaved change of the week is offered for saving.
@@ -54,6 +56,8 @@ public:
     std::function<void()> openTestScreen;
     // The frame's hint line.
     std::function<void(const std::string&)> showHintLine;
+    // The event manager shown or hidden: its audio-event list follows it.
+    std::function<void(bool shown)> eventManagerShown;
     // The schedule import's buttons: "Import" shows and hides the import window, "Merge" fills
     // the selected hour with auto-music. Enabled once connected.
     void connectImport(std::function<void()> importButton, std::function<void()> mergeButton);
@@ -116,6 +120,7 @@ private:
     QLabel* totalTime_ = nullptr;
     QLabel* importTime_ = nullptr;
     QLabel* breakLengths_ = nullptr;
+    QLabel* weekLabel_ = nullptr;
     std::array<QLabel*, 8> dayButtons_{};   // 1..7
     std::array<QLabel*, 25> hourButtons_{}; // 1..24
     QLabel* copy_ = nullptr;

@@ -16,8 +16,9 @@ constexpr const char* kWeekCaptions[] = {"Current Week", "Next Week", "Week Thre
 
 } // namespace
 
-WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look)
-    : ScreenControls(logDisplay, look), pathLabel_(&pathLabel) {
+WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, QLabel& weekLabel,
+                                       PanelLook& look)
+    : ScreenControls(logDisplay, look), pathLabel_(&pathLabel), weekLabel_(&weekLabel) {
     panel_ = designed(new QLabel(&logDisplay), "selectschedpnl", QRect(30, 100, 350, 330));
     look_.paint(*panel_, sc::kSilver, std::nullopt, Edge::Raised);
     auto* p = panel_;
@@ -142,6 +143,10 @@ void WeekSelectionPanel::showSelectedWeek(int week) {
 void WeekSelectionPanel::showSchedulePath(const std::string& text) {
     pathLabel_->setText(QString::fromStdString(text));
     pathLabel_->show();
+}
+
+void WeekSelectionPanel::showWeekLabel(const std::string& text) {
+    weekLabel_->setText(QString::fromStdString(text));
 }
 
 void WeekSelectionPanel::hideSchedulePath() {

@@ -24,8 +24,9 @@ namespace kestrane::schedules {
 // files' operations; the panel shows what they report.
 class WeekSelectionPanel final : public ScreenControls, public WeekFilesView {
 public:
-    // `pathLabel`: the frame's Label597, which also shows a remote data root.
-    WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, PanelLook& look);
+    // `pathLabel`: the frame's Label597, which also shows a remote data root. `weekLabel`: the
+    // scheduler screen's label naming the week the grid edits.
+    WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, QLabel& weekLabel, PanelLook& look);
 
     void attach(WeekFiles& files, const WeekScheduleStore& store, const platform::Clock& clock,
                 std::filesystem::path dataRoot);
@@ -43,6 +44,7 @@ public:
     void showSchedulePath(const std::string& text) override;
     void hideSchedulePath() override;
     void showTemplates(const std::vector<std::string>& names) override;
+    void showWeekLabel(const std::string& text) override;
 
 protected:
     void clicked(QWidget& control, Qt::MouseButton button) override;
@@ -50,6 +52,7 @@ protected:
 private:
     QLabel* panel_ = nullptr;
     QLabel* pathLabel_ = nullptr;
+    QLabel* weekLabel_ = nullptr;
     std::array<QLabel*, 6> ss_{};
     std::array<QLabel*, 6> st_{};
     std::array<QLabel*, 6> scheduleDates_{}; // the current week's, then Label706 .. Label710

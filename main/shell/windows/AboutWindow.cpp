@@ -16,6 +16,8 @@ namespace {
 constexpr int kTickMs = 200;
 constexpr int kWidth = 420;
 constexpr int kHeight = 240;
+constexpr const char* kAffinityGrey = "color: #A0A0A0;";
+constexpr const char* kAffinityWhite = "color: #FFFFFF;";
 } // namespace
 
 AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent)
@@ -25,26 +27,33 @@ AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QW
     setFixedSize(kWidth, kHeight);
     setStyleSheet("QWidget#TfrmAbout { background-color: #282D57; } QLabel { color: white; }");
 
-    auto* logo = new QLabel("Kestrane-Ombrix", this);
+    auto* logo = logo_ = new QLabel("Kestrane-Ombrix", this);
     logo->setObjectName("Label1");
     logo->setGeometry(16, 16, 388, 44);
     logo->setStyleSheet("font-size: 28px; font-style: italic; font-weight: bold; color: #9FD9FF;");
-    auto* product = new QLabel(this);
+    auto* product = product_ = new QLabel(this);
     product->setObjectName("Label2");
     product->setGeometry(16, 62, 388, 20);
-    auto* version = new QLabel(kVersionText, this);
+    auto* version = version_ = new QLabel(kVersionText, this);
     version->setObjectName("fclabel2");
     version->setGeometry(16, 86, 190, 20);
-    auto* date = new QLabel(kVersionDate, this);
+    auto* date = date_ = new QLabel(kVersionDate, this);
     date->setObjectName("fclabel4");
     date->setGeometry(214, 86, 190, 20);
-    auto* console = new QLabel("2016 Radio Automation", this);
+    auto* console = console_ = new QLabel("2016 Radio Automation", this);
     console->setObjectName("arcconsolelbl");
     console->setGeometry(16, 108, 388, 20);
     auto* affinity = new QLabel(this);
     affinity->setObjectName("Label6");
     affinity->setGeometry(16, 130, 388, 18);
-    affinity->setStyleSheet("color: #A0A0A0;");
+    affinity->setStyleSheet(kAffinityGrey);
+    // The small picture beside the version's name, shown for the versions that have one.
+    picture_ = new QLabel(this);
+    picture_->setObjectName("Panel3");
+    picture_->setGeometry(16, 62, 20, 20);
+    picture_->setPixmap(MainLook::texture(Texture::Grey));
+    picture_->setScaledContents(true);
+    picture_->hide();
     Panel1_ = new QLabel(this);
     Panel1_->setObjectName("Panel1");
     Panel1_->hide();
@@ -96,6 +105,26 @@ void AboutWindow::tick() {
 
 int AboutWindow::progressWidth() const {
     return progresspnl_->width();
+}
+
+void AboutWindow::showAffinity(const std::string& text, bool white) {
+    auto* label = findChild<QLabel*>("Label6");
+    label->setText(QString::fromStdString(text));
+    label->setStyleSheet(white ? kAffinityWhite : kAffinityGrey);
+}
+
+void AboutWindow::showVersionName(const std::string& name, bool withPicture) {
+    product_->setText(QString::fromStdString(name));
+    picture_->setVisible(withPicture);
+    const int left = withPicture ? picture_->x() + picture_->width() + 6 : 16;
+    product_->setGeometry(left, 62, 404 - left, 20);
+}
+
+void AboutWindow::showConsoleSetUp(const std::string& consoleText) {
+    version_->setStyleSheet("color: #606060;");
+    date_->setStyleSheet("color: #606060;");
+    logo_->lower();
+    console_->setText(QString::fromStdString(consoleText));
 }
 
 void AboutWindow::showProgressLine(const std::string& line) {

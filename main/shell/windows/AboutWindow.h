@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/shell/AboutLabels.h"
 #include "main/shell/Shutdown.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ namespace kestrane::shell {
 // The about window TfrmAbout: the program's version and release date, and the start-up splash
 // that carries the current start-up message above a moving progress bar. Borderless and always
 // on top; created hidden with the main window. While it shows, the program refuses to close.
-class AboutWindow final : public QWidget, public ShutdownView {
+class AboutWindow final : public QWidget, public ShutdownView, public AboutLabelsView {
     Q_OBJECT
 public:
     // The progress bar's container is this wide; the bar starts again when it reaches it.
@@ -31,6 +32,9 @@ public:
     ~AboutWindow() override;
 
     void showProgressLine(const std::string& line);
+    // The status label Label6: how the processor affinity was applied, in white when it was,
+    // in grey when the PC has one processor.
+    void showAffinity(const std::string& text, bool white);
     void showPowerupPosition(const std::string& text);
     void showInitFilesPosition(const std::string& text);
     int progressWidth() const;
@@ -38,6 +42,11 @@ public:
     // --- the close's view -------------------------------------------------------------------
     bool aboutBoxShowing() const override { return isVisible(); }
     void closeAboutBox() override { hide(); }
+
+    // --- the version and console labels' view ------------------------------------------------
+    bool aboutShowing() const override { return isVisible(); }
+    void showVersionName(const std::string& name, bool withPicture) override;
+    void showConsoleSetUp(const std::string& consoleText) override;
 
 private:
     // The timer's tick (every 200 ms).
@@ -50,6 +59,12 @@ private:
     QLabel* flashlbl_ = nullptr;
     QLabel* Panel1_ = nullptr;
     QLabel* Panel2_ = nullptr;
+    QLabel* product_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* console_ = nullptr;
+    QLabel* logo_ = nullptr;
 };
 
 } // namespace kestrane::shell

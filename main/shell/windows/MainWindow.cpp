@@ -2,6 +2,8 @@
 
 #include "main/shell/SetupScreen.h"
 
+#include "main/library/SearchKeyboard.h"
+#include "main/library/windows/SearchPanel.h"
 #include "main/links/EventLog.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
@@ -412,20 +414,38 @@ void MainWindow::buildList() {
     picture(dir, "imgDirectory", Texture::Blue);
     auto* play = make(dir, "pnlPlayDirectory", {2, 3, 56, 36}, "PLAY");
     look_.apply(*play, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
-    auto* display = make(dir, "pnlDirectory", {60, 3, 328, 36});
+    auto* display = make(dir, "pnlDirectory", {60, 3, 268, 36});
     look_.apply(*display, kWhite, std::nullopt, Bevel::Lowered);
     const std::pair<const char*, ScreenRect> fields[] = {{"lblCartDirectory", {4, 1, 70, 17}},
-                                                         {"lblTitleDirectory", {78, 1, 246, 17}},
+                                                         {"lblTitleDirectory", {78, 1, 186, 17}},
                                                          {"lblTimeDirectory", {4, 18, 70, 17}},
-                                                         {"lblTextDirectory", {78, 18, 246, 17}}};
+                                                         {"lblTextDirectory", {78, 18, 186, 17}}};
     for (const auto& [name, d] : fields) {
         auto* l = make(display, name, d);
         look_.apply(*l, std::nullopt, kBlack, Bevel::None, 11, "plain", name[3] == 'T');
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    auto* mark = make(display, "lblDirectoryStartKillDate", {200, 18, 124, 17});
+    auto* mark = make(display, "lblDirectoryStartKillDate", {140, 18, 124, 17});
     look_.apply(*mark, kRed, kWhite, Bevel::None, 9, "plain", true);
     mark->hide();
+    // Back and Forward page the cart display through the library (and repeat while held); the
+    // step label below them shows how far one page goes and a press takes the next step. The
+    // step's own panel stays hidden under its label.
+    const struct {
+        const char* name;
+        ScreenRect d;
+        const char* caption;
+    } pagers[] = {{"pnlBackDirectory", {330, 3, 28, 17}, "<"},
+                  {"pnlForwardDirectory", {360, 3, 28, 17}, ">"}};
+    for (const auto& [name, d, caption] : pagers) {
+        auto* b = make(dir, name, d, caption);
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
+    }
+    auto* shiftPanel = make(dir, "pnlDirectoryShift", {330, 22, 58, 17});
+    look_.apply(*shiftPanel, kButtonOff, kWhite, Bevel::Lowered);
+    shiftPanel->hide();
+    auto* shift = make(dir, "lblDirectoryShift", {330, 22, 58, 17}, "1");
+    look_.apply(*shift, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
 
     for (int r = 1; r <= 30; ++r) {
         const int top = kRowTop + (r - 1) * kRowHeight;
@@ -547,7 +567,8 @@ void MainWindow::buildLogDisplay() {
     scheduler_ = new schedules::SchedulerScreen(*sched, *pnlLogDisplay_, *frameLook_);
     strKN4Sched_ = &scheduler_->gridTable();
     airSchedulePanel_ = new schedules::AirSchedulePanel(*pnlLogDisplay_, *frameLook_);
-    weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_, *frameLook_);
+    weekPanel_ = new schedules::WeekSelectionPanel(*pnlLogDisplay_, *Label597_,
+                                                   scheduler_->weekLabel(), *frameLook_);
     reportsPanel_ = new schedules::ScheduleReportsPanel(*pnlLogDisplay_, *frameLook_);
     scheduler_->openAirSchedule = [this] { airSchedulePanel_->toggle(); };
     scheduler_->openWeekSelection = [this] { weekPanel_->toggle(); };
@@ -1248,7 +1269,33 @@ void MainWindow::animate(int pos, std::uint32_t colour) {
 }
 
 void MainWindow::holdRepeatClick(int button) {
+    if (searchKeyboard_) {
+        switch (button) {
+        case automation::kHoldSearch:
+            searchKeyboard_->backspaceRepeat();
+            searchPanel_->refresh();
+            return;
+        case automation::kHoldDirBack:
+            searchKeyboard_->pageBack();
+            return;
+        case automation::kHoldDirForward:
+            searchKeyboard_->pageForward();
+            return;
+        case automation::kHoldDirShift:
+            // Holding the step button brings the step back to 1.
+            searchKeyboard_->resetStep();
+            showDirectoryStep();
+            return;
+        default:
+            break;
+        }
+    }
     stepList(button);
+}
+
+void MainWindow::showDirectoryStep() {
+    static_cast<QLabel*>(named("lblDirectoryShift"))
+        ->setText(QString::number(searchKeyboard_ ? searchKeyboard_->dirPageStep() : 1));
 }
 
 bool MainWindow::aboutShown() const {
@@ -1514,9 +1561,12 @@ void MainWindow::hideMainMenu() {
     MAINMENUPNL_->hide();
 }
 
-void MainWindow::attachSetupScreen(SetupScreen* screen, QWidget* searchPanel) {
+void MainWindow::attachSetupScreen(SetupScreen* screen, library::SearchPanel* searchPanel,
+                                   library::SearchKeyboard* keyboard) {
     setupScreen_ = screen;
     searchPanel_ = searchPanel;
+    searchKeyboard_ = searchPanel ? keyboard : nullptr;
+    showDirectoryStep();
     for (const char* name : {"setuppnlbtn", "helppnlbtn", "exitpnlbtn"})
         named(name)->setEnabled(screen != nullptr);
 }
@@ -1653,6 +1703,10 @@ bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
             station_->clock.setHold(hold, true);
         return true;
     }
+    // The search screen's held buttons: one step on the press, then the main clock repeats it
+    // until the release.
+    if (searchKeyboard_ && button == Qt::LeftButton && libraryPressed(control))
+        return true;
     if (name == "pnl1" || name == "pnl500" || name == "pnlClear" || name == "pnlCut" ||
         name == "pnlAutomation" || name == "pnlPlayDirectory" || name == "Label297" ||
         name == "Label495" || name.endsWith("Select") || name == "pnlKN4SchedOpen" ||
@@ -1667,6 +1721,33 @@ bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
         return false;
     }
     return false;
+}
+
+bool MainWindow::libraryPressed(QWidget& control) {
+    const QString name = control.objectName();
+    int hold = -1;
+    if (name == "pnlBackDirectory" || name == "pnlForwardDirectory") {
+        look_.setBevel(control, Bevel::Lowered);
+        const bool back = name == "pnlBackDirectory";
+        hold = back ? automation::kHoldDirBack : automation::kHoldDirForward;
+        if (back)
+            searchKeyboard_->pageBack(); // pnlBackDirectoryClick
+        else
+            searchKeyboard_->pageForward(); // pnlForwardDirectoryClick
+    } else if (name == "lblDirectoryShift" || name == "pnlDirectoryShift") {
+        searchKeyboard_->cycleStep(); // pnlDirectoryShiftClick
+        showDirectoryStep();
+        hold = automation::kHoldDirShift;
+    } else if (name == "pnlSearch") {
+        searchKeyboard_->backspacePressed(); // pnlSearchClick
+        searchPanel_->refresh();
+        hold = automation::kHoldSearch;
+    } else {
+        return false;
+    }
+    if (station_)
+        station_->clock.setHold(hold, true);
+    return true;
 }
 
 bool MainWindow::released(QWidget& control, Qt::MouseButton button) {

@@ -49,6 +49,11 @@ namespace kestrane::links {
 class EventLog;
 }
 
+namespace kestrane::library {
+class SearchKeyboard;
+class SearchPanel;
+} // namespace kestrane::library
+
 namespace kestrane::shell {
 
 class AboutWindow;
@@ -229,8 +234,10 @@ public:
     void toggleMainMenu();
     void hideMainMenu();
     // The menu's operations and the way into the setup screen; the search keyboard panel the
-    // SEARCH button of the right-hand list opens. Null: their buttons stay greyed.
-    void attachSetupScreen(SetupScreen* screen, QWidget* searchPanel);
+    // SEARCH button of the right-hand list opens, and the keyboard whose backspace and cart
+    // display paging repeat while held. Null: their buttons stay greyed or do nothing.
+    void attachSetupScreen(SetupScreen* screen, library::SearchPanel* searchPanel,
+                           library::SearchKeyboard* keyboard);
     // The area the floating panels lie on.
     QWidget* centralArea() const { return central_; }
     // `schedhelpbtnClick` for the three help buttons.
@@ -317,6 +324,10 @@ private:
     // True when the click was taken (it goes no further).
     bool clicked(QWidget& control);
     void stepList(int button);
+    // A press on one of the search screen's held buttons (cart display Back, Forward and step,
+    // the backspace); false for other controls.
+    bool libraryPressed(QWidget& control);
+    void showDirectoryStep();
 
     QSize screen_;
     MainLook look_;
@@ -330,7 +341,8 @@ private:
     std::string currentScreen_ = "Air";
     std::unique_ptr<Station> station_;
     SetupScreen* setupScreen_ = nullptr;
-    QWidget* searchPanel_ = nullptr;
+    library::SearchPanel* searchPanel_ = nullptr;
+    library::SearchKeyboard* searchKeyboard_ = nullptr;
     QPointer<AboutWindow> about_;
     QPointer<TaggedTextWindow> taggedText_;
     QPointer<playback::BriselWindow> engineWindow_;

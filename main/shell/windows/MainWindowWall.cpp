@@ -5,6 +5,8 @@
 
 #include "main/shell/windows/MainWindow.h"
 
+#include "main/library/windows/SearchPanel.h"
+
 #include <QLabel>
 
 namespace kestrane::shell {

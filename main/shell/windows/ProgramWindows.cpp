@@ -68,8 +68,6 @@ private:
     StationProgram& program_;
 };
 
-// The about window's processor-affinity label (`Label6Click`): the PC information window shown
-// in front, the about window hidden.
 // The recorder screen's ways out: the main window's screens and its screen picture, and the
 // record switcher on the unit's link.
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
@@ -89,6 +87,31 @@ public:
     LinkRecordSwitcher switcher;
 };
 
+// The library picker's lines as both of its lists show them: the picker window and the event
+// manager's audio-event list.
+class ProgramWindows::PickerLists final : public librarymanager::LibraryPickerView {
+public:
+    PickerLists(librarymanager::LibraryPickerWindow& window, librarymanager::AudioEventList& list)
+        : window_(window), list_(list) {}
+    void showLines(const std::vector<std::string>& lines) override {
+        window_.showLines(lines);
+        list_.showLines(lines);
+    }
+    void showFoundLine(std::size_t row) override {
+        window_.showFoundLine(row);
+        list_.showFoundLine(row);
+    }
+    void showSizeLabel(const std::string& text) override { window_.showSizeLabel(text); }
+    void showPicker() override { window_.showPicker(); }
+    void hidePicker() override { window_.hidePicker(); }
+
+private:
+    librarymanager::LibraryPickerWindow& window_;
+    librarymanager::AudioEventList& list_;
+};
+
+// The about window's processor-affinity label (`Label6Click`): the PC information window shown
+// in front, the about window hidden.
 class ProgramWindows::AboutLinks final : public QObject {
 public:
     AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
@@ -159,6 +182,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
+    program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
     mainWindow.schedulerScreen().attach(*program.scheduleGrid, *program.eventManager);
@@ -196,7 +220,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         *program.voiceTracks, program.services.clock,
         mainWindow.centralArea()->findChild<QWidget*>("schedulepnl"));
     phonePanel_ = new recording::PhoneRecorderPanel(
-        *program.phoneRecorder, program.services.dialogs,
+        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs,
         mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
@@ -218,6 +242,24 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
         mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
     mainWindow.airSchedulePanel().openSatelliteStatus = [this] { satellite_->status().toggle(); };
+    // The game panel fills the Games view, which a starting game brings forward; "Carts" shows
+    // the library picker by cart number.
+    gamePanel_ = new automation::GamePanel(
+        *program.ballGames, mainWindow.centralArea()->findChild<QWidget*>("ballgamepnl"));
+    gamePanel_->showGamesView = [&program](bool shown) {
+        playback::CartWall& wall = *program.cartWall;
+        const bool onGames = wall.rightPanelView() == playback::RightView::Games;
+        if (shown && !onGames)
+            wall.chooseView(playback::RightView::Games);
+        else if (!shown && onGames)
+            wall.chooseView(wall.lastWallView() == playback::RightView::Jingles
+                                ? playback::RightView::Jingles
+                                : playback::RightView::Directory);
+    };
+    gamePanel_->openCartPicker = [this] {
+        program_.libraryPicker->sortBy(librarymanager::PickerSort::Cartno);
+        libraryPicker_->open();
+    };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
     program.scan->attachView(*library_);
@@ -240,7 +282,25 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                                     *program.formatClocks},
         mainWindow.screenSize());
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(*program.libraryPicker);
+    audioEvents_ = new librarymanager::AudioEventList(
+        *program.libraryPicker, mainWindow.screenScale(),
+        mainWindow.centralArea()->findChild<QWidget*>("pnlList"));
+    pickerLists_ = std::make_unique<PickerLists>(*libraryPicker_, *audioEvents_);
+    program.libraryPicker->attachView(*pickerLists_);
+    audioEvents_->PlaceSearchpnl();
+    // The list shows with the event manager, which a picked cart then fills.
+    mainWindow.schedulerScreen().eventManagerShown = [this, &program](bool shown) {
+        audioEvents_->setVisible(shown);
+        if (shown)
+            audioEvents_->raise();
+        program.libraryPicker->setEventManagerOpen(shown);
+    };
+    mainWindow.schedulerScreen().eventManagerShown(mainWindow.currentScreen() == "Schedule");
+    // The scheduler's event manager opens the picker beside its panel.
+    libraryPicker_->placeBeside(mainWindow.centralArea()->findChild<QWidget*>("myeventpnl"));
     libraryManager_->massRenamePanel = massRename_.get();
+    libraryManager_->captionPrefix = program.mainScreen->modeTitle;
+    libraryManager_->saveScreenPicture = [&mainWindow] { mainWindow.SaveScreenToJpeg(); };
     setupPanel_->libraryWindow = libraryManager_.get();
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
     sound_ = std::make_unique<SoundWindows>(mainWindow, program);
@@ -248,19 +308,28 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->audioParameters = program.audioParameters.get();
     setupPanel_->archives = program.archives.get();
     setupPanel_->recordOptions = &program.setupOptions;
-    mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get());
+    setupPanel_->voiceTrackFormat = program.voiceTrackFormat.get();
+    mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get(),
+                                 program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.unitLink);
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.pcOnly = program.modes->values().modePCOnly;
     recorderSettings.titles = program.setupOptions.sourceTitles;
+    recorderSettings.scale = mainWindow.screenScale();
+    recorderSettings.captionPrefix =
+        program.mainScreen->modeTitle + std::string(18, ' ') + "Help: ";
     recorder_ = std::make_unique<recording::RecorderWindow>(
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
                                          *program.recorderSetup, recorderLinks_->switcher,
                                          *recorderLinks_},
         recorderSettings);
     mainWindow.openRecorderWindow = [this] { recorder_->open(); };
-    // "Affinity.txt" is applied as the about window is made.
+    QObject::connect(
+        &links_->serialPanel(), &links::SerialTestPanel::recordSourceReported, recorder_.get(),
+        [this](const QString& source) { recorder_->showRecordSource(source.toStdString()); });
+    // "Affinity.txt" is applied as the about window is made; its status label tells how.
+    setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
 }
 
@@ -272,11 +341,15 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
-    mainWindow_.attachSetupScreen(nullptr, nullptr);
+    mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
     mainWindow_.openRecorderWindow = nullptr;
     recorder_.reset();
     recorderLinks_.reset();
     links_.reset();
+    mainWindow_.schedulerScreen().eventManagerShown = nullptr;
+    p.libraryPicker->detachView();
+    pickerLists_.reset();
+    delete audioEvents_; // a child of the right-hand list
     libraryPicker_.reset();
     libraryManager_.reset();
     massRename_.reset();
@@ -291,6 +364,7 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.schedulerScreen().openTestScreen = {};
     mainWindow_.airSchedulePanel().openSatelliteStatus = {};
     satellite_.reset();
+    delete gamePanel_.data();  // a child of the main window, showing the ball games
     delete testScreen_.data(); // it shows the test screen, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.schedulerScreen().connectVoiceButton({});
@@ -315,6 +389,7 @@ ProgramWindows::~ProgramWindows() {
     aboutLinks_.reset();
     pcInfo_.reset();
     p.shutdown_->detachView();
+    p.aboutLabels->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();

@@ -2,8 +2,10 @@
 
 #include "common/windows/PcInfoWindow.h"
 #include "main/automation/windows/AutomationTestPanel.h"
+#include "main/automation/windows/GamePanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
+#include "main/librarymanager/windows/AudioEventList.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
 #include "main/links/FtpClientForm.h"
@@ -72,6 +74,8 @@ public:
     librarymanager::LibraryManagerWindow* libraryManager() { return libraryManager_.get(); }
     librarymanager::LibraryPickerWindow* libraryPicker() { return libraryPicker_.get(); }
     automation::SatelliteWindows* satellite() { return satellite_.get(); }
+    // The game panel in the Games view.
+    automation::GamePanel* gamePanel() { return gamePanel_; }
     // The recorder screen TACMForm, which the RECORDER button shows.
     recording::RecorderWindow* recorder() { return recorder_.get(); }
     // The voice-track panel VTpnl over the schedule screen.
@@ -83,6 +87,7 @@ private:
     class LibraryScreens;
     class AboutLinks;
     class RecorderLinks;
+    class PickerLists;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -118,6 +123,10 @@ private:
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
+    // The event manager's audio-event list, over the right-hand list's rows while the scheduler
+    // screen shows; it lists the picker's lines with the picker window.
+    QPointer<librarymanager::AudioEventList> audioEvents_;
+    std::unique_ptr<PickerLists> pickerLists_;
     // The interface unit's, the console's and the now-playing outputs' windows.
     std::unique_ptr<LinkWindows> links_;
     // The automation test screen AutomationTestSystem, a floating panel of the main window that
@@ -126,6 +135,8 @@ private:
     // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
     // the right-hand display and the Satellite Player screen.
     std::unique_ptr<automation::SatelliteWindows> satellite_;
+    // The game panel, a child of the main window's Games view.
+    QPointer<automation::GamePanel> gamePanel_;
     // The recorder screen, its record switcher on the unit's link and its way back to the main
     // window.
     std::unique_ptr<RecorderLinks> recorderLinks_;

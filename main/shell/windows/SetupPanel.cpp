@@ -1,7 +1,8 @@
 #include "main/shell/windows/SetupPanel.h"
 
 #include "main/links/BackupArchives.h"
-
+#include "main/recording/RecorderSetup.h"
+#include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/MainWindow.h"
 
 #include <QApplication>
@@ -63,10 +64,14 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     playstopbox_->setGeometry(s(146), s(238), s(60), s(20));
     label(this, "Label734", 212, 238, 220, 20, "0- default, 0- min, 10- max");
 
-    label(this, "Label495x", 12, 272, 140, 20, "Audio library folder:");
-    audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 272, 330, 20, "");
-    dirlengthpnl_ = label(this, "dirlengthpnl", 484, 272, 60, 20, "");
-    button(this, "pnlKN4SchedPath", 150, 296, 200, 22, "Change Audio Directory");
+    label(this, "Label495x", 12, 262, 140, 20, "Audio library folder:");
+    audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 262, 330, 20, "");
+    dirlengthpnl_ = label(this, "dirlengthpnl", 484, 262, 60, 20, "");
+    button(this, "changeaudiodirbtn", 150, 284, 200, 20, "Change Audio Directory");
+    // The week-schedule file that loads and saves use, and its "Browse".
+    label(this, "Label496x", 12, 306, 140, 20, "Schedule file:");
+    schedpathmemo_ = label(this, "schedpathmemo", 150, 306, 326, 20, "");
+    button(this, "pnlKN4SchedPath", 480, 306, 64, 20, "Browse");
     button(this, "pnlRecordingOptions", 436, 238, 116, 22, "Record Options");
     buildRecordOptions();
 
@@ -140,6 +145,9 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     modes_.attachView(*this);
     showChecks(modes_.checks());
     showDelayBoxes(modes_.playShortBox(), modes_.playStopBox());
+    // The PC-only set-up may have run before the panel was made.
+    if (modes_.values().modePCOnly)
+        showPcOnlySetup();
     refreshNames();
 }
 
@@ -200,8 +208,13 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
         toggleRecordOptions(); // pnlRecordingOptionsClick
-    } else if (name == "pnlKN4SchedPath") {
+    } else if (name == "pnlRecordingFormat") {
+        if (voiceTrackFormat)
+            voiceTrackFormat->choose(); // pnlRecordingFormatClick
+    } else if (name == "changeaudiodirbtn") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
+    } else if (name == "pnlKN4SchedPath") {
+        screen_.browseScheduleFile(); // pnlKN4SchedPathClick
     } else if (name == "soundcardsbtn") {
         if (soundCards)
             soundCards->openSoundCardsPanel();
@@ -243,13 +256,13 @@ void SetupPanel::buildRecordOptions() {
          &SetupOptions::trecwindowsizebox},
         {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
          &SetupOptions::mskRecordingOptionsVTruntime},
-        {"Intro:", "mskRecordingOptionsVTintro", 230, 32,
+        {"Intro:", "mskRecordingOptionsVTintro", 206, 32,
          &SetupOptions::mskRecordingOptionsVTintro},
-        {"Extro:", "mskRecordingOptionsVTextro", 380, 32,
+        {"Extro:", "mskRecordingOptionsVTextro", 322, 32,
          &SetupOptions::mskRecordingOptionsVTextro},
     };
     for (const Box& b : boxes) {
-        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 60);
+        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 44);
         label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
               b.label);
         auto* box = new QLineEdit(recoptionspnl_);
@@ -262,11 +275,15 @@ void SetupPanel::buildRecordOptions() {
         });
         recordBoxes_.emplace_back(box, option);
     }
+    // The voice tracks' record format, for the rest of the run.
+    button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
     recoptionspnl_->hide();
 }
 
 void SetupPanel::toggleRecordOptions() {
-    const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl", "pnlKN4SchedPath"};
+    const char* pathPage[] = {"Label495x",         "audiofiledirmemo", "dirlengthpnl",
+                              "changeaudiodirbtn", "Label496x",        "schedpathmemo",
+                              "pnlKN4SchedPath"};
     const bool showRecording = recoptionspnl_->isHidden();
     for (const char* name : pathPage)
         if (auto* w = findChild<QWidget*>(name))
@@ -359,6 +376,32 @@ void SetupPanel::showPcOnlySetup() {
          std::initializer_list<QWidget*>{test_, tavrin_, windows10_, priority_, airTest_,
                                          namelistbox_, jocknamebox_, setSound_})
         w->hide();
+    // What needs the interface unit or the console elsewhere on the main window: the unit's
+    // panels and the games view, the switcher's source names and channel count, the satellite
+    // jocks and the sound-card page's console controls.
+    static constexpr const char* kHardwareControls[] = {
+        "pgpnl",           "eventsbtnpnl", "opencorvexpnlbtn", "satindicatorpnl", "Label491",
+        "nameeditbox",     "Label562",     "Label563",         "fulllogicbox",    "Label493",
+        "jocknameeditbox", "chkTimeSS",    "chkKeyboard",      "chkUpperCase",    "Panel24",
+        "docklbl",         "Button45",     "SpeedButton10",    "Button15",        "Panel61"};
+    for (const char* name : kHardwareControls)
+        for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
+            w->hide();
+    // The sound-card list takes the room the console controls leave.
+    for (QWidget* list : mainWindow_.findChildren<QWidget*>("soundcardslistbox"))
+        if (!list->property("pcOnlyHeight").toBool()) {
+            list->setProperty("pcOnlyHeight", true);
+            list->resize(list->width(), list->height() * 2);
+        }
+}
+
+void SetupPanel::showSchedulePath(const std::string& file) {
+    schedpathmemo_->setText(QString::fromStdString(file));
+}
+
+void SetupPanel::showAffinity(const std::string& text, bool white) {
+    if (aboutWindow)
+        aboutWindow->showAffinity(text, white);
 }
 
 void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>&, int) {

@@ -20,9 +20,13 @@ class QPushButton;
 namespace kestrane::links {
 class BackupArchives;
 }
+namespace kestrane::recording {
+class SessionFormatPicker;
+}
 
 namespace kestrane::shell {
 
+class AboutWindow;
 class MainWindow;
 
 // The setup screen pnlOptions ("Ombrix Setup", page "Basic Setup") with the operating modes'
@@ -47,6 +51,7 @@ public:
     void showLibraryFolder(const std::string& folder, const std::string& lengthText) override;
     void showPasswordBox(bool locked) override;
     void showPlayModeCaption(const std::string& caption) override;
+    void showSchedulePath(const std::string& file) override;
     void showLibraryWindow() override;
     void openAddress(const std::string& address) override;
     void programEnded() override;
@@ -55,9 +60,13 @@ public:
     void showChecks(const ModeChecks& checks) override;
     void showDelayBoxes(const std::string& playShort, const std::string& playStop) override;
     void showPcOnlySetup() override;
+    void showAffinity(const std::string& text, bool white) override;
     void showNameList(NameListKind kind, const std::vector<std::string>& lines,
                       int selected) override;
 
+    // The about window whose status label shows the processor affinity (set by the program's
+    // windows; null: not shown).
+    AboutWindow* aboutWindow = nullptr;
     // The library window the LIBRARY button shows (set by the program's windows).
     QWidget* libraryWindow = nullptr;
     // What "Sound Cards" and "Set Sound" open (set by the program's windows; null: nothing).
@@ -68,6 +77,8 @@ public:
     // The values the "Record Options" page's boxes show and edit (set by the program's windows;
     // null: the page shows the defaults and keeps nothing).
     SetupOptions* recordOptions = nullptr;
+    // What the page's "Select Format" picks for (set by the program's windows; null: nothing).
+    recording::SessionFormatPicker* voiceTrackFormat = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +105,7 @@ private:
     bool passwordEdited_ = false;
     QLabel* audiofiledirmemo_ = nullptr;
     QLabel* dirlengthpnl_ = nullptr;
+    QLabel* schedpathmemo_ = nullptr;
     QLabel* playModeButton_ = nullptr;
     QLabel* setSound_ = nullptr;
     QLabel* title_ = nullptr;

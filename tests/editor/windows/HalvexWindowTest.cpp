@@ -1,8 +1,10 @@
 #include "editor/windows/HalvexWindow.h"
 
+#include "common/PcmFrameReader.h"
 #include "editor/windows/MixPanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
+#include "tests/editor/windows/HalvexOnScreen.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Halvex;
 
 // A press and release of `button` at `at` on `control`, as Qt delivers them.
 void clickAt(QWidget* control, Qt::MouseButton button, QPoint at) {
@@ -39,62 +43,6 @@ void clickAt(QWidget* control, Qt::MouseButton button, QPoint at) {
                         Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
 }
-
-// Halvex as its builder makes it, on the simulated clock with the null sound system, in a
-// temporary system drive, shown offscreen at 1024 x 768.
-struct Halvex {
-    int argc = 1;
-    char name[16] = "test";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-
-    Halvex()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current");
-        dialogs.answers = {false};
-        dialogs.files = {(root.path() / "audio" / "any.wav").string()};
-        platform::audio::setNullInputSignal(
-            *audio, [level = level](float* s, int frames, std::int64_t first) {
-                for (int i = 0; i < frames; ++i)
-                    s[2 * i] = s[2 * i + 1] =
-                        level->load() *
-                        static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 *
-                                                    static_cast<double>(first + i) / 44100.0));
-            });
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
-        window = std::make_unique<halvex::HalvexWindow>(*program);
-        window->resize(980, 700);
-        window->show();
-        QApplication::processEvents();
-    }
-    template <typename T> T* find(const char* name) { return window->findChild<T*>(name); }
-    template <typename Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(10);
-        }
-        QApplication::processEvents();
-        return true;
-    }
-    bool settled() {
-        auto& e = program->editor();
-        return runUntil([&] { return !e.rebuilding() && !e.decoding() && !e.encoding(); });
-    }
-    testsupport::TempDataRoot root;
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
-    std::shared_ptr<std::atomic<float>> level = std::make_shared<std::atomic<float>>(0.0f);
-    std::unique_ptr<halvex::HalvexProgram> program;
-    std::unique_ptr<halvex::HalvexWindow> window;
-};
 
 TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     Halvex h;
@@ -184,13 +132,10 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
     EXPECT_TRUE(h.dialogs.sawText(program.string()));
 }
 
-TEST(HalvexWindow, SpliceHandOversAreListedAsNotBuilt) {
+TEST(HalvexWindow, EveryHandOverIsConnected) {
     Halvex h;
     const auto& missing = h.program->notConnected();
-    ASSERT_EQ(missing.size(), 3u);
-    EXPECT_EQ(missing[0].rfind("RenameCut:", 0), 0u);
-    EXPECT_EQ(missing[1].rfind("DisplayMixlist:", 0), 0u);
-    EXPECT_EQ(missing[2].rfind("MixPlayers:", 0), 0u);
+    EXPECT_TRUE(missing.empty());
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
@@ -267,6 +212,89 @@ TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
         [&] { return !h.program->mix().recording() && !h.program->mix().creatingMix(); }));
     EXPECT_FALSE(panel->findChild<QWidget*>("createmixpnl")->isVisible());
     EXPECT_EQ(h.program->editor().currentFile(), h.program->mix().mixFile());
+}
+
+TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
+    Halvex h;
+    // A quiet take in the edit view: "Normalize Max" brings it to full scale.
+    testsupport::ToneSpec quiet;
+    quiet.seconds = 1;
+    quiet.amplitude = 0.25;
+    const fs::path take = h.root.path() / "audio" / "take.wav";
+    testsupport::writeToneWav(take, quiet);
+    h.program->editor().displaySelectedFile(take);
+    ASSERT_TRUE(h.settled());
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, quiet);
+
+    h.window->findChild<QAction*>("Mix1")->trigger();
+    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    ASSERT_NE(panel, nullptr);
+    auto* b2 = panel->findChild<QPushButton*>("b2");
+    panel->findChild<QPushButton*>("assignbitsbtn2")->click();
+    h.dialogs.files = {jingle.string()};
+    b2->click();
+    EXPECT_EQ(h.program->mix().eventFile(1), jingle);
+    panel->findChild<QPushButton*>("assignbitsbtn2")->click();
+    ASSERT_TRUE(h.runUntil([&] { return b2->text().startsWith("jingle.wav  ("); }));
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix-assigned"));
+
+    // The right button released on the button clears it once answered Yes.
+    h.dialogs.answers = {true};
+    clickAt(b2, Qt::RightButton, QPoint(5, 5));
+    EXPECT_TRUE(h.program->mix().eventFile(1).empty());
+    EXPECT_EQ(b2->text(), "------------------------");
+
+    panel->findChild<QPushButton*>("Panel1")->click();
+    ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().levelToolBusy(); }));
+    ASSERT_TRUE(h.settled());
+    common::PcmFrameReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(take, &error)) << error;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reader.totalFrames()) * 4);
+    ASSERT_EQ(reader.read(0, reader.totalFrames(), bytes.data()), reader.totalFrames());
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(
+                                  static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)))));
+    EXPECT_EQ(peak, 32767);
+}
+
+TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
+    Halvex h;
+    const fs::path library = h.root.path() / "library";
+    const std::string old = "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3";
+    testsupport::writeToneWav(library / old, {});
+    h.dialogs.files = {(library / old).string()};
+    h.window->findChild<QAction*>("SetAudioLibraryPath1")->trigger();
+    const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
+    h.dialogs.files = {program.string()};
+    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    const fs::path commands = h.program->frame().paths().updateCommands;
+    fs::create_directories(commands);
+
+    h.window->findChild<QAction*>("Library1")->trigger();
+    auto* panel = h.find<QWidget>("viewtempfilespnl");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    auto* list = h.find<QListWidget>("FileListBox1");
+    ASSERT_EQ(list->count(), 1);
+    h.find<QRadioButton>("renamebtn")->click();
+    EXPECT_TRUE(h.find<QLabel>("legendlbl")->isVisible());
+    list->setCurrentRow(0);
+    EXPECT_EQ(h.find<QLineEdit>("e1")->text(), "1234");
+    EXPECT_FALSE(h.find<QLineEdit>("e1")->isEnabled()) << "a rename keeps the cart number";
+    EXPECT_EQ(h.find<QLineEdit>("e10")->text(), "03:25.4");
+    h.find<QLineEdit>("e2")->setText("Song Two");
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-library-rename"));
+    h.dialogs.answers = {true};
+    h.find<QPushButton>("fcImageBtn12")->click();
+    const std::string renamed =
+        "1234+Song Two+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3";
+    EXPECT_TRUE(fs::exists(library / renamed));
+    EXPECT_FALSE(fs::exists(library / old));
+    EXPECT_TRUE(fs::exists(commands / ("REN-" + renamed)));
+    EXPECT_EQ(list->currentItem()->text().toStdString(), renamed);
 }
 
 } // namespace

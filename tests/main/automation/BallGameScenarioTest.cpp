@@ -5,6 +5,7 @@
 #include "tests/support/StationScenario.h"
 
 #include "platform/Files.h"
+#include "tests/support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,55 @@ TEST(BallGameScenario, StopClosuresAndThePlayListsEndGameEndTheGame) {
         EXPECT_FALSE(g.games().ballGameOn());
         EXPECT_EQ(g.master(), 16384);
     }
+}
+
+// The game's liner closures on its bank: the ID ("Game ID", input 2) plays on the game chain and
+// holds the game feed off the air, sent once however often the game's tick asks, until the
+// clean-up finds it ended and puts the feed back; a numbered liner ("Game Liner 1") plays over
+// the feed and leaves the switcher alone.
+TEST(BallGameScenario, AGameIdHoldsTheFeedOffUntilItEnds) {
+    GameStation g(false);
+    auto& s = g.s;
+    s.program->satellite.satSetting2 = 7;
+    for (const char* folder : {"Jock7ID", "Jock7Liner1"}) {
+        std::filesystem::create_directories(s.dataRoot() / "Liners" / folder);
+        testsupport::writeToneWav(s.dataRoot() / "Liners" / folder / "Station voice.wav",
+                                  {.seconds = 1.0});
+    }
+    auto& liners = *s.program->liners;
+    auto& link = *s.program->unitLink;
+    s.startAutomation();
+    s.advance(4600); // G1 has played; the game feed is on air
+    ASSERT_TRUE(g.games().ballGameOn());
+    ASSERT_EQ(link.lastProgramSource(), 5);
+
+    std::size_t from = s.unit->commands().size();
+    s.unit->send("CL=502"); // bank 5, input 2
+    s.advance(300);
+    ASSERT_TRUE(liners.gameIdPlaying());
+    EXPECT_TRUE(s.program->gameLink().gameLinerHold());
+    EXPECT_EQ(link.lastProgramSource(), 0);
+    s.advance(500); // the game's tick asks for the switcher five times meanwhile
+    EXPECT_EQ(sent(s, from, 0), 1);
+    for (int waited = 0; waited < 5000 && liners.linerActive(); waited += 100)
+        s.advance(100);
+    ASSERT_FALSE(liners.linerActive());
+    EXPECT_FALSE(s.program->gameLink().gameLinerHold());
+    EXPECT_EQ(link.lastProgramSource(), 5);
+    s.advance(500); // the unit reads the line
+    EXPECT_EQ(sent(s, from, 5), 1);
+    EXPECT_TRUE(std::any_of(s.log->entries.begin(), s.log->entries.end(),
+                            [](const auto& e) { return e.code == "GAMELNER0"; }));
+
+    from = s.unit->commands().size();
+    s.unit->send("CL=504"); // bank 5, input 3
+    s.advance(500);
+    EXPECT_TRUE(liners.gameLinerPlaying());
+    EXPECT_FALSE(liners.gameIdPlaying());
+    EXPECT_EQ(link.lastProgramSource(), 5);
+    EXPECT_EQ(sent(s, from, 0), 0);
+    EXPECT_TRUE(std::any_of(s.log->entries.begin(), s.log->entries.end(),
+                            [](const auto& e) { return e.code == "GAMELNER1"; }));
 }
 
 } // namespace

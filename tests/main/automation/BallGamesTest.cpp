@@ -20,7 +20,7 @@ using automation::BallGames;
 namespace {
 
 // Game players that play by the simulated clock: a file lasts as long as the table says.
-class FakeGameAudio final : public automation::GameAudio {
+class FakeGameAudio final : public automation::GameAudio, public automation::GamePlayers {
 public:
     explicit FakeGameAudio(const platform::SimulatedClock& clock) : clock_(clock) {}
     struct Deck {
@@ -72,16 +72,18 @@ public:
     }
     void requestBreakResume() override { ++breakResumes; }
     void requestOutputClose() override { ++outputCloses; }
+    std::optional<automation::GameCart> pickedCart() const override { return picked; }
 
     int automationVolume = 16384, returns = 0, sourcePicks = 0, breakResumes = 0, outputCloses = 0;
     std::vector<int> sources;
     std::map<std::string, std::string> carts;
+    std::optional<automation::GameCart> picked;
 };
 
 struct GameRig {
     GameRig()
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 5)), audio(clock),
-          games(audio, air, log, dialogs, clock, clock, temp.path()) {
+          games(audio, audio, air, log, dialogs, clock, clock, temp.path()) {
         std::filesystem::create_directories(temp.path() / "SpecialEvents");
         addCart("A", 5000);
         addCart("B", 3000);
@@ -316,6 +318,61 @@ TEST(BallGames, ListEditingBuildsAndSavesAGameList) {
     EXPECT_TRUE(r.games.list().empty());
     ASSERT_TRUE(r.games.loadGameFile("MyGame"));
     EXPECT_EQ(r.games.list(), expected);
+}
+
+// "Open" and "Save" go through the file dialogs but keep to "SpecialEvents": a choice outside
+// it is refused with a message and a log line, and the list stays as it was.
+TEST(BallGames, OpenAndSaveKeepGameListsInTheirFolder) {
+    struct Case {
+        std::string chosen; // as the dialog returns it; relative to SpecialEvents when inside
+        bool inside;
+    };
+    for (const bool open : {true, false}) {
+        for (const Case& c :
+             {Case{"SAVED", true}, Case{"@folder/SAVED", true}, Case{"@folder/../SAVED", false},
+              Case{"/tmp/SAVED", false}, Case{"@folder/sub/SAVED", false}}) {
+            SCOPED_TRACE(c.chosen);
+            SCOPED_TRACE(open);
+            GameRig r;
+            const auto folder = r.temp.path() / "SpecialEvents";
+            std::filesystem::create_directories(folder / "sub");
+            std::string chosen = c.chosen;
+            if (chosen.rfind("@folder", 0) == 0)
+                chosen = folder.string() + chosen.substr(7);
+            r.games.addCart("A", "A", "00:05.0");
+            if (open) {
+                r.writeGame("SAVED", {r.cart("B"), "END GAME"});
+                r.dialogs.files = {chosen};
+                r.games.openGameListOnRequest();
+                EXPECT_EQ(r.games.list().front(), c.inside ? r.cart("B") : r.cart("A"));
+                EXPECT_EQ(r.games.gameFilePath().empty(), !c.inside);
+            } else {
+                r.dialogs.saveFiles = {chosen};
+                r.games.saveGameListOnRequest();
+                EXPECT_EQ(std::filesystem::exists(folder / "SAVED"), c.inside);
+            }
+            EXPECT_EQ(r.logged(open ? "Game list not opened" : "Game list not saved"), !c.inside);
+            if (!c.inside) {
+                EXPECT_EQ(r.dialogs.texts().back(), BallGames::kOutsideFolder);
+            }
+        }
+    }
+}
+
+// "Add" and "Insert" take the library picker's cart; with none picked the list stays.
+TEST(BallGames, AddAndInsertTakeThePickedCart) {
+    GameRig r;
+    r.games.addPickedCart();
+    EXPECT_TRUE(r.games.list().empty());
+    r.air.picked = automation::GameCart{"A", "Title A", "00:05.0"};
+    r.games.addPickedCart();
+    r.air.picked = automation::GameCart{"END GAME", "", ""};
+    r.games.addPickedCart();
+    r.air.picked = automation::GameCart{"B", "Title B", "00:03.0"};
+    r.games.addPickedCart(1);
+    EXPECT_EQ(r.games.list(), (std::vector<std::string>{
+                                  BallGames::cartLine("A", "Title A", "00:05.0"),
+                                  BallGames::cartLine("B", "Title B", "00:03.0"), "END GAME"}));
 }
 
 } // namespace

@@ -26,7 +26,11 @@ struct RecordingTargets final : PickerTargets {
 };
 
 struct HiddenView final : LibraryPickerView {
+    void showSizeLabel(const std::string& text) override { size = text; }
+    void showPicker() override { ++shown; }
     void hidePicker() override { ++hidden; }
+    std::string size;
+    int shown = 0;
     int hidden = 0;
 };
 
@@ -136,6 +140,43 @@ TEST(LibraryPickerUse, SortAndSearchFollowTheLibrary) {
     r.picker.refresh();
     EXPECT_EQ(r.picker.lines().size(), 3u);
     EXPECT_EQ(r.picker.sort(), PickerSort::Title);
+}
+
+// The event manager's search box: by title, the beginning of a title takes the first line
+// whose title starts with it into the event manager; a text no line begins with takes nothing.
+TEST(LibraryPickerUse, TheEventManagersSearchTakesTheFoundCart) {
+    PickerRig r;
+    r.put(3, "77", "Night Bus", "Somebody", "M", "02:00.0", "00.0", "00.0");
+    r.picker.setEventManagerOpen(true);
+    r.picker.sortBy(PickerSort::Title);
+    EXPECT_EQ(r.picker.searchAndTake("NIGHT B"), std::optional<std::size_t>(0));
+    EXPECT_EQ(r.picker.searchAndTake("NIGHT D"), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.picker.searchAndTake("QQ"), std::nullopt);
+    ASSERT_EQ(r.targets.eventManager.size(), 2u);
+    EXPECT_EQ(r.targets.eventManager[0].cart, "77      ");
+    EXPECT_EQ(r.targets.eventManager[1].cart, "1200    ");
+    EXPECT_EQ(r.picker.pickedEntry(), 1);
+}
+
+// The event manager opens the picker on the play-log display: listed by cart number again,
+// whatever sort the operator left, with the size shown; its clicks then fill the display's boxes
+// and its double-click closes it.
+TEST(LibraryPickerUse, OpenedBesideTheEventManagerItListsByCartNumberForTheLogDisplay) {
+    PickerRig r;
+    r.picker.sortBy(PickerSort::Title);
+    ASSERT_EQ(r.picker.lines().front().substr(0, 7), "  Night");
+    r.picker.openBesideEventManager();
+    EXPECT_EQ(r.view.shown, 1);
+    EXPECT_EQ(r.view.size, "Library size:  10");
+    EXPECT_EQ(r.picker.sort(), PickerSort::Cartno);
+    EXPECT_EQ(r.picker.lines().front().substr(0, 6), "  1200");
+    EXPECT_TRUE(r.picker.logDisplayOpen());
+    r.picker.lineClicked(r.rowOf("300"));
+    ASSERT_EQ(r.targets.logDisplay.size(), 1u);
+    EXPECT_EQ(r.targets.logDisplay[0].cart, "300     ");
+    EXPECT_FALSE(r.picker.lineDoubleClicked());
+    EXPECT_EQ(r.view.hidden, 1);
+    EXPECT_TRUE(r.targets.loaded.empty());
 }
 
 } // namespace

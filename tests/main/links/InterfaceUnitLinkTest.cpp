@@ -254,14 +254,13 @@ TEST(InterfaceUnitLink, ProgramSwitcherResolvesItsClaimsAndSendsChangesOnce) {
     r.link.SetPgmSwitcher(4);
     r.s.playersFinished = true;
     r.link.SetPgmSwitcher(4);
-    // A game liner holds the switcher off whatever is asked, every time.
+    // A game liner holds the switcher off whatever is asked; asked again, nothing more goes out.
     r.s.linerHold = true;
     r.link.SetPgmSwitcher(3);
     r.link.SetPgmSwitcher(3);
     r.clock.advance(20);
-    EXPECT_EQ(r.sentSince(from),
-              (Texts{"!PG 09!", "!ST 09+!", "!ST 07-!", "!PG 00!", "!ST 00+!", "!ST 09-!",
-                     "!PG 12!", "!ST 12+!", "!ST 00-!", "!PG 00!", "!PG 00!"}));
+    EXPECT_EQ(r.sentSince(from), (Texts{"!PG 09!", "!ST 09+!", "!ST 07-!", "!PG 00!", "!ST 00+!",
+                                        "!ST 09-!", "!PG 12!", "!ST 12+!", "!ST 00-!", "!PG 00!"}));
     EXPECT_EQ(r.link.lastProgramSource(), 0);
 }
 

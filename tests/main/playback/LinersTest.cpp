@@ -5,11 +5,13 @@
 
 #include "main/playback/Liners.h"
 #include "common/CartFileName.h"
+#include "platform/Files.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/StationScenario.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace kestrane;
@@ -34,6 +36,19 @@ struct LinerStation {
     }
     void liner(const std::string& folderName, const std::string& file) {
         testsupport::writeToneWav(folder(folderName) / file, {.seconds = 1.0});
+    }
+    // A game of the current hour on `source` whose list stands at a break: the game holds the
+    // program switcher on its source.
+    void startGame(int source) {
+        const auto now = s.program->services.clock.localTime();
+        char name[32];
+        std::snprintf(name, sizeof name, "SOURCE%02d-%02d-%02d-%02d-%02d", source, now.month,
+                      now.day, now.year % 100, now.hour);
+        std::filesystem::create_directories(s.dataRoot() / "SpecialEvents");
+        ASSERT_TRUE(platform::writeTextLines(s.dataRoot() / "SpecialEvents" / name, {"BREAK"}));
+        s.program->ballGames->startGameFromPlayList(std::string(name).substr(0, 8));
+        ASSERT_TRUE(s.program->ballGames->ballGameOn());
+        s.advance(200);
     }
     // A request as a closure makes it; the main clock plays it on its next tick.
     void request(int n) { s.program->clockTimers->requestLiner(n); }
@@ -81,7 +96,7 @@ TEST(Liners, TheOneFileInsideItsDatesPlaysOnDeckThree) {
     const std::string good = linerName("J7A", "01_01_2026", "12_31_2026");
     t.liner("Jock7Liner3", good);
     t.liner("Jock7Liner3", linerName("J7B", "03_15_2026", "12_31_2026"));
-    t.s.program->linerModes.satActive = true;
+    t.s.program->satellite.satActive = 1; // a satellite hour
     for (int round = 0; round < 3; ++round) {
         t.request(3);
         t.s.advance(200);
@@ -106,8 +121,8 @@ TEST(Liners, NothingInsideItsDatesIsLoggedOutOfDate) {
     LinerStation t;
     t.liner("Jock7Liner3", linerName("J7B", "03_15_2026", "12_31_2026"));
     t.liner("Jock7Liner3", linerName("J7C", "01_01_2025", "12_31_2025"));
-    t.s.program->linerModes.satActive = true;
-    for (const int n : {3, 4}) { // liner 4 has no folder
+    t.s.program->satellite.satActive = 1; // a satellite hour
+    for (const int n : {3, 4}) {          // liner 4 has no folder
         t.request(n);
         t.s.advance(200);
     }
@@ -126,11 +141,9 @@ TEST(Liners, AGameIdSwitchesTheProgramOffUntilItEnds) {
     LinerStation t;
     const std::string id = linerName("ID7", "01_01_2026", "12_31_2026");
     t.liner("Jock7ID", id);
-    auto& modes = t.s.program->linerModes;
-    modes.gameModeA = true;
-    modes.gameChannel = 5;
+    t.startGame(5);
     auto& link = *t.s.program->unitLink;
-    link.SetPgmSwitcher(5);
+    ASSERT_EQ(link.lastProgramSource(), 5) << "the game's feed is on air";
     t.request(0);
     t.s.advance(200);
     const auto lines = t.linerLines();
@@ -156,7 +169,7 @@ TEST(Liners, TheLaterOfTwoRequestsAndNoneOutsideTheModes) {
     EXPECT_TRUE(t.linerLines().empty()) << "neither mode is on";
     EXPECT_FALSE(t.s.program->liners->linerActive());
 
-    t.s.program->linerModes.satActive = true;
+    t.s.program->satellite.satActive = 1; // a satellite hour
     t.request(1);
     t.request(2);
     t.s.advance(200);

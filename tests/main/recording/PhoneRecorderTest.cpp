@@ -145,4 +145,43 @@ TEST_F(PhoneRecorderScenario, AnExistingCartIsReplacedOnlyWhenTheOperatorSaysSo)
     }
 }
 
+// The exit hides the phone recorder's panel once the operator has said Yes, and so does a close
+// without the question; a No leaves it in view.
+TEST_F(PhoneRecorderScenario, TheExitHidesThePanelOnlyWhenTheProgramCloses) {
+    struct HideCount final : PhoneRecorderView {
+        void hidePanel() override { ++hidden; }
+        int hidden = 0;
+    };
+    struct Case {
+        const char* how;
+        void (*close)(StationScenario&);
+        int hidden;
+    };
+    const Case cases[] = {
+        {"No to the exit question",
+         [](StationScenario& s) {
+             s.dialogs.answers = {false};
+             s.program->shutdown_->FormCloseQuery();
+         },
+         0},
+        {"Yes to the exit question",
+         [](StationScenario& s) {
+             s.dialogs.answers = {true};
+             s.program->shutdown_->FormCloseQuery();
+         },
+         1},
+        {"closed without the question",
+         [](StationScenario& s) { s.program->shutdown_->closeWithoutQuestion(); }, 1},
+    };
+    for (const Case& c : cases) {
+        station.reset();
+        SetUp();
+        HideCount view;
+        phone().attachView(view);
+        c.close(*station);
+        EXPECT_EQ(view.hidden, c.hidden) << c.how;
+        phone().detachView();
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/WaveFormat.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/audio/Recorder.h"
 #include "tests/support/StationScenario.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,66 @@ TEST_F(RecorderSetupScenario, SetupKeepsTheFormatUnlessAPcmOneIsPicked) {
     EXPECT_EQ(station.program->recorderAudio->recordFormat().sampleRate, 22050);
     // The threshold question follows.
     EXPECT_EQ(station.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::Question);
+}
+
+// The voice tracks' recorder and the phone recorder share the "Select Format" chooser: a PCM
+// pick is their layout for the rest of the run and is never stored; a compressed pick is refused
+// with a message; a cancel changes nothing.
+TEST_F(RecorderSetupScenario, TheVoiceTrackAndPhoneRecordersTakeAPcmFormatForTheRun) {
+    using kestrane::shell::StationProgram;
+    struct Recorder {
+        const char* name;
+        SessionFormatPicker& (*picker)(StationProgram&);
+        platform::audio::Recorder& (*recorder)(StationProgram&);
+    };
+    const Recorder recorders[] = {
+        {"voice tracks",
+         [](StationProgram& p) -> SessionFormatPicker& { return *p.voiceTrackFormat; },
+         [](StationProgram& p) -> platform::audio::Recorder& { return p.audioEngine->recorder(); }},
+        {"phone", [](StationProgram& p) -> SessionFormatPicker& { return *p.phoneFormat; },
+         [](StationProgram& p) -> platform::audio::Recorder& { return p.phoneAudio->recorder(); }},
+    };
+    struct Pick {
+        const char* what;
+        std::optional<std::size_t> pick;
+        bool taken;
+        const char* message;
+    };
+    const Pick picks[] = {
+        {"cancelled", std::nullopt, false, nullptr},
+        {"compressed", indexOf(false), false, "You cannot record in this format!"},
+        {"PCM", indexOf(true), true, nullptr},
+    };
+    auto& program = *station.program;
+    const auto registryText = [&] {
+        return platform::readFile(program.services.registry.file()).value_or("");
+    };
+    for (const Recorder& r : recorders) {
+        const auto timedBefore = program.recorderAudio->recordFormat();
+        for (const Pick& p : picks) {
+            const std::string label = std::string(r.name) + ", " + p.what;
+            const auto before = r.recorder(program).format();
+            const auto storedBefore = registryText();
+            station.dialogs.shown.clear();
+            station.dialogs.picks = {p.pick};
+            EXPECT_EQ(r.picker(program).choose(), p.taken) << label;
+            ASSERT_GE(station.dialogs.shown.size(), 1u) << label;
+            EXPECT_EQ(station.dialogs.shown[0].text, "Select Format") << label;
+            if (p.message) {
+                ASSERT_EQ(station.dialogs.shown.size(), 2u) << label;
+                EXPECT_EQ(station.dialogs.shown[1].text, p.message) << label;
+            } else {
+                EXPECT_EQ(station.dialogs.shown.size(), 1u) << label;
+            }
+            if (p.taken)
+                EXPECT_EQ(r.recorder(program).format().sampleRate, 22050) << label;
+            else
+                EXPECT_EQ(r.recorder(program).format(), before) << label;
+            EXPECT_EQ(registryText(), storedBefore) << label << ": nothing stored";
+        }
+        EXPECT_EQ(program.recorderAudio->recordFormat(), timedBefore)
+            << r.name << ": the timed recorder keeps its own";
+    }
 }
 
 } // namespace

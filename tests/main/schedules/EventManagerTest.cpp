@@ -120,13 +120,31 @@ TEST_F(Manager, AManualBreakLeavesTheTriggerBoxAsThePreviousKindLeftIt) {
 TEST_F(Manager, StartSatelliteModeOpensTheSatellitePickerWhoseChoiceFillsTheBoxes) {
     for (const char* kind : {"Stop Satellite Mode", "Manual Break", "Source Switcher Event"})
         events.SetupEventManager(kind);
-    EXPECT_EQ(rig.satellite.opened, 0);
+    EXPECT_EQ(rig.pickers.opened, 0);
     events.SetupEventManager("Start Satellite Mode");
-    EXPECT_EQ(rig.satellite.opened, 1);
+    EXPECT_EQ(rig.pickers.opened, 1);
     events.takeCartAndTitle("SAT05 03", "Start Sat R 010 Sat title");
     EXPECT_EQ(events.fields.cart, "SAT05 03");
     EXPECT_EQ(events.fields.title, "Start Sat R 010 Sat title");
     EXPECT_EQ(events.fields.type, "8") << "the kind's other boxes stay";
+}
+
+// The library picker opens when an operator chooses "Audio Event (existing)" from the kind list;
+// the set-up the screen repeats when it attaches, a picked cart and the other kinds open nothing.
+TEST_F(Manager, ChoosingAnExistingCartFromTheKindListOpensTheLibraryPicker) {
+    events.SetupEventManager("Audio Event (existing)");
+    schedules::EventFields picked;
+    picked.cart = "1001    ";
+    events.fillExistingCart(picked);
+    EXPECT_EQ(rig.pickers.libraryOpened, 0);
+    events.typeButtonClicked();
+    events.listLineChosen(9); // "Note"
+    EXPECT_EQ(rig.pickers.libraryOpened, 0);
+    events.typeButtonClicked();
+    events.listLineChosen(0);
+    EXPECT_EQ(events.kind(), "Audio Event (existing)");
+    EXPECT_EQ(rig.pickers.libraryOpened, 1);
+    EXPECT_EQ(rig.pickers.opened, 0) << "the satellite picker stays closed";
 }
 
 TEST_F(Manager, WithNoRowMarkedTheEventTakesTheFirstFreePositionWithARowMarkedThatRow) {

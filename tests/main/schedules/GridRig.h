@@ -111,10 +111,12 @@ public:
     }
 };
 
-class SatelliteDoor final : public schedules::SatellitePickerDoor {
+class PickerDoors final : public schedules::EventManagerPickers {
 public:
     void openSatellitePicker() override { ++opened; }
+    void openLibraryPicker() override { ++libraryOpened; }
     int opened = 0;
+    int libraryOpened = 0;
 };
 
 class FakePreview final : public schedules::SchedulePreview {
@@ -200,7 +202,7 @@ struct GridRig {
           hourTest(lib.checker, lib.settings, air, store, lib.log, lib.dialogs, lib.clock),
           feed(week), grid(week, store, hourTest, library, overlap, preview, feed, songs, lib.log,
                            lib.dialogs, lib.root.dataRoot()),
-          events(grid, library, satellite, lib.dialogs, lib.clock, lib.root.dataRoot()) {
+          events(grid, library, pickers, lib.dialogs, lib.clock, lib.root.dataRoot()) {
         fs::create_directories(lib.root.dataRoot() / "KestraneSchdl");
         grid.attachView(view);
     }
@@ -266,7 +268,7 @@ struct GridRig {
     FakeAirFeed feed;
     FakeSongs songs;
     RecordingGridView view;
-    SatelliteDoor satellite;
+    PickerDoors pickers;
     schedules::ScheduleGrid grid;
     schedules::EventManager events;
 };

@@ -119,6 +119,35 @@ TEST(WeekFiles, TheCurrentWeekCannotBeDeletedAFutureOneCan) {
     EXPECT_TRUE(fs::exists(rig.current()));
 }
 
+// The week label reaches the view once per change, and again for a view attached anew; it
+// keeps naming the selected week's Sunday when the days move on.
+TEST(WeekFiles, TheWeekLabelIsShownWhenItChanges) {
+    struct Labels final : schedules::WeekFilesView {
+        void showWeekLabel(const std::string& text) override { shown.push_back(text); }
+        std::vector<std::string> shown;
+    };
+    WeekRig rig;
+    Labels first;
+    rig.files.attachView(first);
+    rig.files.showWeekLabel();
+    rig.files.showWeekLabel();
+    EXPECT_EQ(first.shown, std::vector<std::string>{"Current week"});
+
+    rig.lib.dialogs.defaultAnswer = true;
+    ASSERT_TRUE(rig.files.selectWeek(2, schedules::WeekPage::Schedule));
+    rig.files.showWeekLabel();
+    rig.at(2026, 3, 16, 9, 0, 0); // next Monday: "Week Three" would now start 29 March
+    rig.files.showWeekLabel();
+    EXPECT_EQ(first.shown, (std::vector<std::string>{"Current week", "Week of 03/22/2026"}));
+
+    Labels second;
+    rig.files.attachView(second);
+    rig.files.selectCurrentWeek();
+    rig.files.showWeekLabel();
+    EXPECT_EQ(second.shown, std::vector<std::string>{"Current week"});
+    EXPECT_EQ(first.shown.size(), 2u);
+}
+
 // --- the Saturday swap -------------------------------------------------------------------
 
 TEST(WeekFiles, SaturdayAt2259NextWeekReplacesTheCurrentOneOnceWithABackup) {

@@ -666,7 +666,10 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));
     EXPECT_FALSE(contains(capabilities, "library manager"));
+    EXPECT_FALSE(contains(capabilities, "play-log display"));
     EXPECT_FALSE(contains(capabilities, "FTP client"));
+    // The liners play in the satellite and ball-game modes the station runs.
+    EXPECT_FALSE(contains(capabilities, "satellite and ball-game modes"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {

@@ -111,3 +111,29 @@ TEST(SetupScenario, CartDisplayPagesAndADateMarkedDisplayIgnoresClicks) {
 }
 
 } // namespace
+
+namespace {
+
+// The schedule path's Browse: cancelled, nothing changes; a chosen file is the week file that
+// the next save writes, and the setup keeps its name for the import window.
+TEST(SetupScenario, BrowsedScheduleFileIsTheOneSavesWrite) {
+    StationScenario s;
+    auto& p = *s.program;
+    const fs::path before = p.weekStore->schedFilePath();
+    const fs::path chosen = s.dataRoot() / "Other Week" / "PCSched.kst";
+    fs::create_directories(chosen.parent_path());
+    s.dialogs.files = {std::nullopt, chosen.string()};
+
+    p.setupScreen->browseScheduleFile();
+    EXPECT_TRUE(s.dialogs.sawText("No File Selected!"));
+    EXPECT_EQ(p.weekStore->schedFilePath(), before);
+
+    p.setupScreen->browseScheduleFile();
+    EXPECT_EQ(p.weekStore->schedFilePath(), chosen);
+    EXPECT_EQ(p.setupOptions.schedFilePath, chosen.string());
+    EXPECT_EQ(p.setupOptions.schedFilePathCopy, chosen.string());
+    EXPECT_EQ(p.weekStore->SaveKN4Sched(s.program->station->WeekSchedule), 0);
+    EXPECT_TRUE(fs::exists(chosen));
+}
+
+} // namespace

@@ -20,7 +20,7 @@ struct Station final : OperatingModes,
                        UnitStatus,
                        RecordSwitcherQuery,
                        PlayModeSwitch,
-                       LibraryFolderChoice {
+                       SetupFileChoice {
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
     void SetApplicationPriority(int) override {}
@@ -36,11 +36,13 @@ struct Station final : OperatingModes,
     bool automationRunning() const override { return automating; }
 
     void libraryFolderChosen(const std::string& folder) override { folders.push_back(folder); }
+    void scheduleFileChosen(const std::string& file) override { scheduleFiles.push_back(file); }
     std::string dialogStartFolder() const override { return "/start"; }
 
     bool automating = false;
     bool playList = true;
     std::vector<std::string> folders;
+    std::vector<std::string> scheduleFiles;
     std::vector<std::string> sent;
 };
 

@@ -21,36 +21,28 @@ const std::vector<std::string> kNotBuiltYet = {
     // Recorders.
     "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
-    // The modes the liners play in.
-    "satellite and ball-game modes: liners play while one is on (never, until the modes are "
-    "built)",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
     // players of windows not built yet, and the play delays of the audio-parameter panel.
     "recorders: the encoding input given the record device the sound-card search assigns, and the "
     "encoding input's audio parameters",
     "players of later windows: the main window's player and the phone recorder's player given "
     "the devices the sound-card search assigns",
-    // The main window's play-log display, which the library picker fills.
-    "play-log display: the library picker's click fills its cart boxes",
     // Remote and Local: the station started again on another data root.
     "data-root switch: Remote and Local start the station again on the chosen data root "
     "(until then the choice is kept for the next start)",
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
-    "recorders: the phone recorder hidden at shutdown",
     // The PC-only operation of the console line's start-up choice.
     "operating modes: the PC-only operation set up when no sound device is a codec",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
-    "main clock: customEventPanel",        // on-air screen
-    "main clock: elapsedLabels",           // on-air screen
-    "main clock: engineLabels",            // audio-engine window
-    "main clock: eventEditorHighlights",   // event manager
-    "main clock: recordSwitcherLabel",     // recorder screen
-    "main clock: recorderLevelTrigger",    // recorders
-    "main clock: versionAndConsoleLabels", // main window
-    "main clock: weekLabel",               // schedule grid
+    "main clock: customEventPanel",      // on-air screen
+    "main clock: elapsedLabels",         // on-air screen
+    "main clock: engineLabels",          // audio-engine window
+    "main clock: eventEditorHighlights", // event manager
+    "main clock: recordSwitcherLabel",   // recorder screen
+    "main clock: recorderLevelTrigger",  // recorders
 };
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {

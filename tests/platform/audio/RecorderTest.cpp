@@ -138,4 +138,44 @@ TEST(Recorder, RefusesAFormatItCannotWriteOrAChangeWhileRecording) {
     EXPECT_TRUE(recorder.setFormat({22050, 16, 1}));
 }
 
+TEST(Recorder, WithAnEncodingTheTakeGoesThroughTheEncodingChain) {
+    // The PCM record of 22.05 kHz, 16 bit, mono, as the fmt chunk carries it.
+    const std::vector<std::uint8_t> fmt = {1,    0, 1, 0, 0x22, 0x56, 0, 0, 0x44,
+                                           0xAC, 0, 0, 2, 0,    16,   0, 0, 0};
+    EncodingFormat encoding;
+    encoding.sampleRate = 22050;
+    encoding.channels = 1;
+    encoding.fmtChunk = fmt;
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "take.wav";
+    ToneDevice device;
+    Recorder recorder(device);
+    ASSERT_TRUE(recorder.setEncoding(encoding));
+    recorder.setFileName(file);
+    ASSERT_TRUE(recorder.start());
+    EXPECT_FALSE(recorder.setEncoding(std::nullopt)) << "not while recording";
+    device.deliver(1.0);
+    std::string error;
+    EXPECT_TRUE(recorder.stop(&error)) << error;
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> head(20 + fmt.size());
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(std::vector<std::uint8_t>(head.begin() + 20, head.end()), fmt);
+    const auto wav = testsupport::readWav(file);
+    ASSERT_TRUE(wav.ok);
+    EXPECT_EQ(wav.sampleRate, 22050);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(recorder.framesWritten(), wav.frames());
+    EXPECT_NEAR(static_cast<double>(wav.frames()), 22050.0, 1.0);
+    EXPECT_NEAR(wav.toneFrequency(0.2, 0.8), 1000.0, 5.0);
+
+    // Without the encoding the record format's own wave again.
+    ASSERT_TRUE(recorder.setEncoding(std::nullopt));
+    ASSERT_TRUE(recorder.start());
+    device.deliver(0.5);
+    EXPECT_TRUE(recorder.stop());
+    EXPECT_EQ(testsupport::readWav(file).sampleRate, 44100);
+}
+
 } // namespace

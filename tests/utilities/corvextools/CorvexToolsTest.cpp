@@ -2,13 +2,20 @@
 #include "utilities/corvextools/CorvexStart.h"
 
 #include "common/SaltedSecret.h"
+#include "common/TimeText.h"
+#include "common/WaveFormat.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/AudioReadback.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
 #include <sstream>
 #include <tuple>
 
@@ -485,4 +492,274 @@ TEST(CorvexFrame, SoundManagerIsTheConfiguredCommandAndAFailureIsSaid) {
         EXPECT_EQ(rig.launcher.starts[0].arguments, c.arguments);
         EXPECT_EQ(rig.shown("could not be started"), c.messaged) << c.setting;
     }
+}
+
+namespace {
+
+// The fmt chunk of a RIFF WAVE file (the first chunk after the header); empty when there is none.
+std::vector<std::uint8_t> fmtChunkOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 20 || std::string(bytes.begin() + 12, bytes.begin() + 16) != "fmt ")
+        return {};
+    const std::size_t size = bytes[16] | (bytes[17] << 8) | (bytes[18] << 16);
+    if (bytes.size() < 20 + size)
+        return {};
+    return {bytes.begin() + 20, bytes.begin() + 20 + static_cast<std::ptrdiff_t>(size)};
+}
+
+// A 1 kHz tone at half scale on every record card.
+void feedTone(platform::audio::AudioSystem& audio) {
+    platform::audio::setNullInputSignal(audio, [](float* stereo, int frames, std::int64_t first) {
+        for (int i = 0; i < frames; ++i) {
+            const float v =
+                0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000.0 *
+                                                   static_cast<double>(first + i) / 44100.0));
+            stereo[2 * i] = stereo[2 * i + 1] = v;
+        }
+    });
+}
+
+} // namespace
+
+TEST(CorvexRecorder, TakesAreWrittenInTheToolsOwnStoredFormat) {
+    struct Case {
+        const char* name;
+        std::optional<common::WaveFormatRecord> stored; // under the tool's own key
+        std::vector<std::uint8_t> rawStored;            // or these bytes
+        std::string text;
+        std::string extension;
+        common::WaveFormatRecord written;
+    };
+    const auto pcm441 = common::pcmFormat(44100, 16, 2);
+    const std::vector<Case> cases = {
+        {"nothing stored", std::nullopt, {}, "lblformat", "", pcm441},
+        {"PCM mono",
+         common::pcmFormat(22050, 16, 1),
+         {},
+         "PCM - 22.050 kHz, 16 Bit, Mono",
+         ".wav",
+         common::pcmFormat(22050, 16, 1)},
+        {"layer 2",
+         common::mpegLayer2Format(48000, 192, 2),
+         {},
+         "MPEG Layer-2 - 192 kBit/s, 48.000 kHz, Stereo",
+         ".mp2",
+         common::mpegLayer2Format(48000, 192, 2)},
+        {"layer 3",
+         common::mpegLayer3Format(44100, 128, 2),
+         {},
+         "MPEG Layer-3 - 128 kBit/s, 44.100 kHz, Stereo",
+         ".mp3",
+         common::mpegLayer3Format(44100, 128, 2)},
+        {"no record of the table", std::nullopt, {1, 0, 2, 0}, "lblformat", "", pcm441},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        // The main program's value is not the tool's.
+        ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kWaveFormatValue,
+                                              common::mpegLayer3Format(32000, 64, 1)));
+        if (c.stored) {
+            ASSERT_TRUE(common::writeStoredFormatAt(rig.registry, kTestFormatsKey,
+                                                    common::kWaveFormatValue, *c.stored));
+        }
+        if (!c.rawStored.empty()) {
+            ASSERT_TRUE(
+                rig.registry.writeBinary(kTestFormatsKey, common::kWaveFormatValue, c.rawStored));
+        }
+        feedTone(*rig.audio);
+        rig.build();
+        TestRecorder& recorder = rig.tools->recorder();
+        EXPECT_EQ(recorder.formatText(), c.text);
+        EXPECT_EQ(recorder.extension(), c.extension);
+        EXPECT_EQ(!c.rawStored.empty(),
+                  rig.log.str().find("stored format is ignored") != std::string::npos);
+
+        const fs::path take = rig.temp.path() / "tool" / ("take" + c.extension);
+        ASSERT_TRUE(recorder.StartRecord(take));
+        EXPECT_TRUE(recorder.recording());
+        rig.clock.advance(2500);
+        EXPECT_EQ(recorder.timeText(), "00:00:02.5");
+        ASSERT_TRUE(recorder.Stoprecord());
+        EXPECT_FALSE(recorder.recording());
+        EXPECT_EQ(recorder.timeText(), "00:00:02.5") << "the last take's time stays";
+        EXPECT_EQ(fmtChunkOf(take), common::writeWaveFormat(c.written));
+        if (c.written.isPcm()) {
+            const auto wav = testsupport::readWav(take);
+            ASSERT_TRUE(wav.ok);
+            EXPECT_EQ(wav.sampleRate, static_cast<int>(c.written.samplesPerSec));
+            EXPECT_NEAR(static_cast<double>(wav.frames()) / wav.sampleRate, 2.5, 0.15);
+            EXPECT_NEAR(wav.toneFrequency(0.5, 2.0), 1000.0, 5.0);
+        } else {
+            EXPECT_GT(fs::file_size(take), 2u * c.written.avgBytesPerSec)
+                << "about 2.5 s of coded audio";
+        }
+    }
+}
+
+TEST(CorvexRecorder, FormatChosenIsStoredUnderTheToolsKeyAndReadAtTheNextStart) {
+    Rig rig;
+    rig.build();
+    const auto& table = common::formatTable();
+    const auto wanted = common::mpegLayer3Format(44100, 128, 2);
+    const auto at =
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), wanted) - table.begin());
+    ASSERT_LT(at, table.size());
+
+    // "No" keeps the format without a list.
+    rig.dialogs.answers = {false, true};
+    rig.dialogs.picks = {at};
+    EXPECT_FALSE(rig.tools->changeRecordFormat());
+    EXPECT_TRUE(rig.shown("The current record format is:     lblformat  !\n\rDo you want to "
+                          "change this format?"));
+    EXPECT_TRUE(rig.dialogs.offered.empty());
+    EXPECT_TRUE(rig.tools->changeRecordFormat());
+    EXPECT_EQ(rig.tools->recorder().formatText(), "MPEG Layer-3 - 128 kBit/s, 44.100 kHz, Stereo");
+    EXPECT_EQ(rig.tools->recorder().extension(), ".mp3");
+    EXPECT_EQ(common::readStoredFormatAt(rig.registry, kTestFormatsKey, common::kWaveFormatValue,
+                                         nullptr),
+              wanted);
+    EXPECT_FALSE(common::readStoredFormat(rig.registry, common::kWaveFormatValue, nullptr))
+        << "the main program's format is left alone";
+
+    rig.tools.reset();
+    rig.build();
+    EXPECT_EQ(rig.tools->recorder().format(), wanted);
+    EXPECT_EQ(rig.tools->recorder().extension(), ".mp3");
+}
+
+TEST(CorvexRecorder, RecordNamesTheFileInTheFormatsExtension) {
+    struct Case {
+        fs::path chosen;
+        std::string extension;
+        fs::path target;
+    };
+    for (const Case& c :
+         {Case{"/a/b/take.wav", ".mp3", "/a/b/take.mp3"},
+          Case{"/a/b/take.one.two", ".wav", "/a/b/take.wav"},
+          Case{"/a/b.c/take", ".mp2", "/a/b.c/take.mp2"}, Case{"/a/take.wav", "", "/a/take"}})
+        EXPECT_EQ(CorvexTools::recordTarget(c.chosen, c.extension), c.target) << c.chosen;
+
+    Rig rig;
+    ASSERT_TRUE(common::writeStoredFormatAt(rig.registry, kTestFormatsKey, common::kWaveFormatValue,
+                                            common::pcmFormat(44100, 16, 2)));
+    rig.build();
+    const fs::path folder = rig.temp.path() / "tool";
+    rig.dialogs.saveFiles = {(folder / "morning.test.mp3").string()};
+    ASSERT_TRUE(rig.tools->recordFile());
+    rig.clock.advance(500);
+    ASSERT_TRUE(rig.tools->stopRecording());
+    EXPECT_TRUE(testsupport::readWav(folder / "morning.wav").ok);
+    EXPECT_FALSE(fs::exists(folder / "morning.test.mp3"));
+}
+
+TEST(CorvexRecorder, AFileThatCannotBeMadeStillStartsTheInput) {
+    Rig rig;
+    feedTone(*rig.audio);
+    rig.build();
+    TestRecorder& recorder = rig.tools->recorder();
+    EXPECT_FALSE(recorder.StartRecord(rig.temp.path() / "no such folder" / "take.wav"));
+    EXPECT_TRUE(recorder.recording());
+    EXPECT_TRUE(recorder.input().recording()) << "the input listens for the meters";
+    EXPECT_NE(rig.log.str().find("cannot be recorded"), std::string::npos);
+    rig.clock.advance(300);
+    EXPECT_EQ(recorder.timeText(), "00:00:00.3");
+    EXPECT_TRUE(recorder.Stoprecord());
+    EXPECT_FALSE(recorder.input().recording());
+
+    // A read-only take of an earlier run is written over.
+    const fs::path old = rig.temp.path() / "tool" / "old.wav";
+    testsupport::writeToneWav(old, {0.2});
+    fs::permissions(old, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(recorder.StartRecord(old));
+    rig.clock.advance(1000);
+    ASSERT_TRUE(recorder.Stoprecord());
+    EXPECT_NEAR(static_cast<double>(testsupport::readWav(old).frames()), 44100.0, 4410.0);
+}
+
+TEST(CorvexManual, CodecLabelsTakeTheSelectedCardOrSayWhy) {
+    Rig rig;
+    rig.mixer.cardList = {{0, "HDA Intel PCH", {{"Master", true, true}}}};
+    rig.build();
+    CodecSearch& codecs = rig.tools->codecs();
+    rig.tools->reloadSoundCards();
+    EXPECT_FALSE(rig.mixer.lineWrites.empty()) << "the caption also resets the mixers";
+
+    codecs.assignProgramCard(2);
+    codecs.assignCueCard(1);
+    codecs.assignRecordCard(1);
+    EXPECT_EQ(rig.tools->devices().programCard(), 2);
+    EXPECT_EQ(rig.tools->devices().cueCard(), 1);
+    EXPECT_EQ(rig.tools->devices().recorderCard(), 1);
+    EXPECT_EQ(rig.tools->devices().recordCard(), 1);
+    EXPECT_TRUE(rig.tools->devices().monitoring());
+    EXPECT_EQ(codecs.programLabel(), kPlay[2]);
+    EXPECT_EQ(codecs.cueLabel(), kPlay[1]);
+    EXPECT_EQ(codecs.recordLabel(), kRecord[1]);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+
+    // Nothing selected (or a card gone): the choice stays and the operator is told.
+    codecs.assignProgramCard(-1);
+    codecs.assignCueCard(7);
+    codecs.assignRecordCard(-1);
+    EXPECT_EQ(rig.tools->devices().programCard(), 2);
+    EXPECT_EQ(codecs.cueLabel(), kPlay[1]);
+    ASSERT_EQ(rig.dialogs.shown.size(), 3u);
+    EXPECT_EQ(rig.dialogs.shown[0].text, "No card chosen");
+    EXPECT_EQ(rig.dialogs.shown[1].text, "No card chosen");
+    EXPECT_EQ(rig.dialogs.shown[2].text, "Record & Peak assignment error");
+    EXPECT_FALSE(rig.tools->devices().monitoring());
+
+    // "Pulse": a second of 1 kHz on the selected card.
+    EXPECT_FALSE(rig.tools->pulse(-1));
+    ASSERT_TRUE(rig.tools->pulse(2));
+    EXPECT_TRUE(rig.tools->tone().running());
+    EXPECT_EQ(rig.tools->tone().device(), 2);
+}
+
+TEST(CorvexManual, PlayersPlayOnTheirCardsAndShowTimeLeftAndLevel) {
+    struct Frame : CorvexToolsView {
+        void showLevels(int p, int c, int) override {
+            programPeak = std::max(programPeak, p);
+            cuePeak = std::max(cuePeak, c);
+        }
+        int programPeak = 0, cuePeak = 0;
+    } frame;
+    Rig rig;
+    const fs::path song = rig.temp.path() / "tool" / "song.wav";
+    testsupport::writeToneWav(song, {3.0});
+    rig.build();
+    rig.tools->attachView(frame);
+    rig.tools->codecs().reloadCardLists();
+    rig.tools->codecs().assignProgramCard(1);
+
+    rig.dialogs.files = {song.string()};
+    ASSERT_TRUE(rig.tools->playFile(TestPlayer::Program));
+    EXPECT_TRUE(rig.tools->devices().playing(TestPlayer::Program));
+    EXPECT_FALSE(rig.tools->devices().playing(TestPlayer::Cue));
+    rig.clock.advance(1000);
+    const auto left = common::RunTimeToTenths(rig.tools->playerTimeText(TestPlayer::Program));
+    EXPECT_GE(left, 18);
+    EXPECT_LE(left, 21);
+    EXPECT_GT(frame.programPeak, 10000);
+    EXPECT_EQ(frame.cuePeak, 0);
+    EXPECT_GT(rig.audio->bus(1)->framesRendered(), 0);
+    EXPECT_FALSE(rig.audio->bus(0)->running());
+
+    rig.tools->stopPlayer(TestPlayer::Program);
+    EXPECT_FALSE(rig.tools->devices().playing(TestPlayer::Program));
+    // A cancelled dialog or a file that is no audio plays nothing.
+    EXPECT_FALSE(rig.tools->playFile(TestPlayer::Cue));
+    rig.dialogs.files = {(rig.temp.path() / "tool" / "missing.wav").string()};
+    EXPECT_FALSE(rig.tools->playFile(TestPlayer::Cue));
+    EXPECT_FALSE(rig.tools->devices().playing(TestPlayer::Cue));
+    EXPECT_TRUE(std::all_of(rig.dialogs.shown.begin(), rig.dialogs.shown.end(),
+                            [](const auto& shown) {
+                                return shown.kind ==
+                                       platform::ScriptedDialogs::Shown::Kind::FileDialog;
+                            }))
+        << "failures are logged, not shown";
+    EXPECT_NE(rig.log.str().find("missing.wav does not play"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,8 @@ constexpr const char* kOff = "background:#008000;color:white;";
 constexpr const char* kOn = "background:yellow;color:black;";
 constexpr const char* kLampOut = "background:#c0c0c0;color:black;border:1px solid gray;";
 constexpr const char* kLampLit = "background:red;color:white;border:1px solid gray;";
+// The codec labels show a card's name from its start, as a label would.
+constexpr const char* kCodecLabel = "text-align:left;";
 constexpr const char* kSwitcherNames[3] = {"a", "B", "C"};
 constexpr const char* kOffNames[3] = {"a17", "b17", "c17"};
 constexpr const char* kBankCaptions[7] = {"SAT LGC 1", "SAT LGC 2", "SAT LGC 3", "LGC IN 1",
@@ -58,7 +61,8 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     top->addWidget(buildSwitchers());
     top->addWidget(buildLogic());
     top->addWidget(buildCodecs());
-    layout->addLayout(top);
+    layout->addLayout(top, 1);
+    layout->addWidget(buildAudio());
     hintLine_ = new QLabel("Comment Line Help", main);
     hintLine_->setObjectName("commentpnl");
     hintLine_->setFrameShape(QFrame::Panel);
@@ -70,11 +74,12 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     buildPortLog();
     buildStartUpPanel();
     buildMenus();
-    resize(980, 660);
+    resize(980, 690);
 
     tools_.link().attachView(*this);
     tools_.codecs().attachView(*this);
     tools_.attachView(*this);
+    tools_.recorder().attachView(*this);
     showSourceLabels(tools_.link().sourceLabels(), false);
     showTestSeconds("3");
 }
@@ -93,7 +98,7 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
         for (auto* codec : {programCodec_, cueCodec_, recordCodec_}) {
             if (watched != codec)
                 continue;
-            codec->setStyleSheet("background:aqua;");
+            codec->setStyleSheet(QString(kCodecLabel) + "background:aqua;");
             hintLine_->setText("  Click to change the codec to the codec selected in the SOUND "
                                "CARDS box  <" +
                                codec->text() + ">");
@@ -101,7 +106,7 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == centralWidget())
             for (auto* codec : {programCodec_, cueCodec_, recordCodec_})
-                codec->setStyleSheet(QString());
+                codec->setStyleSheet(kCodecLabel);
         const auto it = hints_.find(watched);
         if (it != hints_.end())
             hintLine_->setText(it->second);
@@ -274,7 +279,11 @@ QWidget* TestWindow::buildCodecs() {
     showSilenceSensor(false);
     v->addWidget(silence_);
 
-    v->addWidget(new QLabel("Sound Cards", box));
+    auto* cardsCaption = button("Sound Cards", "soundcardslbl", box);
+    cardsCaption->setFlat(true);
+    cardsCaption->setStyleSheet("text-align:left;");
+    connect(cardsCaption, &QPushButton::clicked, this, [this] { tools_.reloadSoundCards(); });
+    v->addWidget(cardsCaption);
     playCards_ = new QListWidget(box);
     playCards_->setObjectName("soundcardslistbox");
     hint(playCards_,
@@ -285,11 +294,16 @@ QWidget* TestWindow::buildCodecs() {
     hint(recordCards_,
          "  this box displays the available RECORD sound cards connected to the computer");
     v->addWidget(recordCards_);
+    auto* pulse = button("Pulse", "pulsebtn", box);
+    hint(pulse, "  click to play a one second, 1 kilohertz tone on the selected sound card");
+    connect(pulse, &QPushButton::clicked, this, [this] { tools_.pulse(playCards_->currentRow()); });
+    v->addWidget(pulse);
     auto codecLabel = [&](const char* caption, const char* name) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(caption, box));
         auto* label = button(QString(), name, box);
         label->setFlat(true);
+        label->setStyleSheet(kCodecLabel);
         label->installEventFilter(this);
         row->addWidget(label, 1);
         v->addLayout(row);
@@ -298,6 +312,12 @@ QWidget* TestWindow::buildCodecs() {
     programCodec_ = codecLabel("Program", "primarycodeclbl");
     cueCodec_ = codecLabel("Cue", "cuecodeclbl");
     recordCodec_ = codecLabel("Record", "reccodeclbl");
+    connect(programCodec_, &QPushButton::clicked, this,
+            [this] { tools_.codecs().assignProgramCard(playCards_->currentRow()); });
+    connect(cueCodec_, &QPushButton::clicked, this,
+            [this] { tools_.codecs().assignCueCard(playCards_->currentRow()); });
+    connect(recordCodec_, &QPushButton::clicked, this,
+            [this] { tools_.codecs().assignRecordCard(recordCards_->currentRow()); });
     hidLabel_ = button("HID: no data", "HIDstatuslbl", box);
     hidLabel_->setFlat(true);
     hint(hidLabel_, "  displays the USB HID device ID for the Cue codec. (Dev ID: 00 is first in "
@@ -306,6 +326,114 @@ QWidget* TestWindow::buildCodecs() {
     v->addWidget(hidLabel_);
     v->addStretch();
     return box;
+}
+
+QWidget* TestWindow::buildAudio() {
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto meter = [&](int i, QWidget* parent, Qt::Orientation orientation) {
+        auto* m = new QProgressBar(parent);
+        m->setObjectName(QString("MMLevel%1").arg(i + 1));
+        m->setRange(0, 32767);
+        m->setValue(0);
+        m->setTextVisible(false);
+        m->setOrientation(orientation);
+        if (orientation == Qt::Horizontal)
+            m->setFixedHeight(8);
+        meters_[static_cast<std::size_t>(i)] = m;
+        return m;
+    };
+    auto timePanel = [&](const char* name, QWidget* parent) {
+        auto* t = new QLabel(kNoTimeText, parent);
+        t->setObjectName(name);
+        t->setFrameShape(QFrame::Panel);
+        t->setFrameShadow(QFrame::Sunken);
+        t->setAlignment(Qt::AlignCenter);
+        t->setMinimumWidth(90);
+        t->setFixedHeight(24);
+        return t;
+    };
+    // The two players: Play, Stop, the time left and the left and right meters.
+    struct PlayerParts {
+        const char* caption;
+        const char* group;
+        const char* play;
+        const char* stop;
+        const char* time;
+        TestPlayer which;
+    };
+    const PlayerParts players[2] = {
+        {"PROGRAM", "programgrp", "programplaybtn", "programstopbtn", "Panel34",
+         TestPlayer::Program},
+        {"CUE", "cuegrp", "cueplaybtn", "cuestopbtn", "Panel30", TestPlayer::Cue}};
+    for (int p = 0; p < 2; ++p) {
+        const PlayerParts& parts = players[p];
+        auto* box = new QGroupBox(parts.caption, strip);
+        box->setObjectName(parts.group);
+        auto* v = new QVBoxLayout(box);
+        auto* buttons = new QHBoxLayout;
+        auto* play = button("Play", parts.play, box);
+        auto* stop = button("Stop", parts.stop, box);
+        hint(play, "  click to open a Find File dialog box to select and play an audio file");
+        hint(stop, "  click to stop play");
+        const TestPlayer which = parts.which;
+        connect(play, &QPushButton::clicked, this, [this, which] { tools_.playFile(which); });
+        connect(stop, &QPushButton::clicked, this, [this, which] { tools_.stopPlayer(which); });
+        play->setFixedWidth(56);
+        stop->setFixedWidth(56);
+        buttons->addWidget(play);
+        buttons->addWidget(stop);
+        playerTimes_[static_cast<std::size_t>(p)] = timePanel(parts.time, box);
+        buttons->addWidget(playerTimes_[static_cast<std::size_t>(p)]);
+        v->addLayout(buttons);
+        v->addWidget(meter(2 * p, box, Qt::Horizontal));
+        v->addWidget(meter(2 * p + 1, box, Qt::Horizontal));
+        row->addWidget(box, 1);
+    }
+    // The recorder: Record, Stop, Format, the take's time, the format and the take's meters.
+    auto* box = new QGroupBox("RECORDER", strip);
+    box->setObjectName("recordergrp");
+    auto* h = new QHBoxLayout(box);
+    auto* v = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    auto* record = button("Record", "recordbtn", box);
+    auto* stop = button("Stop", "recordstopbtn", box);
+    format_ = button("Format", "formatbtn", box);
+    hint(record, "  click to open a Save File dialog box to name and record an audio file");
+    hint(stop, "  Click to Stop recording");
+    connect(record, &QPushButton::clicked, this, [this] { tools_.recordFile(); });
+    connect(stop, &QPushButton::clicked, this, [this] { tools_.stopRecording(); });
+    connect(format_, &QPushButton::clicked, this, [this] { tools_.changeRecordFormat(); });
+    for (auto* b : {record, stop, format_})
+        b->setFixedWidth(64);
+    recordTime_ = timePanel("timerpnl", box);
+    buttons->addWidget(record);
+    buttons->addWidget(stop);
+    buttons->addWidget(format_);
+    buttons->addWidget(recordTime_);
+    v->addLayout(buttons);
+    formatText_ = new QLabel(kNoFormatText, box);
+    formatText_->setObjectName("lblformat");
+    v->addWidget(formatText_);
+    v->addWidget(meter(4, box, Qt::Horizontal));
+    v->addWidget(meter(5, box, Qt::Horizontal));
+    h->addLayout(v, 1);
+    // The input monitor's vertical meter, "In".
+    auto* in = new QWidget(box);
+    in->setObjectName("inpnl");
+    auto* inColumn = new QVBoxLayout(in);
+    inColumn->setContentsMargins(0, 0, 0, 0);
+    auto* inMeter = meter(6, in, Qt::Vertical);
+    inMeter->setFixedWidth(12);
+    inColumn->addWidget(inMeter, 1, Qt::AlignHCenter);
+    inColumn->addWidget(new QLabel("In", in), 0, Qt::AlignHCenter);
+    const QString inHint = "  This meter displays the audio level at the Recorder input";
+    hint(in, inHint);
+    hint(inMeter, inHint);
+    h->addWidget(in);
+    row->addWidget(box, 2);
+    return strip;
 }
 
 void TestWindow::buildPortLog() {
@@ -543,6 +671,37 @@ void TestWindow::showTestWindow() {
 
 void TestWindow::showHidStatus(const std::string& text) {
     hidLabel_->setText(QString::fromStdString(text));
+}
+
+void TestWindow::showPlayerTimes(const std::string& program, const std::string& cue) {
+    playerTimes_[0]->setText(QString::fromStdString(program));
+    playerTimes_[1]->setText(QString::fromStdString(cue));
+}
+
+void TestWindow::showLevels(int program, int cue, int input) {
+    for (int i = 0; i < 2; ++i) {
+        meters_[static_cast<std::size_t>(i)]->setValue(program);
+        meters_[static_cast<std::size_t>(2 + i)]->setValue(cue);
+    }
+    meters_[6]->setValue(input);
+}
+
+// --- TestRecorderView
+// ----------------------------------------------------------------------------------
+
+void TestWindow::showRecordTime(const std::string& text) {
+    recordTime_->setText(text.empty() ? QString(kNoTimeText) : QString::fromStdString(text));
+}
+
+void TestWindow::showRecordFormat(const std::string& text) {
+    formatText_->setText(QString::fromStdString(text));
+    hint(format_, "  The current record format is:   " + QString::fromStdString(text) +
+                      ".   Click to change this format");
+}
+
+void TestWindow::showRecordLevel(int peak) {
+    meters_[4]->setValue(peak);
+    meters_[5]->setValue(peak);
 }
 
 } // namespace kestrane::corvextools

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace kestrane::corvextools {
@@ -25,7 +26,8 @@ class HidWindow;
 class TestWindow final : public QMainWindow,
                          public LinkView,
                          public CodecSearchView,
-                         public CorvexToolsView {
+                         public CorvexToolsView,
+                         public TestRecorderView {
     Q_OBJECT
 public:
     TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialogs& dialogs,
@@ -57,6 +59,12 @@ public:
     // CorvexToolsView
     void showTestWindow() override;
     void showHidStatus(const std::string& text) override;
+    void showPlayerTimes(const std::string& program, const std::string& cue) override;
+    void showLevels(int program, int cue, int input) override;
+    // TestRecorderView
+    void showRecordTime(const std::string& text) override;
+    void showRecordFormat(const std::string& text) override;
+    void showRecordLevel(int peak) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +74,7 @@ private:
     QWidget* buildSwitchers();
     QWidget* buildLogic();
     QWidget* buildCodecs();
+    QWidget* buildAudio();
     void buildPortLog();
     void buildStartUpPanel();
     void buildMenus();
@@ -102,6 +111,12 @@ private:
     QWidget* startUpPanel_ = nullptr;
     QPlainTextEdit* startUpText_ = nullptr;
     QPushButton* retest_ = nullptr;
+    QPushButton* format_ = nullptr;
+    QLabel* formatText_ = nullptr;
+    QLabel* recordTime_ = nullptr;
+    std::array<QLabel*, 2> playerTimes_{};
+    // MMLevel1..MMLevel6: Program left/right, Cue left/right, record left/right; MMLevel7 "In".
+    std::array<QProgressBar*, 7> meters_{};
     std::map<QObject*, QString> hints_;
 };
 

@@ -377,6 +377,10 @@ TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile
 TEST_F(SchedulerScreens, AWeekButtonCreatesTheMissingWeekAndSelectsIt) {
     Station s;
     s.startOnTheScheduler();
+    // Under the grid, the operator reads which week the grid edits.
+    s.clock.advance(100);
+    EXPECT_EQ(s.text("weeklbl"), "Current week");
+    EXPECT_TRUE(s.find("weeklbl")->isVisibleTo(s.window.get()));
     Station::click(s.find("weekselectbtn"));
     // The traffic page's button of a week without a file only says so.
     Station::click(s.find("st3"));
@@ -392,11 +396,15 @@ TEST_F(SchedulerScreens, AWeekButtonCreatesTheMissingWeekAndSelectsIt) {
     EXPECT_EQ(s.find("ss3")->property("tone"), s.find("ww2")->property("tone"));
     EXPECT_EQ(s.find("st3")->property("tone"), s.find("ww2")->property("tone"));
     EXPECT_EQ(s.find("ss1")->property("tone"), s.find("ww1")->property("tone"));
+    s.clock.advance(100);
+    EXPECT_EQ(s.text("weeklbl"), "Week of 03/22/2026");
     s.saveScreen("TfrmKestrane-week-three-selected");
 
     // The current week is never deleted; the selected future week is.
     s.dialogs.defaultAnswer = true;
     Station::click(s.find("ss1"));
+    s.clock.advance(100);
+    EXPECT_EQ(s.text("weeklbl"), "Current week");
     Station::click(s.find("Panel177"));
     EXPECT_TRUE(s.dialogs.sawText("The Current Week schedule can not be deleted !"));
     Station::click(s.find("ss3"));

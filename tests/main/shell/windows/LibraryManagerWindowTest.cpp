@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,115 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     emit list->itemClicked(list->currentItem());
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
     testsupport::saveWindowOnScreen(picker, QSize(600, 560), "library-picker");
+}
+
+// On the SCHEDULER screen, choosing "Audio Event (existing)" in the event manager opens the
+// picker beside it, listed by cart number; a picked line fills the event manager's boxes, and
+// the double-click only closes the picker while the schedule shows. On the air screen the
+// picker's click leaves the boxes alone and its double-click loads the event manager's event
+// at the play list's selected line (the selection steps on).
+TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsBoxes) {
+    ManagerOnStation m;
+    m.window->show();
+    auto& picker = m.picker();
+    testsupport::click(findNamed(*m.window, "pnlKN4SchedSelect"));
+    ASSERT_EQ(m.window->currentScreen(), "Schedule");
+    EXPECT_FALSE(picker.isVisible()) << "the event manager's set-up opens nothing";
+
+    testsupport::click(findNamed(*m.window, "eventtypebox"));
+    auto* kinds = findNamed<QListWidget>(*m.window, "eventlistbox");
+    ASSERT_GT(kinds->count(), 0);
+    ASSERT_EQ(kinds->item(0)->text(), "Audio Event (existing)");
+    emit kinds->itemClicked(kinds->item(0));
+    ASSERT_TRUE(picker.isVisible());
+    auto* lines = findNamed<QListWidget>(picker, "ListBox1");
+    ASSERT_EQ(static_cast<std::size_t>(lines->count()), m.s.program->libraryPicker->lines().size());
+    EXPECT_EQ(m.s.program->libraryPicker->sort(), librarymanager::PickerSort::Cartno);
+    const auto rowOf = [lines](const char* cart) {
+        for (int i = 0; i < lines->count(); ++i)
+            if (lines->item(i)->text().startsWith(QString("  ") + cart))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf("3002"), 0) << "listed by cart number";
+    ASSERT_EQ(rowOf("3004"), rowOf("3002") + 2);
+    EXPECT_EQ(
+        findNamed<QLabel>(picker, "sizelbl")->text(),
+        QString("Library size:  %1").arg(m.s.program->station->state.Directory.LibrarySize()));
+    // Beside the event manager: level with its top, on the screen.
+    const QWidget* panel = findNamed(*m.window, "myeventpnl");
+    EXPECT_EQ(picker.pos().y(), panel->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(panel->screen()->availableGeometry().contains(picker.pos()));
+    testsupport::saveWindowOnScreen(*m.window, kScreen, "library-picker-beside-event-manager");
+
+    emit lines->itemClicked(lines->item(rowOf("3002")));
+    EXPECT_EQ(findNamed<QLineEdit>(*m.window, "X1")->text().trimmed(), "3002");
+    EXPECT_EQ(findNamed<QLineEdit>(*m.window, "X2")->text().trimmed(), "Blue River");
+    auto& onAir = *m.s.program->onAir;
+    onAir.lineClicked(4);
+    ASSERT_EQ(onAir.lastSelectedLine(), 4);
+    emit lines->itemDoubleClicked(lines->item(rowOf("3002")));
+    EXPECT_FALSE(picker.isVisible()) << "the schedule shows: the double-click closes the picker";
+    EXPECT_NE(platform::trim(onAir.line(4).cart), "3002");
+
+    // The air screen: the play-log display is hidden.
+    testsupport::click(findNamed(*m.window, "Label297"));
+    testsupport::click(findNamed(*m.window, "airpnlbtn"));
+    ASSERT_EQ(m.window->currentScreen(), "Air");
+    picker.open();
+    emit lines->itemClicked(lines->item(rowOf("3004")));
+    EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3002");
+    onAir.lineClicked(4);
+    ASSERT_EQ(onAir.lastSelectedLine(), 4) << onAir.line(4).cart;
+    emit lines->itemDoubleClicked(lines->item(rowOf("3004")));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(onAir.lastSelectedLine(), 5)
+        << "the double-click loads at the selected line, which steps on";
+}
+
+// The hint of the control the mouse enters goes into the caption at the next tick, a panel's
+// background blanks it; Ctrl+F1 or Alt+F1 (exactly one of the two) asks for a screen picture.
+TEST_F(LibraryManagerWindowTest, HintsGoIntoTheCaptionAndCtrlOrAltF1SavesTheScreen) {
+    ManagerOnStation m;
+    auto& manager = m.manager();
+    manager.captionPrefix = "Kestrane-Ombrix";
+    const auto enter = [](QWidget* control) {
+        QEvent event(QEvent::Enter);
+        QCoreApplication::sendEvent(control, &event);
+    };
+    enter(m.find("lastplayedbtn"));
+    EXPECT_EQ(manager.hint(), "  Displays the last date and hour that this song played on air");
+    manager.tick();
+    EXPECT_EQ(manager.windowTitle().toStdString(),
+              "Kestrane-Ombrix  Displays the last date and hour that this song played on air");
+    enter(m.find("libraryview"));
+    manager.tick();
+    EXPECT_EQ(manager.windowTitle(), "Kestrane-Ombrix ");
+
+    int pictures = 0;
+    manager.saveScreenPicture = [&pictures] { ++pictures; };
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        int pictures;
+    };
+    for (const Case& c :
+         {Case{Qt::NoModifier, 0}, Case{Qt::ControlModifier, 1},
+          Case{Qt::ControlModifier | Qt::AltModifier, 1}, Case{Qt::AltModifier, 2}}) {
+        testsupport::typeKey(&manager, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(pictures, c.pictures) << c.modifiers.toInt();
+    }
+}
+
+// The window opens maximized unless the setup folder holds "Do Not Maximize.txt".
+TEST_F(LibraryManagerWindowTest, MaximizedUnlessTheMarkerSaysNot) {
+    for (const bool marker : {false, true}) {
+        StationScenario s;
+        if (marker)
+            testsupport::TempDataRoot::writeFile(
+                s.dataRoot() / "KestraneSetup" / "Do Not Maximize.txt", "");
+        auto window = testsupport::laidOutMainWindow(kScreen);
+        shell::ProgramWindows windows(*window, *s.program);
+        EXPECT_EQ(windows.libraryManager()->windowState().testFlag(Qt::WindowMaximized), !marker)
+            << marker;
+    }
 }

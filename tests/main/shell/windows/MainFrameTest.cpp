@@ -588,6 +588,23 @@ TEST_F(MainFrameTest, TheAboutWindowsBarGrowsRestartsAndWaitsForTheLoadScreen) {
     about->hide();
 }
 
+// With the console's port set up, the about window names the console once it shows; the
+// version this system reports has no name of its own, so the product line keeps its text.
+TEST_F(MainFrameTest, TheAboutWindowNamesTheConsoleWhenItsPortIsSetUp) {
+    Frame f({1024, 768}, false, {}, {"Zevra Comport.txt"});
+    AboutWindow* about = f.windows->about();
+    f.startUp();
+    auto label = [&](const char* name) { return about->findChild<QLabel*>(name)->text(); };
+    const QString product = label("Label2");
+    EXPECT_EQ(label("arcconsolelbl"), "2016 Radio Automation") << "not while hidden";
+    about->show();
+    f.clock.advance(200);
+    EXPECT_EQ(label("arcconsolelbl"), "the Zevra console");
+    EXPECT_EQ(label("Label2"), product);
+    Frame::saveWindow(*about, "TfrmAbout-console");
+    about->hide();
+}
+
 TEST_F(MainFrameTest, ACartsTaggedTextShowsAndHidesInItsWindow) {
     Frame f({1024, 768}, false);
     TaggedTextWindow* tagged = f.windows->taggedText();

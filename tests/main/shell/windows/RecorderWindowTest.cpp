@@ -4,10 +4,12 @@
 // goes to build/screens/.
 
 #include "common/WaveFormat.h"
+#include "main/recording/windows/PhoneRecorderPanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/audio/Recorder.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/WindowInput.h"
@@ -352,6 +354,11 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     ASSERT_TRUE(phone.editor().isLoaded());
     EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: TempPhoner.wav");
     EXPECT_FALSE(findNamed<QLabel>(*panel, "selectionlbl")->text().isEmpty());
+    // The take's overview fills the wave display, the whole take selected.
+    auto* wave = findNamed<recording::PhoneWaveDisplay>(*panel, "wavepnl");
+    EXPECT_NEAR(static_cast<int>(wave->peaks().size()), wave->width(), 2);
+    EXPECT_EQ(wave->selectionColumns().first, 0);
+    EXPECT_NEAR(wave->selectionColumns().second, wave->width(), 2);
     testsupport::saveWindowOnScreen(*r.window, kScreen, "phone-panel");
 
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
@@ -368,4 +375,117 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     r.s.dialogs.shown.clear();
     findNamed<QPushButton>(*panel, "btnpause")->click();
     EXPECT_TRUE(r.s.dialogs.sawText("Pause is not active in this mode"));
+}
+
+// The Record Options page's "Select Format" and the phone panel's "Setup" open the one "Select
+// Format" chooser over the format table, for the voice tracks' recorder and the phone recorder.
+TEST_F(RecorderWindowTest, TheVoiceTrackAndPhoneFormatButtonsOpenTheSharedChooser) {
+    RecorderOnStation r;
+    const auto& table = common::formatTable();
+    std::size_t pcm = table.size();
+    for (std::size_t k = 0; k < table.size() && pcm == table.size(); ++k)
+        if (table[k].isPcm() && table[k].samplesPerSec == 22050)
+            pcm = k;
+    ASSERT_LT(pcm, table.size());
+    using shell::StationProgram;
+    struct Case {
+        const char* button;
+        void (*press)(RecorderOnStation&);
+        platform::audio::Recorder& (*recorder)(StationProgram&);
+    };
+    const Case cases[] = {
+        {"Record Options: Select Format",
+         [](RecorderOnStation& on) {
+             testsupport::click(findNamed(*on.window, "Label297"));
+             testsupport::click(findNamed(*on.window, "setuppnlbtn"));
+             auto* setup = findNamed(*on.window, "pnlOptions");
+             testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
+             testsupport::click(findNamed(*setup, "pnlRecordingFormat"));
+         },
+         [](StationProgram& p) -> platform::audio::Recorder& { return p.audioEngine->recorder(); }},
+        {"phone panel: Setup",
+         [](RecorderOnStation& on) {
+             testsupport::click(findNamed(*on.window, "d5pnlbtn"));
+             findNamed<QPushButton>(*on.windows->phonePanel(), "fcImageBtn1")->click();
+         },
+         [](StationProgram& p) -> platform::audio::Recorder& { return p.phoneAudio->recorder(); }},
+    };
+    for (const Case& c : cases) {
+        auto& recorder = c.recorder(*r.s.program);
+        ASSERT_NE(recorder.format().sampleRate, 22050) << c.button;
+        r.s.dialogs.shown.clear();
+        r.s.dialogs.picks = {pcm};
+        c.press(r);
+        ASSERT_FALSE(r.s.dialogs.shown.empty()) << c.button;
+        EXPECT_EQ(r.s.dialogs.shown[0].text, "Select Format") << c.button;
+        EXPECT_EQ(r.s.dialogs.offered.size(), table.size()) << c.button;
+        EXPECT_EQ(recorder.format().sampleRate, 22050) << c.button;
+    }
+}
+
+// The switcher display starts at "00" and shows the two figures of each "RS=" reply the
+// interface unit sends.
+TEST_F(RecorderWindowTest, AnRsReplyOfTheUnitBecomesTheSwitcherDisplaysCaption) {
+    StationScenario::Options o;
+    o.unit = true;
+    RecorderOnStation r(o);
+    ASSERT_TRUE(r.s.unit);
+    auto* display = r.find<QPushButton>("getswitcherpnl");
+    EXPECT_EQ(display->text(), "00");
+    for (const char* source : {"07", "12"}) {
+        r.s.unit->send(std::string("RS=") + source);
+        EXPECT_TRUE(advanceUntil(
+            r.s, [&] { return display->text() == source; }, 10000))
+            << source << " shown as " << display->text().toStdString();
+    }
+}
+
+// On a 1280 x 1024 screen the 800 x 600 design grows by the main window's scale; the threshold
+// panel opens in the middle of the screen.
+TEST_F(RecorderWindowTest, TheScreenGrowsWithTheMainWindowAndCentresTheThresholdPanel) {
+    RecorderOnStation r;
+    const double scale = r.window->screenScale();
+    ASSERT_GT(scale, 1.0);
+    struct Case {
+        const char* control;
+        QRect design;
+    };
+    for (const Case& c : {Case{"ListBox1", {8, 180, 784, 380}}, Case{"cartnobox", {8, 72, 110, 24}},
+                          Case{"getswitcherpnl", {240, 128, 50, 24}}}) {
+        const QRect at = r.find(c.control)->geometry();
+        EXPECT_NEAR(at.x(), c.design.x() * scale, 1) << c.control;
+        EXPECT_NEAR(at.y(), c.design.y() * scale, 1) << c.control;
+        EXPECT_NEAR(at.width(), c.design.width() * scale, 1) << c.control;
+    }
+    r.s.dialogs.answers = {true};
+    testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    r.press("fcImageBtn3");
+    auto* panel = r.find("thresholdpnl");
+    ASSERT_FALSE(panel->isHidden());
+    EXPECT_NEAR(panel->geometry().center().x(), r.recorder().rect().center().x(), 1);
+    EXPECT_NEAR(panel->geometry().center().y(), r.recorder().rect().center().y(), 1);
+}
+
+// The mouse over a control puts its hint in the hint panel and after the main window's caption
+// prefix in the window caption; the input caption's hint quotes the trigger level.
+TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
+    RecorderOnStation r;
+    r.s.program->timedRecorder->settings.audioThreshold = 350;
+    const QString prefix =
+        QString::fromStdString(r.s.program->mainScreen->modeTitle) + QString(18, ' ') + "Help: ";
+    struct Case {
+        const char* control;
+        const char* hint;
+    };
+    for (const Case& c :
+         {Case{"fcImageBtn1", "click to START recording"},
+          Case{"getswitcherpnl", "Displays the record source, Click to open a window to select a "
+                                 "new record channel"},
+          Case{"Label5",
+               "Audio trigger level Setup is = 350 .  Click to change from Percent to Level."}}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(r.find(c.control), &enter);
+        EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
+        EXPECT_EQ(r.recorder().windowTitle(), prefix + c.hint) << c.control;
+    }
 }

@@ -4,7 +4,10 @@
 #include "utilities/corvextools/windows/HidWindow.h"
 #include "utilities/corvextools/windows/TestWindow.h"
 
+#include "common/WaveFormat.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/AudioReadback.h"
 #include "tests/support/Screens.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -191,6 +195,15 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
         {"Edit3", "  enter number of seconds between output closures for the Logic Out test"},
         {"ledpnl", "  SILENCE SENSOR for main Program output. YELLOW if the audio level "
                    "threshhold has been exceeded"},
+        {"pulsebtn", "  click to play a one second, 1 kilohertz tone on the selected sound card"},
+        {"programplaybtn",
+         "  click to open a Find File dialog box to select and play an audio file"},
+        {"cuestopbtn", "  click to stop play"},
+        {"recordbtn", "  click to open a Save File dialog box to name and record an audio file"},
+        {"recordstopbtn", "  Click to Stop recording"},
+        {"formatbtn", "  The current record format is:   lblformat.   Click to change this format"},
+        {"MMLevel7", "  This meter displays the audio level at the Recorder input"},
+        {"inpnl", "  This meter displays the audio level at the Recorder input"},
         {"mainpnl", ""},
     };
     for (const auto& c : cases) {
@@ -216,6 +229,79 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
 
     click(findNamed<QPushButton>(*window, "HIDstatuslbl"));
     EXPECT_EQ(findNamed<QPushButton>(*window, "HIDstatuslbl")->text(), "HID: testing");
+}
+
+TEST_F(CorvexWindowsTest, PlayersRecorderAndCardChoicesFromTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    ASSERT_TRUE(runUntil([&] { return tools->codecs().testing(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return tools->tone().device() == 1; }, 4000));
+    unit.send("SL=A");
+    ASSERT_TRUE(runUntil([&] { return tools->codecs().setupComplete(); }, 2000));
+    dialogs.shown.clear();
+    auto* playCards = findNamed<QListWidget>(*window, "soundcardslistbox");
+    auto* recordCards = findNamed<QListWidget>(*window, "ListBox2");
+
+    // The Cue label takes the selected play card; the Record label the selected record card.
+    playCards->setCurrentRow(0);
+    click(findNamed<QPushButton>(*window, "cuecodeclbl"));
+    EXPECT_EQ(tools->devices().cueCard(), 0);
+    EXPECT_EQ(findNamed<QPushButton>(*window, "cuecodeclbl")->text(),
+              "HDA Intel PCH: ALC892 Analog (hw:0,0)");
+    recordCards->setCurrentRow(1);
+    click(findNamed<QPushButton>(*window, "reccodeclbl"));
+    EXPECT_EQ(tools->devices().recorderCard(), 1);
+    EXPECT_TRUE(tools->devices().monitoring());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // "Pulse" on the selected card.
+    playCards->setCurrentRow(2);
+    click(findNamed<QPushButton>(*window, "pulsebtn"));
+    EXPECT_TRUE(tools->tone().running());
+    EXPECT_EQ(tools->tone().device(), 2);
+
+    // The Program player plays a file picked in the tool folder; its time counts down.
+    const fs::path song = temp.path() / "tool" / "song.wav";
+    testsupport::writeToneWav(song, {5.0});
+    dialogs.files = {song.string()};
+    click(findNamed<QPushButton>(*window, "programplaybtn"));
+    EXPECT_TRUE(tools->devices().playing(TestPlayer::Program));
+    ASSERT_TRUE(runUntil(
+        [&] { return findNamed<QLabel>(*window, "Panel34")->text().startsWith("00:00:03"); },
+        3000));
+    EXPECT_GT(findNamed<QProgressBar>(*window, "MMLevel1")->value(), 10000);
+    EXPECT_EQ(findNamed<QProgressBar>(*window, "MMLevel3")->value(), 0);
+
+    // "Format": Yes and a pick from the table; "Record" names the take by that format.
+    const auto& table = common::formatTable();
+    const auto at = static_cast<std::size_t>(
+        std::find(table.begin(), table.end(), common::mpegLayer3Format(44100, 128, 2)) -
+        table.begin());
+    dialogs.answers = {true};
+    dialogs.picks = {at};
+    click(findNamed<QPushButton>(*window, "formatbtn"));
+    EXPECT_EQ(findNamed<QLabel>(*window, "lblformat")->text(),
+              "MPEG Layer-3 - 128 kBit/s, 44.100 kHz, Stereo");
+    hover("formatbtn");
+    EXPECT_EQ(hint().toStdString(), "  The current record format is:   MPEG Layer-3 - 128 kBit/s, "
+                                    "44.100 kHz, Stereo.   Click to change this format");
+    dialogs.saveFiles = {(temp.path() / "tool" / "check.wav").string()};
+    click(findNamed<QPushButton>(*window, "recordbtn"));
+    EXPECT_TRUE(tools->recorder().recording());
+    ASSERT_TRUE(runUntil(
+        [&] { return findNamed<QLabel>(*window, "timerpnl")->text() == "00:00:01.5"; }, 2000));
+    EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test-audio"));
+    click(findNamed<QPushButton>(*window, "recordstopbtn"));
+    EXPECT_FALSE(tools->recorder().recording());
+    EXPECT_GT(fs::file_size(temp.path() / "tool" / "check.mp3"), 16000u);
+
+    click(findNamed<QPushButton>(*window, "programstopbtn"));
+    EXPECT_FALSE(tools->devices().playing(TestPlayer::Program));
+
+    // Nothing selected: the label says so.
+    playCards->setCurrentRow(-1);
+    click(findNamed<QPushButton>(*window, "primarycodeclbl"));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, "No card chosen");
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "editor/windows/CueSwitcherPanel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace halvex {
+
+namespace {
+
+QString lampStyle(CueLamp lamp) {
+    switch (lamp) {
+    case CueLamp::Aqua:
+        return "background-color: rgb(0,255,255);";
+    case CueLamp::Yellow:
+        return "background-color: rgb(255,255,0);";
+    case CueLamp::Blue:
+        return "background-color: rgb(0,0,255);";
+    case CueLamp::Red:
+        break;
+    }
+    return "background-color: rgb(255,0,0);";
+}
+
+} // namespace
+
+CueSwitcherPanel::CueSwitcherPanel(CueSwitcher& cue, QWidget* parent) : QWidget(parent), cue_(cue) {
+    setObjectName("cueswitcher");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    lamp_ = new QPushButton(this);
+    lamp_->setObjectName("comled");
+    lamp_->setFixedSize(14, 14);
+    lamp_->setFlat(true);
+    lamp_->setAutoFillBackground(true);
+    lamp_->installEventFilter(this);
+    connect(lamp_, &QPushButton::clicked, this, [this] { cue_.identify(); });
+    row->addWidget(lamp_);
+    label_ = new QLabel(QString::fromStdString(cue_.label()), this);
+    label_->setObjectName("comlbl");
+    label_->setToolTip("displays the current Cue switcher channel");
+    label_->setMinimumWidth(120);
+    row->addWidget(label_);
+
+    portPanel_ = new QWidget(this, Qt::Tool);
+    portPanel_->setObjectName("comportpnl");
+    portPanel_->setWindowTitle("Cue switcher port");
+    auto* portRow = new QHBoxLayout(portPanel_);
+    portRow->addWidget(new QLabel("COM port:", portPanel_));
+    portBox_ = new QLineEdit(QString::fromStdString(cue_.portNumber()), portPanel_);
+    portBox_->setObjectName("comportbox");
+    portBox_->setMaxLength(3);
+    portBox_->setMaximumWidth(50);
+    portRow->addWidget(portBox_);
+    auto* set = new QPushButton("Set", portPanel_);
+    set->setObjectName("comsetbtn");
+    connect(set, &QPushButton::clicked, this,
+            [this] { cue_.setPort(portBox_->text().trimmed().toStdString()); });
+    portRow->addWidget(set);
+    auto* test = new QPushButton("Test", portPanel_);
+    test->setObjectName("comtestbtn");
+    connect(test, &QPushButton::clicked, this, [this] { cue_.test(); });
+    portRow->addWidget(test);
+    auto* close = new QPushButton("Close", portPanel_);
+    close->setObjectName("comclosebtn");
+    connect(close, &QPushButton::clicked, portPanel_, &QWidget::hide);
+    portRow->addWidget(close);
+
+    identity_ =
+        new QMessageBox(QMessageBox::Information, "Corvex", QString(), QMessageBox::Ok, this);
+    identity_->setObjectName("identitybox");
+    identity_->setModal(false);
+
+    cue_.attachView(*this);
+    showLamp(cue_.lamp());
+}
+
+CueSwitcherPanel::~CueSwitcherPanel() {
+    cue_.detachView();
+}
+
+void CueSwitcherPanel::addMenus(QMenuBar& bar) {
+    auto* input = bar.addMenu("Record Input");
+    input->setObjectName("RecordInput1");
+    for (const char* caption : CueSwitcher::kInputs) {
+        const std::string c = caption;
+        input->addAction(caption, this, [this, c] { cue_.selectInput(c); })
+            ->setObjectName(QString("RecordInput%1").arg(caption));
+    }
+    auto* port = bar.addMenu("Com port");
+    port->setObjectName("Comport1");
+    port->addAction("Select Com port", this, [this] { togglePortPanel(); })
+        ->setObjectName("SelectComport1");
+    port->addAction("Remove Com port", this, [this] { cue_.removePort(); })
+        ->setObjectName("RemoveComport1");
+}
+
+void CueSwitcherPanel::togglePortPanel() {
+    if (portPanel_->isVisible()) {
+        portPanel_->hide();
+        return;
+    }
+    portBox_->setText(QString::fromStdString(cue_.portNumber()));
+    portPanel_->show();
+    portPanel_->raise();
+}
+
+bool CueSwitcherPanel::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lamp_ && e->type() == QEvent::Enter)
+        lamp_->setToolTip(QString::fromStdString(cue_.lampHint()));
+    return QWidget::eventFilter(watched, e);
+}
+
+void CueSwitcherPanel::showLamp(CueLamp lamp) {
+    const QString style = lampStyle(lamp);
+    if (lamp_->styleSheet() != style)
+        lamp_->setStyleSheet(style);
+}
+
+void CueSwitcherPanel::showLabel(const std::string& text) {
+    label_->setText(QString::fromStdString(text));
+}
+
+void CueSwitcherPanel::showIdentity(const std::string& reply) {
+    identity_->setText(QString::fromStdString(reply));
+    identity_->show();
+    identity_->raise();
+}
+
+} // namespace halvex

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "editor/CueSwitcher.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QMessageBox;
+class QPushButton;
+
+namespace halvex {
+
+// The cue switcher's lamp `comled` and label `comlbl` (they sit in the editor window's status
+// bar), the unit's identity box and the port panel `comportpnl` with its port box, "Set" and
+// "Test". The identity box is one box whose text each new "ID=" reply replaces, so replies
+// never pile up boxes on the screen.
+class CueSwitcherPanel final : public QWidget, public CueSwitcherView {
+    Q_OBJECT
+public:
+    CueSwitcherPanel(CueSwitcher& cue, QWidget* parent = nullptr);
+    ~CueSwitcherPanel() override;
+
+    // The "Record Input", "Select Com port" and "Remove Com port" menus.
+    void addMenus(QMenuBar& bar);
+    // "Select Com port": opens a closed port panel, closes an open one.
+    void togglePortPanel();
+    QWidget* portPanel() const { return portPanel_; }
+    QMessageBox* identityBox() const { return identity_; }
+
+    // CueSwitcherView
+    void showLamp(CueLamp lamp) override;
+    void showLabel(const std::string& text) override;
+    void showIdentity(const std::string& reply) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    CueSwitcher& cue_;
+    QPushButton* lamp_ = nullptr; // comled
+    QLabel* label_ = nullptr;     // comlbl
+    QWidget* portPanel_ = nullptr;
+    QLineEdit* portBox_ = nullptr;
+    QMessageBox* identity_ = nullptr;
+};
+
+} // namespace halvex

@@ -1,0 +1,108 @@
+#include "main/librarymanager/windows/AudioEventList.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <array>
+#include <cmath>
+
+namespace kestrane::librarymanager {
+
+namespace {
+struct SortButton {
+    const char* name;
+    const char* caption;
+    PickerSort sort;
+};
+constexpr std::array<SortButton, 4> kSortButtons = {
+    SortButton{"SpeedButton2", "Cart #", PickerSort::Cartno},
+    SortButton{"SpeedButton3", "Title", PickerSort::Title},
+    SortButton{"SpeedButton4", "Text", PickerSort::Text},
+    SortButton{"SpeedButton5", "Run time", PickerSort::Runtime}};
+constexpr const char* kStyle =
+    "QFrame#existingsongspnl { background: #000040; border: 2px outset #5060A0; }"
+    "QPushButton { background: #404878; color: white; border: 1px outset #8090C0; "
+    "font-weight: bold; }"
+    "QPushButton:checked { background: #C00000; border: 1px inset #8090C0; }"
+    "QLineEdit { background: white; color: black; }"
+    "QListWidget { background: white; color: black; }";
+} // namespace
+
+AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* parent)
+    : QFrame(parent), picker_(picker), scale_(scale > 0 ? scale : 1.0) {
+    setObjectName("existingsongspnl");
+    setStyleSheet(kStyle);
+    setGeometry(s(12), s(70), s(378), s(440));
+    searchbox_ = new QLineEdit(this);
+    searchbox_->setObjectName("searchbox");
+    searchbox_->setGeometry(s(4), s(4), s(110), s(20));
+    searchbox_->setPlaceholderText("SEARCH");
+    for (std::size_t i = 0; i < kSortButtons.size(); ++i) {
+        const SortButton& b = kSortButtons[i];
+        auto* button = new QPushButton(b.caption, this);
+        button->setObjectName(b.name);
+        button->setCheckable(true);
+        button->setGeometry(s(116 + 65 * static_cast<int>(i)), s(4), s(63), s(20));
+        const PickerSort sort = b.sort;
+        connect(button, &QPushButton::clicked, this, [this, sort] { sortBy(sort); });
+        sortButtons_.push_back(button);
+    }
+    list_ = new QListWidget(this);
+    list_->setObjectName("existingsongslistbox");
+    list_->setGeometry(s(4), s(28), s(370), s(408));
+    QFont mono("DejaVu Sans Mono");
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(std::max(8, s(10)));
+    list_->setFont(mono);
+
+    // The search box takes its input in capitals; every change searches again.
+    connect(searchbox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int at = searchbox_->cursorPosition();
+            searchbox_->setText(upper);
+            searchbox_->setCursorPosition(at);
+        }
+        picker_.searchAndTake(upper.toStdString()); // searchboxKeyUp
+    });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        picker_.lineClicked(
+            static_cast<std::size_t>(list_->row(item))); // existingsongslistboxClick
+    });
+    hide();
+}
+
+int AudioEventList::s(int units) const {
+    return static_cast<int>(std::lround(units * scale_));
+}
+
+void AudioEventList::sortBy(PickerSort sort) {
+    for (std::size_t i = 0; i < kSortButtons.size(); ++i)
+        sortButtons_[i]->setChecked(kSortButtons[i].sort == sort);
+    picker_.sortBy(sort);
+    searchbox_->clear();
+    searchbox_->setFocus();
+}
+
+void AudioEventList::PlaceSearchpnl() {
+    for (std::size_t i = 0; i < kSortButtons.size(); ++i)
+        sortButtons_[i]->setChecked(kSortButtons[i].sort == PickerSort::Cartno);
+    picker_.sortBy(PickerSort::Cartno);
+}
+
+void AudioEventList::showLines(const std::vector<std::string>& lines) {
+    list_->clear();
+    for (const auto& line : lines)
+        list_->addItem(QString::fromStdString(line));
+}
+
+void AudioEventList::showFoundLine(std::size_t row) {
+    if (row >= static_cast<std::size_t>(list_->count()))
+        return;
+    list_->setCurrentRow(static_cast<int>(row));
+    list_->scrollToItem(list_->item(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace kestrane::librarymanager

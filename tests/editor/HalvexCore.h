@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editor/HalvexProgram.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace testsupport {
+
+// Halvex as its builder makes it, on the simulated clock with the null sound system (the
+// microphone hears silence), in a temporary system drive; the start-up questions are answered
+// "No", so no library or main program is set.
+struct HalvexCore {
+    HalvexCore()
+        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
+          locks(root.path() / "locks") {
+        std::filesystem::create_directories(locks.folder());
+        std::filesystem::create_directories(root.path() / "current");
+        dialogs.answers = {false};
+        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
+            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+    }
+    // Runs the clock until `done` holds; file workers run in real time, so the deadline is
+    // generous wall time.
+    template <typename Done> bool runUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            clock.advance(10);
+        }
+        return true;
+    }
+
+    TempDataRoot root;
+    platform::SimulatedClock clock;
+    std::unique_ptr<platform::audio::AudioSystem> audio;
+    platform::NamedLocks locks;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<halvex::HalvexProgram> program;
+};
+
+} // namespace testsupport

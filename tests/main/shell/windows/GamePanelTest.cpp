@@ -1,0 +1,200 @@
+// The game panel in the main window's Games view over the station scenario (simulated clock,
+// file output): the operator builds, saves, clears and opens a game list with the panel's
+// buttons and the library picker; a game the play list starts brings the panel forward and
+// counts its item down; "STOP" gives the air back. The pictures go to build/screens/.
+
+#include "main/automation/BallGames.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrane;
+using automation::BallGames;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+class GamePanelTest : public ::testing::Test {
+protected:
+    GamePanelTest() {
+        for (const char* c : {"A100", "B200", "G1"})
+            s.addCart(CartSpec(c, 3.0));
+        s.addCart(CartSpec("M100", 60.0));
+        s.scanLibrary();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~GamePanelTest() override {
+        windows.reset();
+        window.reset();
+    }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        return testsupport::findNamed<T>(*window, name);
+    }
+    void press(const char* name) { find<QPushButton>(name)->click(); }
+    void rightClick(const char* name) {
+        QWidget* w = find(name);
+        const QPoint at(5, 5);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QCoreApplication::sendEvent(w, &menu);
+    }
+    static void clickRow(QListWidget& list, int row) {
+        QWidget* port = list.viewport();
+        const QPoint at = list.visualItemRect(list.item(row)).center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &down);
+        QCoreApplication::sendEvent(port, &up);
+    }
+    // "Carts" shows the library picker; a click on the cart's line picks it.
+    void pickCart(const std::string& cart) {
+        press("GameCartsbtn");
+        auto* picker = windows->libraryPicker();
+        ASSERT_TRUE(picker->isVisible());
+        auto* lines = testsupport::findNamed<QListWidget>(*picker, "ListBox1");
+        for (int row = 0; row < lines->count(); ++row)
+            if (lines->item(row)->text().toStdString().find(cart + " ") != std::string::npos) {
+                clickRow(*lines, row);
+                return;
+            }
+        FAIL() << cart << " is not in the picker";
+    }
+    std::vector<std::string> shownList() const {
+        std::vector<std::string> lines;
+        auto* list = find<QListWidget>("playlistbox1");
+        for (int row = 0; row < list->count(); ++row)
+            lines.push_back(list->item(row)->text().toStdString());
+        return lines;
+    }
+    BallGames& games() { return *s.program->ballGames; }
+    bool onGamesView() const {
+        return s.program->cartWall->rightPanelView() == playback::RightView::Games;
+    }
+    void saveScreen(const char* name) {
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            testsupport::click(find("lblHelp"));
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
+    }
+
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+    StationScenario s; // Saturday 14 March 2026, 19 h
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+// The Games view button shows the panel; its buttons build a list from the picker's carts,
+// insert before and delete the selected line, save it into "SpecialEvents", clear it on a
+// right-click of "Delete" after "Yes", and open it again.
+TEST_F(GamePanelTest, TheGamesViewEditsSavesAndOpensAGameList) {
+    testsupport::click(find("eventsbtnpnl"));
+    ASSERT_TRUE(onGamesView());
+    ASSERT_TRUE(find("gamepnl")->isVisibleTo(window.get()));
+
+    press("GameAddbtn"); // nothing picked yet
+    EXPECT_TRUE(games().list().empty());
+    pickCart("A100");
+    press("GameAddbtn");
+    press("GameAddBreakbtn");
+    pickCart("G1");
+    press("GameAddbtn");
+    press("GameAddEndbtn");
+    clickRow(*find<QListWidget>("playlistbox1"), 1); // the break
+    pickCart("B200");
+    press("GameInsertbtn");
+    ASSERT_EQ(games().list().size(), 5u);
+    EXPECT_EQ(games().list()[0].substr(0, 12), "  A100      ");
+    EXPECT_EQ(games().list()[1].substr(0, 12), "  B200      ");
+    EXPECT_EQ(games().list()[2], "BREAK");
+    EXPECT_EQ(games().list()[3].substr(0, 12), "  G1        ");
+    EXPECT_EQ(games().list()[4], "END GAME");
+    EXPECT_EQ(shownList(), games().list());
+    clickRow(*find<QListWidget>("playlistbox1"), 1);
+    press("GameDeletebtn");
+    ASSERT_EQ(games().list().size(), 4u);
+    EXPECT_EQ(games().list()[1], "BREAK");
+    saveScreen("GamePanel");
+
+    const auto folder = s.dataRoot() / "SpecialEvents";
+    s.dialogs.saveFiles = {(folder / "SOURCE03-03-14-26-20").string()};
+    press("GameSavebtn");
+    const auto saved = platform::readTextLines(folder / "SOURCE03-03-14-26-20");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, games().list());
+    const auto kept = games().list();
+
+    s.dialogs.answers = {false, true};
+    for (int ask = 0; ask < 2; ++ask) {
+        rightClick("GameDeletebtn");
+        EXPECT_EQ(games().list().empty(), ask == 1);
+    }
+    EXPECT_EQ(s.dialogs.texts().back(), BallGames::kClearQuestion);
+    EXPECT_TRUE(shownList().empty());
+
+    s.dialogs.files = {(folder / "SOURCE03-03-14-26-20").string()};
+    press("GameOpenbtn");
+    EXPECT_EQ(games().list(), kept);
+    EXPECT_EQ(shownList(), kept);
+}
+
+// A play-list source event with its game file starts the game: the right half turns to the
+// panel, which lists the game, selects the playing item and counts it down; "STOP" ends the
+// game and turns the right half back to the directory; "GAME" on an empty list refuses.
+TEST_F(GamePanelTest, AGameFromThePlayListBringsThePanelForward) {
+    std::filesystem::create_directories(s.dataRoot() / "SpecialEvents");
+    const std::vector<std::string> game = {BallGames::cartLine("G1", "Game spot", "00:03.0"),
+                                           "BREAK", "END GAME"};
+    ASSERT_TRUE(
+        platform::writeTextLines(s.dataRoot() / "SpecialEvents" / "SOURCE05-03-14-26-19", game));
+    s.appendRow4("SOURCE05", "Ball game");
+    s.appendCart("M100");
+    ASSERT_FALSE(onGamesView());
+    s.startAutomation();
+    s.advance(1000);
+    ASSERT_TRUE(games().ballGameOn());
+    EXPECT_TRUE(onGamesView());
+    EXPECT_TRUE(find("gamepnl")->isVisibleTo(window.get()));
+    EXPECT_EQ(shownList(), game);
+    EXPECT_EQ(find<QListWidget>("playlistbox1")->currentRow(), 0);
+    const QString left = find<QLabel>("gametimelbl")->text();
+    EXPECT_TRUE(left.startsWith("00:0")) << left.toStdString();
+    EXPECT_NE(left, "00:00.0") << "G1 plays";
+    saveScreen("GamePanel-playing");
+
+    press("GameStopbtn");
+    EXPECT_FALSE(games().ballGameOn());
+    EXPECT_EQ(s.program->audioEngine->mixer().masterVolume(), 16384);
+    press("gameclosebtn");
+    EXPECT_FALSE(onGamesView());
+    EXPECT_EQ(s.program->cartWall->rightPanelView(), playback::RightView::Directory);
+
+    s.dialogs.answers = {true};
+    rightClick("GameDeletebtn");
+    press("specialeventbtn");
+    EXPECT_EQ(s.dialogs.texts().back(), BallGames::kEmptyList);
+    EXPECT_FALSE(games().ballGameOn());
+}
+
+} // namespace

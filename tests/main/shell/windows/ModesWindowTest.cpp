@@ -1,0 +1,70 @@
+// The operating modes as the windows of a started station show them: the about window's
+// affinity label.
+
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace kestrane;
+using testsupport::StationScenario;
+
+namespace {
+
+class ModesWindow {
+public:
+    explicit ModesWindow(StationScenario::Options o) : s(o) {
+        s.addCart({"100"});
+        s.scanLibrary();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~ModesWindow() {
+        windows.reset();
+        window.reset();
+    }
+    // A top-level window of the program by its object name.
+    static QWidget* topLevel(const char* name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name)
+                return w;
+        return nullptr;
+    }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class ModesWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+// "Affinity.txt" is applied as the windows are made and the about window says so: in white
+// with the mask on a PC of several processors, in grey on one (the file then only read).
+TEST_F(ModesWindowTest, TheAboutWindowShowsTheAffinityApplied) {
+    StationScenario::Options o;
+    o.setupFiles = {{"Affinity.txt", "3\r\n"}};
+    ModesWindow w(o);
+    QWidget* about = ModesWindow::topLevel("TfrmAbout");
+    ASSERT_NE(about, nullptr);
+    auto* label = about->findChild<QLabel*>("Label6");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Multi-processor: Affinity set to processor 3");
+    EXPECT_NE(label->styleSheet().indexOf("#FFFFFF"), -1) << "white";
+}
+
+} // namespace

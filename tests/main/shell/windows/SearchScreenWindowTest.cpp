@@ -1,0 +1,216 @@
+// The library search screen on the main window over a station scenario: the keyboard panel's
+// backspace and the cart display's Back, Forward and step buttons, pressed and held as an
+// operator holds them while the main clock runs.
+
+#include "main/library/SearchKeyboard.h"
+#include "main/schedules/EventManager.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kestrane;
+using testsupport::StationScenario;
+
+namespace {
+
+class SearchWindow {
+public:
+    // Carts 101 to 140, titled "Song <cart>" unless `titles` names one.
+    explicit SearchWindow(const std::map<int, std::string>& titles = {}) {
+        for (int c = 101; c <= 140; ++c) {
+            testsupport::CartSpec cart(std::to_string(c), 5.0);
+            const auto title = titles.find(c);
+            cart.title = title != titles.end() ? title->second : "Song " + std::to_string(c);
+            s.addCart(cart);
+        }
+        s.scanLibrary();
+        window = testsupport::laidOutMainWindow(QSize(1024, 768));
+        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    }
+    ~SearchWindow() {
+        windows.reset();
+        window.reset();
+    }
+
+    library::SearchKeyboard& keyboard() { return *s.program->searchKeyboard; }
+    QWidget* panel() const { return testsupport::findNamed(*window, "pnlKeyboardSearch"); }
+    // A control of the keyboard panel (the sort panels share their names with the sort menu).
+    QWidget* key(const char* name) const { return testsupport::findNamed(*panel(), name); }
+    QWidget* control(const char* name) const { return testsupport::findNamed(*window, name); }
+    QString text(QWidget* w) const { return static_cast<QLabel*>(w)->text(); }
+
+    static void mouse(QWidget* w, QEvent::Type type) {
+        const QPointF at(2, 2);
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void press(QWidget* w) { mouse(w, QEvent::MouseButtonPress); }
+    static void release(QWidget* w) { mouse(w, QEvent::MouseButtonRelease); }
+
+    // Runs the station in main-clock ticks for `ms`, noting every change of `read()`.
+    template <typename F> std::vector<std::string> watch(F read, int ms) {
+        std::vector<std::string> seen{read()};
+        for (int t = 0; t < ms; t += 100) {
+            s.advance(100);
+            if (const std::string now = read(); now != seen.back())
+                seen.push_back(now);
+        }
+        return seen;
+    }
+
+    void saveScreen(const char* name) {
+        // The manual's help panel a new station opens with is closed first.
+        if (control("pnlHelp")->isVisibleTo(window.get()))
+            testsupport::click(control("lblHelp"));
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
+    }
+
+    StationScenario s;
+    std::unique_ptr<shell::MainWindow> window;
+    std::unique_ptr<shell::ProgramWindows> windows;
+};
+
+class SearchScreenWindowTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+// The backspace clears the search on its press and, held, hands back the text it cleared one
+// character shorter per repeat until nothing is left; the release ends the repeat.
+TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
+    SearchWindow w;
+    testsupport::click(w.key("pnlCartSearch"));
+    for (const char* k : {"lbl1", "lbl3", "lbl2"})
+        testsupport::click(w.key(k));
+    ASSERT_EQ(w.keyboard().searchText(), "132");
+    QWidget* backspace = w.key("pnlSearch");
+
+    SearchWindow::press(backspace);
+    EXPECT_EQ(w.text(backspace), "");
+    const auto shown = w.watch([&] { return w.text(backspace).toStdString(); }, 4000);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "13", "1", ""}));
+    SearchWindow::release(backspace);
+
+    // Held again and let go after the first repeat: the text stays where the release left it.
+    for (const char* k : {"lbl1", "lbl3", "lbl2"})
+        testsupport::click(w.key(k));
+    SearchWindow::press(backspace);
+    for (int waited = 0; waited < 5000 && w.keyboard().searchText() != "13"; waited += 100)
+        w.s.advance(100);
+    ASSERT_EQ(w.keyboard().searchText(), "13");
+    SearchWindow::release(backspace);
+    w.s.advance(3000);
+    EXPECT_EQ(w.keyboard().searchText(), "13");
+    EXPECT_EQ(w.text(backspace), "13");
+}
+
+// Back and Forward page the cart display once per press and again while held; the step label
+// takes the next step on each press and goes back to 1 when held.
+TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
+    SearchWindow w;
+    auto& k = w.keyboard();
+    const int last = w.s.directory.DirectoryCount;
+    QWidget* back = w.control("pnlBackDirectory");
+    QWidget* forward = w.control("pnlForwardDirectory");
+    QWidget* step = w.control("lblDirectoryShift");
+
+    testsupport::click(back);
+    EXPECT_EQ(k.dirViewTop(), last) << "Back from entry 1 shows the last entry";
+    testsupport::click(forward);
+    EXPECT_EQ(k.dirViewTop(), 1) << "Forward from the last shows entry 1";
+    testsupport::click(forward);
+    EXPECT_EQ(k.dirViewTop(), 2);
+    EXPECT_EQ(w.text(w.control("lblCartDirectory")).toStdString(), w.s.directory[2].Cart.str());
+
+    // Held Forward keeps paging; the release stops it.
+    SearchWindow::press(forward);
+    EXPECT_EQ(k.dirViewTop(), 3);
+    for (int waited = 0; waited < 5000 && k.dirViewTop() < 8; waited += 100)
+        w.s.advance(100);
+    ASSERT_GE(k.dirViewTop(), 8);
+    SearchWindow::release(forward);
+    const int stopped = k.dirViewTop();
+    w.s.advance(2000);
+    EXPECT_EQ(k.dirViewTop(), stopped);
+
+    std::vector<QString> steps;
+    for (int i = 0; i < 2; ++i) {
+        testsupport::click(step);
+        steps.push_back(w.text(step));
+    }
+    EXPECT_EQ(steps, (std::vector<QString>{"15", "50"}));
+    testsupport::click(forward);
+    EXPECT_EQ(k.dirViewTop(), stopped + 50 > last ? 1 : stopped + 50);
+
+    // Held, the step button takes one step on the press and then returns to 1.
+    SearchWindow::press(step);
+    EXPECT_EQ(k.dirPageStep(), 150);
+    for (int waited = 0; waited < 5000 && k.dirPageStep() != 1; waited += 100)
+        w.s.advance(100);
+    SearchWindow::release(step);
+    EXPECT_EQ(k.dirPageStep(), 1);
+    EXPECT_EQ(w.text(step), "1");
+    w.saveScreen("cart-display-paging");
+}
+
+// The event manager's audio-event list on the scheduler screen: sorted by title, typing the
+// beginning of a title selects the first line whose title starts with it and the event
+// manager's boxes take that cart; a click on a line takes its cart too.
+TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
+    SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
+    w.window->chooseScreen("Schedule");
+    QWidget* panel = w.control("existingsongspnl");
+    ASSERT_FALSE(panel->isHidden());
+    auto* list = testsupport::findNamed<QListWidget>(*panel, "existingsongslistbox");
+    EXPECT_EQ(list->count(), w.s.directory.DirectoryCount) << "a line per entry, BREAK too";
+    EXPECT_TRUE(testsupport::findNamed<QPushButton>(*panel, "SpeedButton2")->isChecked());
+
+    testsupport::findNamed<QPushButton>(*panel, "SpeedButton3")->click();
+    auto* search = testsupport::findNamed<QLineEdit>(*panel, "searchbox");
+    search->setText("night d");
+    emit search->textEdited("night d");
+    EXPECT_EQ(search->text(), "NIGHT D") << "the box takes capitals";
+    auto& events = *w.s.program->eventManager;
+    EXPECT_EQ(events.kind(), schedules::kExistingAudio);
+    EXPECT_EQ(events.fields.cart, "117     ");
+    EXPECT_EQ(events.fields.title.substr(0, 11), "Night Drive");
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text().mid(2, 11), "Night Drive");
+    EXPECT_EQ(testsupport::findNamed<QLineEdit>(*w.window, "X1")->text().trimmed(), "117");
+
+    // A click on the line of another cart takes that one.
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().contains("Morning Light")) {
+            list->setCurrentRow(row);
+            emit list->itemClicked(list->item(row));
+        }
+    EXPECT_EQ(events.fields.cart, "130     ");
+    w.saveScreen("audio-event-list");
+
+    // Leaving the scheduler hides the list with the event manager.
+    w.window->chooseScreen("Air");
+    EXPECT_TRUE(panel->isHidden());
+}
+
+} // namespace
