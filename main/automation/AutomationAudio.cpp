@@ -156,6 +156,11 @@ std::int64_t EngineAudio::msToEndPoint(int player) const {
     return static_cast<std::int64_t>(static_cast<double>(fileMs) / (1.0 + deck.pitch() / 100.0));
 }
 
+std::int64_t EngineAudio::endPointMs(int player) const {
+    const auto& deck = engine_.player(enginePlayer(player));
+    return deck.hasFile() ? deck.endPointMs() : 0;
+}
+
 void EngineAudio::playOut(int player, int ms) {
     engine_.player(enginePlayer(player)).fadeOutMs(ms);
 }

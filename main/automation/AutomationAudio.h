@@ -31,6 +31,9 @@ public:
     // Milliseconds of air time from the play position to the end point (at the player's pitch);
     // 0 without a file.
     virtual std::int64_t msToEndPoint(int player) const = 0;
+    // Milliseconds of the file from its start to its end point at pitch 0, wherever it plays;
+    // 0 without a file.
+    virtual std::int64_t endPointMs(int player) const = 0;
     // The file fades to silence over `ms` and ends (the timed play-out).
     virtual void playOut(int player, int ms) = 0;
     // The player's pitch stage: a speed change in percent (+3 plays 3 % faster and higher).
@@ -73,6 +76,7 @@ public:
     void closePlayer(int player) override;
     bool playing(int player) const override;
     std::int64_t msToEndPoint(int player) const override;
+    std::int64_t endPointMs(int player) const override;
     void playOut(int player, int ms) override;
     void setPitch(int player, double percent) override;
     double pitch(int player) const override;

@@ -93,8 +93,16 @@ TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
     const AirCheck check = airCheck(w);
     const long long fiveMs = w.sampleRate / 200;
     EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
-    // The overlap is reported, not yet held under 5 ms: a cart started by the players' tick
-    // (not by the render thread) can still overlap the end of the one before by a tick.
+    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
+    // Each cart plays at its own speed (its file is as long as its run time): a segue that
+    // started it a little ahead of its event does not shift its pitch to fit what is left.
+    double at = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
+    for (const auto& c : carts) {
+        EXPECT_NEAR(w.toneFrequency(at + 0.2, at + c.seconds - 0.2), c.frequency,
+                    c.frequency * 0.001)
+            << c.cart;
+        at += c.seconds - 0.01; // the end cut
+    }
     RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
     RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
 }
