@@ -62,14 +62,16 @@ bool EngineAudio::cueCart(int player, const std::string& path, int playShortMs) 
     return true;
 }
 
-void EngineAudio::cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs) {
+void EngineAudio::cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs,
+                           bool stopCurrent) {
     if (next < 1 || next > 2 || current < 1 || current > 2 || cuedPath_[next].empty())
         return;
     const auto frames = [](std::int64_t ms) { return ms * platform::audio::kOutputRate / 1000; };
     if (segueNext_ >= 0 && segueNext_ != next)
         cancelSegue();
     // A segue that happened already stays as it is until startPlayer() takes it.
-    if (!engine_.mixer().cueSegue(input(next), input(current), frames(afterMs), frames(earlyMs)))
+    if (!engine_.mixer().cueSegue(input(next), input(current), frames(afterMs), frames(earlyMs),
+                                  stopCurrent))
         return;
     segueNext_ = next;
     segueCurrent_ = current;

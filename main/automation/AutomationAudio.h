@@ -55,9 +55,10 @@ public:
     }
     // Player `next`, its cart cued ahead, starts on the output's render thread when player
     // `current` has played `afterMs`, or when the file of `current` ends up to `earlyMs` before
-    // that. Replaces a segue that has not happened.
+    // that. With `stopCurrent` the file of `current` stops at that sample, as the end of its
+    // event stops it. Replaces a segue that has not happened.
     virtual void cueSegue(int /*next*/, int /*current*/, std::int64_t /*afterMs*/,
-                          std::int64_t /*earlyMs*/) {}
+                          std::int64_t /*earlyMs*/, bool /*stopCurrent*/) {}
     // Withdraws a segue that has not happened.
     virtual void cancelSegue() {}
     // After startPlayer(): how many ms ago a segue started the player's audio (negative: it
@@ -83,7 +84,8 @@ public:
     bool showDeck(int player) override;
     void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
     bool cueCart(int player, const std::string& path, int playShortMs) override;
-    void cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs) override;
+    void cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs,
+                  bool stopCurrent) override;
     void cancelSegue() override;
     std::optional<std::int64_t> segueStartedMsAgo(int player) override;
 

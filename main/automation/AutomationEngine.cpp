@@ -506,9 +506,12 @@ void AutomationEngine::armSegue(int next) {
         c.isFloating || c.timedPlayOut || c.runtimeTenths <= 0)
         return;
     // The rule of the current player's timer: the next event starts when the run time is over
-    // (a file whose audio ends up to kEarlyEndTenths before it hands over at its end).
+    // (a file whose audio ends up to kEarlyEndTenths before it hands over at its end). The end
+    // of the event stops the current file there, as StopEventInAutomation() does: a run time
+    // shorter than the file (a time fit's rounding, a cart cut short) leaves no overlap.
     audio_.cueSegue(next, current, std::int64_t{c.runtimeTenths} * 100,
-                    std::int64_t{PlayerTimers::kEarlyEndTenths} * 100);
+                    std::int64_t{PlayerTimers::kEarlyEndTenths} * 100,
+                    current == 2 || !settings.dontStopAudio);
 }
 
 void AutomationEngine::PlayAutoEvent(int p) {

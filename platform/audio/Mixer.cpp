@@ -22,6 +22,14 @@ Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
 
 void Mixer::closeInput(int i) {
     if (i >= 0 && i < inputCount()) {
+        // A segue into or out of a closed input is withdrawn: a deck stopped or paused from
+        // outside hands the air to nobody; the players' own rules decide what comes next.
+        std::uint64_t s = segue_.load(std::memory_order_acquire);
+        while ((s & 3) == kWaiting && (segueNext_.load(std::memory_order_relaxed) == i ||
+                                       segueCurrent_.load(std::memory_order_relaxed) == i)) {
+            if (segue_.compare_exchange_weak(s, (s >> 2) << 2 | kNone, std::memory_order_acq_rel))
+                break;
+        }
         openAt_[static_cast<std::size_t>(i)].store(-1);
         open_[static_cast<std::size_t>(i)].store(false);
     }
@@ -49,7 +57,8 @@ bool Mixer::inputFinished(int i) const {
     return !d->hasFile() || d->ended();
 }
 
-bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames) {
+bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
+                     bool stopCurrent) {
     std::uint64_t s = segue_.load(std::memory_order_acquire);
     for (;;) {
         if ((s & 3) == kDone)
@@ -65,6 +74,7 @@ bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64
     segueCurrent_.store(current, std::memory_order_relaxed);
     segueAfter_.store(std::max<std::int64_t>(afterFrames, 0), std::memory_order_relaxed);
     segueEarly_.store(std::max<std::int64_t>(earlyFrames, 0), std::memory_order_relaxed);
+    segueStop_.store(stopCurrent, std::memory_order_relaxed);
     const std::uint64_t gen = (segue_.load(std::memory_order_relaxed) >> 2) + 1;
     segue_.store(gen << 2 | kWaiting, std::memory_order_release);
     return true;
@@ -107,6 +117,7 @@ void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kM
     const int current = segueCurrent_.load(std::memory_order_relaxed);
     const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
     const std::int64_t early = segueEarly_.load(std::memory_order_relaxed);
+    const bool stop = segueStop_.load(std::memory_order_relaxed);
     if (segue_.load(std::memory_order_acquire) != s) // changed while read: the next block
         return;
     const auto c = static_cast<std::size_t>(current);
@@ -116,11 +127,9 @@ void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kM
     const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
     std::int64_t start = -1;
     const std::int64_t ended = endAt[c] >= 0 ? blockStart + endAt[c] : -1;
-    if (!wasOpen_[c] && openAt_[c].load(std::memory_order_relaxed) >= 0)
-        return; // the current input opens at a frame of its own: the segue counts from there
     if (!wasOpen_[c])
-        start = blockStart; // the current input was closed: its event is over
-    else if (ended >= 0 && ended <= due && due - ended <= early)
+        return; // the segue counts from where the current input opens
+    if (ended >= 0 && ended <= due && due - ended <= early)
         start = ended; // the file ended just before its time (the end cut): no gap
     else if (due < blockStart + n)
         start = std::max(due, blockStart);
@@ -129,11 +138,33 @@ void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kM
     std::uint64_t expected = s;
     if (!segue_.compare_exchange_strong(expected, (s >> 2) << 2 | kDone, std::memory_order_acq_rel))
         return; // withdrawn just now
+    if (stop) { // rendered up to the segue's frame only (segueCut)
+        open_[c].store(false);
+        wasOpen_[c] = false;
+    }
     open_[x].store(true);
     wasOpen_[x] = true;
     openedAt_[x].store(start);
     const int offset = static_cast<int>(start - blockStart);
     decks_[x]->renderAdd(mix + 2 * offset, n - offset, start);
+}
+
+int Mixer::segueCut(std::int64_t blockStart, int n) const noexcept {
+    const std::uint64_t s = segue_.load(std::memory_order_acquire);
+    if ((s & 3) != kWaiting || !segueStop_.load(std::memory_order_relaxed))
+        return -1;
+    const int next = segueNext_.load(std::memory_order_relaxed);
+    const int current = segueCurrent_.load(std::memory_order_relaxed);
+    const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
+    if (segue_.load(std::memory_order_acquire) != s)
+        return -1;
+    const auto c = static_cast<std::size_t>(current);
+    if (!wasOpen_[c] || wasOpen_[static_cast<std::size_t>(next)])
+        return -1;
+    const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
+    if (due >= blockStart + n)
+        return -1;
+    return static_cast<int>(std::max<std::int64_t>(due - blockStart, 0));
 }
 
 void Mixer::setMasterVolume(int volume) {
@@ -151,8 +182,16 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
             if (open && !wasOpen_[i])
                 openedAt_[i].store(frames_);
             wasOpen_[i] = open;
-            if (open)
-                endAt[i] = decks_[i]->renderAdd(scratch_.data(), n, frames_);
+        }
+        // A segue that stops its current input cuts it at the segue's frame.
+        const int cut = segueCut(frames_, n);
+        const int cutInput = cut >= 0 ? segueCurrent_.load(std::memory_order_relaxed) : -1;
+        for (std::size_t i = 0; i < decks_.size(); ++i) {
+            if (!wasOpen_[i])
+                continue;
+            const int m = static_cast<int>(i) == cutInput ? cut : n;
+            if (m > 0)
+                endAt[i] = decks_[i]->renderAdd(scratch_.data(), m, frames_);
         }
         renderSegue(frames_, n, endAt, scratch_.data());
         for (std::size_t i = 0; i < decks_.size(); ++i) {

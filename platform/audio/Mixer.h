@@ -39,11 +39,13 @@ public:
     // A segue made on the render thread, to the sample: input `next` (closed, its deck given
     // its file ahead) opens at the frame where input `current` has been open `afterFrames`
     // frames, or where the file of `current` ends if that comes no more than `earlyFrames`
-    // before it: no gap and no overlap that the timers' ticks would add. When input `current`
-    // is closed while the segue waits, its event is over: `next` opens at once. One segue at a
-    // time; a new one replaces one that has not happened. False (nothing changed) when the last
-    // segue has happened and was not withdrawn since.
-    bool cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames);
+    // before it: no gap and no overlap that the timers' ticks would add. With `stopCurrent`,
+    // input `current` closes at that frame, as the timers stop an event whose run time is over.
+    // The frames count from where `current` opened last; closing either input withdraws the
+    // segue. One segue at a time; a new one replaces one that has not happened. False (nothing
+    // changed) when the last segue has happened and was not withdrawn since.
+    bool cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
+                  bool stopCurrent = false);
     // Withdraws the segue unless it has happened; true when it had (its input is open).
     bool cancelSegue();
     // The input a segue waits to open, or -1.
@@ -66,6 +68,9 @@ private:
     enum SeguePhase : std::uint64_t { kNone = 0, kWaiting = 1, kDone = 2 };
     void renderSegue(std::int64_t blockStart, int n, const std::array<int, kMaxInputs>& endAt,
                      float* mix) noexcept;
+    // The frames of the block a segue that stops its current input lets that input play, or -1
+    // when it plays the whole block.
+    int segueCut(std::int64_t blockStart, int n) const noexcept;
 
     std::vector<Deck*> decks_;
     std::array<std::atomic<bool>, kMaxInputs> open_{};
@@ -77,6 +82,7 @@ private:
     std::atomic<int> segueCurrent_{-1};
     std::atomic<std::int64_t> segueAfter_{0};
     std::atomic<std::int64_t> segueEarly_{0};
+    std::atomic<bool> segueStop_{false};
     std::atomic<int> master_{16384};
     std::atomic<int> peak_{0};
     std::atomic<std::int64_t> published_{0};

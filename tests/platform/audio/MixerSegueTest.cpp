@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -133,20 +134,82 @@ TEST(MixerSegue, WithdrawnSegueNeverOpensAndAHappenedOneStays) {
     EXPECT_TRUE(u.mixer.inputOpen(1));
 }
 
-// The current input closed while the segue waits (its event ended by the timers) opens the
-// next one at once: the air is never left empty.
-TEST(MixerSegue, ClosingTheCurrentInputStartsTheNextAtOnce) {
+// Closing either input while the segue waits (a deck paused or stopped from outside) withdraws
+// it: the next deck stays silent, the output too. Cued while the current input is closed, the
+// segue counts from where that input opens.
+TEST(MixerSegue, ClosingAnInputWithdrawsTheSegue) {
     testsupport::TempDataRoot root;
     const auto current = tone(root, "current", 2.0, 440.0);
     const auto next = tone(root, "next", 1.0, 660.0);
-    TwoDecks t;
-    ASSERT_TRUE(t.a.setFileName(current.string()));
-    ASSERT_TRUE(t.b.setFileName(next.string()));
-    t.mixer.openInput(0);
-    ASSERT_TRUE(t.mixer.cueSegue(1, 0, frames(1500), 0));
-    t.render(20);
-    t.mixer.closeInput(0);
-    t.render(1);
-    EXPECT_EQ(t.mixer.openedAtFrame(1), 20 * kBlock);
-    EXPECT_EQ(t.mixer.segueWaiting(), -1);
+    for (const int closed : {0, 1}) {
+        SCOPED_TRACE(closed == 0 ? "the current input" : "the next input");
+        TwoDecks t;
+        ASSERT_TRUE(t.a.setFileName(current.string()));
+        ASSERT_TRUE(t.b.setFileName(next.string()));
+        t.mixer.openInput(0);
+        ASSERT_TRUE(t.mixer.cueSegue(1, 0, frames(500), 0));
+        t.render(20);
+        t.mixer.closeInput(closed);
+        EXPECT_EQ(t.mixer.segueWaiting(), -1);
+        t.render(100);
+        EXPECT_EQ(t.mixer.openedAtFrame(1), -1);
+        if (closed == 0) {
+            float peak = 0.0f;
+            for (std::size_t f = 2 * 21 * kBlock; f < t.out.size(); ++f)
+                peak = std::max(peak, std::abs(t.out[f]));
+            EXPECT_EQ(peak, 0.0f) << "nothing on the air after the current deck closed";
+        }
+    }
+
+    TwoDecks u;
+    ASSERT_TRUE(u.a.setFileName(current.string()));
+    ASSERT_TRUE(u.b.setFileName(next.string()));
+    ASSERT_TRUE(u.mixer.cueSegue(1, 0, frames(300), 0));
+    u.render(50);
+    EXPECT_EQ(u.mixer.segueWaiting(), 1) << "waits for its current input";
+    u.mixer.openInput(0);
+    u.render(50);
+    EXPECT_EQ(u.mixer.openedAtFrame(1), 50 * kBlock + frames(300));
+}
+
+// A segue that stops its current input cuts it at the segue's sample, inside a block or at its
+// start; from there only the next deck is on the air. Without the stop both play on.
+TEST(MixerSegue, AStoppingSegueCutsTheCurrentDeckAtItsSample) {
+    struct Case {
+        const char* what;
+        std::int64_t dueMs;
+        bool stop;
+    };
+    const Case cases[] = {
+        {"inside a block", 1003, true},
+        {"at a block's start", 1000, true},
+        {"not stopped: both play", 1003, false},
+    };
+    testsupport::TempDataRoot root;
+    const auto current = tone(root, "current", 3.0, 440.0);
+    const auto next = tone(root, "next", 3.0, 660.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDecks t;
+        ASSERT_TRUE(t.a.setFileName(current.string()));
+        ASSERT_TRUE(t.b.setFileName(next.string()));
+        t.mixer.openInput(0);
+        ASSERT_TRUE(t.mixer.cueSegue(1, 0, frames(c.dueMs), 0, c.stop));
+        t.render(150);
+        const std::int64_t start = frames(c.dueMs);
+        EXPECT_EQ(t.mixer.openedAtFrame(1), start);
+        EXPECT_NE(t.mixer.inputOpen(0), c.stop);
+
+        TwoDecks solo;
+        ASSERT_TRUE(solo.b.setFileName(next.string()));
+        solo.mixer.openInput(1);
+        solo.render(20);
+        bool same = true;
+        for (std::int64_t f = start; f < start + 2 * kBlock; ++f)
+            same = same && t.out[static_cast<std::size_t>(2 * f)] ==
+                               solo.out[static_cast<std::size_t>(2 * (f - start))];
+        EXPECT_EQ(same, c.stop);
+        // Up to the segue's sample the current deck plays as it would alone.
+        EXPECT_NE(t.out[static_cast<std::size_t>(2 * (start - 1))], 0.0f);
+    }
 }
