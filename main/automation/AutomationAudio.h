@@ -31,6 +31,9 @@ public:
     // Milliseconds of air time from the play position to the end point (at the player's pitch);
     // 0 without a file.
     virtual std::int64_t msToEndPoint(int player) const = 0;
+    // Milliseconds of the file from its start to its end point at pitch 0, wherever it plays;
+    // 0 without a file.
+    virtual std::int64_t endPointMs(int player) const = 0;
     // The file fades to silence over `ms` and ends (the timed play-out).
     virtual void playOut(int player, int ms) = 0;
     // The player's pitch stage: a speed change in percent (+3 plays 3 % faster and higher).
@@ -42,6 +45,25 @@ public:
     // The remaining and intro times of a player for the engine window's read-outs.
     virtual void showTimes(int player, std::int32_t remainingTenths,
                            std::int32_t introLeftTenths) = 0;
+
+    // ---- segues to the sample (a fake of the rules may leave these as they are) ----
+    // The cued cart's file is opened ahead, its mixer input closed, so that its start costs
+    // nothing: loadCart() of the same path then keeps it. False (nothing logged) when it cannot
+    // be opened; loadCart() then opens it at the start as before.
+    virtual bool cueCart(int /*player*/, const std::string& /*path*/, int /*playShortMs*/) {
+        return false;
+    }
+    // Player `next`, its cart cued ahead, starts on the output's render thread when player
+    // `current` has played `afterMs`, or when the file of `current` ends up to `earlyMs` before
+    // that. With `stopCurrent` the file of `current` stops at that sample, as the end of its
+    // event stops it. Replaces a segue that has not happened.
+    virtual void cueSegue(int /*next*/, int /*current*/, std::int64_t /*afterMs*/,
+                          std::int64_t /*earlyMs*/, bool /*stopCurrent*/) {}
+    // Withdraws a segue that has not happened.
+    virtual void cancelSegue() {}
+    // After startPlayer(): how many ms ago a segue started the player's audio (negative: it
+    // starts that much later, to the sample); nullopt when startPlayer() started it itself.
+    virtual std::optional<std::int64_t> segueStartedMsAgo(int /*player*/) { return std::nullopt; }
 };
 
 // The players on the station's audio engine.
@@ -55,14 +77,31 @@ public:
     void closePlayer(int player) override;
     bool playing(int player) const override;
     std::int64_t msToEndPoint(int player) const override;
+    std::int64_t endPointMs(int player) const override;
     void playOut(int player, int ms) override;
     void setPitch(int player, double percent) override;
     double pitch(int player) const override;
     bool showDeck(int player) override;
     void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
+    bool cueCart(int player, const std::string& path, int playShortMs) override;
+    void cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs,
+                  bool stopCurrent) override;
+    void cancelSegue() override;
+    std::optional<std::int64_t> segueStartedMsAgo(int player) override;
+
+    // A segue due this close to the start of its event is left to the render thread.
+    static constexpr std::int64_t kSegueLeadMs = 100;
 
 private:
+    bool cuedAhead(int player, const std::string& path) const;
+    void dropSegue(int player);
+
     playback::AudioEngine& engine_;
+    std::string cuedPath_[4];
+    int segueNext_ = -1;
+    int segueCurrent_ = -1;
+    std::int64_t segueEarlyMs_ = 0;
+    std::optional<std::int64_t> startedAgo_[4];
 };
 
 } // namespace kestrane::automation

@@ -68,6 +68,8 @@ void AutomationEngine::setRuntimeTenths(int p, std::int32_t tenths) {
     // What remains changes with it at once: the start times computed before the player's next
     // tick (the next cue's segue among them) count with the fitted time.
     remaining(p) = tenths - pl.elapsedTenths;
+    if (p == 1 || p == 2)
+        armSegue(3 - p); // the segue to the other player moves with the run time
 }
 
 void AutomationEngine::stopPlayerTimers() {
@@ -195,6 +197,7 @@ void AutomationEngine::cueEvent(int p, std::int32_t dirNumber, bool rotation) {
     playerState(p).isRotation = rotation;
     playerState(p).isFloating = false;
     playerState(p).logTime.clear();
+    cueAhead(p);
 }
 
 void AutomationEngine::goNext(int p) {
@@ -471,11 +474,45 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
         }
         LoadStack();
     }
+    cueAhead(p);
     if (settings.testOn)
         ports_.breaks.AutosizeFloatingBreak();
 }
 
 // ---- starting the cued event ----------------------------------------------------------------
+
+void AutomationEngine::cueAhead(int p) {
+    fileCued_[p] = false;
+    const std::int32_t d = cued(p);
+    if (d == 0 || decodeDirNumber(d, list_.librarySize()).kind != DirKind::Library)
+        return;
+    const library::DirectoryInfo* entry = list_.entryOf(d);
+    if (!entry)
+        return;
+    // The carts that do something else than play their file start as they always did.
+    const std::string cart = upperTrim(entry->Cart.str());
+    if (cart == "BREAK" || cart == "END GAME" || cart == "FBREAK" ||
+        testBREAKcart(cart) == breakCartName)
+        return;
+    fileCued_[p] = audio_.cueCart(p, entry->Path.str(), settings.playShortAgain);
+    armSegue(p);
+}
+
+void AutomationEngine::armSegue(int next) {
+    const int current = 3 - next;
+    const AutoPlayerState& c = players_[current];
+    if (!fileCued_[next] || !decks_.automationOn || cued(next) == 0 || cuedIsTimed(next) ||
+        players_[next].isFloating || !c.armed || !c.fileOnAir || c.endNow || c.deckGoNext ||
+        c.isFloating || c.timedPlayOut || c.runtimeTenths <= 0)
+        return;
+    // The rule of the current player's timer: the next event starts when the run time is over
+    // (a file whose audio ends up to kEarlyEndTenths before it hands over at its end). The end
+    // of the event stops the current file there, as StopEventInAutomation() does: a run time
+    // shorter than the file (a time fit's rounding, a cart cut short) leaves no overlap.
+    audio_.cueSegue(next, current, std::int64_t{c.runtimeTenths} * 100,
+                    std::int64_t{PlayerTimers::kEarlyEndTenths} * 100,
+                    current == 2 || !settings.dontStopAudio);
+}
 
 void AutomationEngine::PlayAutoEvent(int p) {
     if (p != 1 && p != 2)
@@ -495,6 +532,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
         special_.midEventSource = 0;
         cued(1) = 0;
         cued(2) = 0;
+        audio_.cancelSegue();
         if (automationMode_) {
             decks_.automationOn = false;
             look.caption = "STOP AUTOMATION";
@@ -574,8 +612,12 @@ void AutomationEngine::PlayAutoEvent(int p) {
     }
 
     pl.startTick = clock_.monotonicMs();
+    if (const auto ago = audio_.segueStartedMsAgo(p))
+        pl.startTick -= *ago; // the render thread started it at its sample
+    fileCued_[p] = false;
     timers_->setEnabled(p, true);
     pl.armed = true;
+    armSegue(3 - p);
 
     if (failed) {
         // The program output cannot play: automation stops rather than run on in silence.
@@ -807,6 +849,7 @@ void AutomationEngine::StopAutomation(bool manual) {
     if (!decks_.automationOn)
         return;
     decks_.automationOn = false;
+    audio_.cancelSegue();
     floatingPlayPressed_ = false;
     if (manual && special_.playlistSatMode) {
         log_.UpdateEventLog("", "MANULSAT", "Sat Stopped when stop Auto", "ALL",
@@ -870,6 +913,7 @@ void AutomationEngine::RestartStartAutomation() {
         testBREAKcart(cartNumber(first)) == breakCartName && !timers_->enabled(1) &&
         !timers_->enabled(2)) {
         list_.ScheduleDelete(1);
+        audio_.cancelSegue();
         if (automationMode_) {
             decks_.automationOn = false;
             look.caption = "BREAK-SCHED";

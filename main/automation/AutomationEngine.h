@@ -411,6 +411,13 @@ private:
     bool startupComplete_ = false;
     bool startPending_ = false;
     bool retryPending_[3] = {false, false, false};
+    // The cued cart's file is open on the player's deck ahead of its start.
+    bool fileCued_[3] = {false, false, false};
+    // Opens the file of the cart cued in player p ahead of its start and arms the segue to it.
+    void cueAhead(int p);
+    // The segue from the other player to `next` is made on the render thread, to the sample,
+    // when it comes at the end of the other player's event.
+    void armSegue(int next);
 };
 
 } // namespace kestrane::automation

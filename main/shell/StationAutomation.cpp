@@ -133,11 +133,11 @@ public:
     void animation(bool on) override { p_.clockTimers->setAnimationEnabled(on); }
     // `Pitch_Adjust` for an automation start, on the players' own audio (the engine's decks,
     // or the simulated ones of a day's test): the file's length against the cart's runtime.
+    // The whole file's, not what is left of it: a segue may have started it on the render
+    // thread a few ms before this.
     void applyPlayerPitch(int player) override {
         auto& audio = p_.engine->audio();
-        audio.setPitch(player, 0.0);
-        const std::int64_t lengthMs =
-            audio.msToEndPoint(player) + p_.engine->settings.playShortAgain;
+        const std::int64_t lengthMs = audio.endPointMs(player) + p_.engine->settings.playShortAgain;
         audio.setPitch(player, playback::PlayerLevels::pitchPercentFor(
                                    lengthMs, p_.engine->runtimeTenths(player)));
     }

@@ -296,7 +296,7 @@ void Deck::finish(std::int64_t atOutputFrame) noexcept {
     events_.push({AudioEvent::Kind::DeckEnded, id_, atOutputFrame});
 }
 
-void Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
+int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
     frames = std::min(frames, kMaxBlock);
     if (mode_ == DecodeMode::Inline) {
         Command cmd;
@@ -319,12 +319,12 @@ void Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept 
         lastGain_ = static_cast<float>(volume_.load(std::memory_order_relaxed)) / 32000.0f;
     }
     if (ended_)
-        return;
+        return -1;
 
     // Prime: the first chunk of this generation gives the start position.
     if (!started_ && !frontChunk()) {
         // A file still decoding its first chunk after an open or seek, or no file at all.
-        return;
+        return -1;
     }
 
     const int rate = sourceRate_.load(std::memory_order_relaxed);
@@ -416,7 +416,7 @@ void Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept 
 
     if (done) {
         finish(outputFrame + n);
-        return;
+        return n;
     }
     underrunFrames_ += frames;
     if (n < frames) {
@@ -429,6 +429,7 @@ void Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept 
             ++underrunsSuppressed_;
         }
     }
+    return -1;
 }
 
 } // namespace platform::audio

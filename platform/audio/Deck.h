@@ -83,8 +83,9 @@ public:
 
     // ---- render thread --------------------------------------------------------------------
     // Adds up to `frames` (<= kMaxBlock) frames of this deck's output to `mix`. `outputFrame`
-    // is the output's frame count at the start of the block, for the end event.
-    void renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept;
+    // is the output's frame count at the start of the block, for the end event. Returns the
+    // frame of the block at which the file ended when it ended in this block, otherwise -1.
+    int renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept;
 
 private:
     struct Chunk {

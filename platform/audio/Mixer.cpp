@@ -12,13 +12,32 @@ Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
         decks_.resize(kMaxInputs);
     for (auto& o : open_)
         o.store(false, std::memory_order_relaxed);
+    for (auto& f : openedAt_)
+        f.store(-1, std::memory_order_relaxed);
+    for (auto& f : openAt_)
+        f.store(-1, std::memory_order_relaxed);
     scratch_.assign(static_cast<std::size_t>(Deck::kMaxBlock) * kChannels, 0.0f);
     lastMaster_ = -1.0f; // the first block takes the volume as it is, without a ramp
 }
 
 void Mixer::closeInput(int i) {
-    if (i >= 0 && i < inputCount())
+    if (i >= 0 && i < inputCount()) {
+        // A segue into or out of a closed input is withdrawn: a deck stopped or paused from
+        // outside hands the air to nobody; the players' own rules decide what comes next.
+        std::uint64_t s = segue_.load(std::memory_order_acquire);
+        while ((s & 3) == kWaiting && (segueNext_.load(std::memory_order_relaxed) == i ||
+                                       segueCurrent_.load(std::memory_order_relaxed) == i)) {
+            if (segue_.compare_exchange_weak(s, (s >> 2) << 2 | kNone, std::memory_order_acq_rel))
+                break;
+        }
+        openAt_[static_cast<std::size_t>(i)].store(-1);
         open_[static_cast<std::size_t>(i)].store(false);
+    }
+}
+
+void Mixer::openInputAt(int i, std::int64_t frame) {
+    if (i >= 0 && i < inputCount())
+        openAt_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(frame, 0));
 }
 
 void Mixer::openInput(int i) {
@@ -31,10 +50,121 @@ bool Mixer::inputOpen(int i) const {
 }
 
 bool Mixer::inputFinished(int i) const {
-    if (!inputOpen(i))
-        return true;
+    if (!inputOpen(i)) // an input a segue or a set frame opens soon plays
+        return i < 0 || i >= inputCount() ||
+               (i != segueWaiting() && openAt_[static_cast<std::size_t>(i)].load() < 0);
     const Deck* d = decks_[static_cast<std::size_t>(i)];
     return !d->hasFile() || d->ended();
+}
+
+bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
+                     bool stopCurrent) {
+    std::uint64_t s = segue_.load(std::memory_order_acquire);
+    for (;;) {
+        if ((s & 3) == kDone)
+            return false;
+        if ((s & 3) == kNone ||
+            segue_.compare_exchange_weak(s, (s >> 2) << 2 | kNone, std::memory_order_acq_rel))
+            break;
+    }
+    if (next < 0 || next >= inputCount() || current < 0 || current >= inputCount() ||
+        next == current)
+        return true;
+    segueNext_.store(next, std::memory_order_relaxed);
+    segueCurrent_.store(current, std::memory_order_relaxed);
+    segueAfter_.store(std::max<std::int64_t>(afterFrames, 0), std::memory_order_relaxed);
+    segueEarly_.store(std::max<std::int64_t>(earlyFrames, 0), std::memory_order_relaxed);
+    segueStop_.store(stopCurrent, std::memory_order_relaxed);
+    const std::uint64_t gen = (segue_.load(std::memory_order_relaxed) >> 2) + 1;
+    segue_.store(gen << 2 | kWaiting, std::memory_order_release);
+    return true;
+}
+
+bool Mixer::cancelSegue() {
+    std::uint64_t s = segue_.load(std::memory_order_acquire);
+    while ((s & 3) == kWaiting) {
+        if (segue_.compare_exchange_weak(s, (s >> 2) << 2 | kNone, std::memory_order_acq_rel))
+            return false;
+    }
+    const bool done = (s & 3) == kDone;
+    segue_.store((s >> 2) << 2 | kNone, std::memory_order_release);
+    return done;
+}
+
+int Mixer::segueWaiting() const {
+    return (segue_.load(std::memory_order_acquire) & 3) == kWaiting
+               ? segueNext_.load(std::memory_order_relaxed)
+               : -1;
+}
+
+std::int64_t Mixer::segueDueFrame() const {
+    if (segueWaiting() < 0)
+        return -1;
+    const std::int64_t opened = openedAtFrame(segueCurrent_.load(std::memory_order_relaxed));
+    return opened < 0 ? -1 : opened + segueAfter_.load(std::memory_order_relaxed);
+}
+
+std::int64_t Mixer::openedAtFrame(int i) const {
+    return i >= 0 && i < inputCount() ? openedAt_[static_cast<std::size_t>(i)].load() : -1;
+}
+
+void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kMaxInputs>& endAt,
+                        float* mix) noexcept {
+    const std::uint64_t s = segue_.load(std::memory_order_acquire);
+    if ((s & 3) != kWaiting)
+        return;
+    const int next = segueNext_.load(std::memory_order_relaxed);
+    const int current = segueCurrent_.load(std::memory_order_relaxed);
+    const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
+    const std::int64_t early = segueEarly_.load(std::memory_order_relaxed);
+    const bool stop = segueStop_.load(std::memory_order_relaxed);
+    if (segue_.load(std::memory_order_acquire) != s) // changed while read: the next block
+        return;
+    const auto c = static_cast<std::size_t>(current);
+    const auto x = static_cast<std::size_t>(next);
+    if (wasOpen_[x])
+        return; // the next input opened already
+    const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
+    std::int64_t start = -1;
+    const std::int64_t ended = endAt[c] >= 0 ? blockStart + endAt[c] : -1;
+    if (!wasOpen_[c])
+        return; // the segue counts from where the current input opens
+    if (ended >= 0 && ended <= due && due - ended <= early)
+        start = ended; // the file ended just before its time (the end cut): no gap
+    else if (due < blockStart + n)
+        start = std::max(due, blockStart);
+    if (start < 0)
+        return;
+    std::uint64_t expected = s;
+    if (!segue_.compare_exchange_strong(expected, (s >> 2) << 2 | kDone, std::memory_order_acq_rel))
+        return; // withdrawn just now
+    if (stop) { // rendered up to the segue's frame only (segueCut)
+        open_[c].store(false);
+        wasOpen_[c] = false;
+    }
+    open_[x].store(true);
+    wasOpen_[x] = true;
+    openedAt_[x].store(start);
+    const int offset = static_cast<int>(start - blockStart);
+    decks_[x]->renderAdd(mix + 2 * offset, n - offset, start);
+}
+
+int Mixer::segueCut(std::int64_t blockStart, int n) const noexcept {
+    const std::uint64_t s = segue_.load(std::memory_order_acquire);
+    if ((s & 3) != kWaiting || !segueStop_.load(std::memory_order_relaxed))
+        return -1;
+    const int next = segueNext_.load(std::memory_order_relaxed);
+    const int current = segueCurrent_.load(std::memory_order_relaxed);
+    const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
+    if (segue_.load(std::memory_order_acquire) != s)
+        return -1;
+    const auto c = static_cast<std::size_t>(current);
+    if (!wasOpen_[c] || wasOpen_[static_cast<std::size_t>(next)])
+        return -1;
+    const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
+    if (due >= blockStart + n)
+        return -1;
+    return static_cast<int>(std::max<std::int64_t>(due - blockStart, 0));
 }
 
 void Mixer::setMasterVolume(int volume) {
@@ -45,9 +175,39 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
     while (frames > 0) {
         const int n = std::min(frames, Deck::kMaxBlock);
         std::fill(scratch_.begin(), scratch_.begin() + 2 * n, 0.0f);
-        for (std::size_t i = 0; i < decks_.size(); ++i)
-            if (open_[i].load(std::memory_order_relaxed))
-                decks_[i]->renderAdd(scratch_.data(), n, frames_);
+        std::array<int, kMaxInputs> endAt;
+        endAt.fill(-1);
+        for (std::size_t i = 0; i < decks_.size(); ++i) {
+            const bool open = open_[i].load(std::memory_order_relaxed);
+            if (open && !wasOpen_[i])
+                openedAt_[i].store(frames_);
+            wasOpen_[i] = open;
+        }
+        // A segue that stops its current input cuts it at the segue's frame.
+        const int cut = segueCut(frames_, n);
+        const int cutInput = cut >= 0 ? segueCurrent_.load(std::memory_order_relaxed) : -1;
+        for (std::size_t i = 0; i < decks_.size(); ++i) {
+            if (!wasOpen_[i])
+                continue;
+            const int m = static_cast<int>(i) == cutInput ? cut : n;
+            if (m > 0)
+                endAt[i] = decks_[i]->renderAdd(scratch_.data(), m, frames_);
+        }
+        renderSegue(frames_, n, endAt, scratch_.data());
+        for (std::size_t i = 0; i < decks_.size(); ++i) {
+            const std::int64_t at = openAt_[i].load(std::memory_order_relaxed);
+            if (at < 0 || at >= frames_ + n || wasOpen_[i])
+                continue;
+            std::int64_t expected = at;
+            if (!openAt_[i].compare_exchange_strong(expected, -1))
+                continue;
+            const std::int64_t start = std::max(at, frames_);
+            open_[i].store(true);
+            wasOpen_[i] = true;
+            openedAt_[i].store(start);
+            const int offset = static_cast<int>(start - frames_);
+            decks_[i]->renderAdd(scratch_.data() + 2 * offset, n - offset, start);
+        }
 
         const float target = static_cast<float>(master_.load(std::memory_order_relaxed)) / 16384.0f;
         if (lastMaster_ < 0.0f)

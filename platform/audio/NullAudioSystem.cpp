@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace platform::audio {
 namespace {
 
 constexpr int kTickMs = 10;
+constexpr int kInputTickMs = 100;
 constexpr int kBlockFrames = 1024;
 
 // Where a clock-paced output's audio goes: nowhere, or a WAV file.
@@ -230,7 +233,11 @@ public:
             timer_->setEnabled(false);
         }
         if (thread_.joinable()) {
-            quit_.store(true);
+            {
+                std::lock_guard lock(mutex_);
+                quit_.store(true);
+            }
+            woken_.notify_all();
             thread_.join();
         }
     }
@@ -251,15 +258,25 @@ private:
         while (produced_ < due)
             deliver(static_cast<int>(std::min<std::int64_t>(due - produced_, kBlockFrames)));
     }
+    // Real time: what is due is delivered every 100 ms, in blocks of at most kBlockFrames as
+    // on the simulated clock. Nobody hears the null input live, so a tenth of a second of
+    // latency costs nothing, and a tenth of the wake-ups keeps an idle program idle.
     void run() {
         using namespace std::chrono;
-        auto next = steady_clock::now();
+        const auto start = steady_clock::now();
+        std::int64_t skipped = 0; // frames of a stall that are not made up
         while (!quit_.load()) {
-            deliver(kOutputRate * kTickMs / 1000);
-            next += milliseconds(kTickMs);
-            if (steady_clock::now() - next > milliseconds(200))
-                next = steady_clock::now();
-            std::this_thread::sleep_until(next);
+            const auto now = steady_clock::now();
+            const std::int64_t due =
+                duration_cast<microseconds>(now - start).count() * kOutputRate / 1000000 - skipped;
+            if (due - produced_ > kOutputRate / 5) { // more than 200 ms behind: a stalled machine
+                skipped += due - produced_ - kOutputRate * kInputTickMs / 1000;
+                continue;
+            }
+            while (produced_ < due)
+                deliver(static_cast<int>(std::min<std::int64_t>(due - produced_, kBlockFrames)));
+            std::unique_lock lock(mutex_);
+            woken_.wait_for(lock, milliseconds(kInputTickMs), [this] { return quit_.load(); });
         }
     }
 
@@ -272,6 +289,8 @@ private:
     std::int64_t produced_ = 0;
     std::thread thread_;
     std::atomic<bool> quit_{false};
+    std::mutex mutex_;
+    std::condition_variable woken_;
 };
 
 class NullAudioSystem final : public AudioSystem {

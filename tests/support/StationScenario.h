@@ -35,6 +35,7 @@
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,9 @@ public:
     void closePlayer(int p) override { deck(p) = {.pitchPercent = deck(p).pitchPercent}; }
     bool playing(int p) const override;
     std::int64_t msToEndPoint(int p) const override;
+    std::int64_t endPointMs(int p) const override {
+        return deck(p).loaded ? std::max<std::int64_t>(0, deck(p).fileMs) : 0;
+    }
     void playOut(int p, int ms) override;
     void setPitch(int p, double percent) override;
     double pitch(int p) const override { return deck(p).pitchPercent; }

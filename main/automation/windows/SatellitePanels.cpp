@@ -180,8 +180,11 @@ void SatelliteStatusPanel::showStatus(const SatelliteStatus& s) {
     const char* colour = s.indicator == Indicator::LocalBreak ? kIndicatorBreak
                          : s.indicator == Indicator::OnAir    ? kIndicatorOnAir
                                                               : kIndicatorOff;
-    indicator_->setStyleSheet(
-        QString("background-color: %1; color: %2;").arg(colour, s.textLit ? kTextLit : kTextDark));
+    // Shown on every tick of the main clock: restyled only when the colours change.
+    const QString style =
+        QString("background-color: %1; color: %2;").arg(colour, s.textLit ? kTextLit : kTextDark);
+    if (indicator_->styleSheet() != style)
+        indicator_->setStyleSheet(style);
     small_->setText(qtext(s.small));
     modePanel_->setText(qtext(s.mode));
     switcherPanel_->setText(qtext(s.switcher));

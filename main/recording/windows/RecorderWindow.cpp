@@ -249,13 +249,22 @@ void RecorderWindow::showRecordTime(const std::string& text) {
 void RecorderWindow::showInputLevel(const std::string& text) {
     inputLevel_->setText(q(text));
 }
+namespace {
+// The recorder's clock shows its lamps ten times a second: a style sheet is parsed and the
+// widget restyled only when it changes.
+void restyle(QWidget& widget, const char* style) {
+    if (widget.styleSheet() != QLatin1String(style))
+        widget.setStyleSheet(style);
+}
+} // namespace
+
 void RecorderWindow::showAboveThreshold(bool above) {
-    aboveThreshold_->setStyleSheet(above ? "background: aqua" : "");
+    restyle(*aboveThreshold_, above ? "background: aqua" : "");
 }
 void RecorderWindow::showRecording(bool on) {
     // Red while a take records, the dark lamp otherwise (6044214).
-    recordingLamp_->setStyleSheet(on ? "background: red" : "background: #363A5C");
-    inputLevel_->setStyleSheet(on ? "color: aqua" : "");
+    restyle(*recordingLamp_, on ? "background: red" : "background: #363A5C");
+    restyle(*inputLevel_, on ? "color: aqua" : "");
 }
 void RecorderWindow::showEvent(const std::string& cart, const std::string& title,
                                const std::string& type) {

@@ -157,6 +157,7 @@ public:
     void closePlayer(int) override {}
     bool playing(int) const override { return false; }
     std::int64_t msToEndPoint(int) const override { return 0; }
+    std::int64_t endPointMs(int) const override { return 0; }
     void playOut(int, int) override {}
     void setPitch(int, double) override {}
     double pitch(int) const override { return 0.0; }

@@ -1,0 +1,108 @@
+// Air check of back-to-back carts: the station on the simulated clock with the file output,
+// read back sample by sample.
+
+#include "tests/support/AudioReadback.h"
+#include "tests/support/StationScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace kestrane;
+using testsupport::CartSpec;
+using testsupport::StationScenario;
+
+namespace {
+
+// The scenario's carts peak at about 0.6 of full scale: a sample below kSilent (a sine passes
+// it in one sample) three times running is dead air, and one above kTwoCarts is two carts on
+// the air at once (two of the tones together pass it within 5 ms).
+constexpr float kSilent = 0.001f;
+constexpr float kTwoCarts = 0.8f;
+
+struct AirCheck {
+    long long longestGap = 0;     // frames of silence between the first and the last sound
+    long long longestOverlap = 0; // frames from the first to the last sample of two carts
+                                  // together, samples less than 10 ms apart counted as one
+};
+
+AirCheck airCheck(const testsupport::WavContents& w) {
+    AirCheck check;
+    const long long n = w.frames();
+    const auto level = [&](long long f) {
+        float m = 0.0f;
+        for (int c = 0; c < w.channels; ++c)
+            m = std::max(m, std::fabs(w.samples[static_cast<std::size_t>(f * w.channels + c)]));
+        return m;
+    };
+    const long long first = w.firstAbove(kSilent);
+    long long last = n - 1;
+    while (last > first && level(last) <= kSilent)
+        --last;
+    long long quietRun = 0;
+    long long loudFrom = -1;
+    long long loudLast = -1;
+    for (long long f = first; f <= last && first >= 0; ++f) {
+        const float m = level(f);
+        quietRun = m <= kSilent ? quietRun + 1 : 0;
+        if (quietRun >= 3)
+            check.longestGap = std::max(check.longestGap, quietRun);
+        if (m > kTwoCarts) {
+            if (loudFrom < 0 || f - loudLast > w.sampleRate / 100)
+                loudFrom = f;
+            loudLast = f;
+            check.longestOverlap = std::max(check.longestOverlap, loudLast - loudFrom + 1);
+        }
+    }
+    return check;
+}
+
+} // namespace
+
+// Carts of whole tenths back to back: each starts where the one before ends (the end cut of
+// every file included), to the sample, not on the players' next 60 ms tick. (WAV carts: an MPEG
+// file without its encoder's tag starts with the encoder's own silence.)
+TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
+    StationScenario s;
+    const struct {
+        const char* cart;
+        double seconds;
+        double frequency;
+    } carts[] = {{"S101", 3.0, 440.0},
+                 {"S102", 2.5, 660.0},
+                 {"S103", 4.2, 550.0},
+                 {"S104", 2.0, 770.0},
+                 {"S105", 3.3, 495.0}};
+    for (const auto& c : carts)
+        s.addCart(CartSpec(c.cart, c.seconds).withFrequency(c.frequency));
+    s.scanLibrary();
+    for (const auto& c : carts)
+        s.appendCart(c.cart);
+
+    s.startAutomation();
+    s.advance(25000);
+    for (const auto& c : carts)
+        EXPECT_EQ(s.log->withMessage(std::string("Cart number: ") + c.cart + " played in play list")
+                      .size(),
+                  1u)
+            << c.cart;
+
+    const auto w = testsupport::readWav(s.programFile);
+    ASSERT_TRUE(w.ok);
+    const AirCheck check = airCheck(w);
+    const long long fiveMs = w.sampleRate / 200;
+    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
+    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
+    // Each cart plays at its own speed (its file is as long as its run time): a segue that
+    // started it a little ahead of its event does not shift its pitch to fit what is left.
+    double at = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
+    for (const auto& c : carts) {
+        EXPECT_NEAR(w.toneFrequency(at + 0.2, at + c.seconds - 0.2), c.frequency,
+                    c.frequency * 0.001)
+            << c.cart;
+        at += c.seconds - 0.01; // the end cut
+    }
+    RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
+    RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
+}
