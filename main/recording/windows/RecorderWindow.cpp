@@ -83,6 +83,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     // the main window's screens or the library.
     auto* menuCaption = placed(new QPushButton("MENU", this), "Label1", {8, 4, 90, 26});
     menuCaption->setFlat(true);
+    menuCaption->setStyleSheet("color: white; border: none");
     menuPanel_ = placed(new QFrame(this), "recmenupnl", {8, 32, 150, 316});
     menuPanel_->setFrameShape(QFrame::Panel);
     menuPanel_->setFrameShadow(QFrame::Raised);
@@ -146,6 +147,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     // "Min": the recorder back to CD quality.
     auto* minimal = placed(new QPushButton("Min", this), "Label9", {470, 102, 40, 20});
     minimal->setFlat(true);
+    minimal->setStyleSheet("color: white; border: none");
     connect(minimal, &QPushButton::clicked, this,
             [this] { parts_.setup.useMinimalRecordFormat(); });
     note_ = readout(this, "notepnl", {514, 102, 278, 20});
