@@ -46,6 +46,11 @@ RecorderSetup::RecorderSetup(TimedRecorder& timed, RecordFormatTarget& recorder,
     : timed_(timed), recorder_(recorder), chooser_(chooser), registry_(registry), dialogs_(dialogs),
       setupDir_(std::move(setupDir)) {}
 
+void RecorderSetup::useMinimalRecordFormat() {
+    if (!recorder_.setRecordFormat(common::pcmFormat(44100, 16, 2)))
+        dialogs_.message("You cannot record in this format!");
+}
+
 void RecorderSetup::chooseRecordFormat() {
     const int threshold = timed_.settings.audioThreshold;
     const int peakHold = timed_.peakHold();

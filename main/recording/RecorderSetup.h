@@ -95,6 +95,10 @@ public:
     // and the box reset to the measured peak + 100.
     bool saveThreshold(const std::string& boxText);
 
+    // "Min" (`Label9Click`): the recorder records in PCM 44100 Hz, 16 bit, stereo again, for
+    // this run only (nothing is stored, the caption stays).
+    void useMinimalRecordFormat();
+
     std::filesystem::path thresholdFile() const { return setupDir_ / "Trigger value.txt"; }
 
 private:

@@ -26,6 +26,7 @@ QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text
 }
 
 constexpr RecorderHint kHints[] = {
+    {"Label1", "click to open Menu to other screens"},
     {"Panel7", "displays countdown time to next timed record"},
     {"Panel6", "displays time of day clock"},
     {"cartnobox", "enter 8 digit cart number"},
@@ -78,19 +79,41 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     setPalette(palette);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    // The screen buttons.
-    const std::pair<const char*, const char*> screens[] = {
-        {"airbtn", "Air"}, {"schedbtn", "Schedule"}, {"logbtn", "Log"}};
-    const char* captions[] = {"ON AIR", "SCHEDULER", "LOG"};
-    for (int k = 0; k < 3; ++k) {
-        auto* button =
-            placed(new QPushButton(captions[k], this), screens[k].first, {8 + 96 * k, 4, 90, 26});
-        const std::string screen = screens[k].second;
-        connect(button, &QPushButton::clicked, this, [this, screen] {
-            hide();
-            parts_.screens.showMainScreen(screen);
-        });
+    // The "MENU" caption opens and closes the menu panel below it; its screen buttons leave for
+    // the main window's screens or the library.
+    auto* menuCaption = placed(new QPushButton("MENU", this), "Label1", {8, 4, 90, 26});
+    menuCaption->setFlat(true);
+    menuCaption->setStyleSheet("color: white; border: none");
+    menuPanel_ = placed(new QFrame(this), "recmenupnl", {8, 32, 150, 316});
+    menuPanel_->setFrameShape(QFrame::Panel);
+    menuPanel_->setFrameShadow(QFrame::Raised);
+    menuPanel_->setAutoFillBackground(true);
+    struct MenuButton {
+        const char* name;
+        const char* caption;
+        const char* screen; // empty: the button has no action
+    };
+    constexpr MenuButton menu[] = {
+        {"airbtn", "ON AIR", "Air"},        {"schedbtn", "SCHEDULER", "Schedule"},
+        {"recbtn", "RECORDER", "Recorder"}, {"logbtn", "LOG", "Log"},
+        {"libbtn", "LIBRARY", "Library"},   {"playlistbtn", "PLAY LIST", ""},
+        {"cartsbtn", "CART MACHINES", ""},  {"savelistbtn", "SAVE LIST", ""},
+        {"loadlistbtn", "LOAD LIST", ""},   {"clearlistbtn", "CLEAR LIST", ""},
+    };
+    for (int k = 0; k < static_cast<int>(std::size(menu)); ++k) {
+        const MenuButton& entry = menu[k];
+        auto* button = placed(new QPushButton(entry.caption, menuPanel_), entry.name,
+                              {4, 4 + 31 * k, 142, 28});
+        if (*entry.screen == '\0')
+            continue;
+        const std::string screen = entry.screen;
+        connect(button, &QPushButton::clicked, this, [this, screen] { leaveFor(screen); });
     }
+    menuPanel_->hide();
+    connect(menuCaption, &QPushButton::clicked, this, [this] {
+        menuPanel_->setVisible(menuPanel_->isHidden());
+        menuPanel_->raise();
+    });
     auto* clock = readout(this, "Panel6", {600, 4, 192, 26});
     clock->hide(); // the time of day is the main window's
 
@@ -120,7 +143,13 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     });
     connect(stop, &QPushButton::clicked, this, [this] { parts_.recorder.stopRecordingByHand(); });
     connect(setup, &QPushButton::clicked, this, [this] { parts_.setup.chooseRecordFormat(); });
-    format_ = placed(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 500, 20});
+    format_ = placed(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 460, 20});
+    // "Min": the recorder back to CD quality.
+    auto* minimal = placed(new QPushButton("Min", this), "Label9", {470, 102, 40, 20});
+    minimal->setFlat(true);
+    minimal->setStyleSheet("color: white; border: none");
+    connect(minimal, &QPushButton::clicked, this,
+            [this] { parts_.setup.useMinimalRecordFormat(); });
     note_ = readout(this, "notepnl", {514, 102, 278, 20});
 
     // The event editing lists the triggers and sources come from.
@@ -216,11 +245,14 @@ void RecorderWindow::scaleTo(double scale) {
 
 bool RecorderWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
-        if (watched == inputLevel_)
-            showHint("Audio trigger level Setup is = " +
-                     QString::number(parts_.recorder.settings.audioThreshold) +
-                     " .  Click to change from Percent to Level.");
-        else if (auto* control = qobject_cast<QWidget*>(watched))
+        if (watched == inputLevel_) {
+            const QString level = QString::number(parts_.recorder.settings.audioThreshold);
+            showHint(parts_.screens.inTestMode()
+                         ? "audio trigger level= " + level +
+                               " .  [Saved in KestraneSetup\\Trigger value.txt]"
+                         : "Audio trigger level Setup is = " + level +
+                               " .  Click to change from Percent to Level.");
+        } else if (auto* control = qobject_cast<QWidget*>(watched))
             showHint(control->toolTip());
     }
     return QWidget::eventFilter(watched, event);
@@ -232,6 +264,7 @@ void RecorderWindow::showHint(const QString& hint) {
 }
 
 void RecorderWindow::open() {
+    menuPanel_->hide();
     showFullScreen();
     raise();
     activateWindow();
@@ -313,6 +346,15 @@ void RecorderWindow::selectLine(int line, bool toTop) {
 
 void RecorderWindow::showRecordSource(const std::string& twoDigits) {
     switcherDisplay_->setText(q(twoDigits));
+}
+
+void RecorderWindow::leaveFor(const std::string& screen) {
+    menuPanel_->hide();
+    hide();
+    if (screen == "Library")
+        parts_.screens.showLibrary();
+    else
+        parts_.screens.showMainScreen(screen);
 }
 
 void RecorderWindow::toggleSwitcherPicker() {

@@ -31,8 +31,12 @@ class RecorderScreens {
 public:
     virtual ~RecorderScreens() = default;
     // The screen buttons: the recorder window hides and the main window shows `screen`
-    // ("Air", "Schedule", "Recorder", "Log").
+    // ("Air", "Schedule", "Recorder", "Log") as its own button of that screen does.
     virtual void showMainScreen(const std::string& screen) = 0;
+    // LIBRARY: the recorder window hides and the library window shows.
+    virtual void showLibrary() = 0;
+    // The technician test mode is on: the hints speak of the threshold file.
+    virtual bool inTestMode() const = 0;
     // Ctrl+F1 or Alt+F1: a picture of the screen saved (`SaveScreenToJpeg`).
     virtual void saveScreenPicture() = 0;
 };
@@ -109,6 +113,8 @@ private:
     // Every control laid out at 800 x 600 is moved and sized by the screen scale.
     void scaleTo(double scale);
     void showHint(const QString& hint);
+    // A screen button of the menu panel: the window hides and `screen` shows.
+    void leaveFor(const std::string& screen);
     void toggleSwitcherPicker();
     void pickRecordSource(int source);
 
@@ -136,6 +142,7 @@ private:
     QFrame* thresholdPanel_ = nullptr;
     QLineEdit* thresholdBox_ = nullptr;
     QLabel* hintPanel_ = nullptr;
+    QFrame* menuPanel_ = nullptr;
     QString captionPrefix_;
 };
 

@@ -72,16 +72,24 @@ private:
 // record switcher on the unit's link.
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
 public:
-    RecorderLinks(MainWindow& mainWindow, links::InterfaceUnitLink& link)
-        : mainWindow_(mainWindow), switcher(link) {}
+    RecorderLinks(MainWindow& mainWindow, SetupScreen& setupScreen, const ModeSwitches& modes,
+                  links::InterfaceUnitLink& link)
+        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), switcher(link) {}
     void showMainScreen(const std::string& screen) override {
         mainWindow_.show();
         mainWindow_.chooseScreen(screen);
+        // The main window's RECORDER button brings the recorder screen back.
+        if (screen == "Recorder" && mainWindow_.openRecorderWindow)
+            mainWindow_.openRecorderWindow();
     }
+    void showLibrary() override { setupScreen_.openLibrary(); }
+    bool inTestMode() const override { return modes_.values().testOn; }
     void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }
 
 private:
     MainWindow& mainWindow_;
+    SetupScreen& setupScreen_;
+    const ModeSwitches& modes_;
 
 public:
     LinkRecordSwitcher switcher;
@@ -326,7 +334,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.attachSetupScreen(program.setupScreen.get(), searchPanel_.get(),
                                  program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
-    recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.unitLink);
+    recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
+                                                     *program.modes, *program.unitLink);
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.pcOnly = program.modes->values().modePCOnly;
     recorderSettings.titles = program.setupOptions.sourceTitles;

@@ -94,6 +94,8 @@ protected:
 // The window built with fakes of its ways out, for what depends on how it is made.
 struct FakeScreens final : recording::RecorderScreens {
     void showMainScreen(const std::string& screen) override { shown.push_back(screen); }
+    void showLibrary() override { shown.push_back("Library"); }
+    bool inTestMode() const override { return false; }
     void saveScreenPicture() override { ++pictures; }
     std::vector<std::string> shown;
     int pictures = 0;
@@ -126,9 +128,81 @@ TEST_F(RecorderWindowTest, TheRecorderButtonShowsTheScreenWithItsListInAFixedPit
     EXPECT_TRUE(QFontInfo(r.find<QListWidget>("ListBox1")->font()).fixedPitch());
     testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-screen");
 
-    // ON AIR hides it and brings the main window's air screen back.
+    // ON AIR, in the menu the "MENU" caption opens, hides it and brings the main window's air
+    // screen back.
+    r.press("Label1");
     r.press("airbtn");
     EXPECT_FALSE(r.recorder().isVisible());
+}
+
+// The "MENU" caption opens the menu panel; each screen button hides the recorder screen and
+// shows its screen of the main window, or the library window; RECORDER comes back to it with the
+// menu closed. The list buttons of the menu do nothing.
+TEST_F(RecorderWindowTest, TheMenuPanelsButtonsLeaveForTheirScreens) {
+    RecorderOnStation r;
+    auto* library = r.windows->libraryManager();
+    ASSERT_NE(library, nullptr);
+    struct Case {
+        const char* button;
+        const char* screen; // the shown screen afterwards
+        bool recorderShown;
+        bool libraryShown;
+    };
+    for (const Case& c :
+         {Case{"airbtn", "Air", false, false}, Case{"schedbtn", "Schedule", false, false},
+          Case{"logbtn", "Log", false, false}, Case{"recbtn", "Recorder", true, false},
+          Case{"libbtn", "Library", false, true}}) {
+        library->hide();
+        testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+        ASSERT_TRUE(r.recorder().isVisible()) << c.button;
+        auto* menu = r.find("recmenupnl");
+        EXPECT_TRUE(menu->isHidden()) << c.button;
+        r.press("Label1");
+        ASSERT_FALSE(menu->isHidden()) << c.button;
+        testsupport::click(r.find(c.button));
+        EXPECT_EQ(r.s.program->setupScreen->currentScreen(), c.screen) << c.button;
+        EXPECT_EQ(r.recorder().isVisible(), c.recorderShown) << c.button;
+        EXPECT_TRUE(menu->isHidden()) << c.button;
+        EXPECT_EQ(library->isVisible(), c.libraryShown) << c.button;
+    }
+
+    // The "MENU" caption closes the panel again; the list buttons change no screen.
+    testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    r.press("Label1");
+    r.press("Label1");
+    EXPECT_TRUE(r.find("recmenupnl")->isHidden());
+    r.press("Label1");
+    for (const char* idle :
+         {"playlistbtn", "cartsbtn", "savelistbtn", "loadlistbtn", "clearlistbtn"}) {
+        r.press(idle);
+        EXPECT_TRUE(r.recorder().isVisible()) << idle;
+        EXPECT_EQ(r.s.program->setupScreen->currentScreen(), "Recorder") << idle;
+    }
+}
+
+// "Min" puts the recorder back to PCM 44100 Hz, 16 bit, stereo after another PCM format was
+// chosen, for this run: the stored format stays the chosen one.
+TEST_F(RecorderWindowTest, MinRecordsInCdQualityWithoutStoringIt) {
+    RecorderOnStation r;
+    const auto& table = common::formatTable();
+    const auto low = std::find_if(table.begin(), table.end(), [](const auto& f) {
+        return f.isPcm() && f.samplesPerSec == 22050 && f.channels == 1;
+    });
+    ASSERT_NE(low, table.end());
+    r.s.dialogs.picks.push_back(static_cast<std::size_t>(low - table.begin()));
+    r.s.dialogs.answers = {false};
+    r.press("fcImageBtn3");
+    ASSERT_EQ(r.s.program->recorderAudio->recordFormat().sampleRate, 22050);
+    r.press("Label9");
+    const auto now = r.s.program->recorderAudio->recordFormat();
+    EXPECT_EQ(now.sampleRate, 44100);
+    EXPECT_EQ(now.bitsPerSample, 16);
+    EXPECT_EQ(now.channels, 2);
+    std::string why;
+    const auto stored = common::readStoredFormat(r.s.program->services.registry,
+                                                 common::kWaveRecorderFormatValue, &why);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->samplesPerSec, 22050u);
 }
 
 TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
@@ -528,5 +602,16 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
         QApplication::sendEvent(r.find(c.control), &enter);
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
         EXPECT_EQ(r.recorder().windowTitle(), prefix + c.hint) << c.control;
+    }
+
+    // In test mode the input caption's hint names the file the level is kept in, and the menu
+    // caption's hint says what it opens.
+    r.s.program->modes->SetupForTest(1);
+    for (const Case& c :
+         {Case{"Label5", "audio trigger level= 350 .  [Saved in KestraneSetup\\Trigger value.txt]"},
+          Case{"Label1", "click to open Menu to other screens"}}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(r.find(c.control), &enter);
+        EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
     }
 }
