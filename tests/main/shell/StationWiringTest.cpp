@@ -33,8 +33,6 @@ const std::vector<std::string> kNotBuiltYet = {
     // Power-up's and the shutdown's collaborators.
     "special-event templates: written at power-up for the event manager",
     "jingle pick table: built from the directory at power-up",
-    // The PC-only operation of the console line's start-up choice.
-    "operating modes: the PC-only operation set up when no sound device is a codec",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
     "main clock: customEventPanel",      // on-air screen
