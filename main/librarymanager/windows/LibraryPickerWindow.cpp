@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,14 +12,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kestrane::librarymanager {
 
-LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, QWidget* parent)
-    : QWidget(parent, Qt::Window), picker_(picker) {
+double LibraryPickerWindow::scaleFor(double screenScale) {
+    return std::round(screenScale * 1000.0 * 0.78125) / 1000.0;
+}
+
+LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenScale,
+                                         DemoKeyReleases& demoKeys, QWidget* parent)
+    : QWidget(parent, Qt::Window), picker_(picker), demoKeys_(demoKeys),
+      scale_(scaleFor(screenScale)) {
     setObjectName("Taudiolistform");
     setWindowTitle("  Audio Library");
-    resize(560, 520);
+    // Scaled once for the screen: the size and the text; the layout places the controls.
+    resize(static_cast<int>(std::lround(kDesignWidth * scale_)),
+           static_cast<int>(std::lround(kDesignHeight * scale_)));
+    QFont text = font();
+    text.setPixelSize(std::max(1, static_cast<int>(std::lround(kDesignFontPixels * scale_))));
+    setFont(text);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     search_ = new QLineEdit(this);
@@ -54,8 +67,38 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, QWidget* parent)
     });
     connect(list_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { picker_.lineDoubleClicked(); });
+    // The search box keeps the releases of its keys: the controls pass them on as they come.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     picker_.attachView(*this);
     hide();
+}
+
+bool LibraryPickerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        releasePassedOn_ = nullptr;
+    } else if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            demoKeys_.keyReleased(key->key(), key->modifiers());
+        // The control still handles it (a button's Space); if it leaves it to the window, the
+        // window knows it was passed on.
+        releasePassedOn_ = event;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryPickerWindow::keyPressEvent(QKeyEvent* event) {
+    releasePassedOn_ = nullptr;
+    QWidget::keyPressEvent(event);
+}
+
+// A key released on the window itself, or left to it by a control.
+void LibraryPickerWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event != releasePassedOn_ && !event->isAutoRepeat())
+        demoKeys_.keyReleased(event->key(), event->modifiers());
+    releasePassedOn_ = nullptr;
+    QWidget::keyReleaseEvent(event);
 }
 
 LibraryPickerWindow::~LibraryPickerWindow() {

@@ -5,19 +5,39 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
 namespace kestrane::librarymanager {
 
+// The screen demo as the picker reaches it: every key released in the picker is passed on, so
+// F1 steps a playing demo from here as it does from the main window.
+class DemoKeyReleases {
+public:
+    virtual ~DemoKeyReleases() = default;
+    virtual void keyReleased(int key, Qt::KeyboardModifiers modifiers) = 0;
+};
+
 // The library picker's window `Taudiolistform` ("  Audio Library"): a search box, the four sort
 // buttons, the audio-event list and the library's size. A click on a line picks its cart into
 // the open event manager or play-log display; a double-click loads it into the play list.
 class LibraryPickerWindow final : public QWidget, public LibraryPickerView {
 public:
-    explicit LibraryPickerWindow(LibraryPicker& picker, QWidget* parent = nullptr);
+    // The window's size in design units, before it is scaled for the screen.
+    static constexpr int kDesignWidth = 560;
+    static constexpr int kDesignHeight = 520;
+    static constexpr int kDesignFontPixels = 13;
+    // The picker's own factor: 0.78125 of the main window's screen scale, in thousandths.
+    static double scaleFor(double screenScale);
+
+    // `screenScale`: the main window's screen scale factor.
+    LibraryPickerWindow(LibraryPicker& picker, double screenScale, DemoKeyReleases& demoKeys,
+                        QWidget* parent = nullptr);
     ~LibraryPickerWindow() override;
+
+    double scale() const { return scale_; }
 
     // Shown in front with the lines listed again in the current sort.
     void open();
@@ -30,8 +50,17 @@ public:
     void showPicker() override;
     void hidePicker() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     LibraryPicker& picker_;
+    DemoKeyReleases& demoKeys_;
+    double scale_ = 1.0;
+    // The release a control passed on already, should it go on to the window (compared only).
+    const QEvent* releasePassedOn_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* size_ = nullptr;

@@ -1956,13 +1956,19 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
-bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
+bool MainWindow::demoKeyReleased(int key, Qt::KeyboardModifiers modifiers) {
     // F1 during a demo: the next step of its script.
     if (key == Qt::Key_F1 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && demo_ &&
         demo_->playing()) {
         demo_->f1Released();
         return true;
     }
+    return false;
+}
+
+bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (demoKeyReleased(key, modifiers))
+        return true;
     // Enter after the sound set-up while the about window shows: the start-up is over.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && soundSetupDone_ && aboutShown()) {
         openingpnl_->hide();

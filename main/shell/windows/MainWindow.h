@@ -116,6 +116,9 @@ public:
     // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
     // PC tools panel (null: none).
     void attachTools(DemoPlayer* demo, PcToolsPanel* pcTools);
+    // A key released here or in another window of the program, as the screen demo takes it:
+    // F1 (without Ctrl or Alt) while a demo plays performs its next step. True when taken.
+    bool demoKeyReleased(int key, Qt::KeyboardModifiers modifiers);
     // `Label781Click`: the PC tools panel shown over the centre.
     void openPcToolsPanel();
     // `SaveScreenToJpeg` (Ctrl+F1 or Alt+F1): the screen, else this window, saved as a JPEG

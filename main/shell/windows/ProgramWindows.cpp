@@ -87,6 +87,18 @@ public:
     LinkRecordSwitcher switcher;
 };
 
+// Key releases of the program's other windows reach the main window's screen demo.
+class ProgramWindows::DemoKeys final : public librarymanager::DemoKeyReleases {
+public:
+    explicit DemoKeys(MainWindow& window) : window_(window) {}
+    void keyReleased(int key, Qt::KeyboardModifiers modifiers) override {
+        window_.demoKeyReleased(key, modifiers);
+    }
+
+private:
+    MainWindow& window_;
+};
+
 // The library picker's lines as both of its lists show them: the picker window and the event
 // manager's audio-event list.
 class ProgramWindows::PickerLists final : public librarymanager::LibraryPickerView {
@@ -281,7 +293,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                                     *program.categoryReports,
                                                     *program.formatClocks},
         mainWindow.screenSize());
-    libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(*program.libraryPicker);
+    demoKeys_ = std::make_unique<DemoKeys>(mainWindow);
+    libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(
+        *program.libraryPicker, mainWindow.screenScale(), *demoKeys_);
     audioEvents_ = new librarymanager::AudioEventList(
         *program.libraryPicker, mainWindow.screenScale(),
         mainWindow.centralArea()->findChild<QWidget*>("pnlList"));

@@ -88,6 +88,7 @@ private:
     class AboutLinks;
     class RecorderLinks;
     class PickerLists;
+    class DemoKeys;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -122,6 +123,7 @@ private:
     // The Library Manager Tmusicform, which the main menu's "LIBRARY" shows, with the music
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
+    std::unique_ptr<DemoKeys> demoKeys_; // made before the windows that pass keys to it
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
     // The event manager's audio-event list, over the right-hand list's rows while the scheduler
     // screen shows; it lists the picker's lines with the picker window.

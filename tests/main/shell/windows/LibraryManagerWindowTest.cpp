@@ -245,7 +245,79 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     EXPECT_TRUE(list->currentItem()->text().contains("Zero Hour"));
     emit list->itemClicked(list->currentItem());
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
-    testsupport::saveWindowOnScreen(picker, QSize(600, 560), "library-picker");
+    testsupport::saveWindowOnScreen(picker, picker.size(), "library-picker");
+}
+
+// The picker scales itself by 0.78125 of the main window's screen scale, rounded to thousandths:
+// its size and its text.
+TEST_F(LibraryManagerWindowTest, ThePickerIsScaledByItsShareOfTheScreenScale) {
+    struct Case {
+        QSize screen;
+        double scale; // 1.6, 1.8 (1406.25 thousandths rounded down) and 1.0 of the screen
+    };
+    for (const Case& c : {Case{{1280, 1024}, 1.25}, Case{{1920, 1080}, 1.406},
+                          Case{{800, 600}, 0.781}, Case{{1024, 768}, 1.0}}) {
+        SCOPED_TRACE(c.screen.width());
+        StationScenario s;
+        auto window = testsupport::laidOutMainWindow(c.screen);
+        shell::ProgramWindows windows(*window, *s.program);
+        auto& picker = *windows.libraryPicker();
+        EXPECT_DOUBLE_EQ(picker.scale(), c.scale);
+        EXPECT_EQ(picker.size(),
+                  QSize(static_cast<int>(
+                            librarymanager::LibraryPickerWindow::kDesignWidth * c.scale + 0.5),
+                        static_cast<int>(
+                            librarymanager::LibraryPickerWindow::kDesignHeight * c.scale + 0.5)));
+        const int text = static_cast<int>(
+            librarymanager::LibraryPickerWindow::kDesignFontPixels * c.scale + 0.5);
+        EXPECT_EQ(findNamed<QLineEdit>(picker, "searchbox")->font().pixelSize(), text);
+        EXPECT_EQ(findNamed<QListWidget>(picker, "ListBox1")->font().pixelSize(), text);
+        if (c.screen == QSize(1920, 1080)) {
+            picker.open();
+            testsupport::saveWindowOnScreen(picker, c.screen, "library-picker-1920x1080");
+        }
+    }
+}
+
+// Keys released in the picker reach the main window's screen demo: F1 while a demo plays steps
+// its script, from the search box, the list or the window; with Ctrl or Alt, another key, or
+// no demo playing, the script stays where it is.
+TEST_F(LibraryManagerWindowTest, KeysReleasedInThePickerReachTheScreenDemo) {
+    ManagerOnStation m;
+    auto& picker = m.picker();
+    picker.open();
+    auto& demo = *m.s.program->demo;
+    const std::filesystem::path tour = m.s.dataRoot() / "DemoMacros" / "Tour.txt";
+    testsupport::TempDataRoot::writeFile(tour, "600       Key       65\r\n");
+    demo.startWith(tour);
+    ASSERT_TRUE(demo.playing());
+
+    struct Case {
+        const char* control; // nullptr: the window itself
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int steps;
+    };
+    for (const Case& c : {Case{"searchbox", Qt::Key_F1, Qt::NoModifier, 1},
+                          Case{"ListBox1", Qt::Key_F1, Qt::NoModifier, 1},
+                          Case{"sortTitle", Qt::Key_F1, Qt::NoModifier, 1},
+                          Case{nullptr, Qt::Key_F1, Qt::NoModifier, 1},
+                          Case{"ListBox1", Qt::Key_F1, Qt::ControlModifier, 0},
+                          Case{"searchbox", Qt::Key_F1, Qt::AltModifier, 0},
+                          Case{"searchbox", Qt::Key_F2, Qt::NoModifier, 0}}) {
+        SCOPED_TRACE(std::string(c.control ? c.control : "window") + " key " +
+                     std::to_string(c.key) + " modifiers " + std::to_string(c.modifiers.toInt()));
+        QWidget* target = c.control ? findNamed<QWidget>(picker, c.control) : &picker;
+        const int before = demo.scriptStep();
+        testsupport::typeKey(target, c.key, c.modifiers);
+        EXPECT_EQ(demo.scriptStep(), before + c.steps);
+    }
+
+    m.s.program->demo->PlayADemo("Stop");
+    ASSERT_FALSE(demo.playing());
+    const int stopped = demo.scriptStep();
+    testsupport::typeKey(findNamed<QWidget>(picker, "ListBox1"), Qt::Key_F1);
+    EXPECT_EQ(demo.scriptStep(), stopped) << "no demo plays";
 }
 
 // On the SCHEDULER screen, choosing "Audio Event (existing)" in the event manager opens the
