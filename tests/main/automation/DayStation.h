@@ -73,15 +73,17 @@ struct DayStation {
         }
         // The hour loads read the week from its file (a week that is not saved plays nothing).
         s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule);
+        s.engine->settings.airProtect = true;
+        s.program->hourLoader->airProtect = true;
     }
 
     static testsupport::StationScenario::Options options() {
         testsupport::StationScenario::Options o;
         o.start = platform::SimulatedClock::localDateTime(2026, 3, 9, 23, 59, 50);
         o.simulatedDecks = true;
-        // On-air protection is on, as its marker in the setup folder sets it: the modes hand
-        // it to automation and the hour loads at power-up and again with every change.
-        o.setupFiles = {{"AirProtect", ""}};
+        // A station that never tests for the console: it plays on the PC's own sound devices
+        // with its stored delays, without the PC-only set-up.
+        o.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
         return o;
     }
 
