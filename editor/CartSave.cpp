@@ -1,6 +1,7 @@
 #include "editor/CartSave.h"
 
 #include "common/CartFileName.h"
+#include "editor/StandardWave.h"
 #include "main/recording/EncodingChain.h"
 #include "platform/FileMove.h"
 #include "platform/Files.h"
@@ -8,6 +9,7 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/EncodingWriter.h"
 
+#include <utility>
 #include <vector>
 
 namespace halvex {
@@ -98,6 +100,26 @@ std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dial
     if (!pick || *pick >= table.size())
         return std::nullopt;
     return table[*pick];
+}
+
+namespace {
+
+// A stored format's name and details; an empty name and "Format not assigned" for none.
+std::pair<std::string, std::string>
+nameAndDetails(const std::optional<common::WaveFormatRecord>& record) {
+    if (!record)
+        return {"", "Format not assigned"};
+    return {common::formatTagName(*record), common::formatDetails(*record)};
+}
+
+} // namespace
+
+std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecord>& record) {
+    const std::string nl = "\n\r";
+    const auto [name, details] = nameAndDetails(record);
+    return std::string(pcm ? "SET THE PCM AUDIO RECORD FORMAT" : "SET THE AUDIO RECORD FORMAT") +
+           nl + nl + "The current record format is : " + nl + nl + "      " + name + nl + "      " +
+           details + nl + nl + "Would you like to change the record format?" + nl;
 }
 
 std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
@@ -220,6 +242,8 @@ CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Reg
 }
 
 bool CartSave::selectFormat() {
+    if (!dialogs_.ask(formatQuestion(false, format_)))
+        return false;
     const auto pick = chooseSaveFormat(dialogs_, format_);
     if (!pick)
         return false;
@@ -238,7 +262,34 @@ void CartSave::resetFormat() {
         log_.logConversionError("The stored format WaveFormat was ignored: " + why);
 }
 
+void CartSave::useMixFormat() {
+    format_ = pcmFormat_;
+}
+
+void CartSave::showRecordFormat() {
+    std::string why;
+    const auto [name, details] =
+        nameAndDetails(common::readStoredFormat(registry_, common::kWaveFormatValue, &why));
+    dialogs_.message("GetRecordACMFormat = " + name + "," + details);
+}
+
+void CartSave::showPcmFormat() {
+    std::string why;
+    const auto [name, details] =
+        nameAndDetails(common::readStoredFormat(registry_, common::kPcmWaveFormatValue, &why));
+    dialogs_.message("PCM Format = " + name + "," + details);
+}
+
+void CartSave::showFileLayout(const fs::path& folder) {
+    if (const auto file = dialogs_.chooseFile("Open", folder.string()))
+        dialogs_.message(waveFormatText(*file));
+}
+
 bool CartSave::selectPcmFormat() {
+    std::string why;
+    if (!dialogs_.ask(formatQuestion(
+            true, common::readStoredFormat(registry_, common::kPcmWaveFormatValue, &why))))
+        return false;
     std::vector<common::WaveFormatRecord> pcm;
     std::vector<std::string> names;
     std::size_t at = 0;
@@ -275,7 +326,9 @@ std::string CartSave::savableExtension(const SaveSource& source,
     }
     const std::string extension = common::formatExtension(format);
     if (extension.empty() || extension == "Unknown") {
+        // Nothing is saved under "Unknown": the operator picks a format and saves again.
         dialogs_.message("Please select an audio format and re-save the audio file!");
+        selectFormat();
         return {};
     }
     return extension;

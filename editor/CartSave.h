@@ -41,6 +41,10 @@ std::vector<std::string> saveFormatChoices();
 std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dialogs,
                                                          const common::WaveFormatRecord& current);
 
+// The question before the chooser: the format `record` names (nullopt: none is stored) and
+// whether it is the PCM format of the mix folders.
+std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecord>& record);
+
 // The longest save path, in characters, for the library file and for its temp file.
 inline constexpr std::size_t kMaxSavePathLength = 129;
 // The message of a save path over that length (`temp` for the temp file's).
@@ -109,17 +113,30 @@ public:
     // Until the next save takes the stored format again (when one is stored); `selectFormat`
     // is the operator's choice that is kept.
     void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
-    // "Set ACM save format": the chooser over the table; the pick is stored as `WaveFormat`
-    // ("Error saving ACM format" when it cannot be: the next save then takes the format that
-    // is stored, as the recorder does).
+    // "Set ACM save format": first the question naming the current format; on Yes the chooser
+    // over the table, whose pick is stored as `WaveFormat` ("Error saving ACM format" when it
+    // cannot be: the next save then takes the format that is stored, as the recorder does).
+    // False when answered No or the chooser was cancelled.
     bool selectFormat(); // SetACMRecordFormat
     // The stored `WaveFormat` taken again (the main program's recorder shares it), as every
     // "Save File" and "Save as" does first; without a stored value the format stays.
     void resetFormat(); // ResetACMRecordWaveFormat
     const common::WaveFormatRecord& pcmFormat() const { return pcmFormat_; }
-    // "Set PCM save format": the chooser over the table's PCM entries, stored as
-    // `PCMWaveFormat`.
+    // "Set PCM save format": the question naming the stored `PCMWaveFormat` ("Format not
+    // assigned" when none is stored), then the chooser over the table's PCM entries; the pick
+    // is stored as `PCMWaveFormat`. The save format itself stays.
     bool selectPcmFormat(); // SetPCMRecordFormat
+    // The PCM format of the mix folders becomes the save format until the stored `WaveFormat`
+    // is taken again (the next save, or `resetFormat`).
+    void useMixFormat(); // SetACMMixWaveFormat
+    // The stored formats in a message: "GetRecordACMFormat = " or "PCM Format = ", the
+    // format's name, "," and its details (an empty name and "Format not assigned" when nothing
+    // is stored).
+    void showRecordFormat(); // GetRecordACMFormat
+    void showPcmFormat();    // GetPCMFormat
+    // A file picked in the open dialog (starting in `folder`), its layout in a message
+    // ("Stereo-16bit-44100"; empty for a file that is not PCM).
+    void showFileLayout(const fs::path& folder); // Label38Click
 
     // "Save File": checks, naming, the temp wave, then the conversion on the file worker.
     // False when a step refused or failed (its message shown); true once the conversion runs.

@@ -61,6 +61,18 @@ private:
     SpliceBlocks& blocks_;
 };
 
+// The mix panel's Play and Stop audition the edit view's file.
+class HalvexProgram::MixAudition final : public EditAudition {
+public:
+    explicit MixAudition(WaveEditor& editor) : editor_(editor) {}
+    void playEdit() override { editor_.play(); }
+    void stopEdit() override { editor_.stop(); }
+    bool editPlaying() const override { return editor_.isPlaying(); }
+
+private:
+    WaveEditor& editor_;
+};
+
 HalvexProgram::~HalvexProgram() = default;
 
 void HalvexProgram::close() {
@@ -81,7 +93,12 @@ HalvexProgram::HalvexProgram(const Services& s)
     splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
     spliceSession_->connect(*splice_);
     recordingRoute_ = std::make_unique<RecordingRoute>(*editor_, *splice_);
-    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] { splice_->displayTick(); });
+    display_ = std::make_unique<EditorDisplay>(s.clock, *splice_);
+    levelCommands_ = std::make_unique<LevelCommands>(*editor_, s.dialogs);
+    spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] {
+        display_->tick();
+        splice_->displayTick();
+    });
     spliceDisplayTimer_->setEnabled(true);
     cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, registry_, frame_.paths());
     cue_->openAtStart();
@@ -89,8 +106,9 @@ HalvexProgram::HalvexProgram(const Services& s)
                                                  paths.temp);
     // The mix ends up in the edit view like a recording.
     mixPlayers_ = std::make_unique<DeckMixPlayers>(s.audio);
+    mixAudition_ = std::make_unique<MixAudition>(*editor_);
     mix_ = std::make_unique<MixRecorder>(s.audio, s.clock, s.timers, s.dialogs, *mixPlayers_,
-                                         *editor_, paths.temp);
+                                         *editor_, *mixAudition_, paths.temp);
     mix_->loadFolders(paths.mix, paths.bed);
     // Mass conversion encodes in the save format through the save's encoding chain and is
     // moved on by the recorder's 100 ms clock.

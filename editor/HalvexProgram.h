@@ -2,8 +2,10 @@
 
 #include "editor/ConversionErrorLog.h"
 #include "editor/CueSwitcher.h"
+#include "editor/EditorDisplay.h"
 #include "editor/EditorFrame.h"
 #include "editor/EditorRecorder.h"
+#include "editor/LevelCommands.h"
 #include "editor/LibraryList.h"
 #include "editor/MassConversion.h"
 #include "editor/MixPlayers.h"
@@ -51,6 +53,9 @@ public:
     platform::Registry& registry() { return registry_; }
     SpliceBlocks& splice() { return *splice_; }
     CueSwitcher& cueSwitcher() { return *cue_; }
+    // The window title, the hints, the help panel and the flash panel.
+    EditorDisplay& display() { return *display_; }
+    LevelCommands& levelCommands() { return *levelCommands_; }
     // The program's end: the splice list is kept for the next start.
     void close();
 
@@ -65,15 +70,19 @@ private:
     bool started_ = false;
     class SpliceSession;
     class RecordingRoute;
+    class MixAudition;
 
     std::unique_ptr<WaveEditor> editor_;
     std::unique_ptr<SpliceSession> spliceSession_;
     std::unique_ptr<SpliceBlocks> splice_;
     std::unique_ptr<RecordingRoute> recordingRoute_;
-    std::unique_ptr<platform::Timer> spliceDisplayTimer_; // the list's step of Timer4
+    std::unique_ptr<EditorDisplay> display_;
+    std::unique_ptr<LevelCommands> levelCommands_;
+    std::unique_ptr<platform::Timer> spliceDisplayTimer_; // Timer4: the display and the list
     std::unique_ptr<CueSwitcher> cue_;
     std::unique_ptr<EditorRecorder> recorder_;
     std::unique_ptr<DeckMixPlayers> mixPlayers_;
+    std::unique_ptr<MixAudition> mixAudition_;
     std::unique_ptr<MixRecorder> mix_;
     std::unique_ptr<MassConversion> mass_;
     std::unique_ptr<LibraryList> library_;

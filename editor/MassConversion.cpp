@@ -277,13 +277,21 @@ void MassConversion::stop() {
 void MassConversion::collectEnds() {
     if (prepare_.finished()) {
         const JobResult result = prepare_.take();
+        const bool copied = copying_;
+        copying_ = false;
         if (running_ && decodeBusy_) {
             if (result.ok) {
                 decodeBusy_ = false;
                 tempReady_ = true;
-                progress_.decode.clear();
+                if (copied) {
+                    progress_.copy.clear();
+                    progress_.copyBusy = false;
+                    view_->showProgress(progress_);
+                } else {
+                    progress_.decode.clear();
+                }
             } else {
-                giveUpFile("Decode to .TMP: " + result.error);
+                giveUpFile((copied ? "Copy to .TMP: " : "Decode to .TMP: ") + result.error);
             }
         }
     }
@@ -317,9 +325,9 @@ void MassConversion::showReadouts() {
     progress_.elapsed = common::TenthsToRunTime(elapsedTenths_);
     progress_.encode = "Encode: " + std::to_string(encodeBusy_ ? encode_.percent() : 0) + "%";
     progress_.encodeBusy = encodeBusy_;
-    progress_.decodeBusy = decodeBusy_;
+    progress_.decodeBusy = decodeBusy_ && !copying_;
     progress_.editorDecode.clear();
-    if (decodeBusy_) {
+    if (progress_.decodeBusy) {
         const std::string percent = std::to_string(prepare_.percent()) + "%";
         progress_.decode = "Wave Convert: " + percent;
         progress_.editorDecode = "MPEG Decode: " + percent;
@@ -398,18 +406,18 @@ void MassConversion::prepare() {
     std::error_code ec;
     fs::create_directories(temp_, ec);
     if (platform::toUpperAscii(sourceFile_.extension().string()) == ".WAV") {
+        // The copy runs on the prepare worker like a decode, so a long file never holds up a
+        // tick; its end is picked up by the next tick.
         progress_.copy = "Copy";
         progress_.copyBusy = true;
         view_->showProgress(progress_);
-        fs::copy_file(sourceFile_, tempFile_, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            giveUpFile("Copy to .TMP: " + ec.message());
-            return;
-        }
-        tempReady_ = true;
-        progress_.copy.clear();
-        progress_.copyBusy = false;
-        view_->showProgress(progress_);
+        decodeBusy_ = true;
+        copying_ = true;
+        prepare_.startWork([from = sourceFile_, to = tempFile_]() -> JobResult {
+            std::error_code copyError;
+            fs::copy_file(from, to, fs::copy_options::overwrite_existing, copyError);
+            return copyError ? JobResult(false, copyError.message()) : JobResult(true);
+        });
         return;
     }
     decodeBusy_ = true;

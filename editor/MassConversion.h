@@ -200,6 +200,7 @@ private:
     std::int32_t avgTenths_ = 0;
 
     FileJob prepare_;
+    bool copying_ = false; // the prepare worker copies a wave rather than decoding
     FileJob levelJob_;
     FileJob encode_;
     // Files of a stopped run to remove once its workers have ended.

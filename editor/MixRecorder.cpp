@@ -12,9 +12,10 @@ namespace fs = std::filesystem;
 
 MixRecorder::MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
                          platform::TimerService& timers, platform::Dialogs& dialogs,
-                         MixPlayers& players, RecordingHandOver& handOver, fs::path tempFolder)
-    : clock_(clock), dialogs_(dialogs), handOver_(handOver), temp_(std::move(tempFolder)),
-      players_(players), mic_(audio) {
+                         MixPlayers& players, RecordingHandOver& handOver, EditAudition& audition,
+                         fs::path tempFolder)
+    : clock_(clock), dialogs_(dialogs), handOver_(handOver), audition_(audition),
+      temp_(std::move(tempFolder)), players_(players), mic_(audio) {
     mic_.setDevice(std::max(0, audio.defaultInputDevice()));
     mic_.setFormat({kMixRate, 16, 2});
     timer_ = timers.createTimer("maintimer", 100, [this] { tick(); });
@@ -235,8 +236,21 @@ void MixRecorder::showPlayers() {
     }
 }
 
+void MixRecorder::playMix() {
+    audition_.playEdit();
+    mixPlaying_ = true;
+}
+
+void MixRecorder::stopMixPlay() {
+    audition_.stopEdit();
+    mixPlaying_ = false;
+}
+
 void MixRecorder::tick() {
-    showPlayers();
+    if (mixPlaying_ && !audition_.editPlaying())
+        mixPlaying_ = false; // the audition came to its end
+    if (!mixPlaying_)
+        showPlayers();
     if (++ticks_ % 6 == 0) {
         blinkPhase_ = !blinkPhase_;
         if (assignMode_)

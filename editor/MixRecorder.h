@@ -42,6 +42,16 @@ public:
     virtual void stopAll() = 0;
 };
 
+// The edit view's audition as the mix panel's Play and Stop use it: the mix, once made, is the
+// edit view's file.
+class EditAudition {
+public:
+    virtual ~EditAudition() = default;
+    virtual void playEdit() = 0;          // the editor's playbtnClick
+    virtual void stopEdit() = 0;          // the editor's StopBtnClick
+    virtual bool editPlaying() const = 0; // the edit view plays
+};
+
 class MixView {
 public:
     virtual ~MixView() = default;
@@ -69,7 +79,8 @@ public:
 
     MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
                 platform::TimerService& timers, platform::Dialogs& dialogs, MixPlayers& players,
-                RecordingHandOver& handOver, std::filesystem::path tempFolder);
+                RecordingHandOver& handOver, EditAudition& audition,
+                std::filesystem::path tempFolder);
     ~MixRecorder();
 
     void attachView(MixView& view) { view_ = &view; }
@@ -110,6 +121,13 @@ public:
     // "Stop" on "Creating Mix".
     void stopMixDown(); // Button4Click
 
+    // The panel's Play and Stop: the edit view's file (the mix once it is loaded) is auditioned.
+    // While it plays the players' buttons keep the texts they show (their times pause); they
+    // go on once Stop is clicked or the audition has ended.
+    void playMix();     // playbtnClick
+    void stopMixPlay(); // stopbtnClick
+    bool mixPlaying() const { return mixPlaying_ && audition_.editPlaying(); }
+
     bool recording() const { return recording_; }
     bool creatingMix() const { return creatingMix_; }
     const std::array<LoggedEvent, kMixEvents>& eventLog() const { return log_; }
@@ -126,6 +144,7 @@ private:
     platform::Clock& clock_;
     platform::Dialogs& dialogs_;
     RecordingHandOver& handOver_;
+    EditAudition& audition_;
     std::filesystem::path temp_;
     MixView defaultView_;
     MixView* view_ = &defaultView_;
@@ -144,6 +163,7 @@ private:
     int eventCounter_ = 1;
     bool recording_ = false;
     bool creatingMix_ = false;
+    bool mixPlaying_ = false;
     std::int64_t recordStart_ = 0;
     std::int64_t recordLengthMs_ = 30000;
     std::int64_t mixLength_ = 0;

@@ -89,4 +89,14 @@ StandardWaveResult convertToStandardWave(const fs::path& file, std::string* erro
     return StandardWaveResult::Converted;
 }
 
+std::string waveFormatText(const std::filesystem::path& file) {
+    common::PcmWaveInfo header;
+    std::string why;
+    if (!common::readWaveHeader(file, header, &why) || header.formatTag != 1)
+        return {};
+    const char* channels = header.channels == 1 ? "Mono" : header.channels == 2 ? "Stereo" : "";
+    return channels + std::string("-") + std::to_string(header.bitsPerSample) + "bit-" +
+           std::to_string(header.sampleRate);
+}
+
 } // namespace halvex

@@ -21,4 +21,9 @@ StandardWaveResult
 convertToStandardWave(const std::filesystem::path& file, std::string* error = nullptr,
                       std::atomic<int>* percent = nullptr); // ConvertToStandardWave
 
+// A wave file's layout as the editor's read-outs show it: "Mono" or "Stereo" (nothing for
+// other channel counts), "-", the bits, "bit-" and the rate, as in "Stereo-16bit-44100"; empty
+// for a file that is not PCM or cannot be read.
+std::string waveFormatText(const std::filesystem::path& file); // GetWaveFormat
+
 } // namespace halvex

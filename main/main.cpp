@@ -20,6 +20,8 @@
 #include <QDialog>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 using kestrane::shell::MainWindow;
 using kestrane::shell::MainWindowCreation;
@@ -29,14 +31,17 @@ using kestrane::shell::StationProgram;
 namespace {
 
 // A termination request from the system closes the station the orderly way, without the exit
-// question, and ends the process. The close runs only from the program's own event loop: a
+// question, and ends the process. "Remote" and "Local" close it the same way and ask for a new
+// run on the chosen data root. The close runs only from the program's own event loop: a
 // request that comes while a box waits for an answer (the window's creation, an operator's
 // question) closes that box unanswered first, so the work that asked goes on to its end
 // instead of resuming after the close and writing behind it.
-class OrderlyClose {
+class OrderlyClose final : public kestrane::shell::StationRestarts {
 public:
-    OrderlyClose(StationProgram& program, MainWindow& window)
-        : program_(program), window_(window) {}
+    explicit OrderlyClose(MainWindow& window) : window_(window) {}
+
+    // The station this close ends; set once it is made (it is given this close to reach).
+    void attach(StationProgram& program) { program_ = &program; }
 
     void request() {
         if (requested_)
@@ -44,6 +49,14 @@ public:
         requested_ = true;
         step();
     }
+    void restartOnDataRoot(const std::filesystem::path& root) override {
+        if (requested_)
+            return;
+        restartRoot_ = root;
+        request();
+    }
+    // The data root the next run starts on, when this close was asked for a new run.
+    const std::optional<std::filesystem::path>& restartRoot() const { return restartRoot_; }
     // The program's own event loop is about to run.
     void loopStarts() { loopRunning_ = true; }
 
@@ -57,23 +70,24 @@ private:
             again();
             return;
         }
-        if (!loopRunning_) {
+        if (!loopRunning_ || !program_) {
             again();
             return;
         }
-        program_.terminate();
+        program_->terminate();
         window_.close();
         QApplication::quit();
     }
     // Timers fire only in an event loop: the next step comes once the box's loop has returned.
     void again() {
-        QTimer::singleShot(20, [this] { step(); });
+        QTimer::singleShot(20, &window_, [this] { step(); });
     }
 
-    StationProgram& program_;
+    StationProgram* program_ = nullptr;
     MainWindow& window_;
     bool requested_ = false;
     bool loopRunning_ = false;
+    std::optional<std::filesystem::path> restartRoot_;
 };
 
 } // namespace
@@ -103,35 +117,56 @@ int main(int argc, char* argv[]) {
     const auto consolePort = platform::makeQtModemPort();
     platform::SystemProcessControl process;
 
-    // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
-    MainWindow window;
-    dialogs.setParent(&window);
-    StationProgram::Services services{clock, timers, dialogs, pc, locks, registry, *mixer, fonts};
-    services.audio = platform::audio::audioSelectionFromEnvironment();
-    services.clockSetter = &clockSetter;
-    services.consolePort = consolePort.get();
-    services.process = &process;
-    StationProgram program(services);
-    OrderlyClose close(program, window);
-    termination.listen([&close] { close.request(); });
-    program.creation().attachView(window);
-    if (program.start() == MainWindowCreation::Outcome::EndProcess)
-        return 0;
+    // One run of the station per data root: "Remote" and "Local" end a run the orderly way
+    // and the next one starts on the chosen root, as a start of the program would.
+    std::filesystem::path switchedRoot;
+    OrderlyClose* running = nullptr;
+    bool terminationPending = false;
+    termination.listen([&running, &terminationPending] {
+        terminationPending = true;
+        if (running)
+            running->request();
+    });
+    for (;;) {
+        // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
+        MainWindow window;
+        dialogs.setParent(&window);
+        OrderlyClose close(window);
+        StationProgram::Services services{clock, timers,   dialogs, pc,
+                                          locks, registry, *mixer,  fonts};
+        services.audio = platform::audio::audioSelectionFromEnvironment();
+        services.clockSetter = &clockSetter;
+        services.consolePort = consolePort.get();
+        services.process = &process;
+        services.restarts = &close;
+        StationProgram program(services);
+        close.attach(program);
+        running = &close;
+        if (terminationPending)
+            close.request();
+        program.creation().attachView(window);
+        if (program.start(switchedRoot) == MainWindowCreation::Outcome::EndProcess)
+            return 0;
 
-    // 2.-16. The other windows of the program, created hidden in their order (TfrmAbout,
-    // TfrmLoadScreen, TfrmBriselPC, TfrmTaggedText, Timportform, TACMForm, Teditform,
-    // Tmusicform, Tpcinfoform, Taudiolistform, TTcomform, TBMIform, TFTPform,
-    // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it. They
-    // and the main window are attached to the station before power-up's first tick; declared
-    // after the program, they go before it.
-    ProgramWindows windows(window, program);
-    // The about window is the start-up's splash until the sound set-up has finished.
-    if (program.powerUp && windows.about())
-        windows.about()->show();
+        // 2.-16. The other windows of the program, created hidden in their order (TfrmAbout,
+        // TfrmLoadScreen, TfrmBriselPC, TfrmTaggedText, Timportform, TACMForm, Teditform,
+        // Tmusicform, Tpcinfoform, Taudiolistform, TTcomform, TBMIform, TFTPform,
+        // THTTPclientform, Tmp3towaveform), each by the part of the program that builds it.
+        // They and the main window are attached to the station before power-up's first tick;
+        // declared after the program, they go before it.
+        ProgramWindows windows(window, program);
+        // The about window is the start-up's splash until the sound set-up has finished.
+        if (program.powerUp && windows.about())
+            windows.about()->show();
 
-    window.closeQuery = [&program] { return program.closeQuery(); };
+        window.closeQuery = [&program] { return program.closeQuery(); };
 
-    window.show();
-    close.loopStarts();
-    return app.exec();
+        window.show();
+        close.loopStarts();
+        const int code = app.exec();
+        running = nullptr;
+        if (!close.restartRoot() || terminationPending)
+            return code;
+        switchedRoot = *close.restartRoot();
+    }
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -142,8 +143,9 @@ bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset)
     return true;
 }
 
-bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
-                    std::string* error) {
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string bytes;
     std::size_t total = 0;
     for (const auto& l : lines)
@@ -153,7 +155,39 @@ bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
         bytes += l;
         bytes += "\r\n";
     }
-    return atomicWrite(path, bytes, error);
+    return bytes;
+}
+
+// The file holds exactly `bytes`: its size is looked at first, its content only when that fits.
+bool fileHolds(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::size_t>(st.st_size) == bytes.size();
+    std::string buffer(same ? std::size_t{1} << 16 : 0, '\0');
+    for (std::size_t at = 0; same && at < bytes.size();) {
+        const ssize_t got = ::read(fd, buffer.data(), std::min(buffer.size(), bytes.size() - at));
+        same = got > 0 && bytes.compare(at, static_cast<std::size_t>(got), buffer.data(),
+                                        static_cast<std::size_t>(got)) == 0;
+        at += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+} // namespace
+
+bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
+                    std::string* error) {
+    return atomicWrite(path, joinedLines(lines), error);
+}
+
+bool writeTextLinesIfChanged(const fs::path& path, const std::vector<std::string>& lines,
+                             std::string* error) {
+    const std::string bytes = joinedLines(lines);
+    return fileHolds(path, bytes) || atomicWrite(path, bytes, error);
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -300,21 +334,33 @@ bool isPlainFile(const fs::path& path) {
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error,
                                         std::vector<std::string>* links) {
     std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
+    // The entry types come with the listing itself: only an entry whose type the file system
+    // leaves unknown costs a look at the file, so a library of thousands of files is listed
+    // without a status call per file.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
         if (error)
-            *error = "cannot list " + folder.string() + ": " + ec.message();
+            *error = "cannot list " + folder.string() + ": " +
+                     std::error_code(errno, std::generic_category()).message();
         return names;
     }
-    for (const auto& entry : it) {
-        std::error_code fec;
-        const fs::file_type type = entry.symlink_status(fec).type();
-        if (type == fs::file_type::regular)
-            names.push_back(entry.path().filename().string());
-        else if (type == fs::file_type::symlink && links)
-            links->push_back(entry.path().filename().string());
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        if (type == DT_REG)
+            names.emplace_back(name);
+        else if (type == DT_LNK && links)
+            links->emplace_back(name);
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     if (links)
         std::sort(links->begin(), links->end());

@@ -38,6 +38,10 @@ std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
 // Joins the lines with CR LF (each line ended) and writes them atomically.
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,
                     std::string* error = nullptr);
+// writeTextLines, but a file that already holds exactly these lines is left as it is (no write,
+// no flush to the disk).
+bool writeTextLinesIfChanged(const fs::path& path, const std::vector<std::string>& lines,
+                             std::string* error = nullptr);
 
 // The whole file; nullopt when it cannot be read.
 std::optional<std::string> readFile(const fs::path& path);

@@ -1,5 +1,7 @@
 #include "editor/windows/FilenameDataPanel.h"
 
+#include "editor/windows/ClickLabel.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,22 +23,6 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& 
         e->setMaxLength(maxLength);
     return e;
 }
-
-// A label that reports a click.
-class ClickLabel final : public QLabel {
-public:
-    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), onClick_(std::move(onClick)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            onClick_();
-    }
-
-private:
-    std::function<void()> onClick_;
-};
 
 } // namespace
 
@@ -65,14 +51,46 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
         grid->addWidget(edit, row, column + 1);
         ++at;
     }
+    // The marker read-outs' twins; their captions show the stored formats when clicked.
+    const struct {
+        const char* caption;
+        const char* name;
+        void (FilenameDataPanel::*asked)();
+        QLabel* FilenameDataPanel::*readout;
+        const char* readoutName;
+    } markers[] = {
+        {"Left Marker", "Label44", &FilenameDataPanel::recordFormatAsked, &FilenameDataPanel::left_,
+         "leftmarkpnl2"},
+        {"Right Marker", "Label46", &FilenameDataPanel::formatResetAsked,
+         &FilenameDataPanel::right_, "rightmarkpnl2"},
+        {"Selection", "Label45", &FilenameDataPanel::mixFormatAsked, &FilenameDataPanel::length_,
+         "selectionpnl2"},
+    };
+    at = 0;
+    for (const auto& m : markers) {
+        auto* caption =
+            new ClickLabel(m.caption, this, [this, asked = m.asked] { (this->*asked)(); });
+        caption->setObjectName(m.name);
+        auto* readout = new QLabel("00:00:00", this);
+        readout->setObjectName(m.readoutName);
+        readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        readout->setAlignment(Qt::AlignCenter);
+        this->*m.readout = readout;
+        grid->addWidget(caption, 3, at * 2);
+        grid->addWidget(readout, 3, at * 2 + 1);
+        ++at;
+    }
+    auto* saveAs = new ClickLabel("Save as", this, [this] { emit pcmFormatAsked(); });
+    saveAs->setObjectName("Label34");
     format_ = new ClickLabel("", this, [this] { emit formatRequested(); });
     format_->setObjectName("extlbl");
     format_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     format_->setToolTip("Click to select the save format");
     save_ = new QPushButton("  Save File", this);
     save_->setObjectName("fcImageBtn12");
-    grid->addWidget(format_, 3, 0, 1, 4);
-    grid->addWidget(save_, 3, 4, 1, 2);
+    grid->addWidget(saveAs, 4, 0);
+    grid->addWidget(format_, 4, 1, 1, 3);
+    grid->addWidget(save_, 4, 4, 1, 2);
     connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
     connect(type_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
@@ -115,6 +133,13 @@ void FilenameDataPanel::setBoxes(const CartBoxes& b) {
 
 void FilenameDataPanel::showSaveFormat(const QString& text) {
     format_->setText(text);
+}
+
+void FilenameDataPanel::showMarkerTimes(const QString& left, const QString& right,
+                                        const QString& length) {
+    left_->setText(left);
+    right_->setText(right);
+    length_->setText(length);
 }
 
 void FilenameDataPanel::setCartEnabled(bool enabled) {

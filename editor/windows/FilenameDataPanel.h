@@ -23,10 +23,18 @@ public:
     // The cart box takes input in "Load File" mode only (a rename keeps the cart number).
     void setCartEnabled(bool enabled);
     void showSaveFormat(const QString& text);
+    // The twins of the editor's marker read-outs.
+    void showMarkerTimes(const QString& left, const QString& right, const QString& length);
 
 signals:
     void saveRequested();   // fcImageBtn12Click
     void formatRequested(); // extlblClick
+    // The captions' clicks: the stored save format shown, the stored save format taken again,
+    // the mix folders' PCM format made the save format, the stored PCM format shown.
+    void recordFormatAsked(); // Label44Click
+    void formatResetAsked();  // Label46Click
+    void mixFormatAsked();    // Label45Click
+    void pcmFormatAsked();    // Label34Click
 
 private:
     void applyTypeRule(); // e6KeyUp
@@ -40,8 +48,11 @@ private:
     QLineEdit* startDate_ = nullptr;  // e7
     QLineEdit* killDate_ = nullptr;   // e8
     QLineEdit* categories_ = nullptr; // e11
-    QLabel* format_ = nullptr;        // extlbl
-    QPushButton* save_ = nullptr;     // fcImageBtn12
+    QLabel* left_ = nullptr;          // the marker read-outs' twins
+    QLabel* right_ = nullptr;
+    QLabel* length_ = nullptr;
+    QLabel* format_ = nullptr;    // extlbl
+    QPushButton* save_ = nullptr; // fcImageBtn12
 };
 
 } // namespace halvex

@@ -3,7 +3,10 @@
 #include "common/LevelTable.h"
 #include "common/WaveFormat.h"
 #include "editor/EditorTexts.h"
+#include "editor/StandardWave.h"
+#include "editor/windows/ClickLabel.h"
 #include "editor/windows/CueSwitcherPanel.h"
+#include "editor/windows/DisplayPanels.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
@@ -78,6 +81,11 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
     bar->addPermanentWidget(cuePanel_);
+    display_ = new DisplayPanels(program_.display(), *this, *comment_);
+    display_->addMenus(*menuBar(), *menuBar()->findChild<QMenu*>("Mode1"),
+                       {scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    display_->watchHints(*central);
+    display_->watchHints(*bar);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -265,6 +273,8 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     norm_->setMaximumWidth(40);
     connect(normal_, &QPushButton::clicked, this,
             [this] { editor_.normalize(norm_->text().trimmed().toStdString()); });
+    connect(norm_, &QLineEdit::returnPressed, this,
+            [this] { program_.levelCommands().normalizeToBox(norm_->text().toStdString()); });
     row->addWidget(trim_);
     row->addWidget(normal_);
     row->addWidget(norm_);
@@ -279,17 +289,31 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     e10_->setObjectName("e10");
     e10_->setInputMask("!90:00.0;_");
     e10_->setMaximumWidth(80);
-    times->addWidget(new QLabel("Start", panel));
+    // "Right Marker" shows the edit file's layout, "Selection" makes the mix folders' PCM
+    // format the save format.
+    auto* leftCaption = new QLabel("Left Marker", panel);
+    leftCaption->setObjectName("Label6");
+    auto* rightCaption = new ClickLabel("Right Marker", panel, [this] { showWaveFormat(); });
+    rightCaption->setObjectName("Label7");
+    auto* selectionCaption =
+        new ClickLabel("Selection", panel, [this] { editor_.cartSave().useMixFormat(); });
+    selectionCaption->setObjectName("Label8");
+    times->addWidget(leftCaption);
     times->addWidget(panel1_);
-    times->addWidget(new QLabel("End", panel));
+    times->addWidget(rightCaption);
     times->addWidget(panel5_);
-    times->addWidget(new QLabel("Length", panel));
+    times->addWidget(selectionCaption);
     times->addWidget(panel7_);
     times->addWidget(new QLabel("Runtime", panel));
     times->addWidget(e10_);
     source_ = new QLabel(panel);
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
+    waveFormat_ = new ClickLabel("", panel, [this] { showWaveFormat(); });
+    waveFormat_->setObjectName("wavefilelbl");
+    waveFormat_->setToolTip("Click to show the layout of the displayed file");
+    waveFormat_->setMinimumWidth(120);
+    times->addWidget(waveFormat_);
     column->addLayout(times);
 
     filenameData_ = new FilenameDataPanel(panel);
@@ -298,6 +322,14 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
+    connect(filenameData_, &FilenameDataPanel::recordFormatAsked, this,
+            [this] { editor_.cartSave().showRecordFormat(); });
+    connect(filenameData_, &FilenameDataPanel::formatResetAsked, this,
+            [this] { editor_.cartSave().resetFormat(); });
+    connect(filenameData_, &FilenameDataPanel::mixFormatAsked, this,
+            [this] { editor_.cartSave().useMixFormat(); });
+    connect(filenameData_, &FilenameDataPanel::pcmFormatAsked, this,
+            [this] { editor_.cartSave().showPcmFormat(); });
     column->addWidget(filenameData_);
     // The plain wave save and the mix mode's folders.
     auto* saves = new QHBoxLayout;
@@ -317,6 +349,11 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     saves->addWidget(mixFile);
     saves->addWidget(bedFile);
     saves->addStretch();
+    peakLabel_ = new QLabel("ACM Save format:", panel);
+    peakLabel_->setObjectName("Label29");
+    peakLabel_->setToolTip("click to show the peak level of the edit file");
+    peakLabel_->installEventFilter(this);
+    saves->addWidget(peakLabel_);
     column->addLayout(saves);
 
     library_ = new QLabel(panel);
@@ -430,6 +467,8 @@ void HalvexWindow::layoutScopes() {
 }
 
 bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == peakLabel_ && e->type() == QEvent::MouseButtonPress)
+        program_.levelCommands().showPeak();
     if ((watched == mainPanel_ || watched == overviewPanel_) && e->type() == QEvent::Resize) {
         layoutScopes();
         // MMPanel1Resize: one view column per pixel, so the views are rebuilt at the new width.
@@ -544,6 +583,7 @@ void HalvexWindow::showMarkerTimes(const MarkerTimes& t) {
     panel1_->setText(QString::fromStdString(t.left));
     panel5_->setText(QString::fromStdString(t.right));
     panel7_->setText(QString::fromStdString(t.length));
+    filenameData_->showMarkerTimes(panel1_->text(), panel5_->text(), panel7_->text());
     if (e10_->text() != QString::fromStdString(t.runtime) && !t.runtime.empty())
         e10_->setText(QString::fromStdString(t.runtime));
     library_->setText("Audio Library path: " +
@@ -593,6 +633,11 @@ void HalvexWindow::selectRecordFormat() {
                           QString::fromStdString(common::formatText(recorder_.recordFormat())));
 }
 
+void HalvexWindow::showWaveFormat() {
+    waveFormat_->setText(QString::fromStdString(
+        editor_.currentFile().empty() ? std::string() : waveFormatText(editor_.currentFile())));
+}
+
 void HalvexWindow::about() {
     QMessageBox::information(this, "About Halvex-pro",
                              " HALVEX-PRO\n\nVersion:  2.5.0\nRev date: 10-31-2011\n\nVelmora\n\n"
@@ -622,6 +667,7 @@ void HalvexWindow::toggleLibrary() {
                     filenameData_->setCartEnabled(cartEnabled);
                     e10_->setText(QString::fromStdString(boxes.runtime));
                 });
+        display_->watchHints(*libraryPanel_);
     }
     program_.library().toggle();
 }
@@ -638,6 +684,11 @@ void HalvexWindow::toggleMassConvert() {
             new MassConvertPanel(program_.massConversion(), program_.conversionLog(), this);
         massPanel_->setWindowFlag(Qt::Window);
         massPanel_->resize(760, 460);
+        display_->watchHints(*massPanel_);
+        connect(massPanel_, &MassConvertPanel::formatRequested, this, [this] {
+            selectSaveFormat();
+            massPanel_->showFormat();
+        });
     }
     if (massPanel_->isVisible()) {
         massPanel_->hide();
@@ -655,8 +706,11 @@ void HalvexWindow::showModeCaption() {
 void HalvexWindow::showSplicePanel() {
     if (!splicePanel_) {
         splicePanel_ = new SplicePanel(program_.splice(), this);
+        connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
+                [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
         splicePanel_->setWindowFlag(Qt::Window);
         splicePanel_->resize(900, 360);
+        display_->watchHints(*splicePanel_);
     }
     program_.splice().selectSpliceMode();
     showModeCaption();

@@ -20,6 +20,7 @@ class QWidget;
 namespace halvex {
 
 class CueSwitcherPanel;
+class DisplayPanels;
 class FilenameDataPanel;
 class MassConvertPanel;
 class LibraryPanel;
@@ -69,6 +70,7 @@ private:
     void selectRecordFormat();
     void saveFile();          // fcImageBtn12Click
     void selectSaveFormat();  // SetACMRecordFormat
+    void showWaveFormat();    // wavefilelblClick, Label7Click
     void showMixPanel();      // the Mix mode's own window over mixpnl
     void toggleMassConvert(); // the menu "Mass Convert"
     void toggleLibrary();     // Library1Click
@@ -100,6 +102,7 @@ private:
     QLabel* busy_ = nullptr;   // Panel8
     QLabel* encode_ = nullptr; // Panel9
     QLabel* source_ = nullptr;
+    QLabel* waveFormat_ = nullptr;  // wavefilelbl
     QLabel* library_ = nullptr;     // Label9
     QLabel* comment_ = nullptr;     // mycommentpnl
     QListWidget* levels_ = nullptr; // ListBox2
@@ -118,6 +121,8 @@ private:
     LibraryPanel* libraryPanel_ = nullptr;
     SplicePanel* splicePanel_ = nullptr;
     CueSwitcherPanel* cuePanel_ = nullptr;
+    DisplayPanels* display_ = nullptr;
+    QLabel* peakLabel_ = nullptr; // Label29: a click shows the open file's peak
     int bandStart_ = -1;
 };
 

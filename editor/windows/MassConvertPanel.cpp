@@ -1,5 +1,6 @@
 #include "editor/windows/MassConvertPanel.h"
 
+#include "editor/EditorDisplay.h"
 #include "platform/SystemPaths.h"
 
 #include <QComboBox>
@@ -113,12 +114,31 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
         logPanel_->setVisible(!logPanel_->isVisible());
         logPanel_->raise();
     });
+    connect(button(commands, "Select Format", "selectformatbtn"), &QPushButton::clicked, this,
+            [this] { emit formatRequested(); });
     connect(button(commands, "Start", "startbtn"), &QPushButton::clicked, this,
             [this] { mass_.start(); });
     connect(button(commands, "Stop", "stopbtn"), &QPushButton::clicked, this,
             [this] { mass_.stop(); });
     naming->addLayout(commands);
     top->addLayout(naming);
+    // A double click on a file of either list shows its coded-name data and its tag.
+    connect(sources_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        mass_.showFileData(mass_.sourceFolder() / item->text().toStdString());
+    });
+    connect(dests_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        mass_.showFileData(mass_.destinationFolder() / item->text().toStdString());
+    });
+    // The hint line and the about text.
+    auto* comment = new QLabel(" ");
+    comment->setObjectName("convertcommentpnl");
+    comment->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    top->addWidget(comment);
+    auto* about = new QLabel(QString::fromStdString(massConvertHelpText()));
+    about->setObjectName("converthelppnl");
+    about->setWordWrap(true);
+    about->setStyleSheet("color: rgb(0,0,96)");
+    top->addWidget(about);
 
     // The destination chooser: a drive box ("/" and the system drive) over a folder tree.
     chooser_ = new QWidget(this);

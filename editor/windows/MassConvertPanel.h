@@ -27,6 +27,11 @@ public:
     // The format line, filled when the panel opens and after a format choice.
     void showFormat();
 
+signals:
+    // "Select Format": the save format's question and chooser, which belong to the window.
+    void formatRequested();
+
+public:
     // MassConvertView
     void showProgress(const MassProgress& progress) override;
     void showSource(const fs::path& folder, const std::vector<std::string>& files,

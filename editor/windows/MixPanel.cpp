@@ -108,8 +108,8 @@ MixPanel::MixPanel(MixRecorder& mix, WaveEditor& editor, QWidget* parent)
     connect(record, &QPushButton::clicked, this,
             [this] { mix_.startMixRecord(length_->text().toInt()); });
     connect(stop, &QPushButton::clicked, this, [this] { mix_.stopMix(); });
-    connect(play, &QPushButton::clicked, this, [&editor] { editor.play(); });
-    connect(stopPlay, &QPushButton::clicked, this, [&editor] { editor.stop(); });
+    connect(play, &QPushButton::clicked, this, [this] { mix_.playMix(); });
+    connect(stopPlay, &QPushButton::clicked, this, [this] { mix_.stopMixPlay(); });
 
     creating_ = new QWidget(this);
     creating_->setObjectName("createmixpnl");

@@ -1,5 +1,7 @@
 #include "editor/windows/SplicePanel.h"
 
+#include "editor/windows/ClickLabel.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -96,7 +98,11 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     middle->addWidget(list_, 1);
 
     auto* side = new QGridLayout;
-    int at = 0;
+    auto* controls = new ClickLabel("List Controls", this, [this] { emit fileLayoutAsked(); });
+    controls->setObjectName("Label38");
+    controls->setAlignment(Qt::AlignCenter);
+    side->addWidget(controls, 0, 0, 1, 2);
+    int at = 2;
     for (const Command& c : kCommands) {
         auto* b = new QPushButton(c.caption, this);
         b->setObjectName(c.name);

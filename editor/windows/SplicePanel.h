@@ -28,6 +28,10 @@ public:
     void showAuditionCaption(const std::string& caption) override;
     void showGlueProgress(bool shown, const std::string& fileText) override;
 
+signals:
+    // The "List Controls" caption was clicked: a file's layout is asked for.
+    void fileLayoutAsked(); // Label38Click
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

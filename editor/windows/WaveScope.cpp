@@ -11,6 +11,11 @@ WaveScope::WaveScope(Style style, QColor colour, QWidget* parent)
     setMinimumSize(4, 1);
 }
 
+void WaveScope::setStyle(Style style) {
+    style_ = style;
+    update();
+}
+
 void WaveScope::setValues(const std::vector<std::int32_t>& values, bool eightBit) {
     values_ = values;
     eightBit_ = eightBit;
@@ -54,6 +59,8 @@ void WaveScope::paintEvent(QPaintEvent*) {
         if (style_ == Style::Mirrored) {
             const int y = yOf(values_[x]);
             p.drawLine(x, y, x, 2 * mid - y);
+        } else if (style_ == Style::Bars) {
+            p.drawLine(x, mid, x, yOf(values_[x]));
         } else if (x > 0) {
             p.drawLine(x - 1, yOf(values_[x - 1]), x, yOf(values_[x]));
         }

@@ -9,14 +9,17 @@
 namespace halvex {
 
 // One channel of a wave view: a value per column (one column per pixel), drawn as connected
-// lines (the main view) or mirrored around the mid line (the overview), with the selection
-// highlighted, two marker lines and the play cursor. Mouse events go out as columns.
+// lines (the main view), as spikes from the mid line, or mirrored around the mid line (the
+// overview), with the selection highlighted, two marker lines and the play cursor. Mouse
+// events go out as columns.
 class WaveScope final : public QWidget {
     Q_OBJECT
 public:
-    enum class Style { Lines, Mirrored };
+    enum class Style { Lines, Bars, Mirrored };
     WaveScope(Style style, QColor colour, QWidget* parent = nullptr);
 
+    void setStyle(Style style);
+    Style style() const { return style_; }
     void setValues(const std::vector<std::int32_t>& values, bool eightBit);
     void setSelection(int fromColumn, int toColumn);
     void setMarkers(int left, int right);

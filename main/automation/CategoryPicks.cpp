@@ -36,6 +36,7 @@ CategoryPicks::CategoryPicks(const library::Directory& directory,
 // --- plain pick ------------------------------------------------------------------------------
 
 int CategoryPicks::buildPickTable(bool keepStamps) {
+    CreateJingleDirectory();
     std::unordered_map<std::string, int> stamps;
     if (keepStamps)
         for (const auto& p : randomSongTable_)
@@ -62,6 +63,17 @@ int CategoryPicks::buildPickTable(bool keepStamps) {
     }
     musicCartCount_ = musicPickCount();
     return musicPickCount();
+}
+
+int CategoryPicks::CreateJingleDirectory() {
+    jingleTable_.clear();
+    for (int i = 1; i <= directory_.LibrarySize(); ++i) {
+        const auto& e = directory_[i];
+        if (platform::toUpperAscii(platform::trim(e.Type.str())) == "J" &&
+            !platform::trim(e.Path.str()).empty())
+            jingleTable_.push_back(i);
+    }
+    return static_cast<int>(jingleTable_.size());
 }
 
 int CategoryPicks::CreateMusicDirectory() {

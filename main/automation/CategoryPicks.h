@@ -80,6 +80,12 @@ public:
     // music), all unpicked; returns its size.
     int CreateMusicDirectory();
 
+    // Builds the jingle pick table: the Dir# of every cart of type "J" with an audio file, in
+    // directory order; returns its size. Every later rebuild of the music pick table rebuilds
+    // it too, so it follows the directory's changes and scans.
+    int CreateJingleDirectory();
+    const std::vector<int>& jingleTable() const { return jingleTable_; }
+
     // Rebuilds the category directory and empties the artist ring; returns the music carts.
     int CreateMusicCatDirectory();
     // One queued directory change: patches the category directory and rebuilds the music
@@ -137,6 +143,7 @@ private:
     ScheduleGridView* view_ = &noView_;
 
     std::vector<MusicPick> randomSongTable_;
+    std::vector<int> jingleTable_;
     int songPickCounter_ = 0;
     bool musicTableStale_ = true;
     int musicCartCount_ = 0; // set by every table build and every category rebuild

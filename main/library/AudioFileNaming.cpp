@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace kestrane::library {
@@ -59,6 +60,123 @@ std::string upperExtension(const fs::path& path) {
 }
 
 } // namespace
+
+namespace {
+
+// A piece the naming keeps as it is: not empty, nothing to trim at its ends, nothing the
+// cleaning for a file name would replace.
+bool cleanPiece(std::string_view piece) {
+    if (piece.empty() || static_cast<unsigned char>(piece.front()) <= ' ' ||
+        static_cast<unsigned char>(piece.back()) <= ' ')
+        return false;
+    for (const char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || common::kIllegalFileChars.find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+bool checkedIntroExtroForm(std::string_view p) {
+    return p.size() == 4 && isFigure(p[0]) && isFigure(p[1]) && !isFigure(p[2]) && isFigure(p[3]);
+}
+
+// The day number of a name's date piece ("_" read as "/").
+std::optional<int> dayOfDatePiece(std::string_view piece) {
+    char date[16];
+    if (piece.size() >= sizeof date)
+        return std::nullopt;
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        date[i] = piece[i] == '_' ? '/' : piece[i];
+    return common::DayNumberFromDate(std::string_view(date, piece.size()));
+}
+
+bool equalsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {
+    // The extension as a path gives it: from the last ".", not a leading one.
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    const std::string_view extension = fileName.substr(dot);
+    if (!equalsUpper(extension, ".WAV") && !equalsUpper(extension, ".MP2") &&
+        !equalsUpper(extension, ".MP3"))
+        return false;
+    // Ten pieces, each closed by "+": the coded name ends "+" before its extension.
+    std::array<std::string_view, 10> piece;
+    std::string_view rest = fileName.substr(0, dot);
+    for (std::string_view& p : piece) {
+        const std::size_t plus = rest.find('+');
+        if (plus == std::string_view::npos)
+            return false;
+        p = rest.substr(0, plus);
+        if (!cleanPiece(p))
+            return false;
+        rest.remove_prefix(plus + 1);
+    }
+    if (!rest.empty())
+        return false;
+    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = piece;
+    // A one-character title or text stands for a type letter; longer ones would be cut.
+    const std::size_t titleChars = platform::utf8Length(title);
+    const std::size_t textChars = platform::utf8Length(text);
+    if (platform::utf8Length(cart) > 8 || titleChars < 2 || titleChars > 26 || textChars < 2 ||
+        textChars > 35 || platform::utf8Length(type) != 1 || !checkedIntroExtroForm(intro) ||
+        !checkedIntroExtroForm(extro))
+        return false;
+    // MM_SS_T; none ("00_00_0") is measured.
+    if (runtime.size() != 7 || !isFigure(runtime[0]) || !isFigure(runtime[1]) ||
+        runtime[2] != '_' || !isFigure(runtime[3]) || !isFigure(runtime[4]) || runtime[5] != '_' ||
+        !isFigure(runtime[6]) || runtime == "00_00_0")
+        return false;
+    // Spots run without intro or extro, and exactly 30 or 60 seconds when within a second or two.
+    if (type == "S") {
+        const int tenths = (runtime[0] - '0') * 6000 + (runtime[1] - '0') * 600 +
+                           (runtime[3] - '0') * 100 + (runtime[4] - '0') * 10 + (runtime[6] - '0');
+        if (intro != "00.0" || extro != "00.0" ||
+            (tenths >= 289 && tenths <= 311 && runtime != "00_30_0") ||
+            (tenths >= 577 && tenths <= 623 && runtime != "01_00_0"))
+            return false;
+    }
+    const auto startDay = dayOfDatePiece(start);
+    const auto killDay = dayOfDatePiece(kill);
+    if (!startDay || !killDay)
+        return false;
+
+    std::string path;
+    path.reserve(folder.size() + 1 + fileName.size());
+    path.append(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path.append(fileName);
+    entry.Path = std::move(path);
+    entry.Cart = cart;
+    entry.Title = title;
+    entry.Text = text;
+    char runtimeText[7] = {runtime[0], runtime[1], ':', runtime[3], runtime[4], '.', runtime[6]};
+    entry.Runtime = std::string_view(runtimeText, sizeof runtimeText);
+    entry.Intro = intro;
+    entry.Extro = extro;
+    entry.Type = type;
+    char day[12];
+    entry.StartDate =
+        std::string_view(day, std::to_chars(day, day + sizeof day, *startDay).ptr - day);
+    entry.KillDate =
+        std::string_view(day, std::to_chars(day, day + sizeof day, *killDay).ptr - day);
+    entry.Flag = flag;
+    return true;
+}
 
 bool isLibraryAudioExtension(const fs::path& path) {
     const std::string ext = upperExtension(path);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Every audio file that reaches the library (scan, import, update command, recording) becomes
 // a directory entry here. A coded name gives the entry directly; an uncoded one takes what it
@@ -102,5 +103,12 @@ DirectoryInfo VelmoraaudiorecordToDirInfo(const std::filesystem::path& path,
 
 // The file-type endings of library audio, matched without regard to case.
 bool isLibraryAudioExtension(const std::filesystem::path& path);
+
+// The entry of the library file `fileName` in `folder` when the name is already the coded name
+// ProcessAudioFileForDirectory would give it (every piece present, trimmed, clean, within its
+// width and in its checked form), so that call would neither open nor rename the file. Read in
+// one pass over the name without temporary texts; false, `entry` untouched, for any other
+// name: the full naming handles it.
+bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry);
 
 } // namespace kestrane::library

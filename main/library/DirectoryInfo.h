@@ -2,8 +2,11 @@
 
 #include "common/DirectoryInfo.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -41,23 +44,35 @@ inline constexpr int kLargestDirNumberedSize = (std::numeric_limits<std::int32_t
 
 // The catalogue of the library: five rows (0..4) of LibrarySize + 1 entries; entry 0 of each
 // row is never used. Row 1 the library carts then "END GAME" and "BREAK"; row 2 changes being
-// applied; row 4 play-list events that are no library cart. Sized once for the run.
+// applied; row 4 play-list events that are no library cart. Row 1 is sized once for the run;
+// the other rows hold only what was written into them: a row grows to the highest entry
+// written (entries already handed out stay where they are), and reading an entry it has not
+// reached gives a blank one.
 class Directory {
 public:
     static constexpr int kRows = 5;
     explicit Directory(int librarySize)
-        : librarySize_(librarySize),
-          rows_(kRows, std::vector<DirectoryInfo>(static_cast<std::size_t>(librarySize) + 1)) {}
+        : librarySize_(librarySize), library_(static_cast<std::size_t>(librarySize) + 1) {}
 
     int LibrarySize() const { return librarySize_; }
 
     DirectoryInfo& at(int row, int index) {
         assert(row >= 0 && row < kRows && index >= 0 && index <= librarySize_);
-        return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+        const auto i = static_cast<std::size_t>(index);
+        if (row == 1)
+            return library_[i];
+        auto& other = rows_[static_cast<std::size_t>(row)];
+        if (i >= other.size())
+            other.resize(i + 1);
+        return other[i];
     }
     const DirectoryInfo& at(int row, int index) const {
         assert(row >= 0 && row < kRows && index >= 0 && index <= librarySize_);
-        return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+        const auto i = static_cast<std::size_t>(index);
+        if (row == 1)
+            return library_[i];
+        const auto& other = rows_[static_cast<std::size_t>(row)];
+        return i < other.size() ? other[i] : blank();
     }
     // Row 1, the library.
     DirectoryInfo& operator[](int index) { return at(1, index); }
@@ -68,15 +83,28 @@ public:
     int DirectoryCount = 0;
 
     void clearAll() {
+        for (auto& e : library_)
+            e.clear();
         for (auto& row : rows_)
-            for (auto& e : row)
-                e.clear();
+            row.clear();
         DirectoryCount = 0;
     }
 
+    // Memory the rows take: their entries and the texts those hold beyond the entries
+    // themselves.
+    std::size_t bytesUsed() const;
+
 private:
+    static const DirectoryInfo& blank() {
+        static const DirectoryInfo none;
+        return none;
+    }
+
     int librarySize_;
-    std::vector<std::vector<DirectoryInfo>> rows_;
+    std::vector<DirectoryInfo> library_;
+    // Rows 0, 2, 3 and 4 (element 1 unused); a deque keeps the entries handed out in place as
+    // the row grows.
+    std::array<std::deque<DirectoryInfo>, kRows> rows_;
 };
 
 } // namespace kestrane::library

@@ -179,12 +179,23 @@ void LibraryScan::numberAndRename() {
     numbers_.rebuild(dirFileList_);
     numbered_.clear();
     numbered_.reserve(dirFileList_.size());
-    for (const std::string& name : dirFileList_) {
-        DirectoryInfo entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
-        std::string endedAs = entry.Path.empty() ? name : std::string(fileNameOf(entry.Path.str()));
-        if (endedAs != name || platform::trim(entry.Cart.str()).empty())
+    renamed_.clear();
+    const std::string folder = libraryDirCopy_.string();
+    for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
+        const std::string& name = dirFileList_[n];
+        DirectoryInfo& entry = numbered_.emplace_back();
+        // A name already in its coded form is its entry; the others go through the naming.
+        if (entryFromCodedName(folder, name, entry))
+            continue;
+        entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
+        const std::string_view endedAs =
+            entry.Path.empty() ? std::string_view(name) : fileNameOf(entry.Path.str());
+        if (endedAs != name) {
+            renamed_.emplace_back(n, std::string(endedAs));
             folderChanged_ = true;
-        numbered_.emplace_back(std::move(endedAs), std::move(entry));
+        }
+        if (platform::trim(entry.Cart.str()).empty())
+            folderChanged_ = true;
     }
 }
 
@@ -193,31 +204,40 @@ void LibraryScan::loadEntries(Mode mode) {
     // When the numbering pass changed nothing, the list is the one it went through and its
     // entries stand in list order; otherwise they are found by the names they ended under.
     const bool sameList = !folderChanged_ && numbered_.size() == dirFileList_.size();
+    std::vector<std::string> numberedNames;
     std::unordered_map<std::string_view, std::size_t> byName;
+    if (!sameList && !numbered_.empty()) {
+        numberedNames = dirFileList_;
+        for (auto& [n, endedAs] : renamed_)
+            numberedNames[n] = std::move(endedAs);
+    }
     if (!schedulingPc && folderChanged_)
         listFolder();
-    if (!sameList)
-        for (std::size_t n = 0; n < numbered_.size(); ++n)
-            byName.emplace(numbered_[n].first, n);
+    if (!sameList) {
+        byName.reserve(numberedNames.size());
+        for (std::size_t n = 0; n < numberedNames.size() && n < numbered_.size(); ++n)
+            byName.emplace(numberedNames[n], n);
+    }
     const int files = static_cast<int>(dirFileList_.size());
     int count = files;
     int k = 1;
     progress_.fileCount = files;
     int done = 0;
+    DirectoryInfo read;
     for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
         const std::string& name = dirFileList_[n];
-        DirectoryInfo entry;
+        DirectoryInfo* entry = &read;
         if (sameList) {
-            entry = std::move(numbered_[n].second);
+            entry = &numbered_[n];
         } else if (const auto it = byName.find(name); it != byName.end()) {
-            entry = std::move(numbered_[it->second].second);
+            entry = &numbered_[it->second];
         } else {
-            entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
-            if (entry.Path.empty() || fileNameOf(entry.Path.str()) != name)
+            read = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
+            if (read.Path.empty() || fileNameOf(read.Path.str()) != name)
                 folderChanged_ = true;
         }
-        if (!platform::trim(entry.Cart.str()).empty() && directory_.validIndex(k)) {
-            directory_[k] = std::move(entry);
+        if (!platform::trim(entry->Cart.str()).empty() && directory_.validIndex(k)) {
+            directory_[k] = std::move(*entry);
             ++k;
         } else {
             --count;
@@ -229,8 +249,8 @@ void LibraryScan::loadEntries(Mode mode) {
             Update_Dots();
         }
     }
-    byName.clear();
     numbered_.clear();
+    renamed_.clear();
     directory_.DirectoryCount = count;
 }
 
@@ -280,7 +300,8 @@ void LibraryScan::buildDirectory(Mode mode) {
         const fs::path file = places_.setupFolder / "Audio Library.txt";
         platform::clearReadOnly(file);
         std::string error;
-        if (!platform::writeTextLines(file, dirFileList_, &error))
+        // An unchanged library leaves the file as it is: no write and no flush to the disk.
+        if (!platform::writeTextLinesIfChanged(file, dirFileList_, &error))
             log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
                                 "The list of the library's files could not be written: " + error);
         removeDuplicates();

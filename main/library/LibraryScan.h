@@ -198,9 +198,10 @@ private:
     std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
-    // Entries the numbering pass made, with the file name each ended under, in list order: the
-    // load pass takes them instead of reading the same names again.
-    std::vector<std::pair<std::string, DirectoryInfo>> numbered_;
+    // Entries the numbering pass made, in list order, and the names files were renamed to (by
+    // list position): the load pass takes them instead of reading the same names again.
+    std::vector<DirectoryInfo> numbered_;
+    std::vector<std::pair<std::size_t, std::string>> renamed_;
     LoadProgress progress_;
 };
 

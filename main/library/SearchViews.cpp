@@ -5,10 +5,33 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
-#include <numeric>
+#include <cstring>
+#include <utility>
 
 namespace kestrane::library {
+
+namespace {
+
+// Upper case as searchUpperInto gives it, in place over `n` bytes (the length never changes).
+void upperInPlace(char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3 && i + 1 < n) {
+            // U+00E0..U+00FE (but U+00F7, the division sign) to U+00C0..U+00DE.
+            const auto d = static_cast<unsigned char>(text[i + 1]);
+            if (d >= 0xA0 && d <= 0xBE && d != 0xB7)
+                text[i + 1] = static_cast<char>(d - 0x20);
+            ++i;
+            continue;
+        }
+        // a..z to A..Z without a branch on every letter.
+        text[i] = static_cast<char>(c - (static_cast<unsigned>(c - 'a') < 26u ? 0x20 : 0));
+    }
+}
+
+} // namespace
 
 std::string searchUpper(std::string_view text) {
     std::string out;
@@ -18,18 +41,7 @@ std::string searchUpper(std::string_view text) {
 
 void searchUpperInto(std::string& out, std::string_view text) {
     out.assign(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 'a' && c <= 'z') {
-            out[i] = static_cast<char>(c - 'a' + 'A');
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            // U+00E0..U+00FE (but U+00F7, the division sign) to U+00C0..U+00DE.
-            const auto d = static_cast<unsigned char>(out[i + 1]);
-            if (d >= 0xA0 && d <= 0xBE && d != 0xB7)
-                out[i + 1] = static_cast<char>(d - 0x20);
-            ++i;
-        }
-    }
+    upperInPlace(out.data(), out.size());
 }
 
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
@@ -82,80 +94,167 @@ namespace {
 
 // The keys of one view side by side in one block, so the sort reads them from a few hundred
 // kilobytes instead of from every directory entry.
-struct KeyArena {
-    std::string bytes;
-    std::vector<std::string_view> keys; // index Dir#
-
+class KeyArena {
+public:
     template <class F> KeyArena(int count, const F& text) {
-        std::vector<std::size_t> offsets(static_cast<std::size_t>(count) + 2, 0);
+        const auto n = static_cast<std::size_t>(count);
+        offsets_.resize(n + 2, 0);
+        std::size_t total = 0;
+        for (int k = 1; k <= count; ++k)
+            total += std::string_view(text(k)).size();
+        bytes_.reserve(total);
         for (int k = 1; k <= count; ++k) {
-            offsets[static_cast<std::size_t>(k)] = bytes.size();
-            bytes += text(k);
+            offsets_[static_cast<std::size_t>(k)] = bytes_.size();
+            bytes_ += text(k);
         }
-        offsets[static_cast<std::size_t>(count) + 1] = bytes.size();
-        keys.resize(static_cast<std::size_t>(count) + 1);
-        for (int k = 1; k <= count; ++k) {
-            const auto at = static_cast<std::size_t>(k);
-            keys[at] = std::string_view(bytes).substr(offsets[at], offsets[at + 1] - offsets[at]);
-        }
+        offsets_[n + 1] = bytes_.size();
     }
-    std::string_view operator()(int k) const { return keys[static_cast<std::size_t>(k)]; }
+    // Turns every key into search upper case.
+    void upperCase() {
+        for (std::size_t k = 1; k + 1 < offsets_.size(); ++k)
+            upperInPlace(bytes_.data() + offsets_[k], offsets_[k + 1] - offsets_[k]);
+    }
+    std::string_view operator()(int k) const {
+        const auto at = static_cast<std::size_t>(k);
+        return std::string_view(bytes_).substr(offsets_[at], offsets_[at + 1] - offsets_[at]);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> offsets_; // index Dir#; count + 1 ends the last key
 };
 
-// The first eight bytes of a key as one number that orders as the bytes do (a shorter key
-// padded with zero bytes, which no title or text holds), so most comparisons of a sort need
-// no look at the text itself.
-std::uint64_t keyPrefix(std::string_view key) {
-    std::uint64_t p = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return p;
+// Eight bytes of a key from `at` on as one number that orders as the bytes do (a key ending
+// before padded with zero bytes).
+std::uint64_t keyChunk(std::string_view key, std::size_t at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        unsigned char bytes[8] = {};
+        if (at < key.size())
+            std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+        std::uint64_t p;
+        std::memcpy(&p, bytes, 8);
+        return __builtin_bswap64(p);
+    } else {
+        std::uint64_t p = 0;
+        for (std::size_t i = at; i < at + 8; ++i)
+            p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        return p;
+    }
 }
 
-// The order of Dir# 1..count by text key, equal keys in descending Dir# order. The items are
-// first put in order of their eight-byte prefixes by a byte-wise radix sort (a few passes over
-// a small array); only items that share a prefix are then compared by their whole keys.
-std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
-    struct Item {
-        std::uint64_t prefix;
-        std::int32_t dir;
-    };
-    const auto n = static_cast<std::size_t>(count);
-    std::vector<Item> items;
-    items.reserve(n);
-    for (int k = 1; k <= count; ++k)
-        items.push_back({keyPrefix(arena(k)), k});
-    std::vector<Item> scratch(n);
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> start{};
-        for (const Item& item : items)
-            ++start[((item.prefix >> shift) & 0xFF) + 1];
-        if (std::find(start.begin() + 1, start.end(), n) != start.end())
-            continue; // every item has the same byte here
-        for (std::size_t b = 1; b < start.size(); ++b)
-            start[b] += start[b - 1];
-        for (const Item& item : items)
-            scratch[start[(item.prefix >> shift) & 0xFF]++] = item;
+struct SortItem {
+    std::uint64_t key;
+    std::int32_t dir;
+    std::int32_t rest; // key bytes from the chunk on: 0..8, or 9 for more than eight
+};
+
+// Stable byte-wise radix sort of `items` by the low `bytes` bytes of their key. The counts of
+// every byte are taken in one pass; a byte all items share costs no pass.
+void radixSort(std::vector<SortItem>& items, int bytes) {
+    const std::size_t n = items.size();
+    std::vector<std::array<std::size_t, 256>> counts(static_cast<std::size_t>(bytes));
+    for (auto& c : counts)
+        c.fill(0);
+    for (const SortItem& item : items)
+        for (int b = 0; b < bytes; ++b)
+            ++counts[static_cast<std::size_t>(b)][(item.key >> (8 * b)) & 0xFF];
+    std::vector<SortItem> scratch(n);
+    for (int b = 0; b < bytes; ++b) {
+        auto& start = counts[static_cast<std::size_t>(b)];
+        if (std::find(start.begin(), start.end(), n) != start.end())
+            continue;
+        std::size_t sum = 0;
+        for (auto& c : start)
+            sum += std::exchange(c, sum);
+        for (const SortItem& item : items)
+            scratch[start[(item.key >> (8 * b)) & 0xFF]++] = item;
         items.swap(scratch);
     }
-    for (std::size_t i = 0; i < n;) {
+}
+
+// Orders a run of items whose keys are equal up to `depth` bytes and whose `key` holds the
+// chunk at `depth`: by chunk, then keys ending in the chunk (a proper beginning of a longer key)
+// by length, equal keys in descending Dir#; keys equal over the whole chunk and going on are
+// ordered by their next chunk the same way.
+void orderRun(SortItem* first, SortItem* last, const KeyArena& arena, std::size_t depth) {
+    for (SortItem* it = first; it != last; ++it) {
+        const std::size_t size = arena(it->dir).size();
+        it->rest = static_cast<std::int32_t>(std::min<std::size_t>(size - depth, 9));
+    }
+    std::sort(first, last, [](const SortItem& x, const SortItem& y) {
+        if (x.key != y.key)
+            return x.key < y.key;
+        if (x.rest != y.rest)
+            return x.rest < y.rest;
+        return x.dir > y.dir;
+    });
+    for (SortItem* i = first; i != last;) {
+        SortItem* j = i + 1;
+        while (j != last && j->key == i->key && j->rest == i->rest)
+            ++j;
+        if (i->rest == 9 && j - i > 1) {
+            for (SortItem* it = i; it != j; ++it)
+                it->key = keyChunk(arena(it->dir), depth + 8);
+            orderRun(i, j, arena, depth + 8);
+        }
+        i = j;
+    }
+}
+
+// The order of Dir# 1..count by text key, equal keys in descending Dir# order (the order
+// inserting them one by one in Dir# order leaves). The first eight bytes of every key order
+// the items by a radix sort; only items sharing those are ordered further, by whole numbers
+// rather than by comparing texts.
+std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
+    std::vector<SortItem> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k)
+        items.push_back({keyChunk(arena(k), 0), k, 0});
+    radixSort(items, 8);
+    for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
-        while (j < n && items[j].prefix == items[i].prefix)
+        while (j < items.size() && items[j].key == items[i].key)
             ++j;
         if (j - i > 1)
-            std::sort(items.begin() + static_cast<std::ptrdiff_t>(i),
-                      items.begin() + static_cast<std::ptrdiff_t>(j),
-                      [&arena](const Item& x, const Item& y) {
-                          const int c = arena(x.dir).compare(arena(y.dir));
-                          return c != 0 ? c < 0 : x.dir > y.dir;
-                      });
+            orderRun(items.data() + i, items.data() + j, arena, 0);
         i = j;
     }
     std::vector<std::int32_t> order;
-    order.reserve(n);
-    for (const Item& item : items)
+    order.reserve(items.size());
+    for (const SortItem& item : items)
         order.push_back(item.dir);
     return order;
+}
+
+// The order of Dir# 1..count by runtime key, equal keys in descending Dir# order: fed in
+// descending Dir# order, the stable radix sort keeps that order among equal keys.
+std::vector<std::int32_t> sortedByRuntime(const Directory& directory, int count) {
+    std::vector<SortItem> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (int k = count; k >= 1; --k) {
+        // Flipping the sign bit orders the signed keys as unsigned numbers.
+        const auto key = static_cast<std::uint32_t>(runtimeKey(directory[k])) ^ 0x80000000u;
+        items.push_back({key, k, 0});
+    }
+    radixSort(items, 4);
+    std::vector<std::int32_t> order;
+    order.reserve(items.size());
+    for (const SortItem& item : items)
+        order.push_back(item.dir);
+    return order;
+}
+
+// The upper-cased keys of `lower` for the Dir#s `into` has room for (the others empty), written
+// into it as well.
+KeyArena upperKeys(const KeyArena& lower, std::vector<std::string>& into, int count) {
+    KeyArena upper =
+        static_cast<std::size_t>(count) < into.size() ? lower : KeyArena(count, [&](int k) {
+            return static_cast<std::size_t>(k) < into.size() ? lower(k) : std::string_view();
+        });
+    upper.upperCase();
+    for (int k = 1; k <= count && static_cast<std::size_t>(k) < into.size(); ++k)
+        into[static_cast<std::size_t>(k)].assign(upper(k));
+    return upper;
 }
 
 } // namespace
@@ -163,41 +262,19 @@ std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
 void SearchViews::buildAll(const std::function<void()>& progress, int progressEvery) {
     const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
 
-    // Runtimes are converted once, not at every comparison.
-    std::vector<std::int32_t> runtimes(static_cast<std::size_t>(count) + 1);
-    for (int k = 1; k <= count; ++k)
-        runtimes[static_cast<std::size_t>(k)] = runtimeKey(directory_[k]);
-    // The order inserting Dir# 1..count one by one gives: ascending key, and among equal keys
-    // the later insert first. A sort reaches it without the quadratic walk.
-    std::vector<std::int32_t> byRuntime(static_cast<std::size_t>(count));
-    std::iota(byRuntime.begin(), byRuntime.end(), 1);
-    std::sort(byRuntime.begin(), byRuntime.end(), [&runtimes](std::int32_t x, std::int32_t y) {
-        const auto rx = runtimes[static_cast<std::size_t>(x)];
-        const auto ry = runtimes[static_cast<std::size_t>(y)];
-        return rx != ry ? rx < ry : x > y;
-    });
-    placeOrder(a_.runTimeList, byRuntime, progress, progressEvery);
+    // Every key is worked out once, before the sorts, which then order whole numbers.
+    placeOrder(a_.runTimeList, sortedByRuntime(directory_, count), progress, progressEvery);
 
     const KeyArena titles(
         count, [this](int k) -> const std::string& { return directory_[k].Title.str(); });
     placeOrder(a_.titleListLower, sortedByText(titles, count), progress, progressEvery);
-    for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.titleDirectory.size(); ++k)
-        searchUpperInto(a_.titleDirectory[static_cast<std::size_t>(k)], titles(k));
-    const KeyArena titlesUpper(count, [this](int k) -> std::string_view {
-        const auto at = static_cast<std::size_t>(k);
-        return at < a_.titleDirectory.size() ? a_.titleDirectory[at] : std::string_view();
-    });
+    const KeyArena titlesUpper = upperKeys(titles, a_.titleDirectory, count);
     placeOrder(a_.titleListUpper, sortedByText(titlesUpper, count), progress, progressEvery);
 
     const KeyArena texts(count,
                          [this](int k) -> const std::string& { return directory_[k].Text.str(); });
     placeOrder(a_.textListLower, sortedByText(texts, count), progress, progressEvery);
-    for (int k = 1; k <= count && static_cast<std::size_t>(k) < a_.textdirectory.size(); ++k)
-        searchUpperInto(a_.textdirectory[static_cast<std::size_t>(k)], texts(k));
-    const KeyArena textsUpper(count, [this](int k) -> std::string_view {
-        const auto at = static_cast<std::size_t>(k);
-        return at < a_.textdirectory.size() ? a_.textdirectory[at] : std::string_view();
-    });
+    const KeyArena textsUpper = upperKeys(texts, a_.textdirectory, count);
     placeOrder(a_.textListUpper, sortedByText(textsUpper, count), progress, progressEvery);
     search_Load();
 }

@@ -407,6 +407,22 @@ void AudioEngine::watchPeak() {
     changed();
 }
 
+void AudioEngine::refreshInformation(int playShortMs) {
+    EngineInformation now;
+    for (std::size_t i = 0; i < now.files.size(); ++i) {
+        const platform::audio::Deck& deck = program_->deck(static_cast<int>(i));
+        if (deck.hasFile())
+            now.files[i] = std::filesystem::path(deck.fileName()).filename().string();
+        now.levels[i] = deck.volume();
+        now.pitches[i] = deck.pitch();
+    }
+    now.playShort = "Play short: " + std::to_string(playShortMs);
+    if (now == information_)
+        return;
+    information_ = std::move(now);
+    view_->informationChanged(information_);
+}
+
 void AudioEngine::changed() {
     view_->readoutChanged();
 }

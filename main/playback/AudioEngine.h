@@ -36,6 +36,18 @@ struct EngineReadout {
     ScopeKind scopeKind = ScopeKind::ConnectedLines;
 };
 
+// The engine window's information labels: each program deck's file (the name without its
+// folder, or "no file assigned"), its file volume and its pitch, and the play-short delay every
+// start cuts from the end of a file.
+struct EngineInformation {
+    static constexpr const char* kNoFile = "no file assigned";
+    std::array<std::string, 4> files{kNoFile, kNoFile, kNoFile, kNoFile}; // decks 1..4
+    std::array<int, 4> levels{};                                          // file volume, 0..32768
+    std::array<double, 4> pitches{};                                      // speed change in percent
+    std::string playShort = "Play short: 10";
+    bool operator==(const EngineInformation&) const = default;
+};
+
 // What the engine asks of the players that play through it: the player timers clear a deck's
 // timed play-out flag when its file has opened, and count its intro down.
 class PlayerClock {
@@ -58,6 +70,8 @@ public:
     virtual void returnFocus() {}
     // The window is to show or to hide.
     virtual void windowShownChanged(bool /*shown*/) {}
+    // The information labels changed.
+    virtual void informationChanged(const EngineInformation& /*information*/) {}
 };
 
 // The audio engine behind the hidden engine window: the program chain (decks 1-4 on mixer
@@ -147,6 +161,10 @@ public:
     // shown deck's name, position and intro every 60 ms, the program peak every 100 ms.
     void followDecks(); // tmrBriselPCTimer
     void watchPeak();   // Timer1Timer
+    // The main clock's tick (`engineLabels`): the decks' files, levels and pitches and the
+    // play-short delay (`playShortMs`) read anew; the view is told only when they changed.
+    void refreshInformation(int playShortMs);
+    const EngineInformation& information() const { return information_; }
 
     // ---- state of the window's unit ----
     bool deckPlaying1 = false, deckPlaying2 = false, deckPlaying3 = false;
@@ -190,6 +208,7 @@ private:
     std::unique_ptr<platform::audio::Recorder> recorder_;
     std::unique_ptr<platform::Timer> tmrBriselPC_;
     std::unique_ptr<platform::Timer> timer1_;
+    EngineInformation information_;
     int ticksSinceUnderrunLog_ = 1 << 20;
     std::int64_t underrunsNotLogged_ = 0;
 };

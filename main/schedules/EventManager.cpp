@@ -197,6 +197,11 @@ void EventManager::fillExistingCart(const EventFields& picked) {
     show();
 }
 
+int EventManager::CreateSpecialEventArray() {
+    kinds_ = LoadEventListBox(settings.longForm);
+    return static_cast<int>(kinds_.size());
+}
+
 void EventManager::typeButtonClicked() {
     if (openList_ == OpenList::Kinds) {
         openList_ = OpenList::None;
@@ -204,7 +209,7 @@ void EventManager::typeButtonClicked() {
         return;
     }
     openList_ = OpenList::Kinds;
-    listLines_ = LoadEventListBox(settings.longForm);
+    listLines_ = kinds_.empty() ? LoadEventListBox(settings.longForm) : kinds_;
     view_->showList(openList_, listLines_);
 }
 

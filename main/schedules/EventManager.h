@@ -137,6 +137,11 @@ public:
     const EventEditable& editable() const { return editable_; }
     bool triggerFixed() const { return triggerFixed_; }
 
+    // `CreateSpecialEventArray`, at power-up: the event kinds, whose presets setupKind() gives,
+    // listed for the type button; returns how many.
+    int CreateSpecialEventArray();
+    const std::vector<std::string>& specialEventKinds() const { return kinds_; }
+
     // `SetupEventManager` on this panel: the kind chosen (eventlistboxClick).
     void SetupEventManager(std::string_view kind);
     // A cart picked from the library picker: set up as "Audio Event (existing)" with the picked
@@ -190,6 +195,8 @@ private:
     bool triggerFixed_ = false;
     OpenList openList_ = OpenList::None;
     std::vector<std::string> listLines_;
+    // The kinds listed at power-up; until then the type button lists the kind table itself.
+    std::vector<std::string> kinds_;
     std::optional<std::string> foundCart_;
 };
 

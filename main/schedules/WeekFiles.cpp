@@ -316,7 +316,18 @@ void WeekFiles::useNextWeeksSchedule(const platform::CivilTime& now) {
         refresh();
 }
 
+bool WeekFiles::rootMayChange() {
+    const std::string refused = roots_.switchRefused();
+    if (refused.empty())
+        return true;
+    log_.UpdateEventLog("X", "PCSCHED", "Data root kept", "", refused);
+    dialogs_.message(refused);
+    return false;
+}
+
 bool WeekFiles::mapToRemote() {
+    if (!rootMayChange())
+        return false;
     dialogs_.message(remoteRootExplanation());
     const auto chosen = dialogs_.chooseFile("Open", dataRoot_.string());
     if (!chosen)
@@ -339,14 +350,17 @@ bool WeekFiles::mapToRemote() {
     if (!platform::writeTextLines(remoteFile, {root->string()}, &error))
         log_.UpdateEventLog("X", "Error", "RemoteSchedPath", "",
                             "The remote schedule path could not be kept: " + error);
-    roots_.useDataRoot(*root);
+    // Said before the switch: the station starts again on the new root once this returns.
     dialogs_.message("Path to Ombrix is: " + root->string());
+    roots_.useDataRoot(*root);
     dataRoot_ = *root;
     view_->showSchedulePath(root->string());
     return true;
 }
 
 bool WeekFiles::useLocalRoot() {
+    if (!rootMayChange())
+        return false;
     if (!dialogs_.ask(std::string("MESSAGE") + kLf + kLf +
                       "The current path for operation is to : " + dataRoot_.string() + kLf + kLf +
                       "Would you like to change the path to : " + localRoot_.string()))

@@ -52,6 +52,9 @@ public:
 class DataRootSwitch {
 public:
     virtual ~DataRootSwitch() = default;
+    // Why the station cannot change its data root now (it plays or records: a start on another
+    // root would cut the audio and lose the recording), or empty when it can.
+    virtual std::string switchRefused() const = 0;
     virtual void useDataRoot(const std::filesystem::path& root) = 0;
 };
 
@@ -112,7 +115,8 @@ public:
     void TestForAndUseNextWeeksSchedule();
     bool swapDoneThisWeek() const { return swapGuard_; }
 
-    // `MapPathToScheduleRemoteOmbrix` ("Remote"): false when cancelled or refused.
+    // `MapPathToScheduleRemoteOmbrix` ("Remote"): false when cancelled or refused. Neither it
+    // nor "Local" asks anything while the station cannot change its root: the reason is shown.
     bool mapToRemote();
     // `SpeedButton14Click` ("Local").
     bool useLocalRoot();
@@ -123,6 +127,8 @@ private:
     WeekSelection weeks() const;
     void useNextWeeksSchedule(const platform::CivilTime& now);
     void showPath();
+    // False, after showing and logging why, when the data root cannot change now.
+    bool rootMayChange();
 
     ScheduleGrid& grid_;
     WeekScheduleStore& store_;

@@ -118,8 +118,13 @@ bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& 
     common::SetFileReadOnlyToFalse(opening);
     platform::writeMarker(opening); // a failure is passed over: the marker is advisory
 
-    if (paths.schedulingPc())
+    if (!paths.switchedRoot.empty()) {
+        paths.rootDir = paths.switchedRoot;
+        if (paths.rootDir != paths.localRootDir)
+            view.showRemoteRoot(paths.rootDir.string());
+    } else if (paths.schedulingPc()) {
         findRemoteRoot(paths, dialogs, view);
+    }
 
     paths.remotePathAsk = false;
     return true;

@@ -25,6 +25,9 @@ struct StartupPaths {
     bool remotePathValid = true; // false after a wrong file was picked as the remote root
     int modeFileFound = 0;       // set by every root search, never cleared
     bool remotePathAsk = false;  // the next root search asks for a remote root again
+    // The root the operator switched the running station to ("Remote" or "Local"): the search
+    // takes it as the data root, asking nothing. Empty at an ordinary start.
+    fs::path switchedRoot;
 
     bool schedulingPc() const { return pcRole == "Sched"; }
     fs::path setupDir() const { return rootDir / "KestraneSetup"; }
@@ -49,6 +52,14 @@ public:
     // Label597: shows the remote root in use, or is hidden.
     virtual void showRemoteRoot(const std::string& /*text*/) {}
     virtual void hideRemoteRoot() {}
+};
+
+// Where the program asks to be closed the orderly way and started again on another data root:
+// the program's main loop.
+class StationRestarts {
+public:
+    virtual ~StationRestarts() = default;
+    virtual void restartOnDataRoot(const fs::path& root) = 0;
 };
 
 // Finds the data root and the PC's role, reads "Mode.txt", writes "Opening Ombrix.txt" and, on

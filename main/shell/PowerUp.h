@@ -162,12 +162,6 @@ class NoPcInformation final : public PcInformation {
 public:
     void GetPCInfo() override {}
 };
-// No templates written, no jingles to pick from.
-class NoEventTemplates final : public EventTemplates {
-public:
-    int CreateSpecialEventArray() override { return 0; }
-    int CreateJingleDirectory() override { return 0; }
-};
 class NoSourceLists final : public SourceLists {
 public:
     void LoadSourceListbox() override {}

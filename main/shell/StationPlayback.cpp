@@ -99,6 +99,10 @@ void StationProgram::buildPlayback() {
 void StationProgram::wirePlayback() {
     // The fade's count-down and its end, on the main clock.
     clockTimers->mainTasks().add("FadeListEvent", [this] { levels->FadeListEvent(""); });
+    // The engine window's information labels, with the play-short delay automation uses.
+    clockTimers->mainTasks().add("engineLabels", [this] {
+        audioEngine->refreshInformation(engine->settings.playShortAgain);
+    });
 }
 
 void StationProgram::applyOnAirSettings(int playShortAgain) {

@@ -60,6 +60,7 @@ StationProgram::Services onClock(const StationProgram::Services& s, platform::Cl
     out.processes = s.processes ? s.processes : &processes;
     out.clockSetter = s.clockSetter;
     out.consolePort = s.consolePort;
+    out.restarts = s.restarts;
     return out;
 }
 
@@ -109,7 +110,8 @@ StationProgram::~StationProgram() {
     audioSystem.reset();
 }
 
-MainWindowCreation::Outcome StationProgram::start() {
+MainWindowCreation::Outcome StationProgram::start(const std::filesystem::path& switchedRoot) {
+    paths.switchedRoot = switchedRoot;
     const auto outcome = creation_->FormCreate();
     if (outcome == MainWindowCreation::Outcome::Created)
         build();

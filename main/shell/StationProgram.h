@@ -118,7 +118,9 @@
 #include "platform/audio/SoundMixer.h"
 #include "platform/audio/TestSignals.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,7 +143,6 @@ class StationProgram {
     // The process's scheduling when the services bring none: tests and benchmarks leave the
     // process as it is.
     platform::FakeProcessControl unsetProcess_;
-    NoEventTemplates noEventTemplates_;
     // The shutdown's way to the support reports, connected once they are built.
     SupportReportsLink supportReportsLink_;
     // The shutdown's way to the support upload's FTP client, connected once it is built.
@@ -191,6 +192,10 @@ public:
         platform::ProcessStarter* processes = nullptr;
         // The process's priority and processors (none: left as they are).
         platform::ProcessControl* process = nullptr;
+        // The main loop that starts the station again on another data root ("Remote" and
+        // "Local"). None: the request is only kept (requestedDataRoot()) for whoever runs the
+        // program to act on.
+        StationRestarts* restarts = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -201,7 +206,12 @@ public:
     // Creates the main window's state (TfrmKestrane.FormCreate) and, once the data root is
     // known, every subsystem object. Power-up follows on the power-up timer's first tick. The
     // main window attaches its view to creation() before.
-    MainWindowCreation::Outcome start();
+    // `switchedRoot`: the data root the operator switched the previous run to, used as it is.
+    MainWindowCreation::Outcome start(const std::filesystem::path& switchedRoot = {});
+    // The data root "Remote" or "Local" asked this run to be started again on, if any.
+    const std::optional<std::filesystem::path>& requestedDataRoot() const {
+        return requestedDataRoot_;
+    }
     // Builds every subsystem object for the data root in `paths` (start() does this once the
     // window's creation has found the root; station scenarios set the paths themselves).
     void build();
@@ -557,6 +567,7 @@ private:
     std::unique_ptr<automation::ScheduleStartTimes> scheduleStartTimes_;
     std::shared_ptr<void> scheduleSurroundings_;
     std::shared_ptr<void> dataRootSwitch_;
+    std::optional<std::filesystem::path> requestedDataRoot_;
     std::shared_ptr<void> importSurroundings_;
     std::shared_ptr<void> enginePlayers_;
     std::shared_ptr<void> unitSurroundings_;

@@ -14,6 +14,7 @@ namespace {
 class ShellStation final : public PowerUpActions,
                            public ShutdownActions,
                            public RunningState,
+                           public EventTemplates,
                            public schedules::MusicCategoryNames {
 public:
     explicit ShellStation(StationProgram& program) : p_(program) {}
@@ -56,6 +57,9 @@ public:
         p_.audioParameters->setCodes(v.audioParameters);
     }
     int CreateMusicDirectory() override { return p_.picks->CreateMusicDirectory(); }
+    // The event manager's kinds and the jingle pick table.
+    int CreateSpecialEventArray() override { return p_.eventManager->CreateSpecialEventArray(); }
+    int CreateJingleDirectory() override { return p_.picks->CreateJingleDirectory(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
     void requestAutomationStart() override { p_.engine->requestAutomaticStart(); }
     void requestBootStart() override { p_.clockTimers->requestBootStart(); }
@@ -115,14 +119,12 @@ void StationProgram::buildShell() {
     airSchedule = std::make_unique<schedules::AirSchedule>(paths.rootDir, running, log);
     weekStore = std::make_unique<schedules::WeekScheduleStore>(paths.rootDir, hourCompaction_, log,
                                                                dialogs, clock);
-    standIn("special-event templates: written at power-up for the event manager");
-    standIn("jingle pick table: built from the directory at power-up");
-    powerUp = std::make_unique<PowerUp>(
-        paths, values, *options, setupOptions, *setupFile, log, *startUpLog, *musicHistory,
-        *backToBack, separations, *airSchedule, *weekStore, station->WeekSchedule, clock, timers,
-        dialogs, services.pc,
-        PowerUpPorts{running, *cartWallFile_, *modes, pcInformationLink_, noEventTemplates_,
-                     sourceListBoxes});
+    powerUp = std::make_unique<PowerUp>(paths, values, *options, setupOptions, *setupFile, log,
+                                        *startUpLog, *musicHistory, *backToBack, separations,
+                                        *airSchedule, *weekStore, station->WeekSchedule, clock,
+                                        timers, dialogs, services.pc,
+                                        PowerUpPorts{running, *cartWallFile_, *modes,
+                                                     pcInformationLink_, running, sourceListBoxes});
     shutdown_ = std::make_unique<Shutdown>(
         paths, *options, *setupFile, *musicHistory, log, *startUpLog, dialogs,
         ShutdownPorts{running, *powerUp, *cartWallFile_, serialLink_, supportReportsLink_,

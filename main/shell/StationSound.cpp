@@ -81,9 +81,12 @@ public:
         return p_.playerDevices().setPreviewPlayerDevice(device);
     }
     void stopLibraryPreview() override { p_.playerDevices().stopLibraryPreview(); }
-    // Stand-ins until the main window's player and the phone recorder's player are built: every
-    // device is taken, nothing plays.
-    bool setMainPlayerDevice(int) override { return true; }
+    // The main window's own player: the game chain's output, which the game players and the
+    // game liners play on.
+    bool setMainPlayerDevice(int device) override {
+        return p_.gameChain->output().setDevice(device);
+    }
+    // A stand-in until the phone recorder plays its recordings back: every device is taken.
     bool setPhonePlayerDevice(int) override { return true; }
 
 private:
@@ -101,8 +104,8 @@ void StationProgram::buildSound() {
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
     standIn("recorders: the encoding input given the record device the sound-card search "
             "assigns, and the encoding input's audio parameters");
-    standIn("players of later windows: the main window's player and the phone recorder's player "
-            "given the devices the sound-card search assigns");
+    standIn("players of later windows: the phone recorder's player given the cue device the "
+            "sound-card search assigns");
     audioParameters = std::make_unique<AudioParameters>(
         AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
         dialogs);

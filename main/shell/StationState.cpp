@@ -21,16 +21,16 @@ void StationState::CreateArraysForFormCreate(int defaultLibrarySize) {
     Directory = library::Directory(LibrarySize);
     dirRecordTemplate.clear();
 
-    audioRecordArray.assign(n1, common::VelmoraAudioRecord{});
+    audioRecordArray.reset(n1);
     for (auto& row : randomSongTable)
-        row.assign(n1, 0);
-    musicCatIndex.assign(n1, 0);
+        row.reset(n1);
+    musicCatIndex.reset(n1);
     for (auto& row : jingleTable)
-        row.assign(n1, 0);
+        row.reset(n1);
     noteTextArray.assign(n1, std::string());
 
-    rotationText.assign(n2, {});
-    rotationTable.assign(n2, {});
+    rotationText.reset(n2);
+    rotationTable.reset(n2);
 
     titleDirectory.assign(n1, std::string());
     textdirectory.assign(n1, std::string());

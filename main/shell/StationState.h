@@ -5,13 +5,61 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kestrane::shell {
 
+// A library-sized table that holds only the entries written into it. It reads as size()
+// entries; an entry never written reads as a blank T. Writing an entry grows the table up to
+// it (entries handed out earlier stay where they are), so a large library whose tables are
+// barely used costs next to nothing.
+template <class T> class GrowingTable {
+public:
+    // size() entries, all blank.
+    void reset(std::size_t size) {
+        size_ = size;
+        held_.clear();
+    }
+    std::size_t size() const { return size_; }
+
+    const T& operator[](std::size_t i) const {
+        if (i < held_.size())
+            return held_[i];
+        if (i >= size_)
+            throw std::out_of_range("table entry " + std::to_string(i) + " of " +
+                                    std::to_string(size_));
+        return blank();
+    }
+    // The entry to write; the table grows to it.
+    T& at(std::size_t i) {
+        if (i >= size_)
+            throw std::out_of_range("table entry " + std::to_string(i) + " of " +
+                                    std::to_string(size_));
+        if (i >= held_.size())
+            held_.resize(i + 1);
+        return held_[i];
+    }
+
+    // Entries the table holds in memory: 0..held() - 1.
+    std::size_t held() const { return held_.size(); }
+
+private:
+    static const T& blank() {
+        static const T none{};
+        return none;
+    }
+
+    std::size_t size_ = 0;
+    std::deque<T> held_;
+};
+
 // The main program's library-sized tables: every array whose length follows the library size
-// N, sized once for the run by CreateArraysForFormCreate and never re-sized.
+// N, sized once for the run by CreateArraysForFormCreate and never re-sized. The tables of
+// picks, rotations and cart records are GrowingTables: they read as their full length but hold
+// only the entries written.
 struct StationState {
     // An entry of the search-view lists that refers to no cart.
     static constexpr std::int32_t kUnusedListEntry = 6060;
@@ -31,15 +79,15 @@ struct StationState {
     library::DirectoryInfo dirRecordTemplate;
 
     // The cart data records of the music category picks, 0..N.
-    std::vector<common::VelmoraAudioRecord> audioRecordArray;
-    std::array<std::vector<std::int32_t>, 3> randomSongTable; // rows 0..2, entries 0..N
-    std::vector<std::int32_t> musicCatIndex;                  // 0..N
-    std::array<std::vector<std::int32_t>, 3> jingleTable;     // rows 0..2, entries 0..N
-    std::vector<std::string> noteTextArray;                   // 0..N: play-list notes
+    GrowingTable<common::VelmoraAudioRecord> audioRecordArray;
+    std::array<GrowingTable<std::int32_t>, 3> randomSongTable; // rows 0..2, entries 0..N
+    GrowingTable<std::int32_t> musicCatIndex;                  // 0..N
+    std::array<GrowingTable<std::int32_t>, 3> jingleTable;     // rows 0..2, entries 0..N
+    std::vector<std::string> noteTextArray;                    // 0..N: play-list notes
 
     // Rotations, entries 0..N+1: up to three texts and up to 100 member Dir#s each.
-    std::vector<std::array<std::string, kRotationTextFields + 1>> rotationText;
-    std::vector<std::array<std::int32_t, kRotationMembers + 1>> rotationTable;
+    GrowingTable<std::array<std::string, kRotationTextFields + 1>> rotationText;
+    GrowingTable<std::array<std::int32_t, kRotationMembers + 1>> rotationTable;
 
     // Search views, 0..N each.
     std::vector<std::string> titleDirectory;

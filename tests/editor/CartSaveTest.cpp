@@ -391,6 +391,7 @@ TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
     };
     SaveRig rig;
     const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    rig.dialogs.answers = {true}; // the question before the chooser
     rig.dialogs.picks = {indexOf(layer2)};
     ASSERT_TRUE(rig.save.selectFormat());
     // The PCM chooser lists the table's PCM entries only.
@@ -401,6 +402,7 @@ TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
             break;
         pcmAt += f.isPcm() ? 1 : 0;
     }
+    rig.dialogs.answers = {true};
     rig.dialogs.picks = {pcmAt};
     ASSERT_TRUE(rig.save.selectPcmFormat());
     for (const auto& offered : rig.dialogs.offered)
@@ -432,6 +434,100 @@ TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
     EXPECT_EQ(fresh.pcmFormat(), common::pcmFormat(44100, 16, 2));
     ASSERT_EQ(rig.log.lines.size(), 1u);
     EXPECT_NE(rig.log.lines[0].find("WaveFormat"), std::string::npos);
+}
+
+TEST(CartSave, TheFormatQuestionComesBeforeTheChooser) {
+    using Kind = platform::ScriptedDialogs::Shown::Kind;
+    const std::string nl = "\n\r";
+    const std::string askAcm = "SET THE AUDIO RECORD FORMAT" + nl + nl +
+                               "The current record format is : " + nl + nl + "      MPEG Layer-3" +
+                               nl + "      128 kBit/s, 44.100 kHz, Stereo" + nl + nl +
+                               "Would you like to change the record format?" + nl;
+    // Nothing is stored for the mix folders yet, whatever PCM format the saves default to.
+    const std::string askPcm = "SET THE PCM AUDIO RECORD FORMAT" + nl + nl +
+                               "The current record format is : " + nl + nl + "      " + nl +
+                               "      Format not assigned" + nl + nl +
+                               "Would you like to change the record format?" + nl;
+    const struct {
+        bool pcm;
+        bool yes;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pcm ? "PCM" : "ACM") << (c.yes ? " Yes" : " No"));
+        SaveRig rig;
+        const auto before = rig.save.format();
+        const auto beforePcm = rig.save.pcmFormat();
+        rig.dialogs.answers = {c.yes};
+        rig.dialogs.picks = {0}; // the table's first entry: a PCM format
+        const bool picked = c.pcm ? rig.save.selectPcmFormat() : rig.save.selectFormat();
+        EXPECT_EQ(picked, c.yes);
+        ASSERT_FALSE(rig.dialogs.shown.empty());
+        EXPECT_EQ(rig.dialogs.shown.front().kind, Kind::Question);
+        EXPECT_EQ(rig.dialogs.shown.front().text, c.pcm ? askPcm : askAcm);
+        // The chooser opens only after a Yes; a No leaves formats and store as they were.
+        EXPECT_EQ(rig.dialogs.shown.size(), c.yes ? 2u : 1u);
+        if (c.yes) {
+            EXPECT_EQ(rig.dialogs.shown.back().kind, Kind::Choice);
+        }
+        std::string why;
+        const auto stored = common::readStoredFormat(
+            rig.registry, c.pcm ? common::kPcmWaveFormatValue : common::kWaveFormatValue, &why);
+        EXPECT_EQ(stored.has_value(), c.yes);
+        EXPECT_EQ(rig.save.format(), c.yes && !c.pcm ? common::formatTable()[0] : before);
+        if (!c.yes) {
+            EXPECT_EQ(rig.save.pcmFormat(), beforePcm);
+        }
+    }
+}
+
+TEST(CartSave, TheReadOutsShowTheStoredFormatsAndTheMixFormatLastsUntilTheReset) {
+    SaveRig rig;
+    rig.save.showRecordFormat();
+    rig.save.showPcmFormat();
+    const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    const auto pcm = common::pcmFormat(22050, 16, 1);
+    ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kWaveFormatValue, layer2));
+    ASSERT_TRUE(common::writeStoredFormat(rig.registry, common::kPcmWaveFormatValue, pcm));
+    rig.save.showRecordFormat();
+    rig.save.showPcmFormat();
+    EXPECT_EQ(rig.dialogs.texts(),
+              (std::vector<std::string>{
+                  "GetRecordACMFormat = ,Format not assigned",
+                  "PCM Format = ,Format not assigned",
+                  "GetRecordACMFormat = MPEG Layer-2,192 kBit/s, 48.000 kHz, Stereo",
+                  "PCM Format = PCM,22.050 kHz, 16 Bit, Mono",
+              }));
+    // The read-outs read the store; the formats in use do not follow them.
+    EXPECT_NE(rig.save.format(), layer2);
+
+    // The mix folders' format is the save format until the stored one is taken again.
+    CartSave fresh{rig.dialogs, rig.log, rig.registry};
+    ASSERT_EQ(fresh.pcmFormat(), pcm);
+    fresh.useMixFormat();
+    EXPECT_EQ(fresh.format(), pcm);
+    fresh.resetFormat();
+    EXPECT_EQ(fresh.format(), layer2);
+}
+
+TEST(CartSave, AFormatWithoutAnExtensionSavesNothingAndOffersTheChooser) {
+    const auto& table = common::formatTable();
+    const auto layer2 = common::mpegLayer2Format(44100, 192, 2);
+    SaveRig rig;
+    common::WaveFormatRecord adpcm = common::pcmFormat(44100, 16, 2);
+    adpcm.formatTag = 0x0002;
+    rig.dialogs.answers = {true};
+    rig.dialogs.picks = {
+        static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
+    EXPECT_FALSE(rig.runAs(rig.places.library / "take", adpcm));
+    ASSERT_EQ(rig.dialogs.shown.size(), 3u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "Please select an audio format and re-save the audio file!");
+    EXPECT_EQ(rig.dialogs.shown[1].text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
+    EXPECT_EQ(rig.dialogs.shown[2].kind, platform::ScriptedDialogs::Shown::Kind::Choice);
+    std::string why;
+    EXPECT_EQ(common::readStoredFormat(rig.registry, common::kWaveFormatValue, &why), layer2);
+    EXPECT_TRUE(filesIn(rig.places.library).empty());
+    EXPECT_TRUE(filesIn(rig.places.temp).empty());
 }
 
 } // namespace

@@ -201,4 +201,40 @@ TEST(MixRecorder, PlayersPlayTheBedAndEventsAndShowTheirTimes) {
     ASSERT_TRUE(h.mixed());
 }
 
+TEST(MixRecorder, ThePlayersTimesPauseWhileTheMixIsAuditioned) {
+    Halvex h;
+    auto& mix = h.program->mix();
+    auto& editor = h.program->editor();
+    MixSpy spy;
+    mix.attachView(spy);
+    mix.setEventFile(0, h.tone("jingle.wav", 20.0));
+    editor.displaySelectedFile(h.tone("take.wav", 2.0));
+    ASSERT_TRUE(h.runUntil([&] { return !editor.rebuilding() && !editor.decoding(); }));
+    mix.eventClicked(0); // auditioned: its button counts down
+    h.runMs(300);
+    ASSERT_TRUE(spy.playing[1]);
+    const auto countingDown = [&] {
+        const std::string before = spy.events[0];
+        h.runMs(500);
+        return spy.events[0] != before;
+    };
+    ASSERT_TRUE(countingDown());
+
+    mix.playMix();
+    EXPECT_TRUE(editor.isPlaying());
+    EXPECT_TRUE(mix.mixPlaying());
+    EXPECT_FALSE(countingDown()) << "the button keeps its time while the mix plays";
+    mix.stopMixPlay();
+    EXPECT_FALSE(editor.isPlaying());
+    EXPECT_TRUE(countingDown()) << "Stop lets the time run again";
+
+    // An audition that comes to its end lets the times run again by itself.
+    mix.playMix();
+    EXPECT_FALSE(countingDown());
+    ASSERT_TRUE(h.runUntil([&] { return !editor.isPlaying(); }));
+    EXPECT_FALSE(mix.mixPlaying());
+    EXPECT_TRUE(spy.playing[1]);
+    EXPECT_TRUE(countingDown());
+}
+
 } // namespace

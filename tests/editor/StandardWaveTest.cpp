@@ -96,4 +96,35 @@ TEST(StandardWave, OtherFilesStayByteForByte) {
     }
 }
 
+TEST(StandardWave, TheLayoutTextNamesPcmFilesOnly) {
+    testsupport::TempDataRoot root;
+    const testsupport::ToneSpec stereo{0.2, 44100, 2, 16, 440.0, 0.5};
+    const testsupport::ToneSpec mono{0.2, 22050, 1, 8, 440.0, 0.5};
+    const testsupport::ToneSpec wide{0.2, 48000, 2, 24, 440.0, 0.5};
+    const fs::path mpeg = root.path() / "mpeg.wav";
+    testsupport::writeBytes(
+        mpeg, testsupport::wrapMpegInWav(testsupport::encodeMp3(stereo), 0x55, stereo, 128));
+    const fs::path text = root.path() / "notes.wav";
+    testsupport::writeBytes(text, "not a wave file at all");
+    const struct {
+        std::string name;
+        const testsupport::ToneSpec* tone;
+        std::string expected;
+    } cases[] = {
+        {"stereo.wav", &stereo, "Stereo-16bit-44100"},
+        {"mono.wav", &mono, "Mono-8bit-22050"},
+        {"wide.wav", &wide, "Stereo-24bit-48000"},
+        {"mpeg.wav", nullptr, ""}, // MPEG in a RIFF WAVE file: not PCM
+        {"notes.wav", nullptr, ""},
+        {"missing.wav", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root.path() / c.name;
+        if (c.tone)
+            testsupport::writeToneWav(file, *c.tone);
+        EXPECT_EQ(halvex::waveFormatText(file), c.expected);
+    }
+}
+
 } // namespace

@@ -81,6 +81,29 @@ TEST_F(FilesTest, RenameNoReplaceRefusesAClash) {
     EXPECT_EQ(readFile(c), "A");
 }
 
+TEST_F(FilesTest, TextLinesUnchangedLeaveTheFileAsItIs) {
+    const fs::path f = dir() / "lines.txt";
+    auto inode = [&f] {
+        struct stat st {};
+        return ::stat(f.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(writeTextLinesIfChanged(f, {"one", "two"}));
+    EXPECT_EQ(readFile(f), "one\r\ntwo\r\n");
+    const auto written = inode();
+    // The same lines: not written again (a write replaces the file by a new one).
+    ASSERT_TRUE(writeTextLinesIfChanged(f, {"one", "two"}));
+    EXPECT_EQ(inode(), written);
+    // Other lines of the same length, a longer and a shorter file are written.
+    const std::vector<std::vector<std::string>> changes = {{"one", "tw0"}, {"one", "two", ""}, {}};
+    for (const auto& lines : changes) {
+        ASSERT_TRUE(writeTextLinesIfChanged(f, lines));
+        std::string bytes;
+        for (const auto& l : lines)
+            bytes += l + "\r\n";
+        EXPECT_EQ(readFile(f), bytes);
+    }
+}
+
 TEST_F(FilesTest, TextLinesAreWrittenCrLfAndReadWithEitherEnding) {
     const fs::path f = dir() / "lines.txt";
     ASSERT_TRUE(writeTextLines(f, {"one", "", "three"}));

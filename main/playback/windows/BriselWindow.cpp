@@ -116,6 +116,22 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* focusOwner, QWidget* pa
     image1_->setText("x");
     connect(image1_, &QToolButton::clicked, this, &QWidget::hide);
 
+    auto* information = new QGridLayout;
+    information->setSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString("lblDeckInfo%1").arg(i + 1));
+        l->setStyleSheet("color: #9FD9FF; font-size: 9px;");
+        // A long file name is cut at the window's edge rather than widening the window.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        information->addWidget(l, i, 0);
+        deckInfo_[static_cast<std::size_t>(i)] = l;
+    }
+    playShort_ = new QLabel(this);
+    playShort_->setObjectName("lblPlayShort");
+    playShort_->setStyleSheet("color: #9FD9FF; font-size: 9px;");
+    information->addWidget(playShort_, 4, 0);
+
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(sldPosition_);
@@ -127,6 +143,7 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* focusOwner, QWidget* pa
     peaks->addWidget(chkMasterMute_);
     peaks->addWidget(image1_);
     left->addLayout(peaks);
+    left->addLayout(information);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(left, 1);
@@ -135,6 +152,7 @@ BriselWindow::BriselWindow(AudioEngine& engine, QWidget* focusOwner, QWidget* pa
 
     engine_.attachView(*this);
     refresh();
+    informationChanged(engine_.information());
 }
 
 BriselWindow::~BriselWindow() {
@@ -144,6 +162,16 @@ BriselWindow::~BriselWindow() {
 void BriselWindow::readoutChanged() {
     if (isVisible())
         refresh();
+}
+
+void BriselWindow::informationChanged(const EngineInformation& information) {
+    for (std::size_t i = 0; i < deckInfo_.size(); ++i)
+        deckInfo_[i]->setText(QString("%1: %2  level %3  pitch %4%")
+                                  .arg(i + 1)
+                                  .arg(QString::fromStdString(information.files[i]))
+                                  .arg(information.levels[i])
+                                  .arg(information.pitches[i], 0, 'f', 1));
+    playShort_->setText(QString::fromStdString(information.playShort));
 }
 
 void BriselWindow::returnFocus() {

@@ -30,6 +30,7 @@ public:
     void readoutChanged() override;
     void returnFocus() override;
     void windowShownChanged(bool shown) override;
+    void informationChanged(const EngineInformation& information) override;
     // pnlVisualizationClick: shows the window when hidden, hides it when shown.
     void toggleShown();
 
@@ -57,6 +58,9 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QToolButton* image1_ = nullptr;
+    // The information labels: one line per program deck, and the play-short delay.
+    std::array<QLabel*, 4> deckInfo_{};
+    QLabel* playShort_ = nullptr;
 };
 
 } // namespace kestrane::playback

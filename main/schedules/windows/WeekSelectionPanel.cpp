@@ -59,7 +59,10 @@ WeekSelectionPanel::WeekSelectionPanel(QWidget& logDisplay, QLabel& pathLabel, Q
         b->setWordWrap(true);
     }
     templates_ = designed(new QListWidget(p), "templatefilelistbox", QRect(8, 238, 334, 32));
-    label(p, "schedfileheading", {8, 278, 334, 14}, "Schedule file in use:", sc::kBlack, 8, true);
+    label(p, "schedfileheading", {8, 278, 196, 14}, "Schedule file in use:", sc::kBlack, 8, true);
+    // Remote and Local: the data root the station works on (another PC's, or this PC's own).
+    button(p, "SpeedButton15", {214, 273, 62, 18}, "Remote", 8);
+    button(p, "SpeedButton14", {280, 273, 62, 18}, "Local", 8);
     pathLabel.setParent(p);
     designed(&pathLabel, "Label597", QRect(8, 292, 334, 28));
     pathLabel.setWordWrap(true);
@@ -192,6 +195,10 @@ void WeekSelectionPanel::clicked(QWidget& control, Qt::MouseButton button) {
         files_->deleteSelectedWeek();
     else if (name == "Panel178" && !chosen.empty())
         files_->deleteTemplate(chosen);
+    else if (name == "SpeedButton15")
+        files_->mapToRemote();
+    else if (name == "SpeedButton14")
+        files_->useLocalRoot();
 }
 
 } // namespace kestrane::schedules

@@ -3,6 +3,7 @@
 #include "editor/HalvexProgram.h"
 #include "editor/windows/HalvexWindow.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace testsupport {
 
@@ -61,6 +63,14 @@ struct Halvex {
     bool settled() {
         auto& e = program->editor();
         return runUntil([&] { return !e.rebuilding() && !e.decoding() && !e.encoding(); });
+    }
+    // Writes `tone` as `name` in the audio folder and opens it in the edit view; the file, or
+    // an empty path when it did not settle.
+    std::filesystem::path openTone(const std::string& name, const testsupport::ToneSpec& tone) {
+        const auto file = root.path() / "audio" / name;
+        testsupport::writeToneWav(file, tone);
+        program->editor().displaySelectedFile(file);
+        return settled() ? file : std::filesystem::path();
     }
     testsupport::TempDataRoot root;
     platform::SimulatedClock clock;

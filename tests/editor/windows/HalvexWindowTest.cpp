@@ -1,7 +1,9 @@
 #include "editor/windows/HalvexWindow.h"
 
 #include "common/PcmFrameReader.h"
+#include "common/WaveFormat.h"
 #include "editor/windows/MixPanel.h"
+#include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
 #include "tests/editor/windows/HalvexOnScreen.h"
@@ -51,10 +53,8 @@ TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     tone.seconds = 4;
     tone.frequency = 3;
     tone.amplitude = 0.8;
-    const fs::path file = h.root.path() / "audio" / "spot.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("spot.wav", tone);
+    ASSERT_FALSE(file.empty());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
     EXPECT_TRUE(h.find<QPushButton>("playbtn")->isEnabled());
@@ -78,10 +78,8 @@ TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
     Halvex h;
     testsupport::ToneSpec tone;
     tone.channels = 1;
-    const fs::path file = h.root.path() / "audio" / "mono.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("mono.wav", tone);
+    ASSERT_FALSE(file.empty());
     EXPECT_TRUE(h.find<halvex::WaveScope>("Oscope1")->isVisible());
     EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope2")->isVisible());
     EXPECT_FALSE(h.find<halvex::WaveScope>("Oscope4")->isVisible());
@@ -153,15 +151,19 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
 
     testsupport::ToneSpec tone;
     tone.seconds = 3;
-    const fs::path file = h.root.path() / "audio" / "take.wav";
-    testsupport::writeToneWav(file, tone);
-    h.program->editor().displaySelectedFile(file);
-    ASSERT_TRUE(h.settled());
+    const fs::path file = h.openTone("take.wav", tone);
+    ASSERT_FALSE(file.empty());
     // The format label opens the chooser over the table; Layer-2 is picked.
     const auto& table = common::formatTable();
     const auto layer2 = common::mpegLayer2Format(44100, 192, 2);
     h.dialogs.picks = {
         static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
+    h.dialogs.answers = {false}; // "No" to the question: the chooser stays shut
+    h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
+    EXPECT_EQ(h.dialogs.shown.back().text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
+    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(),
+              common::formatText(common::mpegLayer3Format(44100, 128, 2)));
+    h.dialogs.answers = {true};
     h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
     EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), common::formatText(layer2));
 
@@ -214,16 +216,108 @@ TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
     EXPECT_EQ(h.program->editor().currentFile(), h.program->mix().mixFile());
 }
 
+TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
+    Halvex h;
+    auto& save = h.program->editor().cartSave();
+    const auto layer2 = common::mpegLayer2Format(48000, 192, 2);
+    ASSERT_TRUE(common::writeStoredFormat(h.program->registry(), common::kWaveFormatValue, layer2));
+    ASSERT_TRUE(common::writeStoredFormat(h.program->registry(), common::kPcmWaveFormatValue,
+                                          common::pcmFormat(22050, 16, 1)));
+    testsupport::ToneSpec tone;
+    tone.seconds = 2;
+    tone.channels = 1;
+    tone.sampleRate = 32000;
+    const fs::path file = h.openTone("voice.wav", tone);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(h.runUntil([&] { return h.find<QLabel>("Panel7")->text() != "00:00:00"; }));
+
+    // The Filename Data panel shows the marker read-outs' twins.
+    for (const auto& [twin, readout] :
+         {std::pair{"leftmarkpnl2", "Panel1"}, std::pair{"rightmarkpnl2", "Panel5"},
+          std::pair{"selectionpnl2", "Panel7"}})
+        EXPECT_EQ(h.find<QLabel>(twin)->text(), h.find<QLabel>(readout)->text()) << twin;
+
+    // Each caption, clicked, does its own thing with the formats.
+    const auto click = [&](const char* name) {
+        auto* label = h.find<QLabel>(name);
+        ASSERT_NE(label, nullptr) << name;
+        clickAt(label, Qt::LeftButton, QPoint(3, 3));
+    };
+    click("Label7");
+    EXPECT_EQ(h.find<QLabel>("wavefilelbl")->text(), "Mono-16bit-32000");
+    h.find<QLabel>("wavefilelbl")->clear();
+    click("wavefilelbl");
+    EXPECT_EQ(h.find<QLabel>("wavefilelbl")->text(), "Mono-16bit-32000");
+    click("Label44");
+    EXPECT_EQ(h.dialogs.shown.back().text,
+              "GetRecordACMFormat = MPEG Layer-2,192 kBit/s, 48.000 kHz, Stereo");
+    click("Label34");
+    EXPECT_EQ(h.dialogs.shown.back().text, "PCM Format = PCM,22.050 kHz, 16 Bit, Mono");
+    for (const char* selection : {"Label45", "Label8"}) {
+        click("Label46");
+        EXPECT_EQ(save.format(), layer2) << "the stored save format taken again";
+        click(selection);
+        EXPECT_EQ(save.format(), save.pcmFormat()) << selection;
+    }
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-format-readouts"));
+
+    // "List Controls" on the splice panel shows a picked file's layout; a cancelled pick
+    // shows nothing.
+    h.window->findChild<QAction*>("Splice1")->trigger();
+    auto* splice = h.window->findChild<halvex::SplicePanel*>();
+    ASSERT_NE(splice, nullptr);
+    auto* controls = splice->findChild<QLabel*>("Label38");
+    ASSERT_NE(controls, nullptr);
+    h.dialogs.files = {file.string()};
+    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    EXPECT_EQ(h.dialogs.shown.back().text, "Mono-16bit-32000");
+    const auto shown = h.dialogs.shown.size();
+    h.dialogs.files.clear();
+    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    ASSERT_EQ(h.dialogs.shown.size(), shown + 1);
+    EXPECT_EQ(h.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::FileDialog);
+}
+
+TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
+    Halvex h;
+    testsupport::ToneSpec tone;
+    tone.seconds = 2;
+    const fs::path take = h.openTone("take.wav", tone);
+    ASSERT_FALSE(take.empty());
+    tone.seconds = 20;
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, tone);
+    h.program->mix().setEventFile(0, jingle);
+    h.window->findChild<QAction*>("Mix1")->trigger();
+    auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
+    ASSERT_NE(panel, nullptr);
+    auto* b1 = panel->findChild<QPushButton*>("b1");
+    b1->click(); // auditioned: the button counts down
+    const auto countingDown = [&] {
+        const QString before = b1->text();
+        for (int t = 0; t < 500; t += 10)
+            h.clock.advance(10);
+        QApplication::processEvents();
+        return b1->text() != before;
+    };
+    ASSERT_TRUE(countingDown());
+    panel->findChild<QPushButton*>("playbtn")->click();
+    EXPECT_TRUE(h.program->editor().isPlaying());
+    EXPECT_FALSE(countingDown());
+    EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix-playing"));
+    panel->findChild<QPushButton*>("stopbtn")->click();
+    EXPECT_FALSE(h.program->editor().isPlaying());
+    EXPECT_TRUE(countingDown());
+}
+
 TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     Halvex h;
     // A quiet take in the edit view: "Normalize Max" brings it to full scale.
     testsupport::ToneSpec quiet;
     quiet.seconds = 1;
     quiet.amplitude = 0.25;
-    const fs::path take = h.root.path() / "audio" / "take.wav";
-    testsupport::writeToneWav(take, quiet);
-    h.program->editor().displaySelectedFile(take);
-    ASSERT_TRUE(h.settled());
+    const fs::path take = h.openTone("take.wav", quiet);
+    ASSERT_FALSE(take.empty());
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, quiet);
 

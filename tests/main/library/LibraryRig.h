@@ -248,4 +248,17 @@ struct LibraryRig {
     LibraryScan scan;
 };
 
+// A sorted view built the slow way: Dir# 1..count inserted one by one, each before the first
+// element whose key is equal or greater.
+template <class Key> std::vector<std::int32_t> insertOneByOne(int count, const Key& key) {
+    std::vector<std::int32_t> v;
+    for (int k = 1; k <= count; ++k) {
+        auto it = v.begin();
+        while (it != v.end() && key(*it) < key(k))
+            ++it;
+        v.insert(it, k);
+    }
+    return v;
+}
+
 } // namespace librarytest

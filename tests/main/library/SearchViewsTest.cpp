@@ -35,15 +35,7 @@ protected:
     // The view built the slow way: an insert of Dir# 1..count one by one into a view seeded with
     // the entry of the greatest key.
     template <class Key> std::vector<std::int32_t> insertOneByOne(const Key& key) {
-        const int count = rig.dir().DirectoryCount;
-        std::vector<std::int32_t> v;
-        for (int k = 1; k <= count; ++k) {
-            auto it = v.begin();
-            while (it != v.end() && key(*it) < key(k))
-                ++it;
-            v.insert(it, k);
-        }
-        return v;
+        return librarytest::insertOneByOne(rig.dir().DirectoryCount, key);
     }
 
     std::vector<std::int32_t> view(const std::vector<std::int32_t>& v) const {
@@ -56,35 +48,51 @@ protected:
     void watchLines() { drawn.clear(); }
 };
 
+// Short keys, and long keys that share their first eight or sixteen bytes, end inside or
+// exactly at such a stretch, repeat whole, or carry an accented letter across its edge.
 TEST_F(SearchViewsTest, FullBuildMatchesInsertingOneByOne) {
-    std::mt19937 gen(7);
-    const char* titles[] = {"beta", "Beta", "alpha", "Alpha", "b", "BETA", "Zed", "zed", "é", "É"};
-    const char* runtimes[] = {"03:00.0", "00:30.0", "bad", "03:00.0", "10:00.0", ""};
-    std::vector<std::array<std::string, 3>> rows;
-    for (int i = 0; i < 150; ++i)
-        rows.push_back({titles[gen() % 10], titles[gen() % 10], runtimes[gen() % 6]});
-    fill(rows);
-    rig.views.buildAll();
-    const Directory& d = rig.dir();
-    auto& s = rig.state;
+    const std::vector<std::vector<std::string>> keySets = {
+        {"beta", "Beta", "alpha", "Alpha", "b", "BETA", "Zed", "zed", "é", "É"},
+        {"Love Night Blue", "Love Night Blue Sky", "Love Night", "Love Nig", "Love Ni",
+         "Love Night Blues", "love night blue", "Love Night Blue Sky Train Road",
+         "Love Night Blue Sky Train Roa", "Love Night Blue Sky", "Love Nigé", "Love Niéé",
+         "Love Night Blue Sky Trai", "LOVE NIGHT BLUE SKY TRAIN ROAD", ""},
+    };
+    for (const auto& keys : keySets) {
+        SCOPED_TRACE(keys.front());
+        rig.dir().clearAll();
+        std::mt19937 gen(7);
+        const char* runtimes[] = {"03:00.0", "00:30.0", "bad", "03:00.0", "10:00.0", ""};
+        std::vector<std::array<std::string, 3>> rows;
+        for (int i = 0; i < 150; ++i)
+            rows.push_back(
+                {keys[gen() % keys.size()], keys[gen() % keys.size()], runtimes[gen() % 6]});
+        fill(rows);
+        rig.views.buildAll();
+        const Directory& d = rig.dir();
+        auto& s = rig.state;
 
-    EXPECT_EQ(view(s.runTimeList), insertOneByOne([&](int k) { return runtimeKey(d[k]); }));
-    EXPECT_EQ(view(s.titleListLower), insertOneByOne([&](int k) { return d[k].Title.str(); }));
-    EXPECT_EQ(view(s.titleListUpper),
-              insertOneByOne([&](int k) { return searchUpper(d[k].Title.str()); }));
-    EXPECT_EQ(view(s.textListLower), insertOneByOne([&](int k) { return d[k].Text.str(); }));
-    EXPECT_EQ(view(s.textListUpper),
-              insertOneByOne([&](int k) { return searchUpper(d[k].Text.str()); }));
-    EXPECT_EQ(view(s.titleList), view(s.titleListUpper));
-    EXPECT_EQ(view(s.textList), view(s.textListUpper));
-    EXPECT_EQ(s.titleDirectory[1], searchUpper(d[1].Title.str()));
-    // Past the last entry: the entry of the greatest key, the first of equals in Dir# order.
-    int seed = 1;
-    for (int k = 2; k <= d.DirectoryCount; ++k)
-        if (d[k].Title.str() > d[seed].Title.str())
-            seed = k;
-    EXPECT_EQ(s.titleListLower[static_cast<std::size_t>(d.DirectoryCount + 1)], seed);
-    EXPECT_EQ(s.titleListLower.back(), seed);
+        EXPECT_EQ(view(s.runTimeList), insertOneByOne([&](int k) { return runtimeKey(d[k]); }));
+        EXPECT_EQ(view(s.titleListLower), insertOneByOne([&](int k) { return d[k].Title.str(); }));
+        EXPECT_EQ(view(s.titleListUpper),
+                  insertOneByOne([&](int k) { return searchUpper(d[k].Title.str()); }));
+        EXPECT_EQ(view(s.textListLower), insertOneByOne([&](int k) { return d[k].Text.str(); }));
+        EXPECT_EQ(view(s.textListUpper),
+                  insertOneByOne([&](int k) { return searchUpper(d[k].Text.str()); }));
+        EXPECT_EQ(view(s.titleList), view(s.titleListUpper));
+        EXPECT_EQ(view(s.textList), view(s.textListUpper));
+        for (int k = 1; k <= d.DirectoryCount; ++k) {
+            ASSERT_EQ(s.titleDirectory[static_cast<std::size_t>(k)], searchUpper(d[k].Title.str()));
+            ASSERT_EQ(s.textdirectory[static_cast<std::size_t>(k)], searchUpper(d[k].Text.str()));
+        }
+        // Past the last entry: the entry of the greatest key, the first of equals in Dir# order.
+        int seed = 1;
+        for (int k = 2; k <= d.DirectoryCount; ++k)
+            if (d[k].Title.str() > d[seed].Title.str())
+                seed = k;
+        EXPECT_EQ(s.titleListLower[static_cast<std::size_t>(d.DirectoryCount + 1)], seed);
+        EXPECT_EQ(s.titleListLower.back(), seed);
+    }
 }
 
 TEST_F(SearchViewsTest, OrderingRules) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 using namespace kestrane::playback;
 using platform::audio::AudioSystem;
@@ -32,8 +33,12 @@ struct RecordingPlayers final : PlayerClock {
 struct RecordingEngineView final : AudioEngineView {
     void readoutChanged() override { ++changes; }
     void returnFocus() override { ++focus; }
+    void informationChanged(const EngineInformation& information) override {
+        shownInformation.push_back(information);
+    }
     int changes = 0;
     int focus = 0;
+    std::vector<EngineInformation> shownInformation;
 };
 
 // The engine on the simulated clock, playing into the `file` output.
@@ -416,6 +421,88 @@ TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     const int seen = view.changes;
     rig.engine->nextVisual();
     EXPECT_EQ(view.changes, seen) << "a detached view hears nothing";
+}
+
+// The information labels name each deck's file (or say it has none), its level and pitch and
+// the play-short delay, and reach the view only when one of them changed.
+TEST(AudioEngine, InformationLabelsFollowTheDecksAndAreShownOnChange) {
+    EngineRig rig;
+    RecordingEngineView view;
+    rig.engine->attachView(view);
+    const auto file = rig.tone("0042+Short+Band+.wav", toneSpec(2.0));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int playShortMs;
+        bool shown; // the view hears of it
+        std::array<std::string, 4> files;
+        int level2;
+        double pitch2;
+        std::string playShort;
+    };
+    const std::string none = EngineInformation::kNoFile;
+    auto& deck2 = rig.engine->player(EnginePlayer::File2);
+    const Step steps[] = {
+        {"first read", [] {}, 10, true, {none, none, none, none}, 32000, 0.0, "Play short: 10"},
+        {"nothing changed",
+         [] {},
+         10,
+         false,
+         {none, none, none, none},
+         32000,
+         0.0,
+         "Play short: 10"},
+        {"file on deck 2",
+         [&] { ASSERT_TRUE(rig.engine->setFileName(EnginePlayer::File2, file.string())); },
+         10,
+         true,
+         {none, "0042+Short+Band+.wav", none, none},
+         32000,
+         0.0,
+         "Play short: 10"},
+        {"level and pitch",
+         [&] {
+             deck2.setVolume(16000);
+             deck2.setPitch(4.0);
+         },
+         10,
+         true,
+         {none, "0042+Short+Band+.wav", none, none},
+         16000,
+         4.0,
+         "Play short: 10"},
+        {"play-short delay",
+         [] {},
+         100,
+         true,
+         {none, "0042+Short+Band+.wav", none, none},
+         16000,
+         4.0,
+         "Play short: 100"},
+        {"file closed",
+         [&] { rig.engine->closePlayer(2); },
+         100,
+         true,
+         {none, none, none, none},
+         16000,
+         4.0,
+         "Play short: 100"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = view.shownInformation.size();
+        step.act();
+        rig.engine->refreshInformation(step.playShortMs);
+        const EngineInformation& info = rig.engine->information();
+        EXPECT_EQ(info.files, step.files);
+        EXPECT_EQ(info.levels[1], step.level2);
+        EXPECT_DOUBLE_EQ(info.pitches[1], step.pitch2);
+        EXPECT_EQ(info.playShort, step.playShort);
+        ASSERT_EQ(view.shownInformation.size(), before + (step.shown ? 1 : 0));
+        if (step.shown) {
+            EXPECT_EQ(view.shownInformation.back(), info);
+        }
+    }
 }
 
 // A name longer than 12 characters slides one character per refresh (every 8th tick).

@@ -199,4 +199,47 @@ TEST(ScheduleScenario, TheMainClockSwapsInNextWeeksFileOnSaturdayEvening) {
     EXPECT_EQ(week.at(1, 0, 1).cartNo.str(), "NEWWEEK");
 }
 
+TEST(ScheduleScenario, RemoteAndLocalKeepTheRootWhileTheStationPlays) {
+    StationScenario s(tuesdayMorning());
+    s.addCart(CartSpec("A100", 20.0));
+    s.scanLibrary();
+    s.appendCart("A100");
+    const fs::path remote = s.dataRoot().parent_path() / "air" / "Ombrix";
+    fs::create_directories(remote / "KestraneSchdl");
+    const auto chooseRemote = [&] {
+        s.dialogs.files = {(remote / "KestraneSchdl" / "PCSched.kst").string()};
+        s.dialogs.answers = {true};
+    };
+    const std::string refused = "The data root can not be changed while the automation is on. "
+                                "Stop it first, then press the button again.";
+
+    s.startAutomation();
+    s.advance(1000);
+    ASSERT_TRUE(s.engine->automationOn());
+    chooseRemote();
+    EXPECT_FALSE(s.program->weekFiles->mapToRemote());
+    EXPECT_FALSE(s.program->weekFiles->useLocalRoot());
+    ASSERT_EQ(s.dialogs.shown.size(), 2u);
+    EXPECT_EQ(s.dialogs.shown[0].text, refused);
+    EXPECT_EQ(s.dialogs.shown[1].text, refused);
+    EXPECT_FALSE(s.program->requestedDataRoot());
+    EXPECT_FALSE(fs::exists(s.dataRoot() / "KestraneSetup" / "RemoteSchedPath"));
+
+    // Off automation the cart on air plays to its end: until then the root stays too.
+    s.engine->StopAutomation(true);
+    ASSERT_FALSE(s.engine->automationOn());
+    ASSERT_TRUE(s.program->cartWall->CartWallPlaying());
+    chooseRemote();
+    EXPECT_FALSE(s.program->weekFiles->mapToRemote());
+    EXPECT_EQ(s.dialogs.shown.back().text, "The data root can not be changed while a cart is "
+                                           "playing. Stop it first, then press the button again.");
+    for (int waited = 0; waited < 120000 && s.program->cartWall->CartWallPlaying(); waited += 500)
+        s.advance(500);
+    ASSERT_FALSE(s.program->cartWall->CartWallPlaying());
+    // Silent, the same choice goes through.
+    chooseRemote();
+    EXPECT_TRUE(s.program->weekFiles->mapToRemote()) << s.dialogs.shown.back().text;
+    EXPECT_EQ(s.program->requestedDataRoot(), remote);
+}
+
 } // namespace

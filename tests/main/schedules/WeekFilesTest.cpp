@@ -10,8 +10,10 @@ constexpr int kMonday = 2;
 
 class RecordingRoots final : public schedules::DataRootSwitch {
 public:
+    std::string switchRefused() const override { return refused; }
     void useDataRoot(const fs::path& root) override { roots.push_back(root); }
     std::vector<fs::path> roots;
+    std::string refused;
 };
 
 struct WeekRig : GridRig {
@@ -300,6 +302,33 @@ TEST(WeekFiles, RemoteKeepsTheRootAndStartsTheStationOnIt) {
     rig.lib.dialogs.answers = {true};
     ASSERT_TRUE(rig.files.useLocalRoot());
     EXPECT_EQ(rig.roots.roots.back(), rig.lib.root.dataRoot());
+}
+
+TEST(WeekFiles, WhileTheStationCannotChangeItsRootRemoteAndLocalOnlySayWhy) {
+    const fs::path kept = "KestraneSetup/RemoteSchedPath";
+    const struct {
+        const char* button;
+        bool (schedules::WeekFiles::*press)();
+    } buttons[] = {{"Remote", &schedules::WeekFiles::mapToRemote},
+                   {"Local", &schedules::WeekFiles::useLocalRoot}};
+    for (const auto& b : buttons) {
+        WeekRig rig;
+        const fs::path remote = rig.lib.root.dataRoot() / "remote" / "Ombrix";
+        fs::create_directories(remote / "KestraneSchdl");
+        rig.roots.refused = "The station is on air";
+        rig.lib.dialogs.files = {(remote / "KestraneSchdl" / "PCSched.kst").string()};
+        rig.lib.dialogs.answers = {true};
+        EXPECT_FALSE((rig.files.*b.press)()) << b.button;
+        // Only the reason was shown: no explanation, no file dialog, no question.
+        ASSERT_EQ(rig.lib.dialogs.shown.size(), 1u) << b.button;
+        EXPECT_EQ(rig.lib.dialogs.shown[0].text, "The station is on air") << b.button;
+        EXPECT_EQ(rig.logTitles("PCSCHED"), std::vector<std::string>{"Data root kept"}) << b.button;
+        EXPECT_TRUE(rig.roots.roots.empty()) << b.button;
+        EXPECT_FALSE(fs::exists(rig.lib.root.dataRoot() / kept)) << b.button;
+        EXPECT_EQ(rig.files.templateFolder(),
+                  rig.lib.root.dataRoot() / schedules::kWeekTemplateFolder)
+            << b.button;
+    }
 }
 
 } // namespace

@@ -65,6 +65,7 @@ TEST(ConsoleScenario, TheStartUpChoosesTheUnitTheConsoleOrTheSoundCardsByTheCode
         const auto& startUp = *s.program->consoleStartUp;
         EXPECT_EQ(startUp.modeConsoleAlt(), c.consoleMode);
         EXPECT_EQ(s.audioEngine->waveOut().device(), c.programDevice);
+        EXPECT_EQ(s.program->gameChain->output().device(), c.programDevice);
         EXPECT_EQ(s.audioEngine->waveOutQ().device(), c.cueDevice);
         // Console mode plays a little shorter and offers the "SONG" pseudo cart.
         EXPECT_EQ(s.engine->settings.playShortAgain, c.consoleMode ? 100 : 10);

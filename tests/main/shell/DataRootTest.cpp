@@ -221,6 +221,56 @@ TEST_F(DataRootTest, TheRemotePathButtonMakesTheNextSearchAskAgain) {
     EXPECT_FALSE(paths.remotePathAsk);
 }
 
+TEST_F(DataRootTest, ARootSwitchedToWhileRunningIsTakenAsItIsWithoutAQuestion) {
+    const fs::path remote = makeRemoteRoot();
+    const fs::path other = temp.path() / "other" / "Ombrix";
+    fs::create_directories(other / "KestraneSetup");
+    const struct {
+        const char* pc;
+        bool scheduling;
+        bool storedRemote; // "RemoteSchedPath" names `remote`
+        fs::path switched;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"air PC, to a remote root", false, false, other, {"show " + other.string()}},
+        {"air PC, back to its own", false, true, root(), {}},
+        {"scheduling PC, to another root than the stored one",
+         true,
+         true,
+         other,
+         {"schedulingLayout", "show " + other.string()}},
+        {"scheduling PC, back to its own", true, true, root(), {"schedulingLayout"}},
+        {"scheduling PC without a stored root",
+         true,
+         false,
+         other,
+         {"schedulingLayout", "show " + other.string()}},
+    };
+    fs::create_directories(root() / "KestraneSetup");
+    for (const auto& c : cases) {
+        fs::remove(root() / "KestraneSetup" / "Tavrin");
+        fs::remove(root() / "KestraneSetup" / "RemoteSchedPath");
+        if (c.scheduling)
+            makeSchedulingPc();
+        if (c.storedRemote) {
+            ASSERT_TRUE(platform::writeTextLines(root() / "KestraneSetup" / "RemoteSchedPath",
+                                                 {remote.string()}));
+        }
+        paths = StartupPaths{};
+        paths.startDir = temp.path() / "programs";
+        paths.switchedRoot = c.switched;
+        dialogs.shown.clear();
+        calls.clear();
+        ASSERT_TRUE(find()) << c.pc;
+        EXPECT_EQ(paths.rootDir, c.switched) << c.pc;
+        EXPECT_EQ(paths.localRootDir, root()) << c.pc;
+        EXPECT_EQ(calls, c.calls) << c.pc;
+        EXPECT_TRUE(dialogs.shown.empty()) << c.pc;
+        // The stored remote root is left for the next ordinary start.
+        EXPECT_EQ(fs::exists(root() / "KestraneSetup" / "RemoteSchedPath"), c.storedRemote) << c.pc;
+    }
+}
+
 TEST_F(DataRootTest, TheFolderTreeHasAllThirtyFoldersUnderTheTreeRoot) {
     ASSERT_TRUE(find());
     EXPECT_EQ(CreateFolderTree(paths), root());

@@ -661,8 +661,10 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     std::vector<std::string> capabilities;
     for (const auto& line : p.program->notConnected())
         capabilities.push_back(line.substr(0, line.find(':')));
-    for (const char* part : {"special-event templates", "jingle pick table", "recorders"})
-        EXPECT_TRUE(contains(capabilities, part)) << part;
+    EXPECT_TRUE(contains(capabilities, "recorders"));
+    // The event manager's kinds and the jingle pick table are made at power-up.
+    EXPECT_FALSE(contains(capabilities, "special-event templates"));
+    EXPECT_FALSE(contains(capabilities, "jingle pick table"));
     // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
     EXPECT_FALSE(contains(capabilities, "cart wall"));
     EXPECT_FALSE(contains(capabilities, "library manager"));
@@ -670,6 +672,8 @@ TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
     EXPECT_FALSE(contains(capabilities, "FTP client"));
     // The liners play in the satellite and ball-game modes the station runs.
     EXPECT_FALSE(contains(capabilities, "satellite and ball-game modes"));
+    // "Remote" and "Local" start the station again on the chosen root.
+    EXPECT_FALSE(contains(capabilities, "data-root switch"));
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {

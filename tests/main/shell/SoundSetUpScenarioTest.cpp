@@ -71,6 +71,8 @@ TEST(SoundSetUpScenario, TheCueToneHeardOnCodecOneSendsTheProgramToCodecTwo) {
               1u);
     EXPECT_EQ(s.audioEngine->waveOut().device(), 1);
     EXPECT_EQ(s.audioEngine->waveOutQ().device(), 0);
+    EXPECT_EQ(s.program->gameChain->output().device(), 1)
+        << "the main window's game players play on the program device";
     const Texts& startUp = s.program->startUpLog->lines();
     for (const char* line :
          {"Corvex USB found", "Comport found on 3", "Searching... cue on Codec One",

@@ -22,22 +22,15 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the old recorder panel's record-level trigger",
     "recorders: the old recorder panel keeps its cart",
     // The devices and audio parameters the sound-card search hands to the recorders and to the
-    // players of windows not built yet, and the play delays of the audio-parameter panel.
+    // phone recorder's playback, not built yet.
     "recorders: the encoding input given the record device the sound-card search assigns, and the "
     "encoding input's audio parameters",
-    "players of later windows: the main window's player and the phone recorder's player given "
-    "the devices the sound-card search assigns",
-    // Remote and Local: the station started again on another data root.
-    "data-root switch: Remote and Local start the station again on the chosen data root "
-    "(until then the choice is kept for the next start)",
-    // Power-up's and the shutdown's collaborators.
-    "special-event templates: written at power-up for the event manager",
-    "jingle pick table: built from the directory at power-up",
+    "players of later windows: the phone recorder's player given the cue device the sound-card "
+    "search assigns",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
     "main clock: customEventPanel",      // on-air screen
     "main clock: elapsedLabels",         // on-air screen
-    "main clock: engineLabels",          // audio-engine window
     "main clock: eventEditorHighlights", // event manager
     "main clock: recordSwitcherLabel",   // recorder screen
     "main clock: recorderLevelTrigger",  // recorders
@@ -74,6 +67,28 @@ TEST(StationWiring, PowerUpGivesRandomPlayTheStoredTemplate) {
         ASSERT_TRUE(program.powerUp->poweredUp());
         EXPECT_EQ(program.randomPlayer->templateText(), c.expected);
     }
+}
+
+// Power-up lists the event manager's kinds; its type button opens that list. The library is
+// scanned after power-up, so the jingle pick table starts empty.
+TEST(StationWiring, PowerUpListsTheEventKindsAndBuildsTheJingleTable) {
+    testsupport::TempDataRoot temp;
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    StationProgram program(pc.services());
+    ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+    auto& events = *program.eventManager;
+    EXPECT_TRUE(events.specialEventKinds().empty());
+    pc.clock.advance(100); // power-up runs on its timer
+    ASSERT_TRUE(program.powerUp->poweredUp());
+    EXPECT_EQ(program.powerUp->values.specialEventCount, 14);
+    ASSERT_EQ(events.specialEventKinds().size(), 14u);
+    EXPECT_EQ(events.specialEventKinds().front(), "Audio Event (existing)");
+    EXPECT_EQ(events.specialEventKinds().back(), "END GAME");
+    events.typeButtonClicked();
+    EXPECT_EQ(events.openList(), kestrane::schedules::OpenList::Kinds);
+    EXPECT_EQ(program.powerUp->values.jingleCount, 0);
+    EXPECT_TRUE(program.picks->jingleTable().empty());
 }
 
 } // namespace

@@ -47,6 +47,14 @@ constexpr int kTuesday = 3; // 10 March 2026
 
 // The station with a few carts, its main window at 1024 x 768 and the windows created with it,
 // on the simulated clock: Tuesday 10 March 2026, 9:58:40.
+// The program's main loop as the station reaches it: the data root "Remote" and "Local" ask
+// for a new run on.
+class RecordingRestarts final : public shell::StationRestarts {
+public:
+    void restartOnDataRoot(const fs::path& root) override { roots.push_back(root); }
+    std::vector<fs::path> roots;
+};
+
 class Station {
 public:
     explicit Station(const std::vector<std::string>& markers = {})
@@ -65,16 +73,33 @@ public:
             cart.artist = std::string("Band ") + c;
             EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
         }
+        run({});
+    }
+    ~Station() { end(); }
+
+    // A run of the program as its main loop makes one: the window, the station on `switchedRoot`
+    // (empty: the root an ordinary start finds) and the windows created with it.
+    void run(const fs::path& switchedRoot) {
         window = std::make_unique<MainWindow>(QSize(1024, 768));
-        program = std::make_unique<StationProgram>(machine.services());
+        auto services = machine.services();
+        services.restarts = &restarts;
+        program = std::make_unique<StationProgram>(services);
         program->creation().attachView(*window);
-        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
+        EXPECT_EQ(program->start(switchedRoot), MainWindowCreation::Outcome::Created);
         windows = std::make_unique<ProgramWindows>(*window, *program);
     }
-    ~Station() {
+    void end() {
         windows.reset();
         program.reset();
         window.reset();
+    }
+    // What the main loop does when a run asks for another data root: the orderly close of this
+    // run, then a new run on that root.
+    void restartOn(const fs::path& root) {
+        program->terminate();
+        window->close();
+        end();
+        run(root);
     }
 
     template <typename T = QWidget> T* find(const char* name) const {
@@ -157,6 +182,7 @@ public:
     testsupport::SimulatedPc machine;
     platform::SimulatedClock& clock = machine.clock;
     platform::ScriptedDialogs& dialogs = machine.dialogs;
+    RecordingRestarts restarts;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<StationProgram> program;
     std::unique_ptr<ProgramWindows> windows;
@@ -410,6 +436,59 @@ TEST_F(SchedulerScreens, AWeekButtonCreatesTheMissingWeekAndSelectsIt) {
     Station::click(s.find("ss3"));
     Station::click(s.find("Panel177"));
     EXPECT_FALSE(std::filesystem::exists(weekThree));
+}
+
+TEST_F(SchedulerScreens, RemoteRunsTheStationOnAnotherPcsRootAndLocalBringsItBack) {
+    Station s;
+    s.startOnTheScheduler();
+    const fs::path local = s.temp.dataRoot();
+    // Another PC's root whose week plays 0103 at Tuesday 10:00; this PC's week plays 0101.
+    const fs::path remote = s.temp.path() / "air" / "Ombrix";
+    fs::create_directories(remote / "KestraneSchdl");
+    fs::create_directories(remote / "KestraneSetup");
+    s.scheduleTuesday(10, {"0103"});
+    fs::copy_file(local / "KestraneSchdl" / "PCSched.kst",
+                  remote / "KestraneSchdl" / "PCSched.kst");
+    s.scheduleTuesday(10, {"0101"});
+    const auto cartAtTen = [&s] {
+        return s.program->station->WeekSchedule.at(kTuesday, 10, 1).cartNo.str();
+    };
+
+    // "Remote": the explanation, the file dialog, then the way to that root.
+    Station::click(s.find("weekselectbtn"));
+    s.dialogs.files = {(remote / "KestraneSchdl" / "PCSched.kst").string()};
+    Station::click(s.find("SpeedButton15"));
+    EXPECT_TRUE(s.dialogs.sawText("Path to Ombrix is: " + remote.string()));
+    ASSERT_EQ(s.restarts.roots, std::vector<fs::path>{remote});
+    EXPECT_EQ(s.program->requestedDataRoot(), remote);
+    EXPECT_EQ(platform::readFirstLine(local / "KestraneSetup" / "RemoteSchedPath"),
+              remote.string());
+
+    // The new run works on the remote root: its week file is the one loaded and edited.
+    s.restartOn(remote);
+    s.startOnTheScheduler();
+    EXPECT_EQ(s.program->paths.rootDir, remote);
+    EXPECT_EQ(s.program->paths.localRootDir, local);
+    EXPECT_EQ(s.program->weekStore->schedFilePath(), remote / "KestraneSchdl" / "PCSched.kst");
+    EXPECT_EQ(cartAtTen(), "0103");
+    Station::click(s.find("weekselectbtn"));
+    EXPECT_EQ(s.text("Label597").toStdString(),
+              (remote / "KestraneSchdl" / "PCSched.kst").string());
+    s.saveScreen("TfrmKestrane-week-selection-remote");
+
+    // "Local" asks, and the next run is on this PC's root again.
+    s.dialogs.answers = {true};
+    Station::click(s.find("SpeedButton14"));
+    EXPECT_EQ(s.dialogs.shown.back().text,
+              "MESSAGE\n\r\n\rThe current path for operation is to : " + remote.string() +
+                  "\n\r\n\rWould you like to change the path to : " + local.string());
+    ASSERT_EQ(s.restarts.roots.size(), 2u);
+    EXPECT_EQ(s.restarts.roots.back(), local);
+    s.restartOn(local);
+    s.startOnTheScheduler();
+    EXPECT_EQ(s.program->paths.rootDir, local);
+    EXPECT_EQ(s.program->weekStore->schedFilePath(), local / "KestraneSchdl" / "PCSched.kst");
+    EXPECT_EQ(cartAtTen(), "0101");
 }
 
 TEST_F(SchedulerScreens, ExportWritesTheShownHourAsImportLinesAndHourSavesATemplate) {

@@ -1,0 +1,35 @@
+#include "editor/LevelCommands.h"
+
+#include "editor/LevelTools.h"
+
+#include <cctype>
+
+namespace halvex {
+
+namespace {
+
+bool wholeNumber(const std::string& text) {
+    std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool LevelCommands::normalizeToBox(const std::string& normBox) {
+    if (!wholeNumber(normBox)) {
+        dialogs_.message(kNotANumber);
+        return false;
+    }
+    return editor_.normalize(normBox);
+}
+
+void LevelCommands::showPeak() {
+    dialogs_.message(std::to_string(peakLevel(editor_.currentFile())));
+}
+
+} // namespace halvex

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/WaveEditor.h"
+#include "platform/Dialogs.h"
+
+#include <string>
+
+// The level commands of the editor window: "Normal" to the norm box's level below full scale,
+// and the peak read-out of the open file.
+namespace halvex {
+
+class LevelCommands {
+public:
+    static constexpr const char* kNotANumber =
+        "Please enter a number between 0-100 in the Norm: entry box";
+
+    LevelCommands(WaveEditor& editor, platform::Dialogs& dialogs)
+        : editor_(editor), dialogs_(dialogs) {}
+
+    // The Filename Data panel's "Normal" and Enter in the norm box: the open file normalized to
+    // the box's level in dB below full scale ("0" for full scale). A box that holds no whole
+    // number is refused with a message. False when nothing started.
+    bool normalizeToBox(const std::string& normBox);
+    // A click on "ACM Save format:": the peak sample of the open file, as a number.
+    void showPeak();
+
+private:
+    WaveEditor& editor_;
+    platform::Dialogs& dialogs_;
+};
+
+} // namespace halvex
