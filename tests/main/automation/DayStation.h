@@ -16,6 +16,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/ModeSwitches.h"
 #include "tests/support/StationScenario.h"
 
 #include <algorithm>
@@ -73,17 +74,16 @@ struct DayStation {
         }
         // The hour loads read the week from its file (a week that is not saved plays nothing).
         s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule);
-        s.engine->settings.airProtect = true;
-        s.program->hourLoader->airProtect = true;
+        // On-air protection is on, as the operator's tick sets it: its marker, and the value the
+        // modes hand to automation and the hour loads again with every change of mode (the
+        // PC-only set-up of the first scan among them).
+        s.program->modes->airTestClicked();
     }
 
     static testsupport::StationScenario::Options options() {
         testsupport::StationScenario::Options o;
         o.start = platform::SimulatedClock::localDateTime(2026, 3, 9, 23, 59, 50);
         o.simulatedDecks = true;
-        // A station that never tests for the console: it plays on the PC's own sound devices
-        // with its stored delays, without the PC-only set-up.
-        o.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
         return o;
     }
 
