@@ -54,7 +54,9 @@ public:
     }
 
     // --- the console's operating mode --------------------------------------------------------
-    void SetupForOmbrixPC() override {} // not yet asked for by the start-up's hardware test
+    // A PC without a codec works without the unit and the console: the modes hide what needs
+    // them, set the priority and delays and set the audio chains up again.
+    void SetupForOmbrixPC() override { p_.modes->SetupForOmbrixPC(); }
     void SetApplicationPriority(bool high) override {
         p_.modes->SetApplicationPriority(high ? 3 : 2); // high or normal
     }
@@ -97,7 +99,6 @@ void StationProgram::buildSwitcher() {
         links::SourcePicker::Ports{s, *satelliteHour_, gameLink()}, setupOptions.sourceTitles,
         services.dialogs);
 
-    standIn("operating modes: the PC-only operation set up when no sound device is a codec");
     platform::ModemPort& port = services.consolePort
                                     ? *services.consolePort
                                     : static_cast<platform::ModemPort&>(noModemPort_);

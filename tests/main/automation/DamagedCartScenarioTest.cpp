@@ -23,9 +23,18 @@ double secondsAfter(std::int64_t atMs, std::int64_t t0) {
     return static_cast<double>(atMs - t0) / 1000.0;
 }
 
-// The station plays A100 (5 s), the damaged cart, B200 (5 s).
+// The station plays A100 (5 s), the damaged cart, B200 (5 s). It is a station that never tests
+// for the console (its marker): it plays on the PC's own devices with the stored delays, so each
+// file plays to its run time (10 ms cut from its end) and each event ends at zero. The times
+// below are the carts' own run times; the PC-only set-up's longer cut and later ends are not
+// what these files are about.
 struct DamagedCartStation {
-    explicit DamagedCartStation(const std::function<void(const fs::path&)>& damage) {
+    static StationScenario::Options options() {
+        StationScenario::Options o;
+        o.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+        return o;
+    }
+    explicit DamagedCartStation(const std::function<void(const fs::path&)>& damage) : s(options()) {
         s.addCart(CartSpec("A100", 5.0).withFrequency(440));
         damage(s.addCart(CartSpec("1003", 12.0).withFrequency(550)));
         s.addCart(CartSpec("B200", 5.0).withFrequency(660));

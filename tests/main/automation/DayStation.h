@@ -16,6 +16,7 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/WeekScheduleStore.h"
+#include "main/shell/ModeSwitches.h"
 #include "tests/support/StationScenario.h"
 
 #include <algorithm>
@@ -73,8 +74,10 @@ struct DayStation {
         }
         // The hour loads read the week from its file (a week that is not saved plays nothing).
         s.program->weekStore->SaveKN4Sched(s.station.WeekSchedule);
-        s.engine->settings.airProtect = true;
-        s.program->hourLoader->airProtect = true;
+        // On-air protection is on, as the operator's tick sets it: its marker, and the value the
+        // modes hand to automation and the hour loads again with every change of mode (the
+        // PC-only set-up of the first scan among them).
+        s.program->modes->airTestClicked();
     }
 
     static testsupport::StationScenario::Options options() {

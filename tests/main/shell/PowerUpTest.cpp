@@ -1,4 +1,7 @@
 #include "main/shell/PowerUp.h"
+#include "main/automation/AutomationEngine.h"
+#include "main/automation/HourLoader.h"
+#include "main/shell/ModeSwitches.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/StationProgram.h"
 
@@ -618,6 +621,44 @@ TEST_F(AutomationAtStartTest, TheOpeningMarkerGoesWhenTheSoundSetUpHandsOver) {
     EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
     EXPECT_EQ(views.openingsFinished, 1);
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt")) << "only the start-up's marker goes";
+}
+
+// A PC without the unit's codecs is set up for PC-only operation by the first scan's sound
+// set-up, after power-up has read the option markers: the set-up changes the delays and keeps
+// the on-air protection and test mode the markers gave automation and the hour loads.
+TEST_F(PowerUpTest, ThePcOnlySetUpAtTheFirstScanKeepsWhatTheMarkersSet) {
+    struct Case {
+        bool airProtect;
+        bool testOn;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::string("AirProtect ") + (c.airProtect ? "on" : "off") + ", TestOn " +
+                     (c.testOn ? "on" : "off"));
+        testsupport::TempDataRoot root;
+        testsupport::TempDataRoot::writeFile(
+            root.dataRoot() / "KestraneSetup" / "Windows 10 Selection.txt", "");
+        testsupport::TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "DoNotMessage.txt",
+                                             "");
+        if (c.airProtect)
+            testsupport::TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "AirProtect",
+                                                 "");
+        if (c.testOn)
+            testsupport::TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "Test On", "");
+        Program p(root);
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        p.clock.advance(100);
+        finishStartUp(p);
+        StationProgram& s = *p.program;
+        ASSERT_TRUE(s.modes->values().modePCOnly) << "no sound device of this PC is a codec";
+        EXPECT_EQ(s.engine->settings.playShortAgain, 100);
+        EXPECT_EQ(s.engine->settings.playStopTime, -10);
+        EXPECT_EQ(s.modes->values().airProtect, c.airProtect);
+        EXPECT_EQ(s.engine->settings.airProtect, c.airProtect);
+        EXPECT_EQ(s.hourLoader->airProtect, c.airProtect);
+        EXPECT_EQ(s.powerUp->values.airProtect, c.airProtect);
+        EXPECT_EQ(s.engine->settings.testOn, c.testOn);
+        EXPECT_EQ(s.hourLoader->testOn, c.testOn);
+    }
 }
 
 TEST_F(PowerUpTest, TheBackToBackSeparationsReachTheMusicPicks) {

@@ -5,6 +5,7 @@
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/EventManager.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/shell/PowerUp.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/StationScenario.h"
@@ -151,7 +152,10 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
 // the status panel shows it on the next tick; "Satellite Player" opens the player screen, whose
 // manual break is logged; the event manager's "Start Satellite Mode" opens the picker too.
 TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) {
-    s.program->airScheduleScreen->settings.sourceNames[5] = "Network B";
+    // The source's title is a setup option, handed to the screens with the other settings (and
+    // again whenever the modes change, as the first scan's PC-only set-up does).
+    s.setupOptions.sourceTitles[5] = "Network B";
+    s.program->applyScheduleSettings(s.program->powerUp->values);
     s.scanLibrary();
     auto* sat = windows->satellite();
     ASSERT_NE(sat, nullptr);
