@@ -40,9 +40,11 @@ std::string phoneRecordTime(std::int64_t ms) {
     return text;
 }
 
-PhoneRecorder::PhoneRecorder(PhoneRecorderAudio& audio, PhoneRecorderLibrary& library,
-                             platform::Dialogs& dialogs, fs::path tempFolder)
-    : audio_(audio), library_(library), dialogs_(dialogs), tempFolder_(std::move(tempFolder)) {
+PhoneRecorder::PhoneRecorder(PhoneRecorderAudio& audio, PhoneTakePlayer& player,
+                             PhoneRecorderLibrary& library, platform::Dialogs& dialogs,
+                             fs::path tempFolder)
+    : audio_(audio), player_(player), library_(library), dialogs_(dialogs),
+      tempFolder_(std::move(tempFolder)) {
     std::error_code ec;
     fs::create_directories(tempFolder_, ec);
 }
@@ -57,6 +59,7 @@ void PhoneRecorder::record() {
         return;
     // The editor lets go of the last take before it is overwritten.
     if (loaded_ == takeFile()) {
+        stopPlay();
         editor_.clear();
         loaded_.clear();
         view_->showLoadedFile({});
@@ -67,6 +70,27 @@ void PhoneRecorder::record() {
         return;
     }
     view_->showRecording(true);
+}
+
+void PhoneRecorder::playSelection() {
+    if (audio_.recording() || !editor_.isLoaded() || player_.playing())
+        return;
+    const common::Frames from = editor_.selStart();
+    const common::Frames to = editor_.selEnd();
+    const int rate = editor_.sampleRate();
+    if (to <= from || rate <= 0)
+        return;
+    std::string error;
+    if (!player_.play(loaded_, from * 1000 / rate, to * 1000 / rate, &error)) {
+        dialogs_.notify("The audio file could not be played: " + error);
+        return;
+    }
+    view_->showPlaying(true);
+}
+
+void PhoneRecorder::stopPlay() {
+    player_.stop();
+    view_->showPlaying(false);
 }
 
 void PhoneRecorder::stop() {

@@ -31,6 +31,18 @@ public:
     virtual std::int64_t positionMs() const = 0;
 };
 
+// The player that auditions the marked part of the loaded take (on the cue device the sound
+// set-up gives it).
+class PhoneTakePlayer {
+public:
+    virtual ~PhoneTakePlayer() = default;
+    // Plays `file` from `fromMs` up to `toMs`; false with the reason.
+    virtual bool play(const std::filesystem::path& file, std::int64_t fromMs, std::int64_t toMs,
+                      std::string* error) = 0;
+    virtual void stop() = 0;
+    virtual bool playing() const = 0;
+};
+
 // The library the calls are saved into.
 class PhoneRecorderLibrary {
 public:
@@ -51,6 +63,7 @@ public:
     // The editor loaded a file (or was cleared): the wave views are redrawn.
     virtual void showLoadedFile(const std::filesystem::path& /*file*/) {}
     virtual void showRecording(bool /*on*/) {}
+    virtual void showPlaying(bool /*on*/) {}
     // The program is closing: the panel goes out of sight.
     virtual void hidePanel() {}
 };
@@ -60,7 +73,7 @@ public:
     static constexpr std::int64_t kLongestTakeMs = 600000; // 10 minutes
     static constexpr const char* kTempCart = "ZTEMPREC";
 
-    PhoneRecorder(PhoneRecorderAudio& audio, PhoneRecorderLibrary& library,
+    PhoneRecorder(PhoneRecorderAudio& audio, PhoneTakePlayer& player, PhoneRecorderLibrary& library,
                   platform::Dialogs& dialogs, std::filesystem::path tempFolder);
 
     void attachView(PhoneRecorderView& view) { view_ = &view; }
@@ -75,6 +88,12 @@ public:
     // `OpenWaveFile`: a PCM wave file into the editor, selected whole. A name that does not
     // exist changes nothing; a file that is no PCM wave is refused ("Invalid wave file...").
     bool openWaveFile(const std::filesystem::path& file);
+    // `playbtnClick`: plays the selection of the loaded file. Nothing plays while a take
+    // records, when nothing is loaded or the selection is empty; a second press goes on.
+    void playSelection();
+    // `stopbtnClick`: the audition stops.
+    void stopPlay();
+    bool playing() const { return player_.playing(); }
     // `Timer2`: the first tick loads the last take; every tick shows the record time and ends a
     // take at the 10-minute limit.
     void displayTick();
@@ -100,6 +119,7 @@ private:
                         const std::optional<std::filesystem::path>& old);
 
     PhoneRecorderAudio& audio_;
+    PhoneTakePlayer& player_;
     PhoneRecorderLibrary& library_;
     platform::Dialogs& dialogs_;
     std::filesystem::path tempFolder_;

@@ -6,6 +6,8 @@
 
 #include "platform/audio/AudioFormat.h"
 
+#include <algorithm>
+
 namespace kestrane::shell {
 namespace {
 
@@ -31,10 +33,42 @@ private:
 
 // --- StationPhoneAudio ---------------------------------------------------------------------
 
-StationPhoneAudio::StationPhoneAudio(platform::audio::AudioSystem& system) : recorder_(system) {}
+StationPhoneAudio::StationPhoneAudio(platform::audio::AudioSystem& system)
+    : recorder_(system), player_(system, 1, 21) {}
 
 StationPhoneAudio::~StationPhoneAudio() {
     recorder_.stop();
+    closePlayer();
+}
+
+bool StationPhoneAudio::play(const std::filesystem::path& file, std::int64_t fromMs,
+                             std::int64_t toMs, std::string* error) {
+    auto& deck = player_.deck(0);
+    player_.mixer().closeInput(0);
+    if (!deck.setFileName(file.string(), error))
+        return false;
+    deck.setEndPointMs(std::max<std::int64_t>(0, toMs));
+    deck.seekMs(std::max<std::int64_t>(0, fromMs));
+    player_.mixer().openInput(0);
+    if (!player_.output().running())
+        player_.output().start();
+    return true;
+}
+
+void StationPhoneAudio::stop() {
+    player_.mixer().closeInput(0);
+}
+
+bool StationPhoneAudio::playing() const {
+    const auto& deck = player_.deck(0);
+    return deck.hasFile() && const_cast<playback::PlaybackChain&>(player_).mixer().inputOpen(0) &&
+           !deck.ended();
+}
+
+void StationPhoneAudio::closePlayer() {
+    player_.mixer().closeInput(0);
+    player_.deck(0).setFileName("");
+    player_.output().close();
 }
 
 bool StationPhoneAudio::startRecording(const std::filesystem::path& file, std::string* error) {
@@ -57,7 +91,7 @@ void StationProgram::buildPhoneRecorder() {
     phoneSurroundings_ = surroundings;
     phoneAudio = std::make_unique<StationPhoneAudio>(*audioSystem);
     phoneRecorder = std::make_unique<recording::PhoneRecorder>(
-        *phoneAudio, *surroundings, services.dialogs, paths.rootDir / "TempFiles");
+        *phoneAudio, *phoneAudio, *surroundings, services.dialogs, paths.rootDir / "TempFiles");
 }
 
 void StationProgram::wirePhoneRecorder() {

@@ -8,6 +8,7 @@
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "main/playback/PlaybackChain.h"
 #include "main/recording/EncodingChain.h"
 #include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
@@ -72,7 +73,9 @@ private:
 };
 
 // The phone recorder's own wave recorder on the record device the sound set-up gives it.
-class StationPhoneAudio final : public recording::PhoneRecorderAudio {
+// The phone recorder's wave recorder and its player: one deck on a playback chain of its own.
+class StationPhoneAudio final : public recording::PhoneRecorderAudio,
+                                public recording::PhoneTakePlayer {
 public:
     explicit StationPhoneAudio(platform::audio::AudioSystem& system);
     ~StationPhoneAudio() override;
@@ -84,11 +87,21 @@ public:
     bool recording() const override { return recorder_.recording(); }
     std::int64_t positionMs() const override;
     bool setDevice(int device) { return recorder_.setDevice(device); }
+
+    bool play(const std::filesystem::path& file, std::int64_t fromMs, std::int64_t toMs,
+              std::string* error) override;
+    void stop() override;
+    bool playing() const override;
+    // The player's output: the cue device the sound set-up assigns.
+    bool setPlayerDevice(int device) { return player_.output().setDevice(device); }
+    int playerDevice() const { return player_.output().device(); }
+    void closePlayer();
     // The layout of the takes, chosen with "Setup" for the rest of the run.
     platform::audio::Recorder& recorder() { return recorder_; }
 
 private:
     platform::audio::Recorder recorder_;
+    playback::PlaybackChain player_;
 };
 
 // The recorder as the library sees it: a recording holds the import back. The main window's old

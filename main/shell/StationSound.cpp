@@ -86,8 +86,10 @@ public:
     bool setMainPlayerDevice(int device) override {
         return p_.gameChain->output().setDevice(device);
     }
-    // A stand-in until the phone recorder plays its recordings back: every device is taken.
-    bool setPhonePlayerDevice(int) override { return true; }
+    // The phone recorder's player, which auditions its takes.
+    bool setPhonePlayerDevice(int device) override {
+        return p_.phoneAudio && p_.phoneAudio->setPlayerDevice(device);
+    }
 
 private:
     StationProgram& p_;
@@ -102,8 +104,6 @@ void StationProgram::buildSound() {
     soundSurroundings_ = surroundings;
 
     testSignals = std::make_unique<platform::audio::TestSignalPath>(*audioSystem);
-    standIn("players of later windows: the phone recorder's player given the cue device the "
-            "sound-card search assigns");
     audioParameters = std::make_unique<AudioParameters>(
         AudioParameters::Ports{s, recorderLinks_, *modes, services.mixer}, *options, *eventLog,
         dialogs);

@@ -103,7 +103,12 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, SessionFormatPic
     big.setBold(true);
     time_->setFont(big);
     file_ = placed(new QLabel(this), "filelbl", {10, 80, 440, 22});
-    selection_ = placed(new QLabel(this), "selectionlbl", {10, 104, 440, 22});
+    selection_ = placed(new QLabel(this), "selectionlbl", {10, 104, 330, 22});
+    // The audition of the selection on the cue device.
+    auto* play = placed(new QPushButton("PLAY", this), "playbtn", {346, 102, 52, 26});
+    auto* stopPlay = placed(new QPushButton("STOP", this), "stopbtn", {402, 102, 50, 26});
+    play->setToolTip("click to begin Play");
+    stopPlay->setToolTip("click to Stop play");
     wave_ = placed(new PhoneWaveDisplay(this), "wavepnl", {10, 214, 440, 90});
     // The overview fills the display's width.
     recorder_.editor().setColumns(wave_->width(), wave_->width());
@@ -121,6 +126,8 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, SessionFormatPic
 
     connect(record, &QPushButton::clicked, this, [this] { recorder_.record(); });
     connect(stop, &QPushButton::clicked, this, [this] { recorder_.stop(); });
+    connect(play, &QPushButton::clicked, this, [this] { recorder_.playSelection(); });
+    connect(stopPlay, &QPushButton::clicked, this, [this] { recorder_.stopPlay(); });
     connect(pause, &QPushButton::clicked, this,
             [this] { dialogs_.message("Pause is not active in this mode"); });
     connect(open, &QPushButton::clicked, this, [this] {

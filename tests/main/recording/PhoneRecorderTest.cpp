@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -185,3 +186,60 @@ TEST_F(PhoneRecorderScenario, TheExitHidesThePanelOnlyWhenTheProgramCloses) {
 }
 
 } // namespace
+
+// The player auditions the marked part of the loaded take on the cue device the sound-card
+// search assigns: on either codec, the marked two seconds and nothing else sound there, and
+// nothing of it sounds on the program device. Stop ends the audition at once.
+TEST(PhoneTakePlayer, TheSelectionPlaysOnTheCueDeviceTheSearchAssigns) {
+    for (const int cueCodec : {1, 2}) {
+        SCOPED_TRACE(cueCodec);
+        StationScenario::Options o;
+        o.unit = true;
+        o.cueLoopCodec = cueCodec;
+        StationScenario s(o);
+        s.addCart(CartSpec("CALL1", 4.0).withFrequency(1000.0));
+        s.scanLibrary();
+        auto& p = *s.program;
+        const int cue = p.audioEngine->waveOutQ().device();
+        const int program = p.audioEngine->waveOut().device();
+        ASSERT_NE(cue, program);
+        EXPECT_EQ(p.phoneAudio->playerDevice(), cue);
+
+        auto& phone = *p.phoneRecorder;
+        const int d = s.dirOf("CALL1");
+        ASSERT_NE(d, 0);
+        ASSERT_TRUE(phone.openWaveFile(fs::path(s.directory[d].Path.str())));
+        phone.editor().select(44100, 3 * 44100);
+        phone.playSelection();
+        ASSERT_TRUE(phone.playing());
+        for (int waited = 0; waited < 20000 && phone.playing(); waited += 10)
+            s.advance(10);
+        EXPECT_FALSE(phone.playing()) << "the audition ends at the selection's end";
+
+        // A second audition stopped at once leaves no second tone.
+        phone.playSelection();
+        phone.stopPlay();
+        EXPECT_FALSE(phone.playing());
+        s.advance(3000);
+
+        p.audioEngine->shutdown();
+        p.phoneAudio->closePlayer();
+        const auto heard = testsupport::readWav(platform::audio::fileOfDevice(s.programFile, cue));
+        ASSERT_TRUE(heard.ok);
+        int auditions = 0;
+        for (const auto& span : heard.loudSpans(0.0, heard.frames() / 44100.0, 0.05f))
+            if (span.seconds() > 1.0) {
+                ++auditions;
+                EXPECT_NEAR(span.seconds(), 2.0, 0.1) << "the marked part, not the whole file";
+            }
+        EXPECT_EQ(auditions, 1);
+        const auto air =
+            testsupport::readWav(platform::audio::fileOfDevice(s.programFile, program));
+        if (air.ok) {
+            for (const auto& span : air.loudSpans(0.0, air.frames() / 44100.0, 0.05f)) {
+                // The search's test tone may sound there, never the two seconds of the take.
+                EXPECT_GT(std::abs(span.seconds() - 2.0), 0.1) << "the take on the program device";
+            }
+        }
+    }
+}

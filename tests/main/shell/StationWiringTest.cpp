@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kNotBuiltYet = {
     // Recorders.
     "recorders: the old recorder panel's record-level trigger",
-    // The device the sound-card search hands to the phone recorder's playback, not built yet.
-    "players of later windows: the phone recorder's player given the cue device the sound-card "
-    "search assigns",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
     "main clock: customEventPanel",      // on-air screen
