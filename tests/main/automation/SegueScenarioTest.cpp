@@ -64,7 +64,12 @@ AirCheck airCheck(const testsupport::WavContents& w) {
 // every file included), to the sample, not on the players' next 60 ms tick. (WAV carts: an MPEG
 // file without its encoder's tag starts with the encoder's own silence.)
 TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
-    StationScenario s;
+    // A station that never tests for the console (its marker) plays with the stored delays: each
+    // file to its run time less the 10 ms end cut. The PC-only set-up's delays start the next cart
+    // 100 ms before the end by their rule, an overlap asked for, not the one checked here.
+    StationScenario::Options options;
+    options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+    StationScenario s(options);
     const struct {
         const char* cart;
         double seconds;

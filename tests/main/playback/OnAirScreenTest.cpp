@@ -766,7 +766,11 @@ TEST(OnAirLevels, TheFadeCountsDownAndGoesOn) {
 // leaves it alone: it plays whole and at full level. A go-next set for the faded event would
 // end it at once.
 TEST(OnAirLevels, AFadeNearTheEndLeavesTheDecksNextEventAlone) {
-    Air a;
+    // The times below are the carts' run times with the stored delays: a station that never tests
+    // for the console (its marker), not the PC-only set-up's earlier starts.
+    StationScenario::Options options;
+    options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+    Air a(options);
     a.carts({CartSpec("1001", 6.0).withFrequency(440), CartSpec("1002", 1.0).withFrequency(550),
              CartSpec("1003", 6.0).withFrequency(660), CartSpec("1004", 6.0)});
     for (const char* c : {"1001", "1002", "1003", "1004"})
