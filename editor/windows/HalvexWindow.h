@@ -92,8 +92,7 @@ private:
     QPushButton* stop_ = nullptr;
     std::vector<QPushButton*> nudges_;
     QPushButton* trim_ = nullptr;   // Button7
-    QPushButton* normal_ = nullptr; // the "Normal" command
-    QLineEdit* norm_ = nullptr;     // MaskEdit2
+    QPushButton* normal_ = nullptr; // Button16: "Normal" to full scale
     QLabel* panel1_ = nullptr;
     QLabel* panel5_ = nullptr;
     QLabel* panel7_ = nullptr;
