@@ -309,8 +309,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     column->addLayout(times);
 
     filenameData_ = new FilenameDataPanel(panel);
-    filenameData_->showSaveFormat(
-        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    showSaveFormatName();
     connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
@@ -650,8 +649,7 @@ void HalvexWindow::saveFile() {
     else
         editor_.saveCart(boxes, program_.frame().paths().updateCommands);
     // The save took the stored format again; the label shows what it saves in.
-    filenameData_->showSaveFormat(
-        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    showSaveFormatName();
 }
 
 void HalvexWindow::toggleLibrary() {
@@ -671,8 +669,13 @@ void HalvexWindow::toggleLibrary() {
 
 void HalvexWindow::selectSaveFormat() {
     if (editor_.cartSave().selectFormat())
-        filenameData_->showSaveFormat(
-            QString::fromStdString(common::formatText(editor_.cartSave().format())));
+        showSaveFormatName();
+}
+
+void HalvexWindow::showSaveFormatName() {
+    // The label names the format; its hint gives the details (rate, channels, bit rate).
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatTagName(editor_.cartSave().format())));
 }
 
 void HalvexWindow::toggleMassConvert() {

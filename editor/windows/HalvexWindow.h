@@ -68,13 +68,14 @@ private:
     void updateButtons();
     void openFile();
     void selectRecordFormat();
-    void saveFile();          // fcImageBtn12Click
-    void selectSaveFormat();  // SetACMRecordFormat
-    void showWaveFormat();    // wavefilelblClick, Label7Click
-    void showMixPanel();      // the Mix mode's own window over mixpnl
-    void toggleMassConvert(); // the menu "Mass Convert"
-    void toggleLibrary();     // Library1Click
-    void showSplicePanel();   // the Splice mode's own window over listpnl
+    void saveFile();           // fcImageBtn12Click
+    void selectSaveFormat();   // SetACMRecordFormat
+    void showSaveFormatName(); // extlbl shows ACMFormatLabel
+    void showWaveFormat();     // wavefilelblClick, Label7Click
+    void showMixPanel();       // the Mix mode's own window over mixpnl
+    void toggleMassConvert();  // the menu "Mass Convert"
+    void toggleLibrary();      // Library1Click
+    void showSplicePanel();    // the Splice mode's own window over listpnl
     void showModeCaption();
     void about();
 

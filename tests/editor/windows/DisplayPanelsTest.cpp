@@ -250,12 +250,14 @@ TEST(DisplayPanels, TheEditorsNormalGoesToFullScaleAndTheFilenameDataNormalToThe
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-normal-buttons"));
 }
 
-// The format label's hint names the details of the format a save uses at the moment the mouse
-// enters it, also after "Selection" made the mix folders' PCM format the save format.
+// The format label names the chosen save format; its hint names the details of the format a
+// save uses at the moment the mouse enters it, also after "Selection" made the mix folders' PCM
+// format the save format.
 TEST(DisplayPanels, TheFormatLabelsHintNamesTheSaveFormatsDetails) {
     Display h;
     auto* format = h.find<QLabel>("extlbl");
     ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->text(), "MPEG Layer-3");
     h.enter(format);
     EXPECT_EQ(h.text("mycommentpnl").toStdString(),
               "displays the ACM save audio format. Click to change the ACM format. (128 kBit/s, "
@@ -268,6 +270,7 @@ TEST(DisplayPanels, TheFormatLabelsHintNamesTheSaveFormatsDetails) {
 
     testsupport::click(h.find<QLabel>("Label45"));
     ASSERT_EQ(h.program->editor().cartSave().format(), common::pcmFormat(44100, 16, 2));
+    EXPECT_EQ(format->text(), "MPEG Layer-3") << "the label names the chosen format";
     h.enter(format);
     EXPECT_EQ(h.text("mycommentpnl").toStdString(),
               "displays the ACM save audio format. Click to change the ACM format. (44.100 kHz, "
