@@ -31,22 +31,16 @@ struct Display : Halvex {
         a->trigger();
         QApplication::processEvents();
     }
-    void runMs(int ms) {
-        for (int t = 0; t < ms; t += 10)
-            clock.advance(10);
-        QApplication::processEvents();
-    }
     void enter(QWidget* w) {
         ASSERT_NE(w, nullptr);
         QEnterEvent e(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(w, &e);
     }
     QString text(const char* label) { return find<QLabel>(label)->text(); }
+    // A second of tone at `amplitude` opened as "tone.wav" in the audio folder.
     void openTone(double amplitude) {
-        const fs::path file = root.path() / "audio" / "tone.wav";
-        testsupport::writeToneWav(file, {.seconds = 1.0, .amplitude = amplitude});
-        program->editor().displaySelectedFile(file);
-        ASSERT_TRUE(settled());
+        ASSERT_FALSE(
+            Halvex::openTone("tone.wav", {.seconds = 1.0, .amplitude = amplitude}).empty());
     }
 };
 
