@@ -16,8 +16,9 @@ constexpr std::string_view kEditHelp =
     "The arrow buttons move the markers in small steps, Zoom shows only the edit block, 1:1 "
     "shows every sample and Full the whole file again.\n\n"
     "Play, Pause and Stop audition the edit block. Trim cuts the silence off both ends (the "
-    "Silence level says how quiet silence is); Normal raises the peak to full scale, or to the "
-    "number of dB below full scale typed in the Norm box.\n\n"
+    "Silence level says how quiet silence is); Normal beside it raises the peak to full scale. "
+    "Normal in the Filename Data panel, or Enter in its Norm box, raises it to the number of dB "
+    "below full scale typed in the box (0 for full scale).\n\n"
     "Fill in the Filename Data boxes (cart number, title, text line, times, dates) and click "
     "Save File: the edit block is saved in the ACM save format into the audio library under a "
     "name made of the cart number, title and text line.";
@@ -190,8 +191,13 @@ FlashPage flashPage(int page) {
     return {std::string(p.first), std::string(p.second)};
 }
 
-EditorDisplay::EditorDisplay(const platform::Clock& clock, SpliceBlocks& modes)
-    : clock_(clock), modes_(modes) {}
+EditorDisplay::EditorDisplay(const platform::Clock& clock, SpliceBlocks& modes,
+                             const CartSave& save)
+    : clock_(clock), modes_(modes), save_(save) {}
+
+std::string EditorDisplay::formatHint() const {
+    return formatLabelHint(common::formatDetails(save_.format()));
+}
 
 void EditorDisplay::attachView(DisplayView& view) {
     view_ = &view;

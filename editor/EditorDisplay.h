@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CartSave.h"
 #include "editor/SpliceBlocks.h"
 #include "platform/Clock.h"
 
@@ -65,7 +66,8 @@ public:
     static constexpr int kFlashPeriodMs = 17000;
     static constexpr int kTicksPerPage = 30;
 
-    EditorDisplay(const platform::Clock& clock, SpliceBlocks& modes);
+    // `save` gives the save format the format label's hint describes.
+    EditorDisplay(const platform::Clock& clock, SpliceBlocks& modes, const CartSave& save);
     void attachView(DisplayView& view);
 
     // The mouse over a control: its hint goes to the target label; the editor's comment label
@@ -74,6 +76,9 @@ public:
     const std::string& hint() const { return hint_; }
     // " " + the mode caption + "...   Help: " + the hint.
     std::string title() const;
+    // The format label's hint, worked out when the mouse enters it: the details of the format
+    // a save uses now (the mix folders' PCM format after "Selection", for one).
+    std::string formatHint() const;
 
     // Help1Click: the page of the current mode, then the panel shown or hidden.
     void toggleHelp();
@@ -96,6 +101,7 @@ private:
 
     const platform::Clock& clock_;
     SpliceBlocks& modes_;
+    const CartSave& save_;
     DisplayView defaultView_;
     DisplayView* view_ = &defaultView_;
     std::string hint_;

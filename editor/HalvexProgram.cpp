@@ -93,7 +93,7 @@ HalvexProgram::HalvexProgram(const Services& s)
     splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
     spliceSession_->connect(*splice_);
     recordingRoute_ = std::make_unique<RecordingRoute>(*editor_, *splice_);
-    display_ = std::make_unique<EditorDisplay>(s.clock, *splice_);
+    display_ = std::make_unique<EditorDisplay>(s.clock, *splice_, editor_->cartSave());
     levelCommands_ = std::make_unique<LevelCommands>(*editor_, s.dialogs);
     spliceDisplayTimer_ = s.timers.createTimer("Timer4", 100, [this] {
         display_->tick();

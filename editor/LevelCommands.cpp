@@ -28,6 +28,10 @@ bool LevelCommands::normalizeToBox(const std::string& normBox) {
     return editor_.normalize(normBox);
 }
 
+bool LevelCommands::normalizeToFullScale() {
+    return editor_.normalize("0");
+}
+
 void LevelCommands::showPeak() {
     dialogs_.message(std::to_string(peakLevel(editor_.currentFile())));
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-// The level commands of the editor window: "Normal" to the norm box's level below full scale,
-// and the peak read-out of the open file.
+// The level commands of the editor window: the two "Normal" buttons (full scale, or the norm
+// box's level below it), and the peak read-out of the open file.
 namespace halvex {
 
 class LevelCommands {
@@ -21,6 +21,9 @@ public:
     // the box's level in dB below full scale ("0" for full scale). A box that holds no whole
     // number is refused with a message. False when nothing started.
     bool normalizeToBox(const std::string& normBox);
+    // The editor panel's "Normal": the open file normalized to full scale whatever the norm box
+    // holds (the box keeps its text). False when nothing started.
+    bool normalizeToFullScale();
     // A click on "ACM Save format:": the peak sample of the open file, as a number.
     void showPeak();
 

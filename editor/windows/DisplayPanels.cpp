@@ -145,6 +145,8 @@ bool DisplayPanels::eventFilter(QObject* watched, QEvent* e) {
         const std::string name = w->objectName().toStdString();
         if (name == "e1") {
             display_.hover(HintTarget::Editor, cartBoxHint(w->isEnabled()));
+        } else if (name == "extlbl") {
+            display_.hover(HintTarget::Editor, display_.formatHint());
         } else if (const auto fixed = fixedHint(name); fixed.text) {
             display_.hover(fixed.target, fixed.text);
         } else if (!w->toolTip().isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,13 +86,28 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
     format_ = new ClickLabel("", this, [this] { emit formatRequested(); });
     format_->setObjectName("extlbl");
     format_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    format_->setToolTip("Click to select the save format");
     save_ = new QPushButton("  Save File", this);
     save_->setObjectName("fcImageBtn12");
     grid->addWidget(saveAs, 4, 0);
     grid->addWidget(format_, 4, 1, 1, 3);
     grid->addWidget(save_, 4, 4, 1, 2);
     connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
+    // The level in dB below full scale the open file is normalized to ("0": full scale).
+    norm_ = box(this, "MaskEdit2", 4);
+    norm_->setText("0");
+    norm_->setMaximumWidth(48);
+    normal_ = new QPushButton("Normal", this);
+    normal_->setObjectName("Button8");
+    auto* level = new QHBoxLayout;
+    level->addWidget(norm_);
+    level->addWidget(normal_);
+    level->addStretch();
+    grid->addWidget(new QLabel("Norm:", this), 5, 0);
+    grid->addLayout(level, 5, 1);
+    connect(normal_, &QPushButton::clicked, this,
+            [this] { emit normalizeRequested(norm_->text()); });
+    connect(norm_, &QLineEdit::returnPressed, this,
+            [this] { emit normalizeRequested(norm_->text()); });
     connect(type_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
             type_->setText(text.toUpper());
@@ -133,6 +149,10 @@ void FilenameDataPanel::setBoxes(const CartBoxes& b) {
 
 void FilenameDataPanel::showSaveFormat(const QString& text) {
     format_->setText(text);
+}
+
+void FilenameDataPanel::setNormalizeEnabled(bool enabled) {
+    normal_->setEnabled(enabled);
 }
 
 void FilenameDataPanel::showMarkerTimes(const QString& left, const QString& right,

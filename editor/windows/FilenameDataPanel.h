@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace halvex {
 
-// The "Filename Data" boxes a library cart's coded name is made from, the save format's label
-// and the "Save File" button. The category box takes text only while the type is "M".
+// The "Filename Data" boxes a library cart's coded name is made from, the save format's label,
+// the "Save File" button, and the norm box with its "Normal". The category box takes text only
+// while the type is "M".
 class FilenameDataPanel final : public QGroupBox {
     Q_OBJECT
 public:
@@ -23,12 +24,16 @@ public:
     // The cart box takes input in "Load File" mode only (a rename keeps the cart number).
     void setCartEnabled(bool enabled);
     void showSaveFormat(const QString& text);
+    // "Normal" takes input only while the level tools may run on the open file.
+    void setNormalizeEnabled(bool enabled);
     // The twins of the editor's marker read-outs.
     void showMarkerTimes(const QString& left, const QString& right, const QString& length);
 
 signals:
     void saveRequested();   // fcImageBtn12Click
     void formatRequested(); // extlblClick
+    // "Normal" (`Button8Click`) and Enter in the norm box: the open file to the box's level.
+    void normalizeRequested(const QString& normBox);
     // The captions' clicks: the stored save format shown, the stored save format taken again,
     // the mix folders' PCM format made the save format, the stored PCM format shown.
     void recordFormatAsked(); // Label44Click
@@ -51,8 +56,10 @@ private:
     QLabel* left_ = nullptr;          // the marker read-outs' twins
     QLabel* right_ = nullptr;
     QLabel* length_ = nullptr;
-    QLabel* format_ = nullptr;    // extlbl
-    QPushButton* save_ = nullptr; // fcImageBtn12
+    QLabel* format_ = nullptr;      // extlbl
+    QPushButton* save_ = nullptr;   // fcImageBtn12
+    QLineEdit* norm_ = nullptr;     // MaskEdit2
+    QPushButton* normal_ = nullptr; // Button8
 };
 
 } // namespace halvex

@@ -264,20 +264,12 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(trim_, &QPushButton::clicked, this, [this] {
         silence_->setText(QString::fromStdString(editor_.trim(silence_->text().toStdString())));
     });
-    normal_ =
-        button(panel, "Normal1", "Norm",
-               "click to normalize the file: 0 to full scale, else to the level in dB", comment_);
-    norm_ = new QLineEdit("0", panel);
-    norm_->setObjectName("MaskEdit2");
-    norm_->setMaxLength(3);
-    norm_->setMaximumWidth(40);
+    normal_ = button(panel, "Button16", "Normal",
+                     "click to automatically Normalize the audio level on the file", comment_);
     connect(normal_, &QPushButton::clicked, this,
-            [this] { editor_.normalize(norm_->text().trimmed().toStdString()); });
-    connect(norm_, &QLineEdit::returnPressed, this,
-            [this] { program_.levelCommands().normalizeToBox(norm_->text().toStdString()); });
+            [this] { program_.levelCommands().normalizeToFullScale(); });
     row->addWidget(trim_);
     row->addWidget(normal_);
-    row->addWidget(norm_);
     row->addStretch();
     column->addLayout(row);
 
@@ -317,8 +309,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     column->addLayout(times);
 
     filenameData_ = new FilenameDataPanel(panel);
-    filenameData_->showSaveFormat(
-        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    showSaveFormatName();
     connect(filenameData_, &FilenameDataPanel::saveRequested, this, [this] { saveFile(); });
     connect(filenameData_, &FilenameDataPanel::formatRequested, this,
             [this] { selectSaveFormat(); });
@@ -330,6 +321,10 @@ void HalvexWindow::buildEditor(QWidget* panel) {
             [this] { editor_.cartSave().useMixFormat(); });
     connect(filenameData_, &FilenameDataPanel::pcmFormatAsked, this,
             [this] { editor_.cartSave().showPcmFormat(); });
+    connect(filenameData_, &FilenameDataPanel::normalizeRequested, this,
+            [this](const QString& normBox) {
+                program_.levelCommands().normalizeToBox(normBox.toStdString());
+            });
     column->addWidget(filenameData_);
     // The plain wave save and the mix mode's folders.
     auto* saves = new QHBoxLayout;
@@ -497,6 +492,7 @@ void HalvexWindow::updateButtons() {
     const bool tools = loaded && !playing && !editor_.levelToolBusy();
     trim_->setEnabled(tools);
     normal_->setEnabled(tools);
+    filenameData_->setNormalizeEnabled(tools);
     const auto& v = editor_.view();
     scroll_->setEnabled(v.scrollEnabled() && !playing);
     if (v.scrollEnabled()) {
@@ -653,8 +649,7 @@ void HalvexWindow::saveFile() {
     else
         editor_.saveCart(boxes, program_.frame().paths().updateCommands);
     // The save took the stored format again; the label shows what it saves in.
-    filenameData_->showSaveFormat(
-        QString::fromStdString(common::formatText(editor_.cartSave().format())));
+    showSaveFormatName();
 }
 
 void HalvexWindow::toggleLibrary() {
@@ -674,8 +669,13 @@ void HalvexWindow::toggleLibrary() {
 
 void HalvexWindow::selectSaveFormat() {
     if (editor_.cartSave().selectFormat())
-        filenameData_->showSaveFormat(
-            QString::fromStdString(common::formatText(editor_.cartSave().format())));
+        showSaveFormatName();
+}
+
+void HalvexWindow::showSaveFormatName() {
+    // The label names the format; its hint gives the details (rate, channels, bit rate).
+    filenameData_->showSaveFormat(
+        QString::fromStdString(common::formatTagName(editor_.cartSave().format())));
 }
 
 void HalvexWindow::toggleMassConvert() {
@@ -724,7 +724,7 @@ void HalvexWindow::showMixPanel() {
     if (splicePanel_)
         splicePanel_->hide();
     if (!mixPanel_) {
-        mixPanel_ = new MixPanel(program_.mix(), editor_, this);
+        mixPanel_ = new MixPanel(program_.mix(), program_.levelCommands(), this);
         mixPanel_->setWindowFlag(Qt::Window);
         mixPanel_->resize(640, 300);
     }

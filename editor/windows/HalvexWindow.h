@@ -68,13 +68,14 @@ private:
     void updateButtons();
     void openFile();
     void selectRecordFormat();
-    void saveFile();          // fcImageBtn12Click
-    void selectSaveFormat();  // SetACMRecordFormat
-    void showWaveFormat();    // wavefilelblClick, Label7Click
-    void showMixPanel();      // the Mix mode's own window over mixpnl
-    void toggleMassConvert(); // the menu "Mass Convert"
-    void toggleLibrary();     // Library1Click
-    void showSplicePanel();   // the Splice mode's own window over listpnl
+    void saveFile();           // fcImageBtn12Click
+    void selectSaveFormat();   // SetACMRecordFormat
+    void showSaveFormatName(); // extlbl shows ACMFormatLabel
+    void showWaveFormat();     // wavefilelblClick, Label7Click
+    void showMixPanel();       // the Mix mode's own window over mixpnl
+    void toggleMassConvert();  // the menu "Mass Convert"
+    void toggleLibrary();      // Library1Click
+    void showSplicePanel();    // the Splice mode's own window over listpnl
     void showModeCaption();
     void about();
 
@@ -92,8 +93,7 @@ private:
     QPushButton* stop_ = nullptr;
     std::vector<QPushButton*> nudges_;
     QPushButton* trim_ = nullptr;   // Button7
-    QPushButton* normal_ = nullptr; // the "Normal" command
-    QLineEdit* norm_ = nullptr;     // MaskEdit2
+    QPushButton* normal_ = nullptr; // Button16: "Normal" to full scale
     QLabel* panel1_ = nullptr;
     QLabel* panel5_ = nullptr;
     QLabel* panel7_ = nullptr;

@@ -1,6 +1,6 @@
 #include "editor/windows/MixPanel.h"
 
-#include "editor/WaveEditor.h"
+#include "editor/LevelCommands.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption,
 
 } // namespace
 
-MixPanel::MixPanel(MixRecorder& mix, WaveEditor& editor, QWidget* parent)
+MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     : QWidget(parent), mix_(mix) {
     setObjectName("mixpnl");
     setWindowTitle("Pellan Radio Recorder");
@@ -79,8 +79,8 @@ MixPanel::MixPanel(MixRecorder& mix, WaveEditor& editor, QWidget* parent)
     column->addLayout(tools);
     connect(assign_, &QPushButton::clicked, this, [this] { mix_.toggleAssignMode(); });
     connect(clear_, &QPushButton::clicked, this, [this] { mix_.clearBedAsked(); });
-    // Full scale: the Norm level "0" on the edit view's file, reloaded when done.
-    connect(normalize, &QPushButton::clicked, this, [&editor] { editor.normalize("0"); });
+    // The editor panel's "Normal": the edit view's file to full scale, reloaded when done.
+    connect(normalize, &QPushButton::clicked, this, [&levels] { levels.normalizeToFullScale(); });
 
     auto* row = new QHBoxLayout;
     auto* record = button(this, "btnrecord", "Record",

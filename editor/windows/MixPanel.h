@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace halvex {
 
-class WaveEditor;
+class LevelCommands;
 
 // The mix recorder's panel `mixpnl`: the six event buttons, the bed line, record and stop with
 // the count-down box and time, audition of the mix, and the "Creating Mix" panel with its
@@ -20,7 +20,7 @@ class WaveEditor;
 class MixPanel final : public QWidget, public MixView {
     Q_OBJECT
 public:
-    MixPanel(MixRecorder& mix, WaveEditor& editor, QWidget* parent = nullptr);
+    MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent = nullptr);
     ~MixPanel() override;
 
     // MixView

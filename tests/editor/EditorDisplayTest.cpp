@@ -32,7 +32,7 @@ struct Shown final : halvex::DisplayView {
     halvex::FlashState flash;
 };
 
-struct Display : HalvexOnClock {
+struct Display : testsupport::HalvexOnClock {
     Display() {
         start();
         program->display().attachView(shown);

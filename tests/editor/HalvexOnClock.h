@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <memory>
 
+namespace testsupport {
+
 // Halvex as its builder makes it, on the simulated clock with the null sound system (the
-// microphone hears silence), in a temporary system drive. `start()` builds the program, so a
-// test can lay out settings files first.
+// microphone hears silence unless a test gives it a signal), in a temporary system drive. The
+// scripted dialogs answer "No" unless told otherwise, so the start-up questions leave the library
+// and the main program unset. `start()` builds the program, so a test can lay out settings files
+// first. The window tests put the screen on top of this (tests/editor/windows/HalvexOnScreen.h).
 struct HalvexOnClock {
     HalvexOnClock()
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
@@ -39,10 +43,12 @@ struct HalvexOnClock {
         return true;
     }
 
-    testsupport::TempDataRoot root;
+    TempDataRoot root;
     platform::SimulatedClock clock;
     std::unique_ptr<platform::audio::AudioSystem> audio;
     platform::NamedLocks locks;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<halvex::HalvexProgram> program;
 };
+
+} // namespace testsupport

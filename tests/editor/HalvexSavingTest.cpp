@@ -22,7 +22,7 @@ using halvex::LibraryList;
 
 // Halvex over a data root whose settings name a library folder and the main program's command
 // folder.
-struct Halvex : HalvexOnClock {
+struct Halvex : testsupport::HalvexOnClock {
     Halvex() {
         library = root.path() / "Audio";
         commands = root.path() / "Ombrix" / "UpdateCommands";

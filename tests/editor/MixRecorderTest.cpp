@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using halvex::kMixRate;
 
 // Halvex with a tone writer and a wait for the mix.
-struct Halvex : HalvexOnClock {
+struct Halvex : testsupport::HalvexOnClock {
     Halvex() {
         dialogs.answers = {false};
         start();

@@ -3,7 +3,7 @@
 #include "common/PcmFrameReader.h"
 #include "editor/HalvexProgram.h"
 #include "platform/Files.h"
-#include "tests/editor/HalvexCore.h"
+#include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -406,7 +406,9 @@ TEST(SpliceBlocks, DeleteAndClearRemoveTheAudioOnlyWhenConfirmed) {
     EXPECT_EQ(rig.blocks->selectedBlock(), 1);
 }
 
-using Program = testsupport::HalvexCore;
+struct Program : testsupport::HalvexOnClock {
+    Program() { start(); }
+};
 
 TEST(SpliceBlocksInHalvex, ARecordingInSpliceModeBecomesTheSelectedBlock) {
     Program p;

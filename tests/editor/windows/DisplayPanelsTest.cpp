@@ -31,22 +31,16 @@ struct Display : Halvex {
         a->trigger();
         QApplication::processEvents();
     }
-    void runMs(int ms) {
-        for (int t = 0; t < ms; t += 10)
-            clock.advance(10);
-        QApplication::processEvents();
-    }
     void enter(QWidget* w) {
         ASSERT_NE(w, nullptr);
         QEnterEvent e(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(w, &e);
     }
     QString text(const char* label) { return find<QLabel>(label)->text(); }
+    // A second of tone at `amplitude` opened as "tone.wav" in the audio folder.
     void openTone(double amplitude) {
-        const fs::path file = root.path() / "audio" / "tone.wav";
-        testsupport::writeToneWav(file, {.seconds = 1.0, .amplitude = amplitude});
-        program->editor().displaySelectedFile(file);
-        ASSERT_TRUE(settled());
+        ASSERT_FALSE(
+            Halvex::openTone("tone.wav", {.seconds = 1.0, .amplitude = amplitude}).empty());
     }
 };
 
@@ -188,6 +182,93 @@ TEST(DisplayPanels, TheNormBoxNormalizesOnEnterAndTheFormatLabelShowsThePeak) {
     testsupport::click(h.find<QLabel>("Label29"));
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_NEAR(std::stoi(h.dialogs.shown[0].text), 32767, 40);
+}
+
+// "Normal" beside "Trim" takes the file to full scale whatever the norm box holds and leaves
+// the box as typed; "Normal" of the Filename Data panel takes it to the box's level, refusing a
+// box that holds no number. Both take input only while a file is open.
+TEST(DisplayPanels, TheEditorsNormalGoesToFullScaleAndTheFilenameDataNormalToTheBox) {
+    Display h;
+    auto* full = h.find<QPushButton>("Button16");
+    auto* toBox = h.find<QPushButton>("Button8");
+    auto* norm = h.find<QLineEdit>("MaskEdit2");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(toBox, nullptr);
+    ASSERT_NE(norm, nullptr);
+    EXPECT_EQ(full->text(), "Normal");
+    EXPECT_EQ(toBox->text(), "Normal");
+    EXPECT_TRUE(h.find<QWidget>("filenamedatapnl")->isAncestorOf(toBox));
+    EXPECT_TRUE(h.find<QWidget>("filenamedatapnl")->isAncestorOf(norm));
+    EXPECT_FALSE(full->isEnabled());
+    EXPECT_FALSE(toBox->isEnabled());
+    for (QWidget* button : {static_cast<QWidget*>(full), static_cast<QWidget*>(toBox)}) {
+        h.find<QLabel>("mycommentpnl")->clear();
+        h.enter(button);
+        EXPECT_EQ(h.text("mycommentpnl").toStdString(),
+                  "click to automatically Normalize the audio level on the file")
+            << button->objectName().toStdString();
+    }
+
+    h.openTone(0.25);
+    const fs::path file = h.root.path() / "audio" / "tone.wav";
+    auto& editor = h.program->editor();
+    const struct {
+        const char* button;
+        const char* box;
+        int peak;            // of the file afterwards
+        const char* refusal; // the message, or null when the file is normalized
+    } cases[] = {
+        {"Button16", "x", 32767, nullptr},
+        {"Button8", "x", 32767, halvex::LevelCommands::kNotANumber},
+        {"Button8", "6", 14640, nullptr},
+        {"Button16", "6", 32767, nullptr},
+        {"Button8", "20", 2930, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.button) + " with \"" + c.box + "\"";
+        ASSERT_TRUE(h.find<QPushButton>(c.button)->isEnabled()) << what;
+        norm->setText(c.box);
+        h.dialogs.shown.clear();
+        h.find<QPushButton>(c.button)->click();
+        ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }))
+            << what;
+        if (c.refusal) {
+            ASSERT_EQ(h.dialogs.shown.size(), 1u) << what;
+            EXPECT_EQ(h.dialogs.shown[0].text, c.refusal) << what;
+        } else {
+            EXPECT_TRUE(h.dialogs.shown.empty()) << what;
+        }
+        EXPECT_NEAR(halvex::peakLevel(file), c.peak, c.peak / 100 + 40) << what;
+        EXPECT_EQ(norm->text().toStdString(), c.box) << what << ": the box keeps its text";
+    }
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-normal-buttons"));
+}
+
+// The format label names the chosen save format; its hint names the details of the format a
+// save uses at the moment the mouse enters it, also after "Selection" made the mix folders' PCM
+// format the save format.
+TEST(DisplayPanels, TheFormatLabelsHintNamesTheSaveFormatsDetails) {
+    Display h;
+    auto* format = h.find<QLabel>("extlbl");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->text(), "MPEG Layer-3");
+    h.enter(format);
+    EXPECT_EQ(h.text("mycommentpnl").toStdString(),
+              "displays the ACM save audio format. Click to change the ACM format. (128 kBit/s, "
+              "44.100 kHz, Stereo)");
+    h.runMs(100);
+    EXPECT_NE(h.window->windowTitle().toStdString().find("Help: displays the ACM save audio "
+                                                         "format."),
+              std::string::npos)
+        << h.window->windowTitle().toStdString();
+
+    testsupport::click(h.find<QLabel>("Label45"));
+    ASSERT_EQ(h.program->editor().cartSave().format(), common::pcmFormat(44100, 16, 2));
+    EXPECT_EQ(format->text(), "MPEG Layer-3") << "the label names the chosen format";
+    h.enter(format);
+    EXPECT_EQ(h.text("mycommentpnl").toStdString(),
+              "displays the ACM save audio format. Click to change the ACM format. (44.100 kHz, "
+              "16 Bit, Stereo)");
 }
 
 // The mass-conversion panel: a double click on a file of either list shows its coded-name

@@ -173,11 +173,11 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     h.dialogs.answers = {false}; // "No" to the question: the chooser stays shut
     h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
     EXPECT_EQ(h.dialogs.shown.back().text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
-    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(),
-              common::formatText(common::mpegLayer3Format(44100, 128, 2)));
+    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-3");
     h.dialogs.answers = {true};
     h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
-    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), common::formatText(layer2));
+    EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-2");
+    EXPECT_EQ(h.program->editor().cartSave().format(), layer2);
 
     const std::pair<const char*, const char*> typed[] = {
         {"e1", "1234"}, {"e2", "Song"}, {"e3", "Artist"}, {"e6", "M"},

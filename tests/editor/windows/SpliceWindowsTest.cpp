@@ -43,10 +43,7 @@ struct Splice : Halvex {
     }
     // Opens a tone of `seconds` in the editor.
     void edit(const std::string& name, double seconds) {
-        const fs::path file = root.path() / "audio" / name;
-        testsupport::writeToneWav(file, {seconds, 44100, 2, 16, 440.0, 0.5});
-        program->editor().displaySelectedFile(file);
-        ASSERT_TRUE(settled());
+        ASSERT_FALSE(openTone(name, {seconds, 44100, 2, 16, 440.0, 0.5}).empty());
     }
     fs::path mix() const { return program->frame().paths().mix; }
     template <typename T> T* in(QWidget* panel, const char* name) {
