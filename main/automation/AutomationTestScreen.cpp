@@ -34,6 +34,25 @@ std::string AutomationTestScreen::slotLine(const playback::ScheduleSlot& s,
            fit(autoTime, 10) + ", " + std::to_string(common::RunTimeToTenths(autoTime));
 }
 
+void AutomationTestScreen::setShown(bool shown) {
+    shown_ = shown;
+    if (!shown && testPanelDragging_)
+        customeventpnlMouseUp();
+}
+
+void AutomationTestScreen::customeventpnlMouseUp() {
+    testPanelDragging_ = false;
+    view_->showDragCursor(false);
+}
+
+void AutomationTestScreen::followMouse() {
+    if (!testPanelDragging_)
+        return;
+    view_->showDragCursor(true);
+    if (const auto at = view_->cursorPosition())
+        view_->placePanel({at->x - kDragGrip.x, at->y - kDragGrip.y});
+}
+
 void AutomationTestScreen::LoadTestScreen() {
     if (!shown_)
         return;

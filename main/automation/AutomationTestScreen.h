@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct DirectoryViewerEntry {
                                           // Type, Start date, Kill date
 };
 
+// A place in the coordinates the panel is placed in (its host's), in pixels.
+struct PanelPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PanelPoint&) const = default;
+};
+
 // What the test screen shows. Does nothing until the window attaches itself.
 class AutomationTestView {
 public:
@@ -66,6 +74,12 @@ public:
     virtual void showList(const std::vector<std::string>& /*lines*/) {}
     virtual void showReadouts(const TestScreenReadouts& /*readouts*/) {}
     virtual void showDirectoryEntry(const DirectoryViewerEntry& /*entry*/) {}
+    // Dragging the panel: where the mouse cursor is now (nullopt when the window cannot
+    // tell), the panel's new top-left corner, and the cursor's look (hand-point while dragged,
+    // the default one after).
+    virtual std::optional<PanelPoint> cursorPosition() const { return std::nullopt; }
+    virtual void placePanel(PanelPoint /*topLeft*/) {}
+    virtual void showDragCursor(bool /*dragging*/) {}
 };
 
 // The automation test screen: an engineering view of the on-air play list as the engine's slot
@@ -83,7 +97,8 @@ public:
     void attachView(AutomationTestView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
 
-    void setShown(bool shown) { shown_ = shown; }
+    // Hidden, the panel is no longer dragged.
+    void setShown(bool shown);
     bool shown() const { return shown_; }
 
     // One slot's line: its rows and its computed start time.
@@ -96,6 +111,18 @@ public:
 
     void computeStartTimes() { engine_.findStartTimesForTest(); } // Label245Click
     void endPlayingEventNow() { engine_.endEventNow(); }          // Button28Click
+
+    // --- dragging the panel ---------------------------------------------------------------
+    // The mouse cursor sits this far right of and below the dragged panel's top-left corner,
+    // on its title line.
+    static constexpr PanelPoint kDragGrip{15, 35};
+    // The mouse button pressed on the panel and released (`customeventpnlMouseDown` /
+    // `customeventpnlMouseUp`); the release gives the cursor its default look back.
+    void customeventpnlMouseDown() { testPanelDragging_ = true; }
+    void customeventpnlMouseUp();
+    bool testPanelDragging() const { return testPanelDragging_; }
+    // The main clock's step: while the button is held, the panel follows the mouse cursor.
+    void followMouse();
 
     // --- the directory viewer -------------------------------------------------------------
     int dirViewRow() const { return dirViewRow_; }
@@ -119,6 +146,7 @@ private:
     AutomationTestView noView_;
     AutomationTestView* view_ = &noView_;
     bool shown_ = false;
+    bool testPanelDragging_ = false;
 
     std::vector<std::string> lines_ = std::vector<std::string>(kSlots + 1);
     std::vector<std::string> listShown_;

@@ -541,7 +541,6 @@ void ClockTimers::airStep() {
     stalledAutomation();
     mainTasks_.run("PlayADemo", guard);
     mainTasks_.run("elapsedLabels", guard);
-    mainTasks_.run("voiceTrackClock", guard);
     mainTasks_.run("cueCodecTest", guard);
     // 31. A liner waits for the take to finish.
     if (linerRequest_ >= 0 && !engine_.takeSlotBusy()) {

@@ -166,8 +166,7 @@ inline const std::vector<std::string> kMainClock = {
     "linerCleanup",                       // 24: every 15 ticks while a liner plays
     "airScheduleLabel",                   // 25
     "PlayADemo",                          // 28
-    "elapsedLabels",                      // 29
-    "voiceTrackClock",                    // 29: the voice track's elapsed and remaining time
+    "elapsedLabels",                      // 29: the voice track's elapsed and remaining time
     "cueCodecTest",                       // 30
     "DisplaySatData_New",                 // 32
     "recordSwitcherLabel",                // 33
@@ -183,7 +182,7 @@ inline const std::vector<std::string> kMainClock = {
     "TestForAndSetupAirSchedHour",        // 42
     "TestForAndUseNextWeeksSchedule",     // 42: Saturday 22:59, next week's file in place
     "LoadTestScreen",                     // 44
-    "customEventPanel",                   // 45
+    "customEventPanel",                   // 45: the test screen follows the mouse while held
     "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
     "applyHelpOption",                    // 48: first tick, before the library load

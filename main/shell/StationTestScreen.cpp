@@ -1,5 +1,6 @@
 // The automation test screen in the station builder: what it reads of the automation engine,
-// the start-time pass it runs as if automation ran, and its refresh on the main clock.
+// the start-time pass it runs as if automation ran, and its refresh and its dragging on the main
+// clock.
 
 #include "main/shell/StationProgram.h"
 
@@ -39,6 +40,7 @@ void StationProgram::buildTestScreen() {
         station->playList, station->state.Directory, *engineView, services.dialogs);
     testScreenSurroundings_ = engineView;
     clockTimers->mainTasks().add("LoadTestScreen", [this] { testScreen->LoadTestScreen(); });
+    clockTimers->mainTasks().add("customEventPanel", [this] { testScreen->followMouse(); });
 }
 
 } // namespace kestrane::shell

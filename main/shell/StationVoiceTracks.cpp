@@ -112,7 +112,7 @@ void StationProgram::wireVoiceTracks() {
     voiceTracks->settings.schedulingPc = paths.schedulingPc();
     clockTimers->sysTasks().add("startVoiceTrackRecorder",
                                 [this] { voiceTracks->startRecorderOnRequest(); });
-    clockTimers->mainTasks().add("voiceTrackClock",
+    clockTimers->mainTasks().add("elapsedLabels",
                                  [this] { voiceTracks->clockTick(services.clock.monotonicMs()); });
 }
 

@@ -1,5 +1,6 @@
 #include "main/automation/windows/AutomationTestPanel.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -234,7 +235,6 @@ void AutomationTestPanel::open() {
 }
 
 void AutomationTestPanel::closePanel() {
-    dragging_ = false;
     screen_.setShown(false);
     hide();
 }
@@ -296,25 +296,30 @@ void AutomationTestPanel::showDirectoryEntry(const DirectoryViewerEntry& entry) 
         rowButtons_[static_cast<std::size_t>(row - 1)]->setChecked(true);
 }
 
-void AutomationTestPanel::mousePressEvent(QMouseEvent* event) {
-    // customeventpnlMouseDown: the panel follows the mouse while the button is held.
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = true;
-        grab_ = event->globalPosition().toPoint() - pos();
+std::optional<PanelPoint> AutomationTestPanel::cursorPosition() const {
+    const QPoint global = QCursor::pos();
+    const QPoint at = parentWidget() ? parentWidget()->mapFromGlobal(global) : global;
+    return PanelPoint{at.x(), at.y()};
+}
+
+void AutomationTestPanel::placePanel(PanelPoint topLeft) {
+    move(topLeft.x, topLeft.y);
+}
+
+void AutomationTestPanel::showDragCursor(bool dragging) {
+    if (dragging)
         setCursor(Qt::PointingHandCursor);
-    }
+    else
+        unsetCursor();
+}
+
+void AutomationTestPanel::mousePressEvent(QMouseEvent* event) {
+    screen_.customeventpnlMouseDown();
     QFrame::mousePressEvent(event);
 }
 
-void AutomationTestPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_)
-        move(event->globalPosition().toPoint() - grab_);
-    QFrame::mouseMoveEvent(event);
-}
-
 void AutomationTestPanel::mouseReleaseEvent(QMouseEvent* event) {
-    dragging_ = false;
-    unsetCursor();
+    screen_.customeventpnlMouseUp();
     QFrame::mouseReleaseEvent(event);
 }
 

@@ -3,7 +3,6 @@
 #include "main/automation/AutomationTestScreen.h"
 
 #include <QFrame>
-#include <QPoint>
 #include <QRect>
 
 #include <array>
@@ -21,7 +20,8 @@ namespace kestrane::automation {
 // rows, the players' variables, the engine timers' panels, the "Misc Test" button that ends the
 // playing event, and the directory viewer "Audio Directory". It shows what the test screen's
 // refresh found and forwards each click to the screen's operations. The panel is dragged by
-// its body, shrinks to 70 % and grows back, and closes by its close picture.
+// its body (the main clock moves it after the mouse while the button is held), shrinks to 70 %
+// and grows back, and closes by its close picture.
 class AutomationTestPanel final : public QFrame, public AutomationTestView {
 public:
     // `scale`: the main window's screen scale; design units are those of the 800 x 600 frame.
@@ -39,10 +39,12 @@ public:
     void showList(const std::vector<std::string>& lines) override;
     void showReadouts(const TestScreenReadouts& readouts) override;
     void showDirectoryEntry(const DirectoryViewerEntry& entry) override;
+    std::optional<PanelPoint> cursorPosition() const override;
+    void placePanel(PanelPoint topLeft) override;
+    void showDragCursor(bool dragging) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,8 +76,6 @@ private:
     std::array<QRadioButton*, 4> rowButtons_{};
     std::array<QLineEdit*, 10> fields_{};
     QLabel* dirposlbl_ = nullptr;
-    bool dragging_ = false; // testPanelDragging
-    QPoint grab_;
 };
 
 } // namespace kestrane::automation

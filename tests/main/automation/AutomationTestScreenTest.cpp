@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,18 @@ public:
         ++listRedraws;
         shown = lines;
     }
+    std::optional<kestrane::automation::PanelPoint> cursorPosition() const override {
+        return cursor;
+    }
+    void placePanel(kestrane::automation::PanelPoint topLeft) override {
+        placed.push_back(topLeft);
+    }
+    void showDragCursor(bool dragging) override { handCursor = dragging; }
     int listRedraws = 0;
     std::vector<std::string> shown;
+    std::optional<kestrane::automation::PanelPoint> cursor;
+    std::vector<kestrane::automation::PanelPoint> placed;
+    bool handCursor = false;
 };
 
 struct ScreenRig {
@@ -150,6 +161,43 @@ TEST(AutomationTestScreen, PlayerVariablesAndTimerPanels) {
     rig.screen.endPlayingEventNow();
     EXPECT_EQ(rig.engine.startTimeRuns, 1);
     EXPECT_EQ(rig.engine.endNowRequests, 1);
+}
+
+// Between a press and a release on the panel every clock step puts the panel's corner 15 left
+// of and 35 above the mouse cursor, with the hand-point cursor; after the release, or once the
+// panel is hidden, it stays where it is and the cursor is the default one.
+TEST(AutomationTestScreen, ThePanelFollowsTheMouseOnlyWhileTheButtonIsHeld) {
+    using kestrane::automation::PanelPoint;
+    ScreenRig rig;
+    rig.view.cursor = PanelPoint{300, 200};
+    rig.screen.followMouse();
+    EXPECT_TRUE(rig.view.placed.empty()) << "not pressed: the panel stays";
+    EXPECT_FALSE(rig.view.handCursor);
+
+    rig.screen.customeventpnlMouseDown();
+    rig.screen.followMouse();
+    rig.view.cursor = PanelPoint{10, 20}; // near the host's corner: the panel goes past it
+    rig.screen.followMouse();
+    rig.view.cursor.reset(); // a window that cannot tell leaves the panel in place
+    rig.screen.followMouse();
+    EXPECT_EQ(rig.view.placed, (std::vector<PanelPoint>{{285, 165}, {-5, -15}}));
+    EXPECT_TRUE(rig.view.handCursor);
+
+    rig.screen.customeventpnlMouseUp();
+    EXPECT_FALSE(rig.screen.testPanelDragging());
+    EXPECT_FALSE(rig.view.handCursor);
+    rig.view.cursor = PanelPoint{400, 400};
+    rig.screen.followMouse();
+    EXPECT_EQ(rig.view.placed.size(), 2u);
+
+    // Closed while held: the release never reaches the panel, the drag ends with it.
+    rig.screen.customeventpnlMouseDown();
+    rig.screen.followMouse();
+    rig.screen.setShown(false);
+    EXPECT_FALSE(rig.screen.testPanelDragging());
+    EXPECT_FALSE(rig.view.handCursor);
+    rig.screen.followMouse();
+    EXPECT_EQ(rig.view.placed.size(), 3u);
 }
 
 TEST(AutomationTestScreen, ThePositionStaysWithinTheLibrary) {

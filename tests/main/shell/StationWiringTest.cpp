@@ -22,8 +22,6 @@ const std::vector<std::string> kNotBuiltYet = {
     "recorders: the old recorder panel's record-level trigger",
     // The system-time timer's tasks of parts not built yet.
     // The main clock's tasks of parts not built yet.
-    "main clock: customEventPanel",      // on-air screen
-    "main clock: elapsedLabels",         // on-air screen
     "main clock: eventEditorHighlights", // event manager
     "main clock: recorderLevelTrigger",  // recorders
 };

@@ -12,6 +12,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,60 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     s.appendCart("A100");
     s.advance(300);
     EXPECT_EQ(s.program->testScreen->listChanges(), changes) << "hidden, it is not refreshed";
+}
+
+// Held down on its body, the test screen follows the mouse on the main clock's ticks, the
+// cursor on its title line with the hand-point look; released, it stays where it was left and
+// the cursor looks as before.
+TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
+    s.scanLibrary(); // the main clock runs
+    window->chooseScreen("Schedule");
+    click("lblKN4SchedTotalTime");
+    auto* panel = windows->testScreen();
+    ASSERT_TRUE(panel->isVisibleTo(window.get()));
+    const QPoint body(panel->width() - 3, panel->height() / 2); // no control lies there
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, body, panel->mapToGlobal(body), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &event);
+    };
+    const QPoint grip(15, 35);
+
+    const QPoint start = panel->pos();
+    QCursor::setPos(panel->mapToGlobal(QPoint(200, 150)));
+    s.advance(300);
+    EXPECT_EQ(panel->pos(), start) << "the mouse alone does not move it";
+
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_TRUE(s.program->testScreen->testPanelDragging());
+    s.advance(300);
+    EXPECT_EQ(panel->mapFromGlobal(QCursor::pos()), grip);
+    EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
+    for (const QPoint step : {QPoint(120, 80), QPoint(-60, 140)}) {
+        QCursor::setPos(QCursor::pos() + step);
+        s.advance(300);
+        EXPECT_EQ(panel->mapFromGlobal(QCursor::pos()), grip) << step.x() << "," << step.y();
+    }
+    EXPECT_NE(panel->pos(), start);
+    saveScreen("AutomationTestSystem-dragged");
+
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_FALSE(s.program->testScreen->testPanelDragging());
+    EXPECT_FALSE(panel->testAttribute(Qt::WA_SetCursor)) << "the default cursor again";
+    const QPoint left = panel->pos();
+    QCursor::setPos(QCursor::pos() + QPoint(50, 50));
+    s.advance(300);
+    EXPECT_EQ(panel->pos(), left);
+
+    // Closed while held, it is not dragged when it opens again.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    click("Image24");
+    EXPECT_FALSE(s.program->testScreen->testPanelDragging());
+    click("lblKN4SchedTotalTime");
+    const QPoint reopened = panel->pos();
+    QCursor::setPos(QCursor::pos() + QPoint(40, 40));
+    s.advance(300);
+    EXPECT_EQ(panel->pos(), reopened);
 }
 
 // The air-schedule screen's "Satellite Status" opens the status panel; "Change Satellite" opens

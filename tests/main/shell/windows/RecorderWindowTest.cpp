@@ -394,8 +394,10 @@ TEST_F(RecorderWindowTest, TheVoiceTrackPanelShowsTheTrackUntilAbort) {
     vt.VTRecorder("Start", t0);
     ASSERT_TRUE(vt.recording());
     EXPECT_FALSE(panel->isHidden());
-    vt.clockTick(t0 + 2500);
-    EXPECT_EQ(findNamed<QLabel>(*panel, "Label601")->text(), "00:02.5");
+    auto* elapsed = findNamed<QLabel>(*panel, "Label601");
+    ASSERT_TRUE(advanceUntil(
+        r.s, [&] { return elapsed->text() == "00:02.5"; }, 10000))
+        << elapsed->text().toStdString();
     EXPECT_EQ(findNamed<QLabel>(*panel, "label599")->text().toStdString(), [&] {
         char text[16];
         const int left = std::max(0, vt.minimumLength() - 25);
@@ -408,6 +410,9 @@ TEST_F(RecorderWindowTest, TheVoiceTrackPanelShowsTheTrackUntilAbort) {
     findNamed<QPushButton>(*panel, "Panel180")->click();
     EXPECT_FALSE(vt.recording());
     EXPECT_TRUE(panel->isHidden());
+    r.s.advance(200);
+    EXPECT_EQ(elapsed->text(), "00:00.0");
+    EXPECT_EQ(findNamed<QLabel>(*panel, "label599")->text(), "00:00.0");
 }
 
 // "Record Options" puts the recording page in place of the library folder's; its boxes show and
