@@ -45,6 +45,11 @@ struct SilentAudio final : RecorderAudio {
     void resetPeakDetect() override {}
 };
 
+struct IdleEncoding final : EncodingChainState {
+    bool inputRunning() const override { return false; }
+    std::optional<int> waveFileSampleRate() const override { return 44100; }
+};
+
 void TimedRecorderTickLateSaturday(benchmark::State& state) {
     testsupport::TempDataRoot root;
     platform::SimulatedClock clock(
@@ -62,8 +67,9 @@ void TimedRecorderTickLateSaturday(benchmark::State& state) {
     NoSwitcher switcher;
     EmptyLibrary library;
     SilentAudio audio;
+    IdleEncoding encoding;
     TimedRecorder recorder(
-        list, switcher, library, audio, log, dialogs, clock, clock,
+        list, switcher, library, audio, encoding, log, dialogs, clock, clock,
         TimedRecorderPlaces{root.path() / "TempFiles", root.path() / "Liners", root.path()});
     // Past the first load of the list (30 ticks).
     for (int i = 0; i < 40; ++i)

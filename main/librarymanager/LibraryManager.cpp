@@ -189,9 +189,19 @@ bool LibraryManager::UpdateDeleteaudiofilelist() {
     return ok;
 }
 
+void LibraryManager::enterFromScreenButton() {
+    if (settings.modeFileFound)
+        view_->hideEditFields(kModeFileHiddenFields);
+    view_->clearSearchBox();
+    // Every cart is listed, so the type label no longer names one type.
+    typeLabel_ = "ALL";
+    LoadFilenametype("");
+}
+
 void LibraryManager::LoadFilenametype(const std::string& type) {
     list_.fill(librarymanager::LoadFilenametype(library_.directory(), type));
     view_->showLibraryList(list_.lines(), typeLabel_);
+    view_->showSortColumn(list_.column());
     view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
 }
 
@@ -207,6 +217,7 @@ void LibraryManager::LoadFilenameDataToArray() {
     }
     list_.fill(std::move(rows));
     view_->showLibraryList(list_.lines(), typeLabel_);
+    view_->showSortColumn(list_.column());
     view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
 }
 
@@ -217,7 +228,9 @@ void LibraryManager::chooseType(const std::string& caption) {
 }
 
 void LibraryManager::sortBy(SortColumn column) {
-    if (list_.sortBy(column))
+    const bool sorted = list_.sortBy(column);
+    view_->showSortColumn(list_.column());
+    if (sorted)
         view_->showLibraryList(list_.lines(), typeLabel_);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,12 @@ public:
     virtual void showCaption(const std::string& /*caption*/) {}
     virtual void showLibraryList(const std::vector<std::string>& /*lines*/,
                                  const std::string& /*typeLabel*/) {}
+    // The sort buttons: `down` pressed, the other three up.
+    virtual void showSortColumn(SortColumn /*down*/) {}
+    // The library list's search box emptied.
+    virtual void clearSearchBox() {}
+    // The edit panel's captions and boxes of these fields hidden.
+    virtual void hideEditFields(std::span<const common::VelmoraField> /*fields*/) {}
     virtual void showFileCount(const std::string& /*text*/) {}
     virtual void showAllFiles(const std::vector<std::string>& /*names*/,
                               std::optional<std::size_t> /*selected*/) {}
@@ -126,8 +133,17 @@ public:
 
 // Options the manager reads, filled by the station at power-up.
 struct LibraryManagerSettings {
-    int playShortAgain = 10; // ms cut from the end of play of the preview
+    int playShortAgain = 10;    // ms cut from the end of play of the preview
+    bool modeFileFound = false; // the start-up mode file: a simpler edit panel
 };
+
+// The edit panel's fields a station with the mode file does without: in time to music and to
+// audio, start and stop time, licence, note and outcue.
+inline constexpr std::array<common::VelmoraField, 7> kModeFileHiddenFields = {
+    common::VelmoraField::IntroMusic, common::VelmoraField::IntroAudio,
+    common::VelmoraField::StartTime,  common::VelmoraField::StopTime,
+    common::VelmoraField::License,    common::VelmoraField::Note,
+    common::VelmoraField::Outcue};
 
 class LibraryManager {
 public:
@@ -169,6 +185,11 @@ public:
     ManagerPage page() const { return page_; }
     const std::string& helpTitle() const { return helpTitle_; }
     const platform::RichDocument& helpText() const { return helpText_; }
+
+    // The main window's and the recorder screen's LIBRARY buttons: the search box emptied and
+    // every cart listed, "Cart" the sort column; with the mode file the edit panel first loses
+    // the fields the station does without.
+    void enterFromScreenButton();
 
     // --- the lists ------------------------------------------------------------------------
     std::filesystem::path audioFilesFolder;

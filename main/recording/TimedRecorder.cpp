@@ -49,11 +49,12 @@ bool unsafeName(const trrecord& r, const std::string& name) {
 } // namespace
 
 TimedRecorder::TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher,
-                             RecordingLibrary& library, RecorderAudio& audio, links::EventLog& log,
+                             RecordingLibrary& library, RecorderAudio& audio,
+                             const EncodingChainState& encoding, links::EventLog& log,
                              platform::Dialogs& dialogs, const platform::Clock& clock,
                              platform::TimerService& timers, TimedRecorderPlaces places)
-    : list_(list), switcher_(switcher), library_(library), audio_(audio), log_(log),
-      dialogs_(dialogs), clock_(clock), places_(std::move(places)) {
+    : list_(list), switcher_(switcher), library_(library), audio_(audio), encoding_(encoding),
+      log_(log), dialogs_(dialogs), clock_(clock), places_(std::move(places)) {
     timer_ = timers.createTimer("Timer1", kTickMs, [this] { Timer1Timer(); });
 }
 
@@ -103,6 +104,10 @@ void TimedRecorder::Timer1Timer() {
         audioStartRequest_ = false;
         StartTimedRecordEvent();
     }
+    // 3. The encoding chain's indicator and rate read-out.
+    view_->showEncodingInputRunning(encoding_.inputRunning());
+    const auto rate = encoding_.waveFileSampleRate();
+    view_->showEncodingRate(rate ? std::to_string(*rate / 1000) + "k/s" : std::string());
     // 4. The first load of the list.
     if (reloadPending_ && ++reloadTicks_ >= kFirstLoadTicks) {
         reloadPending_ = false;

@@ -2,6 +2,7 @@
 
 #include "main/library/DirectoryInfo.h"
 #include "main/links/EventLog.h"
+#include "main/recording/EncodingChain.h"
 #include "main/recording/TimedRecord.h"
 #include "main/recording/TimedRecordList.h"
 
@@ -99,6 +100,10 @@ public:
     virtual void showNote(const std::string& /*text*/) {}
     // The record-switcher caption: "Record Switcher: " and the source last set.
     virtual void showRecordSwitcher(const std::string& /*caption*/) {}
+    // `Panel23`: the encoding chain's input runs.
+    virtual void showEncodingInputRunning(bool /*running*/) {}
+    // `Label35`: the encoding chain's writer's rate ("44k/s"); empty while it has no format.
+    virtual void showEncodingRate(const std::string& /*text*/) {}
 };
 
 // Options the recorder reads.
@@ -144,9 +149,9 @@ public:
     static constexpr std::size_t kMaxPathChars = 129;
 
     TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher, RecordingLibrary& library,
-                  RecorderAudio& audio, links::EventLog& log, platform::Dialogs& dialogs,
-                  const platform::Clock& clock, platform::TimerService& timers,
-                  TimedRecorderPlaces places);
+                  RecorderAudio& audio, const EncodingChainState& encoding, links::EventLog& log,
+                  platform::Dialogs& dialogs, const platform::Clock& clock,
+                  platform::TimerService& timers, TimedRecorderPlaces places);
     ~TimedRecorder();
     TimedRecorder(const TimedRecorder&) = delete;
     TimedRecorder& operator=(const TimedRecorder&) = delete;
@@ -239,6 +244,7 @@ private:
     RecordSwitcher& switcher_;
     RecordingLibrary& library_;
     RecorderAudio& audio_;
+    const EncodingChainState& encoding_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;

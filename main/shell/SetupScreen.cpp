@@ -41,9 +41,10 @@ SetupLockSettings readSetupLockSettings(const OptionStore& store) {
 
 SetupScreen::SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile,
                          MainScreen& screen, RecordSwitcherQuery& unit, PlayModeSwitch& playMode,
-                         SetupFileChoice& folderChoice, platform::Dialogs& dialogs)
+                         SetupFileChoice& folderChoice, LibraryEntry& library,
+                         platform::Dialogs& dialogs)
     : options_(options), store_(store), setupFile_(setupFile), screen_(screen), unit_(unit),
-      playMode_(playMode), folderChoice_(folderChoice), dialogs_(dialogs) {}
+      playMode_(playMode), folderChoice_(folderChoice), library_(library), dialogs_(dialogs) {}
 
 void SetupScreen::changeAudioDirectory() {
     const auto file =
@@ -88,6 +89,7 @@ void SetupScreen::openLibrary() {
     currentScreen_ = "Library";
     store_.remove(OptionFile::OpeningOmbrix);
     view_->showMainMenu(false);
+    library_.enterLibraryManager();
     view_->showLibraryWindow();
 }
 

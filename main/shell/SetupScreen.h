@@ -64,6 +64,13 @@ public:
     virtual std::string dialogStartFolder() const = 0;
 };
 
+// The Library Manager as the LIBRARY buttons open it: its search emptied and every cart listed.
+class LibraryEntry {
+public:
+    virtual ~LibraryEntry() = default;
+    virtual void enterLibraryManager() = 0;
+};
+
 // What the menu and the setup screen show. Does nothing until the main window attaches.
 class SetupScreenView {
 public:
@@ -102,7 +109,7 @@ class SetupScreen {
 public:
     SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& setupFile, MainScreen& screen,
                 RecordSwitcherQuery& unit, PlayModeSwitch& playMode, SetupFileChoice& folderChoice,
-                platform::Dialogs& dialogs);
+                LibraryEntry& library, platform::Dialogs& dialogs);
 
     void attachView(SetupScreenView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -118,7 +125,8 @@ public:
     // air screen is remembered in "Opening Screen"; the recorder asks the unit for the record
     // switcher and the start-up marker goes.
     void chooseScreen(const std::string& screen);
-    // exitpnlbtnClick: to the library window.
+    // exitpnlbtnClick, and the recorder screen's LIBRARY: to the library window, its list of
+    // every cart.
     void openLibrary();
     // aboutpnlbtnClick.
     void showAbout();
@@ -157,6 +165,7 @@ private:
     RecordSwitcherQuery& unit_;
     PlayModeSwitch& playMode_;
     SetupFileChoice& folderChoice_;
+    LibraryEntry& library_;
     platform::Dialogs& dialogs_;
     SetupScreenView noView_;
     SetupScreenView* view_ = &noView_;

@@ -270,6 +270,7 @@ void StationProgram::buildLibraryManager() {
     s.preview = std::make_unique<LibraryPreview>(*audioSystem);
     libraryManager = std::make_unique<librarymanager::LibraryManager>(
         s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
+    libraryManager->settings.modeFileFound = paths.modeFileFound != 0;
     libraryPicker =
         std::make_unique<librarymanager::LibraryPicker>(station->state.Directory, s.picker);
     mainScreen->addScreenListener(s.picker);

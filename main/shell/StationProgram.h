@@ -311,6 +311,7 @@ public:
     std::unique_ptr<recording::TimedRecordList> timedRecordList;
     std::unique_ptr<StationRecorderAudio> recorderAudio;
     std::unique_ptr<recording::EncodingInput> encodingInput;
+    std::unique_ptr<recording::EncodingChain> encodingChain;
     std::unique_ptr<recording::TimedRecorder> timedRecorder;
     // The recorder screen's record format and trigger threshold.
     std::unique_ptr<recording::RecorderSetup> recorderSetup;

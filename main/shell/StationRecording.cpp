@@ -234,9 +234,10 @@ void StationProgram::buildRecording() {
         paths.setupDir() / "KestraneTimeRec.kst", *eventLog, services.dialogs);
     recorderAudio = std::make_unique<StationRecorderAudio>(*audioSystem);
     encodingInput = std::make_unique<recording::EncodingInput>(*audioSystem);
+    encodingChain = std::make_unique<recording::EncodingChain>(*encodingInput, services.dialogs);
     timedRecorder = std::make_unique<recording::TimedRecorder>(
-        *timedRecordList, s.switcher, s.library, *recorderAudio, *eventLog, services.dialogs,
-        services.clock, services.timers,
+        *timedRecordList, s.switcher, s.library, *recorderAudio, *encodingChain, *eventLog,
+        services.dialogs, services.clock, services.timers,
         recording::TimedRecorderPlaces{paths.rootDir / "TempFiles", paths.rootDir / "Liners",
                                        paths.rootDir});
     recorderSetup = std::make_unique<recording::RecorderSetup>(
@@ -253,11 +254,14 @@ void StationProgram::wireRecording() {
         if (const auto value = platform::parseWholeNumber(*line))
             timedRecorder->settings.audioThreshold = *value;
     // The recorder's stored formats: one the station does not record in is ignored and logged.
-    // The wave recorder writes its takes in the PCM layout of `WaveRecorderFormat`.
-    for (std::string_view value : {common::kWaveRecorderFormatValue, common::kWaveFormatValue}) {
+    // The wave recorder writes its takes in the PCM layout of `WaveRecorderFormat`; the encoding
+    // chain encodes in `WaveFormat`.
+    for (std::string_view value : {common::kWaveFormatValue, common::kWaveRecorderFormatValue}) {
         std::string why;
         const auto format = common::readStoredFormat(services.registry, value, &why);
-        if (format && value == common::kWaveRecorderFormatValue) {
+        if (value == common::kWaveFormatValue)
+            encodingChain->useEncodingFormat(format);
+        else if (format) {
             if (!format->isPcm())
                 why = "the recorder records PCM only, not " + common::formatText(*format);
             else if (!recorderAudio->setRecordFormat({static_cast<int>(format->samplesPerSec),

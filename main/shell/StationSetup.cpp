@@ -62,7 +62,8 @@ private:
 // The interface unit and the on-air screen as the menu reaches them.
 class SetupScreenLink final : public RecordSwitcherQuery,
                               public PlayModeSwitch,
-                              public SetupFileChoice {
+                              public SetupFileChoice,
+                              public LibraryEntry {
 public:
     explicit SetupScreenLink(StationProgram& program) : p_(program) {}
     void askRecordSwitcherState() override {
@@ -89,6 +90,10 @@ public:
             p_.weekFiles->refresh();
     }
     std::string dialogStartFolder() const override { return p_.paths.programFilesRoot.string(); }
+    void enterLibraryManager() override {
+        if (p_.libraryManager)
+            p_.libraryManager->enterFromScreenButton();
+    }
 
 private:
     StationProgram& p_;
@@ -155,9 +160,9 @@ void StationProgram::buildModes() {
 void StationProgram::buildSetupScreen() {
     auto surroundings = std::make_shared<SetupSurroundings>(*this);
     setupSurroundings_ = surroundings;
-    setupScreen = std::make_unique<SetupScreen>(setupOptions, *options, *setupFile, *mainScreen,
-                                                surroundings->screen, surroundings->screen,
-                                                surroundings->screen, services.dialogs);
+    setupScreen = std::make_unique<SetupScreen>(
+        setupOptions, *options, *setupFile, *mainScreen, surroundings->screen, surroundings->screen,
+        surroundings->screen, surroundings->screen, services.dialogs);
     setupScreen->settings = readSetupLockSettings(*options);
     searchKeyboard = std::make_unique<library::SearchKeyboard>(
         station->state.Directory, *views, *checker, librarySettings, surroundings->display);

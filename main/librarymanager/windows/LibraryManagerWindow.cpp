@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSlider>
 #include <QTextEdit>
 
@@ -246,13 +245,17 @@ void LibraryManagerWindow::buildLibraryView() {
          {"Artist", SortColumn::Artist},
          {"Type", SortColumn::Type}}};
     left = 4;
-    for (const auto& [caption, column] : sorts) {
+    // One of the four is down: the column the list is sorted and searched by.
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        const auto [caption, column] = sorts[k];
         auto* b = button(libraryView_, caption, {left, 30, 70, 22}, caption);
         b->setObjectName(QString("sort") + caption);
+        b->setCheckable(true);
         left += 73;
-        const SortColumn c = column;
-        connect(b, &QPushButton::clicked, this, [this, c] { manager_.sortBy(c); });
+        sortButtons_[k] = {b, column};
+        connect(b, &QPushButton::clicked, this, [this, column] { manager_.sortBy(column); });
     }
+    showSortColumn(SortColumn::Cart);
     label(libraryView_, "searchlbl", {300, 30, 50, 22}, "Search:")->setStyleSheet("color: white");
     search_ = designed(new QLineEdit(libraryView_), "searchbox", {350, 30, 160, 22});
     connect(search_, &QLineEdit::textEdited, this,
@@ -523,12 +526,6 @@ void LibraryManagerWindow::buildHelpPanel() {
     helpPanel_->hide();
 }
 
-void LibraryManagerWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    search_->clear();
-    manager_.LoadFilenametype("");
-}
-
 void LibraryManagerWindow::tick() {
     manager_.tick(captionPrefix, hint_);
     clocks_.tick();
@@ -575,6 +572,24 @@ void LibraryManagerWindow::showLibraryList(const std::vector<std::string>& lines
     fillList(*libraryList_, lines);
     typeLabel_->setText(q(typeLabel));
     filling_ = false;
+}
+
+void LibraryManagerWindow::showSortColumn(SortColumn down) {
+    for (const auto& [b, column] : sortButtons_)
+        b->setChecked(column == down);
+}
+
+void LibraryManagerWindow::clearSearchBox() {
+    search_->clear();
+}
+
+void LibraryManagerWindow::hideEditFields(std::span<const common::VelmoraField> fields) {
+    for (const common::VelmoraField field : fields) {
+        const auto i = static_cast<std::size_t>(field);
+        boxes_[i]->hide();
+        if (auto* caption = editPanel_->findChild<QLabel*>("fieldlbl" + QString::number(i)))
+            caption->hide();
+    }
 }
 
 void LibraryManagerWindow::showFileCount(const std::string& text) {

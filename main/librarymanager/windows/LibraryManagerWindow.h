@@ -59,6 +59,9 @@ public:
     void showCaption(const std::string& caption) override;
     void showLibraryList(const std::vector<std::string>& lines,
                          const std::string& typeLabel) override;
+    void showSortColumn(SortColumn down) override;
+    void clearSearchBox() override;
+    void hideEditFields(std::span<const common::VelmoraField> fields) override;
     void showFileCount(const std::string& text) override;
     void showAllFiles(const std::vector<std::string>& names,
                       std::optional<std::size_t> selected) override;
@@ -79,9 +82,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The mouse entering a control takes its hint (its tool tip, which never pops up).
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The main window's "LIBRARY" shows the window: the search box is emptied and the library
-    // list filled with every cart, sorted by cart.
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildTopBar();
@@ -116,6 +116,7 @@ private:
     QPushButton* clocksButton_ = nullptr;
 
     QLineEdit* search_ = nullptr;
+    std::array<std::pair<QPushButton*, SortColumn>, 4> sortButtons_{};
     QListWidget* libraryList_ = nullptr;
     QLabel* typeLabel_ = nullptr;
     QLabel* fileCount_ = nullptr;

@@ -25,6 +25,18 @@ QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text
     return label;
 }
 
+// A caption that acts when clicked ("MENU", "Min"): white on the dark window, in the window's
+// own font. It takes its colour from its palette, not from a style sheet, so the screen scale
+// reaches its font as it reaches every other caption's.
+QPushButton* caption(QWidget* parent, const char* text, const char* name, QRect place) {
+    auto* button = placed(new QPushButton(text, parent), name, place);
+    button->setFlat(true);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(palette);
+    return button;
+}
+
 constexpr RecorderHint kHints[] = {
     {"Label1", "click to open Menu to other screens"},
     {"Panel7", "displays countdown time to next timed record"},
@@ -81,9 +93,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
 
     // The "MENU" caption opens and closes the menu panel below it; its screen buttons leave for
     // the main window's screens or the library.
-    auto* menuCaption = placed(new QPushButton("MENU", this), "Label1", {8, 4, 90, 26});
-    menuCaption->setFlat(true);
-    menuCaption->setStyleSheet("color: white; border: none");
+    auto* menuCaption = caption(this, "MENU", "Label1", {8, 4, 90, 26});
     menuPanel_ = placed(new QFrame(this), "recmenupnl", {8, 32, 150, 316});
     menuPanel_->setFrameShape(QFrame::Panel);
     menuPanel_->setFrameShadow(QFrame::Raised);
@@ -116,9 +126,18 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     });
     auto* clock = readout(this, "Panel6", {600, 4, 192, 26});
     clock->hide(); // the time of day is the main window's
+    // The encoding chain: its input's lamp and its writer's sample rate.
+    encodingLamp_ = readout(this, "Panel23", {530, 8, 18, 18});
+    encodingLamp_->setAutoFillBackground(true);
+    encodingRate_ = readout(this, "Label35", {552, 4, 60, 26});
+    encodingRate_->setFrameShape(QFrame::NoFrame);
+    showEncodingInputRunning(false);
+    encodingRate_->hide();
 
     // The engine's read-outs.
     nextCaption_ = readout(this, "Label21", {8, 40, 150, 22}, "Next Record");
+    // A click on it reports the encoding chain's formats.
+    nextCaption_->installEventFilter(this);
     countdown_ = readout(this, "Panel7", {160, 40, 120, 22});
     recordTime_ = readout(this, "timerpnl", {290, 40, 120, 22});
     inputLevel_ = readout(this, "Label5", {420, 40, 170, 22});
@@ -145,9 +164,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     connect(setup, &QPushButton::clicked, this, [this] { parts_.setup.chooseRecordFormat(); });
     format_ = placed(new QLabel("Recorder setup: ", this), "pcmformatlbl", {8, 102, 460, 20});
     // "Min": the recorder back to CD quality.
-    auto* minimal = placed(new QPushButton("Min", this), "Label9", {470, 102, 40, 20});
-    minimal->setFlat(true);
-    minimal->setStyleSheet("color: white; border: none");
+    auto* minimal = caption(this, "Min", "Label9", {470, 102, 40, 20});
     connect(minimal, &QPushButton::clicked, this,
             [this] { parts_.setup.useMinimalRecordFormat(); });
     note_ = readout(this, "notepnl", {514, 102, 278, 20});
@@ -244,6 +261,10 @@ void RecorderWindow::scaleTo(double scale) {
 }
 
 bool RecorderWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nextCaption_ && event->type() == QEvent::MouseButtonRelease) {
+        parts_.encoding.showFormatReport(); // Label21Click
+        return true;
+    }
     if (event->type() == QEvent::Enter) {
         if (watched == inputLevel_) {
             const QString level = QString::number(parts_.recorder.settings.audioThreshold);
@@ -313,6 +334,13 @@ void RecorderWindow::showNote(const std::string& text) {
 }
 void RecorderWindow::showRecordSwitcher(const std::string& caption) {
     recordSwitcher_->setText(q(caption));
+}
+void RecorderWindow::showEncodingInputRunning(bool running) {
+    restyle(*encodingLamp_, running ? "background: aqua" : "background: red");
+}
+void RecorderWindow::showEncodingRate(const std::string& text) {
+    encodingRate_->setText(q(text));
+    encodingRate_->setVisible(!text.empty());
 }
 
 void RecorderWindow::showRecorderFormat(const std::string& caption) {

@@ -67,6 +67,7 @@ public:
         TimedRecorder& recorder;
         TimedRecordList& list;
         RecorderSetup& setup;
+        EncodingChain& encoding;
         RecordSwitcher& switcher;
         RecorderScreens& screens;
     };
@@ -88,6 +89,8 @@ public:
     void showSwitcherCommand(const std::string& command) override;
     void showNote(const std::string& text) override;
     void showRecordSwitcher(const std::string& caption) override;
+    void showEncodingInputRunning(bool running) override;
+    void showEncodingRate(const std::string& text) override;
 
     // --- RecorderSetupView --------------------------------------------------------------------
     void showRecorderFormat(const std::string& caption) override;
@@ -134,6 +137,8 @@ private:
     QLabel* note_ = nullptr;
     QLabel* format_ = nullptr;
     QLabel* recordingLamp_ = nullptr;
+    QLabel* encodingLamp_ = nullptr;
+    QLabel* encodingRate_ = nullptr;
     QComboBox* triggers_ = nullptr;
     QComboBox* sources_ = nullptr;
     QPushButton* switcherDisplay_ = nullptr;

@@ -344,8 +344,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         program.mainScreen->modeTitle + std::string(18, ' ') + "Help: ";
     recorder_ = std::make_unique<recording::RecorderWindow>(
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
-                                         *program.recorderSetup, recorderLinks_->switcher,
-                                         *recorderLinks_},
+                                         *program.recorderSetup, *program.encodingChain,
+                                         recorderLinks_->switcher, *recorderLinks_},
         recorderSettings);
     mainWindow.openRecorderWindow = [this] { recorder_->open(); };
     QObject::connect(

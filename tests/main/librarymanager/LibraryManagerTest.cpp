@@ -311,6 +311,59 @@ TEST(LibraryManagerLists, LoadFilenameDataToArrayListsTheCodedNames) {
     EXPECT_EQ(lines[1].substr(73), "S ");
 }
 
+// The LIBRARY buttons' entry: after a type and a sort, every cart again in the library's order
+// with "Cart" the column shown down and searched by, the search box emptied; only with the mode
+// file are the seven fields the station does without hidden, before the list is shown.
+TEST(LibraryManagerLists, TheLibraryButtonsEntryListsEveryCartByCart) {
+    struct SeenView final : LibraryManagerView {
+        void showLibraryList(const std::vector<std::string>& l, const std::string& t) override {
+            lines = l;
+            typeLabel = t;
+            seen.push_back("list");
+        }
+        void showSortColumn(SortColumn down) override { column = down; }
+        void clearSearchBox() override { seen.push_back("search cleared"); }
+        void hideEditFields(std::span<const common::VelmoraField> f) override {
+            hidden.assign(f.begin(), f.end());
+            seen.push_back("fields hidden");
+        }
+        std::vector<std::string> lines, seen;
+        std::string typeLabel;
+        std::optional<SortColumn> column;
+        std::vector<F> hidden;
+    };
+    for (const bool modeFile : {false, true}) {
+        SCOPED_TRACE(modeFile);
+        ManagerRig r;
+        r.addCart(1, "1200", "S");
+        r.addCart(2, "0300");
+        r.loadAll();
+        SeenView view;
+        r.manager.attachView(view);
+        r.manager.settings.modeFileFound = modeFile;
+        r.manager.chooseType("Spots (S)");
+        r.manager.sortBy(SortColumn::Title);
+        EXPECT_EQ(view.column, SortColumn::Title);
+        view.seen.clear();
+
+        r.manager.enterFromScreenButton();
+        ASSERT_EQ(view.lines.size(), 2u);
+        EXPECT_EQ(view.lines[0].substr(0, 4), "1200") << "the library's order";
+        EXPECT_EQ(view.typeLabel, "ALL");
+        EXPECT_EQ(view.column, SortColumn::Cart);
+        EXPECT_EQ(r.manager.libraryList().column(), SortColumn::Cart);
+        EXPECT_FALSE(r.manager.libraryList().lastSorted()) << "Title sorts again when pressed";
+        const std::vector<std::string> expected =
+            modeFile ? std::vector<std::string>{"fields hidden", "search cleared", "list"}
+                     : std::vector<std::string>{"search cleared", "list"};
+        EXPECT_EQ(view.seen, expected);
+        EXPECT_EQ(view.hidden, modeFile ? std::vector<F>(kModeFileHiddenFields.begin(),
+                                                         kModeFileHiddenFields.end())
+                                        : std::vector<F>{});
+        r.manager.detachView();
+    }
+}
+
 // "Display Directory Data": a coded name is read as its fields; a plain name gets the defaults
 // (the raw file's reader gives its own type) and the first number from 10000 that the folder's
 // names leave free; a missing file shows nothing.

@@ -2,7 +2,10 @@
 // MPEG layer 2 or MPEG layer 3, that the station's own reader plays back as the tone they hold.
 
 #include "main/recording/EncodingChain.h"
+#include "platform/Dialogs.h"
+#include "platform/SimulatedClock.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/audio/AudioSystem.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -150,6 +154,49 @@ TEST(EncodingChain, AFormatTheWriterCannotCodeIsRefusedWithItsReason) {
     EXPECT_FALSE(writer.open(root.path() / "b.wav", badRate, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(writer.isOpen());
+}
+
+// `UpdateFormatString` over the encoding format the chain starts with: the extension and the
+// format texts by the format's tag name; a PCM format is what the input records and the writer
+// writes, a compressed one leaves the input at 44100 Hz and the writer without a format.
+TEST(EncodingChain, TheEncodingFormatGivesTheTextsExtensionAndTheInputAndWriterFormats) {
+    struct Case {
+        std::optional<common::WaveFormatRecord> stored;
+        const char* extension;
+        const char* caption;
+        const char* formatText;
+        int inputRate;
+        std::optional<int> writerRate;
+    };
+    const Case cases[] = {
+        {std::nullopt, ".wav", "PCM - 44.100 kHz, 16 Bit, Stereo",
+         "PCM, 44.100 kHz, 16 Bit, Stereo", 44100, 44100},
+        {common::pcmFormat(32000, 16, 1), ".wav", "PCM - 32.000 kHz, 16 Bit, Mono",
+         "PCM, 32.000 kHz, 16 Bit, Mono", 32000, 32000},
+        {common::mpegLayer2Format(48000, 192, 2), ".mp2",
+         "MPEG Layer-2 - 192 kBit/s, 48.000 kHz, Stereo",
+         "MPEG Layer-2, 192 kBit/s, 48.000 kHz, Stereo", 44100, std::nullopt},
+        {common::mpegLayer3Format(22050, 32, 1), ".mp3",
+         "MPEG Layer-3 - 32 kBit/s, 22.050 kHz, Mono", "MPEG Layer-3, 32 kBit/s, 22.050 kHz, Mono",
+         44100, std::nullopt},
+    };
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 9, 0, 0));
+    const auto system = audio::createNullAudioSystem({&clock, &clock, true});
+    platform::ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        kestrane::recording::EncodingInput input(*system);
+        kestrane::recording::EncodingChain chain(input, dialogs);
+        chain.useEncodingFormat(c.stored);
+        EXPECT_EQ(chain.recordExtension(), c.extension);
+        EXPECT_EQ(chain.formatCaption(), c.caption);
+        EXPECT_EQ(chain.recordFormatText(), c.formatText);
+        EXPECT_EQ(input.sampleRate(), c.inputRate);
+        EXPECT_EQ(chain.waveFileSampleRate(), c.writerRate);
+        if (c.stored && c.stored->isPcm()) {
+            EXPECT_EQ(input.format(), *c.stored);
+        }
+    }
 }
 
 } // namespace

@@ -20,7 +20,8 @@ struct Station final : OperatingModes,
                        UnitStatus,
                        RecordSwitcherQuery,
                        PlayModeSwitch,
-                       SetupFileChoice {
+                       SetupFileChoice,
+                       LibraryEntry {
     void SetupForCompileOption(int) override {}
     void SetupForTest(int) override {}
     void SetApplicationPriority(int) override {}
@@ -38,12 +39,14 @@ struct Station final : OperatingModes,
     void libraryFolderChosen(const std::string& folder) override { folders.push_back(folder); }
     void scheduleFileChosen(const std::string& file) override { scheduleFiles.push_back(file); }
     std::string dialogStartFolder() const override { return "/start"; }
+    void enterLibraryManager() override { ++libraryEntries; }
 
     bool automating = false;
     bool playList = true;
     std::vector<std::string> folders;
     std::vector<std::string> scheduleFiles;
     std::vector<std::string> sent;
+    int libraryEntries = 0;
 };
 
 struct View final : SetupScreenView {
@@ -89,7 +92,8 @@ protected:
     SetupFile setupFile{store, dialogs, log, options, station, station};
     MainScreen main{options, store, tmp.dataRoot(), station, random, clock};
     View view;
-    SetupScreen screen{options, store, setupFile, main, station, station, station, dialogs};
+    SetupScreen screen{options, store,   setupFile, main,   station,
+                       station, station, station,   dialogs};
 };
 
 TEST_F(SetupScreenTest, BlankPasswordOpensAtOnce) {
@@ -198,6 +202,7 @@ TEST_F(SetupScreenTest, RecorderAndLibraryEndTheStartUpMarker) {
     ASSERT_TRUE(store.setMarker(OptionFile::OpeningOmbrix, true));
     screen.openLibrary();
     EXPECT_EQ(screen.currentScreen(), "Library");
+    EXPECT_EQ(station.libraryEntries, 1) << "the Library Manager lists every cart again";
     EXPECT_FALSE(store.exists(OptionFile::OpeningOmbrix));
     EXPECT_FALSE(store.exists(OptionFile::OpeningScreen)) << "the shutdown writes it";
 }

@@ -38,6 +38,20 @@ TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
     EXPECT_EQ(program.notConnected(), expected);
 }
 
+// Every start's root search sets the mode flag, with or without "Mode.txt": the parts that read
+// it are given it (the Library Manager's simpler edit panel among them).
+TEST(StationWiring, TheModeFlagOfEveryStartReachesThePartsThatReadIt) {
+    testsupport::TempDataRoot temp;
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    StationProgram program(pc.services());
+    ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(program.paths.modeFileFound, 1);
+    EXPECT_TRUE(program.libraryManager->settings.modeFileFound);
+    EXPECT_TRUE(program.clockTimers->settings.modeFileFound);
+    EXPECT_TRUE(program.cartWall->settings.modeFileFound);
+}
+
 // Random play takes its template from the option store at power-up.
 TEST(StationWiring, PowerUpGivesRandomPlayTheStoredTemplate) {
     struct Case {

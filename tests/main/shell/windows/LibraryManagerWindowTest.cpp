@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kestrane;
 using testsupport::CartSpec;
@@ -160,6 +162,96 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     m.press("airbtn");
     EXPECT_FALSE(m.manager().isVisible());
     EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
+}
+
+// The main menu's LIBRARY and the recorder screen's LIBRARY bring the manager back the same way,
+// whatever the operator left it with: the search box empty, every cart listed in the library's
+// order with "Cart" down, the type label "ALL"; with the mode file the edit panel no longer
+// offers in time to music and audio, start and stop time, licence, note and outcue.
+TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumber) {
+    ManagerOnStation m;
+    const auto fromRecorder = [&m] {
+        testsupport::click(findNamed(*m.window, "pnlRecorderSelect"));
+        auto& recorder = *m.windows->recorder();
+        ASSERT_TRUE(recorder.isVisible());
+        findNamed<QPushButton>(recorder, "Label1")->click();
+        findNamed<QPushButton>(recorder, "libbtn")->click();
+        EXPECT_FALSE(recorder.isVisible());
+    };
+    const auto leave = [&m] {
+        m.press("menubtn");
+        m.press("airbtn");
+        ASSERT_FALSE(m.manager().isVisible());
+    };
+    struct Case {
+        const char* route;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {{"main menu", [&m] { m.enterLibrary(); }}, {"recorder", fromRecorder}};
+    auto* list = m.find<QListWidget>("filenamelistbox");
+    auto* search = m.find<QLineEdit>("searchbox");
+    const auto cartsShown = [list] {
+        std::vector<std::string> carts;
+        for (int k = 0; k < list->count(); ++k)
+            carts.push_back(trimmedCart(list->item(k)));
+        return carts;
+    };
+    const std::vector<std::string> byCart = {"3001", "3002", "3003", "3004", "3005"};
+    const auto expectReset = [&](const char* route, const char* after) {
+        ASSERT_TRUE(m.manager().isVisible()) << route << ", " << after;
+        EXPECT_EQ(cartsShown(), byCart) << route << ", " << after;
+        EXPECT_TRUE(search->text().isEmpty()) << route << ", " << after;
+        EXPECT_EQ(m.find<QLabel>("typelbl")->text(), "ALL") << route << ", " << after;
+        for (const char* sort : {"sortCart", "sortTitle", "sortArtist", "sortType"})
+            EXPECT_EQ(m.find<QPushButton>(sort)->isChecked(), std::string(sort) == "sortCart")
+                << route << ", " << after << ": " << sort;
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        expectReset(c.route, "first entry");
+        // Sorted by title and searched, then left.
+        m.press("sortTitle");
+        ASSERT_EQ(trimmedCart(list->item(0)), "3004") << c.route << ": Apple Pie sorts first";
+        EXPECT_TRUE(m.find<QPushButton>("sortTitle")->isChecked()) << c.route;
+        EXPECT_FALSE(m.find<QPushButton>("sortCart")->isChecked()) << c.route;
+        search->setText("ZER");
+        emit search->textEdited(search->text());
+        leave();
+        c.enter();
+        expectReset(c.route, "after a sort and a search");
+        // One type listed (none of the carts is a spot), then left.
+        m.press("Spots (S)");
+        ASSERT_EQ(list->count(), 0) << c.route;
+        leave();
+        c.enter();
+        expectReset(c.route, "after a type button");
+    }
+
+    // The scenario is built without the start's root search, which always finds the mode file;
+    // without it the edit panel keeps every field.
+    const auto hiddenFields = [&m] {
+        std::vector<int> hidden;
+        for (int field = 1; field <= 16; ++field) {
+            const std::string box = "MaskEdit" + std::to_string(field);
+            const std::string caption = "fieldlbl" + std::to_string(field);
+            EXPECT_EQ(m.find(box.c_str())->isHidden(), m.find(caption.c_str())->isHidden())
+                << field;
+            if (m.find(box.c_str())->isHidden())
+                hidden.push_back(field);
+        }
+        return hidden;
+    };
+    m.press("editdatabtn");
+    EXPECT_EQ(hiddenFields(), std::vector<int>{});
+    m.press("editdatabtn");
+    leave();
+    m.s.program->libraryManager->settings.modeFileFound = true;
+    fromRecorder();
+    emit list->itemClicked(list->item(1));
+    m.press("editdatabtn");
+    ASSERT_TRUE(m.find("editpnl")->isVisible());
+    EXPECT_EQ(hiddenFields(), (std::vector<int>{6, 7, 10, 12, 13, 15, 16}));
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-from-recorder");
 }
 
 // The three views of the top bar, the Windows-files list, the report panel and the music

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,7 +301,8 @@ TEST_F(RecorderWindowTest, PcOnlyOffersTimedTriggersAndOneSource) {
         recording::RecorderWindowSettings settings;
         settings.pcOnly = c.pcOnly;
         recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
-                                     *s.program->recorderSetup, switcher, screens},
+                                     *s.program->recorderSetup, *s.program->encodingChain, switcher,
+                                     screens},
                                     settings);
         EXPECT_EQ(entries(findNamed<QComboBox>(w, "ComboBox5")), c.triggers) << c.pcOnly;
         auto* sources = findNamed<QComboBox>(w, "ComboBox4");
@@ -323,7 +325,8 @@ TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
         FakeScreens screens;
         FakeSwitcher switcher;
         recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
-                                     *s.program->recorderSetup, switcher, screens},
+                                     *s.program->recorderSetup, *s.program->encodingChain, switcher,
+                                     screens},
                                     {});
         testsupport::typeKey(&w, Qt::Key_F1, c.modifiers);
         EXPECT_EQ(screens.pictures, c.pictures) << c.modifiers.toInt();
@@ -618,5 +621,97 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(r.find(c.control), &enter);
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
+    }
+}
+
+// The "Next Record" caption reports the encoding chain's formats in five messages, from the
+// stored encoding format the program starts with; the rate read-out shows the writer's rate,
+// hidden while a compressed format has not reached the writer. Once the encoding input runs the
+// indicator turns aqua and the writer has the converter's format; closed, it is red again.
+TEST_F(RecorderWindowTest, TheEncodingChainsFormatsRateAndInputIndicator) {
+    struct Case {
+        const char* name;
+        std::optional<common::WaveFormatRecord> stored;
+        std::vector<std::string> report;
+        const char* rate; // nullptr: the read-out is hidden
+        const char* runningRate;
+    };
+    const Case cases[] = {
+        {"nothing stored",
+         std::nullopt,
+         {"Wave in: 44100", "ACM out: 44100", "Wav out: 44100", "Wav out: 2",
+          "Wav out: PCM, 44.100 kHz, 16 Bit, Stereo"},
+         "44k/s",
+         "44k/s"},
+        {"PCM 22.05 kHz 8 bit mono",
+         common::pcmFormat(22050, 8, 1),
+         {"Wave in: 22050", "ACM out: 22050", "Wav out: 22050", "Wav out: 1",
+          "Wav out: PCM, 22.050 kHz, 8 Bit, Mono"},
+         "22k/s",
+         "22k/s"},
+        {"MPEG layer 2, 48 kHz",
+         common::mpegLayer2Format(48000, 192, 2),
+         {"Wave in: 44100", "ACM out: 48000", "Wav out: 0", "Wav out: 0",
+          "Wav out: Unknown Format"},
+         nullptr,
+         "48k/s"},
+    };
+    for (const Case& c : cases) {
+        StationScenario::Options o;
+        o.recordDevices = {"Line In"};
+        if (c.stored)
+            o.registryValues = [&c](platform::Registry& registry) {
+                ASSERT_TRUE(
+                    common::writeStoredFormat(registry, common::kWaveFormatValue, *c.stored));
+            };
+        RecorderOnStation r(o);
+        testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+        ASSERT_TRUE(r.recorder().isVisible()) << c.name;
+        auto* lamp = r.find<QLabel>("Panel23");
+        auto* rate = r.find<QLabel>("Label35");
+        r.s.advance(100); // the recorder's ticks
+        EXPECT_EQ(lamp->styleSheet(), "background: red") << c.name;
+        EXPECT_EQ(rate->isVisible(), c.rate != nullptr) << c.name;
+        EXPECT_EQ(rate->text().toStdString(), c.rate ? c.rate : "") << c.name;
+
+        r.s.dialogs.shown.clear();
+        testsupport::click(r.find("Label21"));
+        std::vector<std::string> shown;
+        for (const auto& s : r.s.dialogs.shown)
+            shown.push_back(s.text);
+        EXPECT_EQ(shown, c.report) << c.name;
+        if (!c.rate)
+            testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-encoding-readouts");
+
+        // The screen-demo recorder's start and stop of the encoding input.
+        auto& input = *r.s.program->encodingInput;
+        ASSERT_TRUE(input.setDevice(0)) << c.name;
+        ASSERT_TRUE(input.start()) << c.name;
+        r.s.advance(100);
+        EXPECT_EQ(lamp->styleSheet(), "background: aqua") << c.name;
+        EXPECT_TRUE(rate->isVisible()) << c.name;
+        EXPECT_EQ(rate->text().toStdString(), c.runningRate) << c.name;
+        if (!c.rate)
+            testsupport::saveWindowOnScreen(r.recorder(), kScreen,
+                                            "recorder-encoding-input-running");
+        input.close();
+        r.s.advance(100);
+        EXPECT_EQ(lamp->styleSheet(), "background: red") << c.name;
+        EXPECT_EQ(rate->isVisible(), c.rate != nullptr) << c.name;
+    }
+}
+
+// The clickable captions "MENU" and "Min" are scaled with the screen as the other captions are:
+// they draw in the window's font, not in a smaller one.
+TEST_F(RecorderWindowTest, TheMenuAndMinCaptionsDrawInTheWindowsFont) {
+    RecorderOnStation r;
+    ASSERT_GT(r.window->screenScale(), 1.0);
+    const int windowPixels = QFontInfo(r.recorder().font()).pixelSize();
+    EXPECT_EQ(QFontInfo(r.find("Label21")->font()).pixelSize(), windowPixels);
+    for (const char* caption : {"Label1", "Label9"}) {
+        auto* button = r.find<QPushButton>(caption);
+        button->ensurePolished();
+        EXPECT_EQ(QFontInfo(button->font()).pixelSize(), windowPixels) << caption;
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white)) << caption;
     }
 }
