@@ -75,7 +75,14 @@ struct MassConversion::Chain {
     bool stopped() const { return cancelled.load(std::memory_order_relaxed); }
 
     void run(const MassLevels levels, const common::WaveFormatRecord format) {
-        if (copy) {
+        // A PCM wave needs no copy of its own: one level pass reads it and writes the temp file
+        // normalized and trimmed, as the two steps one after the other would leave it.
+        CollectedLog trimLines;
+        bool levelled = copy && normalizeAndTrim(source, temp, levels.normTarget,
+                                                 levels.trimThreshold, trimLines);
+        if (levelled) {
+            publish(Prepared, JobResult(true));
+        } else if (copy) {
             std::error_code ec;
             fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
             publish(Prepared, ec ? JobResult(false, ec.message()) : JobResult(true));
@@ -84,19 +91,26 @@ struct MassConversion::Chain {
         }
         if (!outcome[Prepared].ok || stopped())
             return;
-        {
+        if (!levelled)
+            levelled =
+                normalizeAndTrim(temp, temp, levels.normTarget, levels.trimThreshold, trimLines);
+        if (levelled) {
+            publish(Normalized, JobResult(true));
+            JobResult trimmed(true);
+            trimmed.log = std::move(trimLines.lines);
+            publish(Trimmed, std::move(trimmed));
+        } else {
+            // A file the pass cannot take gets the steps one by one, with their own log lines.
             CollectedLog lines;
             JobResult out(normalizeFile(temp, levels.normTarget, lines) != NormalizeResult::Failed);
             out.log = std::move(lines.lines);
             publish(Normalized, std::move(out));
-        }
-        if (stopped())
-            return;
-        {
-            CollectedLog lines;
-            JobResult out(trimSilence(temp, levels.trimThreshold, lines));
-            out.log = std::move(lines.lines);
-            publish(Trimmed, std::move(out));
+            if (stopped())
+                return;
+            CollectedLog trimmed;
+            JobResult cut(trimSilence(temp, levels.trimThreshold, trimmed));
+            cut.log = std::move(trimmed.lines);
+            publish(Trimmed, std::move(cut));
         }
         if (dest.empty() || stopped())
             return;
