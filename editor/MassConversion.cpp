@@ -189,12 +189,13 @@ MassConversion::MassConversion(platform::Clock& clock, platform::Dialogs& dialog
 }
 
 MassConversion::~MassConversion() {
-    // Workers still running end after their present stage; the chains join them.
-    for (auto* chain : {current_.get(), next_.get()})
-        if (chain)
-            chain->cancelled = true;
+    // Closing the editor during a run is a stop: the workers end after their present stage and
+    // leave nothing behind.
+    retire(std::move(current_), true);
+    retire(std::move(next_), true);
     for (const auto& chain : retired_)
         chain->cancelled = true;
+    reapRetired(true);
 }
 
 void MassConversion::log(const std::string& message) {
@@ -374,10 +375,10 @@ void MassConversion::retire(std::unique_ptr<Chain> chain, bool stopped) {
     retired_.push_back(std::move(chain));
 }
 
-void MassConversion::reapRetired() {
+void MassConversion::reapRetired(bool wait) {
     for (auto it = retired_.begin(); it != retired_.end();) {
         Chain& chain = **it;
-        if (chain.job.running()) {
+        if (chain.job.running() && !wait) {
             ++it;
             continue;
         }

@@ -150,7 +150,8 @@ public:
 private:
     void log(const std::string& message);
     void collectEnds();
-    void reapRetired();
+    // Lets go of retired chains whose workers have ended (all of them, waiting, with `wait`).
+    void reapRetired(bool wait = false);
     void showReadouts();
     void prepare();
     void startEncode();

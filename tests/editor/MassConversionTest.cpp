@@ -291,6 +291,18 @@ TEST(MassConversion, StopWhileTheNextFileIsWorkedOnAheadLeavesNothingAndAllowsAN
     EXPECT_TRUE(h.tempFilesLeft().empty());
 }
 
+TEST(MassConversion, ClosingTheEditorDuringARunLeavesNoTempOrHalfConvertedFile) {
+    Halvex h;
+    for (const char* name : {"long1.wav", "long2.wav"})
+        testsupport::writeToneWav(h.source / name, {20.0, 44100, 2, 16, 440.0, 0.3});
+    h.mass().setSourceFolder(h.source);
+    h.mass().start();
+    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    h.program.reset();
+    EXPECT_TRUE(h.converted().empty());
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
 TEST(MassConversion, RefusesFoldersWithoutAudioAndAskedAboutLongNames) {
     Halvex h;
     testsupport::writeBytes(h.source / "notes.txt", "x");
