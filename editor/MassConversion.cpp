@@ -42,11 +42,12 @@ constexpr int kDefaultSilenceDb = 40;
 
 } // namespace
 
-// One source file's work from start to end on a file worker of its own: the temp copy (or
-// decode), normalize, trim and the encoding into the destination (under ".part", renamed when
-// whole). Each stage's outcome is stored before its stage number is published, so the GUI
-// thread reads an outcome only once the worker is done with it. A cancelled chain starts no
-// further stage; the stage under way runs to its end.
+// One source file's work from start to end on a file worker of its own: the temp file (a
+// wave's level pass or copy, or the decode), normalize and trim (one pass where it can), and
+// the encoding into the destination (under ".part", renamed when whole). Each stage's outcome is
+// stored before its stage number is published, so the GUI thread reads an outcome only once the
+// worker is done with it. A cancelled chain starts no further stage; the stage under way runs to
+// its end.
 struct MassConversion::Chain {
     enum Stage { None, Prepared, Normalized, Trimmed, Encoded, kStages };
 
