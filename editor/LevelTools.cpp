@@ -82,12 +82,10 @@ fs::path withExtension(fs::path file, const char* extension) {
     return file.replace_extension(extension);
 }
 
-} // namespace
-
-std::optional<SoundSpan> findSound(const fs::path& file, int threshold, std::string* error) {
-    common::PcmFrameReader reader;
-    if (!reader.open(file, error))
-        return std::nullopt;
+// Where the sound of an open file starts and ends, a frame being loud by `loud`.
+template <typename Loud>
+std::optional<SoundSpan> soundSpan(common::PcmFrameReader& reader, const fs::path& file,
+                                   std::string* error, const Loud& loud) {
     const auto& info = reader.info();
     const int frameBytes = info.frameBytes();
     const std::int64_t total = reader.totalFrames();
@@ -106,8 +104,7 @@ std::optional<SoundSpan> findSound(const fs::path& file, int threshold, std::str
         if (!readBlock(at, n))
             return std::nullopt;
         for (std::int64_t f = 0; f < n; ++f)
-            if (loudFrame(block.data() + f * frameBytes, info.channels, info.bitsPerSample,
-                          threshold)) {
+            if (loud(block.data() + f * frameBytes)) {
                 span.start = at + f;
                 break;
             }
@@ -122,14 +119,87 @@ std::optional<SoundSpan> findSound(const fs::path& file, int threshold, std::str
         if (!readBlock(at, n))
             return std::nullopt;
         for (std::int64_t f = n - 1; f >= 0; --f)
-            if (loudFrame(block.data() + f * frameBytes, info.channels, info.bitsPerSample,
-                          threshold)) {
+            if (loud(block.data() + f * frameBytes)) {
                 span.end = at + f + 1;
                 break;
             }
         stop = at;
     }
     return span;
+}
+
+// The normalizing gain of an open file: its peak brought to the target (full scale when none).
+// `scale` stays false for a file that is already normal; nullopt, with the log line of the
+// normalize step, when the file cannot be normalized.
+struct Gain {
+    bool scale = false;
+    double factor = 1.0;
+};
+std::optional<Gain> normalizingGain(common::PcmFrameReader& reader, std::optional<int> target,
+                                    ConversionLog& log) {
+    const int bits = reader.info().bitsPerSample;
+    const auto peak = scanPeak(reader);
+    if (!peak) {
+        log.logConversionError("Normalize: overall");
+        return std::nullopt;
+    }
+    // Both sizes on their own scale: 8-bit distances against 127.
+    const int magnitude = bits == 8 ? peak->magnitude / 256 : peak->magnitude;
+    const int fullScale = bits == 8 ? 127 : 32767;
+    if (!target && magnitude >= fullScale - 1)
+        return Gain{};
+    if (magnitude == 0) {
+        log.logConversionError("Normalize: overall");
+        return std::nullopt;
+    }
+    const double wanted = target ? (bits == 8 ? *target / 256.0 : *target) : fullScale;
+    return Gain{true, wanted / magnitude};
+}
+
+// Every sample value's scaled value, worked out once: a write pass only looks them up. A
+// 16-bit entry is the sample's bits, an 8-bit one the byte.
+std::vector<std::uint16_t> gainTable(int bits, double gain) {
+    std::vector<std::uint16_t> table(bits == 8 ? 256 : 65536);
+    for (std::size_t raw = 0; raw < table.size(); ++raw) {
+        if (bits == 8) {
+            const double v = std::nearbyint((static_cast<int>(raw) - 128) * gain) + 128;
+            table[raw] = static_cast<std::uint16_t>(std::clamp(v, 0.0, 255.0));
+        } else {
+            const auto sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+            const auto v = static_cast<std::int16_t>(
+                std::clamp(std::nearbyint(sample * gain), -32768.0, 32767.0));
+            table[raw] = static_cast<std::uint16_t>(v);
+        }
+    }
+    return table;
+}
+
+// A block's samples replaced by their table values.
+common::SampleBlockChange tableChange(int bits, const std::vector<std::uint16_t>& table) {
+    return [bits, &table](std::uint8_t* bytes, std::size_t size) {
+        if (bits == 8) {
+            for (std::size_t i = 0; i < size; ++i)
+                bytes[i] = static_cast<std::uint8_t>(table[bytes[i]]);
+            return;
+        }
+        for (std::size_t i = 0; i + 1 < size; i += 2) {
+            const std::uint16_t u = table[static_cast<std::size_t>(bytes[i] | (bytes[i + 1] << 8))];
+            bytes[i] = static_cast<std::uint8_t>(u);
+            bytes[i + 1] = static_cast<std::uint8_t>(u >> 8);
+        }
+    };
+}
+
+} // namespace
+
+std::optional<SoundSpan> findSound(const fs::path& file, int threshold, std::string* error) {
+    common::PcmFrameReader reader;
+    if (!reader.open(file, error))
+        return std::nullopt;
+    const auto& info = reader.info();
+    return soundSpan(reader, file, error, [&](const std::uint8_t* frame) {
+        return loudFrame(frame, info.channels, info.bitsPerSample, threshold);
+    });
 }
 
 bool trimSilence(const fs::path& file, int threshold, ConversionLog& log) {
@@ -164,54 +234,66 @@ NormalizeResult normalizeFile(const fs::path& file, std::optional<int> target, C
         log.logConversionError("Normalize: open file");
         return NormalizeResult::Failed;
     }
-    const int bits = reader.info().bitsPerSample;
-    const auto peak = scanPeak(reader);
-    if (!peak) {
-        log.logConversionError("Normalize: overall");
+    const auto gain = normalizingGain(reader, target, log);
+    if (!gain)
         return NormalizeResult::Failed;
-    }
-    // Both sizes on their own scale: 8-bit distances against 127.
-    const int magnitude = bits == 8 ? peak->magnitude / 256 : peak->magnitude;
-    const int fullScale = bits == 8 ? 127 : 32767;
-    if (!target && magnitude >= fullScale - 1)
+    if (!gain->scale)
         return NormalizeResult::AlreadyNormal;
-    if (magnitude == 0) {
-        log.logConversionError("Normalize: overall");
-        return NormalizeResult::Failed;
-    }
-    const double wanted = target ? (bits == 8 ? *target / 256.0 : *target) : fullScale;
-    const double gain = wanted / magnitude;
-    // Every sample value's scaled value, worked out once: the write pass only looks them up.
-    std::vector<std::uint16_t> table(bits == 8 ? 256 : 65536);
-    for (std::size_t raw = 0; raw < table.size(); ++raw) {
-        if (bits == 8) {
-            const double v = std::nearbyint((static_cast<int>(raw) - 128) * gain) + 128;
-            table[raw] = static_cast<std::uint16_t>(std::clamp(v, 0.0, 255.0));
-        } else {
-            const auto sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
-            const auto v = static_cast<std::int16_t>(
-                std::clamp(std::nearbyint(sample * gain), -32768.0, 32767.0));
-            table[raw] = static_cast<std::uint16_t>(v);
-        }
-    }
-    const auto scale = [bits, &table](std::uint8_t* bytes, std::size_t size) {
-        if (bits == 8) {
-            for (std::size_t i = 0; i < size; ++i)
-                bytes[i] = static_cast<std::uint8_t>(table[bytes[i]]);
-            return;
-        }
-        for (std::size_t i = 0; i + 1 < size; i += 2) {
-            const std::uint16_t u = table[static_cast<std::size_t>(bytes[i] | (bytes[i + 1] << 8))];
-            bytes[i] = static_cast<std::uint8_t>(u);
-            bytes[i + 1] = static_cast<std::uint8_t>(u >> 8);
-        }
-    };
+    const int bits = reader.info().bitsPerSample;
+    const auto table = gainTable(bits, gain->factor);
     if (!common::writePcmRange(reader, 0, reader.totalFrames(), withExtension(file, ".TXP"), file,
-                               &error, scale)) {
+                               &error, tableChange(bits, table))) {
         log.logConversionError("Normalize: overall");
         return NormalizeResult::Failed;
     }
     return NormalizeResult::Done;
+}
+
+bool normalizeAndTrim(const fs::path& source, const fs::path& target, std::optional<int> normTarget,
+                      int threshold, ConversionLog& trimLog) {
+    common::PcmFrameReader reader;
+    if (!reader.open(source))
+        return false;
+    // The normalize step's failures are logged by the step itself when it is taken.
+    struct Quiet final : ConversionLog {
+        void logConversionError(const std::string&) override {}
+    } unlogged;
+    const auto gain = normalizingGain(reader, normTarget, unlogged);
+    if (!gain)
+        return false;
+    const auto& info = reader.info();
+    const int bits = info.bitsPerSample;
+    const auto table = gainTable(bits, gain->scale ? gain->factor : 1.0);
+    // Loud as the trim would judge the file after the normalize step.
+    const auto span = soundSpan(reader, source, nullptr, [&](const std::uint8_t* frame) {
+        for (int c = 0; c < info.channels; ++c) {
+            const std::uint8_t* p = frame + c * bits / 8;
+            const std::uint16_t v =
+                table[bits == 8 ? *p : static_cast<std::size_t>(p[0] | (p[1] << 8))];
+            std::uint8_t mapped[2] = {static_cast<std::uint8_t>(v),
+                                      static_cast<std::uint8_t>(v >> 8)};
+            if (sampleAt(mapped, bits).magnitude > threshold)
+                return true;
+        }
+        return false;
+    });
+    if (!span || (span->quiet() && !gain->scale))
+        return false;
+    std::int64_t first = 0;
+    std::int64_t count = reader.totalFrames();
+    if (!span->quiet()) {
+        first = span->start;
+        count = span->end - span->start;
+    }
+    common::SampleBlockChange change;
+    if (gain->scale)
+        change = tableChange(bits, table);
+    if (!common::writePcmRange(reader, first, count, withExtension(target, ".TXP"), target, nullptr,
+                               change))
+        return false;
+    if (span->quiet())
+        trimLog.logConversionError("Trim silence: find end pts");
+    return true;
 }
 
 int peakLevel(const fs::path& file) {

@@ -53,6 +53,15 @@ enum class NormalizeResult { Done, AlreadyNormal, Failed };
 NormalizeResult normalizeFile(const std::filesystem::path& file, std::optional<int> target,
                               ConversionLog& log); // NormalizeFile
 
+// The normalize and trim steps in one pass: `source` normalized as `normalizeFile` does and cut
+// to its loud part as `trimSilence` then does (judged on the normalized samples), written as
+// `target` (which may be `source`) in one write: the same file the two steps give one after the
+// other, with the trim's log line. False, with nothing written and nothing logged, when the
+// file needs the steps one by one (it cannot be read or normalized, or it is already normal and
+// has no sound to trim to).
+bool normalizeAndTrim(const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::optional<int> normTarget, int threshold, ConversionLog& trimLog);
+
 // The sample of largest magnitude (16-bit: the signed sample; 8-bit: the byte); -1 when the
 // file is no PCM wave.
 int peakLevel(const std::filesystem::path& file); // GetPeakLevel

@@ -3,10 +3,13 @@
 #include "common/CartFileName.h"
 #include "common/LevelTable.h"
 #include "common/TimeText.h"
+#include "platform/FileMove.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 namespace halvex {
 
@@ -38,6 +41,90 @@ struct CollectedLog final : ConversionLog {
 constexpr int kDefaultSilenceDb = 40;
 
 } // namespace
+
+// One source file's work from start to end on a file worker of its own: the temp file (a
+// wave's level pass or copy, or the decode), normalize and trim (one pass where it can), and
+// the encoding into the destination (under ".part", renamed when whole). Each stage's outcome is
+// stored before its stage number is published, so the GUI thread reads an outcome only once the
+// worker is done with it. A cancelled chain starts no further stage; the stage under way runs to
+// its end.
+struct MassConversion::Chain {
+    enum Stage { None, Prepared, Normalized, Trimmed, Encoded, kStages };
+
+    int index = 0;
+    fs::path source;
+    fs::path temp;
+    fs::path dest;         // empty when the file has no usable destination name
+    std::string destError; // why not
+    bool copy = false;     // a wave is copied; anything else is decoded
+    bool removeFiles = false;
+
+    std::array<JobResult, kStages> outcome;
+    std::atomic<int> reached{None};
+    std::atomic<int> decodePercent{0};
+    std::atomic<int> encodePercent{0};
+    std::atomic<bool> cancelled{false};
+    FileJob job;
+
+    bool done(Stage stage) const { return reached.load(std::memory_order_acquire) >= stage; }
+    const JobResult& result(Stage stage) const { return outcome[stage]; }
+    fs::path destPart() const { return dest.string() + ".part"; }
+    void publish(Stage stage, JobResult result) {
+        outcome[stage] = std::move(result);
+        reached.store(stage, std::memory_order_release);
+    }
+    bool stopped() const { return cancelled.load(std::memory_order_relaxed); }
+
+    void run(const MassLevels levels, const common::WaveFormatRecord format) {
+        // A PCM wave needs no copy of its own: one level pass reads it and writes the temp file
+        // normalized and trimmed, as the two steps one after the other would leave it.
+        CollectedLog trimLines;
+        bool levelled = copy && normalizeAndTrim(source, temp, levels.normTarget,
+                                                 levels.trimThreshold, trimLines);
+        if (levelled) {
+            publish(Prepared, JobResult(true));
+        } else if (copy) {
+            std::error_code ec;
+            fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+            publish(Prepared, ec ? JobResult(false, ec.message()) : JobResult(true));
+        } else {
+            publish(Prepared, decodeToWave(source, temp, decodePercent));
+        }
+        if (!outcome[Prepared].ok || stopped())
+            return;
+        if (!levelled)
+            levelled =
+                normalizeAndTrim(temp, temp, levels.normTarget, levels.trimThreshold, trimLines);
+        if (levelled) {
+            publish(Normalized, JobResult(true));
+            JobResult trimmed(true);
+            trimmed.log = std::move(trimLines.lines);
+            publish(Trimmed, std::move(trimmed));
+        } else {
+            // A file the pass cannot take gets the steps one by one, with their own log lines.
+            CollectedLog lines;
+            JobResult out(normalizeFile(temp, levels.normTarget, lines) != NormalizeResult::Failed);
+            out.log = std::move(lines.lines);
+            publish(Normalized, std::move(out));
+            if (stopped())
+                return;
+            CollectedLog trimmed;
+            JobResult cut(trimSilence(temp, levels.trimThreshold, trimmed));
+            cut.log = std::move(trimmed.lines);
+            publish(Trimmed, std::move(cut));
+        }
+        if (dest.empty() || stopped())
+            return;
+        std::string error;
+        bool ok = convertFile(temp, destPart(), format, &error, &encodePercent) &&
+                  platform::moveReplacing(destPart(), dest, &error);
+        if (!ok) {
+            std::error_code ec;
+            fs::remove(destPart(), ec);
+        }
+        publish(Encoded, JobResult(ok, error));
+    }
+};
 
 std::string saveProgressText(const std::string& extension, int percent) {
     const std::string upper = platform::toUpperAscii(extension);
@@ -102,7 +189,15 @@ MassConversion::MassConversion(platform::Clock& clock, platform::Dialogs& dialog
     levels_.trimThreshold = common::dBtoInt(-kDefaultSilenceDb);
 }
 
-MassConversion::~MassConversion() = default;
+MassConversion::~MassConversion() {
+    // Closing the editor during a run is a stop: the workers end after their present stage and
+    // leave nothing behind.
+    retire(std::move(current_), true);
+    retire(std::move(next_), true);
+    for (const auto& chain : retired_)
+        chain->cancelled = true;
+    reapRetired(true);
+}
 
 void MassConversion::log(const std::string& message) {
     log_.setCurrentFile(tempFile_);
@@ -116,8 +211,7 @@ std::string MassConversion::formatLine() const {
 }
 
 bool MassConversion::ending() const {
-    return prepare_.running() || prepare_.finished() || levelJob_.running() ||
-           levelJob_.finished() || encode_.running() || encode_.finished();
+    return current_ || next_ || !retired_.empty();
 }
 
 bool MassConversion::selectDirectory() {
@@ -157,11 +251,21 @@ fs::path MassConversion::entryPath(int index) const {
 }
 
 fs::path MassConversion::tempFileFor(const fs::path& source) const {
-    // Never beside the source, which may be a live library; a name no other file has.
+    // Never beside the source, which may be a live library; a name no other file has, nor
+    // any file a worker is about to write.
+    const auto taken = [this](const fs::path& candidate) {
+        std::error_code ec;
+        if (fs::exists(candidate, ec) || fs::exists(candidate.string() + ".part", ec))
+            return true;
+        for (const Chain* chain : {current_.get(), next_.get()})
+            if (chain && chain->temp == candidate)
+                return true;
+        return std::any_of(retired_.begin(), retired_.end(),
+                           [&](const auto& chain) { return chain->temp == candidate; });
+    };
     const std::string stem = source.filename().string();
     fs::path candidate = temp_ / (stem + ".TMP");
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + ".part", ec); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = temp_ / (stem + "-" + std::to_string(n) + ".TMP");
     return candidate;
 }
@@ -186,6 +290,7 @@ void MassConversion::resetLamps() {
 void MassConversion::start() {
     if (running_)
         return;
+    reapRetired();
     if (ending()) {
         dialogs_.notify(kStillEnding);
         return;
@@ -249,24 +354,11 @@ void MassConversion::start() {
     view_->showProgress(progress_);
 }
 
-void MassConversion::removeCurrentFiles() {
-    // The worker of a stopped step may still be writing: its files go again when it ends.
-    for (const fs::path& file : {tempFile_, fs::path(tempFile_.string() + ".part")}) {
-        if (file.empty() || file == ".part")
-            continue;
-        removeQuietly(file);
-        leftovers_.push_back(file);
-    }
-    if (encodeBusy_ && !destFile_.empty()) {
-        removeQuietly(destFile_);
-        leftovers_.push_back(destFile_);
-    }
-}
-
 void MassConversion::stop() {
     log("Stop convert: manual stop");
-    if (running_)
-        removeCurrentFiles();
+    // The stages under way run to their end; what they wrote goes once they have.
+    retire(std::move(current_), true);
+    retire(std::move(next_), true);
     running_ = false;
     clearFlags();
     resetLamps();
@@ -274,61 +366,84 @@ void MassConversion::stop() {
     dialogs_.notify(kManuallyStopped);
 }
 
-void MassConversion::collectEnds() {
-    if (prepare_.finished()) {
-        const JobResult result = prepare_.take();
-        const bool copied = copying_;
-        copying_ = false;
-        if (running_ && decodeBusy_) {
-            if (result.ok) {
-                decodeBusy_ = false;
-                tempReady_ = true;
-                if (copied) {
-                    progress_.copy.clear();
-                    progress_.copyBusy = false;
-                    view_->showProgress(progress_);
-                } else {
-                    progress_.decode.clear();
-                }
-            } else {
-                giveUpFile((copied ? "Copy to .TMP: " : "Decode to .TMP: ") + result.error);
+void MassConversion::retire(std::unique_ptr<Chain> chain, bool stopped) {
+    if (!chain)
+        return;
+    if (stopped) {
+        chain->cancelled = true;
+        chain->removeFiles = true;
+    }
+    retired_.push_back(std::move(chain));
+}
+
+void MassConversion::reapRetired(bool wait) {
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        Chain& chain = **it;
+        if (chain.job.running() && !wait) {
+            ++it;
+            continue;
+        }
+        chain.job.take();
+        if (chain.removeFiles) {
+            removeQuietly(chain.temp);
+            removeQuietly(chain.temp.string() + ".part");
+            if (!chain.dest.empty()) {
+                removeQuietly(chain.destPart());
+                // A file encoded after the stop never got its tag: it is not a converted file.
+                if (chain.done(Chain::Encoded) && chain.result(Chain::Encoded).ok)
+                    removeQuietly(chain.dest);
             }
         }
+        it = retired_.erase(it);
     }
-    if (levelJob_.finished()) {
-        const JobResult result = levelJob_.take();
-        if (running_) {
-            for (const auto& line : result.log)
-                log(line);
-            normalizeBusy_ = false;
-            trimBusy_ = false;
+}
+
+void MassConversion::collectEnds() {
+    reapRetired();
+    if (!running_ || !current_)
+        return;
+    const Chain& chain = *current_;
+    if (decodeBusy_ && chain.done(Chain::Prepared)) {
+        const JobResult& result = chain.result(Chain::Prepared);
+        if (!result.ok) {
+            giveUpFile((chain.copy ? "Copy to .TMP: " : "Decode to .TMP: ") + result.error);
+            return;
         }
-    }
-    if (encode_.finished()) {
-        const JobResult result = encode_.take();
-        if (running_ && encodeBusy_) {
-            if (result.ok)
-                encodeFinished_ = true;
-            else
-                giveUpFile("Encode error: " + result.error);
+        decodeBusy_ = false;
+        tempReady_ = true;
+        if (chain.copy) {
+            progress_.copy.clear();
+            progress_.copyBusy = false;
+            view_->showProgress(progress_);
+        } else {
+            progress_.decode.clear();
         }
-    }
-    if (!ending() && !leftovers_.empty()) {
-        for (const auto& file : leftovers_)
-            removeQuietly(file);
-        leftovers_.clear();
+    } else if ((normalizeBusy_ && chain.done(Chain::Normalized)) ||
+               (trimBusy_ && chain.done(Chain::Trimmed))) {
+        for (const auto& line : chain.result(trimBusy_ ? Chain::Trimmed : Chain::Normalized).log)
+            log(line);
+        normalizeBusy_ = false;
+        trimBusy_ = false;
+    } else if (encodeBusy_ && !encodeFinished_ && chain.done(Chain::Encoded)) {
+        const JobResult& result = chain.result(Chain::Encoded);
+        if (result.ok)
+            encodeFinished_ = true;
+        else
+            giveUpFile("Encode error: " + result.error);
     }
 }
 
 void MassConversion::showReadouts() {
     elapsedTenths_ = static_cast<std::int32_t>((clock_.monotonicMs() - startMs_) / 100);
     progress_.elapsed = common::TenthsToRunTime(elapsedTenths_);
-    progress_.encode = "Encode: " + std::to_string(encodeBusy_ ? encode_.percent() : 0) + "%";
+    const Chain* chain = current_.get();
+    progress_.encode =
+        "Encode: " + std::to_string(encodeBusy_ && chain ? chain->encodePercent.load() : 0) + "%";
     progress_.encodeBusy = encodeBusy_;
-    progress_.decodeBusy = decodeBusy_ && !copying_;
+    progress_.decodeBusy = decodeBusy_ && chain && !chain->copy;
     progress_.editorDecode.clear();
     if (progress_.decodeBusy) {
-        const std::string percent = std::to_string(prepare_.percent()) + "%";
+        const std::string percent = std::to_string(chain->decodePercent.load()) + "%";
         progress_.decode = "Wave Convert: " + percent;
         progress_.editorDecode = "MPEG Decode: " + percent;
     }
@@ -338,8 +453,8 @@ void MassConversion::showReadouts() {
     else if (normalized_)
         progress_.normalize = "Normalize: done";
     progress_.trimBusy = trimBusy_;
-    progress_.trim = trimBusy_ ? "Trim: " + std::to_string(levelJob_.percent()) + "%"
-                               : std::string("Trim: 100%");
+    const bool trimmed = chain && chain->done(Chain::Trimmed);
+    progress_.trim = trimBusy_ && !trimmed ? std::string("Trim: 0%") : std::string("Trim: 100%");
     if (filesDone_ > 0)
         progress_.remaining = common::TenthsToRunTime(avgTenths_ * audioCount_ - elapsedTenths_);
     progress_.files = std::to_string(filesDone_) + " of " + std::to_string(audioCount_);
@@ -363,30 +478,15 @@ void MassConversion::process() {
         return;
 
     const bool anyBusy = normalizeBusy_ || trimBusy_ || encodeBusy_ || decodeBusy_;
+    // The file's worker normalizes and trims on its own; these steps take its ends in order.
     if (tempReady_ && !normalized_ && !anyBusy) {
         normalized_ = true;
         normalizeBusy_ = true;
-        const fs::path file = tempFile_;
-        const auto target = levels_.normTarget;
-        levelJob_.startWork([file, target]() -> JobResult {
-            CollectedLog lines;
-            JobResult out(normalizeFile(file, target, lines) != NormalizeResult::Failed);
-            out.log = std::move(lines.lines);
-            return out;
-        });
         return;
     }
     if (tempReady_ && normalized_ && !trimDone_ && !anyBusy) {
         trimDone_ = true;
         trimBusy_ = true;
-        const fs::path file = tempFile_;
-        const int threshold = levels_.trimThreshold;
-        levelJob_.startWork([file, threshold]() -> JobResult {
-            CollectedLog lines;
-            JobResult out(trimSilence(file, threshold, lines));
-            out.log = std::move(lines.lines);
-            return out;
-        });
         return;
     }
     if (tempReady_ && trimDone_ && !anyBusy) {
@@ -401,28 +501,50 @@ void MassConversion::process() {
         finishFile();
 }
 
-void MassConversion::prepare() {
-    tempFile_ = tempFileFor(sourceFile_);
+std::unique_ptr<MassConversion::Chain> MassConversion::startChain(int index) {
+    auto chain = std::make_unique<Chain>();
+    chain->index = index;
+    chain->source = entryPath(index);
+    chain->temp = tempFileFor(chain->source);
+    chain->copy = platform::toUpperAscii(chain->source.extension().string()) == ".WAV";
+    // Names are given in the order of the list, so two sources that would share one get the
+    // same names as when converted one after the other.
+    if (const auto dest = destinationFor(chain->source, &chain->destError))
+        chain->dest = *dest;
     std::error_code ec;
     fs::create_directories(temp_, ec);
-    if (platform::toUpperAscii(sourceFile_.extension().string()) == ".WAV") {
-        // The copy runs on the prepare worker like a decode, so a long file never holds up a
-        // tick; its end is picked up by the next tick.
+    chain->job.startWork([c = chain.get(), levels = levels_, format = format_]() -> JobResult {
+        c->run(levels, format);
+        return {};
+    });
+    return chain;
+}
+
+void MassConversion::startLookAhead() {
+    if (next_)
+        return;
+    for (int i = index_ + 1; i < static_cast<int>(entries_.size()); ++i)
+        if (isAudioName(entryPath(i))) {
+            next_ = startChain(i);
+            return;
+        }
+}
+
+void MassConversion::prepare() {
+    retire(std::move(current_), true);
+    if (next_ && next_->index == index_)
+        current_ = std::move(next_); // its worker started while the file before encoded
+    else
+        current_ = startChain(index_);
+    tempFile_ = current_->temp;
+    decodeBusy_ = true;
+    if (current_->copy) {
         progress_.copy = "Copy";
         progress_.copyBusy = true;
         view_->showProgress(progress_);
-        decodeBusy_ = true;
-        copying_ = true;
-        prepare_.startWork([from = sourceFile_, to = tempFile_]() -> JobResult {
-            std::error_code copyError;
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing, copyError);
-            return copyError ? JobResult(false, copyError.message()) : JobResult(true);
-        });
-        return;
+    } else {
+        progress_.decode = "Wave Convert: 0%";
     }
-    decodeBusy_ = true;
-    progress_.decode = "Wave Convert: 0%";
-    prepare_.startDecode(sourceFile_, tempFile_);
 }
 
 std::optional<fs::path> MassConversion::destinationFor(const fs::path& source, std::string* why) {
@@ -461,22 +583,13 @@ std::optional<fs::path> MassConversion::destinationFor(const fs::path& source, s
 void MassConversion::startEncode() {
     encodeBusy_ = true;
     encodeFinished_ = false;
-    std::string why;
-    const auto dest = destinationFor(sourceFile_, &why);
-    if (!dest) {
-        giveUpFile("Encode error: " + why);
+    if (current_->dest.empty()) {
+        giveUpFile("Encode error: " + current_->destError);
         return;
     }
-    destFile_ = *dest;
-    const fs::path source = tempFile_;
-    const fs::path target = destFile_;
-    const auto format = format_;
-    encode_.startWork([this, source, target, format]() -> JobResult {
-        std::string error;
-        if (!convertFile(source, target, format, &error, &encode_.progress()))
-            return {false, error};
-        return {true};
-    });
+    destFile_ = current_->dest;
+    // While this file encodes, the next one is already being prepared.
+    startLookAhead();
 }
 
 void MassConversion::finishFile() {
@@ -486,6 +599,7 @@ void MassConversion::finishFile() {
         log("Write ID3 tag: " + error);
     listDestination();
     removeQuietly(tempFile_);
+    retire(std::move(current_), false);
     decodeBusy_ = tempReady_ = normalized_ = false;
     ++filesDone_;
     avgTenths_ = static_cast<std::int32_t>((clock_.monotonicMs() - startMs_) / 100 / filesDone_);
@@ -499,9 +613,8 @@ void MassConversion::finishFile() {
 
 void MassConversion::giveUpFile(const std::string& why) {
     log(why);
-    removeQuietly(tempFile_);
-    if (encodeBusy_)
-        removeQuietly(destFile_);
+    // Its worker has ended or stops at its next stage; its files go once it has.
+    retire(std::move(current_), true);
     clearFlags();
     nextEntry(false);
 }
@@ -517,6 +630,8 @@ void MassConversion::nextEntry(bool afterFile) {
 
 void MassConversion::endSequence(bool resetLamps) {
     running_ = false;
+    retire(std::move(current_), true);
+    retire(std::move(next_), true);
     clearFlags();
     log("Stop conversion: automatic end of convert");
     view_->showBusyCursor(false);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,8 +21,11 @@
 // temp file in TempFls, normalized, trimmed of its quiet ends, run through the encoding chain
 // into the save format and tagged with an ID3v1 tag, in a destination folder. The source
 // files are only read. The work is a state machine moved one step per tick of the editor's
-// 100 ms clock; the decode, the level tools and the encoding run on file workers whose end the
-// next tick picks up, so a tick that finds a step busy passes it by.
+// 100 ms clock. Each file's work (copy or decode, normalize, trim, encode) runs start to end on
+// a file worker of its own, which publishes the end of each stage; the state machine takes the
+// stages in their order, one a tick, so a tick that finds a stage still running passes it by
+// and a tick never waits on a worker. While the current file encodes, the next audio file's
+// worker already works on it, so the files' work overlaps and only the taking is in order.
 namespace halvex {
 
 namespace fs = std::filesystem;
@@ -128,7 +132,8 @@ public:
     void clockStep() override { process(); }
 
     bool running() const { return running_; }
-    // A worker of a stopped run has not ended yet.
+    // A file's worker has not been let go yet: during a run, and after a stop or the end until
+    // the workers' present stages have ended and their files are cleared.
     bool ending() const;
     const MassProgress& progress() const { return progress_; }
     const fs::path& sourceFolder() const { return sourceFolder_; }
@@ -145,6 +150,8 @@ public:
 private:
     void log(const std::string& message);
     void collectEnds();
+    // Lets go of retired chains whose workers have ended (all of them, waiting, with `wait`).
+    void reapRetired(bool wait = false);
     void showReadouts();
     void prepare();
     void startEncode();
@@ -154,7 +161,10 @@ private:
     void endSequence(bool resetLamps);
     void resetLamps();
     void clearFlags();
-    void removeCurrentFiles();
+    struct Chain;
+    std::unique_ptr<Chain> startChain(int index);
+    void startLookAhead();
+    void retire(std::unique_ptr<Chain> chain, bool stopped);
     std::optional<fs::path> destinationFor(const fs::path& source, std::string* why);
     fs::path tempFileFor(const fs::path& source) const;
     fs::path entryPath(int index) const;
@@ -199,12 +209,11 @@ private:
     std::int32_t elapsedTenths_ = 0;
     std::int32_t avgTenths_ = 0;
 
-    FileJob prepare_;
-    bool copying_ = false; // the prepare worker copies a wave rather than decoding
-    FileJob levelJob_;
-    FileJob encode_;
-    // Files of a stopped run to remove once its workers have ended.
-    std::vector<fs::path> leftovers_;
+    std::unique_ptr<Chain> current_; // the work of the file at `index_`
+    std::unique_ptr<Chain> next_;    // the next audio file's, started while this one encodes
+    // Chains done with (finished, given up or stopped) whose workers may not have ended yet:
+    // the tick after a worker's end lets it go, removing a stopped chain's files.
+    std::vector<std::unique_ptr<Chain>> retired_;
 };
 
 } // namespace halvex

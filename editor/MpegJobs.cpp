@@ -38,48 +38,49 @@ void FileJob::run(std::function<JobResult()> work) {
     });
 }
 
-void FileJob::startDecode(const fs::path& source, const fs::path& wave) {
-    run([this, source, wave]() -> JobResult {
-        auto opened = platform::audio::openAudioFile(source);
-        if (!opened.decoder)
-            return {false, opened.error};
-        auto& decoder = *opened.decoder;
-        const auto info = decoder.info();
-        const fs::path temporary = wave.string() + ".part";
-        platform::audio::WavWriter writer;
-        std::string error;
-        if (!writer.open(temporary, info.sampleRate, 2, &error))
-            return {false, error};
-        std::vector<float> block(2 * 4096);
-        std::int64_t done = 0;
-        while (true) {
-            const int n = decoder.read(block.data(), 4096);
-            if (n < 0) {
-                writer.close();
-                std::error_code ec;
-                fs::remove(temporary, ec);
-                return {false, source.filename().string() + " could not be decoded to its end"};
-            }
-            if (n == 0)
-                break;
-            if (!writer.write(block.data(), n)) {
-                writer.close();
-                std::error_code ec;
-                fs::remove(temporary, ec);
-                return {false, "Can't write to file, disk full ?"};
-            }
-            done += n;
-            if (info.frames > 0)
-                percent_.store(static_cast<int>(done * 100 / info.frames),
-                               std::memory_order_relaxed);
+JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic<int>& percent) {
+    auto opened = platform::audio::openAudioFile(source);
+    if (!opened.decoder)
+        return {false, opened.error};
+    auto& decoder = *opened.decoder;
+    const auto info = decoder.info();
+    const fs::path temporary = wave.string() + ".part";
+    platform::audio::WavWriter writer;
+    std::string error;
+    if (!writer.open(temporary, info.sampleRate, 2, &error))
+        return {false, error};
+    std::vector<float> block(2 * 4096);
+    std::int64_t done = 0;
+    while (true) {
+        const int n = decoder.read(block.data(), 4096);
+        if (n < 0) {
+            writer.close();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return {false, source.filename().string() + " could not be decoded to its end"};
         }
-        writer.close();
-        std::error_code ec;
-        fs::rename(temporary, wave, ec);
-        if (ec)
-            return {false, ec.message()};
-        return {true, {}};
-    });
+        if (n == 0)
+            break;
+        if (!writer.write(block.data(), n)) {
+            writer.close();
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            return {false, "Can't write to file, disk full ?"};
+        }
+        done += n;
+        if (info.frames > 0)
+            percent.store(static_cast<int>(done * 100 / info.frames), std::memory_order_relaxed);
+    }
+    writer.close();
+    std::error_code ec;
+    fs::rename(temporary, wave, ec);
+    if (ec)
+        return {false, ec.message()};
+    return {true, {}};
+}
+
+void FileJob::startDecode(const fs::path& source, const fs::path& wave) {
+    run([this, source, wave] { return decodeToWave(source, wave, percent_); });
 }
 
 void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {

@@ -55,6 +55,11 @@ private:
     JobResult result_;
 };
 
+// MPEG (or any file the decoder opens) to a 16-bit stereo PCM wave, written under the name
+// `wave` + ".part" and renamed to `wave` once whole; `percent` follows the progress.
+JobResult decodeToWave(const std::filesystem::path& source, const std::filesystem::path& wave,
+                       std::atomic<int>& percent);
+
 // The encoder's own check, made before a job starts: 16-bit PCM input only.
 inline constexpr const char* kMp3NotSupported =
     "MP3 encoding not supported in this version of the software!";

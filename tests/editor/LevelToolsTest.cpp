@@ -1,5 +1,6 @@
 #include "editor/LevelTools.h"
 
+#include "common/LevelTable.h"
 #include "common/PcmFrameReader.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -194,6 +198,77 @@ TEST(LevelTools, PeakAndCartTimes) {
     EXPECT_EQ(halvex::normTarget("0"), std::nullopt);
     EXPECT_EQ(halvex::normTarget("10"), 9240);
     EXPECT_EQ(halvex::normTarget("-10"), 9240);
+}
+
+} // namespace
+
+namespace {
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(LevelTools, OnePassNormalizeAndTrimWritesWhatTheTwoStepsWrite) {
+    testsupport::TempDataRoot root;
+    const int threshold40 = common::dBtoInt(-40);
+    std::vector<int> ramp;
+    for (int i = 0; i < 400; ++i)
+        ramp.push_back((i % 2 ? 1 : -1) * (i * 23 % 9000));
+    std::vector<int> bytes8;
+    for (int i = 0; i < 300; ++i)
+        bytes8.push_back(128 + (i % 2 ? 1 : -1) * (i % 61));
+    const struct {
+        const char* name;
+        int bits, channels;
+        std::vector<int> samples;
+        std::optional<int> target;
+        int threshold;
+        bool onePass; // false: the steps one by one are needed, nothing is written
+    } cases[] = {
+        {"16-bit stereo to full scale", 16, 2, repeated(0, 40) + ramp + repeated(-200, 40),
+         std::nullopt, threshold40, true},
+        {"8-bit mono", 8, 1, repeated(128, 30) + bytes8 + repeated(129, 30), std::nullopt,
+         threshold40, true},
+        {"to a level below full scale", 16, 1, repeated(10, 20) + ramp + repeated(10, 20),
+         common::dBtoInt(-6), threshold40, true},
+        {"no sound left above the threshold", 16, 1, ramp, common::dBtoInt(-50), threshold40, true},
+        {"already normal, trimmed only", 16, 1,
+         repeated(0, 9) + repeated(32767, 5) + repeated(0, 9), std::nullopt, threshold40, true},
+        {"already normal at -32768", 16, 1, repeated(-32768, 7) + repeated(5, 3), std::nullopt,
+         threshold40, true},
+        {"all quiet", 16, 2, repeated(0, 50), std::nullopt, threshold40, false},
+        {"already normal with nothing loud", 16, 1, repeated(32767, 5), std::nullopt, 32767, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = waveOf(root.path() / "source.wav", c.bits, c.channels, c.samples);
+        const std::string original = bytesOf(source);
+        const fs::path stepwise = root.path() / "steps.wav";
+        fs::copy_file(source, stepwise, fs::copy_options::overwrite_existing);
+        Log steps;
+        halvex::normalizeFile(stepwise, c.target, steps);
+        halvex::trimSilence(stepwise, c.threshold, steps);
+
+        const fs::path single = root.path() / "single.wav";
+        fs::remove(single);
+        Log pass;
+        EXPECT_EQ(halvex::normalizeAndTrim(source, single, c.target, c.threshold, pass), c.onePass);
+        EXPECT_EQ(bytesOf(source), original);
+        if (!c.onePass) {
+            EXPECT_FALSE(fs::exists(single));
+            EXPECT_TRUE(pass.lines.empty());
+            continue;
+        }
+        EXPECT_EQ(bytesOf(single), bytesOf(stepwise));
+        EXPECT_EQ(pass.lines, steps.lines);
+        // In place, as after a decode.
+        const fs::path inPlace = root.path() / "inplace.wav";
+        fs::copy_file(source, inPlace, fs::copy_options::overwrite_existing);
+        Log again;
+        EXPECT_TRUE(halvex::normalizeAndTrim(inPlace, inPlace, c.target, c.threshold, again));
+        EXPECT_EQ(bytesOf(inPlace), bytesOf(stepwise));
+    }
 }
 
 } // namespace

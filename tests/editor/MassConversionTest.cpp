@@ -229,6 +229,80 @@ TEST(MassConversion, StopRemovesTheTempFileAndThePartialDestination) {
     EXPECT_TRUE(h.logHas("Stop convert: manual stop"));
 }
 
+TEST(MassConversion, EachFilesLevelLinesNameItsOwnTempFileThoughItsWorkerRanAhead) {
+    Halvex h;
+    h.wav("a.wav");
+    testsupport::writeToneWav(h.source / "b.wav", {1.0, 22050, 1, 16, 0.0, 0.0}); // all quiet
+    h.wav("c.wav");
+    ASSERT_TRUE(h.convert());
+    EXPECT_EQ(h.converted(), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
+    EXPECT_EQ(h.mass().progress().files, "3 of 3");
+
+    // b's worker normalized and trimmed it while a was still encoding; its lines are logged
+    // when the steps of b are taken, under b's temp file, between a's and c's.
+    const auto& lines = h.program->conversionLog().lines();
+    const auto lineOf = [&](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const auto& l) { return l.find(text) != std::string::npos; });
+    };
+    const auto normalize = lineOf("... Normalize: overall... ");
+    const auto trim = lineOf("... Trim silence: find end pts... ");
+    ASSERT_NE(normalize, lines.end());
+    ASSERT_NE(trim, lines.end());
+    EXPECT_NE(normalize->find("b.wav"), std::string::npos) << *normalize;
+    EXPECT_NE(trim->find("b.wav"), std::string::npos) << *trim;
+    EXPECT_LT(normalize, trim);
+    EXPECT_LT(trim, lineOf("... Stop conversion: automatic end of convert... "));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& l) { return l.find("Normalize") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
+TEST(MassConversion, StopWhileTheNextFileIsWorkedOnAheadLeavesNothingAndAllowsANewRun) {
+    Halvex h;
+    for (const char* name : {"long1.wav", "long2.wav", "long3.wav"})
+        testsupport::writeToneWav(h.source / name, {20.0, 44100, 2, 16, 440.0, 0.3});
+    h.mass().setSourceFolder(h.source);
+    h.mass().start();
+    // The first file's encode step: the second file's worker starts with it.
+    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    h.mass().stop();
+    EXPECT_FALSE(h.mass().running());
+    // Until the stopped workers have ended, a new run waits.
+    if (h.mass().ending()) {
+        h.mass().start();
+        EXPECT_TRUE(h.dialogs.sawText(halvex::kStillEnding));
+        EXPECT_FALSE(h.mass().running());
+    }
+    ASSERT_TRUE(h.runUntil([&] { return !h.mass().ending(); }));
+    // Whatever the workers wrote after the stop is gone: no untagged file counts as converted.
+    EXPECT_TRUE(h.converted().empty());
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+
+    ASSERT_TRUE(h.convert());
+    EXPECT_EQ(h.converted(), (std::vector<std::string>{"long1.mp3", "long2.mp3", "long3.mp3"}));
+    EXPECT_EQ(h.mass().progress().files, "3 of 3");
+    for (const char* name : {"long1.mp3", "long2.mp3", "long3.mp3"}) {
+        const std::string out = bytesOf(h.source / "Converted Files" / name);
+        ASSERT_GT(out.size(), 128u) << name;
+        EXPECT_EQ(out.substr(out.size() - 128, 3), "TAG") << name;
+    }
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
+TEST(MassConversion, ClosingTheEditorDuringARunLeavesNoTempOrHalfConvertedFile) {
+    Halvex h;
+    for (const char* name : {"long1.wav", "long2.wav"})
+        testsupport::writeToneWav(h.source / name, {20.0, 44100, 2, 16, 440.0, 0.3});
+    h.mass().setSourceFolder(h.source);
+    h.mass().start();
+    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    h.program.reset();
+    EXPECT_TRUE(h.converted().empty());
+    EXPECT_TRUE(h.tempFilesLeft().empty());
+}
+
 TEST(MassConversion, RefusesFoldersWithoutAudioAndAskedAboutLongNames) {
     Halvex h;
     testsupport::writeBytes(h.source / "notes.txt", "x");
