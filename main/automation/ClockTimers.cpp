@@ -407,10 +407,8 @@ void ClockTimers::tmrClockTimer() {
         mainTasks_.run("showEngineWindowAtStart", guard);
         sysTimer_->setEnabled(true);
     }
-    // 49.-52.
+    // 49., 51., 52.
     mainTasks_.run("libraryIdleCheck", guard);
-    if (recordingFlag_)
-        mainTasks_.run("recorderLevelTrigger", guard);
     messagePanel();
     holdRepeat();
 }
@@ -584,15 +582,13 @@ void ClockTimers::dailyStep() {
     }
 }
 
-// 44.-47. The test screen, the custom-event panel, the event editor, the cart wall as a
-// directory when asked for.
+// 44.-47. The test screen, the custom-event panel, the cart wall as a directory when asked for.
 void ClockTimers::requestsStep() {
     const auto guard = [this](const char* step, const std::function<void()>& fn) {
         guarded(step, fn);
     };
     mainTasks_.run("LoadTestScreen", guard);
     mainTasks_.run("customEventPanel", guard);
-    mainTasks_.run("eventEditorHighlights", guard);
     if (cartWallAsDirRequest_) {
         cartWallAsDirRequest_ = false;
         mainTasks_.run("LoadCartWallAsDir", guard);

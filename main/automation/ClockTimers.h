@@ -183,7 +183,6 @@ inline const std::vector<std::string> kMainClock = {
     "TestForAndUseNextWeeksSchedule",     // 42: Saturday 22:59, next week's file in place
     "LoadTestScreen",                     // 44
     "customEventPanel",                   // 45: the test screen follows the mouse while held
-    "eventEditorHighlights",              // 46
     "LoadCartWallAsDir",                  // 47: when requested
     "applyHelpOption",                    // 48: first tick, before the library load
     "readCueTestLevel",                   // 48: first tick, "Cue Codec Test Level.txt"
@@ -191,8 +190,10 @@ inline const std::vector<std::string> kMainClock = {
     "loadTimeRecordList",                 // 48: first tick
     "showEngineWindowAtStart",            // 48: first tick, after the library load
     "libraryIdleCheck",                   // 49: the import folder and the update commands
-    "recorderLevelTrigger",               // 50: while recording
 };
+// Two tasks of the clock's table have no place: the event editor marks none of its fields on
+// a tick (46), and the record-level trigger (50) belongs to the old recorder panel, which is
+// never shown and records nothing.
 } // namespace clockplaces
 
 // Options the clocks read, set at start-up.
@@ -253,7 +254,6 @@ public:
     bool autoRandomStarted() const { return autoRandomStarted_; }
     void requestLiner(int request) { linerRequest_ = request; } // waits for the take to finish
     void requestCartWallAsDir() { cartWallAsDirRequest_ = true; }
-    void setRecording(bool on) { recordingFlag_ = on; }
     void setHold(int button, bool held) { hold_.at(static_cast<std::size_t>(button)) = held; }
     void requestLinkStart() { linkStart_ = {true, 0}; }
     void requestGameStart() { gameStart_ = {true, 0}; }
@@ -350,7 +350,6 @@ private:
     bool autoRandomStarted_ = false;
     int linerRequest_ = -1;
     bool cartWallAsDirRequest_ = false;
-    bool recordingFlag_ = false;
     std::array<bool, kHoldButtons> hold_{};
 
     std::string sysTenthsFigure_ = "0";

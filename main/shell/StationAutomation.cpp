@@ -277,7 +277,6 @@ void StationProgram::buildAutomation() {
         *categories, *airSchedule, *engine, *timedEvents, *scheduleStartTimes_, s, log, dialogs,
         clock, timers, paths.rootDir);
     clockActivity_ = std::make_unique<ClockActivity>(*this);
-    standIn("recorders: the old recorder panel's record-level trigger");
     clockTimers = std::make_unique<automation::ClockTimers>(
         *hourLoader, *timedEvents, *engine, *airSchedule, systemTime, *musicHistory,
         *clockActivity_, *interfaceUnit, log, clock, timers, paths.setupDir());

@@ -17,14 +17,7 @@ namespace fs = std::filesystem;
 // What the built program leaves unconnected because its subsystem is not built yet. Each entry
 // names the capability; the change that builds it connects it and takes its entry off. A port or
 // clock task that is built but left unconnected, or a stand-in this list does not know, fails.
-const std::vector<std::string> kNotBuiltYet = {
-    // Recorders.
-    "recorders: the old recorder panel's record-level trigger",
-    // The system-time timer's tasks of parts not built yet.
-    // The main clock's tasks of parts not built yet.
-    "main clock: eventEditorHighlights", // event manager
-    "main clock: recorderLevelTrigger",  // recorders
-};
+const std::vector<std::string> kNotBuiltYet = {};
 
 TEST(StationWiring, OnlyPartsNotBuiltYetAreLeftUnconnected) {
     testsupport::TempDataRoot temp;
