@@ -336,6 +336,7 @@ void MainWindow::buildPlayers(QWidget* stack) {
         };
         playerIndPanels_[n] =
             make(stack, name("pnlPlay", "Ind").c_str(), {2, top, 5, kPlayerHeight});
+        look_.paintOwnBackground(*playerIndPanels_[n]); // the animation runs over them
         playerPanels_[n] = make(stack, name("pnlPlay").c_str(), {9, top, 78, kPlayerHeight});
         look_.apply(*playerPanels_[n], std::nullopt, kWhite, Bevel::Raised, 12, "plain", true);
         playerPanels_[n]->setWordWrap(true);
@@ -387,6 +388,7 @@ void MainWindow::buildTools(QWidget* stack) {
     // The automation button leaves room for the paging step panels at its right.
     auto* automation = make(stack, "pnlAutomation", {4, 503, 305, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
+    look_.paintOwnBackground(*automation); // the animation colours it ten times a second
 }
 
 void MainWindow::buildList() {
