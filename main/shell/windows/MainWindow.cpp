@@ -1991,6 +1991,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             training->raise();
         }
     }
+    // Every event of the program passes here (timers, paints): only input events are looked at.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool mine = widget && (widget == this || isAncestorOf(widget));
     switch (event->type()) {
