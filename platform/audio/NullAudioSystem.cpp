@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kTickMs = 10;
 constexpr int kInputTickMs = 100;
+constexpr int kSinkMs = 100;
 constexpr int kBlockFrames = 1024;
 
 // Where a clock-paced output's audio goes: nowhere, or a WAV file.
@@ -159,19 +160,29 @@ private:
     void run() {
         using namespace std::chrono;
         constexpr int frames = kOutputRate * kTickMs / 1000;
-        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels);
+        // Nobody hears the sink live: it is written a tenth of a second at a time, a tenth of
+        // the writes; what is left is written when the output stops.
+        constexpr int sinkTicks = kSinkMs / kTickMs;
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * sinkTicks);
+        int held = 0;
         auto next = steady_clock::now();
         while (!quit_.load()) {
-            bus_.render(buffer.data(), frames);
-            sink_->write(buffer.data(), frames);
+            float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
+            bus_.render(block, frames);
+            if (++held == sinkTicks) {
+                sink_->write(buffer.data(), held * frames);
+                held = 0;
+            }
             for (LoopbackTap* tap : taps_)
-                tap->deliver(buffer.data(), frames);
+                tap->deliver(block, frames);
             next += milliseconds(kTickMs);
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
             std::this_thread::sleep_until(next);
         }
+        if (held > 0)
+            sink_->write(buffer.data(), held * frames);
     }
 
     OutputBus& bus_;

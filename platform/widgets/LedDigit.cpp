@@ -22,6 +22,14 @@ constexpr std::array<unsigned, 10> kSegments{
 LedDigit::LedDigit(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     // The read-out's panel gets the clicks and the hints of its figures.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    markOpaque();
+}
+
+void LedDigit::markOpaque() {
+    // A figure on a solid background covers every pixel it owns: what lies under it is not
+    // painted again each time the figure changes (the tenths of a count-down, ten times a
+    // second).
+    setAttribute(Qt::WA_OpaquePaintEvent, kind_ == Kind::Figure && background_.alpha() == 255);
 }
 
 void LedDigit::setValue(int value) {
@@ -39,6 +47,7 @@ void LedDigit::setColours(const QColor& lit, const QColor& unlit, const QColor& 
     lit_ = lit;
     unlit_ = unlit;
     background_ = background;
+    markOpaque();
     update();
 }
 

@@ -28,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void markOpaque();
     Kind kind_;
     int value_ = 0;
     QColor lit_{0, 255, 255};

@@ -2,7 +2,9 @@
 
 #include "main/shell/ScreenLayout.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QPainter>
 #include <QStyle>
 #include <QVariant>
@@ -37,7 +39,30 @@ QPixmap grain(QColor base, unsigned seed, int strength) {
     return QPixmap::fromImage(img);
 }
 
+// The property that holds the colour a control paints under its contents itself.
+constexpr const char* kOwnBackground = "ownBackground";
+
+// Fills a control with its own background colour before the control paints its contents and
+// edge over it.
+class BackgroundPainter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const QColor fill = widget->property(kOwnBackground).value<QColor>();
+            if (fill.isValid()) {
+                QPainter painter(widget);
+                painter.fillRect(widget->rect(), fill);
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+MainLook::MainLook(int permille) : permille_(permille) {}
+MainLook::~MainLook() = default;
 
 QString MainLook::toneName(ColourValue colour) {
     return QString("c%1").arg(colourToRgb(colour), 6, 16, QChar('0'));
@@ -96,8 +121,11 @@ QString MainLook::styleSheet() {
 void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
                      std::optional<ColourValue> ink, Bevel bevel, int fontPx, const char* face,
                      bool bold) {
-    if (background)
+    if (background) {
         widget.setProperty("tone", tone(*background));
+        if (widget.property(kOwnBackground).isValid())
+            widget.setProperty(kOwnBackground, qcolour(*background));
+    }
     if (ink)
         widget.setProperty("ink", tone(*ink));
     widget.setProperty("bevel", bevel == Bevel::Raised    ? "raised"
@@ -113,10 +141,28 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
 
 void MainLook::setBackground(QWidget& widget, ColourValue colour) {
     const QString t = tone(colour);
-    if (widget.property("tone").toString() != t) {
-        widget.setProperty("tone", t);
-        repolish(widget);
+    if (widget.property("tone").toString() == t)
+        return;
+    widget.setProperty("tone", t);
+    if (widget.property(kOwnBackground).isValid()) {
+        widget.setProperty(kOwnBackground, qcolour(colour));
+        widget.update();
+        return;
     }
+    repolish(widget);
+}
+
+void MainLook::paintOwnBackground(QWidget& widget) {
+    if (!backgroundPainter_)
+        backgroundPainter_ = std::make_unique<BackgroundPainter>();
+    const QString t = widget.property("tone").toString();
+    QColor fill;
+    for (const auto& [rgb, name] : tones_)
+        if (name == t)
+            fill = qcolour(rgb);
+    widget.setProperty(kOwnBackground, fill);
+    widget.installEventFilter(backgroundPainter_.get());
+    widget.update();
 }
 
 void MainLook::setInk(QWidget& widget, ColourValue colour) {

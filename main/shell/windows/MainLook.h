@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace kestrane::shell {
@@ -25,7 +27,10 @@ enum class Bevel { None, Raised, Lowered };
 // its properties ("tone", "ink", "bevel", "fontpx", "face"), never by painting itself.
 class MainLook {
 public:
-    explicit MainLook(int permille = 1000) : permille_(permille) {}
+    explicit MainLook(int permille = 1000);
+    ~MainLook();
+    MainLook(const MainLook&) = delete;
+    MainLook& operator=(const MainLook&) = delete;
 
     void setPermille(int permille) { permille_ = permille; }
     int permille() const { return permille_; }
@@ -48,6 +53,10 @@ public:
     void setBackground(QWidget& widget, ColourValue colour);
     void setInk(QWidget& widget, ColourValue colour);
     void setBevel(QWidget& widget, Bevel bevel);
+    // A control whose background changes many times a second (the automation animation)
+    // paints its tone itself over the sheet's: a new background repaints it without restyling
+    // it, which would match the whole sheet against it again. Its "tone" stays what it shows.
+    void paintOwnBackground(QWidget& widget);
     static Bevel bevelOf(const QWidget& widget);
 
     static QPixmap texture(Texture texture);
@@ -55,6 +64,7 @@ public:
 private:
     static void repolish(QWidget& widget);
     int permille_;
+    std::unique_ptr<QObject> backgroundPainter_;
     std::map<ColourValue, QString> tones_;
     bool changed_ = true;
 };

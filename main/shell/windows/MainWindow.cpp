@@ -336,6 +336,7 @@ void MainWindow::buildPlayers(QWidget* stack) {
         };
         playerIndPanels_[n] =
             make(stack, name("pnlPlay", "Ind").c_str(), {2, top, 5, kPlayerHeight});
+        look_.paintOwnBackground(*playerIndPanels_[n]); // the animation runs over them
         playerPanels_[n] = make(stack, name("pnlPlay").c_str(), {9, top, 78, kPlayerHeight});
         look_.apply(*playerPanels_[n], std::nullopt, kWhite, Bevel::Raised, 12, "plain", true);
         playerPanels_[n]->setWordWrap(true);
@@ -387,6 +388,7 @@ void MainWindow::buildTools(QWidget* stack) {
     // The automation button leaves room for the paging step panels at its right.
     auto* automation = make(stack, "pnlAutomation", {4, 503, 305, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
+    look_.paintOwnBackground(*automation); // the animation colours it ten times a second
 }
 
 void MainWindow::buildList() {
@@ -1988,6 +1990,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             training->setVisible(event->type() == QEvent::ShowToParent);
             training->raise();
         }
+    }
+    // Every event of the program passes here (timers, paints): only input events are looked at.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return QMainWindow::eventFilter(watched, event);
     }
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool mine = widget && (widget == this || isAncestorOf(widget));

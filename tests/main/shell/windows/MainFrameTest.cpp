@@ -31,6 +31,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,6 +492,40 @@ TEST_F(MainFrameTest, TheSetupsColoursAndTextureOptionReachThePanels) {
     Frame f({1024, 768}, false, setupWith("1", "0", "2"));
     f.startUp();
     EXPECT_FALSE(f.find("imgDirectory")->isHidden());
+}
+
+// The automation animation recolours its panels ten times a second without restyling them:
+// what each panel shows is the colour its tone names, tick after tick.
+TEST_F(MainFrameTest, TheAutomationAnimationShowsTheColourOfEachTick) {
+    Frame f({1024, 768}, true);
+    f.startUp();
+    ASSERT_TRUE(f.runUntil([&] { return f.program->clockTimers->animationRunning(); }, 120000));
+    // The colour a tone names, among the animation's 36.
+    auto colourOf = [](const QString& tone) -> std::optional<QColor> {
+        for (int c = 1; c <= 36; ++c)
+            if (MainLook::toneName(kestrane::automation::animationColour(c)) == tone)
+                return MainLook::qcolour(kestrane::automation::animationColour(c));
+        return std::nullopt;
+    };
+    // The panel's own pixel just inside its edge.
+    auto shown = [](QWidget* panel) { return QColor(panel->grab().toImage().pixel(2, 2)); };
+    QWidget* automation = f.find("pnlAutomation");
+    std::set<QString> tones;
+    for (int tick = 0; tick < 12; ++tick) {
+        f.clock.advance(100);
+        const QString tone = automation->property("tone").toString();
+        const auto colour = colourOf(tone);
+        ASSERT_TRUE(colour) << "tick " << tick << ": " << tone.toStdString();
+        EXPECT_EQ(shown(automation), *colour) << "tick " << tick;
+        tones.insert(tone);
+        for (int n = 1; n <= 6; ++n) {
+            QWidget* indicator = f.find(("pnlPlay" + std::to_string(n) + "Ind").c_str());
+            if (const auto c = colourOf(indicator->property("tone").toString())) {
+                EXPECT_EQ(shown(indicator), *c) << "tick " << tick << ", indicator " << n;
+            }
+        }
+    }
+    EXPECT_GE(tones.size(), 10u) << "the colour moves on every tick";
 }
 
 TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen) {
