@@ -232,7 +232,7 @@ TEST(SoundSetUpScenario, TheEncodingInputTakesTheAssignedRecordDeviceAndTheAudio
 
     struct Case {
         shell::AudioParameterCodes codes;
-        recording::EncodingInputBuffers buffers;
+        platform::audio::BufferParameters buffers;
     };
     for (const Case& c :
          {Case{{4, 3, 2, 1, 3, 2}, {3, 3, 8192, 5}}, Case{{3, 3, 1, 3, 1, 3}, {2, 3, 4096, 25}}}) {
