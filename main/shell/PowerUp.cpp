@@ -1,6 +1,7 @@
 #include "main/shell/PowerUp.h"
 
 #include "common/FileHelpers.h"
+#include "main/shell/GuardedStep.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -62,12 +63,6 @@ PowerUp::PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore&
 
 // Every step is guarded on its own: a step that fails keeps its defaults and the sequence goes
 // on, so the main clock starts and the station can play whatever one file did.
-template <typename F> void PowerUp::guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 void PowerUp::poweruptimerTimer() {
     if (powerupDue_) {

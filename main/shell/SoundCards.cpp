@@ -1,6 +1,7 @@
 #include "main/shell/SoundCards.h"
 
 #include "common/SoundDeviceNames.h"
+#include "main/shell/GuardedStep.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -94,12 +95,6 @@ SoundCards::~SoundCards() {
 
 // Every device, registry, port and file step is guarded on its own: a failing step is skipped
 // and the search goes on.
-template <typename F> void SoundCards::guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 template <typename F> void SoundCards::later(int ms, F&& f) {
     timers_.singleShot(ms, [this, alive = std::weak_ptr<int>(alive_),

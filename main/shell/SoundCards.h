@@ -264,7 +264,6 @@ private:
     void finishStartUp();
     std::string shortNameOfPlayDevice(int device) const;
     void writeDefaultPlay(const std::string& name);
-    template <typename F> void guarded(F&& f);
     // A step `ms` from now that runs only while this object lives and no newer search began.
     template <typename F> void later(int ms, F&& f);
 
