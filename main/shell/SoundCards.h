@@ -258,6 +258,7 @@ private:
     void silenceSenseScan();
     void endTestTone();
     void showCountdown();
+    void assignFromList(int selected, bool program);
     void setStatus(const std::string& text);
     void setCodecStatus(const std::string& text);
     void changed() { view_->readoutChanged(); }
