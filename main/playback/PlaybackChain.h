@@ -30,6 +30,7 @@ public:
         return *decks_.at(static_cast<std::size_t>(input));
     }
     platform::audio::Mixer& mixer() { return *mixer_; }
+    const platform::audio::Mixer& mixer() const { return *mixer_; }
     platform::audio::WaveOut& output() { return *output_; }
     const platform::audio::WaveOut& output() const { return *output_; }
 

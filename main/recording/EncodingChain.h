@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/WaveFormat.h"
+#include "platform/audio/BufferParameters.h"
 #include "platform/audio/EncodingWriter.h"
 
 namespace platform {
@@ -24,15 +25,6 @@ namespace kestrane::recording {
 std::optional<platform::audio::EncodingFormat>
 encodingFormatFor(const common::WaveFormatRecord& record, std::string* why = nullptr);
 
-// The driver settings of the encoding input, from the audio parameters.
-struct EncodingInputBuffers {
-    int priority = 1;
-    int mode = 1;
-    int bufferBytes = 4096;
-    int bufferCount = 25;
-    bool operator==(const EncodingInputBuffers&) const = default;
-};
-
 // The encoding chain's wave input (`WaveIn`): it records from the record device the sound-card
 // search assigns, with the driver buffers of the audio parameters, in PCM 44100 Hz, 16 bit,
 // stereo unless the encoding format is a PCM one. The screen-demo recorder starts it; the search
@@ -45,8 +37,8 @@ public:
     // False, keeping the device it had, for a number that is no record device.
     bool setDevice(int device);
     int device() const { return device_; } // -1 until one is assigned
-    void setBuffers(const EncodingInputBuffers& buffers) { buffers_ = buffers; }
-    const EncodingInputBuffers& buffers() const { return buffers_; }
+    void setBuffers(const platform::audio::BufferParameters& buffers) { buffers_ = buffers; }
+    const platform::audio::BufferParameters& buffers() const { return buffers_; }
     // The PCM layout it records in.
     const common::WaveFormatRecord& format() const { return format_; }
     void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
@@ -61,7 +53,7 @@ public:
 private:
     const platform::audio::AudioSystem& system_;
     int device_ = -1;
-    EncodingInputBuffers buffers_;
+    platform::audio::BufferParameters buffers_;
     common::WaveFormatRecord format_ = common::pcmFormat(kSampleRate, 16, 2);
     bool running_ = false;
 };

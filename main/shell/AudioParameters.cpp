@@ -1,6 +1,7 @@
 #include "main/shell/AudioParameters.h"
 
 #include "common/SoundDeviceNames.h"
+#include "main/shell/GuardedStep.h"
 #include "platform/PcProfile.h"
 #include "platform/Text.h"
 
@@ -28,13 +29,6 @@ constexpr std::array<int, 3> kRingCounts{10, 25, 50};
 
 bool hasPlayback(const platform::audio::MixerControl& c) {
     return c.playbackVolume || c.playbackSwitch;
-}
-
-template <typename F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 } // namespace

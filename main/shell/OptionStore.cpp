@@ -243,6 +243,19 @@ int defaultNumber(OptionFile id) {
     return platform::parseWholeNumber(OptionStore::entry(id).defaultText).value_or(0);
 }
 
+// A name file's lines over the defaults: each line it has replaces the default in both lists;
+// where it has none the table's entry is empty.
+void takeNameLines(NameList& names, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < names.tableEntries.size(); ++i) {
+        if (i < lines.size()) {
+            names.listLines[i] = lines[i];
+            names.tableEntries[i] = lines[i];
+        } else {
+            names.tableEntries[i].clear();
+        }
+    }
+}
+
 } // namespace
 
 OptionStore::OptionStore(OptionPlaces places) : places_(std::move(places)) {}
@@ -460,38 +473,21 @@ std::vector<int> OptionStore::readProtectedBitRates() const {
 NameList OptionStore::readDockSourceTitles() const {
     const auto defaults = defaultLines(OptionFile::DockSourceTitles);
     NameList out{defaults, defaults};
-    const auto lines = readLines(OptionFile::DockSourceTitles);
-    if (!lines)
-        return out;
-    for (std::size_t i = 0; i < defaults.size(); ++i) {
-        if (i < lines->size()) {
-            out.listLines[i] = (*lines)[i];
-            out.tableEntries[i] = (*lines)[i];
-        } else {
-            out.tableEntries[i].clear();
-        }
-    }
+    if (const auto lines = readLines(OptionFile::DockSourceTitles))
+        takeNameLines(out, *lines);
     return out;
 }
 
 NameList OptionStore::readJockNames() const {
     const auto defaults = defaultLines(OptionFile::JockNames);
     NameList out{defaults, defaults};
-    const auto lines = readLines(OptionFile::JockNames);
-    if (!lines) {
-        // Without the file the table's own default names carry a "#" before the number.
-        for (std::size_t i = 0; i < defaults.size(); ++i)
-            out.tableEntries[i] = "Jock #" + std::to_string(i + 1) + " name";
+    if (const auto lines = readLines(OptionFile::JockNames)) {
+        takeNameLines(out, *lines);
         return out;
     }
-    for (std::size_t i = 0; i < defaults.size(); ++i) {
-        if (i < lines->size()) {
-            out.listLines[i] = (*lines)[i];
-            out.tableEntries[i] = (*lines)[i];
-        } else {
-            out.tableEntries[i].clear();
-        }
-    }
+    // Without the file the table's own default names carry a "#" before the number.
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        out.tableEntries[i] = "Jock #" + std::to_string(i + 1) + " name";
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "main/shell/PowerUp.h"
 
 #include "common/FileHelpers.h"
+#include "main/shell/GuardedStep.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -38,6 +39,13 @@ bool isFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+// A name table's entries 1 to 32 from a file's entries in order; the others empty.
+void fillNameTable(std::array<std::string, 33>& table, const std::vector<std::string>& entries) {
+    table.fill("");
+    for (std::size_t i = 0; i < entries.size() && i + 1 < table.size(); ++i)
+        table[i + 1] = entries[i];
+}
+
 } // namespace
 
 PowerUp::PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore& store,
@@ -55,12 +63,6 @@ PowerUp::PowerUp(StartupPaths& paths, const StartupValues& startup, OptionStore&
 
 // Every step is guarded on its own: a step that fails keeps its defaults and the sequence goes
 // on, so the main clock starts and the station can play whatever one file did.
-template <typename F> void PowerUp::guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 void PowerUp::poweruptimerTimer() {
     if (powerupDue_) {
@@ -365,10 +367,7 @@ void PowerUp::initDataFiles() {
     {
         const NameList sources = store_.readDockSourceTitles();
         options_.namelistbox = sources.listLines;
-        options_.sourceTitles.fill("");
-        for (std::size_t i = 0;
-             i < sources.tableEntries.size() && i + 1 < options_.sourceTitles.size(); ++i)
-            options_.sourceTitles[i + 1] = sources.tableEntries[i];
+        fillNameTable(options_.sourceTitles, sources.tableEntries);
     }
     ports_.sourceLists.LoadRecordListbox();
     InitFilesPosition(false);
@@ -376,10 +375,7 @@ void PowerUp::initDataFiles() {
     {
         const NameList jocks = store_.readJockNames();
         options_.jocknamebox = jocks.listLines;
-        options_.jockNameTable.fill("");
-        for (std::size_t i = 0;
-             i < jocks.tableEntries.size() && i + 1 < options_.jockNameTable.size(); ++i)
-            options_.jockNameTable[i + 1] = jocks.tableEntries[i];
+        fillNameTable(options_.jockNameTable, jocks.tableEntries);
     }
     InitFilesPosition(false);
 

@@ -223,7 +223,6 @@ private:
     void removeUnfinishedWrites();
     void initDataFiles();
     void automationAtStart();
-    template <typename F> void guarded(F&& f);
 
     StartupPaths& paths_;
     const StartupValues& startup_;

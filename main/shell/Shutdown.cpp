@@ -1,8 +1,8 @@
 #include "main/shell/Shutdown.h"
 
 #include "common/FileHelpers.h"
+#include "main/shell/GuardedStep.h"
 
-#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -29,12 +29,6 @@ Shutdown::Shutdown(const StartupPaths& paths, OptionStore& store, SetupFile& set
 
 // Once the operator said Yes nothing may keep the program from closing: every step is
 // guarded on its own and a failing one is passed over.
-template <typename F> void Shutdown::guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 void Shutdown::reports() {
     // Reports of a start cut short would describe an empty library over the last good ones.

@@ -167,7 +167,6 @@ public:
     bool shutDown() const { return shutDown_; }
 
 private:
-    template <typename F> void guarded(F&& f);
     void reports();
     void removeMarker(OptionFile id);
     // A step of the close that failed, logged.

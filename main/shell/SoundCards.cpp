@@ -1,6 +1,7 @@
 #include "main/shell/SoundCards.h"
 
 #include "common/SoundDeviceNames.h"
+#include "main/shell/GuardedStep.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -94,12 +95,6 @@ SoundCards::~SoundCards() {
 
 // Every device, registry, port and file step is guarded on its own: a failing step is skipped
 // and the search goes on.
-template <typename F> void SoundCards::guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 template <typename F> void SoundCards::later(int ms, F&& f) {
     timers_.singleShot(ms, [this, alive = std::weak_ptr<int>(alive_),
@@ -766,26 +761,22 @@ void SoundCards::searchFromUnitPanel() {
 }
 
 void SoundCards::assignProgramFromList(int selected) {
-    if (!dialogs_.ask(soundTexts::kChangeProgramQuestion))
-        return;
-    const int count = static_cast<int>(GetPlaySoundCardNamesAsStringList().size());
-    try {
-        if (selected < 0 || selected >= count)
-            throw std::out_of_range("no play device selected");
-        AssignDeviceIDs(selected, -1);
-    } catch (const std::exception&) {
-        dialogs_.message(soundTexts::kSelectFromList);
-    }
+    assignFromList(selected, true);
 }
 
 void SoundCards::assignCueFromList(int selected) {
-    if (!dialogs_.ask(soundTexts::kChangeCueQuestion))
+    assignFromList(selected, false);
+}
+
+void SoundCards::assignFromList(int selected, bool program) {
+    if (!dialogs_.ask(program ? soundTexts::kChangeProgramQuestion
+                              : soundTexts::kChangeCueQuestion))
         return;
     const int count = static_cast<int>(GetPlaySoundCardNamesAsStringList().size());
     try {
         if (selected < 0 || selected >= count)
             throw std::out_of_range("no play device selected");
-        AssignDeviceIDs(-1, selected);
+        AssignDeviceIDs(program ? selected : -1, program ? -1 : selected);
     } catch (const std::exception&) {
         dialogs_.message(soundTexts::kSelectFromList);
     }

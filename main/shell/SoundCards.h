@@ -258,13 +258,13 @@ private:
     void silenceSenseScan();
     void endTestTone();
     void showCountdown();
+    void assignFromList(int selected, bool program);
     void setStatus(const std::string& text);
     void setCodecStatus(const std::string& text);
     void changed() { view_->readoutChanged(); }
     void finishStartUp();
     std::string shortNameOfPlayDevice(int device) const;
     void writeDefaultPlay(const std::string& name);
-    template <typename F> void guarded(F&& f);
     // A step `ms` from now that runs only while this object lives and no newer search began.
     template <typename F> void later(int ms, F&& f);
 

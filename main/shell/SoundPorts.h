@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/BufferParameters.h"
+
 #include <string>
 
 // The players and recorders the sound set-up hands its devices and audio parameters to: the
@@ -7,16 +9,7 @@
 // places in the audio system's play or record device list; -1 is none.
 namespace kestrane::shell {
 
-// How an output or input is fed by its driver, from the audio parameters: the thread priority
-// (1 higher, 2 highest, 3 time critical), the driver's report mode (1 window messages,
-// 2 callback, 3 thread), and the size in bytes and number of its buffers.
-struct BufferParameters {
-    int priority = 1;
-    int mode = 1;
-    int bufferBytes = 4096;
-    int bufferCount = 25;
-    bool operator==(const BufferParameters&) const = default;
-};
+using platform::audio::BufferParameters;
 
 // The audio engine's program chain and cue player.
 class EngineDevices {

@@ -1,10 +1,11 @@
 // The Library Manager in the station builder: the library it edits through the one door for
 // directory changes, the music log's last-played look-ups, the main program's exit request and
-// screen switch, and its preview player, one deck of a playback chain of its own on the device
+// screen switch, and its preview player, a player of one deck of its own on the device
 // the sound set-up assigns.
 
 #include "main/shell/StationProgram.h"
 
+#include "main/playback/OneDeckPlayer.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -161,47 +162,25 @@ private:
     StationProgram& p_;
 };
 
-// The preview: one deck on mixer input 0 of a chain of its own.
+// The preview: a player of one deck of its own.
 class LibraryPreview final : public librarymanager::PreviewPlayer {
 public:
-    explicit LibraryPreview(platform::audio::AudioSystem& system) : chain_(system, 1, 20) {}
+    explicit LibraryPreview(platform::audio::AudioSystem& system) : player_(system, 20) {}
 
-    bool load(const std::filesystem::path& file) override {
-        chain_.mixer().closeInput(0);
-        return chain_.deck(0).setFileName(file.string());
-    }
-    void unload() override {
-        chain_.mixer().closeInput(0);
-        chain_.deck(0).setFileName("");
-    }
-    std::int64_t lengthMs() const override { return deck().lengthMs(); }
-    void setEndOfPlay(std::int64_t ms) override {
-        chain_.deck(0).setEndPointMs(std::max<std::int64_t>(0, ms));
-    }
-    void playFrom(std::int64_t ms) override {
-        chain_.deck(0).seekMs(std::max<std::int64_t>(0, ms));
-        chain_.mixer().openInput(0);
-        if (!chain_.output().running())
-            chain_.output().start();
-    }
-    void stop() override { chain_.mixer().closeInput(0); }
-    bool playing() const override {
-        auto& chain = const_cast<playback::PlaybackChain&>(chain_);
-        return chain.deck(0).hasFile() && chain.mixer().inputOpen(0) && !chain.deck(0).ended();
-    }
-    std::int64_t positionMs() const override { return deck().positionMs(); }
+    bool load(const std::filesystem::path& file) override { return player_.load(file); }
+    void unload() override { player_.unload(); }
+    std::int64_t lengthMs() const override { return player_.lengthMs(); }
+    void setEndOfPlay(std::int64_t ms) override { player_.setEndMs(ms); }
+    void playFrom(std::int64_t ms) override { player_.playFrom(ms); }
+    void stop() override { player_.stop(); }
+    bool playing() const override { return player_.playing(); }
+    std::int64_t positionMs() const override { return player_.positionMs(); }
 
-    bool setDevice(int device) { return chain_.output().setDevice(device); }
-    void close() {
-        unload();
-        chain_.output().close();
-    }
+    bool setDevice(int device) { return player_.setDevice(device); }
+    void close() { player_.close(); }
 
 private:
-    const platform::audio::Deck& deck() const {
-        return const_cast<playback::PlaybackChain&>(chain_).deck(0);
-    }
-    playback::PlaybackChain chain_;
+    playback::OneDeckPlayer player_;
 };
 
 // The preview's device, which the sound set-up's player devices hand on (the other players are

@@ -6,8 +6,6 @@
 
 #include "platform/audio/AudioFormat.h"
 
-#include <algorithm>
-
 namespace kestrane::shell {
 namespace {
 
@@ -34,7 +32,7 @@ private:
 // --- StationPhoneAudio ---------------------------------------------------------------------
 
 StationPhoneAudio::StationPhoneAudio(platform::audio::AudioSystem& system)
-    : recorder_(system), player_(system, 1, 21) {}
+    : recorder_(system), player_(system, 21) {}
 
 StationPhoneAudio::~StationPhoneAudio() {
     recorder_.stop();
@@ -43,32 +41,19 @@ StationPhoneAudio::~StationPhoneAudio() {
 
 bool StationPhoneAudio::play(const std::filesystem::path& file, std::int64_t fromMs,
                              std::int64_t toMs, std::string* error) {
-    auto& deck = player_.deck(0);
-    player_.mixer().closeInput(0);
-    if (!deck.setFileName(file.string(), error))
-        return false;
-    deck.setEndPointMs(std::max<std::int64_t>(0, toMs));
-    deck.seekMs(std::max<std::int64_t>(0, fromMs));
-    player_.mixer().openInput(0);
-    if (!player_.output().running())
-        player_.output().start();
-    return true;
+    return player_.play(file, fromMs, toMs, error);
 }
 
 void StationPhoneAudio::stop() {
-    player_.mixer().closeInput(0);
+    player_.stop();
 }
 
 bool StationPhoneAudio::playing() const {
-    const auto& deck = player_.deck(0);
-    return deck.hasFile() && const_cast<playback::PlaybackChain&>(player_).mixer().inputOpen(0) &&
-           !deck.ended();
+    return player_.playing();
 }
 
 void StationPhoneAudio::closePlayer() {
-    player_.mixer().closeInput(0);
-    player_.deck(0).setFileName("");
-    player_.output().close();
+    player_.close();
 }
 
 bool StationPhoneAudio::startRecording(const std::filesystem::path& file, std::string* error) {

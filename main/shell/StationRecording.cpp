@@ -188,8 +188,7 @@ void RecorderLinks::closeRecordingInput() {
 
 void RecorderLinks::setRecordingInputBuffers(const BufferParameters& parameters) {
     if (p_.encodingInput)
-        p_.encodingInput->setBuffers(
-            {parameters.priority, parameters.mode, parameters.bufferBytes, parameters.bufferCount});
+        p_.encodingInput->setBuffers(parameters);
 }
 
 bool RecorderLinks::setWaveRecorderDevice(int recordDevice) {

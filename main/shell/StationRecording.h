@@ -8,7 +8,7 @@
 #include "main/library/LibraryView.h"
 #include "main/links/ClosureActions.h"
 #include "main/links/InterfaceUnitLink.h"
-#include "main/playback/PlaybackChain.h"
+#include "main/playback/OneDeckPlayer.h"
 #include "main/recording/EncodingChain.h"
 #include "main/recording/PhoneRecorder.h"
 #include "main/recording/TimedRecorder.h"
@@ -72,8 +72,8 @@ private:
     bool monitoring_ = false;
 };
 
-// The phone recorder's own wave recorder on the record device the sound set-up gives it.
-// The phone recorder's wave recorder and its player: one deck on a playback chain of its own.
+// The phone recorder's own wave recorder on the record device the sound set-up gives it, and
+// its player of one deck.
 class StationPhoneAudio final : public recording::PhoneRecorderAudio,
                                 public recording::PhoneTakePlayer {
 public:
@@ -93,15 +93,15 @@ public:
     void stop() override;
     bool playing() const override;
     // The player's output: the cue device the sound set-up assigns.
-    bool setPlayerDevice(int device) { return player_.output().setDevice(device); }
-    int playerDevice() const { return player_.output().device(); }
+    bool setPlayerDevice(int device) { return player_.setDevice(device); }
+    int playerDevice() const { return player_.device(); }
     void closePlayer();
     // The layout of the takes, chosen with "Setup" for the rest of the run.
     platform::audio::Recorder& recorder() { return recorder_; }
 
 private:
     platform::audio::Recorder recorder_;
-    playback::PlaybackChain player_;
+    playback::OneDeckPlayer player_;
 };
 
 // The recorder as the library sees it: a recording holds the import back. The main window's old

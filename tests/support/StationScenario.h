@@ -319,4 +319,14 @@ private:
     std::unique_ptr<kestrane::shell::StationProgram> makeProgram(const Options& options);
 };
 
+// Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
+template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
+    for (std::int64_t t = 0; t < limitMs; t += 10) {
+        if (done())
+            return true;
+        s.advance(10);
+    }
+    return done();
+}
+
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // key presses on a control, found by its object name; and the window saved as a picture to look
 // at under build/screens/.
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -45,19 +46,36 @@ inline void typeKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers =
     QCoreApplication::sendEvent(control, &up);
 }
 
-// `window` drawn at the top left of a black screen of `screen`'s size, saved as
-// build/screens/<name>.png.
-inline void saveWindowOnScreen(QWidget& window, QSize screen, const char* name) {
+// The folder build/screens/, made when missing.
+inline QString screensFolder() {
     const char* build = std::getenv("KESTRANE_BUILD_DIR");
     const QString folder = QString(build ? build : ".") + "/screens";
     QDir().mkpath(folder);
+    return folder;
+}
+
+// `window` drawn at the top left of a black screen of `screen`'s size, saved as
+// build/screens/<name>.png.
+inline void saveWindowOnScreen(QWidget& window, QSize screen, const char* name) {
     QImage image(screen, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         painter.drawPixmap(0, 0, window.grab());
     }
-    EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+    EXPECT_TRUE(image.save(screensFolder() + "/" + name + ".png")) << name;
+}
+
+// A panel or window of its own drawn on a 1024 x 768 desktop, 40 units in from its top left,
+// saved as build/screens/<name>.png.
+inline void savePanelOnDesktop(QWidget& panel, const char* name) {
+    QImage image(1024, 768, QImage::Format_RGB32);
+    image.fill(QColor(0x3A, 0x6E, 0xA5));
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(40, 40, panel.grab());
+    }
+    EXPECT_TRUE(image.save(screensFolder() + "/" + name + ".png")) << name;
 }
 
 } // namespace testsupport

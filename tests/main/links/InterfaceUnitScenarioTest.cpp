@@ -26,16 +26,6 @@ StationScenario::Options unitOptions(bool savedPort = true) {
     return o;
 }
 
-// Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
-template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
-    for (std::int64_t t = 0; t < limitMs; t += 10) {
-        if (done())
-            return true;
-        s.advance(10);
-    }
-    return done();
-}
-
 bool has(const Texts& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

@@ -37,6 +37,21 @@ fs::path builtProgram() {
     return testsupport::builtProgram("Kestrane-Ombrix");
 }
 
+// The folders a start of the program needs: its current folder and its lock folder, the latter
+// the owner's only.
+void makeStartFolders(const testsupport::TempDataRoot& temp) {
+    fs::create_directories(temp.path() / "cwd");
+    fs::create_directories(temp.path() / "run");
+    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// An installed PC whose operator has answered the start-up questions, so that no modal box
+// waits for an answer.
+void answerStartUpQuestions(const fs::path& setup) {
+    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
+    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+}
+
 using Started = testsupport::StartedProgram;
 
 TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
@@ -45,13 +60,8 @@ TEST(ProgramStart, ASecondStartEndsAtOnceAndLeavesTheRunningOneAlone) {
         GTEST_SKIP() << "the program is not built";
     testsupport::TempDataRoot temp;
     const fs::path setup = temp.dataRoot() / "KestraneSetup";
-    // An installed PC whose operator has answered the start-up questions, so that no modal
-    // box waits for an answer.
-    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    answerStartUpQuestions(setup);
+    makeStartFolders(temp);
     const platform::NamedLocks locks(temp.path() / "run");
 
     Started first(program, temp.path(), "first");
@@ -84,12 +94,9 @@ TEST(ProgramStart, TerminationRequestClosesTheStationTheOrderlyWay) {
         GTEST_SKIP() << "the program is not built";
     testsupport::TempDataRoot temp;
     const fs::path setup = temp.dataRoot() / "KestraneSetup";
-    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    answerStartUpQuestions(setup);
     testsupport::TempDataRoot::writeFile(setup / "Automation is On", "");
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    makeStartFolders(temp);
 
     std::optional<int> status;
     {
@@ -131,9 +138,7 @@ TEST(ProgramStart, FirstStartOnAnEmptyDriveWithNoScreenWaitsForNoOne) {
     testsupport::TempDataRoot temp;
     fs::remove_all(temp.path() / "drive");
     fs::create_directories(temp.path() / "drive");
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    makeStartFolders(temp);
     const fs::path setup = temp.path() / "drive" / "Velmora" / "Ombrix" / "KestraneSetup";
 
     std::optional<int> status;
@@ -168,13 +173,10 @@ TEST(ProgramStart, SetupFileSurvivesAStartAndAClose) {
     testsupport::TempDataRoot temp;
     const fs::path root = temp.dataRoot();
     const fs::path setup = root / "KestraneSetup";
-    testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-    testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
+    answerStartUpQuestions(setup);
     testsupport::TempDataRoot::writeFile(setup / "KestraneJingles.kst", "");
     fs::create_directories(root / "Station Audio");
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    makeStartFolders(temp);
     // Lines 1, 11 and 15-17 are "1" and lines 4, 5, 18 and 31 "0" in every file the program
     // writes (those options are fixed at every load); every other line differs from its default.
     std::vector<std::string> lines = testsupport::sampleSetupLines(
@@ -236,9 +238,7 @@ std::vector<float> firstChannel(const fs::path& file, int& rate) {
 // The demo station made in a temporary data root as scripts/run makes it, with the folders the
 // program's start needs (its current folder, its lock folder).
 void makeDemoStation(const fs::path& maker, const testsupport::TempDataRoot& temp) {
-    fs::create_directories(temp.path() / "cwd");
-    fs::create_directories(temp.path() / "run");
-    fs::permissions(temp.path() / "run", fs::perms::owner_all, fs::perm_options::replace);
+    makeStartFolders(temp);
     Started demo(maker, temp.path(), "demo");
     const auto status = demo.waitExit(60s);
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);

@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
-    for (std::int64_t t = 0; t < limitMs; t += 10) {
-        if (done())
-            return true;
-        s.advance(10);
-    }
-    return done();
-}
-
 TEST(SetupScenario, TheDelaysAndSwitchesReachTheRunningStation) {
     StationScenario s;
     auto& p = *s.program;

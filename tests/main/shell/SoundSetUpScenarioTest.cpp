@@ -31,16 +31,6 @@ StationScenario::Options withUnit(int cueLoopCodec = 1) {
     return o;
 }
 
-// Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
-template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
-    for (std::int64_t t = 0; t < limitMs; t += 10) {
-        if (done())
-            return true;
-        s.advance(10);
-    }
-    return done();
-}
-
 // "<code> <title>" of the sound set-up's log lines, in order.
 Texts soundLines(const StationScenario& s) {
     Texts out;
@@ -232,7 +222,7 @@ TEST(SoundSetUpScenario, TheEncodingInputTakesTheAssignedRecordDeviceAndTheAudio
 
     struct Case {
         shell::AudioParameterCodes codes;
-        recording::EncodingInputBuffers buffers;
+        platform::audio::BufferParameters buffers;
     };
     for (const Case& c :
          {Case{{4, 3, 2, 1, 3, 2}, {3, 3, 8192, 5}}, Case{{3, 3, 1, 3, 1, 3}, {2, 3, 4096, 25}}}) {

@@ -39,15 +39,6 @@ namespace {
 
 const QSize kScreen(1280, 1024);
 
-template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
-    for (std::int64_t t = 0; t < limitMs; t += 20) {
-        if (done())
-            return true;
-        s.advance(20);
-    }
-    return done();
-}
-
 StationScenario::Options withUnit() {
     StationScenario::Options o;
     o.unit = true;

@@ -6,22 +6,17 @@
 #include "main/shell/windows/GeneratorPanel.h"
 #include "main/shell/windows/SoundCardsPanel.h"
 #include "tests/support/SoundCardsRig.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
-#include <QColor>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace kestrane::shell;
 using testsupport::SoundRig;
@@ -34,16 +29,7 @@ const char* const kCodec2 = "USB Audio CODEC: USB Audio (hw:2,0)";
 
 // Saves `widget` drawn on a 1024 x 768 screen as build/screens/<name>.png.
 void saveScreen(QWidget& widget, const char* name) {
-    const char* build = std::getenv("KESTRANE_BUILD_DIR");
-    const QString folder = QString(build ? build : ".") + "/screens";
-    QDir().mkpath(folder);
-    QImage screen(1024, 768, QImage::Format_RGB32);
-    screen.fill(QColor(0x3A, 0x6E, 0xA5));
-    {
-        QPainter painter(&screen);
-        painter.drawPixmap(40, 40, widget.grab());
-    }
-    EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
+    testsupport::savePanelOnDesktop(widget, name);
 }
 
 template <typename T> T* child(QWidget& parent, const char* name) {
