@@ -110,5 +110,7 @@ bool isLibraryAudioExtension(const std::filesystem::path& path);
 // one pass over the name without temporary texts; false, `entry` untouched, for any other
 // name: the full naming handles it.
 bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry);
+// Whether entryFromCodedName takes `fileName`, without writing an entry.
+bool isCodedName(std::string_view fileName);
 
 } // namespace kestrane::library

@@ -198,9 +198,13 @@ private:
     std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
-    // Entries the numbering pass made, in list order, and the names files were renamed to (by
-    // list position): the load pass takes them instead of reading the same names again.
+    // Entries the numbering pass made for names not yet coded, the index among them of each
+    // listed name (kCodedName for a coded one, which the load pass reads itself), and the names
+    // files were renamed to (by list position): the load pass takes them instead of reading
+    // the same files again.
+    static constexpr std::int32_t kCodedName = -1;
     std::vector<DirectoryInfo> numbered_;
+    std::vector<std::int32_t> numberedAt_;
     std::vector<std::pair<std::size_t, std::string>> renamed_;
     LoadProgress progress_;
 };
