@@ -67,8 +67,8 @@ public:
     std::vector<MusicCatRecord> musicCatArray;
     // Music carts per category slot, counted by the last rebuild or change.
     std::array<int, kCategorySlots> catSongCount{};
-    // The category list of the music scheduling screen, one report line per record.
-    std::vector<std::string> categoryList;
+    // The category list's lines (one report line per record) are made when a report shows
+    // them, from the records: a copy kept here would hold a line for every music cart.
 
     // Rebuilds every record from row 1 of the directory (entries of type "M" with a file) and
     // recounts; returns the number of records filled. The artist ring is emptied by the
