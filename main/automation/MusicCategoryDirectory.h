@@ -3,6 +3,7 @@
 #include "main/library/DirectoryInfo.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,7 +42,9 @@ std::vector<int> GetMusicCategoriesFromtext(std::string_view text);
 struct MusicCatRecord {
     int dirNumber = 0;
     std::string path;
-    std::array<std::int32_t, kCategorySlots> member{};
+    // Membership of each category slot, a bit each: the directory holds a record for every
+    // cart the library can take.
+    std::bitset<kCategorySlots> member;
 
     bool blank() const { return dirNumber == 0; }
     bool inCategory(int n) const {
