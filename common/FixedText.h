@@ -70,6 +70,7 @@ public:
         return *this;
     }
     WholeText& operator=(const char* s) { return *this = std::string_view(s); }
+    void reserve(std::size_t n) { s_.reserve(n); }
     WholeText& append(std::string_view s) {
         s_.append(s);
         return *this;

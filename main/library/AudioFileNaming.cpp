@@ -180,6 +180,7 @@ bool entryFromCodedName(std::string_view folder, std::string_view fileName, Dire
     const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = coded->piece;
     // Every field is written into the storage the entry has: a rescan refills the directory
     // without allocating.
+    entry.Path.reserve(folder.size() + 1 + fileName.size());
     entry.Path = folder;
     if (!folder.empty() && folder.back() != '/')
         entry.Path.append("/");
