@@ -65,15 +65,25 @@ namespace {
 
 // A piece the naming keeps as it is: not empty, nothing to trim at its ends, nothing the
 // cleaning for a file name would replace.
+// The bytes the cleaning for a file name would replace: control characters and the
+// characters no file name may hold, looked up in a table rather than searched for.
+constexpr std::array<bool, 256> kUncleanByte = [] {
+    std::array<bool, 256> unclean{};
+    for (int b = 0; b < 0x20; ++b)
+        unclean[static_cast<std::size_t>(b)] = true;
+    unclean[0x7F] = true;
+    for (const char c : common::kIllegalFileChars)
+        unclean[static_cast<unsigned char>(c)] = true;
+    return unclean;
+}();
+
 bool cleanPiece(std::string_view piece) {
     if (piece.empty() || static_cast<unsigned char>(piece.front()) <= ' ' ||
         static_cast<unsigned char>(piece.back()) <= ' ')
         return false;
-    for (const char c : piece) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || common::kIllegalFileChars.find(c) != std::string_view::npos)
+    for (const char c : piece)
+        if (kUncleanByte[static_cast<unsigned char>(c)])
             return false;
-    }
     return true;
 }
 
@@ -169,15 +179,31 @@ std::optional<CodedName> parseCodedName(std::string_view fileName) {
 
 } // namespace
 
-bool isCodedName(std::string_view fileName) {
-    return parseCodedName(fileName).has_value();
-}
-
-bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {
+std::optional<CodedNameMarks> codedNameMarks(std::string_view fileName) {
+    // Piece ends are kept in 16 bits: a longer text is no file name.
+    if (fileName.size() > 0xFFFF)
+        return std::nullopt;
     const std::optional<CodedName> coded = parseCodedName(fileName);
     if (!coded)
-        return false;
-    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = coded->piece;
+        return std::nullopt;
+    CodedNameMarks marks;
+    for (std::size_t i = 0; i < marks.pieceEnd.size(); ++i)
+        marks.pieceEnd[i] = static_cast<std::uint16_t>(coded->piece[i].data() - fileName.data() +
+                                                       coded->piece[i].size());
+    marks.startDay = coded->startDay;
+    marks.killDay = coded->killDay;
+    return marks;
+}
+
+void entryFromCodedName(std::string_view folder, std::string_view fileName,
+                        const CodedNameMarks& marks, DirectoryInfo& entry) {
+    std::array<std::string_view, 10> piece;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        piece[i] = fileName.substr(from, marks.pieceEnd[i] - from);
+        from = marks.pieceEnd[i] + 1u;
+    }
+    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = piece;
     // Every field is written into the storage the entry has: a rescan refills the directory
     // without allocating.
     entry.Path.reserve(folder.size() + 1 + fileName.size());
@@ -195,10 +221,17 @@ bool entryFromCodedName(std::string_view folder, std::string_view fileName, Dire
     entry.Type = type;
     char day[12];
     entry.StartDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, coded->startDay).ptr - day);
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.startDay).ptr - day);
     entry.KillDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, coded->killDay).ptr - day);
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.killDay).ptr - day);
     entry.Flag = flag;
+}
+
+bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {
+    const std::optional<CodedNameMarks> marks = codedNameMarks(fileName);
+    if (!marks)
+        return false;
+    entryFromCodedName(folder, fileName, *marks, entry);
     return true;
 }
 

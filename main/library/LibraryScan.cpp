@@ -179,14 +179,19 @@ void LibraryScan::numberAndRename() {
         listFolder();
     numbers_.rebuild(dirFileList_);
     numbered_.clear();
-    numberedAt_.assign(dirFileList_.size(), kCodedName);
+    coded_.clear();
+    coded_.reserve(dirFileList_.size());
+    numberedAt_.assign(dirFileList_.size(), 0);
     renamed_.clear();
     for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
         const std::string& name = dirFileList_[n];
-        // A name already in its coded form is its entry, read by the load pass straight into
-        // the directory; the others go through the naming.
-        if (isCodedName(name))
+        // A name already in its coded form is its entry, written by the load pass straight
+        // into the directory from the marks read here; the others go through the naming.
+        if (const auto marks = codedNameMarks(name)) {
+            numberedAt_[n] = -1 - static_cast<std::int32_t>(coded_.size());
+            coded_.push_back(*marks);
             continue;
+        }
         numberedAt_[n] = static_cast<std::int32_t>(numbered_.size());
         DirectoryInfo& entry = numbered_.emplace_back();
         entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
@@ -236,12 +241,17 @@ void LibraryScan::loadEntries(Mode mode) {
         } else if (const auto it = byName.find(name); it != byName.end()) {
             at = static_cast<std::ptrdiff_t>(it->second);
         }
-        if (at >= 0 && numberedAt_[static_cast<std::size_t>(at)] == kCodedName) {
-            // The name is the one the numbering pass found coded; its entry is read from it.
-            if (directory_.validIndex(k) && entryFromCodedName(folder, name, directory_[k]))
+        if (at >= 0 && numberedAt_[static_cast<std::size_t>(at)] < 0) {
+            // The name is the one the numbering pass found coded; its entry is written from the
+            // marks read there.
+            const std::int32_t c = -1 - numberedAt_[static_cast<std::size_t>(at)];
+            if (directory_.validIndex(k)) {
+                entryFromCodedName(folder, name, coded_[static_cast<std::size_t>(c)],
+                                   directory_[k]);
                 ++k;
-            else
+            } else {
                 --count;
+            }
         } else {
             DirectoryInfo* entry = &read;
             if (at >= 0) {
@@ -272,6 +282,7 @@ void LibraryScan::loadEntries(Mode mode) {
     }
     // The numbering pass's entries are let go, not kept for the next scan.
     std::vector<DirectoryInfo>().swap(numbered_);
+    std::vector<CodedNameMarks>().swap(coded_);
     std::vector<std::int32_t>().swap(numberedAt_);
     renamed_.clear();
     directory_.DirectoryCount = count;
