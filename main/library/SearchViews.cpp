@@ -130,18 +130,24 @@ namespace {
 // kilobytes instead of from every directory entry.
 class KeyArena {
 public:
-    template <class F> KeyArena(int count, const F& text) {
+    // Room for the keys of Dir# 1..count, added in that order.
+    explicit KeyArena(int count) {
         const auto n = static_cast<std::size_t>(count);
-        offsets_.resize(n + 2, 0);
-        std::size_t total = 0;
-        for (int k = 1; k <= count; ++k)
-            total += std::string_view(text(k)).size();
-        bytes_.reserve(total);
-        for (int k = 1; k <= count; ++k) {
-            offsets_[static_cast<std::size_t>(k)] = bytes_.size();
-            bytes_ += text(k);
-        }
-        offsets_[n + 1] = bytes_.size();
+        offsets_.reserve(n + 2);
+        offsets_.push_back(0); // Dir# 0 has an empty key
+        bytes_.reserve(n * 24);
+    }
+    void add(std::string_view key) {
+        offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        bytes_ += key;
+    }
+    // After the last key.
+    void close() { offsets_.push_back(static_cast<std::uint32_t>(bytes_.size())); }
+    // The keys of Dir# k and on read as empty.
+    void emptyFrom(std::size_t k) {
+        if (k < offsets_.size())
+            std::fill(offsets_.begin() + static_cast<std::ptrdiff_t>(k) + 1, offsets_.end(),
+                      offsets_[k]);
     }
     // Turns every key into search upper case: the whole block at once up to its first byte
     // beyond ASCII, key by key from the key that holds it (upper case of upper case is the
@@ -160,7 +166,7 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> offsets_; // index Dir#; count + 1 ends the last key
+    std::vector<std::uint32_t> offsets_; // index Dir#; count + 1 ends the last key
 };
 
 // Eight bytes of a key from `at` on as one number that orders as the bytes do (a key ending
@@ -280,13 +286,14 @@ std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count,
 
 // The order of Dir# 1..count by runtime key, equal keys in descending Dir# order: fed in
 // descending Dir# order, the stable radix sort keeps that order among equal keys.
-std::vector<std::int32_t> sortedByRuntime(const Directory& directory, int count,
+std::vector<std::int32_t> sortedByRuntime(const std::vector<std::int32_t>& runtimes, int count,
                                           std::vector<SortItem>& scratch) {
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(count));
     for (int k = count; k >= 1; --k) {
         // Flipping the sign bit orders the signed keys as unsigned numbers.
-        const auto key = static_cast<std::uint32_t>(runtimeKey(directory[k])) ^ 0x80000000u;
+        const auto key =
+            static_cast<std::uint32_t>(runtimes[static_cast<std::size_t>(k)]) ^ 0x80000000u;
         items.push_back({key, k, 0});
     }
     radixSort(items, scratch, 4);
@@ -297,17 +304,14 @@ std::vector<std::int32_t> sortedByRuntime(const Directory& directory, int count,
     return order;
 }
 
-// The upper-cased keys of `lower` for the Dir#s `into` has room for (the others empty), written
-// into it as well.
-KeyArena upperKeys(const KeyArena& lower, std::vector<std::string>& into, int count) {
-    KeyArena upper =
-        static_cast<std::size_t>(count) < into.size() ? lower : KeyArena(count, [&](int k) {
-            return static_cast<std::size_t>(k) < into.size() ? lower(k) : std::string_view();
-        });
-    upper.upperCase();
+// Turns `keys` into their upper case for the Dir#s `into` has room for (the others empty) and
+// writes them into it as well.
+void upperKeys(KeyArena& keys, std::vector<std::string>& into, int count) {
+    if (static_cast<std::size_t>(count) >= into.size())
+        keys.emptyFrom(into.size());
+    keys.upperCase();
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < into.size(); ++k)
-        into[static_cast<std::size_t>(k)].assign(upper(k));
-    return upper;
+        into[static_cast<std::size_t>(k)].assign(keys(k));
 }
 
 } // namespace
@@ -315,23 +319,28 @@ KeyArena upperKeys(const KeyArena& lower, std::vector<std::string>& into, int co
 void SearchViews::buildAll(const std::function<void()>& progress, int progressEvery) {
     const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
 
-    // Every key is worked out once, before the sorts, which then order whole numbers.
+    // Every key is worked out once, in one pass over the directory, before the sorts, which
+    // then order whole numbers. A view's keys are upper-cased where they stand once its
+    // case-sensitive order is taken.
+    KeyArena titles(count), texts(count);
+    std::vector<std::int32_t> runtimes(static_cast<std::size_t>(count) + 1);
+    for (int k = 1; k <= count; ++k) {
+        const DirectoryInfo& entry = directory_[k];
+        titles.add(entry.Title.str());
+        texts.add(entry.Text.str());
+        runtimes[static_cast<std::size_t>(k)] = runtimeKey(entry);
+    }
+    titles.close();
+    texts.close();
+
     std::vector<SortItem> scratch;
-    placeOrder(a_.runTimeList, sortedByRuntime(directory_, count, scratch), progress,
-               progressEvery);
-
-    const KeyArena titles(
-        count, [this](int k) -> const std::string& { return directory_[k].Title.str(); });
+    placeOrder(a_.runTimeList, sortedByRuntime(runtimes, count, scratch), progress, progressEvery);
     placeOrder(a_.titleListLower, sortedByText(titles, count, scratch), progress, progressEvery);
-    const KeyArena titlesUpper = upperKeys(titles, a_.titleDirectory, count);
-    placeOrder(a_.titleListUpper, sortedByText(titlesUpper, count, scratch), progress,
-               progressEvery);
-
-    const KeyArena texts(count,
-                         [this](int k) -> const std::string& { return directory_[k].Text.str(); });
+    upperKeys(titles, a_.titleDirectory, count);
+    placeOrder(a_.titleListUpper, sortedByText(titles, count, scratch), progress, progressEvery);
     placeOrder(a_.textListLower, sortedByText(texts, count, scratch), progress, progressEvery);
-    const KeyArena textsUpper = upperKeys(texts, a_.textdirectory, count);
-    placeOrder(a_.textListUpper, sortedByText(textsUpper, count, scratch), progress, progressEvery);
+    upperKeys(texts, a_.textdirectory, count);
+    placeOrder(a_.textListUpper, sortedByText(texts, count, scratch), progress, progressEvery);
     search_Load();
 }
 
