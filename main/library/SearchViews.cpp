@@ -193,24 +193,31 @@ struct SortItem {
     std::int32_t size; // the key's length in bytes
 };
 
-// Stable byte-wise radix sort of `items` by the low `bytes` bytes of their key. The counts of
-// every byte are taken in one pass; a byte all items share costs no pass.
-void radixSort(std::vector<SortItem>& items, std::vector<SortItem>& scratch, int bytes) {
+// Stable radix sort of `items` by the low `bits` bits of their key, eleven bits a pass (six
+// passes for a whole key rather than eight of a byte). The counts of every digit are taken in
+// one pass; a digit all items share costs no pass.
+void radixSort(std::vector<SortItem>& items, std::vector<SortItem>& scratch, int bits) {
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    constexpr std::uint64_t kMask = kDigits - 1;
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
     const std::size_t n = items.size();
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    std::vector<std::array<std::uint32_t, kDigits>> counts(static_cast<std::size_t>(passes));
+    for (auto& c : counts)
+        c.fill(0);
     for (const SortItem& item : items)
-        for (int b = 0; b < bytes; ++b)
-            ++counts[static_cast<std::size_t>(b)][(item.key >> (8 * b)) & 0xFF];
+        for (int p = 0; p < passes; ++p)
+            ++counts[static_cast<std::size_t>(p)][(item.key >> (kDigitBits * p)) & kMask];
     scratch.resize(n);
-    for (int b = 0; b < bytes; ++b) {
-        auto& start = counts[static_cast<std::size_t>(b)];
+    for (int p = 0; p < passes; ++p) {
+        auto& start = counts[static_cast<std::size_t>(p)];
         if (std::find(start.begin(), start.end(), n) != start.end())
             continue;
         std::uint32_t sum = 0;
         for (auto& c : start)
             sum += std::exchange(c, sum);
         for (const SortItem& item : items)
-            scratch[start[(item.key >> (8 * b)) & 0xFF]++] = item;
+            scratch[start[(item.key >> (kDigitBits * p)) & kMask]++] = item;
         items.swap(scratch);
     }
 }
@@ -268,7 +275,7 @@ std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count,
         const std::string_view key = arena(k);
         items.push_back({keyChunk(key, 0), k, static_cast<std::int32_t>(key.size())});
     }
-    radixSort(items, scratch, 8);
+    radixSort(items, scratch, 64);
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key)
@@ -296,7 +303,7 @@ std::vector<std::int32_t> sortedByRuntime(const std::vector<std::int32_t>& runti
             static_cast<std::uint32_t>(runtimes[static_cast<std::size_t>(k)]) ^ 0x80000000u;
         items.push_back({key, k, 0});
     }
-    radixSort(items, scratch, 4);
+    radixSort(items, scratch, 32);
     std::vector<std::int32_t> order;
     order.reserve(items.size());
     for (const SortItem& item : items)
