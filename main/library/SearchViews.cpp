@@ -227,6 +227,12 @@ void radixSort(std::vector<SortItem>& items, std::vector<SortItem>& scratch, int
 // by length, equal keys in descending Dir#; keys equal over the whole chunk and going on are
 // ordered by their next chunk the same way.
 void orderRun(SortItem* first, SortItem* last, const KeyArena& arena, std::size_t depth) {
+    // A run of one key repeated (an artist's songs) already stands in descending Dir# order.
+    const std::string_view firstKey = arena(first->dir);
+    if (std::all_of(first + 1, last, [&](const SortItem& x) {
+            return x.size == first->size && arena(x.dir) == firstKey;
+        }))
+        return;
     const auto depthSize = static_cast<std::int32_t>(depth);
     // Bytes from the chunk on: 0..8, or 9 for a key going on past it.
     auto rest = [depthSize](const SortItem& x) { return std::min(x.size - depthSize, 9); };
@@ -271,7 +277,8 @@ std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count,
                                        std::vector<SortItem>& scratch) {
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(count));
-    for (int k = 1; k <= count; ++k) {
+    // Fed in descending Dir# order, the stable radix sort leaves equal keys in that order.
+    for (int k = count; k >= 1; --k) {
         const std::string_view key = arena(k);
         items.push_back({keyChunk(key, 0), k, static_cast<std::int32_t>(key.size())});
     }
