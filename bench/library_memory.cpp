@@ -115,5 +115,17 @@ int main(int argc, char** argv) {
         lists += vectorBytes(*v);
     row("seven sorted views", lists);
     row("AutoCartNumberTable", vectorBytes(st.AutoCartNumberTable));
+    const auto& categories = *s.program->categories;
+    std::size_t categoryBytes = vectorBytes(categories.musicCatArray);
+    for (const auto& r : categories.musicCatArray)
+        categoryBytes += textBytes(r.path);
+    row("musicCatArray (with paths)", categoryBytes);
+    row("the scan's file list", textsBytes(s.program->scan->dirFileList()));
+    std::printf("the largest items built before the scan:\n");
+    row("WeekSchedule (17,000 records)",
+        kestrane::schedules::kWeekSlots * sizeof(kestrane::schedules::SchedRecord));
+    row("  the hour loader's copy of it",
+        kestrane::schedules::kWeekSlots * sizeof(kestrane::schedules::SchedRecord));
+    row("Directory row 1 without texts", st.Directory.LibrarySize() * sizeof(st.dirRecordTemplate));
     return s.directory.DirectoryCount == files + 2 ? 0 : 1;
 }

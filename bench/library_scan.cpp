@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,29 @@ void BM_LibraryScan(benchmark::State& state) {
         state.SkipWithError("the scan did not load every file");
 }
 BENCHMARK(BM_LibraryScan)->Unit(benchmark::kMillisecond);
+
+// A rescan of the unchanged library against a plain listing of its folder, the two taken in
+// turn in one run so that both meet the same machine: the figure is the ratio of their times.
+void BM_RescanOverListing(benchmark::State& state) {
+    Rig rig;
+    rig.scan.LoadDirectory(false);
+    rig.clock.advance(2000);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration listing{}, rescan{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(platform::listRegularFiles(library().folder));
+        const auto t1 = Clock::now();
+        rig.scan.LoadDirectory(false);
+        const auto t2 = Clock::now();
+        rig.clock.advance(2000);
+        listing += t1 - t0;
+        rescan += t2 - t1;
+    }
+    state.counters["rescan_over_listing"] =
+        std::chrono::duration<double>(rescan) / std::chrono::duration<double>(listing);
+}
+BENCHMARK(BM_RescanOverListing)->Unit(benchmark::kMillisecond);
 
 void BM_ViewRebuild(benchmark::State& state) {
     Rig rig;

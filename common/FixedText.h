@@ -20,8 +20,9 @@ public:
     FixedText(const std::string& s) : s_(platform::cutChars(s, N)) {}
     FixedText(const char* s) : s_(platform::cutChars(s, N)) {}
 
+    // Written into the storage the field has already: refilling a table allocates nothing.
     FixedText& operator=(std::string_view s) {
-        s_ = platform::cutChars(s, N);
+        s_.assign(s.data(), platform::cutCharsLength(s, N));
         return *this;
     }
     FixedText& operator=(const std::string& s) { return *this = std::string_view(s); }
@@ -69,6 +70,11 @@ public:
         return *this;
     }
     WholeText& operator=(const char* s) { return *this = std::string_view(s); }
+    void reserve(std::size_t n) { s_.reserve(n); }
+    WholeText& append(std::string_view s) {
+        s_.append(s);
+        return *this;
+    }
 
     const std::string& str() const { return s_; }
     operator const std::string&() const { return s_; }

@@ -333,6 +333,15 @@ bool isPlainFile(const fs::path& path) {
 
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error,
                                         std::vector<std::string>* links) {
+    std::vector<std::string> names = listPlainFilesUnsorted(folder, error, links);
+    std::sort(names.begin(), names.end());
+    if (links)
+        std::sort(links->begin(), links->end());
+    return names;
+}
+
+std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::string* error,
+                                                std::vector<std::string>* links) {
     std::vector<std::string> names;
     // The entry types come with the listing itself: only an entry whose type the file system
     // leaves unknown costs a look at the file, so a library of thousands of files is listed
@@ -361,9 +370,6 @@ std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* err
             links->emplace_back(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    if (links)
-        std::sort(links->begin(), links->end());
     return names;
 }
 

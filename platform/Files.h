@@ -97,5 +97,9 @@ bool isPlainFile(const fs::path& path);
 // the symbolic links found there, whatever they point to, go to `links` when given (sorted).
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error = nullptr,
                                         std::vector<std::string>* links = nullptr);
+// The same in the order the folder gives them, for a caller that sorts them its own way.
+std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder,
+                                                std::string* error = nullptr,
+                                                std::vector<std::string>* links = nullptr);
 
 } // namespace platform

@@ -136,6 +136,12 @@ std::string toUtf8Lenient(std::string_view bytes) {
 std::size_t utf8Length(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {
+        // Plain ASCII, the most common text, is counted without decoding.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            ++n;
+            continue;
+        }
         const std::size_t len = sequenceLength(text, i);
         i += len ? len : 1;
         ++n;
@@ -143,13 +149,20 @@ std::size_t utf8Length(std::string_view text) {
     return n;
 }
 
-std::string cutChars(std::string_view text, std::size_t maxChars) {
+std::size_t cutCharsLength(std::string_view text, std::size_t maxChars) {
+    // Every character takes a byte at least: a text no longer in bytes fits whole.
+    if (text.size() <= maxChars)
+        return text.size();
     std::size_t i = 0;
     for (std::size_t n = 0; i < text.size() && n < maxChars; ++n) {
         const std::size_t len = sequenceLength(text, i);
         i += len ? len : 1;
     }
-    return std::string(text.substr(0, i));
+    return i;
+}
+
+std::string cutChars(std::string_view text, std::size_t maxChars) {
+    return std::string(text.substr(0, cutCharsLength(text, maxChars)));
 }
 
 std::string cutBytes(std::string_view text, std::size_t maxBytes) {

@@ -22,6 +22,8 @@ std::string toUtf8Lenient(std::string_view bytes);
 std::size_t utf8Length(std::string_view text);
 // The first `maxChars` characters of UTF-8 text.
 std::string cutChars(std::string_view text, std::size_t maxChars);
+// The number of bytes cutChars keeps.
+std::size_t cutCharsLength(std::string_view text, std::size_t maxChars);
 // The longest prefix of at most `maxBytes` bytes that ends on a character boundary.
 std::string cutBytes(std::string_view text, std::size_t maxBytes);
 // Cut to `width` characters, then padded with blanks to `width` characters.

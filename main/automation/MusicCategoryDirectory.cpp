@@ -99,7 +99,6 @@ void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, const s
 
 void MusicCategoryDirectory::recount() {
     catSongCount.fill(0);
-    categoryList.clear();
     for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
         const auto& r = musicCatArray[i];
         if (r.blank())
@@ -107,7 +106,6 @@ void MusicCategoryDirectory::recount() {
         for (int n = 0; n < kCategorySlots; ++n)
             if (r.inCategory(n))
                 ++catSongCount[static_cast<std::size_t>(n)];
-        categoryList.push_back(ConvertCategoryRecordToString(r));
     }
 }
 

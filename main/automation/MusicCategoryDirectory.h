@@ -3,6 +3,7 @@
 #include "main/library/DirectoryInfo.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,7 +42,9 @@ std::vector<int> GetMusicCategoriesFromtext(std::string_view text);
 struct MusicCatRecord {
     int dirNumber = 0;
     std::string path;
-    std::array<std::int32_t, kCategorySlots> member{};
+    // Membership of each category slot, a bit each: the directory holds a record for every
+    // cart the library can take.
+    std::bitset<kCategorySlots> member;
 
     bool blank() const { return dirNumber == 0; }
     bool inCategory(int n) const {
@@ -67,8 +70,8 @@ public:
     std::vector<MusicCatRecord> musicCatArray;
     // Music carts per category slot, counted by the last rebuild or change.
     std::array<int, kCategorySlots> catSongCount{};
-    // The category list of the music scheduling screen, one report line per record.
-    std::vector<std::string> categoryList;
+    // The category list's lines (one report line per record) are made when a report shows
+    // them, from the records: a copy kept here would hold a line for every music cart.
 
     // Rebuilds every record from row 1 of the directory (entries of type "M" with a file) and
     // recounts; returns the number of records filled. The artist ring is emptied by the

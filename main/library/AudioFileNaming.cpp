@@ -65,15 +65,25 @@ namespace {
 
 // A piece the naming keeps as it is: not empty, nothing to trim at its ends, nothing the
 // cleaning for a file name would replace.
+// The bytes the cleaning for a file name would replace: control characters and the
+// characters no file name may hold, looked up in a table rather than searched for.
+constexpr std::array<bool, 256> kUncleanByte = [] {
+    std::array<bool, 256> unclean{};
+    for (int b = 0; b < 0x20; ++b)
+        unclean[static_cast<std::size_t>(b)] = true;
+    unclean[0x7F] = true;
+    for (const char c : common::kIllegalFileChars)
+        unclean[static_cast<unsigned char>(c)] = true;
+    return unclean;
+}();
+
 bool cleanPiece(std::string_view piece) {
     if (piece.empty() || static_cast<unsigned char>(piece.front()) <= ' ' ||
         static_cast<unsigned char>(piece.back()) <= ' ')
         return false;
-    for (const char c : piece) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || common::kIllegalFileChars.find(c) != std::string_view::npos)
+    for (const char c : piece)
+        if (kUncleanByte[static_cast<unsigned char>(c)])
             return false;
-    }
     return true;
 }
 
@@ -104,42 +114,51 @@ bool equalsUpper(std::string_view text, std::string_view upper) {
 
 } // namespace
 
-bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {
+namespace {
+
+// The ten pieces of a coded name and the day numbers of its dates.
+struct CodedName {
+    std::array<std::string_view, 10> piece;
+    int startDay = 0;
+    int killDay = 0;
+};
+
+std::optional<CodedName> parseCodedName(std::string_view fileName) {
     // The extension as a path gives it: from the last ".", not a leading one.
     const std::size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos || dot == 0)
-        return false;
+        return std::nullopt;
     const std::string_view extension = fileName.substr(dot);
     if (!equalsUpper(extension, ".WAV") && !equalsUpper(extension, ".MP2") &&
         !equalsUpper(extension, ".MP3"))
-        return false;
+        return std::nullopt;
     // Ten pieces, each closed by "+": the coded name ends "+" before its extension.
-    std::array<std::string_view, 10> piece;
+    CodedName coded;
     std::string_view rest = fileName.substr(0, dot);
-    for (std::string_view& p : piece) {
+    for (std::string_view& p : coded.piece) {
         const std::size_t plus = rest.find('+');
         if (plus == std::string_view::npos)
-            return false;
+            return std::nullopt;
         p = rest.substr(0, plus);
         if (!cleanPiece(p))
-            return false;
+            return std::nullopt;
         rest.remove_prefix(plus + 1);
     }
     if (!rest.empty())
-        return false;
-    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = piece;
+        return std::nullopt;
+    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = coded.piece;
     // A one-character title or text stands for a type letter; longer ones would be cut.
     const std::size_t titleChars = platform::utf8Length(title);
     const std::size_t textChars = platform::utf8Length(text);
     if (platform::utf8Length(cart) > 8 || titleChars < 2 || titleChars > 26 || textChars < 2 ||
         textChars > 35 || platform::utf8Length(type) != 1 || !checkedIntroExtroForm(intro) ||
         !checkedIntroExtroForm(extro))
-        return false;
+        return std::nullopt;
     // MM_SS_T; none ("00_00_0") is measured.
     if (runtime.size() != 7 || !isFigure(runtime[0]) || !isFigure(runtime[1]) ||
         runtime[2] != '_' || !isFigure(runtime[3]) || !isFigure(runtime[4]) || runtime[5] != '_' ||
         !isFigure(runtime[6]) || runtime == "00_00_0")
-        return false;
+        return std::nullopt;
     // Spots run without intro or extro, and exactly 30 or 60 seconds when within a second or two.
     if (type == "S") {
         const int tenths = (runtime[0] - '0') * 6000 + (runtime[1] - '0') * 600 +
@@ -147,20 +166,51 @@ bool entryFromCodedName(std::string_view folder, std::string_view fileName, Dire
         if (intro != "00.0" || extro != "00.0" ||
             (tenths >= 289 && tenths <= 311 && runtime != "00_30_0") ||
             (tenths >= 577 && tenths <= 623 && runtime != "01_00_0"))
-            return false;
+            return std::nullopt;
     }
     const auto startDay = dayOfDatePiece(start);
     const auto killDay = dayOfDatePiece(kill);
     if (!startDay || !killDay)
-        return false;
+        return std::nullopt;
+    coded.startDay = *startDay;
+    coded.killDay = *killDay;
+    return coded;
+}
 
-    std::string path;
-    path.reserve(folder.size() + 1 + fileName.size());
-    path.append(folder);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path.append(fileName);
-    entry.Path = std::move(path);
+} // namespace
+
+std::optional<CodedNameMarks> codedNameMarks(std::string_view fileName) {
+    // Piece ends are kept in 16 bits: a longer text is no file name.
+    if (fileName.size() > 0xFFFF)
+        return std::nullopt;
+    const std::optional<CodedName> coded = parseCodedName(fileName);
+    if (!coded)
+        return std::nullopt;
+    CodedNameMarks marks;
+    for (std::size_t i = 0; i < marks.pieceEnd.size(); ++i)
+        marks.pieceEnd[i] = static_cast<std::uint16_t>(coded->piece[i].data() - fileName.data() +
+                                                       coded->piece[i].size());
+    marks.startDay = coded->startDay;
+    marks.killDay = coded->killDay;
+    return marks;
+}
+
+void entryFromCodedName(std::string_view folder, std::string_view fileName,
+                        const CodedNameMarks& marks, DirectoryInfo& entry) {
+    std::array<std::string_view, 10> piece;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        piece[i] = fileName.substr(from, marks.pieceEnd[i] - from);
+        from = marks.pieceEnd[i] + 1u;
+    }
+    const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = piece;
+    // Every field is written into the storage the entry has: a rescan refills the directory
+    // without allocating.
+    entry.Path.reserve(folder.size() + 1 + fileName.size());
+    entry.Path = folder;
+    if (!folder.empty() && folder.back() != '/')
+        entry.Path.append("/");
+    entry.Path.append(fileName);
     entry.Cart = cart;
     entry.Title = title;
     entry.Text = text;
@@ -171,10 +221,17 @@ bool entryFromCodedName(std::string_view folder, std::string_view fileName, Dire
     entry.Type = type;
     char day[12];
     entry.StartDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, *startDay).ptr - day);
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.startDay).ptr - day);
     entry.KillDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, *killDay).ptr - day);
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.killDay).ptr - day);
     entry.Flag = flag;
+}
+
+bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {
+    const std::optional<CodedNameMarks> marks = codedNameMarks(fileName);
+    if (!marks)
+        return false;
+    entryFromCodedName(folder, fileName, *marks, entry);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -110,5 +112,17 @@ bool isLibraryAudioExtension(const std::filesystem::path& path);
 // one pass over the name without temporary texts; false, `entry` untouched, for any other
 // name: the full naming handles it.
 bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry);
+// Where the pieces of a coded name end (at their closing "+") and the day numbers of its dates:
+// what entryFromCodedName reads from the name, kept for writing the entry later.
+struct CodedNameMarks {
+    std::array<std::uint16_t, 10> pieceEnd{};
+    int startDay = 0;
+    int killDay = 0;
+};
+// The marks of `fileName` when entryFromCodedName takes it; nullopt otherwise.
+std::optional<CodedNameMarks> codedNameMarks(std::string_view fileName);
+// The entry of a coded name from the marks codedNameMarks gave for that same name.
+void entryFromCodedName(std::string_view folder, std::string_view fileName,
+                        const CodedNameMarks& marks, DirectoryInfo& entry);
 
 } // namespace kestrane::library

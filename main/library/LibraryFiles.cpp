@@ -19,39 +19,58 @@ namespace fs = std::filesystem;
 
 namespace {
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 // Orders as the lower-case forms of the names would, without making them.
 int compareIgnoringCase(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto lower = [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-        };
-        const unsigned x = lower(a[i]), y = lower(b[i]);
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// The first eight bytes of the lower-case form as one number that orders as they do (a name
+// ending before padded with zero bytes, which no name holds).
+std::uint64_t lowerPrefix(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(lowerAscii(name[i])) : 0u);
+    return key;
+}
+
 } // namespace
 
 std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder,
                                                              std::vector<std::string>* links) {
-    // The listing comes in byte order; names equal but for case keep that order. Positions are
-    // sorted, not the names, so a library of tens of thousands of files is not copied around.
-    std::vector<std::string> names = platform::listPlainFiles(folder, nullptr, links);
-    std::vector<std::uint32_t> order(names.size());
+    // One sort, of positions rather than names, so a library of tens of thousands of files is
+    // not copied around: the first eight lower-case bytes of a name decide nearly every
+    // comparison; names equal but for case stand in byte order.
+    std::vector<std::string> names = platform::listPlainFilesUnsorted(folder, nullptr, links);
+    if (links)
+        std::sort(links->begin(), links->end());
+    struct Position {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Position> order(names.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&names](std::uint32_t x, std::uint32_t y) {
-        const int c = compareIgnoringCase(names[x], names[y]);
-        return c != 0 ? c < 0 : x < y;
+        order[i] = {lowerPrefix(names[i]), i};
+    std::sort(order.begin(), order.end(), [&names](const Position& x, const Position& y) {
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        const int c = compareIgnoringCase(names[x.index], names[y.index]);
+        return c != 0 ? c < 0 : names[x.index] < names[y.index];
     });
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(names[i]));
+    for (const Position& p : order)
+        sorted.push_back(std::move(names[p.index]));
     return sorted;
 }
 

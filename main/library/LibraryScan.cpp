@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <charconv>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -178,15 +179,21 @@ void LibraryScan::numberAndRename() {
         listFolder();
     numbers_.rebuild(dirFileList_);
     numbered_.clear();
-    numbered_.reserve(dirFileList_.size());
+    coded_.clear();
+    coded_.reserve(dirFileList_.size());
+    numberedAt_.assign(dirFileList_.size(), 0);
     renamed_.clear();
-    const std::string folder = libraryDirCopy_.string();
     for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
         const std::string& name = dirFileList_[n];
-        DirectoryInfo& entry = numbered_.emplace_back();
-        // A name already in its coded form is its entry; the others go through the naming.
-        if (entryFromCodedName(folder, name, entry))
+        // A name already in its coded form is its entry, written by the load pass straight
+        // into the directory from the marks read here; the others go through the naming.
+        if (const auto marks = codedNameMarks(name)) {
+            numberedAt_[n] = -1 - static_cast<std::int32_t>(coded_.size());
+            coded_.push_back(*marks);
             continue;
+        }
+        numberedAt_[n] = static_cast<std::int32_t>(numbered_.size());
+        DirectoryInfo& entry = numbered_.emplace_back();
         entry = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
         const std::string_view endedAs =
             entry.Path.empty() ? std::string_view(name) : fileNameOf(entry.Path.str());
@@ -203,10 +210,10 @@ void LibraryScan::loadEntries(Mode mode) {
     stage("Loading Directory");
     // When the numbering pass changed nothing, the list is the one it went through and its
     // entries stand in list order; otherwise they are found by the names they ended under.
-    const bool sameList = !folderChanged_ && numbered_.size() == dirFileList_.size();
+    const bool sameList = !folderChanged_ && numberedAt_.size() == dirFileList_.size();
     std::vector<std::string> numberedNames;
     std::unordered_map<std::string_view, std::size_t> byName;
-    if (!sameList && !numbered_.empty()) {
+    if (!sameList && !numberedAt_.empty()) {
         numberedNames = dirFileList_;
         for (auto& [n, endedAs] : renamed_)
             numberedNames[n] = std::move(endedAs);
@@ -215,9 +222,10 @@ void LibraryScan::loadEntries(Mode mode) {
         listFolder();
     if (!sameList) {
         byName.reserve(numberedNames.size());
-        for (std::size_t n = 0; n < numberedNames.size() && n < numbered_.size(); ++n)
+        for (std::size_t n = 0; n < numberedNames.size() && n < numberedAt_.size(); ++n)
             byName.emplace(numberedNames[n], n);
     }
+    const std::string folder = libraryDirCopy_.string();
     const int files = static_cast<int>(dirFileList_.size());
     int count = files;
     int k = 1;
@@ -226,30 +234,56 @@ void LibraryScan::loadEntries(Mode mode) {
     DirectoryInfo read;
     for (std::size_t n = 0; n < dirFileList_.size(); ++n) {
         const std::string& name = dirFileList_[n];
-        DirectoryInfo* entry = &read;
+        // The numbering pass's position of the name: -1 when it did not meet it.
+        std::ptrdiff_t at = -1;
         if (sameList) {
-            entry = &numbered_[n];
+            at = static_cast<std::ptrdiff_t>(n);
         } else if (const auto it = byName.find(name); it != byName.end()) {
-            entry = &numbered_[it->second];
-        } else {
-            read = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
-            if (read.Path.empty() || fileNameOf(read.Path.str()) != name)
-                folderChanged_ = true;
+            at = static_cast<std::ptrdiff_t>(it->second);
         }
-        if (!platform::trim(entry->Cart.str()).empty() && directory_.validIndex(k)) {
-            directory_[k] = std::move(*entry);
-            ++k;
+        if (at >= 0 && numberedAt_[static_cast<std::size_t>(at)] < 0) {
+            // The name is the one the numbering pass found coded; its entry is written from the
+            // marks read there.
+            const std::int32_t c = -1 - numberedAt_[static_cast<std::size_t>(at)];
+            if (directory_.validIndex(k)) {
+                entryFromCodedName(folder, name, coded_[static_cast<std::size_t>(c)],
+                                   directory_[k]);
+                ++k;
+            } else {
+                --count;
+            }
         } else {
-            --count;
+            DirectoryInfo* entry = &read;
+            if (at >= 0) {
+                entry =
+                    &numbered_[static_cast<std::size_t>(numberedAt_[static_cast<std::size_t>(at)])];
+            } else {
+                read = naming_.ProcessAudioFileForDirectory(libraryDirCopy_ / name);
+                if (read.Path.empty() || fileNameOf(read.Path.str()) != name)
+                    folderChanged_ = true;
+            }
+            if (!platform::trim(entry->Cart.str()).empty() && directory_.validIndex(k)) {
+                directory_[k] = std::move(*entry);
+                ++k;
+            } else {
+                --count;
+            }
         }
         ++done;
         if (mode != Mode::Quiet) {
             progress_.filesDone = done;
-            progress_.flashlbl = "Loaded " + std::to_string(done) + " carts";
+            // Written into the label's storage: no text is made per file.
+            char figure[16];
+            progress_.flashlbl.assign("Loaded ")
+                .append(figure, std::to_chars(figure, figure + sizeof figure, done).ptr)
+                .append(" carts");
             Update_Dots();
         }
     }
-    numbered_.clear();
+    // The numbering pass's entries are let go, not kept for the next scan.
+    std::vector<DirectoryInfo>().swap(numbered_);
+    std::vector<CodedNameMarks>().swap(coded_);
+    std::vector<std::int32_t>().swap(numberedAt_);
     renamed_.clear();
     directory_.DirectoryCount = count;
 }

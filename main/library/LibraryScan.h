@@ -198,9 +198,13 @@ private:
     std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
-    // Entries the numbering pass made, in list order, and the names files were renamed to (by
-    // list position): the load pass takes them instead of reading the same names again.
+    // What the numbering pass found, for the load pass to take instead of reading the same
+    // files and names again: the entries it made for names not yet coded, the marks of the
+    // coded names, for each listed name where its own stands (n >= 0: numbered_[n]; n < 0:
+    // coded_[-1 - n]), and the names files were renamed to (by list position).
     std::vector<DirectoryInfo> numbered_;
+    std::vector<CodedNameMarks> coded_;
+    std::vector<std::int32_t> numberedAt_;
     std::vector<std::pair<std::size_t, std::string>> renamed_;
     LoadProgress progress_;
 };

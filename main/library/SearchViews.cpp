@@ -14,9 +14,29 @@ namespace kestrane::library {
 
 namespace {
 
+// Upper-cases `text` eight bytes at a time while they are plain ASCII: a byte from 'a' to 'z'
+// loses its 0x20 bit, worked out for all eight bytes of a word at once. Returns how many bytes
+// it did; the rest starts with a word holding a byte beyond ASCII, or is shorter than a word.
+std::size_t upperAsciiPrefix(char* text, std::size_t n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if (word & kHigh)
+            break;
+        const std::uint64_t fromA = word + kOnes * (0x80 - 'a');
+        const std::uint64_t pastZ = word + kOnes * (0x80 - 'z' - 1);
+        word ^= (fromA & ~pastZ & kHigh) >> 2;
+        std::memcpy(text + i, &word, 8);
+    }
+    return i;
+}
+
 // Upper case as searchUpperInto gives it, in place over `n` bytes (the length never changes).
 void upperInPlace(char* text, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = upperAsciiPrefix(text, n); i < n; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == 0xC3 && i + 1 < n) {
             // U+00E0..U+00FE (but U+00F7, the division sign) to U+00C0..U+00DE.
@@ -45,7 +65,21 @@ void searchUpperInto(std::string& out, std::string_view text) {
 }
 
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
-    return common::RunTimeToTenths("00:" + entry.Runtime.str());
+    // "00:" + Runtime read as hh:mm:ss.t, without making that text: the figures of
+    // "mm:ss.t" at 0, 1, 3, 4 and 6, the separators as they come.
+    const std::string& runtime = entry.Runtime.str();
+    if (runtime.size() < 7)
+        return -1;
+    static constexpr int kPositions[5] = {0, 1, 3, 4, 6};
+    static constexpr std::int32_t kWeights[5] = {6000, 600, 100, 10, 1};
+    std::int32_t total = 0;
+    for (int i = 0; i < 5; ++i) {
+        const char c = runtime[static_cast<std::size_t>(kPositions[i])];
+        if (c < '0' || c > '9')
+            return -1;
+        total += kWeights[i] * (c - '0');
+    }
+    return total;
 }
 
 SearchViews::SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
@@ -96,22 +130,33 @@ namespace {
 // kilobytes instead of from every directory entry.
 class KeyArena {
 public:
-    template <class F> KeyArena(int count, const F& text) {
+    // Room for the keys of Dir# 1..count, added in that order.
+    explicit KeyArena(int count) {
         const auto n = static_cast<std::size_t>(count);
-        offsets_.resize(n + 2, 0);
-        std::size_t total = 0;
-        for (int k = 1; k <= count; ++k)
-            total += std::string_view(text(k)).size();
-        bytes_.reserve(total);
-        for (int k = 1; k <= count; ++k) {
-            offsets_[static_cast<std::size_t>(k)] = bytes_.size();
-            bytes_ += text(k);
-        }
-        offsets_[n + 1] = bytes_.size();
+        offsets_.reserve(n + 2);
+        offsets_.push_back(0); // Dir# 0 has an empty key
+        bytes_.reserve(n * 24);
     }
-    // Turns every key into search upper case.
+    void add(std::string_view key) {
+        offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        bytes_ += key;
+    }
+    // After the last key.
+    void close() { offsets_.push_back(static_cast<std::uint32_t>(bytes_.size())); }
+    // The keys of Dir# k and on read as empty.
+    void emptyFrom(std::size_t k) {
+        if (k < offsets_.size())
+            std::fill(offsets_.begin() + static_cast<std::ptrdiff_t>(k) + 1, offsets_.end(),
+                      offsets_[k]);
+    }
+    // Turns every key into search upper case: the whole block at once up to its first byte
+    // beyond ASCII, key by key from the key that holds it (upper case of upper case is the
+    // same, so bytes done twice stay right).
     void upperCase() {
-        for (std::size_t k = 1; k + 1 < offsets_.size(); ++k)
+        const std::size_t ascii = upperAsciiPrefix(bytes_.data(), bytes_.size());
+        const auto from = std::upper_bound(offsets_.begin() + 1, offsets_.end() - 1, ascii);
+        for (auto k = static_cast<std::size_t>(from - offsets_.begin()) - 1;
+             k + 1 < offsets_.size(); ++k)
             upperInPlace(bytes_.data() + offsets_[k], offsets_[k + 1] - offsets_[k]);
     }
     std::string_view operator()(int k) const {
@@ -121,7 +166,7 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> offsets_; // index Dir#; count + 1 ends the last key
+    std::vector<std::uint32_t> offsets_; // index Dir#; count + 1 ends the last key
 };
 
 // Eight bytes of a key from `at` on as one number that orders as the bytes do (a key ending
@@ -145,29 +190,34 @@ std::uint64_t keyChunk(std::string_view key, std::size_t at) {
 struct SortItem {
     std::uint64_t key;
     std::int32_t dir;
-    std::int32_t rest; // key bytes from the chunk on: 0..8, or 9 for more than eight
+    std::int32_t size; // the key's length in bytes
 };
 
-// Stable byte-wise radix sort of `items` by the low `bytes` bytes of their key. The counts of
-// every byte are taken in one pass; a byte all items share costs no pass.
-void radixSort(std::vector<SortItem>& items, int bytes) {
+// Stable radix sort of `items` by the low `bits` bits of their key, eleven bits a pass (six
+// passes for a whole key rather than eight of a byte). The counts of every digit are taken in
+// one pass; a digit all items share costs no pass.
+void radixSort(std::vector<SortItem>& items, std::vector<SortItem>& scratch, int bits) {
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+    constexpr std::uint64_t kMask = kDigits - 1;
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
     const std::size_t n = items.size();
-    std::vector<std::array<std::size_t, 256>> counts(static_cast<std::size_t>(bytes));
+    std::vector<std::array<std::uint32_t, kDigits>> counts(static_cast<std::size_t>(passes));
     for (auto& c : counts)
         c.fill(0);
     for (const SortItem& item : items)
-        for (int b = 0; b < bytes; ++b)
-            ++counts[static_cast<std::size_t>(b)][(item.key >> (8 * b)) & 0xFF];
-    std::vector<SortItem> scratch(n);
-    for (int b = 0; b < bytes; ++b) {
-        auto& start = counts[static_cast<std::size_t>(b)];
+        for (int p = 0; p < passes; ++p)
+            ++counts[static_cast<std::size_t>(p)][(item.key >> (kDigitBits * p)) & kMask];
+    scratch.resize(n);
+    for (int p = 0; p < passes; ++p) {
+        auto& start = counts[static_cast<std::size_t>(p)];
         if (std::find(start.begin(), start.end(), n) != start.end())
             continue;
-        std::size_t sum = 0;
+        std::uint32_t sum = 0;
         for (auto& c : start)
             sum += std::exchange(c, sum);
         for (const SortItem& item : items)
-            scratch[start[(item.key >> (8 * b)) & 0xFF]++] = item;
+            scratch[start[(item.key >> (kDigitBits * p)) & kMask]++] = item;
         items.swap(scratch);
     }
 }
@@ -177,22 +227,40 @@ void radixSort(std::vector<SortItem>& items, int bytes) {
 // by length, equal keys in descending Dir#; keys equal over the whole chunk and going on are
 // ordered by their next chunk the same way.
 void orderRun(SortItem* first, SortItem* last, const KeyArena& arena, std::size_t depth) {
-    for (SortItem* it = first; it != last; ++it) {
-        const std::size_t size = arena(it->dir).size();
-        it->rest = static_cast<std::int32_t>(std::min<std::size_t>(size - depth, 9));
-    }
-    std::sort(first, last, [](const SortItem& x, const SortItem& y) {
+    // A run of one key repeated (an artist's songs) already stands in descending Dir# order.
+    const std::string_view firstKey = arena(first->dir);
+    if (std::all_of(first + 1, last, [&](const SortItem& x) {
+            return x.size == first->size && arena(x.dir) == firstKey;
+        }))
+        return;
+    const auto depthSize = static_cast<std::int32_t>(depth);
+    // Bytes from the chunk on: 0..8, or 9 for a key going on past it.
+    auto rest = [depthSize](const SortItem& x) { return std::min(x.size - depthSize, 9); };
+    auto before = [&rest](const SortItem& x, const SortItem& y) {
         if (x.key != y.key)
             return x.key < y.key;
-        if (x.rest != y.rest)
-            return x.rest < y.rest;
+        const std::int32_t rx = rest(x), ry = rest(y);
+        if (rx != ry)
+            return rx < ry;
         return x.dir > y.dir;
-    });
+    };
+    // Most runs are a handful of items: an insertion sort orders them without a call.
+    if (last - first <= 16) {
+        for (SortItem* i = first + 1; i < last; ++i) {
+            const SortItem item = *i;
+            SortItem* j = i;
+            for (; j != first && before(item, *(j - 1)); --j)
+                *j = *(j - 1);
+            *j = item;
+        }
+    } else {
+        std::sort(first, last, before);
+    }
     for (SortItem* i = first; i != last;) {
         SortItem* j = i + 1;
-        while (j != last && j->key == i->key && j->rest == i->rest)
+        while (j != last && j->key == i->key && rest(*j) == rest(*i))
             ++j;
-        if (i->rest == 9 && j - i > 1) {
+        if (rest(*i) == 9 && j - i > 1) {
             for (SortItem* it = i; it != j; ++it)
                 it->key = keyChunk(arena(it->dir), depth + 8);
             orderRun(i, j, arena, depth + 8);
@@ -205,12 +273,16 @@ void orderRun(SortItem* first, SortItem* last, const KeyArena& arena, std::size_
 // inserting them one by one in Dir# order leaves). The first eight bytes of every key order
 // the items by a radix sort; only items sharing those are ordered further, by whole numbers
 // rather than by comparing texts.
-std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
+std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count,
+                                       std::vector<SortItem>& scratch) {
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(count));
-    for (int k = 1; k <= count; ++k)
-        items.push_back({keyChunk(arena(k), 0), k, 0});
-    radixSort(items, 8);
+    // Fed in descending Dir# order, the stable radix sort leaves equal keys in that order.
+    for (int k = count; k >= 1; --k) {
+        const std::string_view key = arena(k);
+        items.push_back({keyChunk(key, 0), k, static_cast<std::int32_t>(key.size())});
+    }
+    radixSort(items, scratch, 64);
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key)
@@ -228,15 +300,17 @@ std::vector<std::int32_t> sortedByText(const KeyArena& arena, int count) {
 
 // The order of Dir# 1..count by runtime key, equal keys in descending Dir# order: fed in
 // descending Dir# order, the stable radix sort keeps that order among equal keys.
-std::vector<std::int32_t> sortedByRuntime(const Directory& directory, int count) {
+std::vector<std::int32_t> sortedByRuntime(const std::vector<std::int32_t>& runtimes, int count,
+                                          std::vector<SortItem>& scratch) {
     std::vector<SortItem> items;
     items.reserve(static_cast<std::size_t>(count));
     for (int k = count; k >= 1; --k) {
         // Flipping the sign bit orders the signed keys as unsigned numbers.
-        const auto key = static_cast<std::uint32_t>(runtimeKey(directory[k])) ^ 0x80000000u;
+        const auto key =
+            static_cast<std::uint32_t>(runtimes[static_cast<std::size_t>(k)]) ^ 0x80000000u;
         items.push_back({key, k, 0});
     }
-    radixSort(items, 4);
+    radixSort(items, scratch, 32);
     std::vector<std::int32_t> order;
     order.reserve(items.size());
     for (const SortItem& item : items)
@@ -244,17 +318,14 @@ std::vector<std::int32_t> sortedByRuntime(const Directory& directory, int count)
     return order;
 }
 
-// The upper-cased keys of `lower` for the Dir#s `into` has room for (the others empty), written
-// into it as well.
-KeyArena upperKeys(const KeyArena& lower, std::vector<std::string>& into, int count) {
-    KeyArena upper =
-        static_cast<std::size_t>(count) < into.size() ? lower : KeyArena(count, [&](int k) {
-            return static_cast<std::size_t>(k) < into.size() ? lower(k) : std::string_view();
-        });
-    upper.upperCase();
+// Turns `keys` into their upper case for the Dir#s `into` has room for (the others empty) and
+// writes them into it as well.
+void upperKeys(KeyArena& keys, std::vector<std::string>& into, int count) {
+    if (static_cast<std::size_t>(count) >= into.size())
+        keys.emptyFrom(into.size());
+    keys.upperCase();
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < into.size(); ++k)
-        into[static_cast<std::size_t>(k)].assign(upper(k));
-    return upper;
+        into[static_cast<std::size_t>(k)].assign(keys(k));
 }
 
 } // namespace
@@ -262,20 +333,28 @@ KeyArena upperKeys(const KeyArena& lower, std::vector<std::string>& into, int co
 void SearchViews::buildAll(const std::function<void()>& progress, int progressEvery) {
     const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
 
-    // Every key is worked out once, before the sorts, which then order whole numbers.
-    placeOrder(a_.runTimeList, sortedByRuntime(directory_, count), progress, progressEvery);
+    // Every key is worked out once, in one pass over the directory, before the sorts, which
+    // then order whole numbers. A view's keys are upper-cased where they stand once its
+    // case-sensitive order is taken.
+    KeyArena titles(count), texts(count);
+    std::vector<std::int32_t> runtimes(static_cast<std::size_t>(count) + 1);
+    for (int k = 1; k <= count; ++k) {
+        const DirectoryInfo& entry = directory_[k];
+        titles.add(entry.Title.str());
+        texts.add(entry.Text.str());
+        runtimes[static_cast<std::size_t>(k)] = runtimeKey(entry);
+    }
+    titles.close();
+    texts.close();
 
-    const KeyArena titles(
-        count, [this](int k) -> const std::string& { return directory_[k].Title.str(); });
-    placeOrder(a_.titleListLower, sortedByText(titles, count), progress, progressEvery);
-    const KeyArena titlesUpper = upperKeys(titles, a_.titleDirectory, count);
-    placeOrder(a_.titleListUpper, sortedByText(titlesUpper, count), progress, progressEvery);
-
-    const KeyArena texts(count,
-                         [this](int k) -> const std::string& { return directory_[k].Text.str(); });
-    placeOrder(a_.textListLower, sortedByText(texts, count), progress, progressEvery);
-    const KeyArena textsUpper = upperKeys(texts, a_.textdirectory, count);
-    placeOrder(a_.textListUpper, sortedByText(textsUpper, count), progress, progressEvery);
+    std::vector<SortItem> scratch;
+    placeOrder(a_.runTimeList, sortedByRuntime(runtimes, count, scratch), progress, progressEvery);
+    placeOrder(a_.titleListLower, sortedByText(titles, count, scratch), progress, progressEvery);
+    upperKeys(titles, a_.titleDirectory, count);
+    placeOrder(a_.titleListUpper, sortedByText(titles, count, scratch), progress, progressEvery);
+    placeOrder(a_.textListLower, sortedByText(texts, count, scratch), progress, progressEvery);
+    upperKeys(texts, a_.textdirectory, count);
+    placeOrder(a_.textListUpper, sortedByText(texts, count, scratch), progress, progressEvery);
     search_Load();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrane::automation;
 using kestrane::library::Directory;
 
@@ -66,7 +68,9 @@ TEST(MusicCategoryDirectoryTest, RebuildTakesMusicCartsInOrder) {
     EXPECT_EQ(cats.catSongCount[2], 2);
     EXPECT_EQ(cats.GetNumberOfSongsByCategory("1"), 2);
     EXPECT_EQ(cats.GetNumberOfSongsByCategory("M"), 0);
-    EXPECT_EQ(cats.categoryList.size(), 3u);
+    EXPECT_EQ(std::count_if(cats.musicCatArray.begin(), cats.musicCatArray.end(),
+                            [](const MusicCatRecord& r) { return !r.blank(); }),
+              3);
 }
 
 TEST(MusicCategoryDirectoryTest, ChangesPatchTheRecordsAndBlanksAreSkipped) {

@@ -1,5 +1,6 @@
 #include "main/library/SearchViews.h"
 
+#include "common/TimeText.h"
 #include "main/library/PseudoCarts.h"
 #include "tests/main/library/LibraryRig.h"
 
@@ -111,6 +112,30 @@ TEST_F(SearchViewsTest, OrderingRules) {
     EXPECT_LT(pos(s.titleListLower, 2), pos(s.titleListLower, 1)) << "capitals first";
     EXPECT_LT(pos(s.titleListUpper, 1), pos(s.titleListUpper, 2));
     EXPECT_EQ(s.runTimeList[1], 1) << "a runtime that does not convert sorts first";
+}
+
+// The runtime key reads "00:" + Runtime as a time text; the letters around the ASCII range and
+// accented letters past the first eight bytes are upper-cased as the code page does it.
+TEST(SearchKeys, RuntimeKeyAndSearchUpperCase) {
+    for (const char* runtime :
+         {"03:25.4", "00:00.0", "99:59.9", "03-25-4", "3:25.4", "0a:25.4", "", "12:34.5", "12:3"}) {
+        DirectoryInfo e;
+        e.Runtime = runtime;
+        EXPECT_EQ(runtimeKey(e), common::RunTimeToTenths("00:" + e.Runtime.str())) << runtime;
+    }
+    DirectoryInfo e;
+    e.Runtime = "03:25.4";
+    EXPECT_EQ(runtimeKey(e), 2054);
+
+    const std::pair<const char*, const char*> upper[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {"`az{@AZ[`az{@AZ[~", "`AZ{@AZ[`AZ{@AZ[~"},
+        {"the café crème brûlée", "THE CAFÉ CRÈME BRÛLÉE"},
+        {"éàß÷ÿ", "ÉÀß÷ÿ"},
+        {"12345678", "12345678"},
+    };
+    for (const auto& [text, expected] : upper)
+        EXPECT_EQ(searchUpper(text), expected) << text;
 }
 
 TEST_F(SearchViewsTest, PatchingKeepsTheOrderOfAFullBuild) {
