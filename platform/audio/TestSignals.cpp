@@ -84,15 +84,23 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
 void PeakDetector::captured(const float* stereo, int frames) noexcept {
     const Twiddles& t = twiddles();
     // After a reset the block begins afresh: samples of an earlier input are not measured.
-    if (restart_.exchange(false, std::memory_order_acq_rel))
+    if (restart_.exchange(false, std::memory_order_acq_rel)) {
         filled_ = 0;
+        sound_ = false;
+    }
     int blockPeak = 0;
     for (int i = 0; i < frames; ++i) {
-        block_[static_cast<std::size_t>(filled_++)] = (stereo[2 * i] + stereo[2 * i + 1]) * 0.5f;
+        const float sample = (stereo[2 * i] + stereo[2 * i + 1]) * 0.5f;
+        block_[static_cast<std::size_t>(filled_++)] = sample;
+        sound_ = sound_ || sample != 0.0f;
         if (filled_ < kFftLength)
             continue;
         filled_ = 0;
-        for (int k = 0; k < kBins; ++k) {
+        // Every bin of a block of zeros is 0: an idle input (hours of it on a station that
+        // monitors its record device) costs no transform.
+        const bool silent = !sound_;
+        sound_ = false;
+        for (int k = 0; k < kBins && !silent; ++k) {
             float re = 0.0f, im = 0.0f;
             for (int n = 0; n < kFftLength; ++n) {
                 const auto kk = static_cast<std::size_t>(k), nn = static_cast<std::size_t>(n);

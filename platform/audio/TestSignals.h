@@ -63,7 +63,8 @@ public:
 private:
     float fullScale_;
     std::array<float, kFftLength> block_{};
-    int filled_ = 0; // capture thread only
+    int filled_ = 0;     // capture thread only
+    bool sound_ = false; // capture thread only: a sample of the block so far is not 0
     std::atomic<int> peak_{0};
     std::atomic<bool> fresh_{false};
     std::atomic<bool> restart_{false};

@@ -8,8 +8,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace testsupport {
@@ -39,9 +43,46 @@ void putLe(std::string& out, std::uint32_t v, int bytes) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-} // namespace
+// Tones already made by this process, one file per spec in a temporary folder of its own: a
+// test's library often holds many carts of one tone, and copying a file is much cheaper than
+// computing its samples again. The folder goes when the process ends.
+class ToneCache {
+public:
+    std::filesystem::path fileFor(const ToneSpec& audioSpec) {
+        std::ostringstream name;
+        name.precision(17);
+        name << audioSpec.seconds << '_' << audioSpec.sampleRate << '_' << audioSpec.channels << '_'
+             << audioSpec.bits << '_' << audioSpec.frequency << '_' << audioSpec.amplitude
+             << ".wav";
+        return folder() / name.str();
+    }
+    std::mutex mutex;
 
-void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) {
+    ~ToneCache() {
+        // Only the process that made the folder removes it (not a forked child that exits).
+        if (!folder_.empty() && ::getpid() == owner_) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+        }
+    }
+
+private:
+    const std::filesystem::path& folder() {
+        if (folder_.empty()) {
+            std::string tmpl =
+                (std::filesystem::temp_directory_path() / "kestrane-tones-XXXXXX").string();
+            if (!::mkdtemp(tmpl.data()))
+                throw std::runtime_error("cannot make a folder for the tones");
+            folder_ = tmpl;
+            owner_ = ::getpid();
+        }
+        return folder_;
+    }
+    std::filesystem::path folder_;
+    pid_t owner_ = 0;
+};
+
+void makeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) {
     // The one tone writer of the project, shared with the demo station.
     kestrane::demo::ToneSpec tone;
     tone.seconds = audioSpec.seconds;
@@ -53,6 +94,28 @@ void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) 
     std::string error;
     if (!kestrane::demo::writeToneWav(path, tone, &error))
         throw std::runtime_error(error);
+}
+
+} // namespace
+
+void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) {
+    static ToneCache cache;
+    std::filesystem::path made;
+    {
+        const std::lock_guard lock(cache.mutex);
+        made = cache.fileFor(audioSpec);
+        if (!std::filesystem::exists(made)) {
+            const std::filesystem::path part = made.string() + ".part";
+            makeToneWav(part, audioSpec);
+            std::filesystem::rename(part, made);
+        }
+    }
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::error_code ec;
+    std::filesystem::copy_file(made, path, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
 }
 
 std::string encodeMp3(const ToneSpec& audioSpec, int kbps) {

@@ -843,7 +843,25 @@ void MainWindow::PositionObjectsInFormCreate() {
     static_cast<QLabel*>(named("pnlDate"))->setText("");
 }
 
+// Setting the sheet restyles every control of the window, a good part of a second on a slow PC:
+// steps that paint many controls (each perhaps in a tone new to the sheet) apply it once, at
+// their end. Nothing draws in between.
+class MainWindow::LookBatch {
+public:
+    explicit LookBatch(MainWindow& window) : window_(window) { ++window_.lookBatches_; }
+    ~LookBatch() {
+        if (--window_.lookBatches_ == 0)
+            window_.applyLook();
+    }
+    LookBatch(const LookBatch&) = delete;
+    LookBatch& operator=(const LookBatch&) = delete;
+
+private:
+    MainWindow& window_;
+};
+
 void MainWindow::ScaleForm() {
+    const LookBatch batch(*this);
     // 1.-3. The design size; the flat look; the highlight colour is white.
     resize(kDesignWidth, kDesignHeight);
     SetUpForContemporaryScreenDisplay();
@@ -1051,6 +1069,8 @@ void MainWindow::SetUpForContemporaryScreenDisplay() {
 // =============================================================================================
 
 void MainWindow::applyLook() {
+    if (lookBatches_ > 0)
+        return;
     // Every tone the window can take is known before the sheet is built.
     for (int c = 1; c <= 36; ++c)
         look_.tone(automation::animationColour(c));
@@ -1359,6 +1379,7 @@ void MainWindow::toolsChanged() {
 void MainWindow::refreshPlayers() {
     if (!station_)
         return;
+    const LookBatch batch(*this);
     for (int line = 1; line <= 6; ++line)
         paintLine(line);
     paintLine(playback::OnAirScreen::kDirectory);
@@ -1444,6 +1465,7 @@ void MainWindow::libraryLocksPanels(bool locked) {
 // =============================================================================================
 
 void MainWindow::attachStation(const Station& station) {
+    const LookBatch batch(*this);
     station_ = std::make_unique<Station>(station);
     libraryHold_ = std::make_unique<MainScreen::PanelsHold>(station.screen);
     for (int n = 1; n <= 6; ++n)

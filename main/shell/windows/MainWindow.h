@@ -289,7 +289,10 @@ private:
     void ledPanel(QWidget* panel, int row, const std::vector<std::pair<int, const char*>>& digits);
     void layoutLeds(int row);
     void placeLedPanels();
+    // Applies the window's style sheet when a tone is new to it (or the scale changed); inside
+    // a LookBatch it waits for the batch's end.
     void applyLook();
+    class LookBatch;
     void scaleWindow();
     void fullScreenFrame(bool fullHeight);
     void SetUpForContemporaryScreenDisplay();
@@ -334,6 +337,7 @@ private:
 
     QSize screen_;
     MainLook look_;
+    int lookBatches_ = 0; // LookBatch scopes open
     mutable std::unordered_map<std::string, QPointer<QWidget>> namedChildren_;
     // The look as the screens of other subsystems take it; declared before the widgets.
     std::unique_ptr<FrameLook> frameLook_;

@@ -54,6 +54,13 @@ TEST(PeakDetector, ReadsAToneAtItsAmplitudeAndSilenceAsNothing) {
     d.level();
     feed(d, std::vector<float>(8820, 0.0f));
     EXPECT_EQ(d.level(), 0);
+    // One sample off zero, at each place of a block, is measured: a click in silence reads.
+    for (std::size_t at = 4400; at < 4400 + 2 * PeakDetector::kFftLength; at += 2) {
+        std::vector<float> click(8820, 0.0f);
+        click[at] = click[at + 1] = 0.5f;
+        feed(d, click);
+        EXPECT_GT(d.level(), 0) << "click at frame " << at / 2;
+    }
 }
 
 TEST(PeakDetector, HoldsItsLastReadingWhileNoInputComesAndForgetsItOnReset) {
