@@ -51,11 +51,13 @@ protected:
         for (const char* name : {"0101+Morning+Band A+X+Y+Z+01_02_2024+12_31_2030+A+00_00_5+.wav",
                                  "0102+Noon+Band B+X+Y+Z+01_02_2024+12_31_2030+A+00_00_5+.wav"})
             testsupport::writeToneWav(temp.dataRoot() / "Library" / name, tone);
-        for (int i = 0; i < 600 && !(program->scan->dirLoadedFlag &&
-                                     !program->scan->directoryLoadRunning() &&
-                                     program->soundCards->soundSetupDone());
-             ++i)
+        const auto ready = [this] {
+            return program->scan->dirLoadedFlag && !program->scan->directoryLoadRunning() &&
+                   program->soundCards->soundSetupDone();
+        };
+        for (int i = 0; i < 600 && !ready(); ++i)
             tick();
+        EXPECT_TRUE(ready()) << "the start-up did not end";
     }
 
     void tick() {
@@ -87,39 +89,39 @@ struct StepShows {
     bool onPanel = false;
 };
 const std::array<StepShows, kDemoScriptSteps> kShows = {{
-    {"DIRECTORY"},              // 0
-    {"JINGLES"},                // 1
-    {"GAMES"},                  // 2
-    {"PHONERS"},                // 3
-    {"LOGS"},                   // 4
-    {"DIRECTORY"},              // 5
-    {""},                       // 6 the bank indicator (naming the sort while carts show)
-    {""},                       // 7
-    {""},                       // 8 directory line 1 (an empty row before the demo fills it)
-    {""},                       // 9
-    {""},                       // 10
-    {""},                       // 11
-    {""},                       // 12
-    {""},                       // 13
-    {""},                       // 14
-    {""},                       // 15
-    {""},                       // 16 title of play-list line 4 (the play list is empty)
-    {""},                       // 17
-    {""},                       // 18
-    {""},                       // 19
-    {""},                       // 20
-    {""},                       // 21
-    {"START AUTOMATION"},       // 22
-    {"START AUTOMATION"},       // 23
-    {"PLAY"},                   // 24
-    {"MENU"},                   // 25
-    {"SCHEDULER"},              // 26
-    {"Audio Event (existing)"}, // 27 the event-type box
-    {""},                       // 28 the event list (filled as the event-type box opens it)
-    {"0101"},                   // 29 the audio list's first cart
-    {""},                       // 30 the audio-list window
-    {"Import"},                 // 31
-    {"Find File to Import"},    // 32
+    {"DIRECTORY"},                     // 0
+    {"JINGLES"},                       // 1
+    {"GAMES"},                         // 2
+    {"PHONERS"},                       // 3
+    {"LOGS"},                          // 4
+    {"DIRECTORY"},                     // 5
+    {""},                              // 6 the bank indicator (naming the sort while carts show)
+    {""},                              // 7
+    {""},                              // 8 directory line 1 (an empty row before the demo fills it)
+    {""},                              // 9
+    {""},                              // 10
+    {""},                              // 11
+    {""},                              // 12
+    {""},                              // 13
+    {""},                              // 14
+    {""},                              // 15
+    {""},                              // 16 title of play-list line 4 (the play list is empty)
+    {""},                              // 17
+    {""},                              // 18
+    {""},                              // 19
+    {""},                              // 20
+    {""},                              // 21
+    {"START AUTOMATION"},              // 22
+    {"START AUTOMATION"},              // 23
+    {"PLAY"},                          // 24
+    {"MENU"},                          // 25
+    {"SCHEDULER"},                     // 26
+    {"Audio Event (existing)"},        // 27 the event-type box
+    {""},                              // 28 the event list (filled as the event-type box opens it)
+    {"0101"},                          // 29 the audio list's first cart
+    {""},                              // 30 the audio-list window
+    {"Import"},                        // 31
+    {"Find File to Import"},           // 32
     {"Select a File to Import", true}, // 33
     {""},                              // 34 the import window
     {"Air Sched"},                     // 35
@@ -159,8 +161,7 @@ TEST_F(DemoScriptWindowsTest, EveryStepFindsTheControlItDescribes) {
         const DemoScriptStep& step = kDemoScript[static_cast<std::size_t>(n)];
         SCOPED_TRACE("step " + std::to_string(n) + ": " + step.window + " " + step.control);
         const MainWindow::DemoTarget target = mainWindow.demoTarget(step);
-        ASSERT_EQ(target.outcome, DemoStepOutcome::Done)
-            << demoStepOutcomeText(target.outcome);
+        ASSERT_EQ(target.outcome, DemoStepOutcome::Done) << demoStepOutcomeText(target.outcome);
         ASSERT_NE(target.control, nullptr);
         const StepShows& shows = kShows[static_cast<std::size_t>(n)];
         QWidget& where = shows.onPanel ? *target.control->parentWidget() : *target.control;
