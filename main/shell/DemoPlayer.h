@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/links/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -28,16 +29,40 @@ struct DemoStep {
 };
 DemoStep parseDemoStep(std::string_view line);
 
-// One step of the click script: the window it works in, the control's objectName and what is
-// done to it. A control not built in the running program is passed over.
+// The windows the click script works in, by their class names.
+namespace demoWindows {
+inline constexpr const char* kMain = "TfrmKestrane";
+inline constexpr const char* kAudioList = "Taudiolistform"; // the library picker
+inline constexpr const char* kImport = "Timportform";
+inline constexpr const char* kRecorder = "TACMForm";
+inline constexpr const char* kLibrary = "Tmusicform"; // the Library Manager
+} // namespace demoWindows
+
+// One step of the click script: the window it works in (its class name), the control's
+// objectName and what is done to it.
 struct DemoScriptStep {
-    enum class Action { Click, SelectFirst, Hide, Close };
-    const char* window; // "TfrmKestrane", "Taudiolistform", "Timportform", "Trecordform", ...
+    enum class Action {
+        Click,            // a click on the control
+        SelectFirst,      // a click on the first entry of a list (what selects it)
+        DoubleClickFirst, // a double-click on the first entry (lists that pick on one)
+        Hide,             // the window or panel hidden
+    };
+    const char* window;
     const char* control;
     Action action;
 };
 inline constexpr int kDemoScriptSteps = 65;
 extern const std::array<DemoScriptStep, kDemoScriptSteps> kDemoScript;
+
+// What became of a script step on the screen. Anything but Done means the step was passed over.
+enum class DemoStepOutcome {
+    Done,
+    NoWindow,   // no such window in the program
+    NoControl,  // the window has no control of that name
+    NotEnabled, // the control is disabled
+    NoEntry,    // an entry was to be chosen from a control that has none
+};
+const char* demoStepOutcomeText(DemoStepOutcome outcome);
 
 // The station as the demo player works on it.
 class DemoStation {
@@ -72,8 +97,10 @@ public:
     // "Key": a press and release of the virtual key to the focused control; false when the key
     // has no counterpart.
     virtual bool pressKey(int /*virtualKey*/) { return true; }
-    // A script step performed on its control (a control not built is passed over).
-    virtual void operate(const DemoScriptStep& /*step*/) {}
+    // A script step performed on its control; anything but Done when it was passed over.
+    virtual DemoStepOutcome operate(const DemoScriptStep& /*step*/) {
+        return DemoStepOutcome::Done;
+    }
 };
 
 class DemoPlayer {
@@ -83,8 +110,10 @@ public:
     static constexpr const char* kMouseError = "Error playing demo Mouse";
     static constexpr const char* kKeyError = "Error playing demo Key";
 
+    static constexpr const char* kPassedOverTitle = "Demo step passed over";
+
     DemoPlayer(std::filesystem::path rootDir, const platform::Clock& clock, DemoStation& station,
-               platform::Dialogs& dialogs);
+               platform::Dialogs& dialogs, links::EventLog& log);
 
     void attachView(DemoView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -95,7 +124,8 @@ public:
     // "Start" with a file already chosen (the open-file dialog's answer).
     void startWith(const std::filesystem::path& file);
     // `PlayDemoEvent`: the script step the counter names, then the counter moves on. The mouse
-    // steps call it, and F1 while a demo plays.
+    // steps call it, and F1 while a demo plays. A step the screen passes over leaves an event-log
+    // line, so a demo that has drifted from the program's windows shows in the log.
     void PlayDemoEvent();
     // F1 released in one of the program's windows: the next script step while a demo plays.
     void f1Released();
@@ -113,6 +143,7 @@ private:
     const platform::Clock& clock_;
     DemoStation& station_;
     platform::Dialogs& dialogs_;
+    links::EventLog& log_;
     DemoView noView_;
     DemoView* view_ = &noView_;
 

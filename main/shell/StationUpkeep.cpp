@@ -117,7 +117,7 @@ void StationProgram::buildUpkeep() {
         MonitorCompanion::Places{paths.setupDir(), paths.startDir}, services.clock,
         surroundings->monitorStation, services.locks, processes, services.dialogs, *eventLog);
     demo = std::make_unique<DemoPlayer>(paths.rootDir, services.clock, surroundings->demoStation,
-                                        services.dialogs);
+                                        services.dialogs, *eventLog);
 }
 
 void StationProgram::wireUpkeep() {

@@ -116,6 +116,15 @@ public:
     // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
     // PC tools panel (null: none).
     void attachTools(DemoPlayer* demo, PcToolsPanel* pcTools);
+    // The program's other windows the demo's click script works in, by class name (the main
+    // window is this one). An empty list detaches them.
+    void attachDemoWindows(const std::vector<std::pair<std::string, QWidget*>>& windows);
+    // The control a script step works on, or why the step would be passed over.
+    struct DemoTarget {
+        QWidget* control = nullptr;
+        DemoStepOutcome outcome = DemoStepOutcome::NoWindow;
+    };
+    DemoTarget demoTarget(const DemoScriptStep& step);
     // A key released here or in another window of the program, as the screen demo takes it:
     // F1 (without Ctrl or Alt) while a demo plays performs its next step. True when taken.
     bool demoKeyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -224,7 +233,7 @@ public:
     void pointerColour(bool red) override;
     bool movePointer(int x, int y) override;
     bool pressKey(int virtualKey) override;
-    void operate(const DemoScriptStep& step) override;
+    DemoStepOutcome operate(const DemoScriptStep& step) override;
     void showMonitorLed(bool shown) override;
 
     // --- operator actions (the click handlers) ------------------------------------------------
@@ -429,6 +438,7 @@ private:
     std::array<int, 4> ledLine_{};
     std::string hint_;
     DemoPlayer* demo_ = nullptr;
+    std::map<std::string, QPointer<QWidget>, std::less<>> demoWindows_;
     QPointer<PcToolsPanel> pcTools_;
     QLabel* demopointer_ = nullptr;
     QLabel* monitorLED_ = nullptr;

@@ -194,22 +194,43 @@ bool MainWindow::pressKey(int virtualKey) {
     return true;
 }
 
-void MainWindow::operate(const DemoScriptStep& step) {
+void MainWindow::attachDemoWindows(const std::vector<std::pair<std::string, QWidget*>>& windows) {
+    demoWindows_.clear();
+    for (const auto& [className, window] : windows)
+        demoWindows_[className] = window;
+}
+
+MainWindow::DemoTarget MainWindow::demoTarget(const DemoScriptStep& step) {
     QWidget* window = nullptr;
-    if (objectName() == step.window) {
+    if (std::string_view(step.window) == demoWindows::kMain) {
         window = this;
-    } else {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->objectName() == step.window)
-                window = top;
+    } else if (const auto found = demoWindows_.find(std::string_view(step.window));
+               found != demoWindows_.end()) {
+        window = found->second.data();
     }
     if (!window)
-        return; // a window not built yet
-    QWidget* control = window->objectName() == step.control
+        return {nullptr, DemoStepOutcome::NoWindow};
+    // A step names the window itself by its class name (to hide it).
+    QWidget* control = std::string_view(step.control) == step.window
                            ? window
                            : window->findChild<QWidget*>(QString::fromLatin1(step.control));
-    if (!control || !control->isEnabled())
-        return; // a control not built yet
+    if (!control)
+        return {nullptr, DemoStepOutcome::NoControl};
+    if (!control->isEnabled())
+        return {control, DemoStepOutcome::NotEnabled};
+    const bool pick = step.action == DemoScriptStep::Action::SelectFirst ||
+                      step.action == DemoScriptStep::Action::DoubleClickFirst;
+    if (pick && !qobject_cast<QListWidget*>(control) &&
+        !(step.action == DemoScriptStep::Action::SelectFirst && qobject_cast<QComboBox*>(control)))
+        return {control, DemoStepOutcome::NoEntry};
+    return {control, DemoStepOutcome::Done};
+}
+
+DemoStepOutcome MainWindow::operate(const DemoScriptStep& step) {
+    const DemoTarget target = demoTarget(step);
+    if (target.outcome != DemoStepOutcome::Done)
+        return target.outcome;
+    QWidget* control = target.control;
     switch (step.action) {
     case DemoScriptStep::Action::Click:
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -225,16 +246,29 @@ void MainWindow::operate(const DemoScriptStep& step) {
         }
         break;
     case DemoScriptStep::Action::SelectFirst:
-        if (auto* list = qobject_cast<QListWidget*>(control))
-            list->setCurrentRow(0);
-        else if (auto* box = qobject_cast<QComboBox*>(control))
+    case DemoScriptStep::Action::DoubleClickFirst:
+        // The list's own signals, as the operator's clicks on the entry raise them: the entry
+        // need not be laid out on the screen for the step to reach its handler.
+        if (auto* list = qobject_cast<QListWidget*>(control)) {
+            if (list->count() == 0)
+                return DemoStepOutcome::NoEntry;
+            QListWidgetItem* first = list->item(0);
+            list->setCurrentItem(first);
+            emit list->itemClicked(first);
+            if (step.action == DemoScriptStep::Action::DoubleClickFirst)
+                emit list->itemDoubleClicked(first);
+        } else if (auto* box = qobject_cast<QComboBox*>(control)) {
+            if (box->count() == 0)
+                return DemoStepOutcome::NoEntry;
             box->setCurrentIndex(0);
+            emit box->activated(0);
+        }
         break;
     case DemoScriptStep::Action::Hide:
-    case DemoScriptStep::Action::Close:
         control->hide();
         break;
     }
+    return DemoStepOutcome::Done;
 }
 
 void MainWindow::showMonitorLed(bool shown) {

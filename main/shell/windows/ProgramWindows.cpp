@@ -348,6 +348,11 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                          recorderLinks_->switcher, *recorderLinks_},
         recorderSettings);
     mainWindow.openRecorderWindow = [this] { recorder_->open(); };
+    // The windows the screen demo's click script works in besides the main window.
+    mainWindow.attachDemoWindows({{demoWindows::kAudioList, libraryPicker_.get()},
+                                  {demoWindows::kImport, importWindow_.get()},
+                                  {demoWindows::kRecorder, recorder_.get()},
+                                  {demoWindows::kLibrary, libraryManager_.get()}});
     QObject::connect(
         &links_->serialPanel(), &links::SerialTestPanel::recordSourceReported, recorder_.get(),
         [this](const QString& source) { recorder_->showRecordSource(source.toStdString()); });
@@ -366,6 +371,7 @@ ProgramWindows::~ProgramWindows() {
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
     mainWindow_.openRecorderWindow = nullptr;
+    mainWindow_.attachDemoWindows({});
     recorder_.reset();
     recorderLinks_.reset();
     links_.reset();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace kestrane;
 using testsupport::StationScenario;
 namespace fs = std::filesystem;
@@ -26,10 +28,13 @@ public:
         calls.push_back("key " + std::to_string(key));
         return key != 999;
     }
-    void operate(const shell::DemoScriptStep& step) override {
+    shell::DemoStepOutcome operate(const shell::DemoScriptStep& step) override {
         calls.push_back(std::string("operate ") + step.control);
+        return missing.count(step.control) ? shell::DemoStepOutcome::NoControl
+                                           : shell::DemoStepOutcome::Done;
     }
     std::vector<std::string> calls;
+    std::set<std::string> missing; // controls this screen does not have
 };
 
 // A step line in the file's fixed columns.
@@ -159,6 +164,27 @@ TEST_F(DemoScenario, F1RunsTheNextScriptStepOnlyWhileADemoPlays) {
     s.program->demo->f1Released();
     EXPECT_EQ(s.program->demo->scriptStep(), 2);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"operate D1PNLBTN", "operate D2PNLBTN"}));
+}
+
+// A click the screen cannot perform does not stop the demo, but it is not silent either: the
+// event log names the step, its window and control, and why it was passed over.
+TEST_F(DemoScenario, AStepThatFindsNoControlIsLoggedAndTheScriptGoesOn) {
+    s.scanLibrary();
+    view.missing = {"D2PNLBTN"};
+    s.dialogs.files = {demoFile({line(600, "Key", 65)}).string()};
+    s.program->demo->PlayADemo("Start");
+    s.program->demo->f1Released();
+    EXPECT_TRUE(s.log->withCode("DEMO").empty()) << "a step performed leaves no line";
+    s.program->demo->f1Released();
+    s.program->demo->f1Released();
+    EXPECT_EQ(s.program->demo->scriptStep(), 3);
+    EXPECT_EQ(view.calls.back(), "operate eventsbtnpnl");
+    const auto lines = s.log->withCode("DEMO");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].type, "X");
+    EXPECT_EQ(lines[0].title, shell::DemoPlayer::kPassedOverTitle);
+    EXPECT_EQ(lines[0].message,
+              "Screen demo step 1 (TfrmKestrane D2PNLBTN) passed over: no such control");
 }
 
 TEST(DemoScript, HasSixtyFiveStepsEachNamingAControl) {
