@@ -66,8 +66,11 @@ bool RandomPlay::fillSlot(int slot) {
     for (int n = 0; pick != 0 && pick == lastRandomPick_ && n < kRedraws; ++n)
         pick = pickFor(request);
     if (pick == 0) {
-        log_.UpdateEventLog("", "RANDOM", "Random play", "ALL",
-                            std::string("Random play found no cart for \"") + request + "\"");
+        if (unfilledLogged_.find(request) == std::string::npos) {
+            unfilledLogged_ += request;
+            log_.UpdateEventLog("", "RANDOM", "Random play", "ALL",
+                                std::string("Random play found no cart for \"") + request + "\"");
+        }
         return false;
     }
     const auto& entry = playList_.directory()[pick];
@@ -75,6 +78,7 @@ bool RandomPlay::fillSlot(int slot) {
     if (!playList_.insertEvent(slot, playback::NewEvent::owned(pick, rota), dialogs_, log_))
         return false;
     lastRandomPick_ = pick;
+    unfilledLogged_.clear();
     return true;
 }
 

@@ -101,6 +101,10 @@ private:
     int templatePos_ = 0;
     std::int32_t lastRandomPick_ = 0;
     std::string lastRandomSpot_;
+    // The requests already logged as finding no cart. Random play asks again on every clock tick
+    // while its slot stays empty, so an empty library is logged once, not ten times a second; a
+    // successful pick starts the reporting afresh.
+    std::string unfilledLogged_;
 };
 
 } // namespace kestrane::automation

@@ -163,6 +163,39 @@ TEST(RandomPlay, MissingTypesFallBackToMusicThenToAnyCart) {
     EXPECT_EQ(none.list.Schedulenumber(), 0) << "an empty library fills nothing";
 }
 
+// Random play asks on every clock tick while its slot is empty: an empty library is logged once
+// per request letter, and again only after a pick has succeeded in between.
+TEST(RandomPlay, AnEmptyLibraryIsLoggedOncePerRequestUntilAPickSucceeds) {
+    RandomRig rig({});
+    const auto noCartLines = [&rig] {
+        std::vector<std::string> out;
+        for (const auto& e : rig.log.entries)
+            if (e.code == "RANDOM")
+                out.push_back(e.message);
+        return out;
+    };
+    for (int tick = 0; tick < 50; ++tick)
+        rig.play.PlayRandomSongs();
+    EXPECT_EQ(noCartLines(), (std::vector<std::string>{"Random play found no cart for \"J\"",
+                                                       "Random play found no cart for \"M\""}));
+
+    auto& e = rig.directory[1];
+    e.Cart = "M1";
+    e.Type = "M";
+    e.Path = "/lib/M1.wav";
+    rig.directory.DirectoryCount = 1;
+    rig.play.PlayRandomSongs();
+    ASSERT_EQ(rig.list.Schedulenumber(), 2) << "both slots filled from the one cart";
+    rig.list.ScheduleDelete(1);
+    rig.list.ScheduleDelete(1);
+    e.Cart = "";
+    e.Type = "";
+    rig.directory.DirectoryCount = 0;
+    for (int tick = 0; tick < 50; ++tick)
+        rig.play.PlayRandomSongs();
+    EXPECT_EQ(noCartLines().size(), 4u) << "the empty library is reported afresh, once a letter";
+}
+
 TEST(RandomPlay, DrawsAreUniformOverTheCandidates) {
     RandomRig rig({{"M1", "M"}, {"M2", "M"}, {"M3", "M"}, {"M4", "M"}});
     std::map<std::string, int> count;

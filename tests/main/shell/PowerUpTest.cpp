@@ -695,26 +695,14 @@ TEST_F(PowerUpTest, SavesThePcProfileReportWithSecretsHidden) {
         EXPECT_EQ(l.find("hunter2"), std::string::npos);
 }
 
-TEST_F(PowerUpTest, ShellPartsNotBuiltYetAreListedAsStandIns) {
+// The parts the power-up connects (the event manager's kinds and the jingle pick table made at
+// power-up; the cart wall's file, the Library Manager, the play-log display, the FTP client, the
+// liners of the satellite and ball-game modes, the data-root switch) leave nothing unconnected.
+TEST_F(PowerUpTest, EveryShellPartIsConnectedAtPowerUp) {
     answeredPc();
     Program p(temp);
     ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
-    std::vector<std::string> capabilities;
-    for (const auto& line : p.program->notConnected())
-        capabilities.push_back(line.substr(0, line.find(':')));
-    EXPECT_TRUE(contains(capabilities, "recorders"));
-    // The event manager's kinds and the jingle pick table are made at power-up.
-    EXPECT_FALSE(contains(capabilities, "special-event templates"));
-    EXPECT_FALSE(contains(capabilities, "jingle pick table"));
-    // The cart wall's file is loaded at power-up and saved at shutdown by the cart wall itself.
-    EXPECT_FALSE(contains(capabilities, "cart wall"));
-    EXPECT_FALSE(contains(capabilities, "library manager"));
-    EXPECT_FALSE(contains(capabilities, "play-log display"));
-    EXPECT_FALSE(contains(capabilities, "FTP client"));
-    // The liners play in the satellite and ball-game modes the station runs.
-    EXPECT_FALSE(contains(capabilities, "satellite and ball-game modes"));
-    // "Remote" and "Local" start the station again on the chosen root.
-    EXPECT_FALSE(contains(capabilities, "data-root switch"));
+    EXPECT_EQ(p.program->notConnected(), std::vector<std::string>{});
 }
 
 TEST_F(PowerUpTest, TheWindowsCreationRaisesThePlaybackLinesAndLoadsTheClassicLookFonts) {
