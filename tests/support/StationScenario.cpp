@@ -3,6 +3,7 @@
 #include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "main/library/PseudoCarts.h"
+#include "main/shell/DataRoot.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "tests/support/AudioFixtures.h"
@@ -143,11 +144,14 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     }
     services.playerAudio = o.playerAudio ? o.playerAudio : simulatedDecks.get();
     auto p = std::make_unique<shell::StationProgram>(services);
+    // The start's root search: the data root under the system drive, the PC's role, "Mode.txt"
+    // and the mode flag.
     p->paths.startDir = root.path();
-    p->paths.programFilesRoot = root.systemDrive();
-    p->paths.rootDir = root.dataRoot();
-    p->paths.localRootDir = root.dataRoot();
-    p->paths.pcRole = "Sat";
+    shell::DataRootView rootView;
+    EXPECT_TRUE(shell::FindAllDirectoryPathsForFormCreate(p->paths, dialogs, rootView));
+    EXPECT_EQ(p->paths.rootDir, root.dataRoot()) << "the root search went outside the test";
+    if (!o.modeFileFound)
+        p->paths.modeFileFound = 0;
     p->values.defaultLibrarySize = o.librarySize;
     p->build();
     return p;

@@ -182,7 +182,8 @@ private:
 };
 
 // The station program as the one builder makes it, on the simulated clock, with scripted
-// dialogs, the `file` audio output and the recording interface unit. The members below the
+// dialogs, the `file` audio output and the recording interface unit. Its data root is found by
+// the program's own root search, as at every start. The members below the
 // program are the program's own objects under the names the scenarios use.
 class StationScenario {
 public:
@@ -219,6 +220,10 @@ public:
         std::vector<std::pair<std::string, std::string>> setupFiles = {};
         // Values stored in the registry before the program is built.
         std::function<void(platform::Registry&)> registryValues = {};
+        // The program's start finds its data root with the root search, which always sets the
+        // mode flag; false runs the parts that read it without it, as no start of the program
+        // does.
+        bool modeFileFound = true;
     };
     // The unit's two codecs as the sound devices present them with the unit: two ALSA cards of
     // one name, each with a play and a record device.

@@ -29,10 +29,12 @@ std::string cartNumber(int i) {
 }
 
 // The station whose library holds `entries` entries: carts 1001, 1002, ... and the two
-// pseudo carts every library has; and its cart wall.
+// pseudo carts every library has; and its cart wall. The mode flag is set as at every start
+// unless `modeFileFound` is false.
 struct Wall {
     static constexpr int kPseudoCarts = 2;
-    explicit Wall(int entries, double seconds = 1.0) : wall(*s.program->cartWall) {
+    explicit Wall(int entries, double seconds = 1.0, bool modeFileFound = true)
+        : s(withModeFlag(modeFileFound)), wall(*s.program->cartWall) {
         for (int i = 1; i <= entries - kPseudoCarts; ++i)
             s.addCart(CartSpec(cartNumber(i), seconds));
         s.scanLibrary();
@@ -63,6 +65,11 @@ struct Wall {
         wall.LoadButtonInfo();
     }
     playback::OnAirScreen& screen() { return *s.program->onAir; }
+    static StationScenario::Options withModeFlag(bool modeFileFound) {
+        StationScenario::Options o;
+        o.modeFileFound = modeFileFound;
+        return o;
+    }
 
     StationScenario s;
     CartWall& wall;
@@ -113,7 +120,6 @@ TEST(CartWallPaging, LibraryPagesOfSeventyFive) {
     Wall w(75);
     w.wall.chooseView(RightView::Directory);
     ASSERT_EQ(w.wall.indicatorCaption(), "CART #");
-    ASSERT_EQ(w.rows(), w.pageFrom(1));
     auto& views = *w.s.program->views;
 
     struct Step {
@@ -208,6 +214,8 @@ TEST(CartWallViews, AWallViewIsRefusedWhileAPlayerPlaysFromTheOther) {
     EXPECT_EQ(w.wall.lastWallView(), RightView::Directory);
     EXPECT_TRUE(w.s.dialogs.shown.empty());
 
+    // The sort shows no page by itself; BACK brings up the library, smaller than a page.
+    w.wall.pageBack(PageButtons::Main);
     w.wall.rowClicked(1);
     ASSERT_TRUE(w.s.engine->timerRunning(1));
     ASSERT_TRUE(w.wall.CartWallPlaying());
@@ -240,6 +248,8 @@ TEST(CartWallViews, TheDirectorySortedByTitle) {
     EXPECT_EQ(wall.indicatorCaption(), "TITLE");
     EXPECT_EQ(wall.dirSort(), DirSort::Title);
     EXPECT_EQ(s.program->views->searchMode, "Title");
+    // The sort shows no page by itself; BACK pages the library, smaller than a page.
+    wall.pageBack(PageButtons::Main);
     // The carts in title order (the break pseudo cart among them; the other has no title), and
     // nothing past the library's end.
     const auto& screen = *s.program->onAir;
@@ -250,6 +260,33 @@ TEST(CartWallViews, TheDirectorySortedByTitle) {
     EXPECT_EQ(titled, (std::vector<std::string>{"3002 Apple", "3003 Mango", "BREAK Stopset Break",
                                                 "3001 Zebra"}));
     EXPECT_EQ(screen.row(s.directory.DirectoryCount + 1).cart, "");
+}
+
+// A sort empties the rows; only without the mode flag does it show the sort's first page. With
+// it, as at every start, the rows wait for the paging buttons or a search.
+TEST(CartWallViews, ASortShowsItsFirstPageOnlyWithoutTheModeFlag) {
+    for (const bool modeFile : {true, false}) {
+        SCOPED_TRACE(modeFile ? "mode flag" : "no mode flag");
+        Wall w(40, 1.0, modeFile);
+        w.wall.chooseView(RightView::Directory);
+        auto& views = *w.s.program->views;
+        views.searchStart = 1;
+        w.wall.pageForward(PageButtons::Main);
+        ASSERT_EQ(w.rows(), w.pageFrom(31));
+
+        w.wall.LoadCartWallAsDir(DirSort::Cart);
+        EXPECT_EQ(w.wall.indicatorCaption(), "CART #");
+        if (modeFile) {
+            EXPECT_EQ(w.rows(), std::vector<std::string>(CartWall::kRows, ""));
+            EXPECT_EQ(views.searchStart, 31);
+        } else {
+            EXPECT_EQ(w.rows(), w.pageFrom(1));
+            EXPECT_EQ(views.searchStart, 1);
+        }
+        // Paging goes on from where the sort left it.
+        w.wall.pageForward(PageButtons::Main);
+        EXPECT_EQ(w.rows(), w.pageFrom(modeFile ? 1 : 31));
+    }
 }
 
 // The hover hints of the view buttons.

@@ -173,6 +173,8 @@ TEST_F(CartWallWindowTest, TheDirectorySortedByTitle) {
     w.click("pnlTitleSearch");
     EXPECT_TRUE(w.find("rightmenupnl")->isHidden());
     EXPECT_EQ(w.text("pnlJinglesInd"), "TITLE");
+    // The sort shows no page by itself; BACK pages the library, smaller than a page.
+    w.click("pnlBackJingles");
     std::vector<std::string> titles;
     for (int r = 1; r <= 30; ++r) {
         const std::string t = w.text(("Label" + std::to_string(60 + r)).c_str()).toStdString();
@@ -192,6 +194,7 @@ TEST_F(CartWallWindowTest, TheDirectorySortedByTitle) {
 TEST_F(CartWallWindowTest, JinglesAreRefusedWhileTheDirectoryPlays) {
     WallWindow w;
     w.click("D1PNLBTN");
+    w.click("pnlBackJingles"); // the library's page
     w.click("pnl1List");
     ASSERT_TRUE(w.s.engine->timerRunning(1));
     w.click("D2PNLBTN");

@@ -227,8 +227,8 @@ TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumbe
         expectReset(c.route, "after a type button");
     }
 
-    // The scenario is built without the start's root search, which always finds the mode file;
-    // without it the edit panel keeps every field.
+    // The start's root search always sets the mode flag: both LIBRARY buttons take the fields
+    // the station does without off the edit panel.
     const auto hiddenFields = [&m] {
         std::vector<int> hidden;
         for (int field = 1; field <= 16; ++field) {
@@ -241,16 +241,16 @@ TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumbe
         }
         return hidden;
     };
+    const std::vector<int> fieldsTheModeHides{6, 7, 10, 12, 13, 15, 16};
     m.press("editdatabtn");
-    EXPECT_EQ(hiddenFields(), std::vector<int>{});
+    EXPECT_EQ(hiddenFields(), fieldsTheModeHides);
     m.press("editdatabtn");
     leave();
-    m.s.program->libraryManager->settings.modeFileFound = true;
     fromRecorder();
     emit list->itemClicked(list->item(1));
     m.press("editdatabtn");
     ASSERT_TRUE(m.find("editpnl")->isVisible());
-    EXPECT_EQ(hiddenFields(), (std::vector<int>{6, 7, 10, 12, 13, 15, 16}));
+    EXPECT_EQ(hiddenFields(), fieldsTheModeHides);
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-from-recorder");
 }
 
