@@ -31,14 +31,15 @@ struct HalvexOnClock {
         for (int t = 0; t < ms; t += 10)
             clock.advance(10);
     }
-    // Runs the clock until `done` holds. File workers run in real time, so the deadline is
-    // generous wall time.
-    template <typename Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Runs the clock `stepMs` at a time until `done` holds. File workers run in real time, so
+    // the deadline is generous wall time. A test of work moved on by the program's 100 ms clock
+    // steps a tick at a time.
+    template <typename Done> bool runUntil(Done done, int stepMs = 10) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            clock.advance(10);
+            clock.advance(stepMs);
         }
         return true;
     }

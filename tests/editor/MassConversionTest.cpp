@@ -1,14 +1,12 @@
 #include "editor/HalvexProgram.h"
 
 #include "common/Id3Tag.h"
-#include "platform/SimulatedClock.h"
+#include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -34,33 +32,17 @@ std::string tagBytes(const std::string& title, const std::string& artist) {
 
 const testsupport::ToneSpec kTone{1.0, 22050, 1, 16, 440.0, 0.3};
 
-// Halvex as its builder makes it, on the simulated clock with the null sound system; the mass
-// conversion is moved on by the program's own 100 ms clock.
-struct Halvex {
-    Halvex()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          locks(root.path() / "locks") {
-        fs::create_directories(locks.folder());
-        fs::create_directories(root.path() / "current");
+// Halvex with a folder of sources to convert. The mass conversion is moved on by the program's
+// own 100 ms clock, so the clock runs a tick at a time.
+struct Halvex : testsupport::HalvexOnClock {
+    Halvex() {
         fs::create_directories(source);
         dialogs.answers = {false};
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        start();
         dialogs.shown.clear();
     }
     MassConversion& mass() { return program->massConversion(); }
-    // Ticks the clock until `done`; the file workers run in real time, so the deadline is
-    // generous wall time.
-    template <typename Done> bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.advance(100);
-        }
-        return true;
-    }
+    template <typename Done> bool runUntil(Done done) { return HalvexOnClock::runUntil(done, 100); }
     bool convert() {
         mass().setSourceFolder(source);
         mass().start();
@@ -99,13 +81,7 @@ struct Halvex {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
-    testsupport::TempDataRoot root;
     fs::path source = root.path() / "library";
-    platform::SimulatedClock clock;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::NamedLocks locks;
-    platform::ScriptedDialogs dialogs;
-    std::unique_ptr<halvex::HalvexProgram> program;
 };
 
 TEST(MassConversion, CodedNamesAndTagsGiveTheId3Name) {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -190,10 +189,7 @@ TEST(MixRecorder, PlayersPlayTheBedAndEventsAndShowTheirTimes) {
     h.runMs(200);
     EXPECT_TRUE(spy.playing[1]);
     EXPECT_NE(spy.events[0], "jingle.wav  (00:02.0)") << "playing: the time that remains";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (spy.playing[1] && std::chrono::steady_clock::now() < deadline)
-        h.runMs(100);
-    EXPECT_FALSE(spy.playing[1]) << "the event ended by itself";
+    EXPECT_TRUE(h.runUntil([&] { return !spy.playing[1]; }, 100)) << "the event ended by itself";
     EXPECT_TRUE(spy.playing[0]);
     mix.stopMix();
     h.runMs(200);

@@ -4,10 +4,14 @@
 // on a station scenario's program (which runs no creation of its own).
 
 #include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
 
 #include <QSize>
 
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -21,5 +25,33 @@ inline std::unique_ptr<kestrane::shell::MainWindow> laidOutMainWindow(QSize scre
     window->useHighlightColorOnEditPanels();
     return window;
 }
+
+// A station scenario with the main window, laid out for a screen (1024 x 768 unless a test
+// asks for another), and the program's windows hung on it. A fixture calls `hangWindows()` where
+// its test wants them made: before or after the carts of its library are scanned.
+class WindowsOnScenario {
+public:
+    WindowsOnScenario() = default;
+    explicit WindowsOnScenario(StationScenario::Options options) : s(std::move(options)) {}
+    ~WindowsOnScenario() {
+        windows.reset();
+        window.reset();
+    }
+    WindowsOnScenario(const WindowsOnScenario&) = delete;
+    WindowsOnScenario& operator=(const WindowsOnScenario&) = delete;
+
+    void hangWindows(QSize screen = QSize(1024, 768)) {
+        window = laidOutMainWindow(screen);
+        windows = std::make_unique<kestrane::shell::ProgramWindows>(*window, *s.program);
+    }
+    // The main window's control named `name`; a test failure when there is none.
+    template <typename T = QWidget> T* find(const char* name) const {
+        return findNamed<T>(*window, name);
+    }
+
+    StationScenario s;
+    std::unique_ptr<kestrane::shell::MainWindow> window;
+    std::unique_ptr<kestrane::shell::ProgramWindows> windows;
+};
 
 } // namespace testsupport

@@ -8,7 +8,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/SimulatedClock.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <QApplication>
@@ -24,17 +24,13 @@ namespace testsupport {
 class ProgramWithWindows {
 protected:
     explicit ProgramWithWindows(std::chrono::system_clock::time_point start)
-        : clock(start), locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
+        : machine(temp.path(), start) {
         using namespace kestrane::shell;
-        std::filesystem::create_directories(temp.path() / "run");
         // The first-start questions of this PC are answered already.
         const std::filesystem::path setup = temp.dataRoot() / "KestraneSetup";
         TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
         TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
+        auto services = machine.services();
         services.processes = &starter;
         program = std::make_unique<StationProgram>(services);
         program->creation().attachView(mainWindow);
@@ -48,15 +44,10 @@ protected:
     char* argv_[2] = {name_, nullptr};
     QApplication app_{argc_, argv_};
     TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
+    SimulatedPc machine;
+    platform::SimulatedClock& clock = machine.clock;
+    platform::ScriptedDialogs& dialogs = machine.dialogs;
     platform::RecordingProcessStarter starter;
-    CurrentFolder cwd;
     kestrane::shell::MainWindow mainWindow;
     std::unique_ptr<kestrane::shell::StationProgram> program;
     std::unique_ptr<kestrane::shell::ProgramWindows> windows;

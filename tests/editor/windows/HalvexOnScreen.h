@@ -51,8 +51,8 @@ struct Halvex : HalvexApplication, HalvexOnClock {
         HalvexOnClock::runMs(ms);
         QApplication::processEvents();
     }
-    template <typename Done> bool runUntil(Done done) {
-        if (!HalvexOnClock::runUntil(done))
+    template <typename Done> bool runUntil(Done done, int stepMs = 10) {
+        if (!HalvexOnClock::runUntil(done, stepMs))
             return false;
         QApplication::processEvents();
         return true;

@@ -8,8 +8,8 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/CurrentFolder.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <QByteArray>
@@ -44,11 +44,8 @@ QCoreApplication& application() {
 class Station {
 public:
     Station(const std::string& tuneGenie, const std::string& serviceIni)
-        : clock(platform::SimulatedClock::localDateTime(2014, 3, 5, 10, 19, 0)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
+        : machine(temp.path(), platform::SimulatedClock::localDateTime(2014, 3, 5, 10, 19, 0)) {
         application();
-        fs::create_directories(temp.path() / "run");
         const fs::path root = temp.dataRoot();
         for (const char* folder : {"KestraneSetup", "KestraneLogs", "Library"})
             fs::create_directories(root / folder);
@@ -70,10 +67,7 @@ public:
         e.Path = (root / "Library" / "cart.wav").string();
         testsupport::writeToneWav(root / "Library" / common::DirinfoToFilename(e), {});
 
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
+        program = std::make_unique<StationProgram>(machine.services());
         EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
         for (int i = 0; i < 200 && !program->powerUp->startUpFinished(); ++i)
             clock.advance(100);
@@ -112,14 +106,8 @@ public:
     }
 
     testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
+    testsupport::SimulatedPc machine;
+    platform::SimulatedClock& clock = machine.clock;
     std::unique_ptr<StationProgram> program;
 };
 

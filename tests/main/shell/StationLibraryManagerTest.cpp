@@ -1,8 +1,7 @@
 #include "main/shell/StationProgram.h"
 
-#include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/SimulatedPc.h"
+#include "tests/support/StationOnSimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +10,11 @@
 // and its preview is the one the shutdown stops.
 namespace {
 
-using kestrane::shell::MainWindowCreation;
-using kestrane::shell::StationProgram;
 namespace fs = std::filesystem;
 
-struct ManagerStation {
-    testsupport::TempDataRoot temp;
-    testsupport::SimulatedPc pc{temp.path(),
-                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
-    StationProgram program{pc.services()};
-
-    ManagerStation() {
-        EXPECT_EQ(program.start(), MainWindowCreation::Outcome::Created);
-        pc.clock.advance(100); // power-up runs on its timer
-    }
-    fs::path openMarker() const {
-        return temp.dataRoot() / "KestraneSetup" / "Kestrane Is Open.txt";
-    }
+struct ManagerStation : testsupport::StationOnSimulatedPc {
+    ManagerStation() : StationOnSimulatedPc(100) {} // power-up runs on its timer
+    fs::path openMarker() const { return setup("Kestrane Is Open.txt"); }
     // After the first scan: a one-second tone under the coded `name` in the library folder and
     // its "NEW-" update command, which another program would leave.
     void addAnnouncedFile(const std::string& name) {

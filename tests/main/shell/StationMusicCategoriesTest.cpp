@@ -1,9 +1,8 @@
 #include "main/shell/StationProgram.h"
 
 #include "platform/Files.h"
-#include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/SimulatedPc.h"
+#include "tests/support/StationOnSimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +12,10 @@
 // drawn from the library folder without touching the Library Manager's edit panel.
 namespace {
 
-using kestrane::shell::MainWindowCreation;
-using kestrane::shell::StationProgram;
 namespace fs = std::filesystem;
 
-struct MusicStation {
-    testsupport::TempDataRoot temp;
-    testsupport::SimulatedPc pc{temp.path(),
-                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
-    StationProgram program{pc.services()};
-
-    MusicStation() {
-        EXPECT_EQ(program.start(), MainWindowCreation::Outcome::Created);
-        pc.clock.advance(3000); // power-up, then the main clock's first tick
-    }
-    fs::path setup(const std::string& name) const {
-        return temp.dataRoot() / "KestraneSetup" / name;
-    }
+struct MusicStation : testsupport::StationOnSimulatedPc {
+    MusicStation() : StationOnSimulatedPc(3000) {} // power-up, then the main clock's first tick
 };
 
 struct ClockListView : kestrane::schedules::AirScheduleView {

@@ -9,6 +9,7 @@
 #include "tests/support/AudioReadback.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/utilities/corvextools/CorvexOnClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,66 +25,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kPlay = {"HDA Intel PCH: ALC892 Analog (hw:0,0)",
-                                        "USB Audio CODEC: USB Audio (hw:1,0)",
-                                        "USB Audio CODEC: USB Audio (hw:2,0)"};
-const std::vector<std::string> kRecord = {"HDA Intel PCH: ALC892 Analog (hw:0,0)",
-                                          "USB Audio CODEC: USB Audio (hw:2,0)",
-                                          "USB Audio CODEC: USB Audio (hw:1,0)"};
-
-class FakeHidBus final : public HidBus {
-public:
-    std::vector<HidDevice> enumerate() override { return devices; }
-    std::vector<HidReport> takeReports() override {
-        std::vector<HidReport> out;
-        out.swap(reports);
-        return out;
-    }
-    std::vector<HidDevice> devices;
-    std::vector<HidReport> reports;
-};
+const std::vector<std::string>& kPlay = testsupport::kCorvexPlay;
+const std::vector<std::string>& kRecord = testsupport::kCorvexRecord;
 
 struct LinkRecorder : LinkView {
     void showLamps(std::optional<Lamp> l) override { lit = l; }
     std::optional<Lamp> lit;
 };
 
-// The tool on the simulated clock, the unit on a pseudo-terminal as COM5, every other port
-// nowhere; the PC, the mixers, the sound cards and the HID devices made up.
-struct Rig {
-    explicit Rig(std::vector<std::string> play = kPlay, std::vector<std::string> record = kRecord)
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
-          registry(temp.systemDrive() / "Velmora" / "registry.ini"), unit(clock, clock),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true}, {},
-                                                       {std::move(play), std::move(record), {}})) {
-        fs::create_directories(temp.dataRoot() / "KestraneSetup");
-        fs::create_directories(temp.path() / "tool");
-        unit.mapAs(registry, 5, temp.path() / "nowhere");
-    }
+// The tool with a view of its link's lamps.
+struct Rig : testsupport::CorvexOnClock {
+    using CorvexOnClock::CorvexOnClock;
+    // The tool goes before the view it shows on.
+    ~Rig() override { tools.reset(); }
     void build() {
-        tools = std::make_unique<CorvexTools>(
-            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, launcher,
-                                  log},
-            CorvexTools::Places{temp.path() / "tool", temp.dataRoot()});
+        makeTools();
         tools->link().attachView(view);
         tools->start();
     }
     fs::path savedPort() const { return temp.dataRoot() / "KestraneSetup" / "CorvexComport.txt"; }
-    // Runs until `done` or `ms` have passed; true when it was done.
-    template <class F> bool runUntil(F done, int ms) {
-        for (int t = 0; t < ms; t += 10) {
-            if (done())
-                return true;
-            clock.advance(10);
-        }
-        return done();
-    }
     // Found, started and through the start-up sequence.
     void bringUp() {
         build();
-        ASSERT_TRUE(runUntil([&] { return tools->link().sequenceRunning(); }, 10000));
-        ASSERT_TRUE(runUntil([&] { return !tools->link().sequenceRunning(); }, 12000));
-        clock.advance(200);
+        runStartUpSequence();
     }
     std::size_t count(const std::string& command) const {
         return static_cast<std::size_t>(unit.count(command));
@@ -93,19 +57,7 @@ struct Rig {
                            [&](const auto& s) { return s.text.find(text) != std::string::npos; });
     }
 
-    testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::Registry registry;
-    testsupport::SimulatedUnit unit;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::ScriptedDialogs dialogs;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakePcProfile pc;
-    FakeHidBus hid;
-    platform::RecordingProcessStarter launcher;
-    std::ostringstream log;
     LinkRecorder view;
-    std::unique_ptr<CorvexTools> tools;
 };
 
 TEST(CorvexStart, RefusedBesideItselfTheMainProgramOrTheEditor) {

@@ -6,9 +6,8 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "main/shell/StationProgram.h"
 #include "platform/Files.h"
-#include "platform/SimulatedClock.h"
 #include "tests/support/Screens.h"
-#include "tests/support/SimulatedPc.h"
+#include "tests/support/StationOnSimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
 
@@ -23,28 +22,17 @@ namespace {
 
 using namespace kestrane;
 using namespace kestrane::librarymanager;
-using kestrane::shell::MainWindowCreation;
-using kestrane::shell::StationProgram;
 using testsupport::findNamed;
 namespace fs = std::filesystem;
 
-struct MusicStation {
-    testsupport::TempDataRoot temp;
-    testsupport::SimulatedPc pc{temp.path(),
-                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
-    StationProgram program{pc.services()};
-    QWidget frame;
-
-    MusicStation() {
-        EXPECT_EQ(program.start(), MainWindowCreation::Outcome::Created);
-        pc.clock.advance(3000);
+// The station with a frame standing for the Library Manager's window.
+struct MusicStation : testsupport::StationOnSimulatedPc {
+    MusicStation() : StationOnSimulatedPc(3000) {
         frame.setObjectName("Tmusicform");
         frame.setWindowTitle("Library Manager");
         frame.resize(800, 600);
     }
-    fs::path setup(const std::string& name) const {
-        return temp.dataRoot() / "KestraneSetup" / name;
-    }
+    QWidget frame;
 };
 
 class MusicCategoryPanels : public ::testing::Test {

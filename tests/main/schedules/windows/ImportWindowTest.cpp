@@ -2,24 +2,16 @@
 // found with its file picker, its type read from the second line, assigned into the week file,
 // its hint line and help; the program on the simulated clock, driven by object name.
 
-#include "main/shell/StationProgram.h"
-#include "main/shell/windows/MainWindow.h"
-#include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
-#include "platform/FontLibrary.h"
-#include "platform/SimulatedClock.h"
-#include "platform/audio/SoundMixer.h"
 #include "tests/main/schedules/ImportLine.h"
-#include "tests/support/CurrentFolder.h"
+#include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
-#include "utilities/demostation/DemoStation.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
@@ -32,74 +24,16 @@
 namespace {
 
 using namespace kestrane;
-using kestrane::shell::MainWindow;
-using kestrane::shell::MainWindowCreation;
-using kestrane::shell::ProgramWindows;
-using kestrane::shell::StationProgram;
 using testsupport::mondayLine;
 namespace fs = std::filesystem;
 
 constexpr int kMonday = 2;
 
-// The station with two carts and its windows at 1024 x 768 on the simulated clock.
-class Station {
+// The scheduler's station with two carts and its import window.
+class Station : public testsupport::SchedulerStation {
 public:
-    Station()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)),
-          locks(temp.path() / "run"), registry(temp.path() / "registry.ini"),
-          cwd(temp.path() / "cwd") {
-        fs::create_directories(temp.path() / "run");
-        const fs::path setup = temp.dataRoot() / "KestraneSetup";
-        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-        demo::ToneCart cart;
-        cart.seconds = 2;
-        cart.sampleRate = 8000;
-        for (const char* c : {"0101", "0102"}) {
-            cart.cart = c;
-            cart.title = std::string("Title ") + c;
-            cart.artist = std::string("Band ") + c;
-            EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
-        }
-        window = std::make_unique<MainWindow>(QSize(1024, 768));
-        StationProgram::Services services{clock, clock, dialogs, pc, locks, registry, mixer, fonts};
-        services.audio.kind = platform::audio::AudioSelection::Kind::Null;
-        services.audioClockDriven = true;
-        program = std::make_unique<StationProgram>(services);
-        program->creation().attachView(*window);
-        EXPECT_EQ(program->start(), MainWindowCreation::Outcome::Created);
-        windows = std::make_unique<ProgramWindows>(*window, *program);
-    }
-    ~Station() {
-        windows.reset();
-        program.reset();
-        window.reset();
-    }
+    Station() : SchedulerStation({"0101", "0102"}) {}
 
-    template <typename F> bool runUntil(F done, int limitMs) {
-        for (int waited = 0; waited < limitMs && !done(); waited += 100)
-            clock.advance(100);
-        return done();
-    }
-    void startOnTheScheduler() {
-        ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
-        ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
-        clock.advance(3000);
-        program->mainScreen->closeHelpPanel();
-        click(window->findChild<QWidget*>("pnlKN4SchedSelect"));
-        ASSERT_EQ(window->currentScreen(), "Schedule");
-    }
-    static void click(QWidget* control) {
-        ASSERT_NE(control, nullptr);
-        const QPointF at(2, 2);
-        const QPointF global = control->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
-    }
     schedules::ImportWindow& import() { return *windows->importWindow(); }
     template <typename T = QWidget> T* part(const char* name) {
         T* w = import().findChild<T*>(name);
@@ -135,19 +69,6 @@ public:
         }
         EXPECT_TRUE(screen.save(folder + "/" + name + ".png")) << name;
     }
-
-    testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::ScriptedDialogs dialogs;
-    platform::FakePcProfile pc;
-    platform::NamedLocks locks;
-    platform::Registry registry;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakeFontLibrary fonts;
-    testsupport::CurrentFolder cwd;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<StationProgram> program;
-    std::unique_ptr<ProgramWindows> windows;
 };
 
 class ImportWindow : public ::testing::Test {

@@ -2,34 +2,22 @@
 // in the main window on the running station: the program on the simulated clock, driven by
 // object name as an operator would, checked against the week, its file and the play list.
 
-#include "main/shell/StationProgram.h"
-#include "main/shell/windows/MainWindow.h"
-#include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
-#include "platform/FontLibrary.h"
-#include "platform/SimulatedClock.h"
-#include "platform/audio/SoundMixer.h"
-#include "tests/support/Screens.h"
-#include "tests/support/SimulatedPc.h"
+#include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
-#include "utilities/demostation/DemoStation.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,62 +25,15 @@
 namespace {
 
 using namespace kestrane;
-using kestrane::shell::MainWindow;
-using kestrane::shell::MainWindowCreation;
-using kestrane::shell::ProgramWindows;
-using kestrane::shell::StationProgram;
 namespace fs = std::filesystem;
 
 constexpr int kTuesday = 3; // 10 March 2026
 
-// The station with a few carts, its main window at 1024 x 768 and the windows created with it,
-// on the simulated clock: Tuesday 10 March 2026, 9:58:40.
-// The program's main loop as the station reaches it: the data root "Remote" and "Local" ask
-// for a new run on.
-class RecordingRestarts final : public shell::StationRestarts {
+// The scheduler's station with a few carts and a way to a new run on another data root.
+class Station : public testsupport::SchedulerStation {
 public:
-    void restartOnDataRoot(const fs::path& root) override { roots.push_back(root); }
-    std::vector<fs::path> roots;
-};
+    Station() : SchedulerStation({"0101", "0102", "0103", "VT01"}) {}
 
-class Station {
-public:
-    explicit Station(const std::vector<std::string>& markers = {})
-        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)) {
-        const fs::path setup = temp.dataRoot() / "KestraneSetup";
-        testsupport::TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
-        testsupport::TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
-        for (const auto& m : markers)
-            testsupport::TempDataRoot::writeFile(setup / m, "");
-        demo::ToneCart cart;
-        cart.seconds = 2;
-        cart.sampleRate = 8000;
-        for (const char* c : {"0101", "0102", "0103", "VT01"}) {
-            cart.cart = c;
-            cart.title = std::string("Title ") + c;
-            cart.artist = std::string("Band ") + c;
-            EXPECT_FALSE(demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
-        }
-        run({});
-    }
-    ~Station() { end(); }
-
-    // A run of the program as its main loop makes one: the window, the station on `switchedRoot`
-    // (empty: the root an ordinary start finds) and the windows created with it.
-    void run(const fs::path& switchedRoot) {
-        window = std::make_unique<MainWindow>(QSize(1024, 768));
-        auto services = machine.services();
-        services.restarts = &restarts;
-        program = std::make_unique<StationProgram>(services);
-        program->creation().attachView(*window);
-        EXPECT_EQ(program->start(switchedRoot), MainWindowCreation::Outcome::Created);
-        windows = std::make_unique<ProgramWindows>(*window, *program);
-    }
-    void end() {
-        windows.reset();
-        program.reset();
-        window.reset();
-    }
     // What the main loop does when a run asks for another data root: the orderly close of this
     // run, then a new run on that root.
     void restartOn(const fs::path& root) {
@@ -100,29 +41,6 @@ public:
         window->close();
         end();
         run(root);
-    }
-
-    template <typename T = QWidget> T* find(const char* name) const {
-        return testsupport::findNamed<T>(*window, name);
-    }
-    QString text(const char* name) const { return find<QLabel>(name)->text(); }
-    template <typename F> bool runUntil(F done, int limitMs) {
-        for (int waited = 0; waited < limitMs && !done(); waited += 100)
-            clock.advance(100);
-        return done();
-    }
-    // Power-up, the first scan and the sound set-up, then the SCHEDULER screen.
-    void startOnTheScheduler() {
-        ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
-        ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
-        clock.advance(3000);
-        // The help panel of the start is closed: the screens are looked at here.
-        program->mainScreen->closeHelpPanel();
-        click(find("pnlKN4SchedSelect"));
-        ASSERT_EQ(window->currentScreen(), "Schedule");
-    }
-    static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-        testsupport::click(control, button);
     }
     // A key typed into `control` (press and release).
     static void type(QWidget* control, int key, const QString& text = {}) {
@@ -158,10 +76,6 @@ public:
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &release);
     }
-    // Saves the window drawn on its screen as build/screens/<name>.png.
-    void saveScreen(const char* name) {
-        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
-    }
     // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
     void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
         auto& week = program->station->WeekSchedule;
@@ -177,15 +91,6 @@ public:
     QString cell(int row, int column) const {
         return find<QTableWidget>("strKN4Sched")->item(row, column)->text();
     }
-
-    testsupport::TempDataRoot temp;
-    testsupport::SimulatedPc machine;
-    platform::SimulatedClock& clock = machine.clock;
-    platform::ScriptedDialogs& dialogs = machine.dialogs;
-    RecordingRestarts restarts;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<StationProgram> program;
-    std::unique_ptr<ProgramWindows> windows;
 };
 
 class SchedulerScreens : public ::testing::Test {

@@ -33,11 +33,10 @@ using testsupport::StationScenario;
 
 namespace {
 
-class WallWindow {
+class WallWindow : public testsupport::WindowsOnScenario {
 public:
     WallWindow() {
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        hangWindows();
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Traffic Sponsor",
                                 "Late Train",    "Harbour",    "Weather Bed",    "Night Drive",
                                 "Apple Pie",     "Zero Hour",  "City Lights",    "Open Road"};
@@ -67,46 +66,15 @@ public:
         }()));
         wall().LoadButtonInfo();
     }
-    ~WallWindow() {
-        windows.reset();
-        window.reset();
-    }
     playback::CartWall& wall() { return *s.program->cartWall; }
-    template <typename T = QWidget> T* find(const char* name) const {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
-    static void click(QWidget* control) {
-        const QPointF at(2, 2);
-        const QPointF global = control->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
-    }
+    static void click(QWidget* control) { testsupport::click(control); }
     void click(const char* name) { click(find(name)); }
     void saveScreen(const char* name) {
         if (find("pnlHelp")->isVisibleTo(window.get()))
             click("lblHelp");
-        const char* build = std::getenv("KESTRANE_BUILD_DIR");
-        const QString folder = QString(build ? build : ".") + "/screens";
-        QDir().mkpath(folder);
-        QImage image(window->screenSize(), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            painter.drawPixmap(0, 0, window->grab());
-        }
-        EXPECT_TRUE(image.save(folder + "/" + name + ".png")) << name;
+        testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class CartWallWindowTest : public ::testing::Test {

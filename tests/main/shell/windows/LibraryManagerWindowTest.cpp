@@ -34,7 +34,7 @@ namespace {
 
 const QSize kScreen(1280, 1024);
 
-class ManagerOnStation {
+class ManagerOnStation : public testsupport::WindowsOnScenario {
 public:
     ManagerOnStation() {
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Apple Pie",
@@ -45,12 +45,7 @@ public:
             s.addCart(c);
         }
         s.scanLibrary();
-        window = testsupport::laidOutMainWindow(kScreen);
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
-    }
-    ~ManagerOnStation() {
-        windows.reset();
-        window.reset();
+        hangWindows(kScreen);
     }
     librarymanager::LibraryManagerWindow& manager() { return *windows->libraryManager(); }
     librarymanager::LibraryPickerWindow& picker() { return *windows->libraryPicker(); }
@@ -63,10 +58,6 @@ public:
         testsupport::click(findNamed(*window, "Label297"));
         testsupport::click(findNamed(*window, "exitpnlbtn"));
     }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class LibraryManagerWindowTest : public ::testing::Test {

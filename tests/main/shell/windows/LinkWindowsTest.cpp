@@ -34,19 +34,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The station, its main window laid out for 1024 x 768 and the windows created with it.
-class Frame {
+class Frame : public testsupport::WindowsOnScenario {
 public:
-    explicit Frame(const StationScenario::Options& options) : s(options) {
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+    explicit Frame(const StationScenario::Options& options) : WindowsOnScenario(options) {
+        hangWindows();
         window->show();
-    }
-    ~Frame() {
-        windows.reset();
-        window.reset();
-    }
-    template <typename T = QWidget> T* find(const char* name) const {
-        return testsupport::findNamed<T>(*window, name);
     }
     shell::LinkWindows& links() { return *windows->links(); }
     // The unit answers and its ports are set up.
@@ -61,10 +53,6 @@ public:
         ASSERT_TRUE(find("pnlOptions")->isVisible());
     }
     void save(const char* name) { testsupport::saveWindowOnScreen(*window, {1024, 768}, name); }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 StationScenario::Options withUnit() {

@@ -20,17 +20,12 @@ using testsupport::StationScenario;
 
 namespace {
 
-class StationWindows {
+class StationWindows : public testsupport::WindowsOnScenario {
 public:
-    explicit StationWindows(StationScenario::Options o) : s(std::move(o)) {
+    explicit StationWindows(StationScenario::Options o) : WindowsOnScenario(std::move(o)) {
         cartFile = s.addCart({"100"});
         s.scanLibrary();
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
-    }
-    ~StationWindows() {
-        windows.reset();
-        window.reset();
+        hangWindows();
     }
     static QString text(QWidget& w, const char* name) {
         auto* label = w.findChild<QLabel*>(name);
@@ -38,10 +33,7 @@ public:
         return label ? label->text() : QString();
     }
 
-    StationScenario s;
     std::filesystem::path cartFile;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class MainClockLabelsTest : public ::testing::Test {

@@ -22,17 +22,12 @@ using testsupport::StationScenario;
 
 namespace {
 
-class ModesWindow {
+class ModesWindow : public testsupport::WindowsOnScenario {
 public:
-    explicit ModesWindow(StationScenario::Options o) : s(o) {
+    explicit ModesWindow(StationScenario::Options o) : WindowsOnScenario(std::move(o)) {
         s.addCart({"100"});
         s.scanLibrary();
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
-    }
-    ~ModesWindow() {
-        windows.reset();
-        window.reset();
+        hangWindows();
     }
     QWidget* find(const char* name) const { return testsupport::findNamed(*window, name); }
     bool shown(const char* name) const { return !find(name)->isHidden(); }
@@ -43,10 +38,6 @@ public:
                 return w;
         return nullptr;
     }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class ModesWindowTest : public ::testing::Test {

@@ -34,15 +34,10 @@ namespace {
 
 // The station scenario with the main window and its windows hung on it, laid out for a
 // 1024 x 768 screen as the window's creation lays it out.
-class AirWindow {
+class AirWindow : public testsupport::WindowsOnScenario {
 public:
-    explicit AirWindow(StationScenario::Options o = {}) : s(o) {
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
-    }
-    ~AirWindow() {
-        windows.reset();
-        window.reset();
+    explicit AirWindow(StationScenario::Options o = {}) : WindowsOnScenario(std::move(o)) {
+        hangWindows();
     }
 
     void carts(const std::vector<CartSpec>& list) {
@@ -53,9 +48,6 @@ public:
         screen().LoadStack();
     }
     OnAirScreen& screen() { return *s.program->onAir; }
-    template <typename T = QWidget> T* find(const char* name) const {
-        return testsupport::findNamed<T>(*window, name);
-    }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
     std::string tone(const char* name) const {
         return find(name)->property("tone").toString().toStdString();
@@ -79,10 +71,6 @@ public:
             click("lblHelp");
         testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class OnAirWindowTest : public ::testing::Test {
@@ -144,13 +132,7 @@ TEST_F(OnAirWindowTest, ThePlayListInAutomation) {
     w.click("pnl5Shift");
     EXPECT_EQ(w.screen().pageStep(), 5);
     QWidget* down = w.find("pnlForward");
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, down->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(down, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, down->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(down, &release);
+    AirWindow::click(down);
     EXPECT_EQ(w.s.playList.Schedulemark(), 3);
     EXPECT_EQ(w.text("pnlListNumber1"), "3");
     w.click("pnl1");

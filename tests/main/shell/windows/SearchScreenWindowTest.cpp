@@ -29,7 +29,7 @@ using testsupport::StationScenario;
 
 namespace {
 
-class SearchWindow {
+class SearchWindow : public testsupport::WindowsOnScenario {
 public:
     // Carts 101 to 140, titled "Song <cart>" unless `titles` names one.
     explicit SearchWindow(const std::map<int, std::string>& titles = {}) {
@@ -40,12 +40,7 @@ public:
             s.addCart(cart);
         }
         s.scanLibrary();
-        window = testsupport::laidOutMainWindow(QSize(1024, 768));
-        windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
-    }
-    ~SearchWindow() {
-        windows.reset();
-        window.reset();
+        hangWindows();
     }
 
     library::SearchKeyboard& keyboard() { return *s.program->searchKeyboard; }
@@ -82,10 +77,6 @@ public:
             testsupport::click(control("lblHelp"));
         testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
-
-    StationScenario s;
-    std::unique_ptr<shell::MainWindow> window;
-    std::unique_ptr<shell::ProgramWindows> windows;
 };
 
 class SearchScreenWindowTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/WindowInput.h"
+#include "tests/utilities/corvextools/CorvexOnClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,33 +32,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FakeHidBus final : public HidBus {
-public:
-    std::vector<HidDevice> enumerate() override { return devices; }
-    std::vector<HidReport> takeReports() override { return {}; }
-    std::vector<HidDevice> devices{{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
-                                   {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
+// The application the windows need; a base of the fixture below, so it is made before the tool
+// and outlives it.
+struct CorvexApplication {
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
 };
 
-class CorvexWindowsTest : public ::testing::Test {
+// The tool with its two windows, the HID window shown; events are delivered after each step of
+// the clock.
+class CorvexWindowsTest : public ::testing::Test,
+                          protected CorvexApplication,
+                          protected testsupport::CorvexOnClock {
 protected:
-    CorvexWindowsTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
-          registry(temp.systemDrive() / "Velmora" / "registry.ini"), unit(clock, clock),
-          audio(platform::audio::createNullAudioSystem(
-              {&clock, &clock, true}, {},
-              {{"HDA Intel PCH: ALC892 Analog (hw:0,0)", "USB Audio CODEC: USB Audio (hw:1,0)",
-                "USB Audio CODEC: USB Audio (hw:2,0)"},
-               {"HDA Intel PCH: ALC892 Analog (hw:0,0)", "USB Audio CODEC: USB Audio (hw:2,0)",
-                "USB Audio CODEC: USB Audio (hw:1,0)"},
-               {}})) {
-        fs::create_directories(temp.dataRoot() / "KestraneSetup");
-        fs::create_directories(temp.path() / "tool");
-        unit.mapAs(registry, 5, temp.path() / "nowhere");
-        tools = std::make_unique<CorvexTools>(
-            CorvexTools::Services{registry, dialogs, clock, clock, *audio, mixer, pc, hid, launcher,
-                                  log},
-            CorvexTools::Places{temp.path() / "tool", temp.dataRoot()});
+    CorvexWindowsTest() {
+        hid.devices = {{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
+                       {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
+        makeTools();
         hidWindow = std::make_unique<HidWindow>(tools->hid(), [this] { tools->queryCueCodec(); });
         window = std::make_unique<TestWindow>(*tools, *hidWindow, dialogs);
         hidWindow->resize(480, 520);
@@ -66,20 +59,8 @@ protected:
     }
     ~CorvexWindowsTest() override { tools->close(); }
 
-    template <class F> bool runUntil(F done, int ms) {
-        for (int t = 0; t < ms; t += 10) {
-            if (done())
-                return true;
-            clock.advance(10);
-            QApplication::processEvents();
-        }
-        return done();
-    }
-    void bringUp() {
-        ASSERT_TRUE(runUntil([&] { return tools->link().sequenceRunning(); }, 10000));
-        ASSERT_TRUE(runUntil([&] { return !tools->link().sequenceRunning(); }, 12000));
-        clock.advance(200);
-    }
+    void afterTick() override { QApplication::processEvents(); }
+    void bringUp() { runStartUpSequence(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(name); }
     QString style(const char* name) { return findNamed<QWidget>(*window, name)->styleSheet(); }
     void hover(const char* name) {
@@ -88,22 +69,6 @@ protected:
     }
     QString hint() { return findNamed<QLabel>(*window, "commentpnl")->text(); }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
-    testsupport::TempDataRoot temp;
-    platform::SimulatedClock clock;
-    platform::Registry registry;
-    testsupport::SimulatedUnit unit;
-    std::unique_ptr<platform::audio::AudioSystem> audio;
-    platform::ScriptedDialogs dialogs;
-    platform::audio::FakeSoundMixer mixer;
-    platform::FakePcProfile pc;
-    FakeHidBus hid;
-    platform::RecordingProcessStarter launcher;
-    std::ostringstream log;
-    std::unique_ptr<CorvexTools> tools;
     std::unique_ptr<HidWindow> hidWindow;
     std::unique_ptr<TestWindow> window;
 };
