@@ -1,6 +1,7 @@
 #include "common/CartFileName.h"
 
 #include "common/TimeText.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <chrono>
@@ -399,6 +400,14 @@ std::int32_t RunTimeToTenthsLenient(std::string_view text) {
 
 std::string TestConvert(std::string_view boxText) {
     return DirinfoToFilename(GetFilenameData(fs::path(std::string(boxText)), AudioLengthReader{}));
+}
+
+std::optional<std::filesystem::path> taggedTextFile(const std::filesystem::path& dataRoot,
+                                                    std::string_view cart) {
+    const std::string name = platform::trim(cart);
+    if (!platform::isSafeFileName(name))
+        return std::nullopt;
+    return dataRoot / "KestraneTagText" / (name + ".rtf");
 }
 
 } // namespace common

@@ -131,4 +131,12 @@ inline constexpr std::string_view kDefaultTestFilename =
 // name typed into a box, so no file is opened for it: a missing runtime reads "00:00.1".
 std::string TestConvert(std::string_view boxText);
 
+// --- files named after a cart ------------------------------------------------------------
+
+// A cart's tagged text: the rich-text file of the data root's "KestraneTagText" folder named
+// after the trimmed cart number with ".rtf". A cart number that is no safe file name (a
+// separator, "..", a control character) or an empty one names no file: nullopt.
+std::optional<std::filesystem::path> taggedTextFile(const std::filesystem::path& dataRoot,
+                                                    std::string_view cart);
+
 } // namespace common

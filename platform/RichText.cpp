@@ -486,4 +486,88 @@ RichDocument readRichText(std::string_view bytes) {
     return doc;
 }
 
+namespace {
+
+// The text of a run: the group characters escaped, line breaks and tabs as control words, the
+// characters beyond ASCII as UTF-16 units with "?" standing in for readers without Unicode.
+void appendRtfText(std::string& out, std::string_view text) {
+    const auto unit = [&out](unsigned u) {
+        out += "\\u" + std::to_string(static_cast<int>(static_cast<std::int16_t>(u))) + "?";
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b == '\\' || b == '{' || b == '}')
+                out += {'\\', static_cast<char>(b)};
+            else if (b == '\n')
+                out += "\\line ";
+            else if (b == '\t')
+                out += "\\tab ";
+            else if (b >= 0x20)
+                out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        char32_t cp = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+        bool whole = length > 1 && b < 0xF8 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; whole && k < length; ++k)
+            whole =
+                (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+        if (!whole) {
+            unit(0xFFFD); // no UTF-8: a replacement character, never a broken document
+            ++i;
+            continue;
+        }
+        for (int k = 1; k < length; ++k)
+            cp = (cp << 6) |
+                 (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            unit(0xD800 + (cp >> 10));
+            unit(0xDC00 + (cp & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+}
+
+} // namespace
+
+std::string writeRichText(const RichDocument& document) {
+    std::vector<std::uint32_t> colours;
+    for (const RichParagraph& p : document.paragraphs)
+        for (const RichRun& r : p.runs)
+            if (r.colour && std::find(colours.begin(), colours.end(), *r.colour) == colours.end())
+                colours.push_back(*r.colour);
+    std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;";
+    for (const std::uint32_t c : colours)
+        out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) +
+               "\\blue" + std::to_string((c >> 16) & 0xFF) + ";";
+    out += "}\r\n";
+    for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+        if (i > 0)
+            out += "\\par\r\n";
+        for (const RichRun& r : document.paragraphs[i].runs) {
+            out += "{\\f0\\fs" + std::to_string(r.halfPoints);
+            if (r.bold)
+                out += "\\b";
+            if (r.italic)
+                out += "\\i";
+            if (r.underline)
+                out += "\\ul";
+            if (r.colour) {
+                const auto at = std::find(colours.begin(), colours.end(), *r.colour);
+                out += "\\cf" + std::to_string(at - colours.begin() + 1);
+            }
+            out += " ";
+            appendRtfText(out, r.text);
+            out += "}";
+        }
+    }
+    out += "}\r\n";
+    return out;
+}
+
 } // namespace platform

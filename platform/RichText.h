@@ -50,4 +50,8 @@ bool looksLikeRtf(std::string_view bytes);
 // ("\'hh" and 8-bit characters) are Windows-1252.
 RichDocument readRichText(std::string_view bytes);
 
+// Writes a document as RTF in the same subset, which readRichText reads back to the same
+// paragraphs, runs and looks. Characters beyond ASCII are written as "\uN" (UTF-16 units).
+std::string writeRichText(const RichDocument& document);
+
 } // namespace platform

@@ -562,10 +562,7 @@ bool LibraryManager::save() {
 // --- tagged text -------------------------------------------------------------------------
 
 std::optional<fs::path> LibraryManager::taggedTextPath(const std::string& cart) const {
-    const std::string c = platform::trim(cart);
-    if (!platform::isSafeFileName(c) || !platform::isSafeFileName(c + ".rtf"))
-        return std::nullopt;
-    return dataRoot_ / "KestraneTagText" / (c + ".rtf");
+    return common::taggedTextFile(dataRoot_, cart);
 }
 
 void LibraryManager::GetTagText(const std::string& cart) {

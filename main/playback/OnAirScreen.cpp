@@ -3,6 +3,7 @@
 
 #include "main/playback/OnAirScreen.h"
 
+#include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
 #include "platform/Text.h"
@@ -27,16 +28,6 @@ std::string mmsst(std::int32_t tenths) {
 std::string typeLetter(std::string_view type) {
     const std::string t = platform::toUpperAscii(platform::trim(type));
     return t == "M" || t == "S" || t == "O" ? t : "-";
-}
-
-// A cart number safe to name a file in its folder.
-bool safeName(const std::string& cart) {
-    if (cart.empty() || cart == "." || cart == "..")
-        return false;
-    for (const char c : cart)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -134,12 +125,11 @@ void OnAirScreen::logLine(const std::string& type, const std::string& code,
 }
 
 bool OnAirScreen::tagTextExists(const std::string& cartLabel) const {
-    const std::string cart = platform::trim(cartLabel);
-    if (settings.rootDir.empty() || !safeName(cart))
+    if (settings.rootDir.empty())
         return false;
+    const auto file = common::taggedTextFile(settings.rootDir, cartLabel);
     std::error_code ec;
-    return std::filesystem::is_regular_file(settings.rootDir / "KestraneTagText" / (cart + ".rtf"),
-                                            ec);
+    return file && std::filesystem::is_regular_file(*file, ec);
 }
 
 int OnAirScreen::slotOfLine(int k) const {

@@ -1,5 +1,6 @@
 #include "main/schedules/ScheduleGrid.h"
 
+#include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
 #include "main/links/EventLog.h"
@@ -691,11 +692,11 @@ std::string ScheduleGrid::GetArtist(std::string_view cart) {
 }
 
 std::string ScheduleGrid::taggedTextOf(const SchedRecord& record) const {
-    const std::string cart = cartOf(record);
     // The cart number names a file: only a name that stays inside the folder is read.
-    if (cart.empty() || !platform::isSafeFileName(cart))
+    const auto file = common::taggedTextFile(dataRoot_, cartOf(record));
+    if (!file)
         return {};
-    return platform::readFile(dataRoot_ / "KestraneTagText" / (cart + ".rtf")).value_or("");
+    return platform::readFile(*file).value_or("");
 }
 
 std::string ScheduleGrid::DisplayBreakLengths() {

@@ -85,6 +85,15 @@ void SetupScreen::chooseScreen(const std::string& screen) {
     screen_.screenChosen(screen);
 }
 
+void SetupScreen::returnToMainWindow(const std::string& screen) {
+    // The main window makes the choice as its screen buttons do; with no window attached (a
+    // program without screens) the choice is made here.
+    if (view_ == &noView_)
+        chooseScreen(screen);
+    else
+        view_->showMainWindowOn(screen);
+}
+
 void SetupScreen::openLibrary() {
     currentScreen_ = "Library";
     store_.remove(OptionFile::OpeningOmbrix);

@@ -91,6 +91,9 @@ public:
     virtual void showPlayModeCaption(const std::string& /*caption*/) {}
     // The library window (the main window hides).
     virtual void showLibraryWindow() {}
+    // The main window shown in front on one of its screens ("Air", "Schedule", "Log",
+    // "Recorder"), chosen as its own screen buttons choose it.
+    virtual void showMainWindowOn(const std::string& /*screen*/) {}
     // The maker's online help page opened in the desktop's browser.
     virtual void openAddress(const std::string& /*address*/) {}
     // The program has run its shutdown steps and is to end (a scheduling PC re-mapped).
@@ -125,6 +128,8 @@ public:
     // air screen is remembered in "Opening Screen"; the recorder asks the unit for the record
     // switcher and the start-up marker goes.
     void chooseScreen(const std::string& screen);
+    // Back from the Library Manager: the main window shown on that screen.
+    void returnToMainWindow(const std::string& screen);
     // exitpnlbtnClick, and the recorder screen's LIBRARY: to the library window, its list of
     // every cart.
     void openLibrary();

@@ -141,7 +141,7 @@ public:
     void requestExit() override { exitRequested = true; }
     bool consoleMode() const override { return p_.modes->consoleMode(); }
     void showMainScreen(librarymanager::MainScreenChoice screen) override {
-        p_.setupScreen->chooseScreen(screenName(screen));
+        p_.setupScreen->returnToMainWindow(screenName(screen));
     }
     static std::string screenName(librarymanager::MainScreenChoice screen) {
         switch (screen) {

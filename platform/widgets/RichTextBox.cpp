@@ -1,6 +1,10 @@
 #include "platform/widgets/RichTextBox.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <cmath>
 
 namespace platform {
 
@@ -38,6 +42,43 @@ QString richTextHtml(const RichDocument& document) {
 
 void showRichText(QTextEdit& box, std::string_view bytes) {
     box.setHtml(richTextHtml(readRichText(bytes)));
+}
+
+RichDocument richTextOf(const QTextEdit& box) {
+    RichDocument document;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        RichParagraph paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            QString text = fragment.text();
+            text.replace(QChar::LineSeparator, '\n');
+            const QTextCharFormat look = fragment.charFormat();
+            RichRun run;
+            run.text = text.toStdString();
+            run.bold = look.fontWeight() >= QFont::Bold;
+            run.italic = look.fontItalic();
+            run.underline = look.fontUnderline();
+            if (look.fontPointSize() > 0)
+                run.halfPoints = static_cast<int>(std::lround(look.fontPointSize() * 2));
+            if (look.hasProperty(QTextFormat::ForegroundBrush)) {
+                const QColor c = look.foreground().color();
+                run.colour = static_cast<std::uint32_t>(c.red()) |
+                             static_cast<std::uint32_t>(c.green()) << 8 |
+                             static_cast<std::uint32_t>(c.blue()) << 16;
+            }
+            if (!paragraph.runs.empty() && paragraph.runs.back().sameLook(run))
+                paragraph.runs.back().text += run.text;
+            else
+                paragraph.runs.push_back(std::move(run));
+        }
+        // An empty paragraph is shown holding a no-break space.
+        if (paragraph.text() == "\u00A0")
+            paragraph.runs.clear();
+        document.paragraphs.push_back(std::move(paragraph));
+    }
+    return document;
 }
 
 } // namespace platform

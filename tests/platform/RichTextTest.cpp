@@ -117,3 +117,44 @@ TEST(RichText, DamagedDocumentsAreReadToTheirEnd) {
 }
 
 } // namespace
+
+// What the tagged-text panel saves reads back as it was typed: the looks of each run, the
+// group characters, line breaks, tabs and characters beyond ASCII (also beyond 16 bits), and
+// empty paragraphs.
+TEST(RichText, WrittenDocumentsReadBackTheSame) {
+    RichRun plain;
+    plain.text = "Back-announce {now} \\ then";
+    RichRun loud;
+    loud.text = "caf\u00e9 \u2014 na\u00efve \U0001F3B5";
+    loud.bold = true;
+    loud.italic = true;
+    loud.underline = true;
+    loud.halfPoints = 32;
+    loud.colour = 0x00FF0080;
+    RichRun red;
+    red.text = "line one\nline two\tand a tab";
+    red.colour = 0x000000FF;
+    RichDocument doc;
+    doc.paragraphs.push_back({{plain, loud}});
+    doc.paragraphs.push_back({});
+    doc.paragraphs.push_back({{red}});
+    const std::string rtf = writeRichText(doc);
+    EXPECT_TRUE(looksLikeRtf(rtf));
+    const RichDocument back = readRichText(rtf);
+    ASSERT_EQ(back.paragraphs.size(), doc.paragraphs.size()) << rtf;
+    for (std::size_t p = 0; p < doc.paragraphs.size(); ++p) {
+        ASSERT_EQ(back.paragraphs[p].runs.size(), doc.paragraphs[p].runs.size()) << p << rtf;
+        for (std::size_t r = 0; r < doc.paragraphs[p].runs.size(); ++r) {
+            const RichRun& want = doc.paragraphs[p].runs[r];
+            const RichRun& got = back.paragraphs[p].runs[r];
+            EXPECT_EQ(got.text, want.text) << p << "/" << r;
+            EXPECT_TRUE(got.sameLook(want)) << p << "/" << r;
+        }
+    }
+    // Bytes that are no UTF-8 still make a whole document.
+    RichRun broken;
+    broken.text = "ok \xFF\xC3";
+    RichDocument damaged;
+    damaged.paragraphs.push_back({{broken}});
+    EXPECT_EQ(readRichText(writeRichText(damaged)).plainText(), "ok \uFFFD\uFFFD");
+}

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -119,6 +120,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     buildPreviewPanel();
     buildReportPanel();
     buildHelpPanel();
+    buildTagTextPanel();
     songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
     reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
     clocksWidget_ = new FormatClocksWidget(clocks_, manager_, centre_);
@@ -262,6 +264,7 @@ void LibraryManagerWindow::buildLibraryView() {
             [this](const QString& text) { manager_.searchLibrary(text.toStdString()); });
     typeLabel_ = label(libraryView_, "typelbl", {520, 30, 100, 22}, "ALL");
     typeLabel_->setStyleSheet("color: aqua; font-weight: bold");
+    tagTextButtons_[1] = button(libraryView_, "tagtextbtn2", {630, 30, 80, 22}, "Tag Text");
     auto* header = label(libraryView_, "headerlbl", {4, 56, 784, 16}, q(libraryListHeader()));
     QFont hf = header->font();
     hf.setFamily("DejaVu Sans Mono");
@@ -332,6 +335,7 @@ void LibraryManagerWindow::buildFilesView() {
     });
     auto* toArray = button(filesView_, "loadarraybtn", {510, 326, 278, 26}, "Cart nos");
     connect(toArray, &QPushButton::clicked, this, [this] { manager_.LoadFilenameDataToArray(); });
+    tagTextButtons_[2] = button(filesView_, "tagtextbtn3", {510, 390, 278, 26}, "Tag Text");
 }
 
 void LibraryManagerWindow::buildNamingView() {
@@ -515,6 +519,39 @@ void LibraryManagerWindow::buildReportPanel() {
     reportPanel_->hide();
 }
 
+// The tagged text of the selected cart, which "Save" writes back to its file.
+void LibraryManagerWindow::buildTagTextPanel() {
+    tagTextPanel_ = panel(centre_, "tagtextpnl", {0, 0, 360, 400}, "#F0F0E0");
+    label(tagTextPanel_, "tagtexttitlelbl", {8, 4, 120, 20}, "Tagged Text")
+        ->setStyleSheet("font-weight: bold");
+    tagTextCart_ = label(tagTextPanel_, "tagtextcartlbl", {130, 4, 190, 20}, "");
+    auto* close = button(tagTextPanel_, "closetagtextimg", {332, 4, 22, 20}, "X");
+    connect(close, &QPushButton::clicked, tagTextPanel_, &QWidget::hide);
+    tagTextBox_ = designed(new QTextEdit(tagTextPanel_), "tagtextbox", {8, 28, 344, 334});
+    auto* save = button(tagTextPanel_, "savetagtextbtn", {272, 368, 80, 26}, "Save");
+    connect(save, &QPushButton::clicked, this, [this] {
+        manager_.saveTaggedText(platform::writeRichText(platform::richTextOf(*tagTextBox_)));
+    });
+    for (QPushButton* b : tagTextButtons_) {
+        b->setToolTip(" Click to view or edit the tagged text of the selected cart");
+        connect(b, &QPushButton::clicked, this, [this] { toggleTagTextPanel(); });
+    }
+    tagTextPanel_->hide();
+}
+
+void LibraryManagerWindow::toggleTagTextPanel() {
+    if (tagTextPanel_->isVisible()) {
+        tagTextPanel_->hide();
+        return;
+    }
+    // At the right of the window: 50 design units from its right edge, centred in height.
+    const int left = centre_->width() - tagTextPanel_->width() - static_cast<int>(50 * scale_);
+    tagTextPanel_->move(std::max(0, left),
+                        std::max(0, (centre_->height() - tagTextPanel_->height()) / 2));
+    tagTextPanel_->show();
+    tagTextPanel_->raise();
+}
+
 void LibraryManagerWindow::buildHelpPanel() {
     helpPanel_ = panel(centre_, "helppnl", {100, 50, 600, 500}, "#F0F0E0");
     helpTitle_ = label(helpPanel_, "helptitlelbl", {8, 4, 500, 20}, "");
@@ -637,9 +674,14 @@ void LibraryManagerWindow::showTagPanels(const common::TagFlags& flags) {
                                             : "background: #606060; color: #C0C0C0");
 }
 
-void LibraryManagerWindow::showTaggedText(const std::string& /*cart*/, const std::string& /*rtf*/,
+void LibraryManagerWindow::showTaggedText(const std::string& cart, const std::string& rtf,
                                           bool exists) {
-    tagTextButtons_[0]->setStyleSheet(exists ? "background: yellow; color: black" : "");
+    tagTextCart_->setText(q(cart));
+    tagTextBox_->clear();
+    if (exists)
+        platform::showRichText(*tagTextBox_, rtf);
+    for (QPushButton* b : tagTextButtons_)
+        b->setStyleSheet(exists ? "background: yellow; color: black" : "");
 }
 
 void LibraryManagerWindow::showPreviewPanel(bool open, const std::string& title, bool marks) {

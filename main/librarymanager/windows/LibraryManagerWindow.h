@@ -92,6 +92,9 @@ private:
     void buildPreviewPanel();
     void buildReportPanel();
     void buildHelpPanel();
+    void buildTagTextPanel();
+    // "Tag Text": the tagged-text panel opened at the right, or closed.
+    void toggleTagTextPanel();
     void scaleAll();
     void takeBoxes();
     void chooseScreen(MainScreenChoice screen);
@@ -130,6 +133,9 @@ private:
     QLabel* fileLength_ = nullptr;
     std::array<QPushButton*, 6> tagPanels_{};
     std::array<QPushButton*, 3> tagTextButtons_{};
+    QWidget* tagTextPanel_ = nullptr;
+    QLabel* tagTextCart_ = nullptr;
+    QTextEdit* tagTextBox_ = nullptr;
 
     QLabel* previewTitle_ = nullptr;
     QLabel* elapsed_ = nullptr;

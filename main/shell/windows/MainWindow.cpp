@@ -1519,6 +1519,22 @@ void MainWindow::Openpanel(QWidget& panel) {
     panel.show();
 }
 
+void MainWindow::showOnScreen(const std::string& screen) {
+    show();
+    raise();
+    activateWindow();
+    if (screen == "Recorder")
+        chooseRecorderScreen();
+    else
+        chooseScreen(screen);
+}
+
+void MainWindow::chooseRecorderScreen() {
+    chooseScreen("Recorder");
+    if (openRecorderWindow)
+        openRecorderWindow();
+}
+
 void MainWindow::chooseScreen(const std::string& screen) {
     // Leaving the scheduler, an unsaved change of the week is offered for saving; its panels
     // close.
@@ -1901,9 +1917,7 @@ bool MainWindow::clicked(QWidget& control) {
         return false;
     }
     if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
-        chooseScreen("Recorder");
-        if (openRecorderWindow)
-            openRecorderWindow();
+        chooseRecorderScreen();
         return false;
     }
     if (setupScreen_ && (name == "setuppnlbtn" || name == "helppnlbtn" || name == "exitpnlbtn" ||

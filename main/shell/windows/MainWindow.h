@@ -241,6 +241,10 @@ public:
     void Openpanel(QWidget& panel);
     // The main screens: "Air", "Schedule", "Log", "Recorder".
     void chooseScreen(const std::string& screen);
+    // The way back from the program's other windows (the recorder screen, the Library
+    // Manager): the window shown in front and focused, on that screen; "Recorder" brings the
+    // recorder screen back over it, as the RECORDER button does.
+    void showOnScreen(const std::string& screen);
     const std::string& currentScreen() const { return currentScreen_; }
     // `Label297Click`: the main menu shown or hidden.
     void toggleMainMenu();
@@ -280,6 +284,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Recorder" chosen: the recorder screen shown over the frame.
+    void chooseRecorderScreen();
     class FrameLook;
 
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});

@@ -2,6 +2,7 @@
 // rows painted from the on-air screen's state, the fader, fade and mute panels of the level
 // controls, and the clicks forwarded to their operations. No rule is decided here.
 
+#include "common/CartFileName.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/MainWindow.h"
 #include "platform/Files.h"
@@ -197,9 +198,8 @@ void MainWindow::paintLine(int k) {
         rotation->setVisible(l.rotationMark);
     std::string tag;
     // The cart number names the file: one that could reach outside the folder names none.
-    if (const std::string name = platform::trim(l.cart) + ".rtf";
-        l.tagMark && platform::isSafeFileName(name))
-        tag = (station_->rootDir / "KestraneTagText" / name).string();
+    if (const auto file = common::taggedTextFile(station_->rootDir, l.cart); l.tagMark && file)
+        tag = file->string();
     playerTagFiles_[static_cast<std::size_t>(k)] = tag;
     playerTagLabels_[k]->setVisible(l.tagMark);
     if (l.indicator != Paint::Default)

@@ -75,13 +75,7 @@ public:
     RecorderLinks(MainWindow& mainWindow, SetupScreen& setupScreen, const ModeSwitches& modes,
                   links::InterfaceUnitLink& link)
         : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), switcher(link) {}
-    void showMainScreen(const std::string& screen) override {
-        mainWindow_.show();
-        mainWindow_.chooseScreen(screen);
-        // The main window's RECORDER button brings the recorder screen back.
-        if (screen == "Recorder" && mainWindow_.openRecorderWindow)
-            mainWindow_.openRecorderWindow();
-    }
+    void showMainScreen(const std::string& screen) override { mainWindow_.showOnScreen(screen); }
     void showLibrary() override { setupScreen_.openLibrary(); }
     bool inTestMode() const override { return modes_.values().testOn; }
     void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }

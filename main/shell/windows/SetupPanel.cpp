@@ -343,6 +343,10 @@ void SetupPanel::showLibraryWindow() {
     }
 }
 
+void SetupPanel::showMainWindowOn(const std::string& screen) {
+    mainWindow_.showOnScreen(screen);
+}
+
 void SetupPanel::openAddress(const std::string& address) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }

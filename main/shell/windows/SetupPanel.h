@@ -53,6 +53,7 @@ public:
     void showPlayModeCaption(const std::string& caption) override;
     void showSchedulePath(const std::string& file) override;
     void showLibraryWindow() override;
+    void showMainWindowOn(const std::string& screen) override;
     void openAddress(const std::string& address) override;
     void programEnded() override;
 

@@ -221,6 +221,8 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     EXPECT_TRUE(testsupport::saveScreen(*library, "Tmusicform-demo-step-54"));
     untilStep(60); // the Library Manager's "MENU" and "LOG"
     EXPECT_FALSE(library->isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_EQ(mainWindow.currentScreen(), "Log");
     EXPECT_EQ(program->setupScreen->currentScreen(), "Log");
     untilStep(62); // "MENU", "SETUP"
     EXPECT_FALSE(mainWindow.findChild<QWidget*>("pnlOptions")->isHidden());

@@ -5,6 +5,8 @@
 
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "platform/Files.h"
+#include "platform/RichText.h"
 #include "platform/Text.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
@@ -17,9 +19,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +158,99 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     m.press("airbtn");
     EXPECT_FALSE(m.manager().isVisible());
     EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
+}
+
+// Each of the manager's screen buttons hides it and leaves the main window shown on that screen
+// (RECORDER with the recorder screen over it), as the main window's own buttons leave it.
+TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
+    ManagerOnStation m;
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"logbtn", "Log"}, Case{"schedbtn", "Schedule"},
+                          Case{"recordbtn", "Recorder"}, Case{"airbtn", "Air"}}) {
+        m.window->hide();
+        m.windows->recorder()->hide();
+        m.enterLibrary();
+        ASSERT_TRUE(m.manager().isVisible()) << c.button;
+        m.press("menubtn");
+        m.press(c.button);
+        EXPECT_FALSE(m.manager().isVisible()) << c.button;
+        EXPECT_FALSE(m.find("menupnl")->isVisible()) << c.button;
+        EXPECT_TRUE(m.window->isVisible()) << c.button;
+        EXPECT_EQ(m.window->currentScreen(), c.screen) << c.button;
+        EXPECT_EQ(m.s.program->setupScreen->currentScreen(), c.screen) << c.button;
+        EXPECT_EQ(m.windows->recorder()->isVisible(), std::string(c.screen) == "Recorder")
+            << c.button;
+    }
+}
+
+// The three "Tag Text" buttons open and close the tagged-text panel of the selected cart; "Save"
+// writes it to the cart's file, which lights the buttons yellow and comes back when the cart is
+// chosen again; a cart without a file shows an empty box; a save that fails leaves a log line.
+TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCartsText) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    auto* list = m.find<QListWidget>("filenamelistbox");
+    auto* panel = m.find("tagtextpnl");
+    auto* box = m.find<QTextEdit>("tagtextbox");
+    const char* buttons[] = {"tagtextbtn", "tagtextbtn2", "tagtextbtn3"};
+    const auto lit = [&m, &buttons] {
+        int yellow = 0;
+        for (const char* b : buttons)
+            yellow += m.find<QPushButton>(b)->styleSheet().contains("yellow") ? 1 : 0;
+        return yellow;
+    };
+    const auto select = [&](int row) { emit list->itemClicked(list->item(row)); };
+    select(0);
+    EXPECT_EQ(lit(), 0) << "3001 has no tagged text yet";
+    EXPECT_EQ(m.find<QLabel>("tagtextcartlbl")->text(), "3001");
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+
+    // Each of the three opens the closed panel and closes the open one.
+    for (const char* b : buttons) {
+        m.press(b);
+        EXPECT_TRUE(panel->isVisible()) << b;
+        m.press(b);
+        EXPECT_FALSE(panel->isVisible()) << b;
+    }
+    m.press("tagtextbtn2");
+    box->setPlainText("Back-announce: {Morning} Light \\ caf\u00e9");
+    m.press("savetagtextbtn");
+    const auto file = m.s.dataRoot() / "KestraneTagText" / "3001.rtf";
+    const auto bytes = platform::readFile(file);
+    ASSERT_TRUE(bytes) << file;
+    EXPECT_EQ(platform::readRichText(*bytes).plainText(),
+              "Back-announce: {Morning} Light \\ caf\u00e9");
+    EXPECT_EQ(lit(), 3);
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-tagged-text");
+    m.press("closetagtextimg");
+    EXPECT_FALSE(panel->isVisible());
+
+    select(1);
+    EXPECT_EQ(m.find<QLabel>("tagtextcartlbl")->text(), "3002");
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+    EXPECT_EQ(lit(), 0);
+    select(0);
+    EXPECT_EQ(box->toPlainText(), "Back-announce: {Morning} Light \\ caf\u00e9");
+    EXPECT_EQ(lit(), 3);
+
+    // A save that cannot be written (the folder's place taken by a file) says so in the event
+    // log, and the cart's file is still the one saved before.
+    const auto folder = file.parent_path();
+    const auto aside = m.s.dataRoot() / "TagTextAside";
+    std::filesystem::rename(folder, aside);
+    ASSERT_TRUE(platform::atomicWrite(folder, "not a folder"));
+    box->setPlainText("lost?");
+    m.press("savetagtextbtn");
+    std::filesystem::remove(folder);
+    std::filesystem::rename(aside, folder);
+    const auto logged = m.s.log->withCode("LIBMGR");
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const auto& e) { return e.title == "Tagged text not saved"; }));
+    EXPECT_EQ(platform::readRichText(*platform::readFile(file)).plainText(),
+              "Back-announce: {Morning} Light \\ caf\u00e9");
 }
 
 // The main menu's LIBRARY and the recorder screen's LIBRARY bring the manager back the same way,
