@@ -85,9 +85,9 @@ struct Rig {
             out.push_back(std::stoi(fs::path(b).stem().string().substr(1)));
         return out;
     }
-    fs::path tone(const std::string& name, testsupport::ToneSpec spec) {
+    fs::path tone(const std::string& name, testsupport::ToneSpec shape) {
         const fs::path file = paths.mix / name;
-        testsupport::writeToneWav(file, spec);
+        testsupport::writeToneWav(file, shape);
         return file;
     }
     testsupport::TempDataRoot root;

@@ -43,7 +43,7 @@ void putLe(std::string& out, std::uint32_t v, int bytes) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Tones already made by this process, one file per spec in a temporary folder of its own: a
+// Tones already made by this process, one file per tone shape in a temporary folder of its own: a
 // test's library often holds many carts of one tone, and copying a file is much cheaper than
 // computing its samples again. The folder goes when the process ends.
 class ToneCache {

@@ -18,11 +18,11 @@ constexpr int kBlock = 441; // 10 ms, as the file output renders
 
 std::filesystem::path tone(const testsupport::TempDataRoot& root, const std::string& name,
                            double seconds, double frequency) {
-    testsupport::ToneSpec spec;
-    spec.seconds = seconds;
-    spec.frequency = frequency;
+    testsupport::ToneSpec shape;
+    shape.seconds = seconds;
+    shape.frequency = frequency;
     const auto path = root.path() / (name + ".wav");
-    testsupport::writeToneWav(path, spec);
+    testsupport::writeToneWav(path, shape);
     return path;
 }
 
