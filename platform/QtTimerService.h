@@ -4,11 +4,16 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace platform {
 
+class TickDriver;
+
 // Timers of the running program on the Qt event loop of the GUI thread. Keeps the semantics
-// documented with platform::Timer: QTimer::start() would restart a running timer, so enabling
-// one that runs leaves it alone and its phase is kept.
+// documented with platform::Timer: enabling a timer that runs leaves it alone and its phase is
+// kept. The service's timers share one wake-up for the ones that fall due together (see
+// TickDriver); a timer may outlive the service that made it.
 class QtTimerService final : public TimerService {
 public:
     QtTimerService();
@@ -21,6 +26,7 @@ public:
     void singleShot(int ms, std::function<void()> step) override;
 
 private:
+    std::shared_ptr<TickDriver> driver_;
     QObject context_;
 };
 

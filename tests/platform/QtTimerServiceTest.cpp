@@ -3,12 +3,15 @@
 #include "platform/RealClock.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // These tests run the real event loop. They assert the order of events, never durations: Qt
@@ -85,6 +88,92 @@ TEST_F(QtTimerServiceTest, StepsOfADestroyedServiceNeverRun) {
     }
     runFor(100);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(QtTimerServiceTest, ASlowHandlerIsNeverFollowedByABurstOfMissedTicks) {
+    using Steady = std::chrono::steady_clock;
+    std::vector<Steady::time_point> ticks;
+    auto t = service_.createTimer("t", 20, [&] {
+        ticks.push_back(Steady::now());
+        if (ticks.size() == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(120)); // misses 5 periods
+    });
+    t->setEnabled(true);
+    QEventLoop loop;
+    auto stop = service_.createTimer("stop", 5, [&] {
+        if (ticks.size() >= 4)
+            loop.quit();
+    });
+    stop->setEnabled(true);
+    service_.singleShot(20000, [&] { loop.quit(); });
+    loop.exec();
+    ASSERT_GE(ticks.size(), 4u);
+    // Each tick comes at least most of a period after the one before; a burst would fire the
+    // missed periods back to back.
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_GE(ticks[i] - ticks[i - 1], std::chrono::milliseconds(15)) << "tick " << i;
+}
+
+TEST_F(QtTimerServiceTest, TimersGoOnWhileAHandlerWaitsInANestedLoop) {
+    int slowTicks = 0;
+    int otherTicks = 0;
+    QEventLoop inner;
+    auto other = service_.createTimer("other", 40, [&] {
+        if (++otherTicks == 3)
+            inner.quit();
+    });
+    auto slow = service_.createTimer("slow", 20, [&] {
+        if (++slowTicks == 1) {
+            service_.singleShot(20000, [&] { inner.quit(); });
+            inner.exec(); // as a modal box would
+            order_.push_back("inner done");
+            QCoreApplication::quit();
+        }
+    });
+    slow->setEnabled(true);
+    other->setEnabled(true);
+    runFor(30000);
+    EXPECT_EQ(order_, std::vector<std::string>{"inner done"});
+    EXPECT_GE(otherTicks, 3);
+    EXPECT_GE(slowTicks, 2); // its own ticks go on too
+}
+
+TEST_F(QtTimerServiceTest, ATimerStoppedAndRestartedByAnEarlierHandlerWaitsAFullPeriod) {
+    std::unique_ptr<platform::Timer> first;
+    std::unique_ptr<platform::Timer> second;
+    bool sameDispatch = false;
+    first = service_.createTimer("first", 100, [&] {
+        order_.push_back("first");
+        first->setEnabled(false);
+        second->setEnabled(false); // both fell due at this instant
+        second->setEnabled(true);
+        sameDispatch = true;
+        service_.singleShot(0, [&] { sameDispatch = false; });
+    });
+    second = service_.createTimer("second", 100, [&] {
+        order_.push_back(sameDispatch ? "second in the same dispatch" : "second");
+        second->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    first->setEnabled(true);
+    second->setEnabled(true);
+    runFor(20000);
+    EXPECT_EQ(order_, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(QtTimerServiceTest, ATimerMayOutliveTheServiceThatMadeIt) {
+    int ticks = 0;
+    std::unique_ptr<platform::Timer> t;
+    {
+        platform::QtTimerService shortLived;
+        t = shortLived.createTimer("t", 10, [&] {
+            if (++ticks == 3)
+                QCoreApplication::quit();
+        });
+    }
+    t->setEnabled(true);
+    runFor(20000);
+    EXPECT_EQ(ticks, 3);
 }
 
 TEST(RealClock, MonotonicTimeNeverGoesBack) {
