@@ -70,6 +70,12 @@ def thread_cpu_seconds(pid):
     return total / 1e9
 
 
+def main_thread_cpu_seconds(pid):
+    """Time on the processor of the program's main (window) thread."""
+    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+        return int(f.read().split()[0]) / 1e9
+
+
 def plays(log):
     try:
         with open(log, encoding="latin-1") as f:
@@ -155,16 +161,18 @@ def measure_playout(args, folder):
         while plays(log) < 1 and proc.poll() is None and time.monotonic() < deadline:
             time.sleep(0.02)
         first_cpu, first_at = cpu_seconds(proc.pid), time.monotonic()
+        first_window = main_thread_cpu_seconds(proc.pid)
         deadline = first_at + args.carts * args.seconds * 2 + 60
         while plays(log) < args.carts + 1 and proc.poll() is None and time.monotonic() < deadline:
             time.sleep(0.02)
         if proc.poll() is not None or plays(log) < args.carts + 1:
             sys.exit("the program did not play the carts; see " + folder)
         cpu, wall = cpu_seconds(proc.pid) - first_cpu, time.monotonic() - first_at
+        window = main_thread_cpu_seconds(proc.pid) - first_window
     finally:
         stop(proc)
     order = played_order(root, args.carts)
-    return cpu, wall, [files[c] for c in order]
+    return cpu, window, wall, [files[c] for c in order]
 
 
 def measure_decoder(files, folder):
@@ -210,7 +218,7 @@ def main():
             sys.exit(f"{tool} is not installed (scripts/setup installs it)")
     work = args.keep or tempfile.mkdtemp(prefix="playout-cost-")
     try:
-        cpu, wall, files = measure_playout(args, os.path.join(work, "playout"))
+        cpu, window, wall, files = measure_playout(args, os.path.join(work, "playout"))
         decode = measure_decoder(files, os.path.join(work, "playout"))
         idle = measure_idle(args, os.path.join(work, "idle"))
     finally:
@@ -224,6 +232,12 @@ def main():
     print(f"program play-out: {program:.2f} ms CPU per second of audio")
     print(f"mpg123 -w:        {decoder:.2f} ms CPU per second of audio")
     print(f"ratio program / mpg123: {program / decoder if decoder > 0 else float('inf'):.2f}")
+    # The window thread paints the on-air read-outs and runs the station's timers; the other
+    # threads decode, mix and write the audio.
+    shown = 1000.0 * window / audio
+    rest = max(0.0, program - shown)
+    print(f"  window thread:  {shown:.2f} ms/s; audio and other threads: {rest:.2f} ms/s "
+          f"({rest / decoder if decoder > 0 else float('inf'):.2f}x mpg123)")
     print(f"program idle:     {1000.0 * idle / args.idle_seconds:.2f} ms CPU per second "
           f"(nothing playing, {args.idle_seconds:g} s)")
 

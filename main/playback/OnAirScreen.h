@@ -57,6 +57,7 @@ struct PlayButtonState {
     // "PLAY", "PLAY   1", "LIST", "STOP", "PAUSED", the start time or nothing.
     std::string text() const;
     bool idle() const { return colour == Paint::Default; }
+    bool operator==(const PlayButtonState&) const = default;
 };
 
 // One line of the stack (1..6) or the directory line (8: its PLAY button and the cart
@@ -88,6 +89,7 @@ struct ScreenLine {
     std::string dateMark;             // the directory line's start/kill-date warning
     bool deck() const { return info == Paint::Navy || info == Paint::White; }
     bool selected() const { return info == Paint::Maroon; }
+    bool operator==(const ScreenLine&) const = default;
 };
 
 // A cue button: "<CUE" (the first five seconds) or "CUE>" (the last).

@@ -1362,8 +1362,22 @@ void MainWindow::showPlayerTimes(int player, std::int32_t remainingTenths,
 }
 
 void MainWindow::lineChanged(int line) {
-    if (station_)
-        paintLine(line);
+    if (!station_)
+        return;
+    // A playing line changes its time every player tick and nothing else: painting the whole
+    // line again each time set every label, colour and LED of it to what they already were.
+    if (line >= 1 && line <= 6) {
+        const auto& painted = paintedLines_[static_cast<std::size_t>(line)];
+        if (painted) {
+            playback::ScreenLine now = station_->onAir.line(line);
+            now.time = painted->time;
+            if (now == *painted) {
+                paintLineTime(line);
+                return;
+            }
+        }
+    }
+    paintLine(line);
 }
 
 void MainWindow::rowChanged(int row) {

@@ -316,6 +316,9 @@ private:
     // tools and rows painted from the screen's state.
     void buildAirControls();
     void paintLine(int line);
+    // A line whose running time alone changed: its time label and indicator only.
+    void paintLineTime(int line);
+    void paintLineIndicator(int line, const playback::ScreenLine& l);
     void paintTools();
     void paintRow(int row);
     void placeLed(int player, int line, bool intro);
@@ -442,6 +445,8 @@ private:
     int pressY_ = 0; // the global y of the last mouse press
     // The line each player's LED read-outs stand on (0 none), the on-air screen's last hint.
     std::array<int, 4> ledLine_{};
+    // Each stack line (1..6) as it was last painted whole.
+    std::array<std::optional<playback::ScreenLine>, 7> paintedLines_{};
     std::string hint_;
     DemoPlayer* demo_ = nullptr;
     std::map<std::string, QPointer<QWidget>, std::less<>> demoWindows_;

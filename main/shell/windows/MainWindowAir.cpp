@@ -202,16 +202,7 @@ void MainWindow::paintLine(int k) {
         tag = file->string();
     playerTagFiles_[static_cast<std::size_t>(k)] = tag;
     playerTagLabels_[k]->setVisible(l.tagMark);
-    if (l.indicator != Paint::Default)
-        look_.setBackground(*playerIndPanels_[k], paintColour(l.indicator, kSilver));
-    else if (playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[1]) ||
-             playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[2]) ||
-             playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[3]))
-        look_.setBackground(*playerIndPanels_[k],
-                            kIndicatorColours[static_cast<std::size_t>(k - 1)]);
+    paintLineIndicator(k, l);
 
     // The player's LED read-outs stand on the line it is shown on.
     for (int p = 1; p <= 3; ++p) {
@@ -223,6 +214,29 @@ void MainWindow::paintLine(int k) {
     playerTimeLabels_[k]->setVisible(l.ledPlayer == 0);
     playerIntroExtroLabels_[k]->setVisible(!(l.ledPlayer != 0 && l.ledIntro) &&
                                            !l.introExtro.empty());
+    paintedLines_[static_cast<std::size_t>(k)] = l;
+    applyLook();
+}
+
+void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
+    using playback::Paint;
+    if (l.indicator != Paint::Default)
+        look_.setBackground(*playerIndPanels_[k], paintColour(l.indicator, kSilver));
+    else if (playerIndPanels_[k]->property("tone").toString() ==
+                 MainLook::toneName(playerColours_[1]) ||
+             playerIndPanels_[k]->property("tone").toString() ==
+                 MainLook::toneName(playerColours_[2]) ||
+             playerIndPanels_[k]->property("tone").toString() ==
+                 MainLook::toneName(playerColours_[3]))
+        look_.setBackground(*playerIndPanels_[k],
+                            kIndicatorColours[static_cast<std::size_t>(k - 1)]);
+}
+
+void MainWindow::paintLineTime(int k) {
+    const playback::ScreenLine& l = station_->onAir.line(k);
+    playerTimeLabels_[k]->setText(q(l.time));
+    paintLineIndicator(k, l);
+    paintedLines_[static_cast<std::size_t>(k)]->time = l.time;
     applyLook();
 }
 
