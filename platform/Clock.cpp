@@ -13,8 +13,17 @@ CivilTime Clock::toLocal(std::chrono::system_clock::time_point tp) {
         rem += 1000;
         --secs;
     }
-    std::tm tm{};
-    localtime_r(&secs, &tm);
+    // The station asks for the time of day many times a second; the broken-down time of one
+    // second is worked out once (each thread keeps its own).
+    thread_local std::time_t cachedSecs = 0;
+    thread_local std::tm cachedTm{};
+    thread_local bool cached = false;
+    if (!cached || cachedSecs != secs) {
+        localtime_r(&secs, &cachedTm);
+        cachedSecs = secs;
+        cached = true;
+    }
+    const std::tm& tm = cachedTm;
     CivilTime c;
     c.year = tm.tm_year + 1900;
     c.month = tm.tm_mon + 1;

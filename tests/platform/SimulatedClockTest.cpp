@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+
 #include <string>
 #include <vector>
 
@@ -88,6 +92,43 @@ TEST(SimulatedClock, CivilTimeJumpsAloneAndRunUntilReachesIt) {
     clock.runUntil(SimulatedClock::localDateTime(2026, 3, 1, 11, 0, 30));
     EXPECT_EQ(clock.monotonicMs(), 30000);
     EXPECT_EQ(clock.localTime().dayOfWeek, 1); // 2026-03-01 is a Sunday
+}
+
+} // namespace
+
+namespace {
+
+// The time of day of a second is worked out once: every instant, in any order, still reads as
+// the C library reads it, milliseconds included.
+TEST(CivilTimeOfAnInstant, MatchesTheLibraryAcrossSecondsInAnyOrder) {
+    using namespace std::chrono;
+    const std::int64_t base = 1'781'000'000'000; // June 2026, milliseconds since 1970
+    const std::int64_t offsets[] = {0,         999,   1000, 1001,       -1,        -1000,
+                                    -1001,     500,   0,    86'400'000, 3'600'999, 999,
+                                    -base - 1, -base, 1,    -86'400'000}; // before 1970 too
+    for (const auto off : offsets) {
+        const std::int64_t ms = base + off;
+        const platform::CivilTime c =
+            platform::Clock::toLocal(system_clock::time_point(milliseconds(ms)));
+        std::int64_t secs = ms / 1000;
+        std::int64_t rem = ms % 1000;
+        if (rem < 0) {
+            rem += 1000;
+            --secs;
+        }
+        const auto t = static_cast<std::time_t>(secs);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        SCOPED_TRACE(ms);
+        EXPECT_EQ(c.year, tm.tm_year + 1900);
+        EXPECT_EQ(c.month, tm.tm_mon + 1);
+        EXPECT_EQ(c.day, tm.tm_mday);
+        EXPECT_EQ(c.hour, tm.tm_hour);
+        EXPECT_EQ(c.minute, tm.tm_min);
+        EXPECT_EQ(c.second, tm.tm_sec);
+        EXPECT_EQ(c.millisecond, rem);
+        EXPECT_EQ(c.dayOfWeek, tm.tm_wday + 1);
+    }
 }
 
 } // namespace
