@@ -54,6 +54,10 @@ class SearchKeyboard;
 class SearchPanel;
 } // namespace kestrane::library
 
+namespace kestrane::recording {
+class RecorderWindow;
+}
+
 namespace kestrane::shell {
 
 class AboutWindow;
@@ -275,17 +279,32 @@ public:
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
     std::function<bool()> closeQuery;
-    // The recorder screen shown over the whole screen once "Recorder" is chosen (set by the
-    // program's windows; unset: the frame's recorder panel shows).
-    std::function<void()> openRecorderWindow;
+    // The program's other two full-screen windows: the recorder screen TACMForm, which
+    // "Recorder" shows in place of this window, and the library window Tmusicform (set by the
+    // program's windows; null: the frame's own recorder panel shows, and LIBRARY leaves this
+    // window up).
+    void attachScreenWindows(recording::RecorderWindow* recorder, QWidget* library);
+    // LIBRARY (`exitpnlbtnClick`), from the main menu or the recorder screen: the opening panel
+    // and the menu closed, the grey background, and the library window in front in place of
+    // this window and the recorder screen.
+    void showLibraryScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // "Recorder" chosen: the recorder screen shown over the frame.
+    // "Recorder" chosen: the recorder screen shown in place of the frame.
     void chooseRecorderScreen();
+    // The frame's panels for the screen chosen (`schedpnlbtnClick` without the windows).
+    void arrangeFor(const std::string& screen);
+    // The three full-screen windows show one at a time: `shown` in front and focused, with the
+    // screen demo's pointer on it, and the other two hidden, so the operator always has the
+    // screen buttons of the one in front to go on with.
+    enum class ScreenWindow { Main, Recorder, Library };
+    void showScreenWindow(ScreenWindow shown);
+    // The demo pointer moved onto `window` (this one, or another window it then lies over).
+    void placePointerOn(QWidget& window);
     class FrameLook;
 
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
@@ -406,7 +425,6 @@ private:
     links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
-    bool schedulerShownOnce_ = false;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
     QLabel* Label597_ = nullptr;
@@ -445,6 +463,8 @@ private:
     std::string hint_;
     DemoPlayer* demo_ = nullptr;
     std::map<std::string, QPointer<QWidget>, std::less<>> demoWindows_;
+    QPointer<recording::RecorderWindow> recorderWindow_;
+    QPointer<QWidget> libraryWindow_;
     QPointer<PcToolsPanel> pcTools_;
     QLabel* demopointer_ = nullptr;
     QLabel* monitorLED_ = nullptr;
