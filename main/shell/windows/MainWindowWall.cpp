@@ -132,10 +132,13 @@ void MainWindow::wallChanged() {
         look_.setBackground(*named(kViewButtons[v]), colour);
         look_.setInk(*named(kViewButtons[v]), v == hovered && v != current ? kBlack : kWhite);
     }
+    // The sort menu's buttons and the keyboard panel's show the same sort down.
     const playback::DirSort sort = wall.dirSort();
     for (int s = 1; s <= 4; ++s)
         look_.setBackground(*named(kSortButtons[s].first),
                             s == static_cast<int>(sort) ? kRed : kButtonOff);
+    if (searchPanel_)
+        searchPanel_->refresh();
     auto* indicator = static_cast<QLabel*>(named("pnlJinglesInd"));
     indicator->setText(q(wall.indicatorCaption()));
     look_.setBackground(*indicator, wall.indicatorPurple() ? kPurple : sortColour(sort));
@@ -212,8 +215,8 @@ bool MainWindow::wallClicked(QWidget& control) {
     for (int s = 1; s <= 4; ++s)
         if (name == kSortButtons[s].first) {
             wall.LoadCartWallAsDir(static_cast<playback::DirSort>(s));
-            // A search mode brings up its keyboard.
-            if (searchPanel_)
+            // A search mode brings up its keyboard, which stays up for the next choice.
+            if (searchPanel_ && searchPanel_->isHidden())
                 Openpanel(*searchPanel_);
             return true;
         }

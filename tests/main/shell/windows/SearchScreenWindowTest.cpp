@@ -4,6 +4,7 @@
 
 #include "main/library/SearchKeyboard.h"
 #include "main/schedules/EventManager.h"
+#include "main/shell/windows/MainLook.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/MainWindowOnStation.h"
@@ -114,6 +115,42 @@ TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
     w.s.advance(3000);
     EXPECT_EQ(w.keyboard().searchText(), "13");
     EXPECT_EQ(w.text(backspace), "13");
+}
+
+// The sort menu's four buttons and the keyboard panel's four show the directory's sort down,
+// whichever set chose it: the chosen one red, the other three up. The keyboard panel the first
+// choice opens stays open for the next.
+TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
+    SearchWindow w;
+    QWidget* menu = w.control("rightmenupnl");
+    const char* buttons[] = {"pnlCartSearch", "pnlTitleSearch", "pnlTextSearch", "pnlTimeSearch"};
+    struct Case {
+        const char* button;
+        bool onPanel; // the keyboard panel's button, else the sort menu's
+        playback::DirSort sort;
+    };
+    const Case cases[] = {{"pnlTitleSearch", false, playback::DirSort::Title},
+                          {"pnlTextSearch", true, playback::DirSort::Text},
+                          {"pnlTimeSearch", false, playback::DirSort::Time},
+                          {"pnlCartSearch", true, playback::DirSort::Cart},
+                          {"pnlTextSearch", false, playback::DirSort::Text},
+                          {"pnlTimeSearch", true, playback::DirSort::Time},
+                          {"pnlCartSearch", false, playback::DirSort::Cart},
+                          {"pnlTitleSearch", true, playback::DirSort::Title}};
+    const QString red = shell::MainLook::toneName(255);
+    for (const Case& c : cases) {
+        testsupport::click(testsupport::findNamed(*(c.onPanel ? w.panel() : menu), c.button));
+        ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
+        EXPECT_FALSE(w.panel()->isHidden()) << c.button;
+        for (const char* b : buttons) {
+            const bool down = std::string(b) == c.button;
+            EXPECT_EQ(w.key(b)->property("sort").toString(), down ? "on" : "off")
+                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
+            EXPECT_EQ(testsupport::findNamed(*menu, b)->property("tone").toString() == red, down)
+                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
+        }
+    }
+    w.saveScreen("search-panel-title-sort");
 }
 
 // Back and Forward page the cart display once per press and again while held; the step label
