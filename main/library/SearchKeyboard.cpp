@@ -138,6 +138,15 @@ void SearchKeyboard::chooseSort(const std::string& mode) {
     fillFrom(1);
 }
 
+void SearchKeyboard::searchFieldTyped(const std::string& text) {
+    if (views_.searchMode == "Time") {
+        views_.mskTime = text;
+        views_.mskTimeChange();
+    } else {
+        views_.setKeyboardText(text);
+    }
+}
+
 void SearchKeyboard::applyDateMarks() {
     auto& view = views_.view();
     const int count = directory_.DirectoryCount;

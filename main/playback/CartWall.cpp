@@ -237,8 +237,13 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
         views_.searchCaption.clear();
     }
     // The first page of the sort (`MoveSearch("start")`), not while the rows serve the copy
-    // editor.
-    if (!settings.modeFileFound && view_id_ != RightView::Jingles) {
+    // editor; with the mode file the operator types the search into the bottom bar instead.
+    if (settings.modeFileFound) {
+        view_->wallChanged();
+        view_->focusSearchField();
+        return;
+    }
+    if (view_id_ != RightView::Jingles) {
         views_.searchStart = 1;
         const int shown = std::min(kRows, directory_.DirectoryCount);
         for (int k = 1; k <= shown; ++k)

@@ -73,6 +73,8 @@ public:
     virtual void showHint(const std::string& /*text*/) {}
     // A notice that holds nothing up (the missing jingles file at power-up).
     virtual void showNotice(const std::string& /*text*/) {}
+    // The bottom bar's search field `edit29` emptied and given the keyboard focus.
+    virtual void focusSearchField() {}
 };
 
 struct CartWallSettings {
@@ -115,6 +117,10 @@ public:
     RightView rightPanelView() const { return view_id_; }
     RightView lastWallView() const { return lastWallView_; }
     DirSort dirSort() const { return sortOfKey(views_.searchMode); }
+    // The bottom bar's search field `edit29` takes a run time through the mask "00:00;1;_"
+    // (figures and the colon, "_" where no figure is typed yet) in the sort "Time", and free
+    // text in the others.
+    bool searchFieldTakesRunTime() const { return dirSort() == DirSort::Time; }
     // The bank indicator: its caption, and whether it is purple (the rows show a bank).
     const std::string& indicatorCaption() const { return indicatorCaption_; }
     bool indicatorPurple() const { return indicatorPurple_; }

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableWidget>
@@ -522,6 +523,12 @@ void MainWindow::buildBottomStrip() {
     auto* keyboard = make(pnlcenter_, "pnlKeyboard", {613, kWorkHeight, 208, 45});
     look_.apply(*keyboard, kDarkBlue, std::nullopt, Bevel::None);
     keyboard->hide();
+    // Every change of its text, typed or emptied by a sort choice, searches (Edit29Change).
+    edit29_ = placed(new QLineEdit(pnlcenter_), "edit29", QRect(620, kWorkHeight + 42, 176, 19));
+    connect(edit29_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (searchKeyboard_)
+            searchKeyboard_->searchFieldTyped(text.toStdString());
+    });
 }
 
 void MainWindow::buildLogDisplay() {

@@ -37,6 +37,7 @@
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QTextEdit;
 
@@ -211,6 +212,7 @@ public:
     // --- the cart wall's view (MainWindowWall.cpp) ----------------------------------------------
     void wallChanged() override;
     void copyRowChanged(int row) override;
+    void focusSearchField() override;
 
     // --- the level controls' view -------------------------------------------------------------
     void showFadePanel(bool shown, const std::string& text) override;
@@ -466,6 +468,8 @@ private:
     QPointer<recording::RecorderWindow> recorderWindow_;
     QPointer<QWidget> libraryWindow_;
     QPointer<PcToolsPanel> pcTools_;
+    // The bottom bar's search field, typed into in place of the on-screen keyboard.
+    QLineEdit* edit29_ = nullptr;
     QLabel* demopointer_ = nullptr;
     QLabel* monitorLED_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "main/library/windows/SearchPanel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace kestrane::shell {
 
@@ -139,6 +140,10 @@ void MainWindow::wallChanged() {
                             s == static_cast<int>(sort) ? kRed : kButtonOff);
     if (searchPanel_)
         searchPanel_->refresh();
+    // Qt's form of the run-time mask "00:00;1;_"; a mask set again would empty the field.
+    const QString mask = wall.searchFieldTakesRunTime() ? "00:00;_" : "";
+    if (edit29_->inputMask() != mask)
+        edit29_->setInputMask(mask);
     auto* indicator = static_cast<QLabel*>(named("pnlJinglesInd"));
     indicator->setText(q(wall.indicatorCaption()));
     look_.setBackground(*indicator, wall.indicatorPurple() ? kPurple : sortColour(sort));
@@ -168,6 +173,11 @@ void MainWindow::wallChanged() {
     for (int r = 1; r <= 30; ++r)
         paintRow(r);
     applyLook();
+}
+
+void MainWindow::focusSearchField() {
+    edit29_->clear();
+    edit29_->setFocus();
 }
 
 void MainWindow::copyRowChanged(int r) {

@@ -153,6 +153,48 @@ TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
     w.saveScreen("search-panel-title-sort");
 }
 
+// With the mode file (every start's root search sets it) a sort choice hands the search to the
+// bottom bar's field: emptied and focused, it takes a run time "mm:ss" through its mask in the
+// sort TIME and free text in the others, and the keys typed into it position the list.
+TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
+    SearchWindow w({{117, "Night Drive"}});
+    ASSERT_TRUE(w.s.program->cartWall->settings.modeFileFound);
+    w.window->show();
+    auto* field = testsupport::findNamed<QLineEdit>(*w.window, "edit29");
+    QWidget* menu = w.control("rightmenupnl");
+    const auto type = [field](const std::string& keys) {
+        for (const char k : keys)
+            testsupport::typeKey(field, k >= 'a' && k <= 'z' ? Qt::Key_A + (k - 'a') : k,
+                                 Qt::NoModifier, QString(QChar(k)));
+    };
+    struct Case {
+        const char* button;
+        const char* mask;
+        const char* typed;
+        const char* firstCart; // row 1 of the list afterwards
+    };
+    const Case cases[] = {
+        {"pnlTitleSearch", "", "night", "117"},        {"pnlCartSearch", "", "13", "130"},
+        {"pnlTimeSearch", "00:00;_", "0004", nullptr}, {"pnlTextSearch", "", "artist 12", "120"},
+        {"pnlTimeSearch", "00:00;_", "0005", nullptr}, {"pnlCartSearch", "", "102", "102"}};
+    for (const Case& c : cases) {
+        type("9"); // something left in the field from before
+        testsupport::click(testsupport::findNamed(*menu, c.button));
+        EXPECT_EQ(field->inputMask(), c.mask) << c.button;
+        EXPECT_EQ(w.window->focusWidget(), field) << c.button;
+        EXPECT_TRUE(QString(field->text()).remove(':').isEmpty()) << c.button;
+        type(c.typed);
+        if (c.firstCart)
+            EXPECT_EQ(w.text(w.control("Label1")).trimmed().toStdString(), c.firstCart)
+                << c.button << " " << c.typed;
+        else
+            EXPECT_EQ(w.s.program->views->mskTime.substr(0, 5),
+                      std::string(c.typed).substr(0, 2) + ":" + std::string(c.typed).substr(2))
+                << c.typed;
+    }
+    w.saveScreen("search-field-cart-sort");
+}
+
 // Back and Forward page the cart display once per press and again while held; the step label
 // takes the next step on each press and goes back to 1 when held.
 TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
