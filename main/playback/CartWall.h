@@ -61,6 +61,14 @@ public:
     virtual bool colourShiftRunning() const = 0;
 };
 
+// The directory search's on-screen keyboard, which every sort choice starts again: its typed
+// text and run-time figures emptied, its keys those of the new sort.
+class SortKeyboard {
+public:
+    virtual ~SortKeyboard() = default;
+    virtual void startSearchAgain() = 0;
+};
+
 // What the right half shows. Does nothing until a window attaches itself.
 class CartWallView {
 public:
@@ -101,6 +109,7 @@ public:
         library::SearchViews& views;
         library::CartChecker& checker;
         ColourShift& colourShift;
+        SortKeyboard& keyboard;
         links::EventLog& log;
         platform::Dialogs& dialogs;
     };
@@ -218,6 +227,7 @@ private:
     library::SearchViews& views_;
     library::CartChecker& checker_;
     ColourShift& shift_;
+    SortKeyboard& keyboard_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     CartWallView noView_;

@@ -119,7 +119,7 @@ TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
 
 // The sort menu's four buttons and the keyboard panel's four show the directory's sort down,
 // whichever set chose it: the chosen one red, the other three up. The keyboard panel the first
-// choice opens stays open for the next.
+// choice opens stays open for the next, its search emptied and its keys those of the sort.
 TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
     SearchWindow w;
     QWidget* menu = w.control("rightmenupnl");
@@ -139,9 +139,19 @@ TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
                           {"pnlTitleSearch", true, playback::DirSort::Title}};
     const QString red = shell::MainLook::toneName(255);
     for (const Case& c : cases) {
+        // A search typed in the sort before.
+        testsupport::click(w.key(w.key("lbl1")->isHidden() ? "lblS" : "lbl1"));
+        ASSERT_FALSE(w.keyboard().searchText().empty() && w.s.program->views->searchMode != "Time")
+            << c.button;
         testsupport::click(testsupport::findNamed(*(c.onPanel ? w.panel() : menu), c.button));
         ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
         EXPECT_FALSE(w.panel()->isHidden()) << c.button;
+        EXPECT_EQ(w.keyboard().searchText(), "") << c.button;
+        const bool letters =
+            c.sort == playback::DirSort::Title || c.sort == playback::DirSort::Text;
+        EXPECT_EQ(w.key("lblA")->isHidden(), !letters) << c.button;
+        EXPECT_EQ(w.key("lbl1")->isHidden(), letters) << c.button;
+        EXPECT_EQ(w.text(w.key("pnlLetterNumberSwitch")), letters ? "A" : "N") << c.button;
         for (const char* b : buttons) {
             const bool down = std::string(b) == c.button;
             EXPECT_EQ(w.key(b)->property("sort").toString(), down ? "on" : "off")
