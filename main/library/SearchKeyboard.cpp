@@ -129,13 +129,27 @@ void SearchKeyboard::switchKeys() {
 
 void SearchKeyboard::chooseSort(const std::string& mode) {
     views_.searchMode = mode;
+    startSearchAgain();
+    fillFrom(1);
+}
+
+void SearchKeyboard::startSearchAgain() {
+    const std::string& mode = views_.searchMode;
     searchText_.clear();
     searchBackup_.clear();
     views_.searchCaption.clear();
     views_.runTimeFigures = {"0", "0", "0", "0"};
     views_.selectedRunTimeFigure = 1;
     keySwitch_ = mode == "Cart" || mode == "Time" ? "N" : "A";
-    fillFrom(1);
+}
+
+void SearchKeyboard::searchFieldTyped(const std::string& text) {
+    if (views_.searchMode == "Time") {
+        views_.mskTime = text;
+        views_.mskTimeChange();
+    } else {
+        views_.setKeyboardText(text);
+    }
 }
 
 void SearchKeyboard::applyDateMarks() {

@@ -49,6 +49,13 @@ public:
     void switchKeys();
     // The search's sort chosen (CART #, TITLE, TEXT, TIME); the search starts again.
     void chooseSort(const std::string& mode);
+    // A sort was chosen: the typed text and the run-time figures emptied, the keys those of the
+    // sort (numbers for CART # and TIME, capitals for TITLE and TEXT).
+    void startSearchAgain();
+    // `Edit29Change`: the bottom bar's search field typed into. In the sort "Time" its text is
+    // the run time searched for (`mskTime`), in the others the text of the PC-keyboard search
+    // (`txtKeyboard`).
+    void searchFieldTyped(const std::string& text);
     // chkStartKillDateClick: the date marks of the 30 lines and the cart display follow the
     // option.
     void applyDateMarks();

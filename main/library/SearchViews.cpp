@@ -488,6 +488,32 @@ void SearchViews::searchForKeyboardText() { // txtKeyboardChange
     drawFrom(i);
 }
 
+namespace {
+// "mm:ss" as a masked box holds it while it is typed ("1_:__", "12:3"): the figures typed,
+// every other one 0.
+std::int32_t typedRunTimeTenths(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const auto figures = [](std::string_view part) {
+        int value = 0;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const char c = i < part.size() ? part[i] : '0';
+            value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+        }
+        return value;
+    };
+    const int minutes = figures(text.substr(0, colon));
+    const int seconds = colon == std::string_view::npos ? 0 : figures(text.substr(colon + 1));
+    return (minutes * 60 + seconds) * 10;
+}
+} // namespace
+
+void SearchViews::mskTimeChange() {
+    if (view_->cartMachineLinesPlaying() != 0)
+        return;
+    searchStart = runTimeSearchPosition(typedRunTimeTenths(mskTime));
+    drawFrom(searchStart);
+}
+
 void SearchViews::search_Update() {
     if (searchStart > directory_.DirectoryCount) {
         search_Reset();

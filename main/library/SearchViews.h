@@ -87,6 +87,9 @@ public:
     // The incremental search of the keyboard text in the active mode, and the 30 lines drawn
     // from the match (the box's change event, txtKeyboardChange).
     void searchForKeyboardText();
+    // The run-time search typed into `mskTime` ("mm:ss"; a figure not typed yet counts as 0):
+    // the 30 lines drawn from the first cart whose run time is at least that (mskTimeChange).
+    void mskTimeChange();
     // Redraws the 30 lines from the search start; a start beyond the directory resets.
     void search_Update();
     // Clears the search inputs; the keyboard change event runs and draws from the start.

@@ -39,7 +39,8 @@ bool CopyRow::hasCart() const {
 
 CartWall::CartWall(Ports p)
     : screen_(p.screen), players_(p.players), directory_(p.directory), views_(p.views),
-      checker_(p.checker), shift_(p.colourShift), log_(p.log), dialogs_(p.dialogs) {}
+      checker_(p.checker), shift_(p.colourShift), keyboard_(p.keyboard), log_(p.log),
+      dialogs_(p.dialogs) {}
 
 bool CartWall::CartWallPlaying() const {
     if (players_.automationOn())
@@ -231,14 +232,16 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
             ListReset(r);
         indicatorCaption_ = sortCaptionOf(sort);
         indicatorPurple_ = false;
-        // The typed search starts again for the new sort.
-        views_.runTimeFigures = {"0", "0", "0", "0"};
-        views_.selectedRunTimeFigure = 1;
-        views_.searchCaption.clear();
+        keyboard_.startSearchAgain();
     }
     // The first page of the sort (`MoveSearch("start")`), not while the rows serve the copy
-    // editor.
-    if (!settings.modeFileFound && view_id_ != RightView::Jingles) {
+    // editor; with the mode file the operator types the search into the bottom bar instead.
+    if (settings.modeFileFound) {
+        view_->wallChanged();
+        view_->focusSearchField();
+        return;
+    }
+    if (view_id_ != RightView::Jingles) {
         views_.searchStart = 1;
         const int shown = std::min(kRows, directory_.DirectoryCount);
         for (int k = 1; k <= shown; ++k)

@@ -61,6 +61,14 @@ public:
     virtual bool colourShiftRunning() const = 0;
 };
 
+// The directory search's on-screen keyboard, which every sort choice starts again: its typed
+// text and run-time figures emptied, its keys those of the new sort.
+class SortKeyboard {
+public:
+    virtual ~SortKeyboard() = default;
+    virtual void startSearchAgain() = 0;
+};
+
 // What the right half shows. Does nothing until a window attaches itself.
 class CartWallView {
 public:
@@ -73,6 +81,8 @@ public:
     virtual void showHint(const std::string& /*text*/) {}
     // A notice that holds nothing up (the missing jingles file at power-up).
     virtual void showNotice(const std::string& /*text*/) {}
+    // The bottom bar's search field `edit29` emptied and given the keyboard focus.
+    virtual void focusSearchField() {}
 };
 
 struct CartWallSettings {
@@ -99,6 +109,7 @@ public:
         library::SearchViews& views;
         library::CartChecker& checker;
         ColourShift& colourShift;
+        SortKeyboard& keyboard;
         links::EventLog& log;
         platform::Dialogs& dialogs;
     };
@@ -115,6 +126,10 @@ public:
     RightView rightPanelView() const { return view_id_; }
     RightView lastWallView() const { return lastWallView_; }
     DirSort dirSort() const { return sortOfKey(views_.searchMode); }
+    // The bottom bar's search field `edit29` takes a run time through the mask "00:00;1;_"
+    // (figures and the colon, "_" where no figure is typed yet) in the sort "Time", and free
+    // text in the others.
+    bool searchFieldTakesRunTime() const { return dirSort() == DirSort::Time; }
     // The bank indicator: its caption, and whether it is purple (the rows show a bank).
     const std::string& indicatorCaption() const { return indicatorCaption_; }
     bool indicatorPurple() const { return indicatorPurple_; }
@@ -212,6 +227,7 @@ private:
     library::SearchViews& views_;
     library::CartChecker& checker_;
     ColourShift& shift_;
+    SortKeyboard& keyboard_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     CartWallView noView_;

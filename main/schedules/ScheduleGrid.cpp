@@ -190,6 +190,13 @@ void ScheduleGrid::chooseHour(int hour) {
         showSelectedHour();
 }
 
+void ScheduleGrid::schedulerScreenShown() {
+    if (!libraryScreenFlag_)
+        return;
+    libraryScreenFlag_ = false;
+    chooseHour(1);
+}
+
 void ScheduleGrid::pasteHour() {
     if (!reload())
         return;

@@ -207,6 +207,12 @@ public:
     // --- choosing and showing --------------------------------------------------------------
     void chooseDay(int day);   // pnlSunClick
     void chooseHour(int hour); // pnl12AMClick
+    // The SCHEDULER screen is being shown, by whichever window's SCHEDULER button. The first
+    // time after the start (`libraryScreenFlag` still set) the flag is cleared and 12 AM of the
+    // grid is selected, read fresh from the file; later the grid keeps the hour the operator
+    // left it on.
+    void schedulerScreenShown();
+    bool libraryScreenFlag() const { return libraryScreenFlag_; }
     // The "<<" (-1) and ">>" (+1) buttons of the day and of the hour (pnlKN4SchedLeftClick).
     void stepDay(int direction);
     void stepHour(int direction);
@@ -330,6 +336,7 @@ private:
     bool schedChanged_ = false;
     bool moveArmed_ = false;
     bool hourReshowAllowed_ = true;
+    bool libraryScreenFlag_ = true;
     GridCue cue_ = GridCue::None;
     std::array<bool, kGridRows> missingRowFlags_{};
     std::string schedHourTotalTime_ = "00:00:00.0";

@@ -89,7 +89,8 @@ public:
     virtual void showPasswordBox(bool /*locked*/) {}
     // The caption of the play-mode button pnlOptionsPlayList.
     virtual void showPlayModeCaption(const std::string& /*caption*/) {}
-    // The library window (the main window hides).
+    // The library window in front in place of the main window and the recorder screen, the
+    // opening panel hidden.
     virtual void showLibraryWindow() {}
     // The main window shown in front on one of its screens ("Air", "Schedule", "Log",
     // "Recorder"), chosen as its own screen buttons choose it.

@@ -108,12 +108,27 @@ private:
     MainScreen& screen_;
 };
 
+// The search keyboard, made with the setup screen after the cart wall, which every sort choice
+// starts again.
+class SearchKeyboardLink final : public playback::SortKeyboard {
+public:
+    explicit SearchKeyboardLink(StationProgram& p) : p_(p) {}
+    void startSearchAgain() override {
+        if (p_.searchKeyboard)
+            p_.searchKeyboard->startSearchAgain();
+    }
+
+private:
+    StationProgram& p_;
+};
+
 struct CartWallSurroundings {
     explicit CartWallSurroundings(StationProgram& p, MainScreen& screen)
-        : modes(p), audio(p), ripple(screen) {}
+        : modes(p), audio(p), ripple(screen), keyboard(p) {}
     StationLinerModes modes;
     StationLinerAudio audio;
     ListRipple ripple;
+    SearchKeyboardLink keyboard;
 };
 
 } // namespace
@@ -131,9 +146,9 @@ void StationProgram::buildCartWall() {
     cartWallSurroundings_ = surroundings;
     auto& log = *eventLog;
 
-    cartWall = std::make_unique<playback::CartWall>(
-        playback::CartWall::Ports{*onAir, *engine, station->state.Directory, *views, *checker,
-                                  surroundings->ripple, log, services.dialogs});
+    cartWall = std::make_unique<playback::CartWall>(playback::CartWall::Ports{
+        *onAir, *engine, station->state.Directory, *views, *checker, surroundings->ripple,
+        surroundings->keyboard, log, services.dialogs});
     changes->addListener(*cartWall);
 
     // The game chain: the main window's own mixer, on which a game's liners play.

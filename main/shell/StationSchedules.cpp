@@ -46,9 +46,17 @@ class ScheduleSurroundings final : public schedules::ScheduleLibrary,
                                    public schedules::SongRotation,
                                    public schedules::SchedulePreview,
                                    public automation::ScheduleGridView,
-                                   public schedules::EventManagerPickers {
+                                   public schedules::EventManagerPickers,
+                                   public ScreenChoiceListener {
 public:
     explicit ScheduleSurroundings(StationProgram& p) : p_(p) {}
+
+    // Every SCHEDULER button (the main window's, the recorder screen's, the Library
+    // Manager's) reaches the grid here, so its first showing selects 12 AM once for all three.
+    void screenChosen(const std::string& screen) override {
+        if (screen == "Schedule")
+            p_.scheduleGrid->schedulerScreenShown();
+    }
 
     // The event manager's "Start Satellite Mode" opens satellite mode's picker.
     void openSatellitePicker() override { p_.satelliteMode->openPicker(); }
@@ -181,6 +189,7 @@ void StationProgram::buildSchedules() {
         std::make_unique<schedules::AirScheduleScreen>(*airSchedule, formatClockNames(), dialogs);
     // The rotate buttons' picks mark, redraw and save the grid they rotated.
     picks->attachView(s);
+    mainScreen->addScreenListener(s);
 }
 
 void StationProgram::wireSchedules() {

@@ -99,11 +99,9 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const QString name = watched->objectName();
-    for (int i = 0; i < 4; ++i)
-        if (name == kSorts[i][0])
-            keyboard_.chooseSort(kModes[i]);
-    // The backspace pnlSearch acts on its press and repeats while held: the main window, which
-    // runs the held buttons with its clock, takes it.
+    // The sort panels are the sort menu's buttons over again: the main window takes their
+    // clicks to the directory's sort choice. The backspace pnlSearch acts on its press and
+    // repeats while held: the main window, which runs the held buttons with its clock, takes it.
     if (name == "pnlLetterNumberSwitch")
         keyboard_.switchKeys();
     else if (name == "lblSpace")

@@ -334,13 +334,6 @@ void SchedulerScreen::showFirstHourAsLoaded() {
         grid_->showHourInMemory(1, 1);
 }
 
-void SchedulerScreen::selectFirstHour() {
-    if (!grid_)
-        return;
-    grid_->chooseDay(1);
-    grid_->chooseHour(1);
-}
-
 // --- the grid's view ------------------------------------------------------------------------
 
 void SchedulerScreen::showSelection(int day, int hour, const std::string& caption) {

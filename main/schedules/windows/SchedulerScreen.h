@@ -45,8 +45,6 @@ public:
     void showEventManager(bool shown);
     // The screen is left for another: an unsaved change of the week is offered for saving.
     void leaving();
-    // The operator's first look at the screen: Sunday 12 AM, read from the file.
-    void selectFirstHour();
     // Power-up: Sunday 12 AM of the week just loaded.
     void showFirstHourAsLoaded();
     // The air-schedule and week-selection buttons of the screen open these panels.

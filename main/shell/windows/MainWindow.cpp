@@ -5,6 +5,7 @@
 #include "main/library/SearchKeyboard.h"
 #include "main/library/windows/SearchPanel.h"
 #include "main/links/EventLog.h"
+#include "main/recording/windows/RecorderWindow.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/PcToolsPanel.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableWidget>
@@ -521,6 +523,12 @@ void MainWindow::buildBottomStrip() {
     auto* keyboard = make(pnlcenter_, "pnlKeyboard", {613, kWorkHeight, 208, 45});
     look_.apply(*keyboard, kDarkBlue, std::nullopt, Bevel::None);
     keyboard->hide();
+    // Every change of its text, typed or emptied by a sort choice, searches (Edit29Change).
+    edit29_ = placed(new QLineEdit(pnlcenter_), "edit29", QRect(620, kWorkHeight + 42, 176, 19));
+    connect(edit29_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (searchKeyboard_)
+            searchKeyboard_->searchFieldTyped(text.toStdString());
+    });
 }
 
 void MainWindow::buildLogDisplay() {
@@ -1534,22 +1542,57 @@ void MainWindow::Openpanel(QWidget& panel) {
 }
 
 void MainWindow::showOnScreen(const std::string& screen) {
-    show();
-    raise();
-    activateWindow();
-    if (screen == "Recorder")
-        chooseRecorderScreen();
-    else
-        chooseScreen(screen);
+    chooseScreen(screen);
 }
 
 void MainWindow::chooseRecorderScreen() {
     chooseScreen("Recorder");
-    if (openRecorderWindow)
-        openRecorderWindow();
 }
 
 void MainWindow::chooseScreen(const std::string& screen) {
+    arrangeFor(screen);
+    showScreenWindow(screen == "Recorder" && recorderWindow_ ? ScreenWindow::Recorder
+                                                             : ScreenWindow::Main);
+}
+
+void MainWindow::attachScreenWindows(recording::RecorderWindow* recorder, QWidget* library) {
+    // The pointer goes home first: a window that is going away must not take it along.
+    placePointerOn(*this);
+    recorderWindow_ = recorder;
+    libraryWindow_ = library;
+}
+
+void MainWindow::showLibraryScreen() {
+    static_cast<QLabel*>(named("mainbackgroundimage"))->setPixmap(MainLook::texture(Texture::Grey));
+    named("mainbackgroundimage")->show();
+    openingpnl_->hide();
+    MAINMENUPNL_->hide();
+    if (libraryWindow_)
+        showScreenWindow(ScreenWindow::Library);
+}
+
+void MainWindow::showScreenWindow(ScreenWindow shown) {
+    QWidget* front = shown == ScreenWindow::Recorder  ? recorderWindow_.data()
+                     : shown == ScreenWindow::Library ? libraryWindow_.data()
+                                                      : this;
+    if (!front)
+        front = this;
+    // The one in front shows before the others hide, so the desktop never shows none.
+    if (front == recorderWindow_) {
+        recorderWindow_->open();
+    } else {
+        front->show();
+        front->raise();
+        front->activateWindow();
+    }
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(recorderWindow_),
+                            libraryWindow_.data()})
+        if (window && window != front)
+            window->hide();
+    placePointerOn(*front);
+}
+
+void MainWindow::arrangeFor(const std::string& screen) {
     // Leaving the scheduler, an unsaved change of the week is offered for saving; its panels
     // close.
     if (currentScreen_ == "Schedule" && screen != "Schedule") {
@@ -1584,11 +1627,6 @@ void MainWindow::chooseScreen(const std::string& screen) {
     shown->raise();
     shown->show();
     if (screen == "Schedule") {
-        // The first time after the start the grid shows Sunday 12 AM.
-        if (!schedulerShownOnce_) {
-            schedulerShownOnce_ = true;
-            scheduler_->selectFirstHour();
-        }
         if (const auto it = homePositions_.find("myeventpnl"); it != homePositions_.end())
             named("myeventpnl")->move(it->second.x, it->second.y);
         scheduler_->showEventManager(true);
@@ -2055,7 +2093,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return QMainWindow::eventFilter(watched, event);
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    const bool mine = widget && (widget == this || isAncestorOf(widget));
+    // The demo pointer is this window's also while it lies on the recorder or library window.
+    const bool mine = widget && (widget == this || isAncestorOf(widget) || widget == demopointer_);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (mine) {

@@ -37,6 +37,7 @@
 class QCloseEvent;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QTextEdit;
 
@@ -53,6 +54,10 @@ namespace kestrane::library {
 class SearchKeyboard;
 class SearchPanel;
 } // namespace kestrane::library
+
+namespace kestrane::recording {
+class RecorderWindow;
+}
 
 namespace kestrane::shell {
 
@@ -207,6 +212,7 @@ public:
     // --- the cart wall's view (MainWindowWall.cpp) ----------------------------------------------
     void wallChanged() override;
     void copyRowChanged(int row) override;
+    void focusSearchField() override;
 
     // --- the level controls' view -------------------------------------------------------------
     void showFadePanel(bool shown, const std::string& text) override;
@@ -275,17 +281,32 @@ public:
     // FormCloseQuery: asked whenever the window is to close; true lets it close. Unset: it
     // closes.
     std::function<bool()> closeQuery;
-    // The recorder screen shown over the whole screen once "Recorder" is chosen (set by the
-    // program's windows; unset: the frame's recorder panel shows).
-    std::function<void()> openRecorderWindow;
+    // The program's other two full-screen windows: the recorder screen TACMForm, which
+    // "Recorder" shows in place of this window, and the library window Tmusicform (set by the
+    // program's windows; null: the frame's own recorder panel shows, and LIBRARY leaves this
+    // window up).
+    void attachScreenWindows(recording::RecorderWindow* recorder, QWidget* library);
+    // LIBRARY (`exitpnlbtnClick`), from the main menu or the recorder screen: the opening panel
+    // and the menu closed, the grey background, and the library window in front in place of
+    // this window and the recorder screen.
+    void showLibraryScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // "Recorder" chosen: the recorder screen shown over the frame.
+    // "Recorder" chosen: the recorder screen shown in place of the frame.
     void chooseRecorderScreen();
+    // The frame's panels for the screen chosen (`schedpnlbtnClick` without the windows).
+    void arrangeFor(const std::string& screen);
+    // The three full-screen windows show one at a time: `shown` in front and focused, with the
+    // screen demo's pointer on it, and the other two hidden, so the operator always has the
+    // screen buttons of the one in front to go on with.
+    enum class ScreenWindow { Main, Recorder, Library };
+    void showScreenWindow(ScreenWindow shown);
+    // The demo pointer moved onto `window` (this one, or another window it then lies over).
+    void placePointerOn(QWidget& window);
     class FrameLook;
 
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
@@ -409,7 +430,6 @@ private:
     links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
-    bool schedulerShownOnce_ = false;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
     QLabel* Label597_ = nullptr;
@@ -450,7 +470,11 @@ private:
     std::string hint_;
     DemoPlayer* demo_ = nullptr;
     std::map<std::string, QPointer<QWidget>, std::less<>> demoWindows_;
+    QPointer<recording::RecorderWindow> recorderWindow_;
+    QPointer<QWidget> libraryWindow_;
     QPointer<PcToolsPanel> pcTools_;
+    // The bottom bar's search field, typed into in place of the on-screen keyboard.
+    QLineEdit* edit29_ = nullptr;
     QLabel* demopointer_ = nullptr;
     QLabel* monitorLED_ = nullptr;
 };

@@ -146,9 +146,24 @@ void MainWindow::setScreensToAir() {
     chooseScreen("Air");
 }
 
+void MainWindow::placePointerOn(QWidget& window) {
+    QWidget* host = &window == this ? pnlcenter_ : &window;
+    if (demopointer_->parentWidget() == host)
+        return;
+    // A widget given a new parent hides: the pointer keeps showing while a demo plays.
+    const bool shown = !demopointer_->isHidden();
+    demopointer_->setParent(host);
+    demopointer_->setVisible(shown);
+    if (shown)
+        demopointer_->raise();
+}
+
 void MainWindow::showPointerCentred() {
-    const int titleBar = frameGeometry().height() - height();
-    demopointer_->move(pnlcenter_->mapFrom(this, QPoint(width() / 2, height() / 2 - titleBar)));
+    QWidget* host = demopointer_->parentWidget();
+    QWidget* window = host->window();
+    const int titleBar = window->frameGeometry().height() - window->height();
+    demopointer_->move(
+        host->mapFrom(window, QPoint(window->width() / 2, window->height() / 2 - titleBar)));
     demopointer_->show();
     demopointer_->raise();
 }
@@ -169,14 +184,18 @@ void MainWindow::pointerColour(bool red) {
 bool MainWindow::movePointer(int x, int y) {
     if (x < 0 || y < 0)
         return false;
-    const int titleBar = frameGeometry().height() - height();
+    // The point is one of the window the pointer lies on: every full-screen window of the
+    // program is laid out on the same design canvas at the same scale.
+    QWidget* host = demopointer_->parentWidget();
+    QWidget* window = host->window();
+    const int titleBar = window->frameGeometry().height() - window->height();
     const int left = static_cast<int>(x * screenScale_);
     const int top = static_cast<int>(y * screenScale_);
-    demopointer_->move(pnlcenter_->mapFrom(this, QPoint(left, top - titleBar)));
+    demopointer_->move(host->mapFrom(window, QPoint(left, top - titleBar)));
     demopointer_->raise();
     // Only X11 lets a program move the mouse cursor; elsewhere the pointer alone shows the way.
     if (QGuiApplication::platformName() == "xcb")
-        QCursor::setPos(frameGeometry().left() + left, frameGeometry().top() + top);
+        QCursor::setPos(window->frameGeometry().left() + left, window->frameGeometry().top() + top);
     return true;
 }
 

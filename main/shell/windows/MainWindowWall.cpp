@@ -8,6 +8,7 @@
 #include "main/library/windows/SearchPanel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace kestrane::shell {
 
@@ -132,10 +133,17 @@ void MainWindow::wallChanged() {
         look_.setBackground(*named(kViewButtons[v]), colour);
         look_.setInk(*named(kViewButtons[v]), v == hovered && v != current ? kBlack : kWhite);
     }
+    // The sort menu's buttons and the keyboard panel's show the same sort down.
     const playback::DirSort sort = wall.dirSort();
     for (int s = 1; s <= 4; ++s)
         look_.setBackground(*named(kSortButtons[s].first),
                             s == static_cast<int>(sort) ? kRed : kButtonOff);
+    if (searchPanel_)
+        searchPanel_->refresh();
+    // Qt's form of the run-time mask "00:00;1;_"; a mask set again would empty the field.
+    const QString mask = wall.searchFieldTakesRunTime() ? "00:00;_" : "";
+    if (edit29_->inputMask() != mask)
+        edit29_->setInputMask(mask);
     auto* indicator = static_cast<QLabel*>(named("pnlJinglesInd"));
     indicator->setText(q(wall.indicatorCaption()));
     look_.setBackground(*indicator, wall.indicatorPurple() ? kPurple : sortColour(sort));
@@ -165,6 +173,11 @@ void MainWindow::wallChanged() {
     for (int r = 1; r <= 30; ++r)
         paintRow(r);
     applyLook();
+}
+
+void MainWindow::focusSearchField() {
+    edit29_->clear();
+    edit29_->setFocus();
 }
 
 void MainWindow::copyRowChanged(int r) {
@@ -212,8 +225,8 @@ bool MainWindow::wallClicked(QWidget& control) {
     for (int s = 1; s <= 4; ++s)
         if (name == kSortButtons[s].first) {
             wall.LoadCartWallAsDir(static_cast<playback::DirSort>(s));
-            // A search mode brings up its keyboard.
-            if (searchPanel_)
+            // A search mode brings up its keyboard, which stays up for the next choice.
+            if (searchPanel_ && searchPanel_->isHidden())
                 Openpanel(*searchPanel_);
             return true;
         }

@@ -317,7 +317,6 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     libraryManager_->massRenamePanel = massRename_.get();
     libraryManager_->captionPrefix = program.mainScreen->modeTitle;
     libraryManager_->saveScreenPicture = [&mainWindow] { mainWindow.SaveScreenToJpeg(); };
-    setupPanel_->libraryWindow = libraryManager_.get();
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.
     sound_ = std::make_unique<SoundWindows>(mainWindow, program);
     setupPanel_->soundCards = program.soundCards.get();
@@ -341,7 +340,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                          *program.recorderSetup, *program.encodingChain,
                                          recorderLinks_->switcher, *recorderLinks_},
         recorderSettings);
-    mainWindow.openRecorderWindow = [this] { recorder_->open(); };
+    mainWindow.attachScreenWindows(recorder_.get(), libraryManager_.get());
     // The windows the screen demo's click script works in besides the main window.
     mainWindow.attachDemoWindows({{demoWindows::kAudioList, libraryPicker_.get()},
                                   {demoWindows::kImport, importWindow_.get()},
@@ -364,7 +363,7 @@ ProgramWindows::~ProgramWindows() {
         return;
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
-    mainWindow_.openRecorderWindow = nullptr;
+    mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
     recorderLinks_.reset();

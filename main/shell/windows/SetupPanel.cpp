@@ -337,10 +337,7 @@ void SetupPanel::showPlayModeCaption(const std::string& caption) {
 }
 
 void SetupPanel::showLibraryWindow() {
-    if (libraryWindow) {
-        libraryWindow->show();
-        libraryWindow->raise();
-    }
+    mainWindow_.showLibraryScreen();
 }
 
 void SetupPanel::showMainWindowOn(const std::string& screen) {

@@ -68,8 +68,6 @@ public:
     // The about window whose status label shows the processor affinity (set by the program's
     // windows; null: not shown).
     AboutWindow* aboutWindow = nullptr;
-    // The library window the LIBRARY button shows (set by the program's windows).
-    QWidget* libraryWindow = nullptr;
     // What "Sound Cards" and "Set Sound" open (set by the program's windows; null: nothing).
     SoundCards* soundCards = nullptr;
     AudioParameters* audioParameters = nullptr;

@@ -102,6 +102,32 @@ TEST_F(SearchKeyboardTest, RunTimeFiguresRefuseSixToNineAtTheTensOfSeconds) {
     EXPECT_EQ(rig.views.selectedRunTimeFigure, 1);
 }
 
+// The bottom bar's search field: in the sort "Time" the run time typed so far, a figure not
+// typed yet counting as 0; in the other sorts the typed search of that sort.
+TEST_F(SearchKeyboardTest, TheSearchFieldSearchesTheSortsTextOrRunTime) {
+    library(
+        {{"Delta", "00:30.0"}, {"Bravo", "02:10.0"}, {"Charlie", "02:45.0"}, {"Alpha", "04:00.0"}});
+    struct Case {
+        const char* sort;
+        const char* typed;
+        const char* firstTitle;
+    };
+    const Case cases[] = {
+        {"Time", "__:__", "Delta"}, {"Time", "02:4_", "Charlie"}, {"Time", "02:1", "Bravo"},
+        {"Time", "03:00", "Alpha"}, {"Time", "2_:__", "Alpha"},   {"Time", "", "Delta"},
+        {"Title", "B", "Bravo"},    {"Title", "ch", "Charlie"},   {"Cart", "102", "Charlie"},
+        {"Cart", "10", "Delta"},    {"Title", "Zulu", "Delta"}};
+    for (const Case& c : cases) {
+        keyboard.chooseSort(c.sort);
+        rig.view.drawn.assign(30, -1);
+        keyboard.searchFieldTyped(c.typed);
+        ASSERT_GT(top(), 0) << c.sort << " " << c.typed;
+        EXPECT_EQ(entryAt(top()).Title.str(), c.firstTitle) << c.sort << " " << c.typed;
+    }
+    // Typing leaves the on-screen keyboard's own search alone.
+    EXPECT_EQ(keyboard.searchText(), "");
+}
+
 TEST_F(SearchKeyboardTest, PagingTheCartDisplayWrapsAndStepsCycle) {
     library({{"A", "03:00.0"}, {"B", "03:00.0"}, {"C", "03:00.0"}, {"BREAK", "00:00.0"}});
     const int last = rig.dir().DirectoryCount;

@@ -187,6 +187,7 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     const fs::path file = temp.dataRoot() / "DemoMacros" / "Tour.txt";
     fs::create_directories(file.parent_path());
     platform::writeTextLines(file, std::vector<std::string>(kDemoScriptSteps, "0         Mouse"));
+    mainWindow.show(); // as the program shows it once it has started
     program->demo->startWith(file);
     ASSERT_TRUE(program->demo->playing());
 
@@ -205,8 +206,10 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     auto* events = mainWindow.findChild<QListWidget*>("eventlistbox");
     ASSERT_GT(events->count(), 0);
     EXPECT_EQ(events->item(0)->text(), "Audio Event (existing)");
-    untilStep(41); // through "RECORDER"
+    untilStep(41); // through "RECORDER": the recorder screen in place of the main window
     EXPECT_TRUE(recorder->isVisible());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_NE(recorder->findChild<QWidget*>("demopointer"), nullptr) << "the pointer went along";
     EXPECT_TRUE(recorder->findChild<QWidget*>("selectrecordpnl")->isHidden());
     untilStep(42); // the record-switcher display opens its picker
     EXPECT_FALSE(recorder->findChild<QWidget*>("selectrecordpnl")->isHidden());
@@ -215,6 +218,8 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     untilStep(45); // the recorder's "MENU" and "LIBRARY"
     EXPECT_TRUE(library->isVisible());
     EXPECT_FALSE(recorder->isVisible());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_NE(library->findChild<QWidget*>("demopointer"), nullptr);
     untilStep(55); // the Library Manager's views, a cart chosen, its data and its preview
     EXPECT_FALSE(library->findChild<QWidget*>("editpnl")->isHidden());
     EXPECT_FALSE(library->findChild<QWidget*>("previewpnl")->isHidden());
@@ -222,6 +227,7 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     untilStep(60); // the Library Manager's "MENU" and "LOG"
     EXPECT_FALSE(library->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_NE(mainWindow.findChild<QWidget*>("demopointer"), nullptr);
     EXPECT_EQ(mainWindow.currentScreen(), "Log");
     EXPECT_EQ(program->setupScreen->currentScreen(), "Log");
     untilStep(62); // "MENU", "SETUP"

@@ -161,7 +161,7 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
 }
 
 // Each of the manager's screen buttons hides it and leaves the main window shown on that screen
-// (RECORDER with the recorder screen over it), as the main window's own buttons leave it.
+// (RECORDER the recorder screen in its place), as the main window's own buttons leave it.
 TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
     ManagerOnStation m;
     struct Case {
@@ -178,7 +178,7 @@ TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen)
         m.press(c.button);
         EXPECT_FALSE(m.manager().isVisible()) << c.button;
         EXPECT_FALSE(m.find("menupnl")->isVisible()) << c.button;
-        EXPECT_TRUE(m.window->isVisible()) << c.button;
+        EXPECT_EQ(m.window->isVisible(), std::string(c.screen) != "Recorder") << c.button;
         EXPECT_EQ(m.window->currentScreen(), c.screen) << c.button;
         EXPECT_EQ(m.s.program->setupScreen->currentScreen(), c.screen) << c.button;
         EXPECT_EQ(m.windows->recorder()->isVisible(), std::string(c.screen) == "Recorder")

@@ -4,6 +4,7 @@
 
 #include "main/library/SearchKeyboard.h"
 #include "main/schedules/EventManager.h"
+#include "main/shell/windows/MainLook.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/MainWindowOnStation.h"
@@ -114,6 +115,94 @@ TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
     w.s.advance(3000);
     EXPECT_EQ(w.keyboard().searchText(), "13");
     EXPECT_EQ(w.text(backspace), "13");
+}
+
+// The sort menu's four buttons and the keyboard panel's four show the directory's sort down,
+// whichever set chose it: the chosen one red, the other three up. The keyboard panel the first
+// choice opens stays open for the next, its search emptied and its keys those of the sort.
+TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
+    SearchWindow w;
+    QWidget* menu = w.control("rightmenupnl");
+    const char* buttons[] = {"pnlCartSearch", "pnlTitleSearch", "pnlTextSearch", "pnlTimeSearch"};
+    struct Case {
+        const char* button;
+        bool onPanel; // the keyboard panel's button, else the sort menu's
+        playback::DirSort sort;
+    };
+    const Case cases[] = {{"pnlTitleSearch", false, playback::DirSort::Title},
+                          {"pnlTextSearch", true, playback::DirSort::Text},
+                          {"pnlTimeSearch", false, playback::DirSort::Time},
+                          {"pnlCartSearch", true, playback::DirSort::Cart},
+                          {"pnlTextSearch", false, playback::DirSort::Text},
+                          {"pnlTimeSearch", true, playback::DirSort::Time},
+                          {"pnlCartSearch", false, playback::DirSort::Cart},
+                          {"pnlTitleSearch", true, playback::DirSort::Title}};
+    const QString red = shell::MainLook::toneName(255);
+    for (const Case& c : cases) {
+        // A search typed in the sort before.
+        testsupport::click(w.key(w.key("lbl1")->isHidden() ? "lblS" : "lbl1"));
+        ASSERT_FALSE(w.keyboard().searchText().empty() && w.s.program->views->searchMode != "Time")
+            << c.button;
+        testsupport::click(testsupport::findNamed(*(c.onPanel ? w.panel() : menu), c.button));
+        ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
+        EXPECT_FALSE(w.panel()->isHidden()) << c.button;
+        EXPECT_EQ(w.keyboard().searchText(), "") << c.button;
+        const bool letters =
+            c.sort == playback::DirSort::Title || c.sort == playback::DirSort::Text;
+        EXPECT_EQ(w.key("lblA")->isHidden(), !letters) << c.button;
+        EXPECT_EQ(w.key("lbl1")->isHidden(), letters) << c.button;
+        EXPECT_EQ(w.text(w.key("pnlLetterNumberSwitch")), letters ? "A" : "N") << c.button;
+        for (const char* b : buttons) {
+            const bool down = std::string(b) == c.button;
+            EXPECT_EQ(w.key(b)->property("sort").toString(), down ? "on" : "off")
+                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
+            EXPECT_EQ(testsupport::findNamed(*menu, b)->property("tone").toString() == red, down)
+                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
+        }
+    }
+    w.saveScreen("search-panel-title-sort");
+}
+
+// With the mode file (every start's root search sets it) a sort choice hands the search to the
+// bottom bar's field: emptied and focused, it takes a run time "mm:ss" through its mask in the
+// sort TIME and free text in the others, and the keys typed into it position the list.
+TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
+    SearchWindow w({{117, "Night Drive"}});
+    ASSERT_TRUE(w.s.program->cartWall->settings.modeFileFound);
+    w.window->show();
+    auto* field = testsupport::findNamed<QLineEdit>(*w.window, "edit29");
+    QWidget* menu = w.control("rightmenupnl");
+    const auto type = [field](const std::string& keys) {
+        for (const char k : keys)
+            testsupport::typeKey(field, k >= 'a' && k <= 'z' ? Qt::Key_A + (k - 'a') : k,
+                                 Qt::NoModifier, QString(QChar(k)));
+    };
+    struct Case {
+        const char* button;
+        const char* mask;
+        const char* typed;
+        const char* firstCart; // row 1 of the list afterwards
+    };
+    const Case cases[] = {
+        {"pnlTitleSearch", "", "night", "117"},        {"pnlCartSearch", "", "13", "130"},
+        {"pnlTimeSearch", "00:00;_", "0004", nullptr}, {"pnlTextSearch", "", "artist 12", "120"},
+        {"pnlTimeSearch", "00:00;_", "0005", nullptr}, {"pnlCartSearch", "", "102", "102"}};
+    for (const Case& c : cases) {
+        type("9"); // something left in the field from before
+        testsupport::click(testsupport::findNamed(*menu, c.button));
+        EXPECT_EQ(field->inputMask(), c.mask) << c.button;
+        EXPECT_EQ(w.window->focusWidget(), field) << c.button;
+        EXPECT_TRUE(QString(field->text()).remove(':').isEmpty()) << c.button;
+        type(c.typed);
+        if (c.firstCart)
+            EXPECT_EQ(w.text(w.control("Label1")).trimmed().toStdString(), c.firstCart)
+                << c.button << " " << c.typed;
+        else
+            EXPECT_EQ(w.s.program->views->mskTime.substr(0, 5),
+                      std::string(c.typed).substr(0, 2) + ":" + std::string(c.typed).substr(2))
+                << c.typed;
+    }
+    w.saveScreen("search-field-cart-sort");
 }
 
 // Back and Forward page the cart display once per press and again while held; the step label
