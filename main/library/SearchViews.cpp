@@ -463,8 +463,12 @@ void SearchViews::setKeyboardText(std::string_view text) {
 void SearchViews::searchForKeyboardText() { // txtKeyboardChange
     if (view_->cartMachineLinesPlaying() != 0)
         return;
-    if (searchMode == "Time")
+    // A run-time sort has no text to walk: its lines are shown from the start.
+    if (searchMode == "Time") {
+        searchStart = 1;
+        drawFrom(1);
         return;
+    }
     // The walk compares in upper case whatever the box shows, against views sorted in upper
     // case, so a lower-case letter typed with "Uppercase Search" off finds the same carts.
     const std::string key = searchUpper(platform::trim(keyboardText_));

@@ -233,6 +233,9 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
         indicatorCaption_ = sortCaptionOf(sort);
         indicatorPurple_ = false;
         keyboard_.startSearchAgain();
+        // The typed search is cleared as a reset clears it; its change shows the rows again
+        // from the sort's first entry.
+        views_.search_Reset();
     }
     // The first page of the sort (`MoveSearch("start")`), not while the rows serve the copy
     // editor; with the mode file the operator types the search into the bottom bar instead.

@@ -213,7 +213,9 @@ TEST_F(SearchViewsTest, KeyboardSearchByTitleTextAndCart) {
 
     v.searchMode = "Time";
     v.setKeyboardText("1");
-    EXPECT_EQ(v.searchStart, 3) << "the keyboard does not search runtimes";
+    EXPECT_EQ(v.searchStart, 1)
+        << "the keyboard does not search runtimes: the sort shows from its start";
+    EXPECT_EQ(drawn[0], rig.state.runTimeList[1]);
     EXPECT_EQ(v.runTimeSearchPosition(2 * 600 + 300), 5) << "the first runtime of at least 2:30";
 }
 

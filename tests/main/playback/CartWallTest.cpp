@@ -264,7 +264,9 @@ TEST(CartWallViews, TheDirectorySortedByTitle) {
 
 // A sort empties the rows; only without the mode flag does it show the sort's first page. With
 // it, as at every start, the rows wait for the paging buttons or a search.
-TEST(CartWallViews, ASortShowsItsFirstPageOnlyWithoutTheModeFlag) {
+// A sort choice clears the typed search, whose change shows the sort from its first entry; with
+// the mode flag the bottom bar's search field is then emptied and focused as well.
+TEST(CartWallViews, ASortShowsItsFirstPageWithAndWithoutTheModeFlag) {
     for (const bool modeFile : {true, false}) {
         SCOPED_TRACE(modeFile ? "mode flag" : "no mode flag");
         Wall w(40, 1.0, modeFile);
@@ -276,16 +278,15 @@ TEST(CartWallViews, ASortShowsItsFirstPageOnlyWithoutTheModeFlag) {
 
         w.wall.LoadCartWallAsDir(DirSort::Cart);
         EXPECT_EQ(w.wall.indicatorCaption(), "CART #");
-        if (modeFile) {
-            EXPECT_EQ(w.rows(), std::vector<std::string>(CartWall::kRows, ""));
-            EXPECT_EQ(views.searchStart, 31);
-        } else {
+        // With the mode flag the typed search's change draws the rows, through the window's
+        // search view (the window tests check those rows).
+        if (!modeFile) {
             EXPECT_EQ(w.rows(), w.pageFrom(1));
-            EXPECT_EQ(views.searchStart, 1);
         }
+        EXPECT_EQ(views.searchStart, 1);
         // Paging goes on from where the sort left it.
         w.wall.pageForward(PageButtons::Main);
-        EXPECT_EQ(w.rows(), w.pageFrom(modeFile ? 1 : 31));
+        EXPECT_EQ(w.rows(), w.pageFrom(31));
     }
 }
 

@@ -147,6 +147,9 @@ TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
         ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
         EXPECT_FALSE(w.panel()->isHidden()) << c.button;
         EXPECT_EQ(w.keyboard().searchText(), "") << c.button;
+        // The list shows the sort from its first entry again (the typed search was cleared).
+        EXPECT_EQ(w.s.program->views->searchStart, 1) << c.button;
+        EXPECT_FALSE(w.text(w.control("Label1")).trimmed().isEmpty()) << c.button;
         const bool letters =
             c.sort == playback::DirSort::Title || c.sort == playback::DirSort::Text;
         EXPECT_EQ(w.key("lblA")->isHidden(), !letters) << c.button;
@@ -193,6 +196,12 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
         EXPECT_EQ(field->inputMask(), c.mask) << c.button;
         EXPECT_EQ(w.window->focusWidget(), field) << c.button;
         EXPECT_TRUE(QString(field->text()).remove(':').isEmpty()) << c.button;
+        // The list shows the new sort from its first entry before anything is typed.
+        const std::string first = w.text(w.control("Label1")).trimmed().toStdString();
+        EXPECT_FALSE(first.empty()) << c.button;
+        if (std::string(c.button) == "pnlCartSearch") {
+            EXPECT_EQ(first, "101");
+        }
         type(c.typed);
         if (c.firstCart)
             EXPECT_EQ(w.text(w.control("Label1")).trimmed().toStdString(), c.firstCart)
