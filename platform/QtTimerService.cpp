@@ -56,7 +56,7 @@ public:
         const bool wasActive = slots_.at(id).active;
         slots_.erase(id);
         if (wasActive) {
-            std::erase(active_, id);
+            std::erase_if(active_, [id](const Active& a) { return a.id == id; });
             arm();
         }
     }
@@ -66,7 +66,7 @@ public:
     void start(std::uint64_t id) {
         auto& s = slots_.at(id);
         if (!s.active)
-            active_.push_back(id);
+            active_.push_back({id, &s});
         s.active = true;
         ++s.generation;
         s.due = firstDue(now(), s.intervalMs);
@@ -79,7 +79,7 @@ public:
             return;
         s.active = false;
         ++s.generation;
-        std::erase(active_, id);
+        std::erase_if(active_, [id](const Active& a) { return a.id == id; });
         arm();
     }
 
@@ -110,8 +110,8 @@ private:
             std::uint64_t generation;
         };
         std::vector<Due> due;
-        for (const auto id : active_) {
-            auto& s = slots_.at(id);
+        for (const auto& [id, slot] : active_) {
+            auto& s = *slot;
             if (s.due > horizon)
                 continue;
             due.push_back({s.due, id, s.generation});
@@ -141,8 +141,8 @@ private:
     void arm() {
         Nanos next = 0;
         bool any = false;
-        for (const auto id : active_) {
-            const auto& s = slots_.at(id);
+        for (const auto& [id, slot] : active_) {
+            const auto& s = *slot;
             if (!any || s.due < next) {
                 next = s.due;
                 any = true;
@@ -162,7 +162,11 @@ private:
 
     QTimer wake_;
     std::unordered_map<std::uint64_t, Slot> slots_; // every timer made
-    std::vector<std::uint64_t> active_;             // the enabled ones
+    struct Active {
+        std::uint64_t id;
+        Slot* slot; // the map keeps its elements in place
+    };
+    std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
     Nanos armedFor_ = 0;
 };
