@@ -456,7 +456,7 @@ void ClockTimers::readoutStep() {
     mainTasks_.run("portSearch", guard);
     mainTasks_.run("versionAndConsoleLabels", guard);
     // The console port file is looked at only while a window shows its line.
-    if (view_->showsReadouts())
+    if (view_->showsConsolePort())
         guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
     mainTasks_.run("weekLabel", guard);
     mainTasks_.run("TestForandExecuteRemoteComCommands", guard);

@@ -94,7 +94,8 @@ public:
     virtual void showNextEventLed(const NextEventReadout&) {}
     virtual void showTimeToNextTimedEvent(const std::string&) {}
     virtual void showNextEventLabels(const NextEventLabels&) {}
-    // The console port file's first line.
+    // The console port file's first line, looked at only while a window shows it.
+    virtual bool showsConsolePort() const { return false; }
     virtual void showConsolePort(const std::string& /*line*/) {}
     // A status LED ("play1led", "timedled", "PL3"...) takes `colour`.
     virtual void statusLed(const std::string& /*led*/, std::uint32_t /*colour*/) {}

@@ -125,6 +125,7 @@ public:
             onClockLed(t);
     }
     bool showsReadouts() const override { return readouts; }
+    bool showsConsolePort() const override { return readouts; }
     void showConsolePort(const std::string& line) override { consolePort = line; }
     void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
     void holdRepeatClick(int button) override {

@@ -262,4 +262,43 @@ TEST_F(MonitorScenario, ARestartRequestIsDeletedOnlyAtTheFirstCheck) {
     EXPECT_TRUE(present("Restart Ombrix.txt"));
 }
 
+// An idle tick looks at the setup folder with one stat and at its files only when its entries
+// changed: once the folder has settled, files that appear are still seen on the next tick.
+TEST_F(MonitorScenario, FilesAppearingInASettledSetupFolderAreSeenOnTheNextTick) {
+    s.scanLibrary();
+    for (int i = 0; i < 200 && !s.link->corvexPresent(); ++i)
+        tick();
+    ASSERT_TRUE(s.link->corvexPresent());
+    ticks(3);
+    // Real time: the folder's last change grows older than the settling time.
+    auto age = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(setup().c_str(), &st), 0);
+        const auto changed = std::chrono::system_clock::from_time_t(st.st_ctime);
+        return std::chrono::system_clock::now() - changed;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (age() < std::chrono::nanoseconds(platform::FolderWatch::kSettleNs) +
+                       std::chrono::seconds(1) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ticks(3);
+    for (const char* name : kStateFiles) {
+        platform::writeTextLines(setup() / name, {"stale"});
+        tick();
+        EXPECT_FALSE(present(name)) << name;
+    }
+    marker();
+    tick();
+    EXPECT_TRUE(s.program->monitor->monitoringActive());
+    EXPECT_TRUE(led.shownNow);
+    fs::remove(setup() / "Automation Monitor.txt");
+    tick();
+    EXPECT_FALSE(s.program->monitor->monitoringActive());
+    platform::writeTextLines(setup() / "Close Ombrix Gracefully.txt", {"close"});
+    tick();
+    EXPECT_FALSE(present("Close Ombrix Gracefully.txt"));
+    EXPECT_EQ(s.log->withCode("MONITOR").size(), 1u);
+}
+
 } // namespace
