@@ -21,6 +21,7 @@ class AirSchedule;
 }
 namespace platform {
 class Clock;
+struct CivilTime;
 class Timer;
 class TimerService;
 } // namespace platform
@@ -75,6 +76,7 @@ struct NextEventLabels {
     std::string caption;
     std::string time;
     std::uint32_t captionColour = clockcolour::kAqua;
+    bool operator==(const NextEventLabels&) const = default;
 };
 
 // What the clocks show: the clock LED, the date, the read-outs, the status LEDs, the animation
@@ -237,8 +239,11 @@ public:
     // The tasks other subsystems register on the two clocks (clockplaces).
     ClockTaskTable& sysTasks() { return sysTasks_; }
     ClockTaskTable& mainTasks() { return mainTasks_; }
-    void attachView(ClockView& view) { view_ = &view; }
-    void detachView() { view_ = &defaultView_; }
+    void attachView(ClockView& view) {
+        view_ = &view;
+        shownNextEvent_.reset();
+    }
+    void detachView() { attachView(defaultView_); }
     ClockSettings settings;
 
     // --- requests of other parts ----------------------------------------------------------------
@@ -312,9 +317,10 @@ private:
     void airStep();
     void dailyStep();
     void requestsStep();
-    void updateTimeOfDay();
-    void hourChange();
-    void hourLoad();
+    void updateTimeOfDay(const platform::CivilTime& now);
+    void hourChange(const platform::CivilTime& now);
+    // True when the load ran.
+    bool hourLoad(const platform::CivilTime& now);
     void randomPlayInAutomatedHours();
     void stalledAutomation();
     void statusLeds();
@@ -354,6 +360,12 @@ private:
     std::array<bool, kHoldButtons> hold_{};
 
     std::string sysTenthsFigure_ = "0";
+    // The time of day as last written into the system time, and what it was made from.
+    std::int32_t shownTenths_ = -1;
+    std::int32_t writtenTenths_ = -1;
+    std::string writtenText_;
+    // The next-event labels as the view last showed them.
+    std::optional<NextEventLabels> shownNextEvent_;
     int clockHour_ = 0;
     std::optional<int> lastClockHour_;
     std::string lastAirSchedType_;

@@ -221,15 +221,18 @@ void MainScreen::colourLedPanel(LedPanel panel, ColourValue colour, int first, i
 }
 
 void MainScreen::MyStatusLEDS(bool on) {
-    if (!on) {
-        view_->showUnitStatus("", 0);
-        return;
+    std::pair<std::string, ColourValue> status{"", 0};
+    if (on) {
+        std::string state = unit_.switcherState();
+        if (unit_.present() && state != "00")
+            status = {std::move(state), kYellow};
+        else
+            status = {"00", kSilver};
     }
-    const std::string state = unit_.switcherState();
-    if (unit_.present() && state != "00")
-        view_->showUnitStatus(state, kYellow);
-    else
-        view_->showUnitStatus("00", kSilver);
+    if (shownUnitStatus_ == status)
+        return;
+    shownUnitStatus_ = status;
+    view_->showUnitStatus(status.first, status.second);
 }
 
 // --- clock mode -------------------------------------------------------------------------------
@@ -246,11 +249,28 @@ void MainScreen::toggleClockMode() {
 }
 
 void MainScreen::showTimePanel(const platform::CivilTime& now, bool randomPlayOn) {
+    // Ten ticks a second, and the panel changes once a second: its texts are made again only
+    // when what they are made of changed, and the view is told only when they differ.
+    TimePanelInputs inputs{now.hour,       now.minute,   now.second,
+                           clockIs24Hour_, randomPlayOn, options_.callletterbox};
+    if (timePanelInputs_ == inputs)
+        return;
+    timePanelInputs_ = std::move(inputs);
     TimePanel panel;
     panel.time = timeOfDayText(now, clockIs24Hour_);
     panel.callLetters = platform::cutChars(platform::trim(options_.callletterbox), 4);
     panel.randomShown = randomPlayOn;
+    if (shownTimePanel_ == panel)
+        return;
+    shownTimePanel_ = panel;
     view_->showTimePanel(panel);
+}
+
+void MainScreen::attach(MainScreenView& view) {
+    view_ = &view;
+    timePanelInputs_.reset();
+    shownTimePanel_.reset();
+    shownUnitStatus_.reset();
 }
 
 // --- colours ----------------------------------------------------------------------------------
