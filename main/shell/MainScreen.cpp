@@ -167,7 +167,11 @@ void MainScreen::closeHelpPanel() {
 }
 
 void MainScreen::showHintLine() {
-    view_->showCaption(hints_.tick(modeTitle, libraryCheckTicksLeft_));
+    std::string caption = hints_.tick(modeTitle, libraryCheckTicksLeft_);
+    if (shownCaption_ == caption)
+        return;
+    view_->showCaption(caption);
+    shownCaption_ = std::move(caption);
 }
 
 // --- LEDs -------------------------------------------------------------------------------------
@@ -271,6 +275,7 @@ void MainScreen::attach(MainScreenView& view) {
     timePanelInputs_.reset();
     shownTimePanel_.reset();
     shownUnitStatus_.reset();
+    shownCaption_.reset();
 }
 
 // --- colours ----------------------------------------------------------------------------------

@@ -299,6 +299,7 @@ private:
     std::optional<TimePanelInputs> timePanelInputs_;
     std::optional<TimePanel> shownTimePanel_;
     std::optional<std::pair<std::string, ColourValue>> shownUnitStatus_;
+    std::optional<std::string> shownCaption_;
 
     std::array<ColourValue, 7> panelColours_{};
     std::array<ColourValue, 30> wallColours_{};

@@ -3,6 +3,7 @@
 // folder. What files the watchdog finds, when the watchdog is started, what a close request does.
 
 #include "tests/support/StationScenario.h"
+#include "tests/support/TempDataRoot.h"
 
 #include "platform/Files.h"
 
@@ -271,17 +272,7 @@ TEST_F(MonitorScenario, FilesAppearingInASettledSetupFolderAreSeenOnTheNextTick)
     ASSERT_TRUE(s.link->corvexPresent());
     ticks(3);
     // Real time: the folder's last change grows older than the settling time.
-    auto age = [&] {
-        struct stat st {};
-        EXPECT_EQ(::stat(setup().c_str(), &st), 0);
-        const auto changed = std::chrono::system_clock::from_time_t(st.st_ctime);
-        return std::chrono::system_clock::now() - changed;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (age() < std::chrono::nanoseconds(platform::FolderWatch::kSettleNs) +
-                       std::chrono::seconds(1) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    testsupport::TempDataRoot::waitUntilSettled(setup());
     ticks(3);
     for (const char* name : kStateFiles) {
         platform::writeTextLines(setup() / name, {"stale"});
