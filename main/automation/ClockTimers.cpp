@@ -525,10 +525,20 @@ void ClockTimers::programSwitcherStep() {
     const bool audio = engine_.audioOn(1) || engine_.audioOn(2);
     if (audio && !activity_.gameHoldsAir()) {
         guarded("SetPgmSwitcher", [this] { switcher_.setProgramSource(0); });
-        view_->statusLed("PL3", clockcolour::kAqua);
+        statusLed(kLedPL3, clockcolour::kAqua);
     } else {
-        view_->statusLed("PL3", clockcolour::kStatusBackground);
+        statusLed(kLedPL3, clockcolour::kStatusBackground);
     }
+}
+
+void ClockTimers::statusLed(StatusLed led, std::uint32_t colour) {
+    static constexpr const char* kNames[kStatusLeds] = {
+        "play1led", "play2led", "timedled", "autoloadingpnl", "loadingdirpnl", "PL5", "PL3"};
+    auto& shown = shownLeds_[static_cast<std::size_t>(led)];
+    if (shown == colour)
+        return;
+    shown = colour;
+    view_->statusLed(kNames[led], colour);
 }
 
 // 24. Liner clean-up every 15 ticks while a liner plays.
@@ -699,15 +709,15 @@ void ClockTimers::stalledAutomation() {
 }
 
 void ClockTimers::statusLeds() {
-    auto led = [this](const char* name, bool on, std::uint32_t off) {
-        view_->statusLed(name, on ? clockcolour::kAqua : off);
+    auto led = [this](StatusLed which, bool on, std::uint32_t off) {
+        statusLed(which, on ? clockcolour::kAqua : off);
     };
-    led("play1led", engine_.playerTimerRunning(1), clockcolour::kLightBlue);
-    led("play2led", engine_.playerTimerRunning(2), clockcolour::kLightBlue);
-    led("timedled", timedEvents_.timerRunning(), clockcolour::kLightBlue);
-    led("autoloadingpnl", animationRunning(), clockcolour::kStatusBackground);
-    led("loadingdirpnl", activity_.directoryLoading(), clockcolour::kStatusBackground);
-    led("PL5", activity_.dirChangeRunning(), clockcolour::kStatusBackground);
+    led(kLedPlay1, engine_.playerTimerRunning(1), clockcolour::kLightBlue);
+    led(kLedPlay2, engine_.playerTimerRunning(2), clockcolour::kLightBlue);
+    led(kLedTimed, timedEvents_.timerRunning(), clockcolour::kLightBlue);
+    led(kLedAutoLoading, animationRunning(), clockcolour::kStatusBackground);
+    led(kLedLoadingDir, activity_.directoryLoading(), clockcolour::kStatusBackground);
+    led(kLedPL5, activity_.dirChangeRunning(), clockcolour::kStatusBackground);
 }
 
 void ClockTimers::messagePanel() {

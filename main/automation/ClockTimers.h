@@ -242,6 +242,7 @@ public:
     void attachView(ClockView& view) {
         view_ = &view;
         shownNextEvent_.reset();
+        shownLeds_ = {};
     }
     void detachView() { attachView(defaultView_); }
     ClockSettings settings;
@@ -324,6 +325,19 @@ private:
     void randomPlayInAutomatedHours();
     void stalledAutomation();
     void statusLeds();
+    // The status LEDs the clocks light, in the order of their names.
+    enum StatusLed : int {
+        kLedPlay1,
+        kLedPlay2,
+        kLedTimed,
+        kLedAutoLoading,
+        kLedLoadingDir,
+        kLedPL5,
+        kLedPL3,
+        kStatusLeds
+    };
+    // The view hears of a LED only when its colour changes.
+    void statusLed(StatusLed led, std::uint32_t colour);
     void messagePanel();
     void holdRepeat();
     NextEventLabels nextEventLabels();
@@ -364,8 +378,9 @@ private:
     std::int32_t shownTenths_ = -1;
     std::int32_t writtenTenths_ = -1;
     std::string writtenText_;
-    // The next-event labels as the view last showed them.
+    // The next-event labels and the status LEDs as the view last showed them.
     std::optional<NextEventLabels> shownNextEvent_;
+    std::array<std::optional<std::uint32_t>, kStatusLeds> shownLeds_{};
     int clockHour_ = 0;
     std::optional<int> lastClockHour_;
     std::string lastAirSchedType_;

@@ -188,6 +188,12 @@ void MainScreen::showClockTime(std::int32_t sysTenths) {
         const std::int32_t twelve = hour % 12 == 0 ? 12 : hour % 12;
         shown = twelve * kHour + sysTenths % kHour;
     }
+    // The row shows whole seconds (its figures 1 to 6), the clock asks 25 times a second: a time
+    // within the second shown changes nothing.
+    const std::int32_t second = shown >= 0 ? shown / 10 : -1;
+    if (second >= 0 && second == clockLedSecond_)
+        return;
+    clockLedSecond_ = second;
     if (leds_.LEDDigits(shown, kLedClockRow, 1, 6))
         ledRow(kLedClockRow);
 }

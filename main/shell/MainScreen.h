@@ -287,6 +287,8 @@ private:
 
     LedReadouts leds_;
     bool clockIs24Hour_ = true;
+    // The second the clock row last showed (-1: none yet).
+    std::int32_t clockLedSecond_ = -1;
 
     // What the clock's every-tick read-outs last showed: the view hears only of a change.
     struct TimePanelInputs {
