@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -371,6 +372,38 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::str
     }
     ::closedir(dir);
     return names;
+}
+
+FolderWatch::FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs,
+                         std::int64_t settleNs)
+    : folder_(std::move(folder)), realNowNs_(std::move(realNowNs)), settleNs_(settleNs) {
+    if (!realNowNs_)
+        realNowNs_ = [] {
+            timespec ts{};
+            ::clock_gettime(CLOCK_REALTIME, &ts);
+            return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+        };
+}
+
+bool FolderWatch::changed() {
+    auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    Stamp now;
+    struct stat st {};
+    if (::stat(folder_.c_str(), &st) == 0) {
+        now.exists = true;
+        now.device = static_cast<std::uint64_t>(st.st_dev);
+        now.inode = static_cast<std::uint64_t>(st.st_ino);
+        now.changeNs = ns(st.st_ctim);
+        now.modifyNs = ns(st.st_mtim);
+    }
+    const bool same = trusted_ && now == last_;
+    last_ = now;
+    // A missing folder has no entries to miss: the next one to appear is another stamp. A time
+    // ahead of the clock (the clock was set back) is not trusted until the clock passes it.
+    trusted_ = !now.exists || realNowNs_() - std::max(now.changeNs, now.modifyNs) >= settleNs_;
+    return !same;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,5 +102,40 @@ std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* err
 std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder,
                                                 std::string* error = nullptr,
                                                 std::vector<std::string>* links = nullptr);
+
+// Tells, at the cost of one stat, whether the entries of a folder may have changed since the
+// last look: a work that reacts to files appearing in or leaving a folder (a request another
+// program drops, a stale file to delete) is done again only when they may have. A file
+// created, removed or renamed in the folder sets the folder's change time (ctime), which no
+// program can set back; a folder removed or put back is another folder (inode), or none.
+// A file system stamps times in steps (a timer tick, up to seconds on some), so an entry made
+// just after a look can carry the time the look saw: a look is trusted only once the folder's
+// last change is `settleNs` old, and until then every look reports a change.
+class FolderWatch {
+public:
+    static constexpr std::int64_t kSettleNs = 2'000'000'000;
+    // `realNowNs`: the system's real time in ns since 1970, as the file system stamps it (tests
+    // put it ahead to settle a folder at once).
+    explicit FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs = {},
+                         std::int64_t settleNs = kSettleNs);
+    // True on the first look, and whenever the folder may have changed since the look before.
+    bool changed();
+    const fs::path& folder() const { return folder_; }
+
+private:
+    struct Stamp {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t changeNs = 0;
+        std::int64_t modifyNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    fs::path folder_;
+    std::function<std::int64_t()> realNowNs_;
+    std::int64_t settleNs_;
+    Stamp last_;
+    bool trusted_ = false;
+};
 
 } // namespace platform

@@ -239,13 +239,15 @@ void ClockTimers::tmrSysTenthsTimer() {
     // 6. Daily backups decide themselves when to act.
     if (!settings.schedulingPc)
         sysTasks_.run("CreateDailyBackups", guard);
-    // 7.-8. Hour and air-schedule type.
-    hourChange();
+    // 7.-8. Hour and air-schedule type. The clock is read once for the steps of this tick, and
+    // again only after an hour load, which takes its time.
+    platform::CivilTime now = clock_.localTime();
+    hourChange(now);
     // 9. Hour load.
-    if (!randomPlayOn_)
-        hourLoad();
+    if (!randomPlayOn_ && hourLoad(now))
+        now = clock_.localTime();
     // 10.-11. Time of day, clock LED and date.
-    updateTimeOfDay();
+    updateTimeOfDay(now);
     // 12. Read-outs, computed only where they are shown.
     if (view_->showsReadouts()) {
         guarded("DisplayTimedEventsInPanelStack",
@@ -264,8 +266,7 @@ void ClockTimers::tmrSysTenthsTimer() {
     }
 }
 
-void ClockTimers::hourChange() {
-    const platform::CivilTime now = clock_.localTime();
+void ClockTimers::hourChange(const platform::CivilTime& now) {
     clockHour_ = now.hour;
     const std::string type = air_.airSchedHourType;
     const auto guard = [this](const char* step, const std::function<void()>& fn) {
@@ -297,17 +298,16 @@ void ClockTimers::hourChange() {
     }
 }
 
-void ClockTimers::hourLoad() {
-    const platform::CivilTime now = clock_.localTime();
+bool ClockTimers::hourLoad(const platform::CivilTime& now) {
     if (activity_.recorderBusy() && now.minute < 15)
-        return;
+        return false;
     if (!loader_.hourLoadPending ||
         !(now.second >= loader_.hourLoadSecond || loader_.hourLoadRetryDue))
-        return;
+        return false;
     loader_.hourLoadPending = false;
     loader_.hourLoadRetryDue = false;
     if (settings.schedulingPc)
-        return;
+        return false;
     loader_.autoHourLoadRunning = true;
     guarded("hour load", [this] { TestForDaylightSavingsAndLoadSchedToPlayList(); });
     loader_.autoHourLoadRunning = false;
@@ -315,6 +315,7 @@ void ClockTimers::hourLoad() {
     // (its retry waits) picked nothing.
     if (!loader_.retryArmed())
         guarded("music histories", [this] { musicHistory_.saveHistories(); });
+    return true;
 }
 
 void ClockTimers::TestForDaylightSavingsAndLoadSchedToPlayList() {
@@ -346,8 +347,7 @@ void ClockTimers::TestForDaylightSavingsAndLoadSchedToPlayList() {
     }
 }
 
-void ClockTimers::updateTimeOfDay() {
-    const platform::CivilTime now = clock_.localTime();
+void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
     const std::int64_t tick = clock_.monotonicMs();
     if (now.second != lastClockSecond_) {
         secondStartTick_ = tick;
@@ -358,9 +358,19 @@ void ClockTimers::updateTimeOfDay() {
         if (d < 10)
             sysTenthsFigure_ = std::to_string(d);
     }
-    time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
-                        twoDigits(now.second) + "." + sysTenthsFigure_;
-    time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
+    // The text changes every tenth, the tick comes every 40 ms: it is made again only when the
+    // time it shows changed (or someone else wrote it).
+    const std::int32_t shown =
+        ((now.hour * 60 + now.minute) * 60 + now.second) * 10 + (sysTenthsFigure_[0] - '0');
+    if (shown != shownTenths_ || time_.sysTenths != writtenTenths_ ||
+        time_.sysTimeText != writtenText_) {
+        time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
+                            twoDigits(now.second) + "." + sysTenthsFigure_;
+        time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
+        shownTenths_ = shown;
+        writtenTenths_ = time_.sysTenths;
+        writtenText_ = time_.sysTimeText;
+    }
     timeOfDayRead_ = true;
 
     guarded("clock LED", [this] { view_->showClockLed(time_.sysTenths); });
@@ -441,7 +451,13 @@ void ClockTimers::readoutStep() {
     if (settings.modeFileFound) {
         mainTasks_.run("showTimePanel", guard);
         if (view_->showsReadouts())
-            guarded("next event", [this] { view_->showNextEventLabels(nextEventLabels()); });
+            guarded("next event", [this] {
+                NextEventLabels labels = nextEventLabels();
+                if (shownNextEvent_ != labels) {
+                    view_->showNextEventLabels(labels);
+                    shownNextEvent_ = std::move(labels);
+                }
+            });
     }
     // Music export once the about window is gone.
     if (!musicExportDone_ && !view_->aboutShown()) {
@@ -456,7 +472,7 @@ void ClockTimers::readoutStep() {
     mainTasks_.run("portSearch", guard);
     mainTasks_.run("versionAndConsoleLabels", guard);
     // The console port file is looked at only while a window shows its line.
-    if (view_->showsReadouts())
+    if (view_->showsConsolePort())
         guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
     mainTasks_.run("weekLabel", guard);
     mainTasks_.run("TestForandExecuteRemoteComCommands", guard);
@@ -509,10 +525,20 @@ void ClockTimers::programSwitcherStep() {
     const bool audio = engine_.audioOn(1) || engine_.audioOn(2);
     if (audio && !activity_.gameHoldsAir()) {
         guarded("SetPgmSwitcher", [this] { switcher_.setProgramSource(0); });
-        view_->statusLed("PL3", clockcolour::kAqua);
+        statusLed(kLedPL3, clockcolour::kAqua);
     } else {
-        view_->statusLed("PL3", clockcolour::kStatusBackground);
+        statusLed(kLedPL3, clockcolour::kStatusBackground);
     }
+}
+
+void ClockTimers::statusLed(StatusLed led, std::uint32_t colour) {
+    static constexpr const char* kNames[kStatusLeds] = {
+        "play1led", "play2led", "timedled", "autoloadingpnl", "loadingdirpnl", "PL5", "PL3"};
+    auto& shown = shownLeds_[static_cast<std::size_t>(led)];
+    if (shown == colour)
+        return;
+    shown = colour;
+    view_->statusLed(kNames[led], colour);
 }
 
 // 24. Liner clean-up every 15 ticks while a liner plays.
@@ -683,15 +709,15 @@ void ClockTimers::stalledAutomation() {
 }
 
 void ClockTimers::statusLeds() {
-    auto led = [this](const char* name, bool on, std::uint32_t off) {
-        view_->statusLed(name, on ? clockcolour::kAqua : off);
+    auto led = [this](StatusLed which, bool on, std::uint32_t off) {
+        statusLed(which, on ? clockcolour::kAqua : off);
     };
-    led("play1led", engine_.playerTimerRunning(1), clockcolour::kLightBlue);
-    led("play2led", engine_.playerTimerRunning(2), clockcolour::kLightBlue);
-    led("timedled", timedEvents_.timerRunning(), clockcolour::kLightBlue);
-    led("autoloadingpnl", animationRunning(), clockcolour::kStatusBackground);
-    led("loadingdirpnl", activity_.directoryLoading(), clockcolour::kStatusBackground);
-    led("PL5", activity_.dirChangeRunning(), clockcolour::kStatusBackground);
+    led(kLedPlay1, engine_.playerTimerRunning(1), clockcolour::kLightBlue);
+    led(kLedPlay2, engine_.playerTimerRunning(2), clockcolour::kLightBlue);
+    led(kLedTimed, timedEvents_.timerRunning(), clockcolour::kLightBlue);
+    led(kLedAutoLoading, animationRunning(), clockcolour::kStatusBackground);
+    led(kLedLoadingDir, activity_.directoryLoading(), clockcolour::kStatusBackground);
+    led(kLedPL5, activity_.dirChangeRunning(), clockcolour::kStatusBackground);
 }
 
 void ClockTimers::messagePanel() {

@@ -21,6 +21,7 @@ class AirSchedule;
 }
 namespace platform {
 class Clock;
+struct CivilTime;
 class Timer;
 class TimerService;
 } // namespace platform
@@ -75,6 +76,7 @@ struct NextEventLabels {
     std::string caption;
     std::string time;
     std::uint32_t captionColour = clockcolour::kAqua;
+    bool operator==(const NextEventLabels&) const = default;
 };
 
 // What the clocks show: the clock LED, the date, the read-outs, the status LEDs, the animation
@@ -94,7 +96,8 @@ public:
     virtual void showNextEventLed(const NextEventReadout&) {}
     virtual void showTimeToNextTimedEvent(const std::string&) {}
     virtual void showNextEventLabels(const NextEventLabels&) {}
-    // The console port file's first line.
+    // The console port file's first line, looked at only while a window shows it.
+    virtual bool showsConsolePort() const { return false; }
     virtual void showConsolePort(const std::string& /*line*/) {}
     // A status LED ("play1led", "timedled", "PL3"...) takes `colour`.
     virtual void statusLed(const std::string& /*led*/, std::uint32_t /*colour*/) {}
@@ -236,8 +239,12 @@ public:
     // The tasks other subsystems register on the two clocks (clockplaces).
     ClockTaskTable& sysTasks() { return sysTasks_; }
     ClockTaskTable& mainTasks() { return mainTasks_; }
-    void attachView(ClockView& view) { view_ = &view; }
-    void detachView() { view_ = &defaultView_; }
+    void attachView(ClockView& view) {
+        view_ = &view;
+        shownNextEvent_.reset();
+        shownLeds_ = {};
+    }
+    void detachView() { attachView(defaultView_); }
     ClockSettings settings;
 
     // --- requests of other parts ----------------------------------------------------------------
@@ -311,12 +318,26 @@ private:
     void airStep();
     void dailyStep();
     void requestsStep();
-    void updateTimeOfDay();
-    void hourChange();
-    void hourLoad();
+    void updateTimeOfDay(const platform::CivilTime& now);
+    void hourChange(const platform::CivilTime& now);
+    // True when the load ran.
+    bool hourLoad(const platform::CivilTime& now);
     void randomPlayInAutomatedHours();
     void stalledAutomation();
     void statusLeds();
+    // The status LEDs the clocks light, in the order of their names.
+    enum StatusLed : int {
+        kLedPlay1,
+        kLedPlay2,
+        kLedTimed,
+        kLedAutoLoading,
+        kLedLoadingDir,
+        kLedPL5,
+        kLedPL3,
+        kStatusLeds
+    };
+    // The view hears of a LED only when its colour changes.
+    void statusLed(StatusLed led, std::uint32_t colour);
     void messagePanel();
     void holdRepeat();
     NextEventLabels nextEventLabels();
@@ -353,6 +374,13 @@ private:
     std::array<bool, kHoldButtons> hold_{};
 
     std::string sysTenthsFigure_ = "0";
+    // The time of day as last written into the system time, and what it was made from.
+    std::int32_t shownTenths_ = -1;
+    std::int32_t writtenTenths_ = -1;
+    std::string writtenText_;
+    // The next-event labels and the status LEDs as the view last showed them.
+    std::optional<NextEventLabels> shownNextEvent_;
+    std::array<std::optional<std::uint32_t>, kStatusLeds> shownLeds_{};
     int clockHour_ = 0;
     std::optional<int> lastClockHour_;
     std::string lastAirSchedType_;

@@ -112,6 +112,9 @@ void SatelliteMode::showStatus(const SatelliteSetting& s, SatelliteStatus::Indic
                   : satSwitcherOn_ ? "Switcher: ON"
                                    : "Switcher: OFF, Sat break on";
     st.small = s.active ? "SAT ON" : "SAT OFF";
+    if (shownStatus_ == st)
+        return;
+    shownStatus_ = st;
     view_->showStatus(st);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrane::automation {
@@ -82,6 +83,7 @@ struct SatelliteStatus {
     enum class Indicator { Off, LocalBreak, OnAir } indicator = Indicator::Off;
     bool textLit = false; // the indicator text blinks in play-list satellite mode
     std::string source, jock, variance, order, mode, switcher, small;
+    bool operator==(const SatelliteStatus&) const = default;
 };
 
 class SatelliteView {
@@ -105,8 +107,11 @@ public:
     SatelliteMode(SatelliteSettings& settings, SatelliteAir& air, SatellitePickerTarget& picker,
                   links::EventLog& log, platform::Dialogs& dialogs, platform::TimerService& timers);
 
-    void attachView(SatelliteView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
+    void attachView(SatelliteView& view) {
+        view_ = &view;
+        shownStatus_.reset();
+    }
+    void detachView() { attachView(noView_); }
 
     static constexpr const char* kSwitcherQuestion =
         "The satellite switcher is on. Would you like to turn it off?";
@@ -164,6 +169,8 @@ private:
     bool blinkLit_ = false;
     bool pickerShown_ = false;
     SatelliteStatus status_;
+    // The status as the view last showed it: the tick shows it again only when it changed.
+    std::optional<SatelliteStatus> shownStatus_;
 };
 
 } // namespace kestrane::automation

@@ -15,7 +15,8 @@ void RemoteComCommands::TestForandExecuteRemoteComCommands() {
     if (++calls_ < kCallsPerPoll)
         return;
     calls_ = 0;
-    execute();
+    if (watch_.changed() || !stuck_.empty())
+        execute();
 }
 
 void RemoteComCommands::execute() {

@@ -2,6 +2,7 @@
 
 #include "main/links/EventLog.h"
 #include "main/links/InterfaceUnitLink.h"
+#include "platform/Files.h"
 
 #include <filesystem>
 #include <set>
@@ -33,6 +34,9 @@ private:
     UnitCommands& unit_;
     EventLog& log_;
     std::filesystem::path folder_;
+    // The folder is listed again only when its entries may have changed or a file is stuck
+    // there: an idle poll costs one stat.
+    platform::FolderWatch watch_{folder_};
     int calls_ = 0;
     // Names already reported as impossible to delete.
     std::set<std::string> stuck_;

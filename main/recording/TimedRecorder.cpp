@@ -105,9 +105,16 @@ void TimedRecorder::Timer1Timer() {
         StartTimedRecordEvent();
     }
     // 3. The encoding chain's indicator and rate read-out.
-    view_->showEncodingInputRunning(encoding_.inputRunning());
+    if (const bool running = encoding_.inputRunning(); shown_.encodingRunning != running) {
+        shown_.encodingRunning = running;
+        view_->showEncodingInputRunning(running);
+    }
     const auto rate = encoding_.waveFileSampleRate();
-    view_->showEncodingRate(rate ? std::to_string(*rate / 1000) + "k/s" : std::string());
+    if (std::string text = rate ? std::to_string(*rate / 1000) + "k/s" : std::string();
+        shown_.encodingRate != text) {
+        shown_.encodingRate = text;
+        view_->showEncodingRate(text);
+    }
     // 4. The first load of the list.
     if (reloadPending_ && ++reloadTicks_ >= kFirstLoadTicks) {
         reloadPending_ = false;
@@ -153,13 +160,19 @@ void TimedRecorder::Timer1Timer() {
     recordClosureFlag_ = false;
     audioDetected_ = false;
     // 13.-14.
-    if (settings.showPeakPercent)
-        view_->showInputLevel(
-            "Input  Peak= " +
-            std::to_string(static_cast<std::int64_t>(peakHold_) * 100 / kFullScalePeak) + "%");
-    else
-        view_->showInputLevel("Input level= " + std::to_string(peakHold_));
-    view_->showRecording(manualRecording_ || timedRecording_);
+    std::string level =
+        settings.showPeakPercent
+            ? "Input  Peak= " +
+                  std::to_string(static_cast<std::int64_t>(peakHold_) * 100 / kFullScalePeak) + "%"
+            : "Input level= " + std::to_string(peakHold_);
+    if (shown_.inputLevel != level) {
+        view_->showInputLevel(level);
+        shown_.inputLevel = std::move(level);
+    }
+    if (const bool recording = manualRecording_ || timedRecording_; shown_.recording != recording) {
+        shown_.recording = recording;
+        view_->showRecording(recording);
+    }
     // 15. (manual and liner recordings count up)
     if (manualRecording_ || linerRecording_)
         view_->showRecordTime(tenthsText((nowMs - recordStartTick_) / 100));

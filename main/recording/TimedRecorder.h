@@ -156,8 +156,11 @@ public:
     TimedRecorder(const TimedRecorder&) = delete;
     TimedRecorder& operator=(const TimedRecorder&) = delete;
 
-    void attachView(RecorderView& view) { view_ = &view; }
-    void detachView() { view_ = &defaultView_; }
+    void attachView(RecorderView& view) {
+        view_ = &view;
+        shown_ = {};
+    }
+    void detachView() { attachView(defaultView_); }
     TimedRecorderSettings settings;
 
     // The engine timer (`Timer1`) runs from the recorder window's creation to the shutdown.
@@ -252,6 +255,14 @@ private:
     std::unique_ptr<platform::Timer> timer_;
     RecorderView defaultView_;
     RecorderView* view_ = &defaultView_;
+    // The read-outs of every tick (50 a second) as the view last showed them: it hears only of
+    // a change.
+    struct Shown {
+        std::optional<bool> encodingRunning;
+        std::optional<std::string> encodingRate;
+        std::optional<std::string> inputLevel;
+        std::optional<bool> recording;
+    } shown_;
 
     bool timedRecording_ = false;
     bool manualRecording_ = false;

@@ -167,7 +167,11 @@ void MainScreen::closeHelpPanel() {
 }
 
 void MainScreen::showHintLine() {
-    view_->showCaption(hints_.tick(modeTitle, libraryCheckTicksLeft_));
+    std::string caption = hints_.tick(modeTitle, libraryCheckTicksLeft_);
+    if (shownCaption_ == caption)
+        return;
+    view_->showCaption(caption);
+    shownCaption_ = std::move(caption);
 }
 
 // --- LEDs -------------------------------------------------------------------------------------
@@ -184,6 +188,12 @@ void MainScreen::showClockTime(std::int32_t sysTenths) {
         const std::int32_t twelve = hour % 12 == 0 ? 12 : hour % 12;
         shown = twelve * kHour + sysTenths % kHour;
     }
+    // The row shows whole seconds (its figures 1 to 6), the clock asks 25 times a second: a time
+    // within the second shown changes nothing.
+    const std::int32_t second = shown >= 0 ? shown / 10 : -1;
+    if (second >= 0 && second == clockLedSecond_)
+        return;
+    clockLedSecond_ = second;
     if (leds_.LEDDigits(shown, kLedClockRow, 1, 6))
         ledRow(kLedClockRow);
 }
@@ -221,15 +231,18 @@ void MainScreen::colourLedPanel(LedPanel panel, ColourValue colour, int first, i
 }
 
 void MainScreen::MyStatusLEDS(bool on) {
-    if (!on) {
-        view_->showUnitStatus("", 0);
-        return;
+    std::pair<std::string, ColourValue> status{"", 0};
+    if (on) {
+        std::string state = unit_.switcherState();
+        if (unit_.present() && state != "00")
+            status = {std::move(state), kYellow};
+        else
+            status = {"00", kSilver};
     }
-    const std::string state = unit_.switcherState();
-    if (unit_.present() && state != "00")
-        view_->showUnitStatus(state, kYellow);
-    else
-        view_->showUnitStatus("00", kSilver);
+    if (shownUnitStatus_ == status)
+        return;
+    shownUnitStatus_ = status;
+    view_->showUnitStatus(status.first, status.second);
 }
 
 // --- clock mode -------------------------------------------------------------------------------
@@ -246,11 +259,29 @@ void MainScreen::toggleClockMode() {
 }
 
 void MainScreen::showTimePanel(const platform::CivilTime& now, bool randomPlayOn) {
+    // Ten ticks a second, and the panel changes once a second: its texts are made again only
+    // when what they are made of changed, and the view is told only when they differ.
+    TimePanelInputs inputs{now.hour,       now.minute,   now.second,
+                           clockIs24Hour_, randomPlayOn, options_.callletterbox};
+    if (timePanelInputs_ == inputs)
+        return;
+    timePanelInputs_ = std::move(inputs);
     TimePanel panel;
     panel.time = timeOfDayText(now, clockIs24Hour_);
     panel.callLetters = platform::cutChars(platform::trim(options_.callletterbox), 4);
     panel.randomShown = randomPlayOn;
+    if (shownTimePanel_ == panel)
+        return;
+    shownTimePanel_ = panel;
     view_->showTimePanel(panel);
+}
+
+void MainScreen::attach(MainScreenView& view) {
+    view_ = &view;
+    timePanelInputs_.reset();
+    shownTimePanel_.reset();
+    shownUnitStatus_.reset();
+    shownCaption_.reset();
 }
 
 // --- colours ----------------------------------------------------------------------------------

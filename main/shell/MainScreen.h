@@ -51,6 +51,7 @@ struct TimePanel {
     std::string time;
     std::string callLetters; // empty: the label is hidden
     bool randomShown = false;
+    bool operator==(const TimePanel&) const = default;
 };
 
 // The time of day as the time panel shows it: 24-hour "H:MM:SS", or the long 12-hour form
@@ -148,8 +149,8 @@ public:
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
-    void attachView(MainScreenView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
+    void attachView(MainScreenView& view) { attach(view); }
+    void detachView() { attach(noView_); }
 
     // The window title of the operating mode, in front of the hint.
     std::string modeTitle = "Kestrane-Ombrix";
@@ -260,6 +261,8 @@ private:
     void unlockPanels();
     void updatePanels();
     void ledRow(int row);
+    // A new view shows nothing yet of what the clock shows on each tick.
+    void attach(MainScreenView& view);
 
     SetupOptions& options_;
     OptionStore& store_;
@@ -284,6 +287,21 @@ private:
 
     LedReadouts leds_;
     bool clockIs24Hour_ = true;
+    // The second the clock row last showed (-1: none yet).
+    std::int32_t clockLedSecond_ = -1;
+
+    // What the clock's every-tick read-outs last showed: the view hears only of a change.
+    struct TimePanelInputs {
+        int hour = -1, minute = -1, second = -1;
+        bool clockIs24Hour = true;
+        bool randomPlayOn = false;
+        std::string callLetters;
+        bool operator==(const TimePanelInputs&) const = default;
+    };
+    std::optional<TimePanelInputs> timePanelInputs_;
+    std::optional<TimePanel> shownTimePanel_;
+    std::optional<std::pair<std::string, ColourValue>> shownUnitStatus_;
+    std::optional<std::string> shownCaption_;
 
     std::array<ColourValue, 7> panelColours_{};
     std::array<ColourValue, 30> wallColours_{};

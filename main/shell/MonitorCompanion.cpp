@@ -26,29 +26,39 @@ MonitorCompanion::MonitorCompanion(Places places, const platform::Clock& clock,
                                    platform::ProcessStarter& starter, platform::Dialogs& dialogs,
                                    links::EventLog& log)
     : places_(std::move(places)), clock_(clock), station_(station), locks_(locks),
-      starter_(starter), dialogs_(dialogs), log_(log) {}
+      starter_(starter), dialogs_(dialogs), log_(log), setupWatch_(places_.setupFolder) {}
 
 void MonitorCompanion::OmbrixMonitorRecovery() {
-    std::error_code ec;
+    // Files come and go in the setup folder only by a change of its entries; while there is
+    // none, the files are as the last look left them: no close request (it was acted on or
+    // removed), the marker as it was, no state file while monitoring was off.
+    const bool folderChanged = setupWatch_.changed();
     // 1. A restart request left from before this run is stale.
     if (firstCheck_) {
         firstCheck_ = false;
         remove(kRestart);
     }
     // 2. The watchdog asks for everything to stop; the program stays open.
-    if (closeRequested()) {
+    if (folderChanged && closeRequested()) {
         remove(kCloseRequest);
         log_.UpdateEventLog("1", "MONITOR", "Close requested", "",
                             "Ombrix-Monitor asked Kestrane-Ombrix to stop everything");
         station_.ShutDownEverythingBeforeClosing();
     }
     // 3. Monitoring follows the marker and the interface unit tick by tick.
-    active_ = std::filesystem::exists(file(kMarker), ec) && station_.unitPresent();
+    if (folderChanged) {
+        std::error_code ec;
+        markerPresent_ = std::filesystem::exists(file(kMarker), ec);
+    }
+    const bool wasActive = active_;
+    active_ = markerPresent_ && station_.unitPresent();
     view_->showMonitorLed(active_);
     if (!active_) {
         // 8. The watchdog must not read a stale state; the audio file is left as it is.
-        for (const char* name : {kFrozenTest, kSwitcherOn, kTimedEventOn, kSilence, kPlayListEmpty})
-            remove(name);
+        if (folderChanged || wasActive)
+            for (const char* name :
+                 {kFrozenTest, kSwitcherOn, kTimedEventOn, kSilence, kPlayListEmpty})
+                remove(name);
         return;
     }
     // 4. The watchdog kept running.

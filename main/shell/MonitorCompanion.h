@@ -3,6 +3,7 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/ProcessStarter.h"
 
@@ -90,6 +91,10 @@ private:
     links::EventLog& log_;
     MonitorView noView_;
     MonitorView* view_ = &noView_;
+    // The setup folder's files are looked at again only when its entries may have changed,
+    // or when monitoring has just ended: an idle tick costs one stat.
+    platform::FolderWatch setupWatch_;
+    bool markerPresent_ = false;
 
     bool active_ = false;
     bool firstCheck_ = true;

@@ -83,7 +83,8 @@ SoundCards::SoundCards(Ports ports, AudioParameters& parameters,
                        platform::Registry& registry, platform::Dialogs& dialogs,
                        const platform::Clock& clock, platform::TimerService& timers)
     : ports_(ports), parameters_(parameters), signals_(testSignals), store_(store),
-      registry_(registry), dialogs_(dialogs), clock_(clock), timers_(timers) {
+      registry_(registry), dialogs_(dialogs), clock_(clock), timers_(timers),
+      developerFileFolder_(store.pathOf(OptionFile::ZarvikCurrentFolder).parent_path()) {
     readout_.cuePeak = "Cue peak detect max = 0";
 }
 
@@ -337,7 +338,8 @@ void SoundCards::mainClockTick() {
     } else {
         cueToneHeard_ = false;
     }
-    if (!readout_.cuePeakShown && store_.exists(OptionFile::ZarvikCurrentFolder)) {
+    if (!readout_.cuePeakShown && developerFileFolder_.changed() &&
+        store_.exists(OptionFile::ZarvikCurrentFolder)) {
         readout_.cuePeakShown = true;
         changed();
     }

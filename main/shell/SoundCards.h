@@ -8,6 +8,7 @@
 #include "main/shell/SoundPorts.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/audio/TestSignals.h"
 
@@ -280,6 +281,9 @@ private:
     SoundCardsView* view_ = &noView_;
     SoundCardsReadout readout_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The developer file that shows the cue peak read-out is looked for again only when the
+    // entries of its folder may have changed.
+    platform::FolderWatch developerFileFolder_;
 
     // Device state.
     int soundCardIndex1_ = -1;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +250,87 @@ TEST_F(FilesTest, SafeFileNames) {
         EXPECT_TRUE(isSafeFileName(ok)) << ok;
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a\nb", "\x7F"})
         EXPECT_FALSE(isSafeFileName(bad)) << bad;
+}
+
+// --- FolderWatch ------------------------------------------------------------------------------
+
+std::int64_t changeNsOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+}
+
+// The file system stamps times in steps: wait until a change made now would carry a later
+// time than the folder's last one, so a test's change cannot hide in the same step.
+void waitForTheNextTimestamp(const fs::path& folder, const fs::path& scratch) {
+    const std::int64_t last = changeNsOf(folder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(writeMarker(scratch));
+        if (changeNsOf(scratch) > last)
+            return;
+        std::this_thread::yield();
+    }
+    FAIL() << "the file-system time did not move";
+}
+
+struct FolderWatchTest : FilesTest {
+    fs::path folder() const { return dir() / "RemoteComCommands"; }
+    fs::path scratch() const { return dir() / "scratch"; }
+    // A clock far ahead: every folder looks settled.
+    static std::int64_t later() { return std::int64_t{4'000'000'000} * 1'000'000'000; }
+};
+
+TEST_F(FolderWatchTest, EveryChangeOfTheEntriesIsSeenOnTheNextLookAndNothingElse) {
+    fs::create_directories(folder());
+    FolderWatch watch(folder(), &FolderWatchTest::later);
+    EXPECT_TRUE(watch.changed()) << "the first look";
+    EXPECT_FALSE(watch.changed());
+    EXPECT_FALSE(watch.changed());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"a file appears", [&] { writeMarker(folder() / "!PG ?!"); }, true},
+        {"its contents change", [&] { std::ofstream(folder() / "!PG ?!", std::ios::app) << "x"; },
+         false},
+        {"it is renamed", [&] { fs::rename(folder() / "!PG ?!", folder() / "!SL +!"); }, true},
+        {"it is removed", [&] { fs::remove(folder() / "!SL +!"); }, true},
+        {"the folder is replaced",
+         [&] {
+             fs::remove(folder());
+             fs::create_directories(folder());
+         },
+         true},
+        {"the folder goes", [&] { fs::remove(folder()); }, true},
+        {"the folder comes back", [&] { fs::create_directories(folder()); }, true},
+    };
+    for (const Step& step : steps) {
+        waitForTheNextTimestamp(fs::exists(folder()) ? folder() : dir(), scratch());
+        step.change();
+        EXPECT_EQ(watch.changed(), step.seen) << step.what;
+        EXPECT_FALSE(watch.changed()) << step.what << ", looked at again";
+    }
+}
+
+TEST_F(FolderWatchTest, AFolderChangedLessThanTheSettlingTimeAgoIsNeverTrusted) {
+    fs::create_directories(folder());
+    // An entry made in the same time step as a look would carry the time the look saw.
+    std::int64_t now = changeNsOf(folder());
+    FolderWatch watch(folder(), [&] { return now; });
+    for (int look = 0; look < 3; ++look)
+        EXPECT_TRUE(watch.changed()) << look;
+    now += FolderWatch::kSettleNs - 1;
+    EXPECT_TRUE(watch.changed());
+    now += 1;
+    EXPECT_TRUE(watch.changed()) << "settled at this look: the work is done once more";
+    EXPECT_FALSE(watch.changed());
+    // The clock set back before the folder's time: not trusted until it passes it again.
+    now -= 10 * FolderWatch::kSettleNs;
+    EXPECT_FALSE(watch.changed()) << "trusted when last looked at";
+    EXPECT_TRUE(watch.changed());
 }
 
 } // namespace

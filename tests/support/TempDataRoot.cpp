@@ -1,8 +1,14 @@
 #include "tests/support/TempDataRoot.h"
 
+#include "platform/Files.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -34,6 +40,22 @@ void TempDataRoot::writeFile(const std::filesystem::path& file, const std::strin
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+void TempDataRoot::waitUntilSettled(const std::filesystem::path& folder) {
+    using namespace std::chrono;
+    auto age = [&] {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0)
+            return nanoseconds::max();
+        const auto changed = system_clock::time_point(duration_cast<system_clock::duration>(
+            seconds(st.st_ctim.tv_sec) + nanoseconds(st.st_ctim.tv_nsec)));
+        return duration_cast<nanoseconds>(system_clock::now() - changed);
+    };
+    const auto settled = nanoseconds(platform::FolderWatch::kSettleNs) + milliseconds(200);
+    const auto deadline = steady_clock::now() + seconds(20);
+    while (age() < settled && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(50));
 }
 
 } // namespace testsupport

@@ -23,6 +23,9 @@ public:
 
     // Writes a file (creating its folders) with the given bytes.
     static void writeFile(const std::filesystem::path& file, const std::string& bytes);
+    // Waits (real time, up to 20 s) until the folder's last change of entries is older than a
+    // folder watch's settling time, so that the watch trusts its next looks.
+    static void waitUntilSettled(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;

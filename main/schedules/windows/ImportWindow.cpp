@@ -192,9 +192,8 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
     buildPicker();
     buildHelp();
 
-    // Timer1: the hint line copied every 500 ms, from creation on.
+    // Timer1: the hint line copied every 500 ms while the window shows.
     timer_ = timers.createTimer("Timportform.Timer1", 500, [this] { tick(); });
-    timer_->setEnabled(true);
     hide();
 }
 
@@ -367,6 +366,13 @@ void ImportWindow::openChosenFile() {
 
 void ImportWindow::tick() {
     Label3_->setText(QString::fromStdString(hint_));
+    if (!isVisible())
+        timer_->setEnabled(false);
+}
+
+void ImportWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    timer_->setEnabled(true); // a running timer keeps its phase
 }
 
 bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {

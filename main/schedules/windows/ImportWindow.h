@@ -53,6 +53,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* label(QWidget* parent, const char* name, QRect design, const QString& caption,
@@ -65,7 +66,9 @@ private:
     void showFolder(const std::filesystem::path& folder);
     void openChosenFile(); // Button3Click
     void toggleHelp();     // helpbtnClick, Image3Click
-    void tick();           // Timer1Timer
+    // Timer1Timer. The hint changes only while the window shows: the timer runs then, and
+    // once more after the window hides, and stops until it shows again.
+    void tick();
 
     double scale_;
     ScheduleImport* import_ = nullptr;

@@ -84,17 +84,24 @@ AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QW
     const QSize s = screen ? screen->size() : QSize(1024, 768);
     move((s.width() - kWidth) / 2, (s.height() - kHeight) / 2);
 
+    // Created hidden: the timer starts when the window first shows.
     timer_ = timers.createTimer("TfrmAbout.Timer1", kTickMs, [this] { tick(); });
-    timer_->setEnabled(true);
 }
 
 AboutWindow::~AboutWindow() = default;
+
+void AboutWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    timer_->setEnabled(true); // a running timer keeps its phase
+}
 
 void AboutWindow::tick() {
     if (loadScreen_ && loadScreen_->isVisible())
         return;
     if (!isVisible()) {
+        // Hidden, the bar waits at the left; nothing moves it until the window shows again.
         counter_ = 0;
+        timer_->setEnabled(false);
         return;
     }
     counter_ += 2;

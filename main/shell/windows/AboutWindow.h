@@ -48,8 +48,12 @@ public:
     void showVersionName(const std::string& name, bool withPicture) override;
     void showConsoleSetUp(const std::string& consoleText) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    // The timer's tick (every 200 ms).
+    // The timer's tick (every 200 ms). It runs while the window shows, and once more after it
+    // hides to put the bar back to the left; then it stops until the window shows again.
     void tick();
 
     QPointer<QWidget> loadScreen_;

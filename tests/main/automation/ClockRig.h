@@ -125,6 +125,10 @@ public:
             onClockLed(t);
     }
     bool showsReadouts() const override { return readouts; }
+    void statusLed(const std::string& led, std::uint32_t colour) override {
+        leds.emplace_back(led, colour);
+    }
+    bool showsConsolePort() const override { return readouts; }
     void showConsolePort(const std::string& line) override { consolePort = line; }
     void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
     void holdRepeatClick(int button) override {
@@ -141,6 +145,7 @@ public:
     std::function<void(int)> onHoldRepeat;
     bool readouts = false;
     std::string consolePort;
+    std::vector<std::pair<std::string, std::uint32_t>> leds;
     std::vector<std::pair<int, std::uint32_t>> animation;
     bool messageShown = false;
     bool labelFont = false;

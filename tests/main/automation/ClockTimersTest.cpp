@@ -292,6 +292,37 @@ TEST_F(ClockFixture, AFileReadEveryTickIsReadOnlyWhenItChanges) {
     EXPECT_EQ(label, "");
 }
 
+// Ten ticks a second light the status LEDs; the window hears of a LED when its colour changes.
+TEST_F(ClockFixture, AStatusLedIsShownWhenItsColourChanges) {
+    using automation::clockcolour::kAqua;
+    using automation::clockcolour::kStatusBackground;
+    rig.view.readouts = true;
+    start(2026, 3, 10, 10, 30, 0);
+    rig.lib.clock.advance(1000);
+    auto toldOf = [&](const std::string& led) {
+        std::vector<std::uint32_t> colours;
+        for (const auto& [name, colour] : rig.view.leds)
+            if (name == led)
+                colours.push_back(colour);
+        return colours;
+    };
+    for (const char* led :
+         {"play1led", "play2led", "timedled", "autoloadingpnl", "loadingdirpnl", "PL5", "PL3"})
+        EXPECT_EQ(toldOf(led).size(), 1u) << led;
+    rig.activity.dirChange = true;
+    rig.lib.clock.advance(100);
+    EXPECT_EQ(toldOf("PL5"), (std::vector<std::uint32_t>{kStatusBackground, kAqua}));
+    rig.activity.dirChange = false;
+    rig.lib.clock.advance(1000);
+    EXPECT_EQ(toldOf("PL5"),
+              (std::vector<std::uint32_t>{kStatusBackground, kAqua, kStatusBackground}));
+    // A window attached anew is told of every LED at the next tick.
+    rig.view.leds.clear();
+    rig.clock.attachView(rig.view);
+    rig.lib.clock.advance(100);
+    EXPECT_EQ(rig.view.leds.size(), 7u);
+}
+
 // --- clock-change days ------------------------------------------------------------------------
 
 TEST(ClockChangeDays, TheDaysComeFromTheZoneRules) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -31,8 +33,12 @@ public:
     void showUnitStatus(const std::string& text, ColourValue colour) override {
         unitText = text;
         unitColour = colour;
+        ++unitShown;
     }
-    void showTimePanel(const TimePanel& panel) override { time = panel; }
+    void showTimePanel(const TimePanel& panel) override {
+        time = panel;
+        ++timeShown;
+    }
     void showPlayerColours(const std::array<ColourValue, 3>& c) override { players = c; }
     void showListRowColours(const std::array<ColourValue, 30>& c) override { ripple.push_back(c); }
     void showTextures(bool shown) override { textures = shown; }
@@ -54,7 +60,9 @@ public:
     std::vector<int> rows;
     std::string unitText;
     ColourValue unitColour = 0;
+    int unitShown = 0;
     TimePanel time;
+    int timeShown = 0;
     std::array<ColourValue, 3> players{};
     std::vector<std::array<ColourValue, 30>> ripple;
     std::optional<bool> textures;
@@ -254,6 +262,68 @@ TEST_F(MainScreenTest, TheUnitStatusShowsWhileTheUnitReportsAState) {
     EXPECT_EQ(view.unitColour, kYellow);
     screen.MyStatusLEDS(false);
     EXPECT_EQ(view.unitText, "");
+}
+
+// The clock asks for both on every tick; the window hears of them only when they change.
+TEST_F(MainScreenTest, TheTimePanelAndTheUnitStatusAreShownAgainOnlyWhenTheyChange) {
+    platform::CivilTime t;
+    t.hour = 13;
+    t.minute = 5;
+    t.second = 9;
+    options.callletterbox = "KXYZ";
+    auto tick = [&](int times = 10) {
+        for (int i = 0; i < times; ++i) {
+            screen.showTimePanel(t, false);
+            screen.MyStatusLEDS(true);
+        }
+    };
+    tick();
+    EXPECT_EQ(view.timeShown, 1);
+    EXPECT_EQ(view.unitShown, 1);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string time;
+        std::string callLetters;
+        bool random;
+    };
+    const Change changes[] = {
+        {"the second", [&] { t.second = 10; }, "13:05:10", "KXYZ", false},
+        {"the call letters", [&] { options.callletterbox = "WABC-FM"; }, "13:05:10", "WABC", false},
+        {"random play", [&] { screen.showTimePanel(t, true); }, "13:05:10", "WABC", true},
+        {"the clock mode", [&] { screen.setTwelveHourClock(true); }, "1:05:10 PM", "WABC", false},
+        // Another millisecond of the same second shows the same.
+        {"nothing shown", [&] { t.millisecond = 500; }, "1:05:10 PM", "WABC", false},
+    };
+    int shown = 1;
+    for (const Change& c : changes) {
+        c.make();
+        tick();
+        if (std::string(c.what) != "nothing shown")
+            ++shown;
+        if (c.random)
+            ++shown; // and back without it on the next tick
+        EXPECT_EQ(view.timeShown, shown) << c.what;
+        EXPECT_EQ(view.time.time, c.time) << c.what;
+        EXPECT_EQ(view.time.callLetters, c.callLetters) << c.what;
+        EXPECT_FALSE(view.time.randomShown) << c.what;
+    }
+    unit.isPresent = true;
+    unit.state = "A3";
+    tick();
+    EXPECT_EQ(view.unitShown, 2);
+    EXPECT_EQ(view.unitText, "A3");
+    unit.state = "00";
+    tick();
+    EXPECT_EQ(view.unitShown, 3);
+    EXPECT_EQ(view.unitColour, kSilver);
+    // A window attached anew is shown everything at the next tick.
+    RecordingScreen other;
+    screen.attachView(other);
+    tick(1);
+    EXPECT_EQ(other.timeShown, 1);
+    EXPECT_EQ(other.unitShown, 1);
+    EXPECT_EQ(other.time.time, "1:05:10 PM");
 }
 
 TEST_F(MainScreenTest, TheSetupsColoursMakeThePlayerColoursUnique) {

@@ -3,6 +3,7 @@
 // folder. What files the watchdog finds, when the watchdog is started, what a close request does.
 
 #include "tests/support/StationScenario.h"
+#include "tests/support/TempDataRoot.h"
 
 #include "platform/Files.h"
 
@@ -260,6 +261,35 @@ TEST_F(MonitorScenario, ARestartRequestIsDeletedOnlyAtTheFirstCheck) {
     platform::writeTextLines(setup() / "Restart Ombrix.txt", {"restart"});
     ticks(10);
     EXPECT_TRUE(present("Restart Ombrix.txt"));
+}
+
+// An idle tick looks at the setup folder with one stat and at its files only when its entries
+// changed: once the folder has settled, files that appear are still seen on the next tick.
+TEST_F(MonitorScenario, FilesAppearingInASettledSetupFolderAreSeenOnTheNextTick) {
+    s.scanLibrary();
+    for (int i = 0; i < 200 && !s.link->corvexPresent(); ++i)
+        tick();
+    ASSERT_TRUE(s.link->corvexPresent());
+    ticks(3);
+    // Real time: the folder's last change grows older than the settling time.
+    testsupport::TempDataRoot::waitUntilSettled(setup());
+    ticks(3);
+    for (const char* name : kStateFiles) {
+        platform::writeTextLines(setup() / name, {"stale"});
+        tick();
+        EXPECT_FALSE(present(name)) << name;
+    }
+    marker();
+    tick();
+    EXPECT_TRUE(s.program->monitor->monitoringActive());
+    EXPECT_TRUE(led.shownNow);
+    fs::remove(setup() / "Automation Monitor.txt");
+    tick();
+    EXPECT_FALSE(s.program->monitor->monitoringActive());
+    platform::writeTextLines(setup() / "Close Ombrix Gracefully.txt", {"close"});
+    tick();
+    EXPECT_FALSE(present("Close Ombrix Gracefully.txt"));
+    EXPECT_EQ(s.log->withCode("MONITOR").size(), 1u);
 }
 
 } // namespace

@@ -560,4 +560,18 @@ TEST(SoundCards, TheDefaultDevicesAreKeptInTheRegistry) {
     EXPECT_EQ(rig.dialogs.texts().back(), soundTexts::kDefaultCannotBeCodec);
 }
 
+// The developer file "C:Zarvik.txt" shows the cue peak read-out at the first tick it exists;
+// the tick looks for it again only when its folder's entries changed.
+TEST(SoundCards, TheDeveloperFileShowsTheCuePeakReadOutWhenItAppears) {
+    SoundRig rig(unitDevices(0));
+    rig.clock.advance(300);
+    EXPECT_FALSE(rig.sound.readout().cuePeakShown);
+    testsupport::TempDataRoot::waitUntilSettled(rig.temp.path());
+    rig.clock.advance(300);
+    EXPECT_FALSE(rig.sound.readout().cuePeakShown);
+    rig.marker(OptionFile::ZarvikCurrentFolder);
+    rig.clock.advance(100);
+    EXPECT_TRUE(rig.sound.readout().cuePeakShown);
+}
+
 } // namespace

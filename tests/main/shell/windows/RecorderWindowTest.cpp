@@ -261,6 +261,29 @@ TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
     EXPECT_FALSE(r.s.program->timedRecorder->manualRecording());
 }
 
+// The recorder's 20 ms tick shows its lamp and input level only when they change; a change is
+// still shown on the next tick.
+TEST_F(RecorderWindowTest, TheRecordingLampFollowsTheTakeOnTheNextTicks) {
+    RecorderOnStation r;
+    auto* lamp = r.find<QLabel>("Rled");
+    auto* level = r.find<QLabel>("Label5");
+    r.s.advance(100);
+    EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
+    EXPECT_EQ(level->text(), "Input  Peak= 0%");
+    r.find<QLineEdit>("cartnobox")->setText("NEW1");
+    r.find<QLineEdit>("titlebox")->setText("New take");
+    r.find<QLineEdit>("typebox")->setText("S");
+    r.press("fcImageBtn1");
+    ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
+    r.s.advance(100);
+    EXPECT_EQ(lamp->styleSheet(), "background: red");
+    EXPECT_EQ(level->styleSheet(), "color: aqua");
+    r.press("fcImageBtn2");
+    r.s.advance(100);
+    EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
+    EXPECT_EQ(level->styleSheet(), "");
+}
+
 TEST_F(RecorderWindowTest, TheCloseRequestIsRefusedAndTheOpenMarkStays) {
     RecorderOnStation r;
     const auto mark = r.s.dataRoot() / "Kestrane Advanced Setup" / "Kestrane Is Open.txt";
