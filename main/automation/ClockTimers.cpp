@@ -359,17 +359,13 @@ void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
             sysTenthsFigure_ = std::to_string(d);
     }
     // The text changes every tenth, the tick comes every 40 ms: it is made again only when the
-    // time it shows changed (or someone else wrote it).
-    const std::int32_t shown =
+    // time in tenths it reads differs from the one held.
+    const std::int32_t tenths =
         ((now.hour * 60 + now.minute) * 60 + now.second) * 10 + (sysTenthsFigure_[0] - '0');
-    if (shown != shownTenths_ || time_.sysTenths != writtenTenths_ ||
-        time_.sysTimeText != writtenText_) {
+    if (tenths != time_.sysTenths) {
         time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
                             twoDigits(now.second) + "." + sysTenthsFigure_;
         time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
-        shownTenths_ = shown;
-        writtenTenths_ = time_.sysTenths;
-        writtenText_ = time_.sysTimeText;
     }
     timeOfDayRead_ = true;
 

@@ -374,10 +374,6 @@ private:
     std::array<bool, kHoldButtons> hold_{};
 
     std::string sysTenthsFigure_ = "0";
-    // The time of day as last written into the system time, and what it was made from.
-    std::int32_t shownTenths_ = -1;
-    std::int32_t writtenTenths_ = -1;
-    std::string writtenText_;
     // The next-event labels and the status LEDs as the view last showed them.
     std::optional<NextEventLabels> shownNextEvent_;
     std::array<std::optional<std::uint32_t>, kStatusLeds> shownLeds_{};

@@ -259,8 +259,8 @@ void MainScreen::toggleClockMode() {
 }
 
 void MainScreen::showTimePanel(const platform::CivilTime& now, bool randomPlayOn) {
-    // Ten ticks a second, and the panel changes once a second: its texts are made again only
-    // when what they are made of changed, and the view is told only when they differ.
+    // Ten ticks a second, and the panel changes once a second: it is made and shown again only
+    // when what it is made of changed.
     TimePanelInputs inputs{now.hour,       now.minute,   now.second,
                            clockIs24Hour_, randomPlayOn, options_.callletterbox};
     if (timePanelInputs_ == inputs)
@@ -270,16 +270,12 @@ void MainScreen::showTimePanel(const platform::CivilTime& now, bool randomPlayOn
     panel.time = timeOfDayText(now, clockIs24Hour_);
     panel.callLetters = platform::cutChars(platform::trim(options_.callletterbox), 4);
     panel.randomShown = randomPlayOn;
-    if (shownTimePanel_ == panel)
-        return;
-    shownTimePanel_ = panel;
     view_->showTimePanel(panel);
 }
 
 void MainScreen::attach(MainScreenView& view) {
     view_ = &view;
     timePanelInputs_.reset();
-    shownTimePanel_.reset();
     shownUnitStatus_.reset();
     shownCaption_.reset();
 }

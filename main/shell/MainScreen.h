@@ -299,7 +299,6 @@ private:
         bool operator==(const TimePanelInputs&) const = default;
     };
     std::optional<TimePanelInputs> timePanelInputs_;
-    std::optional<TimePanel> shownTimePanel_;
     std::optional<std::pair<std::string, ColourValue>> shownUnitStatus_;
     std::optional<std::string> shownCaption_;
 

@@ -1545,10 +1545,6 @@ void MainWindow::showOnScreen(const std::string& screen) {
     chooseScreen(screen);
 }
 
-void MainWindow::chooseRecorderScreen() {
-    chooseScreen("Recorder");
-}
-
 void MainWindow::chooseScreen(const std::string& screen) {
     arrangeFor(screen);
     showScreenWindow(screen == "Recorder" && recorderWindow_ ? ScreenWindow::Recorder
@@ -1969,7 +1965,7 @@ bool MainWindow::clicked(QWidget& control) {
         return false;
     }
     if (name == "recordpnlbtn" || name == "pnlRecorderSelect") {
-        chooseRecorderScreen();
+        chooseScreen("Recorder");
         return false;
     }
     if (setupScreen_ && (name == "setuppnlbtn" || name == "helppnlbtn" || name == "exitpnlbtn" ||

@@ -296,8 +296,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // "Recorder" chosen: the recorder screen shown in place of the frame.
-    void chooseRecorderScreen();
     // The frame's panels for the screen chosen (`schedpnlbtnClick` without the windows).
     void arrangeFor(const std::string& screen);
     // The three full-screen windows show one at a time: `shown` in front and focused, with the
