@@ -58,9 +58,9 @@ function(kestrane_test target)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
-  target_compile_definitions(${target} PRIVATE KESTRANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_support GTest::gtest GTest::gmock)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_main kestrane_test_support GTest::gtest
+                        GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

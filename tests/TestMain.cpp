@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     ::setenv("KESTRANE_AUDIO", "null", 1);
     // Where the built programs are, for tests that start them.
     ::setenv("KESTRANE_BUILD_DIR", KESTRANE_BUILD_DIR, 0);
+    // The FTP server the FTP clients' tests talk to.
+    ::setenv("KESTRANE_FTP_SERVER_SCRIPT", KESTRANE_FTP_SERVER_SCRIPT, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -34,7 +35,8 @@ public:
         int out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
             return;
-        std::vector<std::string> args = {"/usr/bin/python3", KESTRANE_FTP_SERVER_SCRIPT,
+        const char* script = std::getenv("KESTRANE_FTP_SERVER_SCRIPT");
+        std::vector<std::string> args = {"/usr/bin/python3", script ? script : "ftp_server.py",
                                          "--root",           o.root.string(),
                                          "--user",           o.user,
                                          "--password",       o.password,
