@@ -310,7 +310,7 @@ void ImportWindow::buildTools() {
           std::pair{&ListBox3_, "ListBox3"}, std::pair{&templatelistbox_, "templatelistbox"}}) {
         *list = new QListWidget(p);
         (*list)->setObjectName(name);
-        (*list)->setGeometry(scaled({left, 44, 102, kListHeight}));
+        (*list)->setGeometry(scaled({left, 44, 105, kListHeight}));
         (*list)->hide();
         left += 105;
     }
