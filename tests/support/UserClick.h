@@ -39,8 +39,8 @@ inline void userClickAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt
 // the window would give the click to another widget.
 inline void userClick(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(reachable(control)) << control->objectName().toStdString()
-                                    << " cannot be reached by the mouse";
+    EXPECT_TRUE(reachable(control))
+        << control->objectName().toStdString() << " cannot be reached by the mouse";
     userClickAt(control, control->rect().center(), button);
 }
 
