@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 namespace platform {
@@ -15,6 +16,8 @@ public:
     void setLevel(int percent);
     int level() const { return level_; }
     const QString& caption() const { return caption_; }
+    // The caption's type size (the meter's scale); 0 keeps the widget's font.
+    void setCaptionPointSize(int points);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -22,8 +25,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont captionFont() const;
+    // The caption wrapped to `width` (or to its widest word when that is wider).
+    QRect captionBounds(int width) const;
+
     QString caption_;
     int level_ = 0;
+    int captionPoints_ = 0;
 };
 
 } // namespace platform

@@ -67,10 +67,9 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
     programMeter_->setObjectName("programmeter");
     recordMeter_ = new platform::LevelBar("RECORD METER", this);
     recordMeter_->setObjectName("recordmeter");
-    QFont small = recordMeter_->font();
-    small.setPointSize(6);
+    // The meters' scale in 6 points.
     for (platform::LevelBar* meter : {generatorMeter_, programMeter_, recordMeter_})
-        meter->setFont(small);
+        meter->setCaptionPointSize(6);
 
     auto* head = new QHBoxLayout;
     head->addWidget(header_, 1);

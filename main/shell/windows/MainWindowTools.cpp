@@ -106,7 +106,7 @@ void MainWindow::openPcToolsPanel() {
     const QRect centre(pnlcenter_->mapTo(central_, QPoint(0, 0)), pnlcenter_->size());
     const QRect shown = QRect(central_->mapFrom(this, QPoint(0, 0)), size()) & centre;
     QRect area = shown.adjusted(10, 10, -10, -10);
-    const QSize wanted = pcTools_->sizeHint().expandedTo(
+    const QSize wanted = pcTools_->minimumSizeHint().expandedTo(
         QSize(static_cast<int>(780 * screenScale_), static_cast<int>(560 * screenScale_)));
     area.setHeight(std::min(area.height(), wanted.height()));
     area.setWidth(std::min(area.width(), wanted.width()));
