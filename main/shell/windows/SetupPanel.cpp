@@ -170,32 +170,15 @@ NameListKind SetupPanel::kindOf(const QObject* control) const {
 }
 
 void SetupPanel::nameKeyReleased(QLineEdit& box, int qtKey) {
-    // The keys by the codes the list's editing knows them by; any other key adds what it typed.
+    // The keys by the codes the list's editing knows them by; any other key (0 here: a Qt key
+    // code such as "." or "(" would read as one of those codes) adds what it typed.
+    static constexpr std::pair<int, int> kCodes[] = {
+        {Qt::Key_Escape, 27}, {Qt::Key_Delete, 46}, {Qt::Key_Backspace, 8}, {Qt::Key_Up, 38},
+        {Qt::Key_Down, 40},   {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}};
     int key = 0;
-    switch (qtKey) {
-    case Qt::Key_Escape:
-        key = 27;
-        break;
-    case Qt::Key_Delete:
-        key = 46;
-        break;
-    case Qt::Key_Backspace:
-        key = 8;
-        break;
-    case Qt::Key_Up:
-        key = 38;
-        break;
-    case Qt::Key_Down:
-        key = 40;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = 13;
-        break;
-    default:
-        key = qtKey;
-        break;
-    }
+    for (const auto& [qt, code] : kCodes)
+        if (qt == qtKey)
+            key = code;
     const std::string typed = box.text().toStdString();
     box.clear();
     modes_.nameKey(kindOf(&box), key, typed); // jocknameeditboxKeyUp, nameeditboxKeyUp

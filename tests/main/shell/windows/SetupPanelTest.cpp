@@ -205,12 +205,13 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
     EXPECT_EQ(jockList->item(19)->text(), "Jock 20");
     f.saveScreen("setup-screen");
 
-    // Line 2 of the sources: "Studio 2" becomes "Studio 2B", the next line "Studio 3" loses a
+    // Line 2 of the sources: "Studio 2" becomes "Studio 2B.", the next line "Studio 3" loses a
     // letter and gets it back with Esc.
     clickThrough(names->viewport(), names->visualItemRect(names->item(1)).center());
     EXPECT_EQ(f.window->focusWidget(), f.find("nameeditbox"));
-    typeThrough(f.window.get(), "B");
-    EXPECT_EQ(names->item(1)->text(), "Studio 2B");
+    // "." and "(" are typed, not taken for Delete and Down.
+    typeThrough(f.window.get(), "B.");
+    EXPECT_EQ(names->item(1)->text(), "Studio 2B.");
     keyThrough(f.window.get(), Qt::Key_Down);
     EXPECT_EQ(names->currentRow(), 2);
     keyThrough(f.window.get(), Qt::Key_Backspace);
@@ -223,21 +224,21 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
     clickThrough(jockList->viewport(), jockList->visualItemRect(jockList->item(19)).center());
     EXPECT_EQ(f.window->focusWidget(), f.find("jocknameeditbox"));
     keyThrough(f.window.get(), Qt::Key_Delete);
-    typeThrough(f.window.get(), "Ann");
-    EXPECT_EQ(jockList->item(19)->text(), "Ann");
+    typeThrough(f.window.get(), "Ann (am)");
+    EXPECT_EQ(jockList->item(19)->text(), "Ann (am)");
 
     clickThrough(f.find("Image18"));
     EXPECT_FALSE(shown(f, "pnlOptions"));
     const auto savedSources = platform::readTextLines(setup / "Dock Source Titles.txt")
                                   .value_or(std::vector<std::string>{});
     ASSERT_EQ(savedSources.size(), 16u);
-    sources[1] = "Studio 2B";
+    sources[1] = "Studio 2B.";
     EXPECT_EQ(std::vector<std::string>(savedSources.begin(), savedSources.begin() + 8), sources);
     const auto savedJocks =
         platform::readTextLines(setup / "Jock Names.txt").value_or(std::vector<std::string>{});
     ASSERT_EQ(savedJocks.size(), 20u);
-    EXPECT_EQ(savedJocks[19], "Ann");
-    EXPECT_EQ(f.program->setupOptions.sourceTitles[2], "Studio 2B");
+    EXPECT_EQ(savedJocks[19], "Ann (am)");
+    EXPECT_EQ(f.program->setupOptions.sourceTitles[2], "Studio 2B.");
 }
 
 // A PC without the interface unit: the setup screen is "Ombrix PC Setup" without the controls
