@@ -9,13 +9,16 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace testsupport {
 
@@ -35,6 +38,57 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
+}
+
+// The platform window of `control`'s top-level window, which must be shown.
+inline QWindow* topLevelHandle(QWidget* control) {
+    QWidget* top = control->window();
+    EXPECT_TRUE(top->isVisible()) << "the window of " << control->objectName().toStdString()
+                                  << " is not shown";
+    return top->windowHandle();
+}
+
+// A click as the operator makes it: the mouse pressed and released on the top-level window at
+// `at` in `control`'s coordinates (its centre when not given). The window's own hit-testing
+// picks the widget that gets the click, so a control covered by another, hidden or transparent
+// to the mouse is not reached. False when the window has no platform window.
+inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                         Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+// A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
+// focused widget takes it (none while a modal box blocks the window).
+inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A key pressed and released through the top-level window of `control`.
+inline void keyThrough(QWidget* control, int key, const QString& text = {}) {
+    QWindow* window = topLevelHandle(control);
+    keyEventThrough(window, QEvent::KeyPress, key, text);
+    keyEventThrough(window, QEvent::KeyRelease, key, text);
+}
+
+// Letters and figures typed through the top-level window of `control`.
+inline void typeThrough(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
 }
 
 // A key pressed and released on `control`.
