@@ -59,12 +59,8 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
         } else {
             label = new QLabel(caption, this);
         }
-        if (edit == intro_ || edit == extro_) {
+        if (edit == intro_ || edit == extro_)
             label->setCursor(Qt::PointingHandCursor);
-            label->setToolTip(edit == intro_
-                                  ? "click to read the intro time from the start of the sound"
-                                  : "click to read the extro time from the end of the sound");
-        }
         grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
         ++at;

@@ -24,7 +24,7 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
                   "#loadfilebtn, #renamebtn { background: rgb(70,74,110); color: white;"
                   " border: 2px outset rgb(120,124,170); padding: 3px 10px; }"
                   "#loadfilebtn:checked, #renamebtn:checked { background: rgb(255,255,0);"
-                  " color: black; border: 2px inset rgb(160,160,0); font-weight: bold; }");
+                  " color: black; border: 2px inset rgb(160,160,0); }");
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel("Audio Library", this);

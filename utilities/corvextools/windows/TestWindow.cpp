@@ -100,7 +100,7 @@ void TestWindow::hint(QWidget* widget, const QString& text) {
 bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
     // The PC check's error panel stays centred on the main panel when the window is laid out.
     if (event->type() == QEvent::Resize && watched == centralWidget() && errorPanel_ &&
-        errorPanel_->isVisible())
+        !errorPanel_->isHidden())
         errorPanel_->move(centralWidget()->rect().center() - errorPanel_->rect().center());
     if (event->type() == QEvent::MouseButtonPress && watched == startUpText_->viewport()) {
         tools_.link().closeStartUpPanel();
@@ -624,7 +624,7 @@ void TestWindow::showStartUpPanel(bool shown) {
         startUpPanel_->move(area.center() - startUpPanel_->rect().center());
         startUpPanel_->raise();
         // A failed PC check stays in front until an override code is typed.
-        if (errorPanel_->isVisible())
+        if (!errorPanel_->isHidden())
             errorPanel_->raise();
     }
 }
