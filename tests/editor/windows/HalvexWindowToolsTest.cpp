@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -153,38 +152,8 @@ struct Tools : Halvex {
         QApplication::processEvents();
         ASSERT_EQ(box->text(), text) << name;
     }
-    // An item of the menu bar chosen with the mouse: the bar's title clicked, then in each menu
-    // that opens the entry on the way to the item (an item on the bar itself is clicked there).
     void choose(const char* itemName) {
-        auto* item = window->findChild<QAction*>(itemName);
-        ASSERT_NE(item, nullptr) << itemName;
-        QMenuBar* bar = window->menuBar();
-        std::vector<QAction*> way; // from the bar's title down to the item
-        const std::function<bool(QAction*)> leadsTo = [&](QAction* a) {
-            way.push_back(a);
-            if (a == item)
-                return true;
-            if (QMenu* m = a->menu())
-                for (QAction* sub : m->actions())
-                    if (leadsTo(sub))
-                        return true;
-            way.pop_back();
-            return false;
-        };
-        for (QAction* top : bar->actions())
-            if (leadsTo(top))
-                break;
-        ASSERT_FALSE(way.empty()) << itemName << " is not on the menu bar";
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          bar->mapTo(window.get(), bar->actionGeometry(way[0]).center()));
-        QApplication::processEvents();
-        for (std::size_t i = 1; i < way.size(); ++i) {
-            QMenu* menu = way[i - 1]->menu();
-            ASSERT_TRUE(menu && menu->isVisible()) << itemName;
-            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              menu->actionGeometry(way[i]).center());
-            QApplication::processEvents();
-        }
+        ASSERT_TRUE(testsupport::chooseMenuItem(*window, itemName));
     }
     // The lamp's colour as the window shows it, from a picture of the window.
     QColor lampColour() {
