@@ -443,7 +443,8 @@ void InterfaceUnitLink::giveUpSearch() {
     if (const auto saved = savedPortLine()) {
         if (const auto n = platform::parseWholeNumber(*saved)) {
             openOn(*n);
-            keptPort_ = *n;
+            if (*n >= 1)
+                keptPort_ = *n;
             view_->showComNumber(std::to_string(*n));
         } else {
             view_->showComNumber("");
@@ -476,13 +477,13 @@ void InterfaceUnitLink::keepAliveTick() {
         answerTicks_ = 0;
         return;
     }
+    // A device that went away is looked for on every tick (a failed open costs next to
+    // nothing); back, it is polled at once, and its answer brings the link back.
+    if (keptPort_ && !port_.isOpen() && !portSearchRunning_ && reopenKeptPort())
+        pollTicks_ = kPollTicks - 1;
     if (++pollTicks_ >= kPollTicks) {
         pollTicks_ = 0;
         answerTicks_ = 0;
-        // A device that went away is looked for again at every poll: the poll goes out on it
-        // as soon as it is back.
-        if (keptPort_ && !port_.isOpen())
-            reopenKeptPort();
         Com1output(corvex::kPollCommand);
         keepAliveWaiting_ = true;
         corvexSwitcherState_.clear();

@@ -228,8 +228,9 @@ public:
     void linkStart();
     // Each tick: the keep-alive poll and the loss of contact. The port the link keeps is closed
     // and opened again after a poll went unanswered and when its device went away under it (a
-    // USB adapter re-enumerating at the same path); while the device is missing each poll tries
-    // to open it again, so the link comes back at the first poll after the device did.
+    // USB adapter re-enumerating at the same path); while the device is missing each tick tries
+    // to open it again and polls it as soon as it opens, so the link comes back within a tick
+    // of the device.
     void keepAliveTick();
     // Each tick: the connection panel's labels; the test-port labels.
     void statusTick();

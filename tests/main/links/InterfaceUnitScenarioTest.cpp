@@ -249,8 +249,9 @@ TEST(InterfaceUnitScenario, UnitFoundBySearchWhenNoPortWasSaved) {
 
 // A USB adapter re-enumerating; here the unit's terminal is closed and made again under the
 // same name. The loss is logged at once and the port closed (no dead descriptor is polled);
-// every poll looks for the device again, and the first poll after it is back finds it:
-// "Regained contact w Corvex" and the link-start commands follow within the polls' 3 s rhythm.
+// every tick of the main clock looks for the device again, and the tick after it is back
+// opens and polls it: "Regained contact w Corvex" and the link-start commands follow well
+// within the polls' 3 s rhythm.
 TEST(InterfaceUnitScenario, AVanishedDeviceIsOpenedAgainAtThePollAfterItCameBack) {
     StationScenario::Options o = unitOptions();
     o.unitStableName = true;
@@ -284,9 +285,8 @@ TEST(InterfaceUnitScenario, AVanishedDeviceIsOpenedAgainAtThePollAfterItCameBack
     const auto regained = s.log->withCode("CORVEX")[2];
     EXPECT_EQ(regained.title, "Regained contact w Corvex");
     EXPECT_EQ(regained.scope, "All");
-    // The next poll is at most three seconds away; its answer comes within a few polls of the
-    // port.
-    EXPECT_LE(regained.atMs - back, 3000 + 50);
+    // Opened and polled at the next tick; the answer comes at the port's next polls.
+    EXPECT_LE(regained.atMs - back, 100 + 50);
     s.advance(100);
     EXPECT_EQ(s.unit->commandTexts(from), (Texts{"!PG ?!", "!QU 00!", "!SH 0040!", "!SL +!"}));
     EXPECT_TRUE(s.link->corvexRS232Connected());
