@@ -515,10 +515,11 @@ void InterfaceUnitLink::loseContact() {
 }
 
 void InterfaceUnitLink::portFailed(const std::string& reason) {
-    assembler_.clear();
-    // A port of the search or of a port test that fails only ends its own slot.
-    if (!keptPort_ || portSearchRunning_ || portTestWaiting_)
+    // A port of the search or of a port test that fails only ends its own slot; a failure that
+    // a port opened since has overtaken is over.
+    if (!keptPort_ || portSearchRunning_ || portTestWaiting_ || port_.isOpen())
         return;
+    assembler_.clear();
     if (!corvexContactLost_)
         ports_.log.UpdateEventLog("X", "CORVEX", "Corvex port went away", "",
                                   "The Corvex com port " + std::to_string(*keptPort_) +
