@@ -248,6 +248,34 @@ TEST(ScheduleImportAssign, TheFirstDayReplacesTheHoursItCoversAndNothingElse) {
     EXPECT_TRUE(rig.readWeek()[kWeekSlots].isFree());
 }
 
+// A traffic log from a Windows-1252 system keeps its accented titles, and the week file, which
+// older installations share, stores them in Windows-1252 too: one byte a character.
+TEST(ScheduleImportAssign, Windows1252TitlesReachTheWeekFileInWindows1252) {
+    ImportRig rig;
+    rig.open({mondayLine("A1", "Caf\xE9 Luna", "30", "05", "00", "00"),
+              mondayLine("A2", "\xC4rzte & Co", "30", "05", "10", "00")});
+    rig.import.assign(ImportSender::Traffic);
+
+    const std::string bytes = platform::readFile(rig.target.file).value_or("");
+    ASSERT_EQ(bytes.size(), kSchedFileSize);
+    const struct {
+        int n;
+        std::string stored; // the title's bytes in the file
+        std::string text;   // as the program reads it back
+    } cases[] = {{1, "Caf\xE9 Luna", "Caf\xC3\xA9 Luna"},
+                 {2, "\xC4rzte & Co", "\xC3\x84rzte & Co"}};
+    for (const auto& c : cases) {
+        const std::size_t at =
+            static_cast<std::size_t>(schedSlot(kMonday, 5, c.n) - 1) * SchedRecord::kSize;
+        const SchedRecord back = rig.readWeek().at(kMonday, 5, c.n);
+        EXPECT_EQ(platform::trim(back.title.str()), c.text);
+        // The length byte counts the characters; the bytes are the traffic system's own.
+        EXPECT_EQ(static_cast<unsigned char>(bytes[at + 20]),
+                  platform::utf8Length(back.title.str()));
+        EXPECT_EQ(bytes.substr(at + 21, c.stored.size()), c.stored);
+    }
+}
+
 TEST(ScheduleImportAssign, ATimedMarkerMakesTheNextEventTimedInItsPlace) {
     ImportRig rig;
     rig.open({mondayLine("A1", "Spot", "60", "06", "00", "00"),
