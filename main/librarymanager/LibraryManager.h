@@ -109,7 +109,14 @@ public:
     virtual void showFileCount(const std::string& /*text*/) {}
     virtual void showAllFiles(const std::vector<std::string>& /*names*/,
                               std::optional<std::size_t> /*selected*/) {}
+    // The all-files list's search found `row`: selected and scrolled to the top.
+    virtual void showAllFilesRow(std::size_t /*row*/) {}
+    // "Kestrane Audio Library" shown (another folder is listed) or hidden.
+    virtual void showStationLibraryButton(bool /*shown*/) {}
+    // The naming view's list: the unnamed files, all files or the library's files.
     virtual void showUnnamedFiles(const std::vector<std::string>& /*names*/) {}
+    // The artist report's song panel, opened when it is closed.
+    virtual void showArtistSongs(const std::vector<std::string>& /*lines*/) {}
     virtual void showSelectedLine(std::size_t /*row*/) {}
     virtual void showEditBoxes(const EditBoxes& /*boxes*/) {}
     // The six tag panels lit for the tags the file carries.
@@ -204,8 +211,21 @@ public:
     void chooseType(const std::string& caption);
     void sortBy(SortColumn column);
     void searchLibrary(const std::string& typed);
-    // "Unnamed files".
+    // The all-files list's search box: the first name that does not sort before the typed text
+    // (case kept) selected, without showing the file.
+    void searchAllFiles(const std::string& typed);
+    // The naming view: "Unnamed files" (loadunnamedfiles), "All Files", and its "Add Library",
+    // which asks first and then lists the files of the library list's carts.
     void loadunnamedfiles();
+    void namingAllFiles();
+    bool namingAddLibrary();
+    const std::vector<std::string>& namingList() const { return naming_; }
+    // The mass-rename panel's "Add Library": the files of the library list's carts once the
+    // operator said Yes; nullopt on No.
+    std::optional<std::vector<std::string>> massRenameLibraryFiles();
+    // "Change Audio Library": the folder of a file the operator picks becomes the listed
+    // folder. False when the dialog was cancelled.
+    bool changeAudioLibrary();
     // "Kestrane Audio Library": the folder named in "Path to Library.txt".
     bool useStationLibraryFolder();
     // "Display Directory Data" of a name of the all-files list: its data read with every tag
@@ -219,12 +239,15 @@ public:
     // "View Types", "View Artists", "Last Played" / "Artist".
     std::vector<std::string> viewTypes();
     std::vector<std::string> viewArtists();
+    // A line of the artist report double-clicked (LoadArtistSongs): that artist's songs in the
+    // song panel. Nothing while the report shows anything else.
+    void artistLineDoubleClicked(const std::string& line);
+    // A line of the song panel clicked: the song's file shown in the edit panel.
+    void selectArtistSong(std::size_t row);
+    const std::vector<std::string>& artistSongs() const { return artistSongs_; }
     void lastPlayed(bool artist);
     // "Save List to File" and the report's "Save to File" through a save dialog.
     bool saveLinesToFile(const std::vector<std::string>& lines);
-    // The mass-rename list: "Add All", "Add Selection", "Clear line", "Clear All".
-    std::vector<std::string> massRenameList;
-    void addSelectionToMassRename(const std::vector<std::string>& names);
 
     const LibraryList& libraryList() const { return list_; }
     const std::vector<std::string>& allFiles() const { return allFiles_; }
@@ -242,6 +265,9 @@ public:
     EditBoxes boxes;
     // The song card panel's "Assign" (Panel31Click): its card into the song-card box.
     void assignSongCard(const std::string& songCard);
+    // Leaving the play-length box: the length held within 96 % to 104 % of the file's, and the
+    // warning (or the error) shown.
+    void playLengthLeft();
     // "Save".
     bool save();
 
@@ -284,6 +310,8 @@ private:
     common::VelmoraAudioRecord readRawRecord(const std::filesystem::path& file,
                                              const std::string& mode) const;
     void loadHelp(const std::string& title, const std::string& file);
+    std::vector<std::string> libraryListFileNames(std::size_t& failed) const;
+    void showNaming(std::vector<std::string> names);
 
     ManagerLibrary& library_;
     PlayHistory& history_;
@@ -305,6 +333,9 @@ private:
     std::vector<std::string> allFiles_;
     std::optional<std::size_t> allFilesSelected_;
     std::vector<std::string> unnamed_;
+    std::vector<std::string> naming_;
+    std::string reportTitle_;
+    std::vector<std::string> artistSongs_;
 
     std::filesystem::path selectedFile_;
     std::optional<std::size_t> selectedRow_;
