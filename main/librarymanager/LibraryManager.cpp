@@ -325,10 +325,12 @@ bool LibraryManager::changeAudioLibrary() {
 }
 
 bool LibraryManager::useStationLibraryFolder() {
-    const auto line = platform::readFirstLine(dataRoot_ / "KestraneSetup" / "Path to Library.txt");
-    if (!line)
+    // The library folder as the station resolved it from "Path to Library.txt": the file
+    // itself holds the stored (drive-letter) form, which is no folder of this system.
+    const fs::path folder = library_.libraryDir();
+    if (folder.empty())
         return false;
-    audioFilesFolder = platform::trim(*line);
+    audioFilesFolder = folder;
     allFilesSelected_.reset();
     UpdateDeleteaudiofilelist();
     view_->showStationLibraryButton(false);

@@ -226,7 +226,8 @@ public:
     // "Change Audio Library": the folder of a file the operator picks becomes the listed
     // folder. False when the dialog was cancelled.
     bool changeAudioLibrary();
-    // "Kestrane Audio Library": the folder named in "Path to Library.txt".
+    // "Kestrane Audio Library": the station's library folder (the one "Path to Library.txt"
+    // names) listed again.
     bool useStationLibraryFolder();
     // "Display Directory Data" of a name of the all-files list: its data read with every tag
     // (the trailer tag and the coded name when the file has either, else the raw file's tags),
