@@ -409,18 +409,10 @@ void LibraryManager::selectArtistSong(std::size_t row) {
     selectedFile_ = file;
     const common::TagFlags flags = common::TestForAudioFormats(file);
     view_->showTagPanels(flags);
-    const std::string name = file.filename().string();
-    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
-    const common::VelmoraAudioRecord record =
-        flags.footer || coded
-            ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
-            : readRawRecord(file, "ALL");
     fileLengthMs_ = common::GetLengthOfAudioFile(file).milliseconds;
-    boxes = displayRecord(record, fileLengthMs_);
+    boxes = displayRecord(readWholeRecord(file, flags), fileLengthMs_);
     // The album and ISRC boxes are the song's own, so that a save writes them to its tag.
-    const auto tags = common::DisplayAlbumAndISRCtag(file);
-    boxes.album = tags.album;
-    boxes.isrc = tags.isrc;
+    takeAlbumAndIsrc(file);
     // The panel now holds this song: a save renames it and updates its own line of the
     // library list (when the list shows it), never the line chosen before.
     panelCart_ = platform::trim(boxes[F::CartNo]);
@@ -502,9 +494,7 @@ void LibraryManager::showFile(const fs::path& file) {
         selectedFile_ = fs::path(entry.Path.str());
     fileLengthMs_ = common::GetLengthOfAudioFile(selectedFile_).milliseconds;
     boxes = displayEntry(entry, fileLengthMs_);
-    const auto tags = common::DisplayAlbumAndISRCtag(selectedFile_);
-    boxes.album = tags.album;
-    boxes.isrc = tags.isrc;
+    takeAlbumAndIsrc(selectedFile_);
     selectedCart_ = platform::trim(boxes[F::CartNo]);
     panelCart_ = selectedCart_;
     selectedType_ = platform::cutChars(boxes[F::Type], 1);
@@ -564,16 +554,27 @@ common::VelmoraAudioRecord LibraryManager::readRawRecord(const fs::path& file,
     return packVelmoraFields(common::GetVelmoraAudioFileData_FromRawFile(file, in).record);
 }
 
+common::VelmoraAudioRecord LibraryManager::readWholeRecord(const fs::path& file,
+                                                           const common::TagFlags& flags) const {
+    const std::string name = file.filename().string();
+    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
+    return flags.footer || coded
+               ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
+               : readRawRecord(file, "ALL");
+}
+
+void LibraryManager::takeAlbumAndIsrc(const fs::path& file) {
+    const auto tags = common::DisplayAlbumAndISRCtag(file);
+    boxes.album = tags.album;
+    boxes.isrc = tags.isrc;
+}
+
 std::vector<std::string> LibraryManager::displayDirectoryData(const std::string& name) {
     const fs::path file = audioFilesFolder / name;
     if (name.empty() || !platform::isPlainFile(file))
         return {};
-    const common::TagFlags flags = common::TestForAudioFormats(file);
-    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
     const common::VelmoraAudioRecord record =
-        flags.footer || coded
-            ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
-            : readRawRecord(file, "ALL");
+        readWholeRecord(file, common::TestForAudioFormats(file));
     library::UsedCartNumbers used;
     used.SetUpCartnosForAutoassign(allFiles_);
     library::CartNumberBoxes numbering;

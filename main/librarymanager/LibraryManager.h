@@ -310,6 +310,12 @@ private:
     void refreshAllFiles();
     common::VelmoraAudioRecord readRawRecord(const std::filesystem::path& file,
                                              const std::string& mode) const;
+    // The file's record read with every tag: the trailer tag and the coded name when the file
+    // has either, else the raw file's tags.
+    common::VelmoraAudioRecord readWholeRecord(const std::filesystem::path& file,
+                                               const common::TagFlags& flags) const;
+    // The album and ISRC boxes from the file's ID3 tag.
+    void takeAlbumAndIsrc(const std::filesystem::path& file);
     void loadHelp(const std::string& title, const std::string& file);
     std::vector<std::string> libraryListFileNames(std::size_t& failed) const;
     void showNaming(std::vector<std::string> names);

@@ -183,21 +183,6 @@ TEST(LibraryManagerSave, ACartOnAirIsNotRenamed) {
     EXPECT_TRUE(r.library.changes.empty());
 }
 
-// An ID3v1 tag as another tagger writes it (ID3v1.1: a zero byte, then the track), with the
-// genre byte `genre`.
-std::string foreignId3v1(unsigned char genre) {
-    auto field = [](std::string text, std::size_t width) {
-        text.resize(width, '\0');
-        return text;
-    };
-    std::string tag = "TAG" + field("Old Title", 30) + field("Old Artist", 30) +
-                      field("Old Album", 30) + "1999" + field("old comment", 28);
-    tag.push_back('\0');
-    tag.push_back(static_cast<char>(4));
-    tag.push_back(static_cast<char>(genre));
-    return tag;
-}
-
 std::string last128(const fs::path& file) {
     const auto bytes = platform::readFile(file);
     return bytes && bytes->size() >= 128 ? bytes->substr(bytes->size() - 128) : std::string();
@@ -219,8 +204,10 @@ TEST(LibraryManagerSave, TheGenreByteSurvivesTheSave) {
         const fs::path file = r.addCart(1, "1000", "M");
         const std::size_t audioBytes = fs::file_size(file);
         if (c.genre)
-            testsupport::TempDataRoot::writeFile(file, *platform::readFile(file) +
-                                                           foreignId3v1(*c.genre));
+            testsupport::TempDataRoot::writeFile(
+                file,
+                *platform::readFile(file) +
+                    testsupport::foreignId3v1Tag("Old Title", "Old Artist", "Old Album", *c.genre));
         r.loadAll();
         r.manager.selectLibraryLine(0);
         ASSERT_EQ(r.manager.selectedCart(), "1000") << what;

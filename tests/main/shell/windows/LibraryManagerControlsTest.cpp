@@ -43,20 +43,6 @@ const QSize kScreen(1024, 768);
 // The thirteen type letters of the type buttons, in the buttons' order after "All".
 const std::string kTypes = "SMNWROPLJBEAX";
 
-// An ID3v1 tag as another tagger writes it (ID3v1.1), with the genre byte `genre`.
-std::string foreignId3v1(unsigned char genre) {
-    auto field = [](std::string text, std::size_t width) {
-        text.resize(width, '\0');
-        return text;
-    };
-    std::string tag = "TAG" + field("Tagged Title", 30) + field("Tagged Artist", 30) +
-                      field("Old Album", 30) + "2001" + field("", 28);
-    tag.push_back('\0');
-    tag.push_back(static_cast<char>(3));
-    tag.push_back(static_cast<char>(genre));
-    return tag;
-}
-
 // A station whose library holds one cart of each of the thirteen types (4001 to 4013, the
 // music cart 4002 with an ID3v1 tag of genre 17, "Rock") and three songs, two of them by
 // "Ann Lee"; the Library Manager shown at its normal size.
@@ -70,15 +56,17 @@ public:
             const fs::path file = s.addCart(c);
             if (kTypes[k] == 'M')
                 testsupport::TempDataRoot::writeFile(
-                    file, *platform::readFile(file) + foreignId3v1(17));
+                    file, *platform::readFile(file) +
+                              testsupport::foreignId3v1Tag("Tagged Title", "Tagged Artist",
+                                                           "Old Album", 17));
         }
         addSong("4101", "First Song", "Ann Lee[12]");
         addSong("4102", "Second Song", "Ann Lee[3]");
         addSong("4103", "Other Song", "Bo Carter[1]");
         // The window keeps the size it is given (a maximized one would take the test
         // platform's own screen size).
-        testsupport::TempDataRoot::writeFile(
-            s.dataRoot() / "KestraneSetup" / "Do Not Maximize.txt", "");
+        testsupport::TempDataRoot::writeFile(s.dataRoot() / "KestraneSetup" / "Do Not Maximize.txt",
+                                             "");
         s.scanLibrary();
         hangWindows(kScreen);
         clickInMain("Label297");
@@ -109,20 +97,10 @@ public:
         return -1;
     }
     void addSong(const std::string& cart, const std::string& title, const std::string& text) {
-        library::DirectoryInfo e;
-        e.Cart = cart;
-        e.Title = title;
-        e.Text = text;
-        e.Runtime = "00:05.0";
-        e.Intro = "00.0";
-        e.Extro = "00.0";
-        e.Type = "M";
-        e.StartDate = std::to_string(common::kDefaultStartDay);
-        e.KillDate = std::to_string(common::kDefaultKillDay);
-        e.Flag = "0";
-        e.Path = (s.libraryFolder() / "song.wav").string();
-        testsupport::writeToneWav(s.libraryFolder() / common::DirinfoToFilename(e),
-                                  {.seconds = 5.0});
+        CartSpec c(cart, 5.0);
+        c.title = title;
+        c.text = text;
+        s.addCart(c);
     }
     std::string lastBytesOf(const fs::path& file, std::size_t n) {
         const auto bytes = platform::readFile(file);
@@ -153,11 +131,20 @@ TEST_F(LibraryManagerControlsTest, EachTypeButtonListsItsType) {
         const char* caption;
         char type; // 0: every type
     };
-    const Case cases[] = {{"All", 0},          {"Spots (S)", 'S'},   {"Music (M)", 'M'},
-                          {"News (N)", 'N'},   {"Weather (W)", 'W'}, {"Sports (R)", 'R'},
-                          {"Promos (O)", 'O'}, {"PSAs (P)", 'P'},    {"Liners (L)", 'L'},
-                          {"JIngles (J)", 'J'}, {"Beds (B)", 'B'},   {"Effects (E)", 'E'},
-                          {"Autofill (A)", 'A'}, {"Other (X)", 'X'}};
+    const Case cases[] = {{"All", 0},
+                          {"Spots (S)", 'S'},
+                          {"Music (M)", 'M'},
+                          {"News (N)", 'N'},
+                          {"Weather (W)", 'W'},
+                          {"Sports (R)", 'R'},
+                          {"Promos (O)", 'O'},
+                          {"PSAs (P)", 'P'},
+                          {"Liners (L)", 'L'},
+                          {"JIngles (J)", 'J'},
+                          {"Beds (B)", 'B'},
+                          {"Effects (E)", 'E'},
+                          {"Autofill (A)", 'A'},
+                          {"Other (X)", 'X'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         m.press(c.caption);
@@ -202,10 +189,10 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
         const char* text;
         bool shown;
     };
-    for (const Caption& c : {Caption{6, "In time to Music:", false},
-                             Caption{8, "Play Length:", true}, Caption{5, "EOM (cross out)::", true},
-                             Caption{23, "Data:", true}, Caption{17, "Trk:", false},
-                             Caption{20, "Genre", false}, Caption{22, "BPM", true}}) {
+    for (const Caption& c :
+         {Caption{6, "In time to Music:", false}, Caption{8, "Play Length:", true},
+          Caption{5, "EOM (cross out)::", true}, Caption{23, "Data:", true},
+          Caption{17, "Trk:", false}, Caption{20, "Genre", false}, Caption{22, "BPM", true}}) {
         const std::string name = "fieldlbl" + std::to_string(c.field);
         EXPECT_EQ(m.control<QLabel>(name.c_str())->text(), c.text) << c.field;
         EXPECT_EQ(m.control<QLabel>(name.c_str())->isVisible(), c.shown) << c.field;
@@ -281,7 +268,8 @@ TEST_F(LibraryManagerControlsTest, AnArtistsSongsListedByDoubleClick) {
     ASSERT_TRUE(report->isVisible());
     const int row = m.rowStartingWith(report, "Ann Lee");
     ASSERT_GE(row, 0);
-    EXPECT_TRUE(report->item(row)->text().endsWith("(2 songs)")) << report->item(row)->text().toStdString();
+    EXPECT_TRUE(report->item(row)->text().endsWith("(2 songs)"))
+        << report->item(row)->text().toStdString();
     EXPECT_FALSE(m.control("songlistpnl")->isVisible());
     m.clickRow(report, row, true);
     ASSERT_TRUE(m.control("songlistpnl")->isVisible());
@@ -317,9 +305,9 @@ TEST_F(LibraryManagerControlsTest, TheAllFilesSearchFindsAFile) {
         testsupport::typeKey(search, Qt::Key_0 + (key[0] - '0'), Qt::NoModifier, key);
     EXPECT_EQ(search->text(), "4012");
     ASSERT_NE(files->currentItem(), nullptr);
-    EXPECT_TRUE(files->currentItem()->text().startsWith("4012+")) << files->currentItem()->text().toStdString();
-    EXPECT_TRUE(m.s.program->libraryManager->selectedFile().empty())
-        << "the search shows no file";
+    EXPECT_TRUE(files->currentItem()->text().startsWith("4012+"))
+        << files->currentItem()->text().toStdString();
+    EXPECT_TRUE(m.s.program->libraryManager->selectedFile().empty()) << "the search shows no file";
     // A text beyond every name leaves the list as it is.
     search->clear();
     testsupport::typeKey(search, Qt::Key_Z, Qt::NoModifier, "z");
@@ -363,7 +351,8 @@ TEST_F(LibraryManagerControlsTest, ChangeAudioLibraryChangesTheListedFolder) {
 TEST_F(LibraryManagerControlsTest, TheNamingViewListsAndFindsFiles) {
     ManagerControls m;
     testsupport::TempDataRoot::writeFile(m.s.libraryFolder() / "loose song.wav", "");
-    testsupport::writeToneWav(m.s.libraryFolder() / "95000+Unnamed+Someone+00.0+00.0+M+++0+00_05_0+.wav",
+    testsupport::writeToneWav(m.s.libraryFolder() /
+                                  "95000+Unnamed+Someone+00.0+00.0+M+++0+00_05_0+.wav",
                               {.seconds = 5.0});
     m.press("SpeedButton29");
     ASSERT_TRUE(m.control("namingview")->isVisible());
@@ -388,7 +377,8 @@ TEST_F(LibraryManagerControlsTest, TheNamingViewListsAndFindsFiles) {
     m.press("addlibrarynamingbtn");
     ASSERT_EQ(names->count(), 4);
     for (int i = 0; i < names->count(); ++i)
-        EXPECT_NE(names->item(i)->text().indexOf("+M+"), -1) << names->item(i)->text().toStdString();
+        EXPECT_NE(names->item(i)->text().indexOf("+M+"), -1)
+            << names->item(i)->text().toStdString();
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-naming-view");
 
     // "Find Files": every file of the folder of a picked file, with the type the mass rename's
