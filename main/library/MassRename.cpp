@@ -270,7 +270,7 @@ bool MassRename::renameList(std::vector<std::string> fileNames) {
         return false;
     }
     if (!dialogs_.ask(massrenameTexts::listQuestion(fileNames.size()))) {
-        view_->runEnded();
+        view_->refreshLibraryLists();
         return false;
     }
     const std::string count = std::to_string(fileNames.size());
@@ -347,6 +347,7 @@ void MassRename::finish() {
     names_.clear();
     view_->showRunning(false);
     view_->runEnded();
+    view_->refreshLibraryLists();
     if (aborted)
         dialogs_.notify(massrenameTexts::aborted(done_));
     else

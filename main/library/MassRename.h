@@ -81,8 +81,10 @@ public:
     // The progress panel with its text, and the "Stop" button, while a run works.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void showRunning(bool /*running*/) {}
-    // The run ended: the list is empty and the library's file lists are to be refreshed.
+    // The run ended: the list is emptied.
     virtual void runEnded() {}
+    // A list run ended or was declined: the library's file lists are listed again.
+    virtual void refreshLibraryLists() {}
     // "Start:" and "Width:" as the numbering read them (a start that is no number shows 1).
     virtual void showNumberingBoxes(const CartNumberBoxes& /*boxes*/) {}
 };

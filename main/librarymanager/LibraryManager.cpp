@@ -186,6 +186,8 @@ bool LibraryManager::UpdateDeleteaudiofilelist() {
     if (allFilesSelected_ && *allFilesSelected_ >= allFiles_.size())
         allFilesSelected_.reset();
     refreshAllFiles();
+    view_->showFileCount(ManagerPage::WindowsFiles,
+                         "No of files: " + std::to_string(allFiles_.size()));
     return ok;
 }
 
@@ -202,7 +204,8 @@ void LibraryManager::LoadFilenametype(const std::string& type) {
     list_.fill(librarymanager::LoadFilenametype(library_.directory(), type));
     view_->showLibraryList(list_.lines(), typeLabel_);
     view_->showSortColumn(list_.column());
-    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+    view_->showFileCount(ManagerPage::AudioLibrary,
+                         "No of files: " + std::to_string(list_.lines().size()));
 }
 
 void LibraryManager::LoadFilenameDataToArray() {
@@ -218,7 +221,8 @@ void LibraryManager::LoadFilenameDataToArray() {
     list_.fill(std::move(rows));
     view_->showLibraryList(list_.lines(), typeLabel_);
     view_->showSortColumn(list_.column());
-    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+    view_->showFileCount(ManagerPage::AudioLibrary,
+                         "No of files: " + std::to_string(list_.lines().size()));
 }
 
 void LibraryManager::chooseType(const std::string& caption) {
@@ -253,18 +257,36 @@ void LibraryManager::searchAllFiles(const std::string& typed) {
 void LibraryManager::showNaming(std::vector<std::string> names) {
     naming_ = std::move(names);
     view_->showUnnamedFiles(naming_);
-    view_->showFileCount("No of files: " + std::to_string(naming_.size()));
+    view_->showFileCount(ManagerPage::NamingFiles,
+                         "No of files: " + std::to_string(naming_.size()));
 }
 
 void LibraryManager::loadunnamedfiles() {
     UpdateDeleteaudiofilelist();
     unnamed_ = unnamedFiles(allFiles_);
+    namingShows_ = NamingShows::Unnamed;
     showNaming(unnamed_);
 }
 
 void LibraryManager::namingAllFiles() {
     UpdateDeleteaudiofilelist();
+    namingShows_ = NamingShows::AllFiles;
     showNaming(allFiles_);
+}
+
+void LibraryManager::massRenameEnded() {
+    UpdateDeleteaudiofilelist();
+    // The library list is made again from every file's coded name, so it names no one type.
+    typeLabel_ = "ALL";
+    LoadFilenameDataToArray();
+    if (namingShows_ == NamingShows::Unnamed)
+        loadunnamedfiles();
+    else if (namingShows_ == NamingShows::AllFiles)
+        namingAllFiles();
+    else if (namingShows_ == NamingShows::Library) {
+        std::size_t failed = 0;
+        showNaming(libraryListFileNames(failed));
+    }
 }
 
 std::vector<std::string> LibraryManager::libraryListFileNames(std::size_t& failed) const {
@@ -295,6 +317,7 @@ bool LibraryManager::namingAddLibrary() {
                       " in this list?"))
         return false;
     std::size_t failed = 0;
+    namingShows_ = NamingShows::Library;
     showNaming(libraryListFileNames(failed));
     if (failed > 0)
         dialogs_.message(notAddedText(failed));
@@ -319,7 +342,6 @@ bool LibraryManager::changeAudioLibrary() {
     audioFilesFolder = fs::path(*chosen).parent_path();
     allFilesSelected_.reset();
     UpdateDeleteaudiofilelist();
-    view_->showFileCount("No of files: " + std::to_string(allFiles_.size()));
     view_->showStationLibraryButton(true);
     return true;
 }

@@ -106,7 +106,8 @@ public:
     virtual void clearSearchBox() {}
     // The edit panel's captions and boxes of these fields hidden.
     virtual void hideEditFields(std::span<const common::VelmoraField> /*fields*/) {}
-    virtual void showFileCount(const std::string& /*text*/) {}
+    // "No of files: n" under the list of one view.
+    virtual void showFileCount(ManagerPage /*page*/, const std::string& /*text*/) {}
     virtual void showAllFiles(const std::vector<std::string>& /*names*/,
                               std::optional<std::size_t> /*selected*/) {}
     // The all-files list's search found `row`: selected and scrolled to the top.
@@ -223,6 +224,9 @@ public:
     // The mass-rename panel's "Add Library": the files of the library list's carts once the
     // operator said Yes; nullopt on No.
     std::optional<std::vector<std::string>> massRenameLibraryFiles();
+    // A mass rename ended (or was declined): the folder's list, the library list (from every
+    // file's coded name, "Cart" the sort column) and the naming view's list listed again.
+    void massRenameEnded();
     // "Change Audio Library": the folder of a file the operator picks becomes the listed
     // folder. False when the dialog was cancelled.
     bool changeAudioLibrary();
@@ -341,6 +345,8 @@ private:
     std::optional<std::size_t> allFilesSelected_;
     std::vector<std::string> unnamed_;
     std::vector<std::string> naming_;
+    enum class NamingShows { Nothing, Unnamed, AllFiles, Library };
+    NamingShows namingShows_ = NamingShows::Nothing;
     std::string reportTitle_;
     std::vector<std::string> artistSongs_;
 

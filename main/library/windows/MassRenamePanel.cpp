@@ -161,6 +161,10 @@ void MassRenamePanel::showNumberingBoxes(const CartNumberBoxes& boxes) {
     width_->setText(QString::fromStdString(boxes.width));
 }
 
+void MassRenamePanel::refreshLibraryLists() {
+    sources_.refresh();
+}
+
 void MassRenamePanel::runEnded() {
     list_->clear();
 }

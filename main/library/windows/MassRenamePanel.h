@@ -25,6 +25,8 @@ struct MassRenameSources {
     // "Add All": the naming view's list; "Add Selection": the names selected in it.
     std::function<std::vector<std::string>()> namingList;
     std::function<std::vector<std::string>()> namingSelection;
+    // After a run (or a declined one): the Library Manager's lists listed again.
+    std::function<void()> refresh;
 };
 
 // The library window's panel "List of Audio Files to Mass Rename": the boxes of the values to
@@ -43,6 +45,7 @@ public:
     void showProgress(const std::string& text) override;
     void showRunning(bool running) override;
     void runEnded() override;
+    void refreshLibraryLists() override;
     void showNumberingBoxes(const CartNumberBoxes& boxes) override;
 
 private:

@@ -728,9 +728,11 @@ void LibraryManagerWindow::hideEditFields(std::span<const common::VelmoraField> 
     }
 }
 
-void LibraryManagerWindow::showFileCount(const std::string& text) {
-    for (QLabel* count : {fileCount_, filesCount_, namingCount_})
-        count->setText(q(text));
+void LibraryManagerWindow::showFileCount(ManagerPage page, const std::string& text) {
+    QLabel* count = page == ManagerPage::AudioLibrary   ? fileCount_
+                    : page == ManagerPage::WindowsFiles ? filesCount_
+                                                        : namingCount_;
+    count->setText(q(text));
 }
 
 void LibraryManagerWindow::showAllFiles(const std::vector<std::string>& names,

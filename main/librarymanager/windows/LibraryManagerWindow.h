@@ -67,7 +67,7 @@ public:
     void showSortColumn(SortColumn down) override;
     void clearSearchBox() override;
     void hideEditFields(std::span<const common::VelmoraField> fields) override;
-    void showFileCount(const std::string& text) override;
+    void showFileCount(ManagerPage page, const std::string& text) override;
     void showAllFiles(const std::vector<std::string>& names,
                       std::optional<std::size_t> selected) override;
     void showAllFilesRow(std::size_t row) override;

@@ -298,7 +298,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         library::MassRenameSources{
             [&program] { return program.libraryManager->massRenameLibraryFiles(); },
             [&program] { return program.libraryManager->namingList(); },
-            [this] { return libraryManager_->namingSelection(); }});
+            [this] { return libraryManager_->namingSelection(); },
+            [&program] { program.libraryManager->massRenameEnded(); }});
     demoKeys_ = std::make_unique<DemoKeys>(mainWindow);
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(
         *program.libraryPicker, mainWindow.screenScale(), *demoKeys_);

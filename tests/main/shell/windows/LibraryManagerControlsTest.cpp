@@ -453,6 +453,10 @@ TEST_F(LibraryManagerControlsTest, TheMassRenameStartIsANumberAndShowsWhatWasUse
                 given = common::GetCartNo(name);
         EXPECT_EQ(given, c.given);
         EXPECT_GT(m.s.dirOf(given), 0) << "the directory knows the new number";
+        // The library list is made again from the files' names: the new number is in it.
+        auto* library = m.control<QListWidget>("filenamelistbox");
+        EXPECT_GE(m.rowStartingWith(library, QString::fromStdString(given + " ")), 0);
+        EXPECT_EQ(m.control<QLabel>("typelbl")->text(), "ALL");
         if (std::string(c.start) == "x")
             testsupport::saveWindowOnScreen(*panel, panel->size(), "mass-rename-start-shown");
     }
