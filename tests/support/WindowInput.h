@@ -91,6 +91,39 @@ inline void typeThrough(QWidget* control, const QString& text) {
         keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
 }
 
+// A mouse event of `type` given to the top-level window of `control` at the point `at` of
+// `control`: the window's own hit-testing picks the widget that gets it, as with a real mouse,
+// so a control hidden under another, or transparent to the mouse, does not get it. The window
+// must be shown.
+inline void mouseOnWindow(QWidget* control, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    QWidget* top = control->window();
+    QWindow* handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the window of " << control->objectName().toStdString()
+                               << " is not shown";
+    const QPointF inWindow = control->mapTo(top, at);
+    const QPointF global = top->mapToGlobal(inWindow);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, inWindow, inWindow, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+}
+
+// A click where the operator sees `control` (its centre, or `at`), through the window's
+// hit-testing.
+inline void clickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                          Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint point = at.value_or(control->rect().center());
+    mouseOnWindow(control, QEvent::MouseButtonPress, button, point);
+    mouseOnWindow(control, QEvent::MouseButtonRelease, button, point);
+}
+
+// A double-click there: press, release, the double-click press, release.
+inline void doubleClickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    const QPoint point = at.value_or(control->rect().center());
+    clickInWindow(control, point);
+    mouseOnWindow(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point);
+    mouseOnWindow(control, QEvent::MouseButtonRelease, Qt::LeftButton, point);
+}
+
 // A key pressed and released on `control`.
 inline void typeKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     const QString& text = {}) {

@@ -288,14 +288,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     searchPanel_ =
         std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
                                                mainWindow.screenScale(), mainWindow.centralArea());
-    massRename_ = std::make_unique<library::MassRenamePanel>(*program.massRename, [&program] {
-        return platform::listRegularFiles(program.libraryFolder->libraryDir());
-    });
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
-                                                    *program.categoryReports,
-                                                    *program.formatClocks},
+                                                    *program.categoryReports, *program.formatClocks,
+                                                    *program.massRename},
         mainWindow.screenSize());
+    // The mass rename's list takes its names from the Library Manager's lists.
+    massRename_ = std::make_unique<library::MassRenamePanel>(
+        *program.massRename,
+        library::MassRenameSources{
+            [&program] { return program.libraryManager->massRenameLibraryFiles(); },
+            [&program] { return program.libraryManager->namingList(); },
+            [this] { return libraryManager_->namingSelection(); },
+            [&program] { program.libraryManager->massRenameEnded(); }});
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(
         *program.libraryPicker, mainWindow.screenScale(), *demoKeys_);
     audioEvents_ = new librarymanager::AudioEventList(
@@ -373,8 +378,8 @@ ProgramWindows::~ProgramWindows() {
     pickerLists_.reset();
     delete audioEvents_; // a child of the right-hand list
     libraryPicker_.reset();
+    massRename_.reset(); // its "Add Selection" reads the manager's naming list
     libraryManager_.reset();
-    massRename_.reset();
     searchPanel_.reset();
     setupPanel_.reset();
     sound_.reset();
