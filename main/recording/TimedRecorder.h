@@ -2,11 +2,13 @@
 
 #include "main/library/DirectoryInfo.h"
 #include "main/links/EventLog.h"
+#include "main/recording/BackgroundCopy.h"
 #include "main/recording/EncodingChain.h"
 #include "main/recording/TimedRecord.h"
 #include "main/recording/TimedRecordList.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,9 +49,13 @@ public:
     virtual ~RecordingLibrary() = default;
     virtual std::filesystem::path libraryFolder() const = 0;
     virtual const library::Directory& directory() const = 0;
-    // `MoveFileToDeletedFolder` with `reason` before the file name in its log line.
-    virtual bool moveToDeletedFiles(const std::filesystem::path& file,
-                                    const std::string& reason) = 0;
+    // `MoveFileToDeletedFolder` of `file`, which goes there and into the log line as `name`
+    // (its own name, whatever it stands under now), with `reason` in front of it in the log.
+    virtual bool moveToDeletedFiles(const std::filesystem::path& file, const std::string& reason,
+                                    const std::string& name) = 0;
+    // `GetFilePathByCartno`: the library folder's file of the cart (its name up to the first
+    // "+" is the cart number), whether or not the directory knows it; empty when none.
+    virtual std::filesystem::path GetFilePathByCartno(const std::string& cart) const = 0;
     // The next library check rescans the folder (a duplicate could not be moved).
     virtual void requestRescan() = 0;
     // `ZarviksUpdateDirectory` (new, applied at once).
@@ -229,18 +235,37 @@ private:
     bool startTake(std::string* error);
     void startWait(bool closure, int nowS);
     std::int64_t waitDeadlineFor(int nowS) const;
-    // Files the finished take: the take in, the old audio and a duplicate to "Deleted Files",
-    // then the entry queued.
-    // What the log says of the take; `alsoRetire` is an older file of the cart the take
-    // replaces under another name.
-    enum class TakeKind { Timed, TimedStoppedByHand, Manual };
+    // What the log says of a take, and where its old audio goes.
+    enum class TakeKind { Timed, TimedStoppedByHand, Manual, Liner };
+    // A finished take on its way from the temporary folder to the file it becomes.
+    struct Filing {
+        TakeKind kind = TakeKind::Timed;
+        std::string cart;
+        std::int64_t recordedMs = 0;
+        std::filesystem::path take;   // where it was recorded
+        std::filesystem::path target; // the library (or liner) file it becomes
+        // Older files of the cart under other names, moved aside once the take is in.
+        std::vector<std::filesystem::path> retire;
+    };
+    // Files the finished take `take_` as `target_`: the take in, the old audio and a duplicate
+    // to "Deleted Files", then the entry queued. `alsoRetire` is an older file of the cart the
+    // take replaces under another name.
     void fileTake(std::int64_t recordedMs, TakeKind kind = TakeKind::Timed,
                   const std::filesystem::path& alsoRetire = {});
+    // Where both folders share a file system the take is renamed in at once; otherwise it is
+    // copied beside its target on a worker and filed by a later tick.
+    void bringIn(Filing filing);
+    // The take (or its synced copy) at `in` put in place of the target; `copyError` tells why
+    // a copy failed.
+    void completeFiling(const Filing& filing, const std::filesystem::path& in,
+                        const std::string& copyError);
+    // A copy that ended is filed and the next one started.
+    void filingTick();
+    static std::filesystem::path stagingOf(const std::filesystem::path& target);
+    // The audio a cart has now: the directory's file, else the library folder's.
+    std::filesystem::path presentFileOf(const std::string& cart) const;
     // `StartManualRecord`: a library cart (no liner folder) or a liner or ID.
     void StartManualRecord(const std::filesystem::path& linerFolder);
-    // Moves the take to `target`; an old file of that name now stands at the returned path.
-    bool placeTake(const std::filesystem::path& target, std::filesystem::path* oldAside,
-                   std::string* why);
     void log(const std::string& code, const std::string& title, const std::string& message);
 
     TimedRecordList& list_;
@@ -298,6 +323,10 @@ private:
     // The second and day of the last tick: a start second a clock jump skipped is caught up.
     std::optional<int> lastTickSecond_;
     int lastTickDay_ = 0;
+    // Takes being copied into their folders, the first one on the worker.
+    std::deque<Filing> filings_;
+    BackgroundCopy copy_;
+    int filingCount_ = 0;
 };
 
 } // namespace kestrane::recording
