@@ -115,6 +115,11 @@ void TimedRecorder::Timer1Timer() {
         shown_.encodingRate = text;
         view_->showEncodingRate(text);
     }
+    // `Panel6`: the time of day, once a second.
+    if (std::string time = common::pcLongTime(now); shown_.timeOfDay != time) {
+        view_->showTimeOfDay(time);
+        shown_.timeOfDay = std::move(time);
+    }
     // 4. The first load of the list.
     if (reloadPending_ && ++reloadTicks_ >= kFirstLoadTicks) {
         reloadPending_ = false;
@@ -752,6 +757,41 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
         linerRecording_ = true;
     ResetPeakDetect();
     recordStartTick_ = clock_.monotonicMs();
+}
+
+void TimedRecorder::offerChoices(const RecordChoices& choices) {
+    if (choices == choices_)
+        return;
+    choices_ = choices;
+    view_->showRecordChoices(choices_);
+}
+
+void TimedRecorder::findNextEvent() {
+    list_.GoToNowInList(clock_.localTime());
+}
+
+EventEntry TimedRecorder::testEventForNow() const {
+    const platform::CivilTime now = clock_.localTime();
+    int at = now.hour * 3600 + now.minute * 60 + now.second + 10;
+    int day = now.dayOfWeek;
+    if (at >= kSecondsPerDay) {
+        at -= kSecondsPerDay;
+        day = day % 7 + 1;
+    }
+    EventEntry e;
+    e.day = kDayEntries[static_cast<std::size_t>(day - 1)];
+    e.hour = twoFigures(at / 3600);
+    e.minute = twoFigures(at / 60 % 60);
+    e.second = twoFigures(at % 60);
+    // The second source and the third trigger of the full lists; a PC without the unit offers
+    // one source, and "2-(T) w audio" is its second trigger.
+    e.source = choices_.switcherSources ? "01" : "0";
+    e.trigger = kTriggerEntries[2];
+    e.length = "00:15";
+    e.cart = "TestR";
+    e.title = "test title";
+    e.type = "X";
+    return e;
 }
 
 void TimedRecorder::showRecordSwitcherSource() {

@@ -81,6 +81,19 @@ public:
     virtual void resetPeakDetect() = 0;
 };
 
+// What the station's set-up lets the recorder screen offer, decided by the sound search after
+// the screen is made: without the interface unit (PC-only) only the timed triggers and the
+// single source "0", without the switcher display; in console mode only the timed triggers,
+// without the switcher display.
+struct RecordChoices {
+    bool closureTriggers = true; // "1-Closure (C)" and "3-(C) w audio"
+    bool switcherSources = true; // sources "00".."16"; otherwise the single source "0"
+    bool switcherDisplay = true; // the record-switcher display and its caption
+    friend bool operator==(const RecordChoices&, const RecordChoices&) = default;
+};
+inline constexpr RecordChoices kPcOnlyChoices{false, false, false};
+inline constexpr RecordChoices kConsoleChoices{false, true, false};
+
 // What the recorder shows: its read-outs and captions.
 class RecorderView {
 public:
@@ -110,6 +123,10 @@ public:
     virtual void showEncodingInputRunning(bool /*running*/) {}
     // `Label35`: the encoding chain's writer's rate ("44k/s"); empty while it has no format.
     virtual void showEncodingRate(const std::string& /*text*/) {}
+    // `Panel6`: the time of day.
+    virtual void showTimeOfDay(const std::string& /*text*/) {}
+    // The trigger and source lists and the switcher display as the set-up allows them.
+    virtual void showRecordChoices(const RecordChoices& /*choices*/) {}
 };
 
 // Options the recorder reads.
@@ -165,6 +182,7 @@ public:
     void attachView(RecorderView& view) {
         view_ = &view;
         shown_ = {};
+        view_->showRecordChoices(choices_);
     }
     void detachView() { attachView(defaultView_); }
     TimedRecorderSettings settings;
@@ -199,6 +217,15 @@ public:
     // The recorder stops and its input closes at the shutdown: a take in progress is left in
     // the temporary folder, the library keeps its old audio.
     void closeRecorder();
+    // What the sound search decided the screen offers (PC-only, console mode).
+    void offerChoices(const RecordChoices& choices);
+    const RecordChoices& choices() const { return choices_; }
+    // "Find Next" (`GoToNowInList`): the list's next event of today from now.
+    void findNextEvent();
+    // "Create Test Record Event for Now": the event entry 10 seconds from now (after Saturday
+    // comes Sunday), source "01" ("0" without the unit), trigger "2-(T) w audio", 15 seconds
+    // of cart "TestR", title "test title", type "X". Nothing is added.
+    EventEntry testEventForNow() const;
 
     // --- state read by others ---------------------------------------------------------------
     bool timedRecording() const { return timedRecording_; }
@@ -287,7 +314,9 @@ private:
         std::optional<std::string> encodingRate;
         std::optional<std::string> inputLevel;
         std::optional<bool> recording;
+        std::string timeOfDay;
     } shown_;
+    RecordChoices choices_;
 
     bool timedRecording_ = false;
     bool manualRecording_ = false;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace testsupport {
 
@@ -35,6 +37,59 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
+}
+
+// The operator's mouse on a window: pressed (and released) at a point of `control` (its centre
+// unless `at` says where), found again through the top-level window's hit-testing as Qt's own
+// delivery finds it: the topmost shown widget there that does not let the mouse through. A
+// control hidden under another one, or one transparent to the mouse, never gets the click. The
+// release goes where the press went. Returns the widget that was hit.
+inline QWidget* clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+                                   std::optional<QPoint> at = std::nullopt,
+                                   bool doubleClick = false,
+                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* top = control->window();
+    const QPoint inTop = control->mapTo(top, at.value_or(control->rect().center()));
+    QWidget* hit = top->childAt(inTop);
+    if (!hit)
+        hit = top;
+    const QPointF local = hit->mapFrom(top, inTop);
+    const QPointF global = top->mapToGlobal(QPointF(inTop));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, local, global, button, held, modifiers);
+        QCoreApplication::sendEvent(hit, &event);
+    };
+    send(QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (doubleClick) {
+        send(QEvent::MouseButtonDblClick, button);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    return hit;
+}
+
+// The mouse moved onto the control found at `control`'s centre through the window's
+// hit-testing: it is told the mouse entered (the hint of what lies there shows).
+inline QWidget* hoverThroughWindow(QWidget* control) {
+    QWidget* top = control->window();
+    const QPoint inTop = control->mapTo(top, control->rect().center());
+    QWidget* hit = top->childAt(inTop);
+    if (!hit)
+        hit = top;
+    const QPointF local = hit->mapFrom(top, inTop);
+    QEnterEvent enter(local, QPointF(inTop), top->mapToGlobal(QPointF(inTop)));
+    QCoreApplication::sendEvent(hit, &enter);
+    return hit;
+}
+
+// Text typed into `box` key by key, as the keyboard gives it.
+inline void typeText(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &up);
+    }
 }
 
 // A key pressed and released on `control`.

@@ -330,15 +330,16 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
                                                      *program.modes, *program.unitLink);
     recording::RecorderWindowSettings recorderSettings;
-    recorderSettings.pcOnly = program.modes->values().modePCOnly;
     recorderSettings.titles = program.setupOptions.sourceTitles;
     recorderSettings.scale = mainWindow.screenScale();
+    recorderSettings.screen = mainWindow.screenSize();
     recorderSettings.captionPrefix =
         program.mainScreen->modeTitle + std::string(18, ' ') + "Help: ";
     recorder_ = std::make_unique<recording::RecorderWindow>(
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
                                          *program.recorderSetup, *program.encodingChain,
-                                         recorderLinks_->switcher, *recorderLinks_},
+                                         recorderLinks_->switcher, *recorderLinks_,
+                                         program.services.dialogs},
         recorderSettings);
     mainWindow.attachScreenWindows(recorder_.get(), libraryManager_.get());
     // The windows the screen demo's click script works in besides the main window.
