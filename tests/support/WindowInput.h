@@ -68,6 +68,30 @@ inline QWidget* clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt
     return hit;
 }
 
+// A drag as the operator makes it: pressed at `from` of `control` (found through the window's
+// hit-testing), moved in a few steps to `to` and released there; the moves and the release go
+// to the widget the press went to, as Qt's own mouse grab sends them. Returns that widget.
+inline QWidget* dragThroughWindow(QWidget* control, QPoint from, QPoint to,
+                                  Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* top = control->window();
+    const QPoint start = control->mapTo(top, from);
+    QWidget* hit = top->childAt(start);
+    if (!hit)
+        hit = top;
+    auto send = [&](QEvent::Type type, QPoint inControl, Qt::MouseButtons held) {
+        const QPoint inTop = control->mapTo(top, inControl);
+        QMouseEvent event(type, QPointF(hit->mapFrom(top, inTop)), top->mapToGlobal(QPointF(inTop)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(hit, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button);
+    constexpr int kSteps = 4;
+    for (int k = 1; k <= kSteps; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / kSteps, button);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    return hit;
+}
+
 // The mouse moved onto the control found at `control`'s centre through the window's
 // hit-testing: it is told the mouse entered (the hint of what lies there shows).
 inline QWidget* hoverThroughWindow(QWidget* control) {

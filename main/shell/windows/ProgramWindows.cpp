@@ -89,6 +89,16 @@ public:
     LinkRecordSwitcher switcher;
 };
 
+// The phone recorder's panel says what its controls do in the main window's hint line.
+class ProgramWindows::PhoneHints final : public recording::PanelHints {
+public:
+    explicit PhoneHints(MainScreen& screen) : screen_(screen) {}
+    void showHint(const std::string& text) override { screen_.hints().setHint(text); }
+
+private:
+    MainScreen& screen_;
+};
+
 // Key releases of the program's other windows reach the main window's screen demo.
 class ProgramWindows::DemoKeys final : public librarymanager::DemoKeyReleases {
 public:
@@ -233,8 +243,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     voiceTrackPanel_ = new recording::VoiceTrackPanel(
         *program.voiceTracks, program.services.clock,
         mainWindow.centralArea()->findChild<QWidget*>("schedulepnl"));
+    phoneHints_ = std::make_unique<PhoneHints>(*program.mainScreen);
     phonePanel_ = new recording::PhoneRecorderPanel(
-        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs,
+        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs, *phoneHints_,
         mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());

@@ -3,13 +3,16 @@
 // recorder, its switcher picker on the interface unit; it never closes. The picture of the screen
 // goes to build/screens/.
 
+#include "common/PcmFrameReader.h"
 #include "common/TimeText.h"
 #include "common/WaveFormat.h"
+#include "common/windows/WaveScope.h"
 #include "main/recording/windows/PhoneRecorderPanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -496,10 +500,10 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: TempPhoner.wav");
     EXPECT_FALSE(findNamed<QLabel>(*panel, "selectionlbl")->text().isEmpty());
     // The take's overview fills the wave display, the whole take selected.
-    auto* wave = findNamed<recording::PhoneWaveDisplay>(*panel, "wavepnl");
-    EXPECT_NEAR(static_cast<int>(wave->peaks().size()), wave->width(), 2);
-    EXPECT_EQ(wave->selectionColumns().first, 0);
-    EXPECT_NEAR(wave->selectionColumns().second, wave->width(), 2);
+    auto* wave = findNamed<common::WaveScope>(*panel, "Oscope3");
+    EXPECT_NEAR(static_cast<int>(wave->values().size()), wave->width(), 2);
+    EXPECT_EQ(wave->selection().first, 0);
+    EXPECT_NEAR(wave->selection().second, wave->width(), 2);
     testsupport::saveWindowOnScreen(*r.window, kScreen, "phone-panel");
 
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
@@ -1054,4 +1058,122 @@ TEST_F(RecorderWindowTest, TheScreenCoversTheWholeScreenWithTheCentrePanelCentre
         r.s.advance(1000);
         testsupport::saveWindowOnScreen(r.recorder(), c.screen, c.picture);
     }
+}
+
+// The phone editor: a take recorded from a signal, marked with the mouse on the main view (the
+// left button sets the start, the right one the end, a drag moves the end mark) and nudged with
+// ">>|" and "|<<", saved with " Save as": the saved cart holds exactly the marked frames, byte
+// for byte. The views follow "Zoom", "Real" and "Full", "Bars" and "Wave"; the controls say what
+// they do in the main window's hint line. The panel fills the Phoners view, scaled.
+TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAndTheNudges) {
+    const QSize screen(1024, 768);
+    RecorderOnStation r({}, true, screen);
+    // A signal whose frames differ from one another.
+    platform::audio::setNullInputSignal(
+        *r.s.audioSystem, [](float* stereo, int frames, std::int64_t first) {
+            for (int i = 0; i < frames; ++i) {
+                const double t = static_cast<double>(first + i) / 44100.0;
+                stereo[2 * i] = static_cast<float>(0.6 * std::sin(2 * 3.14159265 * 330 * t));
+                stereo[2 * i + 1] = static_cast<float>(0.4 * std::sin(2 * 3.14159265 * 97 * t));
+            }
+        });
+    r.window->show();
+    testsupport::clickThroughWindow(findNamed(*r.window, "d5pnlbtn"));
+    auto* panel = r.windows->phonePanel();
+    auto* host = findNamed(*r.window, "editorparentpnl");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->size(), host->size());
+    EXPECT_NEAR(panel->scale(), host->height() / 470.0, 0.001);
+    auto& phone = *r.s.program->phoneRecorder;
+    const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* control = findNamed(*panel, name);
+        EXPECT_EQ(testsupport::clickThroughWindow(control, button), control) << name;
+    };
+
+    press("btnrecord");
+    ASSERT_TRUE(phone.recording());
+    r.s.advance(6000);
+    press("btnstop");
+    ASSERT_TRUE(phone.editor().isLoaded());
+    const auto& view = phone.editor();
+    const common::Frames total = view.totalFrames();
+    ASSERT_GE(total, 6 * 44100 - 100);
+    // The drawn waveform: both views filled, the overview's columns not silent.
+    auto* main = findNamed<common::WaveScope>(*panel, "Oscope1");
+    auto* overview = findNamed<common::WaveScope>(*panel, "Oscope3");
+    EXPECT_EQ(static_cast<int>(main->values().size()), main->width());
+    EXPECT_GT(*std::max_element(overview->values().begin(), overview->values().end()), 10000);
+    EXPECT_TRUE(findNamed(*panel, "Oscope2")->isVisible()) << "a stereo take: both channels";
+
+    // The start mark at a fifth of the view, the end mark at four fifths.
+    const int w = main->width();
+    const int h = main->height();
+    testsupport::clickThroughWindow(main, Qt::LeftButton, QPoint(w / 5, h / 2));
+    testsupport::clickThroughWindow(main, Qt::RightButton, QPoint(4 * w / 5, h / 2));
+    const common::Frames start = view.columnToSample(w / 5);
+    EXPECT_EQ(view.selStart(), start);
+    EXPECT_EQ(view.selEnd(), view.columnToSample(4 * w / 5));
+    // The end mark dragged back to three fifths.
+    testsupport::dragThroughWindow(main, QPoint(4 * w / 5, h / 2), QPoint(3 * w / 5, h / 2));
+    const common::Frames end = view.columnToSample(3 * w / 5);
+    EXPECT_EQ(view.selEnd(), end);
+    // ">>|" moves the start 1000 frames on, "|<<" the end 1000 frames back, twice.
+    press("BitBtn3");
+    press("BitBtn4");
+    press("BitBtn4");
+    EXPECT_EQ(view.selStart(), start + 1000);
+    EXPECT_EQ(view.selEnd(), end - 2000);
+    EXPECT_EQ(main->selection().first, view.sampleToColumn(start + 1000));
+    EXPECT_TRUE(phone.playing()) << "a nudge auditions the moved mark";
+    press("stopbtn");
+    EXPECT_FALSE(phone.playing());
+
+    // The views: the selection alone, a frame a column, the whole take again.
+    press("ZoomInBtn");
+    EXPECT_LT(view.zoom(), view.zoomMax());
+    EXPECT_LE(view.viewStart(), view.selStart());
+    press("RealViewBtn");
+    EXPECT_EQ(view.zoom(), 1);
+    press("FullViewBtn");
+    EXPECT_EQ(view.zoom(), view.zoomMax());
+    EXPECT_EQ(view.viewStart(), 0);
+    press("SpeedButton2");
+    EXPECT_EQ(main->style(), common::WaveScope::Style::Bars);
+    testsupport::saveWindowOnScreen(*r.window, screen, "phone-editor-marked");
+    press("SpeedButton1");
+    EXPECT_EQ(main->style(), common::WaveScope::Style::Lines);
+    for (const auto& [control, hint] :
+         {std::pair{"BitBtn1", "click to move the start edit point to the left in the file"},
+          std::pair{"RealViewBtn", "click to view the audio file at maximum resolution"},
+          std::pair{"SpeedButton2", "click to display the waveform as Bars"}}) {
+        testsupport::hoverThroughWindow(findNamed(*panel, control));
+        EXPECT_EQ(r.s.program->mainScreen->hints().hintText(), hint) << control;
+    }
+
+    // " Save as" with the boxes typed in: exactly the marked frames.
+    typeInto(findNamed<QLineEdit>(*panel, "cartedit"), "CALL7");
+    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
+    r.s.dialogs.shown.clear();
+    press("fcImageBtn9");
+    EXPECT_EQ(r.s.dialogs.texts(),
+              std::vector<std::string>{"The file was saved with cart number:  CALL7\n\r"});
+    const auto frames = [](const std::filesystem::path& file, common::Frames first,
+                           common::Frames count) {
+        common::PcmFrameReader reader;
+        EXPECT_TRUE(reader.open(file)) << file;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 4);
+        EXPECT_EQ(reader.read(first, count, bytes.data()), count) << file;
+        return std::make_pair(reader.totalFrames(), bytes);
+    };
+    const common::Frames marked = end - 2000 - (start + 1000);
+    // The library names the file fully as it learns the cart from it.
+    std::filesystem::path savedFile;
+    for (const auto& e : std::filesystem::directory_iterator(r.s.libraryFolder()))
+        if (e.path().filename().string().rfind("CALL7+Caller+", 0) == 0)
+            savedFile = e.path();
+    ASSERT_FALSE(savedFile.empty());
+    const auto saved = frames(savedFile, 0, marked);
+    const auto take = frames(phone.takeFile(), start + 1000, marked);
+    EXPECT_EQ(saved.first, marked) << "the saved cart holds the marked part and nothing more";
+    EXPECT_TRUE(saved.second == take.second) << "frame for frame";
 }
