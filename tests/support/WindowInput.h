@@ -7,12 +7,13 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -39,81 +40,121 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::sendEvent(control, &release);
 }
 
-// The operator's mouse on a window: pressed (and released) at a point of `control` (its centre
-// unless `at` says where), found again through the top-level window's hit-testing as Qt's own
-// delivery finds it: the topmost shown widget there that does not let the mouse through. A
-// control hidden under another one, or one transparent to the mouse, never gets the click. The
-// release goes where the press went. Returns the widget that was hit.
-inline QWidget* clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
-                                   std::optional<QPoint> at = std::nullopt,
-                                   bool doubleClick = false,
-                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+// The platform window of `control`'s top-level window, which must be shown.
+inline QWindow* topLevelHandle(QWidget* control) {
     QWidget* top = control->window();
-    const QPoint inTop = control->mapTo(top, at.value_or(control->rect().center()));
-    QWidget* hit = top->childAt(inTop);
-    if (!hit)
-        hit = top;
-    const QPointF local = hit->mapFrom(top, inTop);
-    const QPointF global = top->mapToGlobal(QPointF(inTop));
-    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, local, global, button, held, modifiers);
-        QCoreApplication::sendEvent(hit, &event);
-    };
-    send(QEvent::MouseButtonPress, button);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (doubleClick) {
-        send(QEvent::MouseButtonDblClick, button);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-    }
-    return hit;
+    EXPECT_TRUE(top->isVisible()) << "the window of " << control->objectName().toStdString()
+                                  << " is not shown";
+    return top->windowHandle();
 }
 
-// A drag as the operator makes it: pressed at `from` of `control` (found through the window's
-// hit-testing), moved in a few steps to `to` and released there; the moves and the release go
-// to the widget the press went to, as Qt's own mouse grab sends them. Returns that widget.
-inline QWidget* dragThroughWindow(QWidget* control, QPoint from, QPoint to,
-                                  Qt::MouseButton button = Qt::LeftButton) {
-    QWidget* top = control->window();
-    const QPoint start = control->mapTo(top, from);
-    QWidget* hit = top->childAt(start);
-    if (!hit)
-        hit = top;
-    auto send = [&](QEvent::Type type, QPoint inControl, Qt::MouseButtons held) {
-        const QPoint inTop = control->mapTo(top, inControl);
-        QMouseEvent event(type, QPointF(hit->mapFrom(top, inTop)), top->mapToGlobal(QPointF(inTop)),
+// A click as the operator makes it: the mouse pressed and released on the top-level window at
+// `at` in `control`'s coordinates (its centre when not given). The window's own hit-testing
+// picks the widget that gets the click, so a control covered by another, hidden or transparent
+// to the mouse is not reached. False when the window has no platform window.
+inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                         Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+// A double click as the operator makes it: two clicks in quick succession at `at` in
+// `control`'s coordinates (its centre when not given), through the top-level window, which sees
+// the second press as a double click. False when the window has no platform window.
+inline bool doubleClickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                               Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, pos, pos, global, button, down ? button : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    return true;
+}
+
+// A drag as the operator makes it, through the top-level window: pressed at `from` of
+// `control`, moved in a few steps to `to` and released there; the window sends the moves and
+// the release to the widget the press went to. False when the window has no platform window.
+inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
+                        Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+        const QPointF pos = control->mapTo(control->window(), local);
+        QMouseEvent event(type, pos, pos, control->mapToGlobal(QPointF(local)),
                           type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(hit, &event);
+        QCoreApplication::sendEvent(window, &event);
     };
+    send(QEvent::MouseMove, from, Qt::NoButton);
     send(QEvent::MouseButtonPress, from, button);
     constexpr int kSteps = 4;
     for (int k = 1; k <= kSteps; ++k)
         send(QEvent::MouseMove, from + (to - from) * k / kSteps, button);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    return hit;
+    return true;
 }
 
-// The mouse moved onto the control found at `control`'s centre through the window's
-// hit-testing: it is told the mouse entered (the hint of what lies there shows).
-inline QWidget* hoverThroughWindow(QWidget* control) {
+// The mouse moved over `control`'s centre through the top-level window: the widget there is
+// told the mouse entered (its hint shows). False when the window has no platform window.
+inline bool hoverThrough(QWidget* control) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = control->rect().center();
+    const QPointF pos = control->mapTo(control->window(), local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, control->mapToGlobal(QPointF(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    return true;
+}
+
+// The widget the top-level window's hit-testing finds at `control`'s centre: the control
+// itself unless another lies over it or it lets the mouse through.
+inline QWidget* widgetHitAt(QWidget* control) {
     QWidget* top = control->window();
-    const QPoint inTop = control->mapTo(top, control->rect().center());
-    QWidget* hit = top->childAt(inTop);
-    if (!hit)
-        hit = top;
-    const QPointF local = hit->mapFrom(top, inTop);
-    QEnterEvent enter(local, QPointF(inTop), top->mapToGlobal(QPointF(inTop)));
-    QCoreApplication::sendEvent(hit, &enter);
-    return hit;
+    QWidget* hit = top->childAt(control->mapTo(top, control->rect().center()));
+    return hit ? hit : top;
 }
 
-// Text typed into `box` key by key, as the keyboard gives it.
-inline void typeText(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &up);
-    }
+// A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
+// focused widget takes it (none while a modal box blocks the window).
+inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A key pressed and released through the top-level window of `control`.
+inline void keyThrough(QWidget* control, int key, const QString& text = {}) {
+    QWindow* window = topLevelHandle(control);
+    keyEventThrough(window, QEvent::KeyPress, key, text);
+    keyEventThrough(window, QEvent::KeyRelease, key, text);
+}
+
+// Letters and figures typed through the top-level window of `control`.
+inline void typeThrough(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
 }
 
 // A key pressed and released on `control`.

@@ -75,9 +75,10 @@ public:
     // "RECORDER", each through the window's hit-testing.
     bool openFromMenu() {
         window->show();
-        testsupport::clickThroughWindow(findNamed(*window, "Label297"));
+        testsupport::clickThrough(findNamed(*window, "Label297"));
         QWidget* recorderButton = findNamed(*window, "recordpnlbtn");
-        EXPECT_EQ(testsupport::clickThroughWindow(recorderButton), recorderButton);
+        EXPECT_EQ(testsupport::widgetHitAt(recorderButton), recorderButton);
+        testsupport::clickThrough(recorderButton);
         return recorder().isVisible();
     }
     // The main clock runs until the interface unit answers; then the screen shows.
@@ -132,18 +133,24 @@ void pickEntry(QListWidget* list, const QString& text, bool doubleClick = false)
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
     list->scrollToItem(found.front());
     const QRect row = list->visualItemRect(found.front());
-    testsupport::clickThroughWindow(list->viewport(), Qt::LeftButton, row.center(), doubleClick);
+    if (doubleClick)
+        testsupport::doubleClickThrough(list->viewport(), row.center());
+    else
+        testsupport::clickThrough(list->viewport(), row.center());
 }
 void pickRow(QListWidget* list, int row, bool doubleClick = false) {
     list->scrollToItem(list->item(row));
     const QRect rect = list->visualItemRect(list->item(row));
-    testsupport::clickThroughWindow(list->viewport(), Qt::LeftButton, rect.center(), doubleClick);
+    if (doubleClick)
+        testsupport::doubleClickThrough(list->viewport(), rect.center());
+    else
+        testsupport::clickThrough(list->viewport(), rect.center());
 }
 // The operator clicks into a box and types over what it holds.
 void typeInto(QLineEdit* box, const QString& text) {
-    testsupport::clickThroughWindow(box);
+    testsupport::clickThrough(box);
     box->selectAll();
-    testsupport::typeText(box, text);
+    testsupport::typeThrough(box, text);
 }
 
 } // namespace
@@ -657,7 +664,7 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
           Case{"copypastepnl", "select a day to copy to another day"},
           Case{"TRlistbox", "displays the list of all timed record events in the schedule"}}) {
         r.find<QLabel>("commentpnl")->clear();
-        testsupport::hoverThroughWindow(r.find(c.control));
+        testsupport::hoverThrough(r.find(c.control));
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
         EXPECT_EQ(r.recorder().windowTitle(), prefix + QString::fromStdString(c.hint)) << c.control;
     }
@@ -669,7 +676,7 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
     for (const Case& c :
          {Case{"Label5", "audio trigger level= 350 .  [Saved in KestraneSetup\\Trigger value.txt]"},
           Case{"Label1", "click to open Menu to other screens"}}) {
-        testsupport::hoverThroughWindow(r.find(c.control));
+        testsupport::hoverThrough(r.find(c.control));
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
     }
 }
@@ -826,8 +833,9 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
     auto& dialogs = r.s.dialogs;
     dialogs.shown.clear();
     const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* hit = testsupport::clickThroughWindow(r.find(name), button);
-        EXPECT_EQ(hit, r.find(name)) << name << " lies under another control";
+        EXPECT_EQ(testsupport::widgetHitAt(r.find(name)), r.find(name))
+            << name << " lies under another control";
+        testsupport::clickThrough(r.find(name), std::nullopt, button);
     };
     const std::string noon =
         "3-Tuesday      14:00:00   02      0-Timed (T)      00:30   NEWS1     Noon feed           "
@@ -921,7 +929,7 @@ TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {
     ASSERT_TRUE(r.openFromMenu());
     auto* lines = r.find<QListWidget>("TRlistbox");
     r.s.dialogs.shown.clear();
-    testsupport::clickThroughWindow(r.find("findnextpnl"));
+    testsupport::clickThrough(r.find("findnextpnl"));
     EXPECT_TRUE(r.s.dialogs.shown.empty());
     EXPECT_EQ(lines->currentRow(), 1);
     EXPECT_EQ(list.selectedLine(), 2);
@@ -929,7 +937,7 @@ TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {
 
     while (r.s.clock.localTime().hour < 16 || r.s.clock.localTime().minute < 30)
         r.s.advance(60000);
-    testsupport::clickThroughWindow(r.find("findnextpnl"));
+    testsupport::clickThrough(r.find("findnextpnl"));
     EXPECT_EQ(r.s.dialogs.texts(),
               std::vector<std::string>{"There are no more timed record events in this day"});
 }
@@ -966,7 +974,7 @@ TEST_F(RecorderWindowTest, ThePcOnlyListsFollowTheSoundSearch) {
 
         enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
                               "Afternoon", "O"));
-        testsupport::clickThroughWindow(r.find("Panel12"));
+        testsupport::clickThrough(r.find("Panel12"));
         EXPECT_EQ(listFileBytes(r.s),
                   "3-Tuesday      15:30:00   0       2-(T) w audio    01:00   FEED1     "
                   "Afternoon                   O              \r\n");
@@ -991,7 +999,7 @@ TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
     while (r.s.clock.localTime().second != 55)
         r.s.advance(1000);
     const auto now = r.s.clock.localTime();
-    testsupport::clickThroughWindow(r.find("testnowpnl"));
+    testsupport::clickThrough(r.find("testnowpnl"));
     const auto e = r.recorder().entryFromControls();
     EXPECT_EQ(e.day, "3-Tuesday");
     const int due = now.hour * 3600 + now.minute * 60 + now.second + 10;
@@ -1006,7 +1014,7 @@ TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
 
     r.s.dialogs.shown.clear();
     r.s.dialogs.answers = {true};
-    testsupport::clickThroughWindow(r.find("test12pnl"));
+    testsupport::clickThrough(r.find("test12pnl"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_NE(r.s.dialogs.shown[0].text.find("every twelve minutes through the week (840 events)"),
               std::string::npos);
@@ -1053,7 +1061,7 @@ TEST_F(RecorderWindowTest, TheScreenCoversTheWholeScreenWithTheCentrePanelCentre
                                                               "Noon feed", "O")));
         enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
                               "Afternoon", "O"));
-        testsupport::clickThroughWindow(r.find("Panel12"));
+        testsupport::clickThrough(r.find("Panel12"));
         ASSERT_EQ(r.find<QListWidget>("TRlistbox")->count(), 2);
         r.s.advance(1000);
         testsupport::saveWindowOnScreen(r.recorder(), c.screen, c.picture);
@@ -1078,7 +1086,7 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
             }
         });
     r.window->show();
-    testsupport::clickThroughWindow(findNamed(*r.window, "d5pnlbtn"));
+    testsupport::clickThrough(findNamed(*r.window, "d5pnlbtn"));
     auto* panel = r.windows->phonePanel();
     auto* host = findNamed(*r.window, "editorparentpnl");
     ASSERT_TRUE(panel->isVisible());
@@ -1087,7 +1095,8 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     auto& phone = *r.s.program->phoneRecorder;
     const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* control = findNamed(*panel, name);
-        EXPECT_EQ(testsupport::clickThroughWindow(control, button), control) << name;
+        EXPECT_EQ(testsupport::widgetHitAt(control), control) << name;
+        testsupport::clickThrough(control, std::nullopt, button);
     };
 
     press("btnrecord");
@@ -1108,13 +1117,13 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     // The start mark at a fifth of the view, the end mark at four fifths.
     const int w = main->width();
     const int h = main->height();
-    testsupport::clickThroughWindow(main, Qt::LeftButton, QPoint(w / 5, h / 2));
-    testsupport::clickThroughWindow(main, Qt::RightButton, QPoint(4 * w / 5, h / 2));
+    testsupport::clickThrough(main, QPoint(w / 5, h / 2));
+    testsupport::clickThrough(main, QPoint(4 * w / 5, h / 2), Qt::RightButton);
     const common::Frames start = view.columnToSample(w / 5);
     EXPECT_EQ(view.selStart(), start);
     EXPECT_EQ(view.selEnd(), view.columnToSample(4 * w / 5));
     // The end mark dragged back to three fifths.
-    testsupport::dragThroughWindow(main, QPoint(4 * w / 5, h / 2), QPoint(3 * w / 5, h / 2));
+    testsupport::dragThrough(main, QPoint(4 * w / 5, h / 2), QPoint(3 * w / 5, h / 2));
     const common::Frames end = view.columnToSample(3 * w / 5);
     EXPECT_EQ(view.selEnd(), end);
     // ">>|" moves the start 1000 frames on, "|<<" the end 1000 frames back, twice.
@@ -1146,7 +1155,7 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
          {std::pair{"BitBtn1", "click to move the start edit point to the left in the file"},
           std::pair{"RealViewBtn", "click to view the audio file at maximum resolution"},
           std::pair{"SpeedButton2", "click to display the waveform as Bars"}}) {
-        testsupport::hoverThroughWindow(findNamed(*panel, control));
+        testsupport::hoverThrough(findNamed(*panel, control));
         EXPECT_EQ(r.s.program->mainScreen->hints().hintText(), hint) << control;
     }
 
