@@ -71,6 +71,72 @@ inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullo
     return true;
 }
 
+// A double click as the operator makes it: two clicks in quick succession at `at` in
+// `control`'s coordinates (its centre when not given), through the top-level window, which sees
+// the second press as a double click. False when the window has no platform window.
+inline bool doubleClickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                               Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, pos, pos, global, button, down ? button : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    return true;
+}
+
+// A drag as the operator makes it, through the top-level window: pressed at `from` of
+// `control`, moved in a few steps to `to` and released there; the window sends the moves and
+// the release to the widget the press went to. False when the window has no platform window.
+inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
+                        Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+        const QPointF pos = control->mapTo(control->window(), local);
+        QMouseEvent event(type, pos, pos, control->mapToGlobal(QPointF(local)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, button);
+    constexpr int kSteps = 4;
+    for (int k = 1; k <= kSteps; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / kSteps, button);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    return true;
+}
+
+// The mouse moved over `control`'s centre through the top-level window: the widget there is
+// told the mouse entered (its hint shows). False when the window has no platform window.
+inline bool hoverThrough(QWidget* control) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = control->rect().center();
+    const QPointF pos = control->mapTo(control->window(), local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, control->mapToGlobal(QPointF(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    return true;
+}
+
+// The widget the top-level window's hit-testing finds at `control`'s centre: the control
+// itself unless another lies over it or it lets the mouse through.
+inline QWidget* widgetHitAt(QWidget* control) {
+    QWidget* top = control->window();
+    QWidget* hit = top->childAt(control->mapTo(top, control->rect().center()));
+    return hit ? hit : top;
+}
+
 // A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
 // focused widget takes it (none while a modal box blocks the window).
 inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
