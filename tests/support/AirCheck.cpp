@@ -60,8 +60,8 @@ AirFigures airCheck(const WavContents& w) {
                 quietFrom = f;
         } else {
             if (quietFrom >= 0 && f - quietFrom >= 3)
-                out.quiet.push_back({static_cast<double>(quietFrom) / rate,
-                                     static_cast<double>(f) / rate});
+                out.quiet.push_back(
+                    {static_cast<double>(quietFrom) / rate, static_cast<double>(f) / rate});
             quietFrom = -1;
         }
         if (m > kAirTwoCarts) {

@@ -3,7 +3,8 @@
 // The air check of a program output written by the `file` output: where the air was silent and
 // where two carts sounded at once, sample by sample, and when each sound began. The carts of
 // the scenarios are tones of one level (about half of full scale), so a sample at or below
-// kAirSilent (the 16-bit output's zero or its least step) three times running is true silence and one above kAirTwoCarts is two carts together.
+// kAirSilent (the 16-bit output's zero or its least step) three times running is true silence and
+// one above kAirTwoCarts is two carts together.
 
 #include "tests/support/AudioReadback.h"
 

@@ -68,9 +68,9 @@ TEST(OnAirGapScenario, CartsBeforeATimedEventAirAndTheTimedEventStartsOnTime) {
     };
     struct Case {
         const char* name;
-        std::vector<Cart> list;     // the play list in order; the timed one is "T..."
-        double timedAt;             // seconds after the start of automation
-        std::vector<OnAir> air;     // what airs, in order
+        std::vector<Cart> list; // the play list in order; the timed one is "T..."
+        double timedAt;         // seconds after the start of automation
+        std::vector<OnAir> air; // what airs, in order
         std::vector<const char*> dropped;
         double end;
     };
@@ -241,8 +241,9 @@ TEST(OnAirGapScenario, SpecialEventsHoldTheirRunTimeAndDamagedCartsCostNoAir) {
             int tone = 0;
             for (int i = 0; i <= index; ++i)
                 tone += c.list[i].special ? 0 : 1;
-            EXPECT_NEAR(testsupport::toneStart(air.wav, frequencyOf(tone), on.at - 0.5, on.at + 0.5),
-                        on.at, 0.005)
+            EXPECT_NEAR(
+                testsupport::toneStart(air.wav, frequencyOf(tone), on.at - 0.5, on.at + 0.5), on.at,
+                0.005)
                 << on.cart << " on the air";
         }
     }
