@@ -48,9 +48,9 @@ std::vector<std::string> played(const HeardLog& log) {
     const std::string prefix = "Cart number: ";
     for (const auto& e : log.entries)
         if (e.message.starts_with(prefix) && e.message.ends_with(" played in play list"))
-            out.push_back(e.message.substr(prefix.size(), e.message.size() - prefix.size() -
-                                                              std::string(" played in play list")
-                                                                  .size()));
+            out.push_back(
+                e.message.substr(prefix.size(), e.message.size() - prefix.size() -
+                                                    std::string(" played in play list").size()));
     return out;
 }
 
