@@ -225,6 +225,16 @@ TEST(OnAirGapScenario, SpecialEventsHoldTheirRunTimeAndDamagedCartsCostNoAir) {
         for (const OnAir& on : c.air)
             EXPECT_NEAR(playedAfter(s, on.cart, t0), on.at, 0.1) << on.cart << " in the log";
         EXPECT_EQ(s.log->withCode("PlayFail").size(), static_cast<std::size_t>(c.damaged));
+        // A special event's play line carries its own type (the play list's entry, "6" here),
+        // not the blank type's "N" of a news cart.
+        for (const Event& e : c.list) {
+            if (!e.special)
+                continue;
+            const auto lines =
+                s.plainLogLines(std::string("Cart number: ") + e.cart + " played in play list");
+            ASSERT_EQ(lines.size(), 1u) << e.cart;
+            EXPECT_NE(lines[0].find("  6  "), std::string::npos) << lines[0];
+        }
         EXPECT_EQ(s.playList.Schedulenumber(), 0);
 
         const AirReport air = readAir(s);

@@ -31,7 +31,8 @@ constexpr auto kCloseDeadline = 90s;
 // close writes into "Opening Screen" (the setup screen is a panel of the air screen).
 TEST(ProgramClose, TerminationRequestWithEachScreenInFrontEndsTheProcess) {
     const fs::path program = testsupport::RunningProgram::builtProgram();
-    const fs::path clicker = testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so");
+    const fs::path clicker =
+        testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so");
     if (program.empty() || !fs::exists(program) || !fs::exists(clicker))
         GTEST_SKIP() << "the program or the clicker is not built";
     struct Case {
@@ -59,11 +60,10 @@ TEST(ProgramClose, TerminationRequestWithEachScreenInFrontEndsTheProcess) {
 
         testsupport::RunningProgram::Options options;
         options.audio = "null";
-        options.environment = {"LD_PRELOAD=" + clicker.string(),
-                               std::string("KESTRANE_TEST_CLICKS=") + c.clicks,
-                               "KESTRANE_TEST_CLICKED=" + clicked.string(),
-                               "KESTRANE_TEST_CLICKS_AFTER=" +
-                                   (setup / "Opening Ombrix.txt").string()};
+        options.environment = {
+            "LD_PRELOAD=" + clicker.string(), std::string("KESTRANE_TEST_CLICKS=") + c.clicks,
+            "KESTRANE_TEST_CLICKED=" + clicked.string(),
+            "KESTRANE_TEST_CLICKS_AFTER=" + (setup / "Opening Ombrix.txt").string()};
         testsupport::RunningProgram station(program, temp.path(), "station", options);
         ASSERT_TRUE(station.started());
         const auto until = std::chrono::steady_clock::now() + kStartDeadline;
@@ -90,8 +90,7 @@ TEST(ProgramClose, TerminationRequestWithEachScreenInFrontEndsTheProcess) {
         EXPECT_FALSE(fs::exists(setup / "Kestrane Is Open.txt"));
         const auto plain =
             platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
-        EXPECT_NE(plain.find("The Kestrane-Ombrix program was closed normally"),
-                  std::string::npos);
+        EXPECT_NE(plain.find("The Kestrane-Ombrix program was closed normally"), std::string::npos);
 
         // Its lock went with it: the next start runs.
         testsupport::RunningProgram next(program, temp.path(), "next", {"null", {}, false});
