@@ -288,6 +288,10 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
                 openedAt_[i].store(frames_);
             wasOpen_[i] = open;
         }
+        // Closed inputs keep their rings free for the files given them since.
+        for (std::size_t i = 0; i < decks_.size(); ++i)
+            if (!wasOpen_[i])
+                decks_[i]->dropStale();
         // A segue that stops its current input cuts it at the segue's frame.
         const int cut = segueCut(frames_, n);
         const int cutInput = cut >= 0 ? segueCurrent_.load(std::memory_order_relaxed) : -1;
