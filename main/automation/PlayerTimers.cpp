@@ -58,9 +58,11 @@ void PlayerTimers::tickBody(int p) {
     }
     // A file that runs out of audio well before its run time (cut short, damaged) ends its event
     // now rather than leave silence on the air for the rest of it. The play-out before a timed
-    // event and the operator's fade stop the file on purpose.
-    if (me.fileOnAir && !me.endNow && !me.timedPlayOut && !me.fadeEndMs && r > kEarlyEndTenths &&
-        !e.audio().playing(p)) {
+    // event, the operator's fade and a timed event of the other player that has taken the air
+    // (its start cut this file at its sample) stop the file on purpose.
+    const bool timedTookAir = e.cuedIsTimed(o) && e.audio().playing(o);
+    if (me.fileOnAir && !me.endNow && !me.timedPlayOut && !me.fadeEndMs && !timedTookAir &&
+        r > kEarlyEndTenths && !e.audio().playing(p)) {
         me.endNow = true;
         const std::string cart = e.cartNumber(e.playing(p));
         e.log_.UpdateEventLog("E", "EndEarly", platform::cutChars(cart, 24), "ALL",
@@ -136,9 +138,14 @@ void PlayerTimers::tickBody(int p) {
     // 6. The end of the event; one the render thread ends in a moment (a segue that stops
     // this player's file at its sample) waits for it.
     const bool segueComing = e.automationOn() && e.audio().startComing(o);
+    // In automation an event whose file has played out, with the other player on the air
+    // already, ends at its run time rather than a play stop time later: the player is free to
+    // take the next event, a timed one among them, in time.
+    const bool playedOut =
+        e.automationOn() && me.fileOnAir && r <= 0 && e.playing(o) != 0 && !e.audio().playing(p);
     if (me.armed && !e.floatingClearRunning_ && idleEnough && !segueComing &&
         (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext ||
-         me.endNow)) {
+         me.endNow || playedOut)) {
         setEnabled(p, false);
         me.armed = false;
         e.cuedIsTimed(p) = false;

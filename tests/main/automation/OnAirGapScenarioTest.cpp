@@ -73,6 +73,9 @@ TEST(OnAirGapScenario, CartsBeforeATimedEventAirAndTheTimedEventStartsOnTime) {
         std::vector<OnAir> air; // what airs, in order
         std::vector<const char*> dropped;
         double end;
+        // The PC-only set-up's delays: 100 ms cut from each file, an event ends a second past
+        // its run time (unless the other player has taken the air from it).
+        bool pcOnly = false;
     };
     // Each file plays to its run time less the 10 ms end cut, and the next cart follows where
     // it ends; the timed cart starts at its time whatever came before.
@@ -95,13 +98,21 @@ TEST(OnAirGapScenario, CartsBeforeATimedEventAirAndTheTimedEventStartsOnTime) {
          {{"1001", 0.0}, {"T1002", 18.0}, {"1004", 37.99}},
          {"1003"},
          47.98},
+        {"the timed cart due just after the cart before it begins",
+         {{"1001", 10.0}, {"1003", 30.0}, {"T1002", 20.0}, {"1004", 10.0}},
+         10.5,
+         {{"1001", 0.0}, {"1003", 9.9}, {"T1002", 10.5}, {"1004", 30.4}},
+         {},
+         40.3,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A station that never tests for the console plays with the stored delays (the
         // PC-only set-up's would start each cart 100 ms before the end of the one before).
         StationScenario::Options options;
-        options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+        if (!c.pcOnly)
+            options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
         StationScenario s(options);
         int k = 0;
         for (const Cart& cart : c.list)
@@ -120,9 +131,10 @@ TEST(OnAirGapScenario, CartsBeforeATimedEventAirAndTheTimedEventStartsOnTime) {
         s.startAutomation();
         s.advance(static_cast<std::int64_t>(c.end * 1000) + 3000);
 
-        // The log says so, within a tick of the player's timer.
+        // The log says so when the player's timer takes the start over: within a tick of the
+        // run time of the cart before (100 ms past its air with the PC-only set-up's cut).
         for (const OnAir& on : c.air)
-            EXPECT_NEAR(playedAfter(s, on.cart, t0), on.at, 0.1) << on.cart << " in the log";
+            EXPECT_NEAR(playedAfter(s, on.cart, t0), on.at, 0.2) << on.cart << " in the log";
         for (const char* cart : c.dropped) {
             EXPECT_EQ(playedAfter(s, cart, t0), -1.0) << cart;
             bool logged = false;
