@@ -264,15 +264,23 @@ def freq_of(k):
     return 330.0 + 55.0 * k
 
 
-def check_air(res, carts, holds_ms=(), timed=(), local_offset=0):
+def check_air(res, carts, holds_ms=(), timed=(), local_offset=0, until=None):
     """Measures the air and prints it. carts: [(cart, frequency)]; timed: [(cart, tenths of
-    day)]; holds_ms: lengths of the silences the station means, in order."""
+    day)]; holds_ms: lengths of the silences the station means, in order; until: (cart, seconds)
+    the last cart of the list and how long it plays: the air after it (random play of an empty
+    list in an automated hour) is not measured."""
     left = read_wav(res["wav"])
     loud = [i for i in range(0, len(left), 1) if abs(left[i]) > SILENT]
     if not loud:
         print("  nothing on the air")
         return False
     first, last = loud[0], loud[-1]
+    if until:
+        freq = dict(carts)[until[0]]
+        starts = tone_starts(left, freq)
+        if starts:
+            last = min(last, starts[0] + int(until[1] * RATE) - 1)
+            print("  measured up to the end of %s at %.4f s" % (until[0], last / RATE))
     quiet = silences(left, first, last)
     both = overlaps(left, first, last)
     onsets = {}
@@ -328,6 +336,9 @@ def scenario_station(build, tmp, name):
         # it could not start before the timed event at 14:50:35.
         spec = [("1001", 30.0, None), ("1003", 30.0, None), ("T1002", 20.0, base + 100),
                 ("1004", 10.0, None)]
+    elif name == "fade":
+        spec = [("A100", 20.0, None), ("B200", 20.0, None), ("C300", 20.0, None),
+                ("D400", 20.0, None)]
     else:  # special
         spec = [("A100", 5.0, None), ("SOURCE 5", 2.0, None), ("B200", 5.0, None),
                 ("COMMAND", 2.0, None), ("C300", 5.0, None), ("D101", 5.0, "damaged"),
@@ -349,7 +360,18 @@ def scenario_station(build, tmp, name):
             e["at"] = extra
         events.append(e)
     root = make_station(os.path.join(tmp, "drive"), carts, {14: events})
-    res = run(build, tmp, root, tz, 105 if name != "special" else 75)
+    extra = None
+    if name == "fade":
+        # Once the start-up is over the operator presses "Fade" (A100 plays in Play 1); eight
+        # seconds later (B200 alone in Play 2) the screen is saved.
+        setup = os.path.join(root, "KestraneSetup")
+        extra = {"LD_PRELOAD": os.path.join(build, "tests", "kestrane_screen_clicker.so"),
+                 "KESTRANE_TEST_CLICKS": "Panel188",
+                 "KESTRANE_TEST_CLICKS_AFTER": os.path.join(setup, "Opening Ombrix.txt"),
+                 "KESTRANE_TEST_GRAB": "8000:" + os.path.join(tmp, "deck-2-alone.png")}
+    res = run(build, tmp, root, tz, {"special": 75, "fade": 60}.get(name, 105), extra)
+    if name == "fade":
+        print("  screen saved: %s" % os.path.join(tmp, "deck-2-alone.png"))
     order = played_order(root)
     print("  played (log): %s" % " ".join(order))
     dropped = [l for l in log_lines(root, "PCPlainLog.kst") if "dropped due to a timed" in l]
@@ -360,7 +382,14 @@ def scenario_station(build, tmp, name):
     on_air = [(c["cart"], c["frequency"]) for c in carts if not c["damaged"]]
     timed = [(cart, extra) for cart, _, extra in spec if isinstance(extra, int)]
     holds = [2000.0, 2000.0] if name == "special" else []
-    ok = check_air(res, on_air, holds, timed, offset)
+    if name == "fade":
+        # The fade: A100 fades to silence and ends there; B200 follows the fade's end.
+        on_air = on_air[:3]
+        carts = [c for c in carts if c["cart"] in ("A100", "B200", "C300")]
+    last_cart = [c for c in carts if not c["damaged"]][-1]
+    # Each file plays its run time less the PC-only set-up's 100 ms cut.
+    ok = check_air(res, on_air, holds, timed, offset,
+                   (last_cart["cart"], last_cart["seconds"] - 0.1))
     ok = ok and res["exit"] == 0 and not early
     print("  exit %s after %.0f ms" % (res["exit"], res["close_ms"]))
     return ok

@@ -10,6 +10,8 @@
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
 //                         marker then, and the menu works from there)
+//   KESTRANE_TEST_GRAB    optional: "<ms>:<png path>": that long after the last click, the main
+//                         window (TfrmKestrane) is saved as a picture, as the operator saw it
 //
 // A control is clicked once it is visible and enabled; the clicks wait up to a minute for each.
 
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -30,6 +33,8 @@ struct Clicker {
     QStringList names;
     QString clickedFile;
     QString waitFor;
+    int grabAfterMs = -1;
+    QString grabFile;
     QStringList clicked;
     int waitedTicks = 0;
 };
@@ -64,15 +69,21 @@ bool clickThroughWindow(QWidget* control) {
 }
 
 void tick(Clicker& c, QTimer& timer) {
+    if (!c.waitFor.isEmpty() && QFile::exists(c.waitFor))
+        return;
     if (c.names.isEmpty()) {
         timer.stop();
+        if (c.grabAfterMs >= 0)
+            QTimer::singleShot(c.grabAfterMs, [file = c.grabFile] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->objectName() == "TfrmKestrane" && top->isVisible())
+                        top->grab().save(file);
+            });
         QFile out(c.clickedFile);
         if (!c.clickedFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             out.write((c.clicked.join('\n') + '\n').toUtf8());
         return;
     }
-    if (!c.waitFor.isEmpty() && QFile::exists(c.waitFor))
-        return;
     QWidget* control = findVisible(c.names.front());
     if (!control || !clickThroughWindow(control)) {
         if (++c.waitedTicks > 300) // a minute: the control never came
@@ -87,14 +98,22 @@ void tick(Clicker& c, QTimer& timer) {
 void startClicking() {
     const char* names = std::getenv("KESTRANE_TEST_CLICKS");
     // Called from the application object's constructor: the timer runs once its loop does.
-    if (!names || !QCoreApplication::instance())
+    if ((!names && !std::getenv("KESTRANE_TEST_GRAB")) || !QCoreApplication::instance())
         return;
     auto* clicker = new Clicker;
-    clicker->names = QString::fromUtf8(names).split(',', Qt::SkipEmptyParts);
+    clicker->names = QString::fromUtf8(names ? names : "").split(',', Qt::SkipEmptyParts);
     if (const char* file = std::getenv("KESTRANE_TEST_CLICKED"))
         clicker->clickedFile = QString::fromUtf8(file);
     if (const char* file = std::getenv("KESTRANE_TEST_CLICKS_AFTER"))
         clicker->waitFor = QString::fromUtf8(file);
+    if (const char* grab = std::getenv("KESTRANE_TEST_GRAB")) {
+        const QString g = QString::fromUtf8(grab);
+        const auto colon = g.indexOf(':');
+        if (colon > 0) {
+            clicker->grabAfterMs = g.left(colon).toInt();
+            clicker->grabFile = g.mid(colon + 1);
+        }
+    }
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [clicker, timer] { tick(*clicker, *timer); });
     timer->start(200);
