@@ -137,6 +137,7 @@ struct CartSpec {
     std::string extro = "00.0"; // ss.t
     std::string type = "M";
     std::string title; // default: "Title " + cart
+    std::string text;  // default: "Artist " + cart
     bool mp3 = false;  // an MPEG layer 3 file of 128 kbit/s instead of PCM WAV
     double frequency = 440.0;
 };
@@ -203,6 +204,10 @@ public:
         bool unit = false;
         int unitPort = 3;
         bool savedPort = true;
+        // The unit's device under a stable name (a symbolic link in the test's folder, as a USB
+        // adapter's under /dev/serial/by-id), so that it can be pulled out and put back at the
+        // same path.
+        bool unitStableName = false;
         // The library size the station's tables are made for.
         int librarySize = kLibrarySize;
         // The codec (1 or 2; 0 none) whose record input hears its own play device, as the

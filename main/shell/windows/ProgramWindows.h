@@ -87,6 +87,7 @@ private:
     class LibraryScreens;
     class AboutLinks;
     class RecorderLinks;
+    class PhoneHints;
     class PickerLists;
     class DemoKeys;
 
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<playback::BriselWindow> engineWindow_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
+    std::unique_ptr<DemoKeys> demoKeys_; // made before the windows that pass keys to it
     std::unique_ptr<schedules::ImportWindow> importWindow_;
     // The music log report window TBMIform, opened from the LOG screen.
     std::unique_ptr<links::MusicLogWindow> musicLog_;
@@ -123,7 +125,6 @@ private:
     // The Library Manager Tmusicform, which the main menu's "LIBRARY" shows, with the music
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
-    std::unique_ptr<DemoKeys> demoKeys_; // made before the windows that pass keys to it
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
     // The event manager's audio-event list, over the right-hand list's rows while the scheduler
     // screen shows; it lists the picker's lines with the picker window.
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<RecorderLinks> recorderLinks_;
     std::unique_ptr<recording::RecorderWindow> recorder_;
     QPointer<recording::VoiceTrackPanel> voiceTrackPanel_;
+    std::unique_ptr<PhoneHints> phoneHints_;
     QPointer<recording::PhoneRecorderPanel> phonePanel_;
     bool attached_ = false;
 };
