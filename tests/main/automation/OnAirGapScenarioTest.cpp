@@ -18,19 +18,13 @@
 
 using namespace kestrane;
 using testsupport::CartSpec;
+using testsupport::playedAfter;
 using testsupport::StationScenario;
 
 namespace {
 
-// Seconds from `t0` to the one "played" line of `cart`; -1 when it was not logged exactly once.
-double playedAfter(const StationScenario& s, const std::string& cart, std::int64_t t0) {
-    const auto e = s.log->withMessage("Cart number: " + cart + " played in play list");
-    return e.size() == 1 ? static_cast<double>(e[0].atMs - t0) / 1000.0 : -1.0;
-}
-
-// What a scenario expects of one event: the cart, the second (after the start of automation)
-// at which its sound begins on the air, and whether it is timed (its start is then checked
-// to the sample).
+// What a scenario expects of one event: the cart and the second (after the start of automation)
+// at which its sound begins on the air.
 struct OnAir {
     const char* cart;
     double at;
