@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,39 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
+}
+
+// The control the top-level window's hit-testing finds at `control`'s centre: `control` itself
+// or a child lying on it, unless another control covers it there or the mouse passes through
+// it. The window must be shown.
+inline QWidget* controlAtCentre(QWidget* control) {
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, control->rect().center());
+    return top->childAt(at);
+}
+
+// A mouse button pressed and released at `control`'s centre as an operator clicks it: the
+// events go to the top-level window, whose hit-testing hands them to whatever control lies
+// under that point. A control hidden under another, or one the mouse passes through, does not
+// get the click, and the test says which control lay there instead. The window must be shown.
+inline void clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(control, nullptr);
+    QWidget* top = control->window();
+    ASSERT_TRUE(top->isVisible()) << "the window of " << control->objectName().toStdString()
+                                  << " is not shown";
+    QWindow* handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QWidget* hit = controlAtCentre(control);
+    EXPECT_TRUE(hit == control || (hit && control->isAncestorOf(hit)))
+        << control->objectName().toStdString() << " is covered at its centre by "
+        << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+    const QPointF at = control->mapTo(top, control->rect().center());
+    const QPointF global = top->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
 }
 
 // A key pressed and released on `control`.

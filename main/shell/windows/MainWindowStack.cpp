@@ -196,6 +196,9 @@ void MainWindow::ledPanel(QWidget* panel, int row,
                                                             : platform::LedDigit::Kind::Figure,
                                    panel);
         d->setObjectName(name);
+        // The clock's first two figures open the HTTP and FTP windows.
+        if (row == kLedClockRow && (position == 1 || position == 2))
+            d->setClickable(true);
         leds_[static_cast<std::size_t>(row)][static_cast<std::size_t>(position)] = d;
     }
 }
