@@ -153,6 +153,7 @@ void StationProgram::build() {
     buildUpkeep();
     buildBackups();
     buildSetupScreen();
+    buildOnAirOptions();
     buildLibraryManager();
     wireShell();
     wireAboutLabels();

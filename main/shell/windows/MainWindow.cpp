@@ -71,6 +71,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     buildFloatingPanels();
     buildAirControls();
     buildWallControls();
+    buildOptionsControls();
     buildLeds();
 
     // Every control reports the mouse to the hint line, and the window previews every key: the
@@ -130,6 +131,7 @@ void MainWindow::attachStation(const Station& station) {
     for (int p = 1; p <= 3; ++p)
         placeLed(p, 0, false);
     refreshPlayers();
+    optionsChanged();
 }
 
 void MainWindow::detachStation() {
@@ -182,6 +184,7 @@ void MainWindow::mouseOverControl(QWidget& control) {
         target = target->parentWidget();
     station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
     wallHovered(*target);
+    optionsHovered(*target);
     // The hovered menu button turns aqua, the others take their own colours back.
     for (std::size_t i = 0; i < menuButtons_.size(); ++i)
         if (menuButtons_[i] == target) {
@@ -206,6 +209,11 @@ bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     if (button == Qt::LeftButton && (wallPressed(control) || airPressed(control)))
         return true;
     auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
+    // OPTIONS/STACK: its picture and caption press the button they lie on.
+    if (name == "pnlStackButton" || name == "imgStack" || name == "lblStack") {
+        lower("pnlStackButton");
+        return false;
+    }
     if (name == "pnlBack" || name == "pnlForward") {
         lower(name.toLatin1().constData());
         const int hold = name == "pnlBack" ? automation::kHoldListUp : automation::kHoldListDown;
@@ -219,9 +227,9 @@ bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     if (searchKeyboard_ && button == Qt::LeftButton && libraryPressed(control))
         return true;
     if (name == "pnl1" || name == "pnl500" || name == "pnlClear" || name == "pnlCut" ||
-        name == "pnlAutomation" || name == "pnlPlayDirectory" || name == "Label297" ||
-        name == "Label495" || name.endsWith("Select") || name == "pnlKN4SchedOpen" ||
-        name.endsWith("helpbtn") ||
+        name == "Panel183" || name == "Panel184" || name == "pnlAutomation" ||
+        name == "pnlPlayDirectory" || name == "Label297" || name == "Label495" ||
+        name.endsWith("Select") || name == "pnlKN4SchedOpen" || name.endsWith("helpbtn") ||
         menuButtons_.end() != std::find(menuButtons_.begin(), menuButtons_.end(), &control)) {
         if (control.isEnabled())
             look_.setBevel(control, Bevel::Lowered);
@@ -248,6 +256,8 @@ bool MainWindow::released(QWidget& control, Qt::MouseButton button) {
         look_.setBevel(control, Bevel::Lowered);
         return false;
     }
+    if (name == "imgStack" || name == "lblStack")
+        look_.setBevel(*named("pnlStackButton"), Bevel::Raised);
     if (MainLook::bevelOf(control) == Bevel::Lowered && name != "pnlKN4SchedOpen")
         look_.setBevel(control, Bevel::Raised);
     else if (name == "pnlKN4SchedOpen" && control.isEnabled())
@@ -288,6 +298,8 @@ bool MainWindow::clicked(QWidget& control) {
             pnlHelp_->hide();
         return false;
     }
+    if (optionsClicked(control))
+        return true;
     if (name == "Label297") {
         toggleMainMenu();
         return false;
@@ -390,6 +402,19 @@ bool MainWindow::clicked(QWidget& control) {
             station_->onAir.menuChoosesMode(name == "playlistpnlbtn");
         return false;
     }
+    // SAVE LIST and LOAD LIST, and the stack's save and open buttons.
+    if (name == "savelistpnlbtn" || name == "Panel183" || name == "loadlistpnlbtn" ||
+        name == "Panel184") {
+        MAINMENUPNL_->hide();
+        if (station_) {
+            const bool playList = station_->onAir.playListMode();
+            if (name == "savelistpnlbtn" || name == "Panel183")
+                station_->playListFiles.saveButton(playList); // pnlSaveScheduleClick
+            else
+                station_->playListFiles.loadButton(playList); // lblLoadScheduleClick
+        }
+        return false;
+    }
     if (name == "clearlistpnlbtn") {
         MAINMENUPNL_->hide();
         if (station_)
@@ -425,6 +450,12 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     const bool alt = modifiers.testFlag(Qt::AltModifier);
     if (key == Qt::Key_F1 && ctrl != alt) {
         SaveScreenToJpeg();
+        return true;
+    }
+    // Escape puts the search controls away until the next sort choice.
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && station_ &&
+        station_->cartWall.searchControls() != playback::SearchControls::Hidden) {
+        station_->cartWall.closeSearch();
         return true;
     }
     // Enter closes the message panel.

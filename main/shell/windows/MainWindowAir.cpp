@@ -330,8 +330,15 @@ void MainWindow::paintRow(int r) {
     listColumnLabels_[1][i]->setText(q(row.title));
     listColumnLabels_[2][i]->setText(q(row.time));
     listColumnLabels_[3][i]->setText(q(row.text));
-    listColumnLabels_[4][i]->setText(q(row.dateWarning));
-    listColumnLabels_[4][i]->setVisible(!row.dateWarning.empty());
+    QLabel* mark = listColumnLabels_[4][i];
+    mark->setText(q(row.dateWarning));
+    mark->setVisible(!row.dateWarning.empty());
+    if (!row.dateWarning.empty()) {
+        // "BEFORE START DATE" maroon on yellow, "AFTER KILL DATE" yellow on maroon.
+        const bool before = row.dateWarning.rfind("BEFORE", 0) == 0;
+        look_.setBackground(*mark, before ? kYellow : kMaroon);
+        look_.setInk(*mark, before ? kMaroon : kYellow);
+    }
     // An idle row shows its wall colour under a bank; under the directory it is white, with
     // the column of the current sort in the sort's colour on every row, empty rows too.
     const playback::CartWall& wall = station_->cartWall;

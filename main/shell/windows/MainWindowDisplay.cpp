@@ -189,10 +189,11 @@ void MainWindow::arrangeFor(const std::string& screen) {
                          screen_.width(), screen_.height());
     pnlLogDisplayShadow_->setGeometry(shadow.x - pnlcenter_->x(), shadow.y, pnlLogDisplay_->width(),
                                       pnlLogDisplay_->height());
-    pnlLogDisplayShadow_->show();
-    pnlLogDisplayShadow_->raise();
     pnlLogDisplay_->raise();
     pnlLogDisplay_->show();
+    // The shadow lies behind the cart wall and the bottom strip, which stay in front of it.
+    pnlLogDisplayShadow_->stackUnder(pnlList_);
+    pnlLogDisplayShadow_->show();
 }
 
 } // namespace kestrane::shell

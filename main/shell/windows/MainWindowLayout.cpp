@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace kestrane::shell {
 
 using namespace frame;
@@ -124,6 +126,8 @@ void MainWindow::AssignArraysInFormCreate() {
 }
 
 void MainWindow::PositionObjectsInFormCreate() {
+    QWidget* strip = named("pnlBottomStrip");
+    const QRect stripDesign = strip->property("design").toRect();
     for (const DesignPlace& p : fixedDesignPlaces()) {
         QWidget* w = named(p.control);
         if (!w)
@@ -134,6 +138,12 @@ void MainWindow::PositionObjectsInFormCreate() {
             d.setWidth(p.width);
         if (p.height >= 0)
             d.setHeight(p.height);
+        // The search controls lie on the bottom strip: their places, given on the working
+        // area, are taken into the strip, and they end at its right edge, the working area's.
+        if (w->parentWidget() == strip) {
+            d.translate(-stripDesign.topLeft());
+            d.setRight(std::min(d.right(), kDesignWidth - 1));
+        }
         w->setProperty("design", d);
         w->setGeometry(d);
     }

@@ -77,7 +77,8 @@ void MainWindow::buildList() {
                          {0, top, kListWidth, kRowHeight});
         listRowPanels_[r] = row;
         look_.apply(*row, kWhite, std::nullopt, Bevel::None);
-        // Columns: cart number, title, runtime, text, and the date mark.
+        // Columns: cart number, title, runtime, text, and the date mark, which lies over the
+        // title's right end and leaves the runtime and the text in view.
         const struct {
             int first; // the label number of row 1
             ScreenRect d;
@@ -85,12 +86,13 @@ void MainWindow::buildList() {
                        {61, {64, 0, 170, kRowHeight}},
                        {31, {236, 0, 48, kRowHeight}},
                        {91, {286, 0, 102, kRowHeight}},
-                       {262, {236, 0, 150, kRowHeight}}};
+                       {262, {134, 0, 100, kRowHeight}}};
         for (int c = 0; c < 5; ++c) {
             auto* l = make(row, ("Label" + std::to_string(columns[c].first + r - 1)).c_str(),
                            columns[c].d);
-            look_.apply(*l, std::nullopt, kBlack, Bevel::None, 10, "plain", c == 1);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            look_.apply(*l, std::nullopt, kBlack, Bevel::None, c == 4 ? 7 : 10, "plain",
+                        c == 1 || c == 4);
+            l->setAlignment(c == 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
             listColumnLabels_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = l;
         }
         listColumnLabels_[4][static_cast<std::size_t>(r)]->hide();

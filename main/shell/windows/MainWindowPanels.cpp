@@ -38,8 +38,7 @@ constexpr std::pair<const char*, const char*> kMenu[] = {
     {"exitpnlbtn", "LIBRARY"},
 };
 // The menu buttons whose screens or windows are not part of the frame yet: shown, disabled.
-constexpr const char* kMenuNotBuilt[] = {"savelistpnlbtn", "loadlistpnlbtn", "setuppnlbtn",
-                                         "helppnlbtn", "exitpnlbtn"};
+constexpr const char* kMenuNotBuilt[] = {"setuppnlbtn", "helppnlbtn", "exitpnlbtn"};
 
 } // namespace
 
@@ -348,6 +347,8 @@ void MainWindow::attachSetupScreen(SetupScreen* screen, library::SearchPanel* se
     searchPanel_ = searchPanel;
     searchKeyboard_ = searchPanel ? keyboard : nullptr;
     showDirectoryStep();
+    // The search controls as the directory's sort left them.
+    wallChanged();
     for (const char* name : {"setuppnlbtn", "helppnlbtn", "exitpnlbtn"})
         named(name)->setEnabled(screen != nullptr);
 }

@@ -28,6 +28,7 @@ inline constexpr ColourValue kIntroInk = 0xFF9F9F;
 inline constexpr ColourValue kTimeInk = 0xFF8C8C;
 inline constexpr ColourValue kStatusLed = 0xFF8000;
 inline constexpr ColourValue kModeGrey = 0x979797;
+inline constexpr ColourValue kListFileBlue = 16727614; // the play list's save and open buttons
 
 // Design geometry of the left column (the player stack) and the right-hand list.
 inline constexpr int kStackWidth = 409;
@@ -39,6 +40,8 @@ inline constexpr int kRowHeight = 14;
 inline constexpr int kPlayerTop = 96;
 inline constexpr int kPlayerStep = 62;
 inline constexpr int kPlayerHeight = 60;
+// The bottom strip's search controls start here (the strip's own units).
+inline constexpr int kSearchLeft = 613;
 
 // White text on dark colours, black on light ones.
 inline ColourValue inkFor(ColourValue background) {

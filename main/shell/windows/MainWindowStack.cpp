@@ -121,10 +121,19 @@ void MainWindow::buildTools(QWidget* stack) {
         look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
         left += 45;
     }
-    // The automation button leaves room for the paging step panels at its right.
-    auto* automation = make(stack, "pnlAutomation", {4, 503, 305, 31});
+    // The automation button leaves room for OPTIONS/STACK, the play list's save and open
+    // buttons and the paging step panels at its right.
+    auto* automation = make(stack, "pnlAutomation", {4, 503, 181, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
     look_.paintOwnBackground(*automation); // the animation colours it ten times a second
+    const std::pair<const char*, const char*> files[] = {{"Panel183", "SAVE\nLIST"},
+                                                         {"Panel184", "LOAD\nLIST"}};
+    int fileLeft = 247;
+    for (const auto& [name, caption] : files) {
+        auto* b = make(stack, name, {fileLeft, 503, 30, 31}, caption);
+        look_.apply(*b, kListFileBlue, kWhite, Bevel::Raised, 8, "plain", true);
+        fileLeft += 32;
+    }
 }
 
 void MainWindow::buildLeds() {
@@ -334,6 +343,14 @@ void MainWindow::animate(int pos, std::uint32_t colour) {
 // =============================================================================================
 
 void MainWindow::lookChanged(const automation::AutomationLook& look) {
+    // The OPTIONS/STACK picture: red in manual mode, blue while automation runs.
+    const bool manual = look.colour == kMaroon;
+    if (auto* stackImage = static_cast<QLabel*>(named("imgStack"));
+        stackImage->property("manual").toBool() != manual ||
+        !stackImage->property("manual").isValid()) {
+        stackImage->setPixmap(MainLook::texture(manual ? Texture::Red : Texture::Blue));
+        stackImage->setProperty("manual", manual);
+    }
     auto* button = static_cast<QLabel*>(named("pnlAutomation"));
     button->setText(QString::fromStdString(look.caption));
     look_.setBackground(*button, look.colour);

@@ -36,17 +36,19 @@ void MainWindow::buildBottomStrip() {
     auto* check = make(strip, "lblCheckSchedule", {390, 8, 86, 30}, "Check Schedule");
     look_.apply(*check, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
     check->setWordWrap(true);
-    auto* station = make(strip, "lblStationName", {480, 8, 134, 30});
+    auto* station = make(strip, "lblStationName", {480, 8, 130, 30});
     look_.apply(*station, std::nullopt, kAqua, Bevel::None, 16, "plain", true);
-    auto* search = make(pnlcenter_, "pnlSearch", {670, kWorkHeight + 8, 126, 30});
-    look_.apply(*search, kWhite, kBlack, Bevel::Lowered, 13, "plain", true);
-    auto* space = make(pnlcenter_, "lblSpace", {620, kWorkHeight + 8, 46, 30}, "SPACE");
-    look_.apply(*space, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
-    auto* keyboard = make(pnlcenter_, "pnlKeyboard", {613, kWorkHeight, 208, 45});
-    look_.apply(*keyboard, kDarkBlue, std::nullopt, Bevel::None);
+    // The search controls at the strip's right, level with its buttons: the keyboard search
+    // panel with the field the operator types into, or (with "Keyboard search" off) the
+    // on-screen keyboard the search panel lays there and along the strip's foot. A sort choice
+    // opens one of them; the views that are no directory close it.
+    auto* keyboard = make(strip, "pnlKeyboard", {kSearchLeft, 0, kDesignWidth - kSearchLeft, 45});
+    look_.apply(*keyboard, kDarkBlue, std::nullopt, Bevel::Raised);
     keyboard->hide();
     // Every change of its text, typed or emptied by a sort choice, searches (Edit29Change).
-    edit29_ = placed(new QLineEdit(pnlcenter_), "edit29", QRect(620, kWorkHeight + 42, 176, 19));
+    edit29_ =
+        placed(new QLineEdit(keyboard), "edit29", QRect(5, 5, kDesignWidth - kSearchLeft - 10, 35));
+    look_.apply(*edit29_, kWhite, kBlack, Bevel::None, 16, "plain", true);
     connect(edit29_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (searchKeyboard_)
             searchKeyboard_->searchFieldTyped(text.toStdString());
