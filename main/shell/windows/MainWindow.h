@@ -351,6 +351,8 @@ private:
     void paintLineTime(int line);
     void paintLineIndicator(int line, const playback::ScreenLine& l);
     void paintTools();
+    // The list's own tools as the play mode and the copy editor allow them.
+    void paintListTools();
     void paintRow(int row);
     void placeLed(int player, int line, bool intro);
     // The stack's OPTIONS side (MainWindowOptions.cpp): OPTIONS/STACK, the option menu and the

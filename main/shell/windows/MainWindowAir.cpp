@@ -316,11 +316,28 @@ void MainWindow::paintTools() {
         station_->screen.colourLedRow(ind == playback::Indicator::Running ? kNavy : kBlack,
                                       kLedPlayer1Ind + p - 1, 3, 7);
         station_->screen.colourLedPanel(panel, back, 3, 7);
+        // A player that stopped shows no time left of the cart it played.
+        if (ind == playback::Indicator::Free && !station_->engine.timerRunning(p))
+            station_->screen.showPlayerTimes(p, 0, 0);
     }
     named("lblCheckSchedule")->setEnabled(s.playListMode() && !station_->engine.automationOn());
+    paintListTools();
     // BOTTOM shows how many events the list holds (`lblFiveHundred`).
     static_cast<QLabel*>(named("pnl500"))->setText("END\n" + QString::number(s.countShown()));
     applyLook();
+}
+
+void MainWindow::paintListTools() {
+    // Cart machines have no list to step through, cut from or check: those tools go, and the
+    // automation button waits for the play list. "Clear Once Done" serves the cart machines.
+    const bool list = station_->onAir.playListMode();
+    const bool edit = list && station_->cartWall.editToolsShown();
+    for (const char* tool : {"pnlCut", "pnl1", "pnl500"})
+        named(tool)->setVisible(edit);
+    for (const char* tool : {"pnlBack", "pnlForward", "lblCheckSchedule"})
+        named(tool)->setVisible(list);
+    named("pnlAutomation")->setEnabled(list);
+    named("chkClearPlayInfo")->setVisible(!list);
 }
 
 void MainWindow::paintRow(int r) {

@@ -87,16 +87,17 @@ void MainWindow::buildOptionsControls() {
 
     // The on-air options.
     auto* options = make(pnlcenter_, "pnlStackOptions", kStackOptions);
-    look_.apply(*options, kDarkBlue, std::nullopt, Bevel::Raised);
+    // Dark captions on light grey: a box's tick takes the caption's colour.
+    look_.apply(*options, kSilver, std::nullopt, Bevel::Raised);
     auto* heading = make(options, "Label409", {8, 4, kStackOptions.width - 16, 22}, "Options");
-    look_.apply(*heading, std::nullopt, kWhite, Bevel::None, 14, "plain", true);
+    look_.apply(*heading, std::nullopt, kBlack, Bevel::None, 14, "plain", true);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int o = 0; o < kOnAirOptions; ++o) {
         const auto index = static_cast<std::size_t>(o);
         auto* box = placed(new OptionBox(kOnAirOptionInfo[index].caption, options),
                            kOnAirOptionInfo[index].control,
                            QRect(12, 32 + 30 * o, kStackOptions.width - 24, 26));
-        look_.apply(*box, std::nullopt, kWhite, Bevel::None, 12, "plain", true);
+        look_.apply(*box, std::nullopt, kBlack, Bevel::None, 12, "plain", true);
         optionChecks_[index] = box;
         connect(box, &QCheckBox::clicked, this, [this, o] {
             if (station_)
@@ -124,10 +125,14 @@ void MainWindow::optionsChanged() {
     }
     static_cast<QLabel*>(named("lblStack"))->setText(shown ? "STACK" : "OPTIONS");
     // The boxes stand one below the other; one the PC has no use for (a PC without the
-    // interface unit hides three) leaves no gap.
-    if (optionSlots_[0].isNull())
+    // interface unit hides three) leaves no gap. Their squares grow with the window's scale.
+    if (optionSlots_[0].isNull()) {
         for (std::size_t o = 0; o < optionChecks_.size(); ++o)
             optionSlots_[o] = optionChecks_[o]->geometry();
+        named("pnlStackOptions")
+            ->setStyleSheet(QString("QCheckBox::indicator { width: %1px; height: %1px; }")
+                                .arg(scaledLength(14, permille_)));
+    }
     std::size_t slot = 0;
     for (int o = 0; o < kOnAirOptions; ++o) {
         QCheckBox* box = optionChecks_[static_cast<std::size_t>(o)];

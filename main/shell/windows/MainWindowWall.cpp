@@ -177,8 +177,7 @@ void MainWindow::wallChanged() {
         if (view == playback::RightView::Logs && wasHidden && !host->isHidden())
             logScreen_->onAirLogsShown();
     }
-    for (const char* tool : {"pnlCut", "pnl1", "pnl500"})
-        named(tool)->setVisible(wall.editToolsShown());
+    paintListTools();
     named("pnlPause")->setVisible(wall.pauseShown());
     for (int r = 1; r <= 30; ++r)
         paintRow(r);

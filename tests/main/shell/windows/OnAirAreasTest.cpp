@@ -68,6 +68,13 @@ struct Station : MainWindowFrame {
     void saveShot(const std::string& what) {
         saveScreen(("TfrmKestrane-" + sizeName(window->screenSize()) + "-" + what).c_str());
     }
+    // Automation off (the demo starts it), so that the play mode may change.
+    void stopAutomation() {
+        if (program->engine->automationOn())
+            testsupport::clickThroughWindow(find("pnlAutomation"));
+        runUntil([&] { return !program->engine->automationOn(); }, 30000);
+        ASSERT_FALSE(program->engine->automationOn());
+    }
     std::vector<std::string> setupLines() const {
         return platform::readTextLines(temp.dataRoot() / "KestraneSetup" / "KestraneSetup.kst")
             .value_or(std::vector<std::string>{});
@@ -152,6 +159,14 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     const fs::path randomMarker = s.temp.dataRoot() / "KestraneSetup" / "Random Enabled.txt";
     for (const Case& c : cases) {
         auto* box = s.find<QCheckBox>(c.box);
+        const bool cartMachinesOnly = std::string(c.box) == "chkClearPlayInfo";
+        if (cartMachinesOnly) {
+            // "Clear Once Done" serves the cart machines: it shows in that mode only.
+            EXPECT_FALSE(box->isVisible());
+            s.stopAutomation();
+            clickThroughWindow(s.find("pnlOptionsPlayList"));
+            ASSERT_FALSE(p.onAir->playListMode());
+        }
         ASSERT_TRUE(box->isEnabled()) << c.box;
         if (!box->isVisible()) {
             // A PC without the interface unit has no use for the pitch fit of automation.
@@ -175,6 +190,10 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
                 EXPECT_EQ(p.engine->settings.timeSS, box->isChecked());
                 EXPECT_EQ(p.onAir->settings.timeAdjust, box->isChecked());
             }
+        }
+        if (cartMachinesOnly) {
+            clickThroughWindow(s.find("pnlOptionsPlayList"));
+            EXPECT_TRUE(p.onAir->playListMode());
         }
     }
     // The options reach the parts that read them.
@@ -217,11 +236,7 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
                 return true;
         return false;
     };
-    // Automation off, so that the play mode may change.
-    if (p.engine->automationOn())
-        clickThroughWindow(s.find("pnlAutomation"));
-    s.runUntil([&] { return !p.engine->automationOn(); }, 30000);
-    ASSERT_FALSE(p.engine->automationOn());
+    s.stopAutomation();
 
     for (int round = 0; round < 2; ++round) {
         const bool playList = p.onAir->playListMode();
@@ -290,9 +305,7 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     Station s(GetParam());
     auto& p = *s.program;
     auto& list = p.station->playList;
-    if (p.engine->automationOn())
-        clickThroughWindow(s.find("pnlAutomation"));
-    s.runUntil([&] { return !p.engine->automationOn(); }, 30000);
+    s.stopAutomation();
     const auto carts = [&] {
         std::vector<std::string> out;
         for (int k = 1; k <= list.Schedulenumber(); ++k) {
@@ -346,6 +359,68 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     }
     EXPECT_EQ(s.dialogs.texts(),
               (std::vector<std::string>{playback::kListOnlyMessage, playback::kListOnlyMessage}));
+}
+
+// ---- cart machines ----------------------------------------------------------------------------
+
+// In cart-machine mode the list's own tools go (UP, DOWN, TOP, END, CUT, Check Schedule) and
+// the automation button waits; the emptied lines show no cart type; a player that stopped
+// shows no time left. Back in play-list mode the tools return.
+TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
+    Station s(GetParam());
+    auto& p = *s.program;
+    s.stopAutomation();
+    // Let the demo's carts end: every player free.
+    s.runUntil(
+        [&] {
+            return !p.engine->timerRunning(1) && !p.engine->timerRunning(2) &&
+                   !p.engine->timerRunning(3);
+        },
+        120000);
+    const char* tools[] = {"pnlBack", "pnlForward", "pnl1", "pnl500", "pnlCut", "lblCheckSchedule"};
+    for (const char* t : tools)
+        EXPECT_TRUE(s.shown(t)) << t;
+    clickThroughWindow(s.find("Label297"));
+    clickThroughWindow(s.find("cartmachinepnlbtn"));
+    ASSERT_FALSE(p.onAir->playListMode());
+    for (const char* t : tools)
+        EXPECT_FALSE(s.shown(t)) << t;
+    EXPECT_FALSE(s.find("pnlAutomation")->isEnabled());
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(p.onAir->line(k).typePicture, "") << "line " << k;
+        EXPECT_EQ(s.text(("imgCart_Type" + std::to_string(k)).c_str()), "") << "line " << k;
+    }
+    // A cart put on cart machine 1 (the line selected, then the cart display clicked), played
+    // and stopped: its indicator shows no time left.
+    const int cart = p.checker->FindDirectory("2001");
+    ASSERT_GT(cart, 0);
+    p.onAir->showCartDisplay(cart);
+    clickThroughWindow(s.find("pnlPlay1Info"));
+    ASSERT_EQ(p.onAir->Selectedplay(), 1);
+    clickThroughWindow(s.find("lblTitleDirectory"));
+    ASSERT_EQ(p.onAir->line(1).cart, "2001");
+    clickThroughWindow(s.find("pnlPlay1"));
+    s.clock.advance(3000);
+    const auto indicator = [&] {
+        std::string out;
+        for (const char* d :
+             {"LEDDigitOneInd1", "LEDDigitOneInd2", "LEDDigitOneInd3", "LEDDigitOneInd4"})
+            out += static_cast<char>('0' + s.find<platform::LedDigit>(d)->value());
+        return out;
+    };
+    ASSERT_TRUE(p.engine->timerRunning(1));
+    EXPECT_NE(indicator(), "0000");
+    clickThroughWindow(s.find("pnlPlay1"));
+    ASSERT_FALSE(p.engine->timerRunning(1));
+    EXPECT_EQ(indicator(), "0000");
+    s.saveShot("cart-machines");
+
+    clickThroughWindow(s.find("Label297"));
+    clickThroughWindow(s.find("playlistpnlbtn"));
+    ASSERT_TRUE(p.onAir->playListMode());
+    for (const char* t : tools)
+        EXPECT_TRUE(s.shown(t)) << t;
+    EXPECT_TRUE(s.find("pnlAutomation")->isEnabled());
 }
 
 // ---- the clock's figures -------------------------------------------------------------------

@@ -285,6 +285,7 @@ TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
 // manager's boxes take that cart; a click on a line takes its cart too.
 TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
     SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
+    w.window->show();
     w.window->chooseScreen("Schedule");
     QWidget* panel = w.control("existingsongspnl");
     ASSERT_FALSE(panel->isHidden());
@@ -303,6 +304,8 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     EXPECT_EQ(events.fields.title.substr(0, 11), "Night Drive");
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->text().mid(2, 11), "Night Drive");
+    // The line found is the list's top line.
+    EXPECT_EQ(list->indexAt(QPoint(4, 4)).row(), list->currentRow());
     EXPECT_EQ(testsupport::findNamed<QLineEdit>(*w.window, "X1")->text().trimmed(), "117");
 
     // A click on the line of another cart takes that one.
@@ -317,6 +320,7 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     // Leaving the scheduler hides the list with the event manager.
     w.window->chooseScreen("Air");
     EXPECT_TRUE(panel->isHidden());
+    w.window->hide();
 }
 
 } // namespace
