@@ -80,6 +80,11 @@ void MassConvertAgainstCodingAlone(benchmark::State& state) {
     halvex::ConversionErrorLog log(clock);
     platform::Registry registry(folder() / "registry.ini");
     halvex::CartSave encoding(dialogs, log, registry);
+    // The window's boxes as they stand at start: Silence 40 dB, Norm "0".
+    struct StartBoxes final : halvex::LevelBoxes {
+        std::string silenceBox() const override { return "40"; }
+        std::string normBox() const override { return "0"; }
+    } boxes;
     encoding.setFormat(kFormat);
     double ratio = 0;
     for (auto _ : state) {
@@ -92,7 +97,7 @@ void MassConvertAgainstCodingAlone(benchmark::State& state) {
         const double alone =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - aloneStart).count();
 
-        halvex::MassConversion mass(clock, dialogs, log, encoding, folder() / "TempFls");
+        halvex::MassConversion mass(clock, dialogs, log, encoding, boxes, folder() / "TempFls");
         mass.setSourceFolder(folder() / "library");
         const auto massStart = std::chrono::steady_clock::now();
         mass.start();

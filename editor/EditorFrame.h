@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LevelTools.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
@@ -54,7 +55,7 @@ inline constexpr WindowSize kLayoutSize{800, 600};
 inline constexpr WindowSize kSmallestWindow{480, 265};
 WindowSize windowSizeForScreen(int screenWidth, int screenHeight);
 
-class EditorFrame {
+class EditorFrame final : public LevelBoxes {
 public:
     static constexpr const char* kAlreadyOpen =
         "Halvex is already open.\n\rA second instance is not allowed.";
@@ -82,6 +83,11 @@ public:
     // A key released in the silence box: a whole number is kept in SilenceLevel.txt; anything
     // else is refused with a message. Returns what the box should read.
     std::string silenceBoxTyped(const std::string& text); // MaskEdit1KeyUp
+    // The norm box `MaskEdit2` ("0" at start; not kept between runs).
+    void setNormText(std::string text) { normText_ = std::move(text); }
+    // LevelBoxes
+    std::string silenceBox() const override { return silenceText_; }
+    std::string normBox() const override { return normText_; }
     bool holdsLock() const { return lock_ != nullptr; }
 
     // "Set Audio Library Path": the operator picks any audio file in the wanted folder; only a
@@ -117,6 +123,7 @@ private:
     std::array<std::string, kSpliceBlocks> blocks_;
     std::string comPort_;
     std::string silenceText_ = "40";
+    std::string normText_ = "0";
 };
 
 } // namespace halvex

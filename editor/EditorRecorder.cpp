@@ -45,18 +45,6 @@ std::string peakText(int runningPeak) {
     return std::to_string(static_cast<int>(runningPeak / 35000.0 * 100.0)) + "%";
 }
 
-void LevelMonitor::captured(const float* stereo, int frames) noexcept {
-    for (int c = 0; c < 2; ++c) {
-        float peak = 0.0f;
-        for (int i = 0; i < frames; ++i)
-            peak = std::max(peak, std::fabs(stereo[2 * i + c]));
-        const int p = static_cast<int>(std::lround(std::min(peak, 1.0f) * 32767.0f));
-        int cur = peaks_[c].load(std::memory_order_relaxed);
-        while (p > cur && !peaks_[c].compare_exchange_weak(cur, p, std::memory_order_acq_rel)) {
-        }
-    }
-}
-
 EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
                                platform::Dialogs& dialogs, RecordingHandOver& handOver,
                                fs::path tempFolder)

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/LevelMonitor.h"
 #include "platform/audio/Recorder.h"
 
 #include <array>
@@ -28,16 +29,6 @@ int silenceLevelFromText(const std::string& text);
 std::optional<std::int64_t> countDownMs(const std::string& text);
 // The peak read-out: 35000 is the 100 % mark, so full scale shows "93%".
 std::string peakText(int runningPeak);
-
-// Per-channel peaks of the input since the last look; listens on the capture thread.
-class LevelMonitor final : public platform::audio::CaptureSink {
-public:
-    void captured(const float* stereo, int frames) noexcept override;
-    int takePeak(int channel) { return peaks_[channel].exchange(0, std::memory_order_acq_rel); }
-
-private:
-    std::array<std::atomic<int>, 2> peaks_{};
-};
 
 // What the recorder shows.
 class RecorderView {
@@ -114,7 +105,7 @@ private:
     RecorderView defaultView_;
     RecorderView* view_ = &defaultView_;
     platform::audio::Recorder recorder_;
-    LevelMonitor monitor_;
+    platform::audio::LevelMonitor monitor_;
     platform::audio::SharedInput* monitorInput_ = nullptr;
     std::unique_ptr<platform::Timer> levelTimer_;
     std::unique_ptr<platform::Timer> clockTimer_;

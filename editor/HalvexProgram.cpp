@@ -75,13 +75,25 @@ private:
 
 HalvexProgram::~HalvexProgram() = default;
 
+bool HalvexProgram::saveFile(CartBoxes boxes) {
+    if (!cartBoxesMaySave(dialogs_, boxes))
+        return false;
+    if (library_->renameMode())
+        return library_->renameSelected(boxes);
+    // The glued list replaces what the editor showed, so the name takes the glued length, not
+    // the one of the selection shown before.
+    if (!editor_->isPlaying() && splice_->glueBeforeSave())
+        boxes.runtime = editor_->markerTimes().runtime;
+    return editor_->saveCart(boxes, frame_.paths().updateCommands);
+}
+
 void HalvexProgram::close() {
     if (splice_)
         splice_->saveTempMixFiles();
 }
 
 HalvexProgram::HalvexProgram(const Services& s)
-    : frame_(s.dialogs, s.locks, s.places), conversionLog_(s.clock),
+    : dialogs_(s.dialogs), frame_(s.dialogs, s.locks, s.places), conversionLog_(s.clock),
       registry_(s.places.systemDrive / "Velmora" / "registry.ini") {
     started_ = frame_.start();
     if (!started_)
@@ -113,7 +125,7 @@ HalvexProgram::HalvexProgram(const Services& s)
     // Mass conversion encodes in the save format through the save's encoding chain and is
     // moved on by the recorder's 100 ms clock.
     mass_ = std::make_unique<MassConversion>(s.clock, s.dialogs, conversionLog_,
-                                             editor_->cartSave(), paths.temp);
+                                             editor_->cartSave(), frame_, paths.temp);
     recorder_->addClockStep(*mass_);
     library_ = std::make_unique<LibraryList>(s.dialogs, *editor_, paths);
 }

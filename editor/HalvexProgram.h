@@ -56,6 +56,11 @@ public:
     // The window title, the hints, the help panel and the flash panel.
     EditorDisplay& display() { return *display_; }
     LevelCommands& levelCommands() { return *levelCommands_; }
+    // "  Save File" with the Filename Data boxes and the runtime box as typed: the box checks,
+    // then in the library list's rename mode the selected file's rename; otherwise, in Splice
+    // mode, the block list glued and shown first (its own length becomes the runtime), and the
+    // selection saved as a library cart. False when refused or nothing started.
+    bool saveFile(CartBoxes boxes); // fcImageBtn12Click
     // The program's end: the splice list is kept for the next start.
     void close();
 
@@ -63,6 +68,7 @@ public:
     const std::vector<std::string>& notConnected() const { return standIns_; }
 
 private:
+    platform::Dialogs& dialogs_;
     EditorFrame frame_;
     ConversionErrorLog conversionLog_;
     // The station's registry values on the editor's system drive (the save formats).

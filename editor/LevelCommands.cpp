@@ -32,6 +32,24 @@ bool LevelCommands::normalizeToFullScale() {
     return editor_.normalize("0");
 }
 
+std::optional<std::string> LevelCommands::cartTime(bool intro) {
+    if (!editor_.isLoaded() || editor_.levelToolBusy())
+        return std::nullopt;
+    const std::string text =
+        intro ? halvex::introText(editor_.currentFile()) : halvex::extroText(editor_.currentFile());
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> LevelCommands::introText() {
+    return cartTime(true);
+}
+
+std::optional<std::string> LevelCommands::extroText() {
+    return cartTime(false);
+}
+
 void LevelCommands::showPeak() {
     dialogs_.message(std::to_string(peakLevel(editor_.currentFile())));
 }

@@ -3,6 +3,7 @@
 #include "editor/WaveEditor.h"
 #include "platform/Dialogs.h"
 
+#include <optional>
 #include <string>
 
 // The level commands of the editor window: the two "Normal" buttons (full scale, or the norm
@@ -26,8 +27,16 @@ public:
     bool normalizeToFullScale();
     // A click on "ACM Save format:": the peak sample of the open file, as a number.
     void showPeak();
+    // A click on "Intro" / "Extro": the open file's intro (time to the start of sound above
+    // amplitude 1000) or extro (time from the end of that sound to the file's end) as "ss.t".
+    // nullopt, the box left as it is, with no file open, while a level tool rewrites the file
+    // or when it cannot be read.
+    std::optional<std::string> introText(); // GetIntro
+    std::optional<std::string> extroText(); // GetXtro
 
 private:
+    std::optional<std::string> cartTime(bool intro);
+
     WaveEditor& editor_;
     platform::Dialogs& dialogs_;
 };

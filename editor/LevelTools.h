@@ -23,6 +23,15 @@ public:
     virtual void logConversionError(const std::string& text) = 0; // LogConversionError
 };
 
+// The window's two level boxes as typed: the Silence box (`MaskEdit1`), whose level in dB below
+// full scale the trims cut at, and the Norm box (`MaskEdit2`), the level the normalizing aims at.
+class LevelBoxes {
+public:
+    virtual ~LevelBoxes() = default;
+    virtual std::string silenceBox() const = 0;
+    virtual std::string normBox() const = 0;
+};
+
 inline constexpr int kIntroThreshold = 1000;
 
 // The sound of a file against a threshold: frames before the first loud frame, and the frame

@@ -38,9 +38,14 @@ struct CollectedLog final : ConversionLog {
     std::vector<std::string> lines;
 };
 
-constexpr int kDefaultSilenceDb = 40;
-
 } // namespace
+
+MassLevels massLevels(const LevelBoxes& boxes) {
+    MassLevels levels;
+    levels.normTarget = normTarget(boxes.normBox());
+    levels.trimThreshold = common::dBtoInt(-silenceLevelFromText(boxes.silenceBox()));
+    return levels;
+}
 
 // One source file's work from start to end on a file worker of its own: the temp file (a
 // wave's level pass or copy, or the decode), normalize and trim (one pass where it can), and
@@ -183,11 +188,10 @@ std::string tagFileName(const common::ID3TagRecord& tag, const std::string& exte
 }
 
 MassConversion::MassConversion(platform::Clock& clock, platform::Dialogs& dialogs,
-                               ConversionErrorLog& log, CartSave& encoding, fs::path tempFolder)
-    : clock_(clock), dialogs_(dialogs), log_(log), encoding_(encoding),
-      temp_(std::move(tempFolder)) {
-    levels_.trimThreshold = common::dBtoInt(-kDefaultSilenceDb);
-}
+                               ConversionErrorLog& log, CartSave& encoding,
+                               const LevelBoxes& levelBoxes, fs::path tempFolder)
+    : clock_(clock), dialogs_(dialogs), log_(log), encoding_(encoding), levelBoxes_(levelBoxes),
+      temp_(std::move(tempFolder)) {}
 
 MassConversion::~MassConversion() {
     // Closing the editor during a run is a stop: the workers end after their present stage and
@@ -513,10 +517,11 @@ std::unique_ptr<MassConversion::Chain> MassConversion::startChain(int index) {
         chain->dest = *dest;
     std::error_code ec;
     fs::create_directories(temp_, ec);
-    chain->job.startWork([c = chain.get(), levels = levels_, format = format_]() -> JobResult {
-        c->run(levels, format);
-        return {};
-    });
+    chain->job.startWork(
+        [c = chain.get(), levels = massLevels(levelBoxes_), format = format_]() -> JobResult {
+            c->run(levels, format);
+            return {};
+        });
     return chain;
 }
 

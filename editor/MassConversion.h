@@ -99,21 +99,23 @@ public:
     virtual void showBusyCursor(bool busy) {}
 };
 
-// The level settings the conversion applies to every file (the Norm and Silence boxes).
+// The level settings the conversion applies to a file, read from the Norm and Silence boxes
+// when its work starts: the Norm box's level ("0": full scale) and the Silence box's level as
+// the Trim button takes it (held to 20..70 dB, 40 for a box without a number).
 struct MassLevels {
     std::optional<int> normTarget; // none: full scale
-    int trimThreshold = 0;         // amplitude on the 16-bit scale; 0: the -40 dB default
+    int trimThreshold = 0;         // amplitude on the 16-bit scale
 };
+MassLevels massLevels(const LevelBoxes& boxes);
 
 class MassConversion final : public ClockStep {
 public:
     MassConversion(platform::Clock& clock, platform::Dialogs& dialogs, ConversionErrorLog& log,
-                   CartSave& encoding, fs::path tempFolder);
+                   CartSave& encoding, const LevelBoxes& levelBoxes, fs::path tempFolder);
     ~MassConversion() override;
 
     void attachView(MassConvertView& view) { view_ = &view; }
     void detachView() { view_ = &defaultView_; }
-    void setLevels(const MassLevels& levels) { levels_ = levels; }
 
     // "Select Directory": the folder of the file the operator picks.
     bool selectDirectory();
@@ -174,10 +176,10 @@ private:
     platform::Dialogs& dialogs_;
     ConversionErrorLog& log_;
     CartSave& encoding_;
+    const LevelBoxes& levelBoxes_;
     fs::path temp_;
     MassConvertView defaultView_;
     MassConvertView* view_ = &defaultView_;
-    MassLevels levels_;
     MassProgress progress_;
 
     bool running_ = false;

@@ -354,9 +354,8 @@ bool SpliceBlocks::glueFiles(const fs::path& destination) {
     return true;
 }
 
-void SpliceBlocks::glueBeforeSave() {
-    if (mode_ == EditMode::Splice)
-        glueFiles(glueTempFile());
+bool SpliceBlocks::glueBeforeSave() {
+    return mode_ == EditMode::Splice && glueFiles(glueTempFile());
 }
 
 void SpliceBlocks::createTempMix() {

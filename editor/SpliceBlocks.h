@@ -127,7 +127,8 @@ public:
     // another format than the first one (raw bytes of two formats would be noise).
     bool glueFiles(const std::filesystem::path& destination);
     // "Save File" in Splice mode saves the glued list: it is glued into GlueTemp.wav first.
-    void glueBeforeSave();
+    // True when the glued file is what the editor now shows.
+    bool glueBeforeSave();
     std::filesystem::path spliceFile() const { return paths_.temp / "TempSplice.wav"; }
     std::filesystem::path glueTempFile() const { return paths_.temp / "GlueTemp.wav"; }
 

@@ -136,6 +136,9 @@ bool WaveEditor::openFile(const fs::path& file, bool trimmed) {
     trimPending_ = trimmed;
     view_->showStereo(isStereo);
     view_->showStatus(status_);
+    // The read-outs and the runtime stand for the new file at once, not only once its views
+    // are drawn: a save right after the opening is named with this file's length.
+    markerTick();
     rebuildViews();
     return true;
 }
@@ -750,10 +753,13 @@ bool WaveEditor::saveAsWaveFile() {
 }
 
 void WaveEditor::saveStarted() {
+    // Gauge1 lies under the selection being saved and follows the conversion.
     const auto range = view_state_.selection();
+    saveGauge_ = {0, -1};
     if (const Frames step = view_state_.overviewStep(); step > 0)
-        view_->showGauge(0, static_cast<int>(range.first / step + 1),
-                         static_cast<int>(range.count / step + 1));
+        saveGauge_ = {static_cast<int>(range.first / step + 1),
+                      static_cast<int>(range.count / step + 1)};
+    view_->showGauge(0, saveGauge_.first, saveGauge_.second);
     jobTimer_->setEnabled(true);
 }
 
@@ -761,6 +767,7 @@ void WaveEditor::jobsTick() {
     if (cartSave_.busy()) {
         view_->showBusy(true, saveProgressText(common::formatExtension(cartSave_.format()),
                                                cartSave_.percent()));
+        view_->showGauge(cartSave_.percent(), saveGauge_.first, saveGauge_.second);
         if (const auto saved = cartSave_.poll()) {
             view_->showBusy(false, "0 %");
             view_->showGauge(0, 0, -1);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The edit session of Halvex's window: one PCM wave file drawn in the main view and the
@@ -83,6 +84,8 @@ public:
     common::WaveView& view() { return view_state_; }
     const common::WaveView& view() const { return view_state_; }
     const StatusTexts& status() const { return status_; }
+    // The marker read-outs and the runtime as the window shows them.
+    const MarkerTimes& markerTimes() const { return times_; }
     bool stereo() const { return reader_.info().channels == 2; }
     bool isLoaded() const { return view_state_.isLoaded(); }
     const std::filesystem::path& currentFile() const { return current_; }
@@ -232,6 +235,7 @@ private:
     FileJob encode_;
     FileJob levels_;
     CartSave cartSave_;
+    std::pair<int, int> saveGauge_{0, -1}; // Gauge1's left and width during a save
     std::filesystem::path encodeTarget_;
     std::int64_t encodeStartMs_ = 0;
 };

@@ -2,20 +2,58 @@
 
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace platform {
+namespace {
+
+// Every thread of this process. On Linux a thread's nice value and processor mask are its own:
+// setting them for the process id alone leaves the audio, decoding and worker threads started
+// before as they were. Threads started afterwards take them from the thread that starts them.
+std::vector<pid_t> processThreads() {
+    std::vector<pid_t> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        const std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        const long tid = std::strtol(name.c_str(), &end, 10);
+        if (end && *end == '\0' && tid > 0)
+            out.push_back(static_cast<pid_t>(tid));
+    }
+    if (out.empty())
+        out.push_back(::getpid());
+    return out;
+}
+
+// Runs `apply` on every thread; false with the first refusal's reason when one refused. A
+// thread that ended in between (ESRCH) is no refusal.
+template <typename F> bool onEveryThread(F apply, std::string* error) {
+    bool ok = true;
+    for (const pid_t tid : processThreads()) {
+        errno = 0;
+        if (apply(tid) == 0 || errno == ESRCH)
+            continue;
+        if (ok && error)
+            *error = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
 
 bool SystemProcessControl::setNice(int nice, std::string* error) {
-    errno = 0;
-    if (setpriority(PRIO_PROCESS, 0, nice) == 0)
-        return true;
-    if (error)
-        *error = std::strerror(errno);
-    return false;
+    return onEveryThread([nice](pid_t tid) { return ::setpriority(PRIO_PROCESS, tid, nice); },
+                         error);
 }
 
 int SystemProcessControl::processorCount() const {
@@ -30,11 +68,8 @@ bool SystemProcessControl::setAffinity(std::uint64_t mask, std::string* error) {
     for (int cpu = 0; cpu < 64 && cpu < CPU_SETSIZE; ++cpu)
         if ((mask >> cpu) & 1U)
             CPU_SET(cpu, &set);
-    if (sched_setaffinity(0, sizeof(set), &set) == 0)
-        return true;
-    if (error)
-        *error = std::strerror(errno);
-    return false;
+    return onEveryThread([&set](pid_t tid) { return ::sched_setaffinity(tid, sizeof(set), &set); },
+                         error);
 }
 
 } // namespace platform

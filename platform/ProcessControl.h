@@ -19,7 +19,7 @@ public:
     virtual bool setAffinity(std::uint64_t mask, std::string* error = nullptr) = 0;
 };
 
-// setpriority() and sched_setaffinity() on this process.
+// setpriority() and sched_setaffinity() on every thread of this process.
 class SystemProcessControl final : public ProcessControl {
 public:
     bool setNice(int nice, std::string* error = nullptr) override;
@@ -41,13 +41,19 @@ public:
         return true;
     }
     int processorCount() const override { return processors; }
-    bool setAffinity(std::uint64_t mask, std::string* = nullptr) override {
+    bool setAffinity(std::uint64_t mask, std::string* error = nullptr) override {
+        if (refuseAffinity) {
+            if (error)
+                *error = "Invalid argument";
+            return false;
+        }
         affinity = mask;
         ++affinityCalls;
         return true;
     }
 
     bool refuseNice = false;
+    bool refuseAffinity = false;
     int niceValue = 0;
     int niceCalls = 0;
     int processors = 4;

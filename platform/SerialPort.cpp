@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,6 +44,12 @@ std::optional<speed_t> speedOf(int baud) {
 
 std::string systemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
+}
+
+// The errors of a device that is gone, as opposed to one that has nothing to say (EAGAIN) or
+// takes no more now.
+bool deviceGone(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE;
 }
 
 } // namespace
@@ -99,6 +106,7 @@ bool SerialPort::open(const std::filesystem::path& device, int baud, std::string
     fd_ = fd;
     device_ = device;
     baud_ = baud;
+    ++opened_;
     pollTimer_->setEnabled(true);
     return true;
 }
@@ -118,6 +126,8 @@ bool SerialPort::write(std::string_view bytes) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (deviceGone(errno))
+                fail(systemError("write"));
             return false; // EAGAIN included: the device's queue is full
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -138,24 +148,48 @@ void SerialPort::flushInput() {
 void SerialPort::poll() {
     if (fd_ < 0)
         return;
-    std::string received;
-    std::array<char, 4096> buf;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf.data(), buf.size());
-        if (n > 0) {
-            received.append(buf.data(), static_cast<std::size_t>(n));
-            // A device that never stops sending is handed over in pieces, so one tick stays
-            // short.
-            if (received.size() >= 8192)
-                break;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break; // nothing more now (EAGAIN), or the far end hung up (EIO): no data
+    // A device that went away shows as a hang-up (a read of it then gives nothing, like a quiet
+    // line) or as an I/O error of the read itself.
+    pollfd p{fd_, POLLIN, 0};
+    while (::poll(&p, 1, 0) < 0 && errno == EINTR) {
     }
+    std::string failure;
+    if (p.revents & POLLNVAL)
+        failure = "the port's descriptor is no longer valid";
+    else if (p.revents & (POLLHUP | POLLERR))
+        failure = "the device hung up";
+    std::string received;
+    if ((p.revents & POLLIN) && failure.empty()) {
+        std::array<char, 4096> buf;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf.data(), buf.size());
+            if (n > 0) {
+                received.append(buf.data(), static_cast<std::size_t>(n));
+                // A device that never stops sending is handed over in pieces, so one tick stays
+                // short.
+                if (received.size() >= 8192)
+                    break;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && deviceGone(errno))
+                failure = systemError("read");
+            break; // nothing more now
+        }
+    }
+    const std::uint64_t polled = opened_;
     if (!received.empty() && handler_)
         handler_(received);
+    // The data handler may have closed the port or opened another device meanwhile.
+    if (!failure.empty() && fd_ >= 0 && opened_ == polled)
+        fail(failure);
+}
+
+void SerialPort::fail(const std::string& reason) {
+    close();
+    if (failureHandler_)
+        failureHandler_(device_.string() + ": " + reason);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,15 +48,27 @@ public:
     void setDataHandler(std::function<void(std::string_view)> handler) {
         handler_ = std::move(handler);
     }
+    // Called, with the reason, when the device went away under the open port (a USB adapter
+    // pulled out or re-enumerating, a pseudo-terminal whose other end closed): the device hung
+    // up, or a read or write met an I/O error. The port has closed itself by then, so a dead
+    // descriptor is never polled again; its owner may open the device again.
+    void setFailureHandler(std::function<void(const std::string&)> handler) {
+        failureHandler_ = std::move(handler);
+    }
     // Reads what has arrived now and hands it to the data handler (the poll does this by
     // itself; a caller that must see a reply before going on may ask at once).
     void poll();
 
 private:
+    void fail(const std::string& reason);
+
     int fd_ = -1;
     std::filesystem::path device_;
     int baud_ = 0;
+    // Counts the opens: a failure found by a poll is not blamed on a port opened meanwhile.
+    std::uint64_t opened_ = 0;
     std::function<void(std::string_view)> handler_;
+    std::function<void(const std::string&)> failureHandler_;
     std::unique_ptr<Timer> pollTimer_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -60,6 +61,15 @@ char32_t decodeAt(std::string_view text, std::size_t i, std::size_t len) {
 
 } // namespace
 
+std::optional<char> cp1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (std::size_t k = 0; k < kCp1252High.size(); ++k)
+        if ((kCp1252High[k] ? kCp1252High[k] : 0x80 + k) == cp)
+            return static_cast<char>(0x80 + k);
+    return std::nullopt;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -113,18 +123,28 @@ std::string utf8ToCp1252(std::string_view text) {
         const std::size_t len = sequenceLength(valid, i);
         const char32_t cp = decodeAt(valid, i, len);
         i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out.push_back(static_cast<char>(cp));
-            continue;
-        }
-        char mapped = '?';
-        for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
-            if ((kCp1252High[k] ? kCp1252High[k] : 0x80 + k) == cp) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out.push_back(mapped);
+        out.push_back(cp1252Byte(cp).value_or('?'));
+    }
+    return out;
+}
+
+std::string lineFieldText(std::string_view text) {
+    // Printable ASCII, by far the most common text, passes as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(text);
+    const std::string valid = toUtf8Lenient(text);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size();) {
+        const std::size_t len = sequenceLength(valid, i);
+        const char32_t cp = decodeAt(valid, i, len);
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F))
+            out.push_back(' ');
+        else if (cp1252Byte(cp))
+            out.append(valid, i, len);
+        else
+            out.push_back('?');
+        i += len;
     }
     return out;
 }

@@ -5,16 +5,27 @@
 #include <string>
 #include <string_view>
 
-// Text at the boundary of stored files. Inside the program every text is UTF-8; files from
-// older installations and audio tags carry Windows-1252, which is converted when read.
+// Text at the boundary of stored files. Inside the program every text is UTF-8. Files from
+// older installations and audio tags carry Windows-1252, which is converted when read; the
+// files and serial lines the station shares with older installations and outside encoders (the
+// logs, the fixed-width stores, the RDS and streaming outputs) are written in Windows-1252.
 namespace platform {
 
 bool isValidUtf8(std::string_view bytes);
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);
-// UTF-8 to Windows-1252; characters that code page lacks become '?'.
+// UTF-8 to Windows-1252; characters that code page lacks become '?'. Every character becomes
+// exactly one byte, so a text's width in characters is its width in the file.
 std::string utf8ToCp1252(std::string_view text);
+// The Windows-1252 byte of one code point; nullopt for a character the code page lacks.
+std::optional<char> cp1252Byte(char32_t cp);
+// A field of a line-based file of fixed-width columns (the logs, the jingles file), as UTF-8:
+// each control character (C0, DEL and C1) becomes a blank, so the field can neither end a line
+// nor shift a column, and each character Windows-1252 lacks becomes '?', so every character
+// is one byte when the file is written in that code page. Bytes that are not UTF-8 are taken
+// as Windows-1252.
+std::string lineFieldText(std::string_view text);
 // Valid UTF-8 is kept as it is; anything else is taken as Windows-1252.
 std::string toUtf8Lenient(std::string_view bytes);
 

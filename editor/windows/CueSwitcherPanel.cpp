@@ -13,18 +13,26 @@ namespace halvex {
 
 namespace {
 
+// The lamp is a small round button filled with its colour. A style sheet background shows on
+// a button only with a border of its own (a flat button paints nothing), so it has one.
 QString lampStyle(CueLamp lamp) {
+    const char* colour = "rgb(255,0,0)";
     switch (lamp) {
     case CueLamp::Aqua:
-        return "background-color: rgb(0,255,255);";
+        colour = "rgb(0,255,255)";
+        break;
     case CueLamp::Yellow:
-        return "background-color: rgb(255,255,0);";
+        colour = "rgb(255,255,0)";
+        break;
     case CueLamp::Blue:
-        return "background-color: rgb(0,0,255);";
+        colour = "rgb(0,0,255)";
+        break;
     case CueLamp::Red:
         break;
     }
-    return "background-color: rgb(255,0,0);";
+    return QString("QPushButton#comled { background-color: %1; border: 1px solid black;"
+                   " border-radius: 7px; }")
+        .arg(colour);
 }
 
 } // namespace
@@ -35,9 +43,7 @@ CueSwitcherPanel::CueSwitcherPanel(CueSwitcher& cue, QWidget* parent) : QWidget(
     row->setContentsMargins(0, 0, 0, 0);
     lamp_ = new QPushButton(this);
     lamp_->setObjectName("comled");
-    lamp_->setFixedSize(14, 14);
-    lamp_->setFlat(true);
-    lamp_->setAutoFillBackground(true);
+    lamp_->setFixedSize(16, 16);
     lamp_->installEventFilter(this);
     connect(lamp_, &QPushButton::clicked, this, [this] { cue_.identify(); });
     row->addWidget(lamp_);
@@ -84,7 +90,7 @@ CueSwitcherPanel::~CueSwitcherPanel() {
     cue_.detachView();
 }
 
-void CueSwitcherPanel::addMenus(QMenuBar& bar) {
+void CueSwitcherPanel::addInputMenu(QMenuBar& bar) {
     auto* input = bar.addMenu("Record Input");
     input->setObjectName("RecordInput1");
     for (const char* caption : CueSwitcher::kInputs) {
@@ -92,7 +98,10 @@ void CueSwitcherPanel::addMenus(QMenuBar& bar) {
         input->addAction(caption, this, [this, c] { cue_.selectInput(c); })
             ->setObjectName(QString("RecordInput%1").arg(caption));
     }
-    auto* port = bar.addMenu("Com port");
+}
+
+void CueSwitcherPanel::addPortMenu(QMenu& file) {
+    auto* port = file.addMenu("Com port");
     port->setObjectName("Comport1");
     port->addAction("Select Com port", this, [this] { togglePortPanel(); })
         ->setObjectName("SelectComport1");

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QMessageBox;
 class QPushButton;
@@ -22,8 +23,10 @@ public:
     CueSwitcherPanel(CueSwitcher& cue, QWidget* parent = nullptr);
     ~CueSwitcherPanel() override;
 
-    // The "Record Input", "Select Com port" and "Remove Com port" menus.
-    void addMenus(QMenuBar& bar);
+    // The "Record Input" menu on the bar; the "Com port" menu ("Select Com port", "Remove Com
+    // port") in `file`.
+    void addInputMenu(QMenuBar& bar);
+    void addPortMenu(QMenu& file);
     // "Select Com port": opens a closed port panel, closes an open one.
     void togglePortPanel();
     QWidget* portPanel() const { return portPanel_; }

@@ -88,11 +88,18 @@ void DisplayPanels::buildFlash() {
     flash_->resize(420, 220);
 }
 
-void DisplayPanels::addMenus(QMenuBar& bar, QMenu& modes, std::vector<WaveScope*> scopes) {
-    scopes_ = std::move(scopes);
-    modes.addAction("Install Help", this, [this] { display_.installHelp(); })
+void DisplayPanels::addInstallHelp(QMenu& menu) {
+    menu.addAction("Install Help", this, [this] { display_.installHelp(); })
         ->setObjectName("InstallHelp1");
-    auto* graph = bar.addMenu("&Graph");
+}
+
+void DisplayPanels::addShowFlash(QMenu& menu) {
+    menu.addAction("Show Flash screen", this, [this] { display_.pinFlash(); })
+        ->setObjectName("ShowFlashscreen1");
+}
+
+void DisplayPanels::addGraphMenu(QMenuBar& bar) {
+    auto* graph = bar.addMenu("Graph");
     graph->setObjectName("Graph1");
     auto* group = new QActionGroup(graph);
     const struct {
@@ -108,11 +115,10 @@ void DisplayPanels::addMenus(QMenuBar& bar, QMenu& modes, std::vector<WaveScope*
         a->setCheckable(true);
         group->addAction(a);
     }
-    auto* help = bar.addMenu("&Help");
-    help->setObjectName("HelpMenu1");
-    help->addAction("Help", this, [this] { display_.toggleHelp(); })->setObjectName("Help1");
-    help->addAction("Show Flash screen", this, [this] { display_.pinFlash(); })
-        ->setObjectName("ShowFlashscreen1");
+}
+
+void DisplayPanels::addHelp(QMenuBar& bar) {
+    bar.addAction("Help", this, [this] { display_.toggleHelp(); })->setObjectName("Help1");
 }
 
 void DisplayPanels::setGraph(WaveScope::Style style) {

@@ -24,9 +24,14 @@ public:
     DisplayPanels(EditorDisplay& display, QMainWindow& window, QLabel& comment);
     ~DisplayPanels() override;
 
-    // "Help" and "Show Flash screen" in a "Help" menu, "Install Help" at the end of `modes`,
-    // and the "Graph" menu over `scopes`.
-    void addMenus(QMenuBar& bar, QMenu& modes, std::vector<WaveScope*> scopes);
+    // The wave views the "Graph" menu draws.
+    void setScopes(std::vector<WaveScope*> scopes) { scopes_ = std::move(scopes); }
+    // The display's menu items where the window's menu places them: "Install Help" and "Show
+    // Flash screen" in `menu`, the "Graph" menu and the "Help" item on the bar.
+    void addInstallHelp(QMenu& menu);
+    void addShowFlash(QMenu& menu);
+    void addGraphMenu(QMenuBar& bar);
+    void addHelp(QMenuBar& bar);
     // Every control under `root` gives its hint when the mouse enters it (panels made later
     // are watched when they are made).
     void watchHints(QWidget& root);

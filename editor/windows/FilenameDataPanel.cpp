@@ -48,7 +48,20 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
     for (const auto& [caption, edit] : rows) {
         const int row = at / 3;
         const int column = (at % 3) * 2;
-        grid->addWidget(new QLabel(caption, this), row, column);
+        // "Intro" and "Extro" read the open file's start and end of sound into their boxes.
+        QLabel* label = nullptr;
+        if (edit == intro_) {
+            label = new ClickLabel(caption, this, [this] { emit introRequested(); });
+            label->setObjectName("introlbl");
+        } else if (edit == extro_) {
+            label = new ClickLabel(caption, this, [this] { emit extroRequested(); });
+            label->setObjectName("extrolbl");
+        } else {
+            label = new QLabel(caption, this);
+        }
+        if (edit == intro_ || edit == extro_)
+            label->setCursor(Qt::PointingHandCursor);
+        grid->addWidget(label, row, column);
         grid->addWidget(edit, row, column + 1);
         ++at;
     }
@@ -108,6 +121,7 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
             [this] { emit normalizeRequested(norm_->text()); });
     connect(norm_, &QLineEdit::returnPressed, this,
             [this] { emit normalizeRequested(norm_->text()); });
+    connect(norm_, &QLineEdit::textChanged, this, &FilenameDataPanel::normTextChanged);
     connect(type_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
             type_->setText(text.toUpper());
@@ -160,6 +174,14 @@ void FilenameDataPanel::showMarkerTimes(const QString& left, const QString& righ
     left_->setText(left);
     right_->setText(right);
     length_->setText(length);
+}
+
+void FilenameDataPanel::showIntro(const QString& text) {
+    intro_->setText(text);
+}
+
+void FilenameDataPanel::showExtro(const QString& text) {
+    extro_->setText(text);
 }
 
 void FilenameDataPanel::setCartEnabled(bool enabled) {

@@ -28,12 +28,20 @@ public:
     void setNormalizeEnabled(bool enabled);
     // The twins of the editor's marker read-outs.
     void showMarkerTimes(const QString& left, const QString& right, const QString& length);
+    // The intro and extro boxes filled from the open file's sound ("ss.t").
+    void showIntro(const QString& text);
+    void showExtro(const QString& text);
 
 signals:
     void saveRequested();   // fcImageBtn12Click
     void formatRequested(); // extlblClick
     // "Normal" (`Button8Click`) and Enter in the norm box: the open file to the box's level.
     void normalizeRequested(const QString& normBox);
+    // Every change of the norm box, which the mass conversion reads too.
+    void normTextChanged(const QString& normBox);
+    // The "Intro" and "Extro" captions clicked: the open file's intro or extro asked for.
+    void introRequested();
+    void extroRequested();
     // The captions' clicks: the stored save format shown, the stored save format taken again,
     // the mix folders' PCM format made the save format, the stored PCM format shown.
     void recordFormatAsked(); // Label44Click

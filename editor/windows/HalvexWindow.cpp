@@ -66,7 +66,6 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
     auto* column = new QVBoxLayout(central);
     comment_ = new QLabel("   ", central);
     comment_->setObjectName("mycommentpnl");
-    buildMenus();
     buildEditor(central);
     buildRecorder(central);
     column->addWidget(comment_);
@@ -80,10 +79,11 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
+    cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
     bar->addPermanentWidget(cuePanel_);
     display_ = new DisplayPanels(program_.display(), *this, *comment_);
-    display_->addMenus(*menuBar(), *menuBar()->findChild<QMenu*>("Mode1"),
-                       {scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    display_->setScopes({scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    buildMenus();
     display_->watchHints(*central);
     display_->watchHints(*bar);
     editor_.attachView(*this);
@@ -92,25 +92,30 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
 }
 
 void HalvexWindow::buildMenus() {
+    // The menu bar: "&File", the three modes, "Library", "Graph", "Record Input" and "Help".
     auto* file = menuBar()->addMenu("&File");
     file->setObjectName("File1");
-    auto* open = file->addAction("Open File", this, [this] { openFile(); });
-    open->setObjectName("OpenFile1");
+    file->addAction("Open File", this, [this] { openFile(); })->setObjectName("OpenFile1");
     file->addAction("Save as", this,
                     [this] {
                         editor_.saveBlockAs(program_.frame().paths().library, false,
                                             program_.frame().paths().updateCommands);
                     })
         ->setObjectName("Saveas1");
-    file->addAction("Save as Wave file", this, [this] { editor_.saveAsWaveFile(); })
-        ->setObjectName("SaveasWavefile1");
-    file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
-        ->setObjectName("SaveasMpegFile1");
+    file->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
+        ->setObjectName("MassConvert1");
+    display_->addInstallHelp(*file);
     file->addAction("Set ACM save format", this, [this] { selectSaveFormat(); })
         ->setObjectName("SetACMsaveformat1");
     file->addAction("Set PCM save format", this, [this] { editor_.cartSave().selectPcmFormat(); })
         ->setObjectName("SetPCMsaveformat1");
+    file->addAction("Save as Wave file", this, [this] { editor_.saveAsWaveFile(); })
+        ->setObjectName("SaveasWavefile1");
+    file->addAction("Save as MPEG File", this, [this] { editor_.saveAsMpegFile(); })
+        ->setObjectName("SaveasMpegFile1");
+    cuePanel_->addPortMenu(*file);
     auto* setup = file->addMenu("Setup paths");
+    setup->setObjectName("Setuppaths1");
     setup
         ->addAction("Set Audio Library Path", this,
                     [this] {
@@ -127,32 +132,32 @@ void HalvexWindow::buildMenus() {
                     [this] { program_.frame().setPathToMainProgram(); })
         ->setObjectName("SetPathtoKestraneOmbrix1");
     auto* get = file->addMenu("Get paths");
+    get->setObjectName("Getpaths1");
     get->addAction("View Audio Library path", this,
                    [this] { program_.frame().viewAudioLibraryPath(); })
         ->setObjectName("ViewAudioLibrarypath1");
     get->addAction("View path to Kestrane-Ombrix", this,
                    [this] { program_.frame().viewPathToMainProgram(); })
         ->setObjectName("ViewpathtoKestraneOmbrix1");
-    auto* mode = menuBar()->addMenu("&Mode");
-    mode->setObjectName("Mode1");
-    mode->addAction("Edit", this,
-                    [this] {
-                        program_.splice().selectEditMode();
-                        if (splicePanel_)
-                            splicePanel_->hide();
-                        showModeCaption();
-                    })
-        ->setObjectName("Edit1");
-    mode->addAction("Splice", this, [this] { showSplicePanel(); })->setObjectName("Splice1");
-    mode->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
-    menuBar()
-        ->addAction("Mass Convert", this, [this] { toggleMassConvert(); })
-        ->setObjectName("MassConvert1");
-    menuBar()->addAction("Library", this, [this] { toggleLibrary(); })->setObjectName("Library1");
-    cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
-    cuePanel_->addMenus(*menuBar());
     file->addAction("About Halvex-pro", this, [this] { about(); })->setObjectName("AboutOmbrix1");
+    display_->addShowFlash(*file);
     file->addAction("&Exit", this, [this] { close(); })->setObjectName("Exit1");
+
+    auto* bar = menuBar();
+    bar->addAction("Edit", this,
+                   [this] {
+                       program_.splice().selectEditMode();
+                       if (splicePanel_)
+                           splicePanel_->hide();
+                       showModeCaption();
+                   })
+        ->setObjectName("Edit1");
+    bar->addAction("Splice", this, [this] { showSplicePanel(); })->setObjectName("Splice1");
+    bar->addAction("Mix", this, [this] { showMixPanel(); })->setObjectName("Mix1");
+    bar->addAction("Library", this, [this] { toggleLibrary(); })->setObjectName("Library1");
+    display_->addGraphMenu(*bar);
+    cuePanel_->addInputMenu(*bar);
+    display_->addHelp(*bar);
 }
 
 void HalvexWindow::buildEditor(QWidget* panel) {
@@ -205,19 +210,24 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     scroll_ = new QScrollBar(Qt::Horizontal, panel);
     scroll_->setObjectName("ScrollBar1");
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { editor_.scrollTo(v); });
-    gauge_ = new QProgressBar(panel);
+    // Gauge1 runs in a strip under the overview, one pixel a column, so that it can be laid
+    // under the part of the file being worked on.
+    gaugeStrip_ = new QWidget(panel);
+    gaugeStrip_->setObjectName("gaugestrip");
+    gaugeStrip_->setFixedHeight(8);
+    gauge_ = new QProgressBar(gaugeStrip_);
     gauge_->setObjectName("Gauge1");
     gauge_->setTextVisible(false);
-    gauge_->setMaximumHeight(8);
     gauge_->setStyleSheet("QProgressBar { background: black; border: 0 }"
                           "QProgressBar::chunk { background: yellow }");
+    gaugeStrip_->installEventFilter(this);
 
     mainPanel_->installEventFilter(this);
     overviewPanel_->installEventFilter(this);
     column->addWidget(mainPanel_, 3);
     column->addWidget(scroll_);
     column->addWidget(overviewPanel_, 1);
-    column->addWidget(gauge_);
+    column->addWidget(gaugeStrip_);
 
     auto* row = new QHBoxLayout;
     viewButtons_[0] = button(panel, "FullViewBtn", "Full",
@@ -325,6 +335,17 @@ void HalvexWindow::buildEditor(QWidget* panel) {
             [this](const QString& normBox) {
                 program_.levelCommands().normalizeToBox(normBox.toStdString());
             });
+    connect(
+        filenameData_, &FilenameDataPanel::normTextChanged, this,
+        [this](const QString& normBox) { program_.frame().setNormText(normBox.toStdString()); });
+    connect(filenameData_, &FilenameDataPanel::introRequested, this, [this] {
+        if (const auto text = program_.levelCommands().introText())
+            filenameData_->showIntro(QString::fromStdString(*text));
+    });
+    connect(filenameData_, &FilenameDataPanel::extroRequested, this, [this] {
+        if (const auto text = program_.levelCommands().extroText())
+            filenameData_->showExtro(QString::fromStdString(*text));
+    });
     column->addWidget(filenameData_);
     // The plain wave save and the mix mode's folders.
     auto* saves = new QHBoxLayout;
@@ -398,6 +419,10 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     silence_->setMaxLength(4);
     silence_->setMaximumWidth(50);
     silence_->setToolTip(QString::fromStdString(silenceBoxHint(silence_->text().toStdString())));
+    // The box as it reads, also after the recorder or a reset wrote it: the trims of the mass
+    // conversion take it from the frame.
+    connect(silence_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { program_.frame().setSilenceText(text.toStdString()); });
     connect(silence_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const std::string box = program_.frame().silenceBoxTyped(text.toStdString());
         if (box != text.toStdString())
@@ -462,6 +487,8 @@ void HalvexWindow::layoutScopes() {
 }
 
 bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == gaugeStrip_ && e->type() == QEvent::Resize)
+        placeGauge();
     if (watched == peakLabel_ && e->type() == QEvent::MouseButtonPress)
         program_.levelCommands().showPeak();
     if ((watched == mainPanel_ || watched == overviewPanel_) && e->type() == QEvent::Resize) {
@@ -560,8 +587,22 @@ void HalvexWindow::showPlayCursor(common::Frames frame) {
 
 void HalvexWindow::showGauge(int percent, int left, int width) {
     gauge_->setValue(std::clamp(percent, 0, 100));
-    Q_UNUSED(left);
-    Q_UNUSED(width);
+    gaugeLeft_ = left;
+    gaugeWidth_ = width;
+    placeGauge();
+}
+
+void HalvexWindow::placeGauge() {
+    // The overview draws one column a pixel from its left edge, as the strip does; -1 stretches
+    // the gauge over the whole strip.
+    const int full = gaugeStrip_->width();
+    if (gaugeWidth_ < 0) {
+        gauge_->setGeometry(0, 0, full, gaugeStrip_->height());
+        return;
+    }
+    const int left = std::clamp(gaugeLeft_, 0, std::max(0, full - 1));
+    const int width = std::clamp(gaugeWidth_, 1, std::max(1, full - left));
+    gauge_->setGeometry(left, 0, width, gaugeStrip_->height());
 }
 
 void HalvexWindow::showBusy(bool busy, const std::string& text) {
@@ -641,13 +682,9 @@ void HalvexWindow::about() {
 }
 
 void HalvexWindow::saveFile() {
-    program_.splice().glueBeforeSave();
     CartBoxes boxes = filenameData_->boxes();
     boxes.runtime = e10_->text().toStdString();
-    if (program_.library().renameMode())
-        program_.library().renameSelected(boxes);
-    else
-        editor_.saveCart(boxes, program_.frame().paths().updateCommands);
+    program_.saveFile(boxes);
     // The save took the stored format again; the label shows what it saves in.
     showSaveFormatName();
 }

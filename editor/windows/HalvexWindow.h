@@ -65,6 +65,7 @@ private:
     void buildEditor(QWidget* panel);
     void buildRecorder(QWidget* panel);
     void layoutScopes();
+    void placeGauge();
     void updateButtons();
     void openFile();
     void selectRecordFormat();
@@ -85,7 +86,10 @@ private:
     WaveScope* scopes_[4] = {};
     QWidget* mainPanel_ = nullptr;     // MMPanel1
     QWidget* overviewPanel_ = nullptr; // MMPanel2
-    QProgressBar* gauge_ = nullptr;
+    QWidget* gaugeStrip_ = nullptr;
+    QProgressBar* gauge_ = nullptr; // Gauge1
+    int gaugeLeft_ = 0;
+    int gaugeWidth_ = -1; // -1: over the whole strip
     QScrollBar* scroll_ = nullptr;
     QPushButton* viewButtons_[3] = {};
     QPushButton* play_ = nullptr;

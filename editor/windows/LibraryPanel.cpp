@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace halvex {
@@ -19,8 +18,13 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     setObjectName("viewtempfilespnl");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
-    setStyleSheet("#viewtempfilespnl { background: rgb(40,44,70); } QLabel, QRadioButton "
-                  "{ color: white; }");
+    // The two mode buttons are one group of buttons that stay down: the mode in force is the
+    // one pressed in, lit on the dark panel.
+    setStyleSheet("#viewtempfilespnl { background: rgb(40,44,70); } QLabel { color: white; }"
+                  "#loadfilebtn, #renamebtn { background: rgb(70,74,110); color: white;"
+                  " border: 2px outset rgb(120,124,170); padding: 3px 10px; }"
+                  "#loadfilebtn:checked, #renamebtn:checked { background: rgb(255,255,0);"
+                  " color: black; border: 2px inset rgb(160,160,0); }");
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel("Audio Library", this);
@@ -39,10 +43,14 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     column->addWidget(folder_);
     column->addWidget(count_);
     auto* modes = new QHBoxLayout;
-    load_ = new QRadioButton("Load File", this);
+    load_ = new QPushButton("Load File", this);
     load_->setObjectName("loadfilebtn");
-    rename_ = new QRadioButton("Rename", this);
+    rename_ = new QPushButton("Rename", this);
     rename_->setObjectName("renamebtn");
+    for (auto* b : {load_, rename_}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
     load_->setChecked(true);
     search_ = new QLineEdit(this);
     search_->setObjectName("Edit2");
@@ -67,11 +75,11 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     column->addWidget(remove);
 
     connect(close, &QPushButton::clicked, this, [this] { list_.close(); });
-    connect(load_, &QRadioButton::toggled, this, [this](bool on) {
+    connect(load_, &QPushButton::toggled, this, [this](bool on) {
         if (on)
             list_.setMode(LibraryList::Mode::LoadFile, runtime());
     });
-    connect(rename_, &QRadioButton::toggled, this, [this](bool on) {
+    connect(rename_, &QPushButton::toggled, this, [this](bool on) {
         if (on)
             list_.setMode(LibraryList::Mode::Rename, runtime());
     });

@@ -7,7 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QRadioButton;
+class QPushButton;
 
 namespace halvex {
 
@@ -46,12 +46,12 @@ private:
 
     LibraryList& list_;
     std::function<std::string()> runtime_;
-    QListWidget* files_ = nullptr;   // FileListBox1
-    QLabel* folder_ = nullptr;       // "Directory path: "
-    QLabel* count_ = nullptr;        // "No of Files: "
-    QLineEdit* search_ = nullptr;    // Edit2
-    QRadioButton* load_ = nullptr;   // "Load File"
-    QRadioButton* rename_ = nullptr; // "Rename"
+    QListWidget* files_ = nullptr;  // FileListBox1
+    QLabel* folder_ = nullptr;      // "Directory path: "
+    QLabel* count_ = nullptr;       // "No of Files: "
+    QLineEdit* search_ = nullptr;   // Edit2
+    QPushButton* load_ = nullptr;   // "Load File"
+    QPushButton* rename_ = nullptr; // "Rename"
     QLabel* instruction_ = nullptr;
     QLabel* legend_ = nullptr;
 };

@@ -125,15 +125,18 @@ std::string EventLogService::currentSysTimeText() const {
 }
 
 bool EventLogService::append(const fs::path& file, std::string_view line) {
+    // The logs are read by the log viewers of older installations and by billing tools in
+    // Windows-1252, and their columns are counted in its bytes.
+    const std::string bytes = platform::utf8ToCp1252(line);
     platform::clearReadOnly(file);
     std::string error;
-    if (platform::appendLine(file, line, &error))
+    if (platform::appendLine(file, bytes, &error))
         return true;
     // A log folder that went missing is made again rather than losing the line.
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     error.clear();
-    if (platform::appendLine(file, line, &error))
+    if (platform::appendLine(file, bytes, &error))
         return true;
     // The line itself goes with the fault, so what a full disk kept from the file still
     // reaches the system's log.
@@ -180,8 +183,12 @@ void EventLogService::UpdateEventLog(const std::string& type, const std::string&
 void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     const auto onFault = [this](const std::string& t) { fault(t); };
 
-    // 1. The fields: a typed call as given, a play from the cart's directory entry.
-    const std::string typeArg = platform::trim(call.type);
+    // 1. The fields: a typed call as given, a play from the cart's directory entry. Every field
+    // is made safe for the line-based, fixed-width log files here, whoever called: a control
+    // character becomes a blank (a line feed in a command file's name must not split a record),
+    // and a character Windows-1252 lacks becomes "?", so each character is one byte of the file.
+    using platform::lineFieldText;
+    const std::string typeArg = platform::trim(lineFieldText(call.type));
     const bool play = typeArg.empty();
     library::DirectoryInfo cart;
     if (play) {
@@ -193,14 +200,19 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     std::string type;
     if (!play)
         type = platform::cutChars(typeArg, 1);
-    else
-        type = platform::trim(cart.Type.str()).empty() ? "N" : cart.Type.str();
-    const std::string code = platform::fitChars(call.code, 8);
-    const std::string title = platform::fitChars(play ? cart.Title.str() : call.title, 24);
-    const std::string artist = play ? cart.Text.str() : std::string();
+    else {
+        const std::string cartType = platform::cutChars(lineFieldText(cart.Type.str()), 1);
+        type = platform::trim(cartType).empty() ? "N" : cartType;
+    }
+    const std::string code = platform::fitChars(lineFieldText(call.code), 8);
+    const std::string title =
+        platform::fitChars(lineFieldText(play ? cart.Title.str() : call.title), 24);
+    const std::string artist = play ? lineFieldText(cart.Text.str()) : std::string();
+    const std::string message = lineFieldText(call.message);
     std::string runtime = "00:00.0";
     if (play)
-        runtime = call.code.rfind("SOURCE", 0) == 0 ? call.title : cart.Runtime.str();
+        runtime =
+            lineFieldText(call.code.rfind("SOURCE", 0) == 0 ? call.title : cart.Runtime.str());
 
     // 2. Date, time and the three fixed-column lines.
     const platform::CivilTime now = clock_.localTime();
@@ -244,9 +256,8 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
 
     // 7, 8. The event log and the plain log; a missing file is created, never skipped.
     guarded(onFault, "play log", [&] { append(folder / kPlayLogFile, eventLine); });
-    guarded(onFault, "plain log", [&] {
-        append(folder / kPlainLogFile, plainLogLine(now, type, play, title, call.message));
-    });
+    guarded(onFault, "plain log",
+            [&] { append(folder / kPlainLogFile, plainLogLine(now, type, play, title, message)); });
 
     // 9. The spot log.
     if (isSpotType(type)) {
@@ -281,8 +292,12 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
             if (!cart.Path.empty())
                 if (auto read = id3_.readId3(fs::path(cart.Path.str())))
                     id3 = *read;
+            // A tag is outside input: its fields are held to one line like the call's.
+            for (std::string* field :
+                 {&id3.cart, &id3.title, &id3.artist, &id3.album, &id3.comment})
+                *field = lineFieldText(*field);
             if (id3.cart.empty())
-                id3.cart = platform::trim(call.code);
+                id3.cart = platform::trim(lineFieldText(call.code));
             album = id3.album;
             append(folder / kId3LogFile, id3MusicLogLine(now, id3));
         });

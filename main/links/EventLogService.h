@@ -165,6 +165,11 @@ public:
 // The station's event log: the play, plain, spot and music log files, the in-memory play and
 // spot logs, the recent and on-air lists, the error page and the roll-over.
 //
+// The files: every field of a call is held to one line (a control character becomes a blank)
+// and to the characters of Windows-1252 (any other becomes "?"), and the lines are written in
+// that code page, so a record of "PCLog.kst" is always 76 bytes and CR LF, and a plain log
+// line one line, whatever a caller passed.
+//
 // Re-entry: an output (RDS, streaming, song service, music log) or the cart lookup may itself
 // log. Such a call made while an entry is being written is queued and written right after the
 // current entry, in order, to every file and list; the station outputs are not called again for

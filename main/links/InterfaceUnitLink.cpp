@@ -50,6 +50,8 @@ InterfaceUnitLink::InterfaceUnitLink(Ports ports, Places places, const platform:
     : ports_(ports), places_(std::move(places)), clock_(clock), timers_(timers),
       registry_(registry), dialogs_(dialogs), port_(timers, "ApdComPort1") {
     port_.setDataHandler([this](std::string_view bytes) { received(bytes); });
+    // Taken up on the next tick, not inside the write or poll that found it.
+    port_.setFailureHandler([this](const std::string& reason) { portFailure_ = reason; });
 }
 
 InterfaceUnitLink::~InterfaceUnitLink() = default;
@@ -315,6 +317,7 @@ bool InterfaceUnitLink::openOn(int comNumber) {
 }
 
 void InterfaceUnitLink::testPort(int comNumber, bool savedPort) {
+    keptPort_.reset();
     corvexRS232Connected_ = false;
     corvexPresent_ = false;
     portTestWaiting_ = true;
@@ -340,6 +343,7 @@ void InterfaceUnitLink::found() {
     corvexRS232Connected_ = true;
     corvexPresent_ = true;
     found_ = true;
+    keptPort_ = comNumber_;
     view_->showSearchPanel(false);
     setStatusText(std::to_string(clock_.monotonicMs() - portTestStartMs_));
     view_->showComNumber(std::to_string(comNumber_));
@@ -357,6 +361,7 @@ void InterfaceUnitLink::startPortSearch() {
     view_->searchDebugAdded("Start: " + std::to_string(clock_.monotonicMs()));
     keepAliveWaiting_ = false;
     found_ = false;
+    keptPort_.reset();
     setUpRanAtGiveUp_ = false;
     // Every port the PC maps that can be opened is a candidate.
     port_.close();
@@ -438,6 +443,8 @@ void InterfaceUnitLink::giveUpSearch() {
     if (const auto saved = savedPortLine()) {
         if (const auto n = platform::parseWholeNumber(*saved)) {
             openOn(*n);
+            if (*n >= 1)
+                keptPort_ = *n;
             view_->showComNumber(std::to_string(*n));
         } else {
             view_->showComNumber("");
@@ -459,12 +466,21 @@ void InterfaceUnitLink::linkStart() {
 // --- upkeep ------------------------------------------------------------------------------------
 
 void InterfaceUnitLink::keepAliveTick() {
+    if (portFailure_) {
+        const std::string reason = *portFailure_;
+        portFailure_.reset();
+        portFailed(reason);
+    }
     if (portTestWaiting_) {
         keepAliveWaiting_ = false;
         pollTicks_ = 0;
         answerTicks_ = 0;
         return;
     }
+    // A device that went away is looked for on every tick (a failed open costs next to
+    // nothing); back, it is polled at once, and its answer brings the link back.
+    if (keptPort_ && !port_.isOpen() && !portSearchRunning_ && reopenKeptPort())
+        pollTicks_ = kPollTicks - 1;
     if (++pollTicks_ >= kPollTicks) {
         pollTicks_ = 0;
         answerTicks_ = 0;
@@ -473,21 +489,49 @@ void InterfaceUnitLink::keepAliveTick() {
         corvexSwitcherState_.clear();
     }
     if (keepAliveWaiting_ && ++answerTicks_ >= kAnswerTicks) {
-        corvexPresent_ = false;
-        switcherOn_ = false;
-        corvexRS232Connected_ = false;
-        keepAliveWaiting_ = false;
-        pollTicks_ = 0;
-        answerTicks_ = 0;
-        corvexSwitcherState_.clear();
-        // Logged once per loss, however long the silence lasts.
-        if (!corvexContactLost_)
-            ports_.log.UpdateEventLog("X", "CORVEX", "No contact with Corvex", "",
-                                      "Ombrix lost RS232 comport contact with the Corvex");
-        corvexContactLost_ = true;
+        loseContact();
         port_.flushInput();
         assembler_.clear();
+        // The device may be another one now under the same name (a USB adapter that
+        // re-enumerated): the port is opened on it afresh.
+        if (keptPort_)
+            reopenKeptPort();
     }
+}
+
+void InterfaceUnitLink::loseContact() {
+    corvexPresent_ = false;
+    switcherOn_ = false;
+    corvexRS232Connected_ = false;
+    keepAliveWaiting_ = false;
+    pollTicks_ = 0;
+    answerTicks_ = 0;
+    corvexSwitcherState_.clear();
+    // Logged once per loss, however long the silence lasts.
+    if (!corvexContactLost_)
+        ports_.log.UpdateEventLog("X", "CORVEX", "No contact with Corvex", "",
+                                  "Ombrix lost RS232 comport contact with the Corvex");
+    corvexContactLost_ = true;
+}
+
+void InterfaceUnitLink::portFailed(const std::string& reason) {
+    // A port of the search or of a port test that fails only ends its own slot; a failure that
+    // a port opened since has overtaken is over.
+    if (!keptPort_ || portSearchRunning_ || portTestWaiting_ || port_.isOpen())
+        return;
+    assembler_.clear();
+    if (!corvexContactLost_)
+        ports_.log.UpdateEventLog("X", "CORVEX", "Corvex port went away", "",
+                                  "The Corvex com port " + std::to_string(*keptPort_) +
+                                      " failed (" + reason + "); it is opened again");
+    loseContact();
+    reopenKeptPort();
+}
+
+bool InterfaceUnitLink::reopenKeptPort() {
+    if (!keptPort_)
+        return false;
+    return openOn(*keptPort_);
 }
 
 void InterfaceUnitLink::statusTick() {
@@ -594,6 +638,7 @@ void InterfaceUnitLink::setComPortFromBox(const std::string& text) {
             comNumber_ = old;
         return;
     }
+    keptPort_ = *n;
     view_->showComNumber(std::to_string(*n));
     if (!platform::writeTextLines(places_.setupFolder / kSavedPortFile, {std::to_string(*n)})) {
         dialogs_.message("Error: could not save com port number to file");
@@ -611,6 +656,8 @@ void InterfaceUnitLink::pulseSatelliteButton(int button) {
 }
 
 void InterfaceUnitLink::closeSerialPorts() {
+    // Nothing opens the port again after shutdown closed it.
+    keptPort_.reset();
     port_.close();
     ports_.secondPort.close();
     ports_.nowPlayingPorts.closePorts();

@@ -226,7 +226,11 @@ public:
     void presenceTick();
     // 30 ticks after the unit was found: the link-start commands and the sound-card set-up.
     void linkStart();
-    // Each tick: the keep-alive poll and the loss of contact.
+    // Each tick: the keep-alive poll and the loss of contact. The port the link keeps is closed
+    // and opened again after a poll went unanswered and when its device went away under it (a
+    // USB adapter re-enumerating at the same path); while the device is missing each tick tries
+    // to open it again and polls it as soon as it opens, so the link comes back within a tick
+    // of the device.
     void keepAliveTick();
     // Each tick: the connection panel's labels; the test-port labels.
     void statusTick();
@@ -296,6 +300,12 @@ private:
     // `ProcessComportCommand2`.
     void ProcessComportCommand2(const std::string& line);
     void found(); // `CorvexCOMPresent` "FOUND"
+    // The port's device went away: contact is lost at once and the port opened again.
+    void portFailed(const std::string& reason);
+    // The kept port closed and opened again on its device; false when it does not open.
+    bool reopenKeptPort();
+    // Contact lost: the link's state cleared and the loss logged once.
+    void loseContact();
     void searchStep();
     void giveUpSearch();
     bool openOn(int comNumber);
@@ -360,6 +370,11 @@ private:
     bool skipSoundSetup_ = false;
     // The search gave up and ran the sound-card set-up: a later find does not run it again.
     bool setUpRanAtGiveUp_ = false;
+    // The port the link keeps and polls: the unit's port once found (or chosen by the operator),
+    // the saved port when the search gave up; none while a test or the search runs.
+    std::optional<int> keptPort_;
+    // Why the port's device went away, until the next tick deals with it.
+    std::optional<std::string> portFailure_;
     int pollTicks_ = 0;
     int answerTicks_ = 0;
     bool discardReported_ = false;

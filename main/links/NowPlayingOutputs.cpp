@@ -114,10 +114,12 @@ void NowPlayingOutputs::RBDSOut(const std::string& mode, const std::string& type
     const std::string text63 = platform::fitChars(text, kRdsShort);
     const std::string text127 = platform::fitChars(text, kRdsLong);
     const fs::path services = servicesFolder();
-    writeFile(places_.rootDir / "KestraneLogs" / "RBDS Text.txt", text63);
-    writeFile(services / "RDS Text (64).txt", text63);
-    writeFile(services / "RDS Text (128).txt", text127);
-    writeFile(services / "RDS Text (all).txt", text);
+    // Encoders and the station's other programs read these in Windows-1252, one byte a
+    // character: "63 characters" are 63 bytes.
+    writeFile(places_.rootDir / "KestraneLogs" / "RBDS Text.txt", platform::utf8ToCp1252(text63));
+    writeFile(services / "RDS Text (64).txt", platform::utf8ToCp1252(text63));
+    writeFile(services / "RDS Text (128).txt", platform::utf8ToCp1252(text127));
+    writeFile(services / "RDS Text (all).txt", platform::utf8ToCp1252(text));
 
     // 3. The length the encoder takes, then the encoders' prefixes, each put in front of the
     // text so far.
@@ -148,21 +150,22 @@ void NowPlayingOutputs::RBDSOut(const std::string& mode, const std::string& type
         f.code = platform::trim(cleanCode);
         f.runtime = np::withoutControls(runtime);
     }
+    // The streaming lines, files and port alike, are Windows-1252 too.
     const std::string line1 = np::format1Line(f);
-    writeFile(services / "BE TRE.txt", line1 + "\r\n");
-    writeFile(services / "Format 1.txt", line1 + "\r\n");
+    writeFile(services / "BE TRE.txt", platform::utf8ToCp1252(line1 + "\r\n"));
+    writeFile(services / "Format 1.txt", platform::utf8ToCp1252(line1 + "\r\n"));
     if (eitherMarker("BE TRE enabled.txt", "Format 1 enabled.txt"))
         sendStreaming(1, line1);
 
     const std::string line2 = np::format2Line(f);
-    writeFile(services / "SurferNETWORK.txt", line2 + "\r\n");
-    writeFile(services / "Format 2.txt", line2 + "\r\n");
+    writeFile(services / "SurferNETWORK.txt", platform::utf8ToCp1252(line2 + "\r\n"));
+    writeFile(services / "Format 2.txt", platform::utf8ToCp1252(line2 + "\r\n"));
     if (eitherMarker("SurferNETWORK enabled.txt", "Format 2 enabled.txt"))
         sendStreaming(2, line2);
 
     const std::string line3 = np::format3Line(f);
-    writeFile(services / "Triton.txt", line3 + "\r\n");
-    writeFile(services / "Format 3.txt", line3 + "\r\n");
+    writeFile(services / "Triton.txt", platform::utf8ToCp1252(line3 + "\r\n"));
+    writeFile(services / "Format 3.txt", platform::utf8ToCp1252(line3 + "\r\n"));
     if (eitherMarker("Triton enabled.txt", "Format 3 enabled.txt"))
         sendStreaming(3, line3);
 }
@@ -175,7 +178,7 @@ void NowPlayingOutputs::sendRds(const std::string& text) {
     if (platform::trim(text).empty())
         return;
     rdsPort_.flushInput();
-    if (rdsPort_.write(text + "\r")) {
+    if (rdsPort_.write(platform::utf8ToCp1252(text) + "\r")) {
         setRdsStatus(text);
         return;
     }
@@ -206,7 +209,7 @@ void NowPlayingOutputs::sendStreaming(int format, const std::string& line) {
     if (platform::trim(line).empty())
         return;
     streamingPort_.flushInput();
-    if (streamingPort_.write(line + r.ending)) {
+    if (streamingPort_.write(platform::utf8ToCp1252(line) + r.ending)) {
         setStreamingStatus("Com Port 4 Status: " + line);
         return;
     }
@@ -258,8 +261,10 @@ void NowPlayingOutputs::writeStreamingFiles(const NowPlayingEntry& entry) {
             secondPath = platform::trim(*line);
 
     const std::int64_t seconds = entry.play ? runtimeWholeSeconds(entry.cartRuntime) : 0;
-    const std::string line =
-        np::format6Line(np::format6Category(type, otherTypes), f, seconds) + "\r\n";
+    // The "~"-separated line is read like the streaming lines, in Windows-1252; the XML files
+    // above stay in the UTF-8 their first line declares.
+    const std::string line = platform::utf8ToCp1252(
+        np::format6Line(np::format6Category(type, otherTypes), f, seconds) + "\r\n");
     writeFile(services / "Format 6.txt", line);
     writeFile(services / (twin + " Test.txt"), line);
     if (!secondPath.empty())

@@ -21,6 +21,11 @@
 // streaming service that reads it never sees half a line, and a write that fails leaves the
 // old file. Every text that reaches a port is stripped of control characters first, so a
 // title can neither end an encoder's command line early nor add a command of its own.
+//
+// Encoders, streaming services and the station's older programs read the RDS files, the RDS
+// port, the streaming lines (files and port) and the "~"-separated line in Windows-1252: they
+// are written in it, one byte a character (a character it lacks becomes "?"), so the widths
+// are counted in those bytes. The XML files are UTF-8, as their first line declares.
 namespace kestrane::links {
 
 // The interface unit's serial port, which the RDS and streaming ports must never take.

@@ -49,8 +49,13 @@ JingleSlot JingleBanks::slotOfLine(std::string_view line) {
 }
 
 std::string JingleBanks::lineOfSlot(const JingleSlot& s) {
-    return platform::fitChars(s.cart, kCartWidth) + platform::fitChars(s.title, kTitleWidth) +
-           platform::fitChars(s.runtime, kRuntimeWidth) + platform::fitChars(s.text, kTextWidth);
+    // Each field held to one line and to the characters of Windows-1252, so the line is 76
+    // bytes in the file.
+    const auto field = [](const std::string& text, std::size_t width) {
+        return platform::fitChars(platform::lineFieldText(text), width);
+    };
+    return field(s.cart, kCartWidth) + field(s.title, kTitleWidth) +
+           field(s.runtime, kRuntimeWidth) + field(s.text, kTextWidth);
 }
 
 int JingleBanks::fill(const std::vector<std::string>& lines) {
@@ -90,7 +95,9 @@ std::optional<int> JingleBanks::read(const std::filesystem::path& file) {
 
 bool JingleBanks::write(const std::filesystem::path& file, std::string* error) const {
     platform::clearReadOnly(file);
-    return platform::atomicWrite(file, fileText(), error);
+    // Older installations share this file and read it in Windows-1252: a file they wrote
+    // comes back byte for byte.
+    return platform::atomicWrite(file, platform::utf8ToCp1252(fileText()), error);
 }
 
 } // namespace kestrane::playback

@@ -10,8 +10,10 @@
 
 // The jingle banks of the cart wall: ten banks of 30 carts, kept in "KestraneJingles.kst", a
 // text file of 300 lines (bank 1 slots 1..30, then bank 2, ...), each of four fixed-width
-// fields without separators: cart (8 characters), title (26), runtime (7), text (35). Widths
-// are counted in characters; a line in bytes that are not UTF-8 is read as Windows-1252.
+// fields without separators: cart (8 characters), title (26), runtime (7), text (35). The file
+// is written in Windows-1252, one byte a character (a character it lacks is written "?", a
+// control character as a blank), as older installations write and read it; a line that is
+// valid UTF-8 (written by an earlier version of this program) is read as UTF-8.
 namespace kestrane::playback {
 
 // One cart of a bank, as read (trailing blanks kept) or as saved from a row.
@@ -43,7 +45,8 @@ public:
     // fields empty, characters past column 76 are skipped, and the slots after the file's end
     // keep their contents. Returns how many slots were filled.
     int fill(const std::vector<std::string>& lines);
-    // The file's 300 lines, each padded to 76 characters and ended by CR LF.
+    // The file's 300 lines, each padded to 76 characters and ended by CR LF (UTF-8; `write`
+    // stores them in Windows-1252).
     std::string fileText() const;
 
     // `LoadButtonInfo`'s reading: nullopt when the file is missing or unreadable (the banks are

@@ -293,8 +293,15 @@ void EventManager::cartTyped(const std::string& typed) {
     if (key.empty())
         return;
     const auto match = library_.searchCart(key);
-    if (!match)
-        return; // no match changes nothing
+    if (!match) {
+        // No cart answers the text: the boxes stay as they are, and an earlier match of a
+        // shorter text is forgotten, so Enter places no cart the operator did not type.
+        if (foundCart_) {
+            foundCart_.reset();
+            view_->showFoundCart("");
+        }
+        return;
+    }
     const std::string cart = platform::trim(match->Cart.str());
     fields.title = match->Title.str();
     fields.length = match->Runtime.str();

@@ -74,8 +74,12 @@ ImportRecord clearedImportRecord() {
 
 ImportFileLines importLinesFromText(std::string_view bytes) {
     ImportFileLines out;
-    std::size_t start = 0;
+    // Editors that save "UTF-8 with signature" put a byte-order mark first; left in, it would
+    // push every column of the first line one place to the right.
+    std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    int fileLine = 0;
     while (start < bytes.size()) {
+        ++fileLine;
         std::size_t end = start;
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
@@ -93,6 +97,7 @@ ImportFileLines importLinesFromText(std::string_view bytes) {
             continue;
         }
         out.lines.push_back(columns(chars, 1, chars.size()));
+        out.fileLines.push_back(fileLine);
     }
     return out;
 }

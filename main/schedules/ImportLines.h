@@ -49,6 +49,9 @@ extern const char* const kImportDateMessage;
 // The lines of an import file as the import window's list holds them.
 struct ImportFileLines {
     std::vector<std::string> lines; // UTF-8, each cut to 128 characters
+    // The file's own line number (1-based) of each kept line: lines with blank cart columns are
+    // not kept, so list row k and file line k part ways after the first of them.
+    std::vector<int> fileLines;
     // Why the file could not be read; empty when it was. The lines read so far stay.
     std::string readError;
     // Lines past the buffer's 17000 that were left out.
@@ -56,8 +59,9 @@ struct ImportFileLines {
 };
 
 // The lines of the file's text (either line ending; a line that is not UTF-8 is taken as
-// Windows-1252), each taken up to its 128th character. A line whose cart columns (4-11) are
-// blank is skipped; no more than 17000 lines are kept.
+// Windows-1252; a UTF-8 byte-order mark before the first line is no column of it), each taken up
+// to its 128th character. A line whose cart columns (4-11) are blank is skipped; no more than
+// 17000 lines are kept.
 ImportFileLines importLinesFromText(std::string_view bytes);
 // `LoadImportFile`: the same, read from a file. The file is only read.
 ImportFileLines LoadImportFile(const std::filesystem::path& file);

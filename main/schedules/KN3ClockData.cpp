@@ -95,18 +95,16 @@ KN3Listing LoadKN3Clockdata(std::string_view data, std::size_t fileSize, bool by
     s.push_back("Clock-Jock Assignments: " + std::to_string(p));
     for (int h = 1; h <= 24; ++h) {
         for (int d = 1; d <= 7; ++d, p += 4) {
+            // The first assignments share their bytes with the end of the last password: the
+            // file lays them out that way, and they are listed as the assignments they are.
+            // A value past the file's end is "-".
             std::string clock = "-";
             std::string jock = "-";
-            if (b.password(p) || b.password(p + 1) || b.password(p + 2) || b.password(p + 3)) {
-                clock = "*";
-                jock = "*";
-            } else {
-                if (const auto c = value16(b, p))
-                    clock = (*c >= 0x20 && *c < 0x7f) ? std::string(1, static_cast<char>(*c))
-                                                      : std::string(".");
-                if (const auto j = value16(b, p + 2))
-                    jock = std::to_string(*j);
-            }
+            if (const auto c = value16(b, p))
+                clock = (*c >= 0x20 && *c < 0x7f) ? std::string(1, static_cast<char>(*c))
+                                                  : std::string(".");
+            if (const auto j = value16(b, p + 2))
+                jock = std::to_string(*j);
             s.push_back("Day: " + std::to_string(d) + ", Hour: " + std::to_string(h) +
                         "... Clock: " + clock + ", Jock: " + jock);
         }

@@ -20,8 +20,9 @@ struct KN3Listing {
 // `LoadKN3Clockdata`: `data` is the start of the file (at most kKN3BytesRead bytes are looked
 // at), `fileSize` the file's size, which decides whether a clock holds 10 or 30 records. Only
 // the bytes given are read: positions beyond them are listed as "-". The 45 passwords never
-// appear: their characters are shown as "*" in every list, also where the clock assignments
-// start inside them.
+// appear: their characters are shown as "*" in the password list and the byte list. The clock
+// and jock assignments start inside the last password, and those that do are listed with their
+// values like every other.
 KN3Listing LoadKN3Clockdata(std::string_view data, std::size_t fileSize, bool byByte);
 
 // The first byte after the clock records (1-based): 7201 for a file below 20000 bytes, else

@@ -28,9 +28,9 @@ void writeSchedRecord(const SchedRecord& record, std::span<char, SchedRecord::kS
     std::memset(out.data(), 0, out.size());
     forEachSchedField(record, [&](std::size_t offset, const auto& field) {
         constexpr std::size_t width = std::remove_cvref_t<decltype(field)>::capacity;
-        // The field holds at most `width` characters; in UTF-8 they may need more bytes than
-        // the stored width, so the text is cut again, on a character boundary.
-        const std::string bytes = platform::cutBytes(field.str(), width);
+        // Stored in Windows-1252, as older installations and the week and template files they
+        // share read it: one byte a character, so the field's characters fit its width.
+        const std::string bytes = platform::utf8ToCp1252(field.str()).substr(0, width);
         out[offset] = static_cast<char>(bytes.size());
         std::memcpy(out.data() + offset + 1, bytes.data(), bytes.size());
     });

@@ -14,7 +14,8 @@ namespace kestrane::schedules {
 
 // One event position of the week schedule, as it stands in memory, in "PCSched.kst" and in the
 // hour and day template files. On disk each field is a length byte followed by room for its
-// width in bytes; the text is UTF-8.
+// width in bytes; the text is Windows-1252, one byte a character (a character it lacks is
+// stored as "?"), as older installations that share the week and template files write it.
 struct SchedRecord {
     static constexpr std::size_t kSize = 239;
     static constexpr int kFieldCount = 36;
@@ -107,11 +108,12 @@ template <class Record, class F> void forEachSchedField(Record& r, F&& f) {
 // offset 106 on "0". A default-constructed record is blank as well.
 void BlankSchedulerecord(SchedRecord& record);
 
-// Writes the record's 239 bytes. Text longer than its field is cut on a character boundary;
-// unused bytes are zeros, so the same record always gives the same bytes.
+// Writes the record's 239 bytes, the text in Windows-1252; unused bytes are zeros, so the same
+// record always gives the same bytes.
 void writeSchedRecord(const SchedRecord& record, std::span<char, SchedRecord::kSize> out);
-// Reads 239 bytes. A length byte above the field's width counts as the width; text that is not
-// UTF-8 comes from an older installation and is taken as Windows-1252.
+// Reads 239 bytes. A length byte above the field's width counts as the width; a field's text is
+// taken as Windows-1252 unless it is valid UTF-8 (a field written by an earlier version of this
+// program).
 SchedRecord readSchedRecord(std::span<const char, SchedRecord::kSize> in);
 // The 239 bytes are a record as writeSchedRecord leaves one: no length byte is above its
 // field's width. A record that is not has been damaged (or is no record at all).

@@ -79,6 +79,15 @@ std::int32_t startTenthsOf(const SchedRecord& r) {
     return platform::parseWholeNumber(r.startTenths.str()).value_or(0);
 }
 
+// The library's run time (mm:ss.t) written in the form the event already holds: the imported
+// form with a second decimal ("03:25.40") keeps it, every other event keeps the store's
+// mm:ss.t. Showing an hour must not change how its events are stored when it is saved.
+std::string refreshedRunTime(std::string_view stored, const std::string& library) {
+    const std::string held = platform::trim(stored);
+    const bool twoDecimals = held.size() == 8 && held[5] == '.' && held[7] >= '0' && held[7] <= '9';
+    return twoDecimals ? library + "0" : library;
+}
+
 bool isBreakMark(const std::string& cart) {
     return cart == "FBREAK" || cart == "TBREAK";
 }
@@ -307,7 +316,7 @@ void ScheduleGrid::KN4SchedRefresh() {
             continue;
         }
         r.title = entry->Title.str();
-        r.runTime = entry->Runtime.str() + "0";
+        r.runTime = refreshedRunTime(r.runTime.str(), entry->Runtime.str());
         r.intro = entry->Intro.str();
         r.extro = entry->Extro.str();
         r.eventType = entry->Type.str();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 namespace kestrane::schedules {
 
@@ -64,6 +65,18 @@ std::optional<LineTime> lineTime(const ImportRecord& r) {
         *second < 0 || *second > 59)
         return std::nullopt;
     return LineTime{*day, *hour, *minute, *second};
+}
+
+// Why a line cannot be placed, with the fields as the file gives them.
+std::string unplaceableWhy(const ImportRecord& r) {
+    return "date or time not valid (day \"" + r.dayOfWeek + "\", " + r.hour + ":" + r.minute + ":" +
+           r.second + ")";
+}
+
+// The closing message's line on the lines left out for their date or time.
+std::string leftOutText(int count) {
+    return std::to_string(count) +
+           " lines left out: their date or time is not valid (see the event log)";
 }
 
 // A time field of one character gets its leading "0"; then right-justified in two.
@@ -369,6 +382,7 @@ void ScheduleImport::openFile(const fs::path& file) {
     view_->showFileType(fileType_);
     ImportFileLines loaded = LoadImportFile(file);
     lines_ = std::move(loaded.lines);
+    fileLines_ = std::move(loaded.fileLines);
     view_->showLines(lines_);
     if (!loaded.readError.empty()) {
         dialogs_.message("ERROR- the import file " + file.string() + " could not be read (" +
@@ -401,7 +415,9 @@ void ScheduleImport::openFile(const fs::path& file) {
         dialogs_.message(kImportDateMessage);
         std::string which;
         for (std::size_t k = 0; k < parsed.badDateLines.size() && k < 10; ++k)
-            which += (k ? ", " : "") + std::to_string(parsed.badDateLines[k]);
+            which +=
+                (k ? ", " : "") +
+                std::to_string(fileLineOf(static_cast<std::size_t>(parsed.badDateLines[k] - 1)));
         if (parsed.badDateLines.size() > 10)
             which += " ...";
         log_.UpdateEventLog("X", "IMPORT", "Import dates", "",
@@ -485,10 +501,20 @@ bool ScheduleImport::saveWeek(const WeekSchedule& week) {
     return true;
 }
 
-void ScheduleImport::logLeftOut(int line, const std::string& why) {
+void ScheduleImport::logLeftOut(std::size_t record, const std::string& why) {
     if (++leftOutLogged_ <= kLeftOutLogged)
-        log_.UpdateEventLog("X", "IMPORT", "Line " + std::to_string(line), "",
+        log_.UpdateEventLog("X", "IMPORT", "Line " + std::to_string(fileLineOf(record)), "",
                             "Import line left out: " + why);
+}
+
+int ScheduleImport::logUnplaceableLines() {
+    int count = 0;
+    for (std::size_t k = 0; k < records_.size(); ++k)
+        if (!lineTime(records_[k])) {
+            ++count;
+            logLeftOut(k, unplaceableWhy(records_[k]));
+        }
+    return count;
 }
 
 void ScheduleImport::showImported() {
@@ -528,19 +554,16 @@ void ScheduleImport::assign(ImportSender sender) {
     Placed placed;
     placed.leftOut = static_cast<int>(first);
     if (first == 1)
-        logLeftOut(1, "no valid day and hour");
+        logLeftOut(0, "no valid day and hour");
     const LineTime begin = *lineTime(records_[first]);
     int startDay = begin.day, startHour = begin.hour, endDay = begin.day, endHour = begin.hour;
     // The next position of each hour of the day; 0: the hour is not blanked yet.
     std::array<int, kSchedHours> next{};
     for (std::size_t i = first; i < records_.size(); ++i) {
-        const int line = static_cast<int>(i) + 1;
         const auto t = lineTime(records_[i]);
         if (!t) {
             ++placed.leftOut;
-            logLeftOut(line, "date or time not valid (day \"" + records_[i].dayOfWeek + "\", " +
-                                 records_[i].hour + ":" + records_[i].minute + ":" +
-                                 records_[i].second + ")");
+            logLeftOut(i, unplaceableWhy(records_[i]));
             continue;
         }
         if (t->day != begin.day)
@@ -553,8 +576,8 @@ void ScheduleImport::assign(ImportSender sender) {
         }
         if (n > kHourEvents) {
             ++placed.overflow;
-            logLeftOut(line, "hour " + HourLabel(t->hour, 0) + " already holds " +
-                                 std::to_string(kHourEvents) + " events");
+            logLeftOut(i, "hour " + HourLabel(t->hour, 0) + " already holds " +
+                              std::to_string(kHourEvents) + " events");
             continue;
         }
         SchedRecord ev = convertTrafficRecord(records_[i], sender, settings.airProtect);
@@ -581,8 +604,7 @@ void ScheduleImport::assign(ImportSender sender) {
     endHour_ = endHour;
     std::string closing = "Import complete---" + std::to_string(placed.events) + " events";
     if (placed.leftOut > 0)
-        closing += "\n\r" + std::to_string(placed.leftOut) +
-                   " lines left out: their date or time is not valid (see the event log)";
+        closing += "\n\r" + leftOutText(placed.leftOut);
     if (placed.overflow > 0)
         closing += "\n\r" + std::to_string(placed.overflow) + " lines left out: an hour holds " +
                    std::to_string(kHourEvents) + " events at most";
@@ -593,6 +615,72 @@ void ScheduleImport::assign(ImportSender sender) {
     dialogs_.message(closing);
     target_.weekFileWritten();
     showImported();
+}
+
+// --- the window's tools ---------------------------------------------------------------------
+
+const std::vector<std::string>& importCategoryButtons() {
+    static const std::vector<std::string> kCaptions = {"D", "E", "F", "G", "H", "0", "1", "2",
+                                                       "3", "4", "5", "6", "7", "8", "9"};
+    return kCaptions;
+}
+
+std::vector<std::string> ScheduleImport::testSongSeparation() {
+    constexpr std::size_t kMostShown = 15;
+    // The next copy of every line, found in one pass from the end: a log of 17000 lines is
+    // tested at once.
+    std::vector<std::size_t> nextCopy(lines_.size(), 0);
+    std::unordered_map<std::string_view, std::size_t> seen;
+    for (std::size_t j = lines_.size(); j-- > 0;) {
+        auto [it, fresh] = seen.try_emplace(lines_[j], j);
+        if (!fresh) {
+            nextCopy[j] = it->second;
+            it->second = j;
+        }
+    }
+    std::vector<std::string> shown;
+    for (std::size_t j = 0; j < lines_.size() && shown.size() < kMostShown; ++j) {
+        if (nextCopy[j] == 0)
+            continue;
+        shown.push_back(platform::cutChars(lines_[j], 30) + ", " + std::to_string(nextCopy[j] - j));
+        dialogs_.message(shown.back());
+    }
+    return shown;
+}
+
+bool ScheduleImport::saveListLines() {
+    const auto chosen = dialogs_.chooseSaveFile("Save", trafficFolder().string(),
+                                                "Text files (*.txt);;All files (*)");
+    if (!chosen || platform::trim(*chosen).empty())
+        return false;
+    std::string error;
+    if (!platform::writeTextLines(fs::path(*chosen), lines_, &error)) {
+        dialogs_.message("ERROR- the list could not be saved to " + *chosen + " (" + error + ")");
+        log_.UpdateEventLog("X", "IMPORT", "List SAVE", "",
+                            "Import list not saved: " + *chosen + " (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+std::string ScheduleImport::musicCategoryName(int button) const {
+    const auto& captions = importCategoryButtons();
+    if (button < 1 || button > static_cast<int>(captions.size()))
+        return {};
+    const auto names = songs_.categoryNames();
+    const auto line = static_cast<std::size_t>(button - 1);
+    return line < names.size() ? names[line] : captions[line];
+}
+
+void ScheduleImport::viewSongCounts() {
+    songs_.prepare();
+    dialogs_.message(songs_.songCountsText());
+}
+
+std::vector<std::string> ScheduleImport::templateFiles() const {
+    auto names = platform::listRegularFiles(dataRoot_ / "KestraneMusicHour");
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // --- music merges -----------------------------------------------------------------------------
@@ -678,7 +766,9 @@ void ScheduleImport::runMerge(MergeMode mode, int day, int fromHour, int toHour)
     toHour = std::clamp(toHour, fromHour, kSchedHours - 1);
     mergeLog_.clear();
     if (mode == MergeMode::Template) {
-        if (platform::listRegularFiles(dataRoot_ / "KestraneMusicHour").empty()) {
+        const auto files = templateFiles();
+        view_->showTemplateFiles(files);
+        if (files.empty()) {
             dialogs_.message(kNoTemplates);
             return;
         }
@@ -704,6 +794,7 @@ void ScheduleImport::runMerge(MergeMode mode, int day, int fromHour, int toHour)
             if (!file)
                 continue;
             templateLines = platform::readTextLines(*file).value_or(std::vector<std::string>{});
+            view_->showTemplateLines(templateLines);
         }
         const std::string type =
             platform::cutChars(platform::trim(airSchedule_.GetAirSchedType(day, h)), 1);
@@ -857,7 +948,7 @@ void ScheduleImport::MergeMusicSequential() {
         const auto t = lineTime(records_[i]);
         if (!t) {
             ++leftOut;
-            logLeftOut(static_cast<int>(i) + 1, "date or time not valid");
+            logLeftOut(i, unplaceableWhy(records_[i]));
             ++i;
             continue;
         }
@@ -923,7 +1014,7 @@ void ScheduleImport::MergeMusicSequential() {
         for (std::size_t k = i; k < groupEnd; ++k)
             if (!lineTime(records_[k])) {
                 ++leftOut;
-                logLeftOut(static_cast<int>(k) + 1, "date or time not valid");
+                logLeftOut(k, unplaceableWhy(records_[k]));
             }
         i = groupEnd;
     }
@@ -931,8 +1022,7 @@ void ScheduleImport::MergeMusicSequential() {
         return;
     std::string closing = std::to_string(merged) + " music events imported";
     if (leftOut > 0)
-        closing += "\n\r" + std::to_string(leftOut) +
-                   " lines left out: their date or time is not valid (see the event log)";
+        closing += "\n\r" + leftOutText(leftOut);
     dialogs_.message(closing);
     target_.weekFileWritten();
 }
@@ -965,6 +1055,10 @@ void ScheduleImport::MergeMusicByTime() {
     WeekSchedule week;
     if (!loadWeek(week))
         return;
+    // A line whose time cannot be read has no place in any hour: it is counted and named in the
+    // log, as the assign and the sequential merge do.
+    leftOutLogged_ = 0;
+    const int leftOut = logUnplaceableLines();
     // The lines placed are marked only once the week is written: a failed save leaves the log
     // as it was, ready for another try.
     placedByTime_.resize(records_.size(), false);
@@ -1023,6 +1117,11 @@ void ScheduleImport::MergeMusicByTime() {
     if (dropped > 0)
         closing += std::to_string(dropped) + " music lines dropped: their hour holds " +
                    std::to_string(kHourEvents) + " events at most\n\r";
+    if (leftOut > 0) {
+        closing += leftOutText(leftOut) + "\n\r";
+        log_.UpdateEventLog("X", "IMPORT", "Music merge", "",
+                            std::to_string(leftOut) + " import lines left out");
+    }
     dialogs_.message(closing);
     target_.weekFileWritten();
 }

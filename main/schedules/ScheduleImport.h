@@ -81,7 +81,16 @@ public:
     // `FindRandomCatSong`(category, "sched"): a song under the separation rules, recorded in the
     // scheduled-music history; nullopt when the category gives none.
     virtual std::optional<library::DirectoryInfo> pickSong(int category) = 0;
+    // `DisplayNoOfSongsInCategories`: the songs of every category as one text, from the lists
+    // prepare() built.
+    virtual std::string songCountsText() = 0;
+    // The names of the music categories (`musicmemo`): the hour types "D" .. "H" first, then
+    // the categories "0" .. "9".
+    virtual std::vector<std::string> categoryNames() const = 0;
 };
+
+// The captions of the import window's fifteen category buttons `a1btn` .. `a15btn`.
+const std::vector<std::string>& importCategoryButtons();
 
 // The week the import writes to and the grid that shows it.
 class ImportTarget {
@@ -111,6 +120,10 @@ public:
     virtual void showMergeLog(const std::vector<std::string>& /*lines*/) {}
     // "Music merge time over top = 300 seconds."
     virtual void showTimeOverTop(const std::string& /*text*/) {}
+    // The template merge's work lists: the lines of the music template of the hour it builds
+    // (`templatelistbox`) and the template files it chose from (`FileListBox2`).
+    virtual void showTemplateLines(const std::vector<std::string>& /*lines*/) {}
+    virtual void showTemplateFiles(const std::vector<std::string>& /*names*/) {}
 };
 
 // Options the import reads, set by the station at power-up.
@@ -118,6 +131,7 @@ struct ImportSettings {
     int timeOverTop = 3000;           // tenths a music merge may fill past the end of the hour
     bool musicResetAfterBreak = true; // the template restarts after each traffic event
     bool airProtect = false;          // floating and timed breaks get no length
+    bool testOn = false;              // the program's test mode: the window's tools may show
 };
 
 // The schedule import (`Timportform`'s unit): an opened log's lines and records, and the
@@ -152,6 +166,10 @@ public:
     // `Button3Click`: the file's lines loaded and parsed, its type worked out, row 0 shown.
     void openFile(const std::filesystem::path& file);
     const std::vector<std::string>& lines() const { return lines_; }
+    // The file's line number (1-based) of list row `row` (0-based).
+    int fileLineOf(std::size_t row) const {
+        return row < fileLines_.size() ? fileLines_[row] : static_cast<int>(row) + 1;
+    }
     const std::vector<ImportRecord>& records() const { return records_; }
     const std::string& fileType() const { return fileType_; }
     // `ImportTrafficMemoboxClick`: the details of row 0.. of the list.
@@ -172,6 +190,22 @@ public:
     void mergeImportedMusic();
     void MergeMusicSequential();
     void MergeMusicByTime();
+
+    // --- the window's tools ------------------------------------------------------------------
+    // `Button1Click` "Test Song Separation": each line that comes again further down the list,
+    // shown with its first 30 characters and the distance in lines to its next copy; at most
+    // 15 are shown. Returns the texts shown.
+    std::vector<std::string> testSongSeparation();
+    // `Button2Click` "Save": the list's lines written to a file the operator names. False when
+    // nothing was written (no name given, or the write failed, which is said).
+    bool saveListLines();
+    // `a1btnClick`: what `MUSICCATLBL` shows for category button 1..15: that line of the
+    // category names, or the button's caption when the names have no such line.
+    std::string musicCategoryName(int button) const;
+    // `Panel3Click` "View": the number of songs in each category, shown.
+    void viewSongCounts();
+    // The music template files the template merge chooses from, listed.
+    std::vector<std::string> templateFiles() const;
 
     bool trafficAssigned() const { return trafficAssigned_; }
     // The range of the last assign: day 1..7 and hour 0..23 (0 before any).
@@ -201,7 +235,10 @@ private:
     bool saveWeek(const WeekSchedule& week);
     std::filesystem::path weekPath() const;
     void showImported();
-    void logLeftOut(int line, const std::string& why);
+    // Logs record `record` (0-based) as left out, naming its line of the file.
+    void logLeftOut(std::size_t record, const std::string& why);
+    // Lines whose day, hour, minute or second cannot be placed: each logged, the count returned.
+    int logUnplaceableLines();
     std::optional<std::filesystem::path> templateFile(int day, int hour) const;
 
     MergeSongs& songs_;
@@ -214,6 +251,8 @@ private:
     ImportView* view_ = &noView_;
 
     std::vector<std::string> lines_;
+    // The file's line number of each list line, for messages an operator checks in the file.
+    std::vector<int> fileLines_;
     std::vector<ImportRecord> records_;
     // The lines the time-ordered merge has placed (`ClearImportRecord`): each is placed once.
     std::vector<bool> placedByTime_;

@@ -139,9 +139,10 @@ void AudioParameters::openPanel() {
 
 void AudioParameters::closePanel() {
     panelShown_ = false;
-    view_->showPanel(false);
     guarded([&] { ports_.playDelays.SavePlayshort(); });
     guarded([&] { ports_.playDelays.SavePlayStop(); });
+    // Closed after the save: the panel keeps the delays as they were saved.
+    view_->showPanel(false);
 }
 
 void AudioParameters::ResetAudioMixers() {

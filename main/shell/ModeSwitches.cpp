@@ -43,6 +43,16 @@ const char* const kPriorityUp =
 const char* const kPriorityDown =
     "IMPORTANT:\n\r\n\rBy changing this option you have decreased the\n\rWindows priority for "
     "this application from HIGH\n\rto NORMAL.\n\r";
+
+std::string priorityRefused(int level, const std::string& error) {
+    return std::string("WARNING:\n\r\n\rThe priority of this application could not be set to ") +
+           (level == 3   ? "HIGH"
+            : level == 1 ? "IDLE"
+                         : "NORMAL") +
+           " (" + error +
+           ").\n\rIt runs on at the priority it had. Raising it needs the right to do so\n\r(the "
+           "CAP_SYS_NICE capability or a nice limit for the station's user).\n\r";
+}
 } // namespace modeTexts
 
 namespace {
@@ -132,6 +142,10 @@ void ModeSwitches::SetupForTest(int on) {
 }
 
 void ModeSwitches::SetApplicationPriority(int level) {
+    applyPriority(level, true);
+}
+
+std::optional<std::string> ModeSwitches::applyPriority(int level, bool notice) {
     int nice = 0;
     switch (level) {
     case 1:
@@ -145,15 +159,24 @@ void ModeSwitches::SetApplicationPriority(int level) {
         break;
     default:
         // No real-time class: a station PC must stay usable whatever the program does.
-        return;
+        return std::nullopt;
     }
     std::string error;
-    if (!process_.setNice(nice, &error) && !priorityRefusalLogged_) {
+    if (process_.setNice(nice, &error))
+        return std::nullopt;
+    if (error.empty())
+        error = "refused";
+    // Logged and said once a run, without holding up the start: a PC that never grants the
+    // right would otherwise repeat it at every console set-up.
+    if (!priorityRefusalLogged_) {
         priorityRefusalLogged_ = true;
         log_.UpdateEventLog("X", "PRIORITY", "Priority not set", "",
                             "The process priority could not be set to " + std::to_string(nice) +
                                 ": " + error);
+        if (notice)
+            dialogs_.notify(modeTexts::priorityRefused(level, error));
     }
+    return error;
 }
 
 void ModeSwitches::SavePlayshort() {
@@ -264,15 +287,16 @@ void ModeSwitches::priorityClicked() {
         dialogs_.message(modeTexts::kPriorityNotAvailable);
         return;
     }
+    // The choice is kept for the next start either way; the message says what this run got.
     if (store_.exists(OptionFile::NormalPriority)) {
-        dialogs_.message(modeTexts::kPriorityUp);
-        SetApplicationPriority(3);
-        highPriority_ = true;
+        const auto refused = applyPriority(3, false);
+        dialogs_.message(refused ? modeTexts::priorityRefused(3, *refused)
+                                 : modeTexts::kPriorityUp);
         setMarker(OptionFile::NormalPriority, false);
     } else {
-        dialogs_.message(modeTexts::kPriorityDown);
-        SetApplicationPriority(2);
-        highPriority_ = false;
+        const auto refused = applyPriority(2, false);
+        dialogs_.message(refused ? modeTexts::priorityRefused(2, *refused)
+                                 : modeTexts::kPriorityDown);
         setMarker(OptionFile::NormalPriority, true);
         if (store_.exists(OptionFile::HighPriority))
             setMarker(OptionFile::HighPriority, false);
@@ -291,10 +315,18 @@ void ModeSwitches::SetProcessorAffinity() {
         return;
     }
     std::string error;
-    if (mask <= 0 || !process_.setAffinity(static_cast<std::uint64_t>(mask), &error))
+    if (mask <= 0)
+        error = "no processor in the mask";
+    else if (!process_.setAffinity(static_cast<std::uint64_t>(mask), &error) && error.empty())
+        error = "refused";
+    if (!error.empty()) {
+        // The label says what the process runs on, never what was only asked for.
         log_.UpdateEventLog("X", "AFFINITY", "Affinity not set", "",
                             "The processor affinity " + std::to_string(mask) +
-                                " could not be set: " + (error.empty() ? "no processor" : error));
+                                " could not be set: " + error);
+        view_->showAffinity(modeTexts::kAffinityNotSet, false);
+        return;
+    }
     view_->showAffinity("Multi-processor: Affinity set to processor " + std::to_string(mask), true);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ProcessControl.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ extern const char* const kPriorityNotAvailable;
 extern const char* const kPriorityUp;
 extern const char* const kPriorityDown;
 inline constexpr const char* kSingleProcessor = "Single processor: Affinity not set";
+// The about window's label when the system refused the mask (the log says why).
+inline constexpr const char* kAffinityNotSet = "Multi-processor: Affinity not set";
+// The notice and message of a priority the system refused.
+std::string priorityRefused(int level, const std::string& error);
 } // namespace modeTexts
 
 class ModeSwitches final : public OperatingModes, public PlayDelays {
@@ -116,8 +121,8 @@ public:
     // --- the ports ---------------------------------------------------------------------------
     void SetupForCompileOption(int option) override;
     void SetupForTest(int on) override;
-    // 1 idle, 2 normal, 3 high: the nice values 19, 0 and -10. No real-time class is asked
-    // for; other levels do nothing. A refusal is logged once.
+    // 1 idle, 2 normal, 3 high: the nice values 19, 0 and -10 on every thread. No real-time
+    // class is asked for; other levels do nothing. A refusal is logged and noticed once a run.
     void SetApplicationPriority(int level) override;
     bool consoleMode() const override { return consoleMode_; }
     void setConsoleMode(bool on) { consoleMode_ = on; }
@@ -157,6 +162,10 @@ public:
 
 private:
     bool setMarker(OptionFile id, bool on);
+    // The priority of `level` applied; the system's reason when it refused. The first refusal
+    // of a run is logged, and noticed when `notice` (an operator's click is answered by its own
+    // message instead).
+    std::optional<std::string> applyPriority(int level, bool notice);
     void announce();
     void showChecks();
     std::vector<std::string>& lines(NameListKind kind);

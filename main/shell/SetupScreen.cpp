@@ -145,6 +145,8 @@ bool SetupScreen::passwordByPicture(std::string_view typed) {
         openSetupScreen();
         return true;
     }
+    // The key that closes the message must not reach the password box again.
+    view_->focusHiddenButton();
     dialogs_.message(setupTexts::kIncorrectByPicture);
     passwordPanelShown_ = false;
     view_->showPasswordPanel(false);
@@ -159,7 +161,9 @@ bool SetupScreen::passwordByEnter(std::string_view typed) {
         openSetupScreen();
         return true;
     }
-    // The panel stays open for another try; its box is emptied.
+    // The panel stays open for another try; its box is emptied. The focus leaves the box first:
+    // the Enter that closes the message would otherwise be taken as another wrong password.
+    view_->focusHiddenButton();
     dialogs_.message(setupTexts::kIncorrectByEnter);
     view_->showPasswordPanel(true);
     return false;

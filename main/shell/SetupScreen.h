@@ -99,6 +99,8 @@ public:
     virtual void openAddress(const std::string& /*address*/) {}
     // The program has run its shutdown steps and is to end (a scheduling PC re-mapped).
     virtual void programEnded() {}
+    // The keyboard focus moved to the hidden button focusbtn, away from the password box.
+    virtual void focusHiddenButton() {}
 };
 
 namespace setupTexts {

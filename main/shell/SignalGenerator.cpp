@@ -5,13 +5,31 @@
 
 namespace kestrane::shell {
 
+namespace {
+
+// A meter's reading in percent of full scale. It falls back by a quarter a tick rather than at
+// once, so a meter can be read by eye as a tone sweeps.
+int meterPercent(int peak, int shown) {
+    const int now = std::clamp(peak, 0, 32767) * 100 / 32767;
+    return std::max(now, shown * 3 / 4);
+}
+
+} // namespace
+
 SignalGenerator::SignalGenerator(platform::audio::TestSignalPath& testSignals,
-                                 platform::Dialogs& dialogs)
-    : signals_(testSignals), dialogs_(dialogs) {}
+                                 GeneratorMeters& meters, platform::Dialogs& dialogs)
+    : signals_(testSignals), meters_(meters), dialogs_(dialogs) {}
+
+SignalGenerator::~SignalGenerator() {
+    if (readout_.shown)
+        meters_.listenToRecordInput(false);
+}
 
 void SignalGenerator::OpenGenPnl(const std::vector<std::string>& devices) {
     readout_.devices = devices;
     selected_ = devices.empty() ? -1 : 0;
+    if (!readout_.shown)
+        meters_.listenToRecordInput(true);
     readout_.shown = true;
     changed();
 }
@@ -77,6 +95,19 @@ void SignalGenerator::stopSweep() {
 void SignalGenerator::tick() {
     if (readout_.sweepRunning)
         advanceSweep();
+    if (readout_.shown)
+        readMeters();
+}
+
+void SignalGenerator::readMeters() {
+    GeneratorLevels l;
+    l.generator = meterPercent(signals_.generator().takePeak(), readout_.levels.generator);
+    l.program = meterPercent(meters_.programPeak(), readout_.levels.program);
+    l.record = meterPercent(meters_.recordPeak(), readout_.levels.record);
+    if (l == readout_.levels)
+        return;
+    readout_.levels = l;
+    view_->levelsChanged();
 }
 
 void SignalGenerator::advanceSweep() {
@@ -101,7 +132,10 @@ void SignalGenerator::off() {
 }
 
 void SignalGenerator::close() {
+    if (readout_.shown)
+        meters_.listenToRecordInput(false);
     readout_.shown = false;
+    readout_.levels = {};
     off();
 }
 

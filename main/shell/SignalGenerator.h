@@ -17,6 +17,25 @@ inline constexpr std::array<int, 20> kSweepSteps{20,    50,    100,   250,   500
                                                  4000,  8000,  10000, 11000, 12000, 13000, 14000,
                                                  15000, 16000, 17000, 18000, 19000, 20000};
 
+// The two meters beside the generator's own: the program chain's output ("PROGRAM METER") and
+// the recorder's record input ("RECORD METER"), each its highest level (0..32767) since the last
+// reading. The record input is listened to only while the panel shows.
+class GeneratorMeters {
+public:
+    virtual ~GeneratorMeters() = default;
+    virtual void listenToRecordInput(bool on) = 0;
+    virtual int programPeak() = 0;
+    virtual int recordPeak() = 0;
+};
+
+// The panel's three level meters, in percent of full scale.
+struct GeneratorLevels {
+    int generator = 0;
+    int program = 0;
+    int record = 0;
+    bool operator==(const GeneratorLevels&) const = default;
+};
+
 // What the generator panel (genpnl) shows.
 struct GeneratorReadout {
     std::vector<std::string> devices; // the play devices to choose from
@@ -25,12 +44,15 @@ struct GeneratorReadout {
     std::string frequencyText = "1000 Hz";
     bool sweepRunning = false;
     bool shown = false;
+    GeneratorLevels levels;
 };
 
 class SignalGeneratorView {
 public:
     virtual ~SignalGeneratorView() = default;
     virtual void readoutChanged() {}
+    // Only the meters moved (readout().levels).
+    virtual void levelsChanged() {}
 };
 
 class SignalGenerator {
@@ -39,7 +61,11 @@ public:
     static constexpr int kMaxVolume = 16384;
     static constexpr int kMaxFrequency = 20000;
 
-    SignalGenerator(platform::audio::TestSignalPath& testSignals, platform::Dialogs& dialogs);
+    SignalGenerator(platform::audio::TestSignalPath& testSignals, GeneratorMeters& meters,
+                    platform::Dialogs& dialogs);
+    ~SignalGenerator();
+    SignalGenerator(const SignalGenerator&) = delete;
+    SignalGenerator& operator=(const SignalGenerator&) = delete;
 
     void attachView(SignalGeneratorView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -61,7 +87,7 @@ public:
     void setVolume(int volume);
     void setFrequency(int hz);
     // `TestSigGen` "Start" ("Sweep") and "Stop"; tick() is the main clock's call without a
-    // command, which advances a running sweep.
+    // command, which advances a running sweep and, while the panel shows, reads the meters.
     void startSweep();
     void stopSweep();
     void tick();
@@ -74,9 +100,11 @@ public:
 private:
     void advanceSweep();
     void showFrequency(int hz);
+    void readMeters();
     void changed() { view_->readoutChanged(); }
 
     platform::audio::TestSignalPath& signals_;
+    GeneratorMeters& meters_;
     platform::Dialogs& dialogs_;
     SignalGeneratorView noView_;
     SignalGeneratorView* view_ = &noView_;

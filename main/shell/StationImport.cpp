@@ -36,6 +36,12 @@ public:
             return std::nullopt;
         return directory[index];
     }
+    std::string songCountsText() override {
+        return automation::DisplayNoOfSongsInCategories(p_.categories->catSongCount);
+    }
+    std::vector<std::string> categoryNames() const override {
+        return p_.powerUp ? p_.powerUp->values.musicNames : std::vector<std::string>{};
+    }
 
     // --- the week ----------------------------------------------------------------------------
     std::filesystem::path weekFileInUse() const override { return p_.weekStore->schedFilePath(); }
@@ -64,6 +70,7 @@ void StationProgram::applyImportSettings(const PowerUpValues& values) {
     settings.timeOverTop = values.timeOverTop;
     settings.musicResetAfterBreak = values.musicReset;
     settings.airProtect = values.airProtect;
+    settings.testOn = values.testOn;
     scheduleImport->applySettings(settings);
 }
 

@@ -58,6 +58,7 @@ StationProgram::Services onClock(const StationProgram::Services& s, platform::Cl
     out.audioClockDriven = s.audioClockDriven;
     out.playerAudio = s.playerAudio;
     out.processes = s.processes ? s.processes : &processes;
+    out.process = s.process;
     out.clockSetter = s.clockSetter;
     out.consolePort = s.consolePort;
     out.restarts = s.restarts;

@@ -4,6 +4,7 @@
 #include "main/shell/StationProgram.h"
 
 #include "common/CartFileName.h"
+#include "main/playback/SpecialEventKinds.h"
 #include "platform/Text.h"
 
 namespace kestrane::shell {
@@ -75,11 +76,15 @@ public:
     }
     std::optional<library::DirectoryInfo> searchCart(std::string_view typed) override {
         const std::string key = platform::toUpperAscii(platform::trim(typed));
+        // The library's carts only: the pseudo carts among them ("END GAME", "SONG", "BREAK")
+        // are no audio and sort after every number, so they would answer any number past the
+        // last cart.
         const auto& directory = p_.station->state.Directory;
-        for (int i = 1; i <= directory.LibrarySize(); ++i) {
+        for (int i = 1; i <= directory.DirectoryCount; ++i) {
             const std::string cart =
                 platform::toUpperAscii(platform::trim(directory[i].Cart.str()));
-            if (!cart.empty() && platform::cutChars(cart, platform::utf8Length(key)) >= key)
+            if (!cart.empty() && !playback::isBreakCart(cart) &&
+                platform::cutChars(cart, platform::utf8Length(key)) >= key)
                 return directory[i];
         }
         return std::nullopt;

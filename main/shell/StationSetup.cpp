@@ -37,6 +37,7 @@ public:
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
         p_.applyScheduleSettings(pv);
+        p_.applyImportSettings(pv);
         if (p_.onAir)
             p_.applyOnAirSettings(v.playShortAgain);
         p_.applyLibraryManagerSettings(v.playShortAgain);

@@ -6,6 +6,9 @@
 
 #include "main/shell/StartChecks.h"
 #include "platform/audio/AudioFile.h"
+#include "platform/audio/LevelMonitor.h"
+
+#include <algorithm>
 
 namespace kestrane::shell {
 namespace {
@@ -18,6 +21,7 @@ class SoundSurroundings final : public SoundCardUnit,
                                 public EngineDevices,
                                 public SoundSetUpEnd,
                                 public PlayerDevices,
+                                public GeneratorMeters,
                                 public links::StartUpProgress {
 public:
     explicit SoundSurroundings(StationProgram& p) : p_(p) {}
@@ -91,8 +95,31 @@ public:
         return p_.phoneAudio && p_.phoneAudio->setPlayerDevice(device);
     }
 
+    // --- the signal generator's meters -----------------------------------------------------------
+    // The program meter reads the engine's program peak watch; the record meter listens to the
+    // record device of the recorder, on a listener of its own beside the recorder's.
+    void listenToRecordInput(bool on) override {
+        if (recordInput_) {
+            recordInput_->detach(recordLevel_);
+            recordInput_ = nullptr;
+        }
+        if (!on || !p_.recorderAudio)
+            return;
+        platform::audio::SharedInput* input = p_.audioSystem->input(p_.recorderAudio->device());
+        if (input && input->attach(recordLevel_, {}))
+            recordInput_ = input;
+    }
+    int programPeak() override { return p_.audioEngine ? p_.audioEngine->peakLevel : 0; }
+    int recordPeak() override {
+        if (!recordInput_)
+            return 0;
+        return std::max(recordLevel_.takePeak(0), recordLevel_.takePeak(1));
+    }
+
 private:
     StationProgram& p_;
+    platform::audio::LevelMonitor recordLevel_;
+    platform::audio::SharedInput* recordInput_ = nullptr;
 };
 
 } // namespace
@@ -110,7 +137,7 @@ void StationProgram::buildSound() {
     soundCards = std::make_unique<SoundCards>(
         SoundCards::Ports{*eventLog, s, s, s, recorderLinks_, s, *modes, s}, *audioParameters,
         *testSignals, *options, services.registry, dialogs, services.clock, services.timers);
-    signalGenerator = std::make_unique<SignalGenerator>(*testSignals, dialogs);
+    signalGenerator = std::make_unique<SignalGenerator>(*testSignals, s, dialogs);
 }
 
 void StationProgram::wireSound() {

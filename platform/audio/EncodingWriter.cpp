@@ -156,14 +156,12 @@ void EncodingWriter::code(const float* interleaved, int frames) {
         if (format_.bitsPerSample == 8) {
             pcm8_.resize(samples);
             for (std::size_t i = 0; i < samples; ++i)
-                pcm8_[i] = static_cast<std::uint8_t>(
-                    128 + std::lrint(std::clamp(interleaved[i], -1.0f, 1.0f) * 127.0f));
+                pcm8_[i] = toPcm8(interleaved[i]);
             put(pcm8_.data(), samples);
         } else {
             pcm16_.resize(samples);
             for (std::size_t i = 0; i < samples; ++i)
-                pcm16_[i] = static_cast<std::int16_t>(
-                    std::lrint(std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f));
+                pcm16_[i] = toPcm16(interleaved[i]);
             put(pcm16_.data(), samples * 2);
         }
         return;

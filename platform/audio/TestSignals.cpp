@@ -1,6 +1,7 @@
 #include "platform/audio/TestSignals.h"
 
 #include "platform/audio/AudioFormat.h"
+#include "platform/audio/LevelMonitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,7 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
         2.0 * std::numbers::pi * frequency_.load(std::memory_order_relaxed) / kOutputRate;
     const ToneShape shape = shape_.load(std::memory_order_relaxed);
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
+    float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
         double wave = 0.0;
         switch (shape) {
@@ -73,10 +75,12 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
         const float v = gain * static_cast<float>(wave);
         out[2 * i] += v;
         out[2 * i + 1] += v;
+        peak = std::max(peak, std::fabs(v));
         phase_ += step;
         if (phase_ >= kTwoPi)
             phase_ -= kTwoPi;
     }
+    raisePeak(peak_, peak);
 }
 
 // --- PeakDetector ----------------------------------------------------------------------------

@@ -30,9 +30,13 @@ public:
     ToneShape shape() const { return shape_.load(std::memory_order_relaxed); }
 
     void renderAdd(float* out, int frames) noexcept override;
+    // The highest magnitude of the tone rendered since the last call (0..32767): the level the
+    // generator itself puts out, 0 while nothing plays it.
+    int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
 
 private:
     std::atomic<int> amplitude_{16384};
+    std::atomic<int> peak_{0};
     std::atomic<double> frequency_{1000.0};
     std::atomic<ToneShape> shape_{ToneShape::Sine};
     double phase_ = 0.0;               // render thread only

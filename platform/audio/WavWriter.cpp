@@ -1,6 +1,7 @@
 #include "platform/audio/WavWriter.h"
 
 #include "platform/Files.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,18 +81,14 @@ bool WavWriter::write(const float* interleaved, int frames) {
             return false;
         if (pcm8_.size() < n)
             pcm8_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 127.0f;
-            pcm8_[i] = static_cast<std::uint8_t>(128 + std::lrint(v));
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            pcm8_[i] = toPcm8(interleaved[i]);
         return writeBytes(pcm8_.data(), static_cast<std::int64_t>(n));
     }
     if (pcm_.size() < n)
         pcm_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f;
-        pcm_[i] = static_cast<std::int16_t>(std::lrint(v));
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        pcm_[i] = toPcm16(interleaved[i]);
     return writePcm16(pcm_.data(), frames);
 }
 

@@ -11,7 +11,15 @@ command file, then ends the program with SIGTERM and checks what the logs and th
 show: among them that the sound-card search heard its cue tone on codec 1 and gave the program
 to codec 2.
 
-Usage: corvex_unit.py <build dir> [--search]   (--search: no saved port, the program searches)
+With --replug the unit's device has a stable name (a symbolic link, as a USB adapter's under
+/dev/serial/by-id), and once the checks above have passed the terminal is closed and the name
+removed, as when the adapter is pulled out or re-enumerates; a few seconds later a new terminal is
+made under the same name. The program must log the loss once, open the port again at a poll after
+the device is back, log the regained contact, repeat the link-start commands and take the unit's
+closures and remote command files again.
+
+Usage: corvex_unit.py <build dir> [--search] [--replug]
+  (--search: no saved port, the program searches)
 Prints what it saw; exits 0 when every check passed.
 """
 
@@ -32,6 +40,7 @@ CODECS = "USB Audio CODEC: USB Audio (hw:1,0);USB Audio CODEC: USB Audio (hw:2,0
 def main():
     build = os.path.abspath(sys.argv[1])
     search = "--search" in sys.argv[2:]
+    replug = "--replug" in sys.argv[2:]
     tmp = tempfile.mkdtemp(prefix="kestrane-e2e-")
     drive = os.path.join(tmp, "drive")
     os.makedirs(os.path.join(tmp, "run"))
@@ -51,10 +60,21 @@ def main():
     root = os.path.join(drive, "Velmora", "Ombrix")
     setup = os.path.join(root, "KestraneSetup")
 
-    master, slave = os.openpty()
-    tty.setraw(master)
-    tty.setraw(slave)
-    device = os.ttyname(slave)
+    pty = {}
+
+    def make_terminal():
+        master, slave = os.openpty()
+        tty.setraw(master)
+        tty.setraw(slave)
+        pty["master"], pty["slave"] = master, slave
+        return os.ttyname(slave)
+
+    device = make_terminal()
+    stable = os.path.join(tmp, "serial", "by-id", "usb-Corvex-if00-port0")
+    if replug:
+        os.makedirs(os.path.dirname(stable))
+        os.symlink(device, stable)
+        device = stable
     with open(os.path.join(drive, "Velmora", "registry.ini"), "w") as f:
         f.write("[SerialPorts]\r\n")
         for n in range(1, 21):
@@ -76,7 +96,7 @@ def main():
         return time.monotonic() - start
 
     def reply(text):
-        os.write(master, text.encode() + b"\n\r")
+        os.write(pty["master"], text.encode() + b"\n\r")
 
     def handle(command):
         seen.append((now(), command))
@@ -97,10 +117,13 @@ def main():
         while time.monotonic() < until:
             if program.poll() is not None:
                 return
-            ready, _, _ = select.select([master], [], [], 0.05)
+            if pty["master"] is None:  # pulled out
+                time.sleep(0.05)
+                continue
+            ready, _, _ = select.select([pty["master"]], [], [], 0.05)
             if not ready:
                 continue
-            pending += os.read(master, 4096)
+            pending += os.read(pty["master"], 4096)
             while True:
                 a = pending.find(b"!")
                 b = pending.find(b"!", a + 1) if a >= 0 else -1
@@ -123,11 +146,16 @@ def main():
         return [c for _, c in seen]
 
     def log_lines(name):
+        # Lines end at CR LF only: the logs are Windows-1252, whose bytes a text reader's other
+        # line ends (0x85 among them) may stand for.
         try:
-            with open(os.path.join(root, "KestraneLogs", name), encoding="latin-1") as f:
-                return f.read().splitlines()
+            with open(os.path.join(root, "KestraneLogs", name), "rb") as f:
+                lines = f.read().split(b"\r\n")
         except OSError:
             return []
+        if lines and lines[-1] == b"":
+            lines.pop()
+        return [line.decode("latin-1") for line in lines]
 
     def plain_log():
         return log_lines("PCPlainLog.kst")
@@ -148,6 +176,38 @@ def main():
     with open(os.path.join(root, "RemoteComCommands", "!QU 05!"), "w") as f:
         f.write("\r\n")
     checks.append(("remote command file", wait_for("remote", lambda: "!QU 05!" in commands())))
+
+    def corvex_lines():
+        return [line for line in log_lines("PCLog.kst") if "CORVEX" in line]
+
+    if replug:
+        # Pulled out: the terminal closes under the program's open port, the name goes.
+        os.close(pty["master"])
+        os.close(pty["slave"])
+        pty["master"] = pty["slave"] = None
+        os.remove(stable)
+        events["pulled out"] = now()
+        checks.append(("loss logged", wait_for("loss logged", lambda: any(
+            "No contact with Corvex" in line for line in log_lines("PCLog.kst")))))
+        pump(4.0)
+        # Back under the same name, on a new terminal.
+        os.symlink(make_terminal(), stable)
+        events["plugged in"] = now()
+        sent_before = len(seen)
+        checks.append(("regained contact logged", wait_for("regained", lambda: any(
+            "Regained contact" in line for line in log_lines("PCLog.kst")))))
+        checks.append(("link-start commands again", wait_for("link start again", lambda: all(
+            c in commands()[sent_before:] for c in ("!QU 00!", "!SH 0040!", "!SL +!")))))
+        plays_before = sum("played in play list" in line for line in plain_log())
+        reply("CL=702")
+        events["closure 72 again"] = now()
+        checks.append(("closure 72 after the return", wait_for(
+            "next played again",
+            lambda: sum("played in play list" in line for line in plain_log()) > plays_before)))
+        with open(os.path.join(root, "RemoteComCommands", "!QU 06!"), "w") as f:
+            f.write("\r\n")
+        checks.append(("remote command file after the return",
+                       wait_for("remote again", lambda: "!QU 06!" in commands())))
     pump(1.0)
     program.send_signal(signal.SIGTERM)
     try:
@@ -169,7 +229,14 @@ def main():
                    "   IN  <<< CL=702" in startup))
     event_log = log_lines("PCLog.kst")
     checks.append(("remote command logged", any("RemCom" in line for line in event_log)))
-    checks.append(("no loss of contact", not any("CORVEX" in line for line in event_log)))
+    if replug:
+        corvex = [line for line in event_log if "CORVEX" in line]
+        checks.append(("one loss, one return",
+                       sum("No contact with Corvex" in line for line in corvex) == 1 and
+                       sum("Regained contact" in line for line in corvex) == 1))
+    else:
+        checks.append(("no loss of contact", not any("CORVEX" in line for line in event_log)))
+    checks.append(("every event log record 76 bytes", all(len(line) == 76 for line in event_log)))
 
     def logged(code, text):
         return any(code in line and text in line for line in event_log)
@@ -199,8 +266,9 @@ def main():
     for name, passed in checks:
         print("  %-40s %s" % (name, "passed" if passed else "FAILED"))
         ok = ok and passed
-    os.close(master)
-    os.close(slave)
+    for end in ("master", "slave"):
+        if pty[end] is not None:
+            os.close(pty[end])
     if ok:
         shutil.rmtree(tmp, ignore_errors=True)
     else:

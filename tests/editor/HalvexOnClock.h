@@ -4,11 +4,45 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/TempDataRoot.h"
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
+
+// A short path to a folder: a link in a fresh folder of /tmp, removed with the object. The
+// editor refuses save paths over 129 characters, as a station installed in a deep folder
+// would see; a test that saves reaches its (deep) temporary folder through this link, as a
+// station installed near the root of its drive does.
+class ShortLink {
+public:
+    explicit ShortLink(const std::filesystem::path& target) {
+        char pattern[] = "/tmp/hxXXXXXX";
+        if (!::mkdtemp(pattern))
+            return;
+        folder_ = pattern;
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(target, folder_ / "r", ec);
+        if (!ec)
+            path_ = folder_ / "r";
+    }
+    ~ShortLink() {
+        std::error_code ec;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ec); // the link, not what it points to
+    }
+    ShortLink(const ShortLink&) = delete;
+    ShortLink& operator=(const ShortLink&) = delete;
+    // Empty when the link could not be made.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+};
 
 // Halvex as its builder makes it, on the simulated clock with the null sound system (the
 // microphone hears silence unless a test gives it a signal), in a temporary system drive. The
@@ -23,9 +57,22 @@ struct HalvexOnClock {
         std::filesystem::create_directories(locks.folder());
         std::filesystem::create_directories(root.path() / "current");
     }
+    // The program sees the test's folder through a short link from now on (before `start()`).
+    void reachThroughShortLink() {
+        link.emplace(root.path());
+        if (!link->path().empty())
+            reachFolder = link->path();
+    }
+    // The test's folder as the program reaches it.
+    const std::filesystem::path& reach() const { return reachFolder; }
     void start() {
-        program = std::make_unique<halvex::HalvexProgram>(halvex::HalvexProgram::Services{
-            clock, clock, dialogs, *audio, locks, {root.path() / "current", root.systemDrive()}});
+        program = std::make_unique<halvex::HalvexProgram>(
+            halvex::HalvexProgram::Services{clock,
+                                            clock,
+                                            dialogs,
+                                            *audio,
+                                            locks,
+                                            {reachFolder / "current", reachFolder / "drive"}});
     }
     void runMs(int ms) {
         for (int t = 0; t < ms; t += 10)
@@ -45,6 +92,8 @@ struct HalvexOnClock {
     }
 
     TempDataRoot root;
+    std::optional<ShortLink> link;
+    std::filesystem::path reachFolder = root.path();
     platform::SimulatedClock clock;
     std::unique_ptr<platform::audio::AudioSystem> audio;
     platform::NamedLocks locks;

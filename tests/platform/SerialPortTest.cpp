@@ -75,6 +75,39 @@ TEST(SerialPort, OpeningDropsWhatWaitedAndFlushDropsWhatArrived) {
     EXPECT_EQ(r.received, "SL=A\n\r");
 }
 
+// A device that goes away under the open port (an adapter pulled out; here the terminal's
+// other end closed): the port closes itself at its next poll and says so once, so no dead
+// descriptor is polled for ever; the device back, the port opens on it again.
+TEST(SerialPort, ADeviceThatGoesAwayClosesThePortAndSaysSoOnce) {
+    PortRig r;
+    std::vector<std::string> failures;
+    r.port.setFailureHandler([&](const std::string& why) { failures.push_back(why); });
+    ASSERT_TRUE(r.port.open(r.unit.device(), 38400));
+    const std::string device = r.unit.device().string();
+
+    r.unit.unplug();
+    r.clock.advance(platform::SerialPort::kPollMs);
+    EXPECT_FALSE(r.port.isOpen());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], device + ": the device hung up");
+    r.clock.advance(1000);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(r.port.write("!PG ?!"));
+
+    r.unit.plugIn();
+    ASSERT_TRUE(r.port.open(r.unit.device(), 38400));
+    EXPECT_TRUE(r.port.write("!PG ?!"));
+    r.clock.advance(2 * platform::SerialPort::kPollMs);
+    EXPECT_EQ(r.received, "PG=00\n\r");
+
+    // A write that meets the hang-up before a poll does finds it as well.
+    r.unit.unplug();
+    EXPECT_FALSE(r.port.write("!PG ?!"));
+    EXPECT_FALSE(r.port.isOpen());
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[1].find("write: "), std::string::npos) << failures[1];
+}
+
 TEST(SerialPort, DevicesThatCannotBeOpenedSayWhy) {
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10, 0));

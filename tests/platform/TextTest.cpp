@@ -30,6 +30,31 @@ TEST(Text, Windows1252RoundTripsAndUnknownCharactersBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToCp1252("\xE6\x97\xA5 \xE2\x82\xAC"), "? \x80"); // 日 has no place
 }
 
+TEST(Text, LineFieldsHoldNoControlsAndOneWindows1252ByteACharacter) {
+    const struct {
+        std::string text;
+        std::string field; // UTF-8
+        std::string bytes; // in Windows-1252
+    } cases[] = {
+        {"Plain title", "Plain title", "Plain title"},
+        {"a\nb\rc\td", "a b c d", "a b c d"},
+        {std::string("nul\0x", 5), "nul x", "nul x"},
+        {"\x1B[2J\x7F", " [2J ", " [2J "},
+        {"Caf\xC3\xA9 Ol\xC3\xA9", "Caf\xC3\xA9 Ol\xC3\xA9", "Caf\xE9 Ol\xE9"},
+        {"\xC3\x84rzte & Co", "\xC3\x84rzte & Co", "\xC4rzte & Co"},
+        {"Caf\xE9", "Caf\xC3\xA9", "Caf\xE9"},           // Windows-1252 in
+        {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5", "\x80 5"},  // the euro sign is held
+        {"\xE6\x97\xA5\xF0\x9F\x8E\xB5.", "??.", "??."}, // 日 and 🎵 are not
+        {"\xC2\x85next\xC2\x81", " next ", " next "},    // C1 controls
+    };
+    for (const auto& c : cases) {
+        const std::string field = lineFieldText(c.text);
+        EXPECT_EQ(field, c.field) << c.text;
+        EXPECT_EQ(utf8ToCp1252(field), c.bytes) << c.text;
+        EXPECT_EQ(utf8Length(field), c.bytes.size()) << c.text;
+    }
+}
+
 TEST(Text, CutsNeverSplitACharacter) {
     const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5z"; // a é € 🎵 z
     EXPECT_EQ(utf8Length(text), 5u);

@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <linux/capability.h>
 #include <mutex>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -113,6 +116,12 @@ RunningProgram::RunningProgram(const fs::path& program, const fs::path& temp,
         // A write past a file-size limit then fails as on a full disk instead of ending the
         // process (an ignored signal stays ignored across exec).
         std::signal(SIGXFSZ, SIG_IGN);
+        if (options.withoutPriorityRights) {
+            // Dropped from the bounding set, the capability is not granted again by the exec.
+            ::prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);
+            const struct rlimit none { 0, 0 };
+            ::setrlimit(RLIMIT_NICE, &none);
+        }
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
         ::execve(path.c_str(), argv.data(), envp.data());

@@ -25,6 +25,9 @@ public:
         // Its output goes into a pipe the test reads, rather than into "<tag>.out": a file
         // would share the file-size limit a test may put on the program.
         bool outputToPipe = false;
+        // Started without the right to raise its priority (as a station's ordinary user runs
+        // it): no CAP_SYS_NICE, even for root, and no nice limit that allows it.
+        bool withoutPriorityRights = false;
     };
 
     // build/bin/<name>; empty when the tests do not know the build folder.

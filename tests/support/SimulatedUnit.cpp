@@ -31,28 +31,75 @@ void makeRaw(int fd) {
 
 SimulatedUnit::SimulatedUnit(platform::TimerService& timers, const platform::Clock& clock)
     : timers_(timers), clock_(clock) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-        throw std::runtime_error("no pseudo-terminal for the simulated unit");
-    const char* name = ::ptsname(master_);
-    if (!name)
-        throw std::runtime_error("no pseudo-terminal name for the simulated unit");
-    device_ = name;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (slave_ < 0)
-        throw std::runtime_error("the simulated unit's terminal cannot be opened");
-    makeRaw(master_);
-    makeRaw(slave_);
+    openTerminal();
+    device_ = terminal_;
     pollTimer_ = timers_.createTimer("SimulatedUnit", 10, [this] { poll(); });
     pollTimer_->setEnabled(true);
 }
 
 SimulatedUnit::~SimulatedUnit() {
     pollTimer_.reset();
+    closeTerminal();
+    if (!stableName_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(stableName_, ec);
+    }
+}
+
+void SimulatedUnit::openTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        throw std::runtime_error("no pseudo-terminal for the simulated unit");
+    const char* name = ::ptsname(master_);
+    if (!name)
+        throw std::runtime_error("no pseudo-terminal name for the simulated unit");
+    terminal_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave_ < 0)
+        throw std::runtime_error("the simulated unit's terminal cannot be opened");
+    makeRaw(master_);
+    makeRaw(slave_);
+}
+
+void SimulatedUnit::closeTerminal() {
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)
         ::close(master_);
+    slave_ = -1;
+    master_ = -1;
+}
+
+void SimulatedUnit::linkStableName() {
+    std::error_code ec;
+    std::filesystem::remove(stableName_, ec);
+    std::filesystem::create_directories(stableName_.parent_path(), ec);
+    std::filesystem::create_symlink(terminal_, stableName_);
+}
+
+void SimulatedUnit::useStableName(const std::filesystem::path& link) {
+    stableName_ = link;
+    linkStableName();
+    device_ = stableName_;
+}
+
+void SimulatedUnit::unplug() {
+    closeTerminal();
+    pending_.clear();
+    if (!stableName_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(stableName_, ec);
+    }
+}
+
+void SimulatedUnit::plugIn() {
+    if (master_ >= 0)
+        return;
+    openTerminal();
+    if (stableName_.empty())
+        device_ = terminal_;
+    else
+        linkStableName();
 }
 
 void SimulatedUnit::mapAs(platform::Registry& registry, int comNumber,
@@ -76,6 +123,8 @@ void SimulatedUnit::mapAs(platform::Registry& registry, int comNumber,
 }
 
 void SimulatedUnit::write(std::string_view bytes) {
+    if (master_ < 0)
+        return; // unplugged: nothing goes out
     while (!bytes.empty()) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -120,6 +169,8 @@ void SimulatedUnit::answer(const std::string& reply) {
 }
 
 void SimulatedUnit::poll() {
+    if (master_ < 0)
+        return;
     std::array<char, 4096> buf;
     for (;;) {
         const ssize_t n = ::read(master_, buf.data(), buf.size());

@@ -49,6 +49,18 @@ public:
     int cueSource = 0;
     int recordSource = 0;
 
+    // --- the device ---------------------------------------------------------------------
+    // The unit at a name of its own, as a USB adapter's stable name (/dev/serial/by-id/...)
+    // points at its device: a symbolic link at `link` to the terminal. device() is that name
+    // from now on; call it before mapAs.
+    void useStableName(const std::filesystem::path& link);
+    // The device goes away, as an adapter pulled out or re-enumerating: the terminal is closed,
+    // so a port the program holds on it hangs up, and the name is removed.
+    void unplug();
+    // The device comes back under the same name, on a new terminal.
+    void plugIn();
+    bool pluggedIn() const { return master_ >= 0; }
+
     // --- script ---------------------------------------------------------------------------
     // A reply (or closure report) written now, with its LF CR.
     void send(const std::string& reply);
@@ -68,6 +80,9 @@ public:
     void poll();
 
 private:
+    void openTerminal();
+    void closeTerminal();
+    void linkStableName();
     void handle(const std::string& command);
     void answer(const std::string& reply);
     void write(std::string_view bytes);
@@ -77,6 +92,8 @@ private:
     int master_ = -1;
     int slave_ = -1; // held open so the terminal never hangs up between the program's opens
     std::filesystem::path device_;
+    std::filesystem::path terminal_; // the terminal's own name (/dev/pts/N)
+    std::filesystem::path stableName_;
     std::unique_ptr<platform::Timer> pollTimer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::string pending_;

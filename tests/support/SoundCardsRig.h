@@ -5,6 +5,7 @@
 // devices on the simulated clock (a record device cabled to a play device hears the test tone
 // played there). A main clock calls the search's tick every 100 ms.
 
+#include "main/shell/SignalGenerator.h"
 #include "main/shell/SoundCards.h"
 
 #include "platform/SimulatedClock.h"
@@ -110,6 +111,17 @@ struct Surroundings final : SoundSetUpEnd, kestrane::links::StartUpProgress {
     Texts startUp;
     void soundSetUpFinished() override { ++finished; }
     void add(const std::string& line) override { startUp.push_back(line); }
+};
+
+// The signal generator's program and record meters at levels a test sets; counts the times the
+// record input is listened to.
+struct FakeGeneratorMeters final : kestrane::shell::GeneratorMeters {
+    void listenToRecordInput(bool on) override { listening = on; }
+    int programPeak() override { return program; }
+    int recordPeak() override { return listening ? record : 0; }
+    bool listening = false;
+    int program = 0;
+    int record = 0;
 };
 
 // A PC that lists no sound device at all.

@@ -137,6 +137,8 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
         services.audio.inputNames = {kCodec1, kCodec2};
         if (o.cueLoopCodec == 1 || o.cueLoopCodec == 2)
             services.audio.loopbacks = {{o.cueLoopCodec - 1, o.cueLoopCodec - 1}};
+        if (o.unitStableName)
+            unit->useStableName(root.path() / "serial" / "by-id" / "usb-Corvex-if00-port0");
         unit->mapAs(registry, o.unitPort, root.path() / "nowhere");
         if (o.savedPort)
             TempDataRoot::writeFile(root.dataRoot() / "KestraneSetup" / "CorvexComport.txt",

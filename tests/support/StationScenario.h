@@ -203,6 +203,10 @@ public:
         bool unit = false;
         int unitPort = 3;
         bool savedPort = true;
+        // The unit's device under a stable name (a symbolic link in the test's folder, as a USB
+        // adapter's under /dev/serial/by-id), so that it can be pulled out and put back at the
+        // same path.
+        bool unitStableName = false;
         // The library size the station's tables are made for.
         int librarySize = kLibrarySize;
         // The codec (1 or 2; 0 none) whose record input hears its own play device, as the

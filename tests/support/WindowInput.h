@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace testsupport {
 
@@ -38,6 +40,57 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::sendEvent(control, &release);
 }
 
+// The platform window of `control`'s top-level window, which must be shown.
+inline QWindow* topLevelHandle(QWidget* control) {
+    QWidget* top = control->window();
+    EXPECT_TRUE(top->isVisible()) << "the window of " << control->objectName().toStdString()
+                                  << " is not shown";
+    return top->windowHandle();
+}
+
+// A click as the operator makes it: the mouse pressed and released on the top-level window at
+// `at` in `control`'s coordinates (its centre when not given). The window's own hit-testing
+// picks the widget that gets the click, so a control covered by another, hidden or transparent
+// to the mouse is not reached. False when the window has no platform window.
+inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                         Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+// A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
+// focused widget takes it (none while a modal box blocks the window).
+inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A key pressed and released through the top-level window of `control`.
+inline void keyThrough(QWidget* control, int key, const QString& text = {}) {
+    QWindow* window = topLevelHandle(control);
+    keyEventThrough(window, QEvent::KeyPress, key, text);
+    keyEventThrough(window, QEvent::KeyRelease, key, text);
+}
+
+// Letters and figures typed through the top-level window of `control`.
+inline void typeThrough(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
+}
+
 // The control the top-level window's hit-testing finds at `control`'s centre: `control` itself
 // or a child lying on it, unless another control covers it there or the mouse passes through
 // it. The window must be shown.
@@ -47,28 +100,15 @@ inline QWidget* controlAtCentre(QWidget* control) {
     return top->childAt(at);
 }
 
-// A mouse button pressed and released at `control`'s centre as an operator clicks it: the
-// events go to the top-level window, whose hit-testing hands them to whatever control lies
-// under that point. A control hidden under another, or one the mouse passes through, does not
-// get the click, and the test says which control lay there instead. The window must be shown.
+// `clickThrough` at `control`'s centre, first saying which control lies there instead when
+// another covers it or the mouse passes through it.
 inline void clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(control, nullptr);
-    QWidget* top = control->window();
-    ASSERT_TRUE(top->isVisible()) << "the window of " << control->objectName().toStdString()
-                                  << " is not shown";
-    QWindow* handle = top->windowHandle();
-    ASSERT_NE(handle, nullptr);
     QWidget* hit = controlAtCentre(control);
     EXPECT_TRUE(hit == control || (hit && control->isAncestorOf(hit)))
         << control->objectName().toStdString() << " is covered at its centre by "
         << (hit ? hit->objectName().toStdString() : std::string("nothing"));
-    const QPointF at = control->mapTo(top, control->rect().center());
-    const QPointF global = top->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &release);
+    EXPECT_TRUE(clickThrough(control, std::nullopt, button));
 }
 
 // A key pressed and released on `control`.

@@ -252,6 +252,11 @@ void CorvexTools::runPcCheck() {
     pcReport_ = pcCheck_.GetBasicPC();
 }
 
+void CorvexTools::showPcData() {
+    pcReport_ = pcCheck_.GetBasicPC();
+    services_.dialogs.message(pcReport_);
+}
+
 bool CorvexTools::pcBlocked() {
     return pcCheck_.blocked();
 }

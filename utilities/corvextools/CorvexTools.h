@@ -172,6 +172,8 @@ public:
     tools::SoundMixers& mixers() { return mixers_; }
     const CorvexSettings& settings() const { return settings_; }
     const std::string& pcReport() const { return pcReport_; }
+    // "&File", "Get PC data": the PC check made again and its report shown in a message.
+    void showPcData();
 
     // The HID label (`HIDstatuslbl`) click: the index forgotten, "HID: testing" shown and
     // "!MU!" sent.

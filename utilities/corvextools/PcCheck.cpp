@@ -45,7 +45,10 @@ std::string PcCheck::GetBasicPC() {
                                               std::to_string(v.major) + "." +
                                               std::to_string(v.minor) + ")"));
     // The rated clock: the processor's highest frequency, which power saving does not lower.
-    const std::int64_t mhz = profile_.cpuMhz().value_or(0);
+    // A PC that does not tell it (0 or nothing) is not taken for a slow one.
+    const std::optional<std::int64_t> reported = profile_.cpuMhz();
+    const std::int64_t mhz = reported.value_or(0);
+    const bool known = mhz > 0;
     std::string report = "OPERATING SYSTEM: " + name;
     report += "\n\r    Major Version: " + std::to_string(v.major);
     report += "\n\r    Minor Version: " + std::to_string(v.minor);
@@ -53,7 +56,8 @@ std::string PcCheck::GetBasicPC() {
     report +=
         "\n\r    Service Pack: " +
         (v.servicePack.empty() ? std::string("no Service Pack has been installed") : v.servicePack);
-    report += "\n\r\n\rCPU SPEED: " + std::to_string(mhz) + "MHz";
+    report +=
+        "\n\r\n\rCPU SPEED: " + (known ? std::to_string(mhz) + "MHz" : std::string("unknown"));
 
     errors_.clear();
     if (!accepted(v.major, v.minor)) {
@@ -61,10 +65,10 @@ std::string PcCheck::GetBasicPC() {
                           " operating system and NOT Windows XP or VISTA!");
         errors_.push_back("");
     }
-    if (mhz < kMinimumMhz)
+    if (known && mhz < kMinimumMhz)
         errors_.push_back("ERROR(2): this PC has a " + std::to_string(mhz) +
                           " MHz processor. The minimum is 1000MHz !");
-    blocked_ = !errors_.empty();
+    blocked_ = !errors_.empty() && !overridden_;
     view_->showErrors(errors_);
     view_->showErrorPanel(blocked_);
     return report;
@@ -76,6 +80,7 @@ void PcCheck::enterOverride(const std::string& typed) {
     for (const auto& code : codes_)
         if (code.matches(typed)) {
             blocked_ = false;
+            overridden_ = true;
             view_->showErrorPanel(false);
             return;
         }

@@ -8,7 +8,8 @@
 
 // The check that the PC meets the tool's minimum requirements: an accepted operating system
 // and at least 1000 MHz. A PC that fails blocks the serial tests until one of the override
-// codes is typed into the error panel's box.
+// codes is typed into the error panel's box. A speed the machine does not report (no "cpu MHz"
+// line, no frequency in sysfs) is unknown, not slow: it lets the PC through.
 namespace kestrane::corvextools {
 
 // The operating-system name of a version ("Windows Eight" for 6.2); empty when it has none.
@@ -35,7 +36,8 @@ public:
 
     void attachView(PcCheckView& view) { view_ = &view; }
 
-    // `GetBasicPC`: the report; sets or clears the error flag.
+    // `GetBasicPC`: the report; sets or clears the error flag. A check that an override code
+    // let through stays let through when it is made again ("Get PC data").
     std::string GetBasicPC();
     // The error flag: set at start so that nothing runs before the check.
     bool blocked() const { return blocked_; }
@@ -48,6 +50,7 @@ private:
     const platform::PcProfile& profile_;
     std::vector<common::SaltedSecret> codes_;
     bool blocked_ = true;
+    bool overridden_ = false;
     std::vector<std::string> errors_;
     PcCheckView noView_;
     PcCheckView* view_ = &noView_;

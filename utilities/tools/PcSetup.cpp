@@ -7,6 +7,7 @@ bool PcSetup::openFileManager() {
         return true;
     log_ << "Velmora Tools: the file manager could not be started for " << systemDrive_.string()
          << '\n';
+    dialogs_.message(kNoFileManager + systemDrive_.string() + ".");
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/ProcessStarter.h"
 
 #include <filesystem>
@@ -12,12 +13,15 @@ namespace kestrane::tools {
 
 class PcSetup {
 public:
-    PcSetup(platform::ProcessStarter& launcher, std::filesystem::path systemDrive,
-            std::ostream& log)
-        : launcher_(launcher), systemDrive_(std::move(systemDrive)), log_(log) {}
+    static constexpr const char* kNoFileManager = "The file manager could not be started for ";
 
-    // `Button1Click` ("Windows Explorer"): the system drive's folder through `xdg-open`. A
-    // failure to start it is logged, as the original ignored it.
+    PcSetup(platform::ProcessStarter& launcher, std::filesystem::path systemDrive,
+            platform::Dialogs& dialogs, std::ostream& log)
+        : launcher_(launcher), systemDrive_(std::move(systemDrive)), dialogs_(dialogs), log_(log) {}
+
+    // `Button1Click` ("Windows Explorer"): the system drive's folder through `xdg-open`. When
+    // no file manager starts (none installed, or no desktop), the engineer who clicked is told
+    // so in a message, and the log keeps the line.
     bool openFileManager();
 
     const std::filesystem::path& systemDrive() const { return systemDrive_; }
@@ -25,6 +29,7 @@ public:
 private:
     platform::ProcessStarter& launcher_;
     std::filesystem::path systemDrive_;
+    platform::Dialogs& dialogs_;
     std::ostream& log_;
 };
 

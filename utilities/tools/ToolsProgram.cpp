@@ -3,7 +3,8 @@
 namespace kestrane::tools {
 
 ToolsProgram::ToolsProgram(const Services& s)
-    : audio_(s.audio), pcInformation_(s.pcFacts), pcSetup_(s.launcher, s.systemDrive, s.log),
+    : audio_(s.audio), pcInformation_(s.pcFacts),
+      pcSetup_(s.launcher, s.systemDrive, s.dialogs, s.log),
       signalGenerator_(s.audio, s.clock, s.timers, s.dialogs, s.log),
       soundMixers_(s.mixer, s.audio.outputDevices(), s.dialogs, s.log),
       terminal_(s.timers, s.clock, s.registry, s.dialogs, s.currentFolder, s.log) {}

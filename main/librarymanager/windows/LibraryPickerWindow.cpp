@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,8 +21,7 @@ double LibraryPickerWindow::scaleFor(double screenScale) {
 
 LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenScale,
                                          DemoKeyReleases& demoKeys, QWidget* parent)
-    : QWidget(parent, Qt::Window), picker_(picker), demoKeys_(demoKeys),
-      scale_(scaleFor(screenScale)) {
+    : QWidget(parent, Qt::Window), picker_(picker), scale_(scaleFor(screenScale)) {
     setObjectName("Taudiolistform");
     setWindowTitle("  Audio Library");
     // Scaled once for the screen: the size and the text; the layout places the controls.
@@ -68,37 +66,9 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     connect(list_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { picker_.lineDoubleClicked(); });
     // The search box keeps the releases of its keys: the controls pass them on as they come.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    (new platform::KeyReleaseForwarder(*this, demoKeys))->watchAll();
     picker_.attachView(*this);
     hide();
-}
-
-bool LibraryPickerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        releasePassedOn_ = nullptr;
-    } else if (event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
-            demoKeys_.keyReleased(key->key(), key->modifiers());
-        // The control still handles it (a button's Space); if it leaves it to the window, the
-        // window knows it was passed on.
-        releasePassedOn_ = event;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void LibraryPickerWindow::keyPressEvent(QKeyEvent* event) {
-    releasePassedOn_ = nullptr;
-    QWidget::keyPressEvent(event);
-}
-
-// A key released on the window itself, or left to it by a control.
-void LibraryPickerWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (event != releasePassedOn_ && !event->isAutoRepeat())
-        demoKeys_.keyReleased(event->key(), event->modifiers());
-    releasePassedOn_ = nullptr;
-    QWidget::keyReleaseEvent(event);
 }
 
 LibraryPickerWindow::~LibraryPickerWindow() {

@@ -1,24 +1,19 @@
 #pragma once
 
 #include "main/librarymanager/LibraryPicker.h"
+#include "platform/widgets/DemoKeyReleases.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
 namespace kestrane::librarymanager {
 
-// The screen demo as the picker reaches it: every key released in the picker is passed on, so
-// F1 steps a playing demo from here as it does from the main window.
-class DemoKeyReleases {
-public:
-    virtual ~DemoKeyReleases() = default;
-    virtual void keyReleased(int key, Qt::KeyboardModifiers modifiers) = 0;
-};
+// The screen demo as the picker reaches it: every key released in the picker is passed on.
+using DemoKeyReleases = platform::DemoKeyReleases;
 
 // The library picker's window `Taudiolistform` ("  Audio Library"): a search box, the four sort
 // buttons, the audio-event list and the library's size. A click on a line picks its cart into
@@ -50,17 +45,9 @@ public:
     void showPicker() override;
     void hidePicker() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     LibraryPicker& picker_;
-    DemoKeyReleases& demoKeys_;
     double scale_ = 1.0;
-    // The release a control passed on already, should it go on to the window (compared only).
-    const QEvent* releasePassedOn_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* size_ = nullptr;

@@ -1,5 +1,7 @@
 #include "main/recording/windows/RecorderWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include "main/recording/windows/Placing.h"
 
 #include <QCloseEvent>
@@ -89,7 +91,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     palette.setColor(QPalette::Window, QColor(0x28, 0x2D, 0x57)); // 5713192
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = platform::fixedPitchFont();
 
     // The "MENU" caption opens and closes the menu panel below it; its screen buttons leave for
     // the main window's screens or the library.

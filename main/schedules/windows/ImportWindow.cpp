@@ -1,6 +1,7 @@
 #include "main/schedules/windows/ImportWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@ constexpr const char* kButtonStyle =
     " border: 2px outset #8a6a66; }"
     "QPushButton:pressed { border: 2px inset #8a6a66; }";
 
+// Height of the list of the file's lines; the category buttons lie under it.
+constexpr int kListHeight = 286;
+
 // The hint each control sets on the window's hint line while the mouse is over it.
 const std::pair<const char*, const char*> kHints[] = {
     {"findfilebtn", "click for Open Dialog Box"},
@@ -44,6 +48,12 @@ const std::pair<const char*, const char*> kHints[] = {
                "tenths of secs (ie: 3000)."},
     {"pnlLogDisplay", ""},
 };
+
+void fillList(QListWidget& list, const std::vector<std::string>& lines) {
+    list.clear();
+    for (const auto& line : lines)
+        list.addItem(QString::fromStdString(line));
+}
 
 // Runs an operation under the busy cursor.
 template <typename F> void busy(F&& operation) {
@@ -83,7 +93,8 @@ const char* const kImportHelpRtf =
     R"(The command carts BREAK (or BRK) and NOTE need no time information: they take the )"
     R"(time of the line before them.\par })";
 
-ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget* parent)
+ImportWindow::ImportWindow(platform::TimerService& timers, double scale,
+                           platform::DemoKeyReleases& demoKeys, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), scale_(scale * 0.78125) {
     setObjectName("Timportform");
     setWindowTitle(" Import a Play Schedule");
@@ -97,7 +108,8 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
     pnlLogDisplay_->installEventFilter(this);
     QWidget* p = pnlLogDisplay_;
 
-    label(p, "Label1", {12, 6, 200, 28}, "Importer", 20, true);
+    Label1_ = label(p, "Label1", {12, 6, 200, 28}, "Importer", 20, true);
+    Label1_->installEventFilter(this);
     Importedfiletypepnl_ =
         label(p, "Importedfiletypepnl", {220, 10, 240, 22}, "file type", 14, true);
     auto* close = button(p, "Image1", {kDesignWidth - 34, 6, 26, 24}, "X");
@@ -105,6 +117,7 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
     auto* help = button(p, "helpbtn", {kDesignWidth - 84, 8, 44, 22}, "help");
     connect(help, &QPushButton::clicked, this, [this] { toggleHelp(); });
     help->hide();
+    helpbtn_ = help;
 
     // The buttons down the left, the list of the file's lines on the right.
     struct Def {
@@ -154,7 +167,7 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
 
     auto* scrollBox = new QWidget(p);
     scrollBox->setObjectName("ScrollBox1");
-    scrollBox->setGeometry(scaled({172, 44, kDesignWidth - 180, 320}));
+    scrollBox->setGeometry(scaled({172, 44, kDesignWidth - 180, kListHeight}));
     ImportTrafficMemobox_ = new QListWidget(scrollBox);
     ImportTrafficMemobox_->setObjectName("ImportTrafficMemobox");
     ImportTrafficMemobox_->setGeometry(scrollBox->rect());
@@ -171,16 +184,7 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
     Label3_ = label(p, "Label3", {172, 420, kDesignWidth - 180, 20}, "", 11);
     Label3_->setStyleSheet("color: #000080;");
 
-    // The work lists of the merges, shown for testing.
-    int left = 172;
-    for (auto [list, name] : {std::pair{&ListBox1_, "ListBox1"}, std::pair{&ListBox2_, "ListBox2"},
-                              std::pair{&ListBox3_, "ListBox3"}}) {
-        *list = new QListWidget(p);
-        (*list)->setObjectName(name);
-        (*list)->setGeometry(scaled({left, 44, 136, 320}));
-        (*list)->hide();
-        left += 140;
-    }
+    buildTools();
 
     for (const auto& [name, text] : kHints)
         hints_[findChild<QObject*>(name)] = text;
@@ -191,6 +195,8 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale, QWidget
 
     buildPicker();
     buildHelp();
+    // FormKeyUp: every key released in the window, on any of its controls, reaches the demo.
+    (new platform::KeyReleaseForwarder(*this, demoKeys))->watchAll();
 
     // Timer1: the hint line copied every 500 ms while the window shows.
     timer_ = timers.createTimer("Timportform.Timer1", 500, [this] { tick(); });
@@ -295,6 +301,82 @@ void ImportWindow::buildHelp() {
     helppnl_->hide();
 }
 
+void ImportWindow::buildTools() {
+    QWidget* p = pnlLogDisplay_;
+    // The work lists of the merges, over the list of lines while shown for testing.
+    int left = 172;
+    for (auto [list, name] :
+         {std::pair{&ListBox1_, "ListBox1"}, std::pair{&ListBox2_, "ListBox2"},
+          std::pair{&ListBox3_, "ListBox3"}, std::pair{&templatelistbox_, "templatelistbox"}}) {
+        *list = new QListWidget(p);
+        (*list)->setObjectName(name);
+        (*list)->setGeometry(scaled({left, 44, 105, kListHeight}));
+        (*list)->hide();
+        left += 105;
+    }
+    // The music templates the template merge chooses from.
+    FileListBox2_ = new QListWidget(p);
+    FileListBox2_->setObjectName("FileListBox2");
+    FileListBox2_->setGeometry(scaled({12, 324, 150, 62}));
+    FileListBox2_->setStyleSheet("font-size: 9px; background: white;");
+    FileListBox2_->setToolTip("The music templates (KestraneMusicHour)");
+
+    // Panel1: the song-separation test and the list's save.
+    Panel1_ = new QWidget(p);
+    Panel1_->setObjectName("Panel1");
+    Panel1_->setGeometry(scaled({12, 390, 150, 62}));
+    auto* separation = button(Panel1_, "Button1", {4, 4, 142, 25}, "Test Song Separation");
+    auto* save = button(Panel1_, "Button2", {4, 33, 142, 25}, "Save");
+    connect(separation, &QPushButton::clicked, this, [this] {
+        if (import_)
+            busy([&] { import_->testSongSeparation(); });
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (import_)
+            import_->saveListLines();
+    });
+    Panel1_->hide();
+
+    // musiccatpnl: the fifteen category buttons and the name of the one clicked.
+    musiccatpnl_ = new QWidget(p);
+    musiccatpnl_->setObjectName("musiccatpnl");
+    musiccatpnl_->setGeometry(scaled({172, 334, 360, 32}));
+    musiccatpnl_->setAutoFillBackground(true);
+    musiccatpnl_->setStyleSheet("#musiccatpnl { background: #5c3a36; }");
+    const auto& captions = importCategoryButtons();
+    for (std::size_t k = 0; k < captions.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        const std::string name = "a" + std::to_string(number) + "btn";
+        auto* b = button(musiccatpnl_, name.c_str(), {2 + static_cast<int>(k) * 20, 2, 18, 14},
+                         QString::fromStdString(captions[k]));
+        connect(b, &QPushButton::clicked, this, [this, number] {
+            if (import_)
+                MUSICCATLBL_->setText(QString::fromStdString(import_->musicCategoryName(number)));
+        });
+    }
+    MUSICCATLBL_ = label(musiccatpnl_, "MUSICCATLBL", {4, 17, 352, 14}, "", 10, true);
+    MUSICCATLBL_->setStyleSheet(MUSICCATLBL_->styleSheet() + " color: white;");
+    musiccatpnl_->hide();
+
+    // Panel3 "View": the songs per category.
+    auto* view = button(p, "Panel3", {536, 334, 56, 32}, "View");
+    connect(view, &QPushButton::clicked, this, [this] {
+        if (import_)
+            busy([&] { import_->viewSongCounts(); });
+    });
+    view->hide();
+    Panel3_ = view;
+}
+
+void ImportWindow::showTestTools() {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ListBox1_, ListBox2_, ListBox3_, templatelistbox_, Panel1_,
+                                         musiccatpnl_, Panel3_, helpbtn_}) {
+        w->show();
+        w->raise();
+    }
+}
+
 void ImportWindow::attach(ScheduleImport& import) {
     import_ = &import;
     import.attachView(*this);
@@ -308,8 +390,13 @@ void ImportWindow::detach() {
 
 void ImportWindow::toggle() {
     setVisible(isHidden());
-    if (isVisible())
-        raise();
+    if (!isVisible())
+        return;
+    raise();
+    if (import_) {
+        MUSICCATLBL_->setText(QString::fromStdString(import_->musicCategoryName(1)));
+        showTemplateFiles(import_->templateFiles());
+    }
 }
 
 void ImportWindow::toggleHelp() {
@@ -376,6 +463,10 @@ void ImportWindow::showEvent(QShowEvent* event) {
 }
 
 bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Label1Click: the title shows the window's tools in the program's test mode.
+    if (watched == Label1_ && event->type() == QEvent::MouseButtonRelease && import_ &&
+        import_->settings.testOn)
+        showTestTools();
     if (event->type() == QEvent::Enter) {
         const auto it = hints_.find(watched);
         if (it != hints_.end()) {
@@ -407,13 +498,19 @@ void ImportWindow::showRecordDetails(const std::string& when, const std::string&
 }
 
 void ImportWindow::showMergeLog(const std::vector<std::string>& lines) {
-    ListBox1_->clear();
-    for (const auto& line : lines)
-        ListBox1_->addItem(QString::fromStdString(line));
+    fillList(*ListBox1_, lines);
 }
 
 void ImportWindow::showTimeOverTop(const std::string& text) {
     Label6_->setText(QString::fromStdString(text));
+}
+
+void ImportWindow::showTemplateLines(const std::vector<std::string>& lines) {
+    fillList(*templatelistbox_, lines);
+}
+
+void ImportWindow::showTemplateFiles(const std::vector<std::string>& names) {
+    fillList(*FileListBox2_, names);
 }
 
 } // namespace kestrane::schedules

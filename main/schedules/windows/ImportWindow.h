@@ -15,6 +15,7 @@ class QPushButton;
 class QTextEdit;
 
 namespace platform {
+class DemoKeyReleases;
 class Timer;
 class TimerService;
 } // namespace platform
@@ -25,6 +26,9 @@ namespace kestrane::schedules {
 // type, the details of the selected line, and the buttons of the assign and merge operations.
 // Created hidden with the main window; the schedule screen's "Import" button shows and hides
 // it. It shows the import through its view and forwards every click to an import operation.
+// Its tools for testing (the song-separation test and the list's save, the category buttons,
+// the songs per category, the work lists and the help) are hidden until a click on its title
+// shows them in the program's test mode. Every key released in it reaches the screen demo.
 class ImportWindow final : public QWidget, public ImportView {
     Q_OBJECT
 public:
@@ -33,7 +37,8 @@ public:
     static constexpr int kDesignHeight = 460;
 
     // `scale`: the main window's screen factor; the window is scaled by it x 0.78125.
-    ImportWindow(platform::TimerService& timers, double scale, QWidget* parent = nullptr);
+    ImportWindow(platform::TimerService& timers, double scale, platform::DemoKeyReleases& demoKeys,
+                 QWidget* parent = nullptr);
     ~ImportWindow() override;
 
     void attach(ScheduleImport& import);
@@ -50,6 +55,8 @@ public:
     void showRecordDetails(const std::string& when, const std::string& what) override;
     void showMergeLog(const std::vector<std::string>& lines) override;
     void showTimeOverTop(const std::string& text) override;
+    void showTemplateLines(const std::vector<std::string>& lines) override;
+    void showTemplateFiles(const std::vector<std::string>& names) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +69,9 @@ private:
     QRect scaled(QRect design) const;
     void buildPicker();
     void buildHelp();
-    void openPicker(); // findfilebtnClick
+    void buildTools();
+    void showTestTools(); // Label1Click in the test mode
+    void openPicker();    // findfilebtnClick
     void showFolder(const std::filesystem::path& folder);
     void openChosenFile(); // Button3Click
     void toggleHelp();     // helpbtnClick, Image3Click
@@ -94,6 +103,14 @@ private:
     QListWidget* ListBox1_ = nullptr;
     QListWidget* ListBox2_ = nullptr;
     QListWidget* ListBox3_ = nullptr;
+    QListWidget* templatelistbox_ = nullptr;
+    QListWidget* FileListBox2_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QWidget* helpbtn_ = nullptr;
+    QWidget* Panel1_ = nullptr;
+    QWidget* musiccatpnl_ = nullptr;
+    QLabel* MUSICCATLBL_ = nullptr;
+    QWidget* Panel3_ = nullptr;
 };
 
 // The help text of the window (RTF): importing schedule files, how to import, and the line

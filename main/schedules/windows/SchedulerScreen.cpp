@@ -1,5 +1,7 @@
 #include "main/schedules/windows/SchedulerScreen.h"
 
+#include "main/schedules/windows/FittedLabel.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -95,7 +97,10 @@ void SchedulerScreen::buildGrid(QWidget& screen) {
 
     selectedschedlbl_ =
         label(&screen, "selectedschedlbl", {4, 58, 96, 16}, "(SUN 12AM)", sc::kMaroon, 10, true);
-    importTime_ = label(&screen, "misc6lbl", {102, 58, 214, 16}, "", sc::kBlack, 8);
+    // The imported log time reads to its last figure: its text is drawn smaller rather than cut.
+    importTime_ = designed(new FittedLabel(&screen), "misc6lbl", QRect(102, 58, 214, 16));
+    importTime_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    look_.paint(*importTime_, std::nullopt, sc::kBlack, Edge::Flat, 8);
     importTime_->hide();
     totalTime_ = label(&screen, "lblKN4SchedTotalTime", {318, 58, 89, 16}, "00:00:00.0", sc::kNavy,
                        10, true);

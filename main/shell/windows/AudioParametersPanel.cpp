@@ -1,11 +1,15 @@
 #include "main/shell/windows/AudioParametersPanel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrane::shell {
 
@@ -28,8 +32,9 @@ const std::array<Group, 6> kGroups = {{
 
 } // namespace
 
-AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, QWidget* parent)
-    : QFrame(parent), parameters_(parameters) {
+AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, ModeSwitches& modes,
+                                           QWidget* parent)
+    : QFrame(parent), parameters_(parameters), modes_(modes) {
     setObjectName("soundcardparameterspnl");
     setStyleSheet("QFrame#soundcardparameterspnl { background: #C0C0C0; border: 2px solid "
                   "#404040; }"
@@ -75,6 +80,47 @@ AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, QWidget*
         parametersChanged();
     });
 
+    // The play-list delays: each key limits the box (playshortboxKeyUp, playstopboxKeyUp); the
+    // close image saves them. The labels show the values in use (Label731Click, Label733Click).
+    auto* delays = new QGridLayout;
+    struct Delay {
+        const char* label;
+        const char* labelName;
+        const char* box;
+        const char* range;
+        const char* hint;
+    };
+    const Delay rows[] = {
+        {"Play Short Delay", "Label731", "playshortbox", "10- default, 0- min, 1000- max",
+         "play list length delay... enter a number 0-1000 in milliseconds"},
+        {"Play Stop Delay", "Label733", "playstopbox", "0- default, 0- min, 10- max",
+         "play list stop delay... enter a number 0-10 in tenths of seconds"},
+    };
+    for (int r = 0; r < 2; ++r) {
+        auto* label = new QLabel(rows[r].label, this);
+        label->setObjectName(rows[r].labelName);
+        label->setStyleSheet("font-weight: bold;");
+        label->installEventFilter(this);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(rows[r].box);
+        box->setToolTip(rows[r].hint);
+        box->setMaximumWidth(80);
+        delays->addWidget(label, r, 0);
+        delays->addWidget(box, r, 1);
+        delays->addWidget(new QLabel(rows[r].range, this), r, 2);
+        (r == 0 ? playShortLabel_ : playStopLabel_) = label;
+        (r == 0 ? playshortbox_ : playstopbox_) = box;
+    }
+    delays->setColumnStretch(2, 1);
+    connect(playshortbox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        modes_.typePlayShort(typed.toStdString());
+        showDelays();
+    });
+    connect(playstopbox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        modes_.typePlayStop(typed.toStdString());
+        showDelays();
+    });
+
     auto* head = new QHBoxLayout;
     head->addWidget(title, 1);
     head->addWidget(close_);
@@ -87,11 +133,13 @@ AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, QWidget*
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(head);
     layout->addLayout(grid, 1);
+    layout->addLayout(delays);
     layout->addLayout(foot);
 
     hide();
     parameters_.attachView(*this);
     parametersChanged();
+    showDelays();
 }
 
 AudioParametersPanel::~AudioParametersPanel() {
@@ -112,9 +160,35 @@ void AudioParametersPanel::parametersChanged() {
 }
 
 void AudioParametersPanel::showPanel(bool shown) {
+    // Opened, the boxes show the delays in use; closed, the values they were saved as.
+    showDelays();
     setVisible(shown);
     if (shown)
         raise();
+}
+
+void AudioParametersPanel::showDelays() {
+    // Only a box whose text differs is set, so the caret stays where the operator types.
+    for (auto [box, text] : {std::pair{playshortbox_, modes_.playShortBox()},
+                             std::pair{playstopbox_, modes_.playStopBox()}}) {
+        const QString shown = QString::fromStdString(text);
+        if (box->text() != shown)
+            box->setText(shown);
+    }
+}
+
+bool AudioParametersPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == playShortLabel_) {
+            modes_.showPlayShortValue();
+            return true;
+        }
+        if (watched == playStopLabel_) {
+            modes_.showPlayStopValue();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace kestrane::shell

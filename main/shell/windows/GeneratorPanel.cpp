@@ -1,5 +1,7 @@
 #include "main/shell/windows/GeneratorPanel.h"
 
+#include "platform/widgets/LevelBar.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,7 +19,7 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
     setStyleSheet("QFrame#genpnl { background: #C0C0C0; border: 2px solid #404040; }"
                   "QLabel#genheader { background: #000080; color: white; font-weight: bold; "
                   "padding: 3px; }");
-    setFixedSize(360, 300);
+    setFixedSize(470, 300);
 
     header_ = new QLabel("Signal Generator", this);
     header_->setObjectName("genheader");
@@ -59,6 +61,16 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
     sweep_->setObjectName("gensweepbtn");
     connect(sweep_, &QPushButton::clicked, this, [this] { generator_.startSweep(); });
 
+    generatorMeter_ = new platform::LevelBar("GENERATOR", this);
+    generatorMeter_->setObjectName("genmeter");
+    programMeter_ = new platform::LevelBar("PROGRAM METER", this);
+    programMeter_->setObjectName("programmeter");
+    recordMeter_ = new platform::LevelBar("RECORD METER", this);
+    recordMeter_->setObjectName("recordmeter");
+    // The meters' scale in 6 points.
+    for (platform::LevelBar* meter : {generatorMeter_, programMeter_, recordMeter_})
+        meter->setCaptionPointSize(6);
+
     auto* head = new QHBoxLayout;
     head->addWidget(header_, 1);
     head->addWidget(close_);
@@ -66,15 +78,24 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
     buttons->addWidget(off_);
     buttons->addWidget(tone_);
     buttons->addWidget(sweep_);
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(devices_, 1);
+    controls->addWidget(new QLabel("Volume", this));
+    controls->addWidget(volume_);
+    controls->addWidget(new QLabel("Frequency", this));
+    controls->addWidget(frequency_);
+    controls->addWidget(frequencyText_);
+    controls->addLayout(buttons);
+    auto* meters = new QHBoxLayout;
+    meters->setSpacing(2);
+    for (platform::LevelBar* meter : {generatorMeter_, programMeter_, recordMeter_})
+        meters->addWidget(meter);
+    auto* body = new QHBoxLayout;
+    body->addLayout(controls, 1);
+    body->addLayout(meters);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
-    layout->addWidget(devices_, 1);
-    layout->addWidget(new QLabel("Volume", this));
-    layout->addWidget(volume_);
-    layout->addWidget(new QLabel("Frequency", this));
-    layout->addWidget(frequency_);
-    layout->addWidget(frequencyText_);
-    layout->addLayout(buttons);
+    layout->addLayout(body, 1);
 
     generator_.attachView(*this);
     readoutChanged();
@@ -102,6 +123,14 @@ void GeneratorPanel::readoutChanged() {
     setVisible(r.shown);
     if (r.shown)
         raise();
+    levelsChanged();
+}
+
+void GeneratorPanel::levelsChanged() {
+    const GeneratorLevels& l = generator_.readout().levels;
+    generatorMeter_->setLevel(l.generator);
+    programMeter_->setLevel(l.program);
+    recordMeter_->setLevel(l.record);
 }
 
 void GeneratorPanel::mousePressEvent(QMouseEvent* event) {

@@ -11,10 +11,15 @@ class QPushButton;
 class QSlider;
 class QToolButton;
 
+namespace platform {
+class LevelBar;
+}
+
 namespace kestrane::shell {
 
 // The signal generator's floating panel genpnl: the play devices to choose from, the volume and
-// frequency sliders with the frequency read-out, "Off", "Tone" and "Sweep", and the close image.
+// frequency sliders with the frequency read-out, "Off", "Tone" and "Sweep", the close image, and
+// three level meters: the generator's own output, "PROGRAM METER" and "RECORD METER".
 // The header bar drags it over the main window. It shows the generator's read-out and forwards
 // every control to it.
 class GeneratorPanel final : public QFrame, public SignalGeneratorView {
@@ -24,6 +29,7 @@ public:
     ~GeneratorPanel() override;
 
     void readoutChanged() override;
+    void levelsChanged() override;
 
 protected:
     void mousePressEvent(class QMouseEvent* event) override;
@@ -41,6 +47,9 @@ private:
     QPushButton* tone_ = nullptr;
     QPushButton* sweep_ = nullptr;
     QToolButton* close_ = nullptr;
+    platform::LevelBar* generatorMeter_ = nullptr;
+    platform::LevelBar* programMeter_ = nullptr;
+    platform::LevelBar* recordMeter_ = nullptr;
     bool dragging_ = false;
     QPoint grab_;
     bool updating_ = false;

@@ -87,7 +87,8 @@ void MainWindow::attachTools(DemoPlayer* demo, PcToolsPanel* pcTools) {
     demo_ = demo;
     pcTools_ = pcTools;
     if (pcTools) {
-        pcTools->setParent(pnlcenter_);
+        // Beside the setup screen that opens it, so that it can lie in front of it.
+        pcTools->setParent(central_);
         pcTools->hide();
         // The clock-shift panel under the clock strip's LED clock.
         QWidget& shift = pcTools->clockShiftPanel();
@@ -100,12 +101,16 @@ void MainWindow::attachTools(DemoPlayer* demo, PcToolsPanel* pcTools) {
 void MainWindow::openPcToolsPanel() {
     if (!pcTools_)
         return;
-    // Over the centre, within what the window shows of it.
-    const QRect shown = QRect(pnlcenter_->mapFrom(this, QPoint(0, 0)), size()) & pnlcenter_->rect();
+    // Over the centre, within what the window shows of it, at the size its captions need on this
+    // screen (the fonts grow with the screen), in front of the setup screen.
+    const QRect centre(pnlcenter_->mapTo(central_, QPoint(0, 0)), pnlcenter_->size());
+    const QRect shown = QRect(central_->mapFrom(this, QPoint(0, 0)), size()) & centre;
     QRect area = shown.adjusted(10, 10, -10, -10);
-    area.setHeight(std::min(area.height(), 560));
-    area.setWidth(std::min(area.width(), 780));
-    area.moveCenter(QPoint(shown.center().x(), area.center().y()));
+    const QSize wanted = pcTools_->minimumSizeHint().expandedTo(
+        QSize(static_cast<int>(780 * screenScale_), static_cast<int>(560 * screenScale_)));
+    area.setHeight(std::min(area.height(), wanted.height()));
+    area.setWidth(std::min(area.width(), wanted.width()));
+    area.moveCenter(shown.center());
     pcTools_->setGeometry(area);
     pcTools_->open();
 }

@@ -123,11 +123,14 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
     // Windows shortcuts: no counterpart on Linux.
     auto* windows = new QGroupBox("Windows Configuration Files", this);
     auto* w = new QGridLayout(windows);
+    // One column: beside the read-outs and the folders the panel then fits a 1024 pixel wide
+    // window with every caption whole.
+    w->setVerticalSpacing(2);
     int n = 0;
     for (const char* caption : kWindowsButtons) {
         auto* b = button(windows, caption, QString("winbtn%1").arg(n + 1));
         b->setEnabled(false);
-        w->addWidget(b, n / 2, n % 2);
+        w->addWidget(b, n, 0);
         ++n;
     }
     auto* note = new QLabel("These Windows screens are not on this PC: use the desktop's own "
@@ -135,8 +138,9 @@ PcToolsPanel::PcToolsPanel(PcUpkeep& upkeep, PcInformationReport& report,
                             windows);
     note->setObjectName("winnotelbl");
     note->setWordWrap(true);
-    w->addWidget(note, (n + 1) / 2, 0, 1, 2);
-    columns->addWidget(windows, 4);
+    w->addWidget(note, n, 0);
+    w->setRowStretch(n + 1, 1);
+    columns->addWidget(windows, 2);
 
     // Folders and pages.
     auto* right = new QVBoxLayout;

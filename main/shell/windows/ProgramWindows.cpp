@@ -90,7 +90,7 @@ public:
 };
 
 // Key releases of the program's other windows reach the main window's screen demo.
-class ProgramWindows::DemoKeys final : public librarymanager::DemoKeyReleases {
+class ProgramWindows::DemoKeys final : public platform::DemoKeyReleases {
 public:
     explicit DemoKeys(MainWindow& window) : window_(window) {}
     void keyReleased(int key, Qt::KeyboardModifiers modifiers) override {
@@ -216,8 +216,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.monitor->attachView(mainWindow);
     // The import window, hidden until the SCHEDULER screen's "Import" shows it (after the
     // grid's unsaved changes were offered for saving); "Merge" fills the grid's hour with music.
+    demoKeys_ = std::make_unique<DemoKeys>(mainWindow);
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
-                                                              mainWindow.screenScale());
+                                                              mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
     mainWindow.schedulerScreen().connectImport(
         [this] {
@@ -297,7 +298,6 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                                     *program.categoryReports,
                                                     *program.formatClocks},
         mainWindow.screenSize());
-    demoKeys_ = std::make_unique<DemoKeys>(mainWindow);
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(
         *program.libraryPicker, mainWindow.screenScale(), *demoKeys_);
     audioEvents_ = new librarymanager::AudioEventList(

@@ -96,6 +96,7 @@ private:
     std::unique_ptr<playback::BriselWindow> engineWindow_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<TaggedTextWindow> taggedText_;
+    std::unique_ptr<DemoKeys> demoKeys_; // made before the windows that pass keys to it
     std::unique_ptr<schedules::ImportWindow> importWindow_;
     // The music log report window TBMIform, opened from the LOG screen.
     std::unique_ptr<links::MusicLogWindow> musicLog_;
@@ -123,7 +124,6 @@ private:
     // The Library Manager Tmusicform, which the main menu's "LIBRARY" shows, with the music
     // category panels; the library picker Taudiolistform.
     std::unique_ptr<librarymanager::LibraryManagerWindow> libraryManager_;
-    std::unique_ptr<DemoKeys> demoKeys_; // made before the windows that pass keys to it
     std::unique_ptr<librarymanager::LibraryPickerWindow> libraryPicker_;
     // The event manager's audio-event list, over the right-hand list's rows while the scheduler
     // screen shows; it lists the picker's lines with the picker window.

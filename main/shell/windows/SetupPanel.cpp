@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -53,17 +55,6 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     airTest_ = check("CheckBox5", 12, 156, "Enable Air Test");
     classic_ = check("classicinoutcheckbox", 12, 180, "Classic Intro/extro");
 
-    label(this, "Label731", 12, 212, 130, 20, "Play Short Delay");
-    playshortbox_ = new QLineEdit(this);
-    playshortbox_->setObjectName("playshortbox");
-    playshortbox_->setGeometry(s(146), s(212), s(60), s(20));
-    label(this, "Label732", 212, 212, 220, 20, "10- default, 0- min, 1000- max");
-    label(this, "Label733", 12, 238, 130, 20, "Play Stop Delay");
-    playstopbox_ = new QLineEdit(this);
-    playstopbox_->setObjectName("playstopbox");
-    playstopbox_->setGeometry(s(146), s(238), s(60), s(20));
-    label(this, "Label734", 212, 238, 220, 20, "0- default, 0- min, 10- max");
-
     label(this, "Label495x", 12, 262, 140, 20, "Audio library folder:");
     audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 262, 330, 20, "");
     dirlengthpnl_ = label(this, "dirlengthpnl", 484, 262, 60, 20, "");
@@ -98,10 +89,14 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     jocknamebox_ = new QListWidget(this);
     jocknamebox_->setObjectName("jocknamebox");
     jocknamebox_->setGeometry(s(400), s(78), s(150), s(124));
-    connect(namelistbox_, &QListWidget::currentRowChanged, this,
-            [this](int row) { modes_.nameLineClicked(NameListKind::SourceTitles, row); });
-    connect(jocknamebox_, &QListWidget::currentRowChanged, this,
-            [this](int row) { modes_.nameLineClicked(NameListKind::JockNames, row); });
+    // The edit boxes that take the keys of a name being edited: one pixel under their lists'
+    // corner, so that they hold the focus while the list shows the name as it is typed.
+    nameeditbox_ = nameEditBox("nameeditbox", *namelistbox_);
+    jocknameeditbox_ = nameEditBox("jocknameeditbox", *jocknamebox_);
+    for (QListWidget* list : {namelistbox_, jocknamebox_}) {
+        list->setFocusPolicy(Qt::NoFocus);
+        list->viewport()->installEventFilter(this);
+    }
 
     connect(test_, &QCheckBox::clicked, this, [this](bool on) { modes_.testModeClicked(on); });
     connect(tavrin_, &QCheckBox::clicked, this, [this] { modes_.tavrinClicked(); });
@@ -109,14 +104,6 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     connect(priority_, &QCheckBox::clicked, this, [this] { modes_.priorityClicked(); });
     connect(airTest_, &QCheckBox::clicked, this, [this] { modes_.airTestClicked(); });
     connect(classic_, &QCheckBox::clicked, this, [this] { modes_.classicInOutClicked(); });
-    connect(playshortbox_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        modes_.typePlayShort(t.toStdString());
-        modes_.SavePlayshort();
-    });
-    connect(playstopbox_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        modes_.typePlayStop(t.toStdString());
-        modes_.SavePlayStop();
-    });
     hide();
 
     // The password panel.
@@ -134,6 +121,16 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     button(passwordpnl_, "Image28", 248, 40, 40, 24, "OK");
     passwordpnl_->hide();
 
+    // focusbtn: takes the keyboard from the password box before a wrong password is told, so
+    // that the key closing the message goes nowhere. It lies under the centre panel, out of
+    // sight and out of reach of the mouse.
+    focusbtn_ = new QPushButton(mainWindow.centralArea());
+    focusbtn_->setObjectName("focusbtn");
+    focusbtn_->setFlat(true);
+    focusbtn_->setFocusPolicy(Qt::StrongFocus);
+    focusbtn_->setGeometry(0, 0, 1, 1);
+    focusbtn_->lower();
+
     for (QLabel* b : findChildren<QLabel*>())
         if (b->property("button").toBool())
             b->installEventFilter(this);
@@ -144,7 +141,6 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     screen_.attachView(*this);
     modes_.attachView(*this);
     showChecks(modes_.checks());
-    showDelayBoxes(modes_.playShortBox(), modes_.playStopBox());
     // The PC-only set-up may have run before the panel was made.
     if (modes_.values().modePCOnly)
         showPcOnlySetup();
@@ -154,6 +150,38 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
 SetupPanel::~SetupPanel() {
     screen_.detachView();
     modes_.detachView();
+    delete focusbtn_.data();
+}
+
+QLineEdit* SetupPanel::nameEditBox(const char* name, QListWidget& list) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setGeometry(list.x(), list.y(), 1, 1);
+    box->stackUnder(&list);
+    box->installEventFilter(this);
+    return box;
+}
+
+NameListKind SetupPanel::kindOf(const QObject* control) const {
+    return control == jocknamebox_ || control == jocknameeditbox_ ||
+                   control == jocknamebox_->viewport()
+               ? NameListKind::JockNames
+               : NameListKind::SourceTitles;
+}
+
+void SetupPanel::nameKeyReleased(QLineEdit& box, int qtKey) {
+    // The keys by the codes the list's editing knows them by; any other key (0 here: a Qt key
+    // code such as "." or "(" would read as one of those codes) adds what it typed.
+    static constexpr std::pair<int, int> kCodes[] = {
+        {Qt::Key_Escape, 27}, {Qt::Key_Delete, 46}, {Qt::Key_Backspace, 8}, {Qt::Key_Up, 38},
+        {Qt::Key_Down, 40},   {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}};
+    int key = 0;
+    for (const auto& [qt, code] : kCodes)
+        if (qt == qtKey)
+            key = code;
+    const std::string typed = box.text().toStdString();
+    box.clear();
+    modes_.nameKey(kindOf(&box), key, typed); // jocknameeditboxKeyUp, nameeditboxKeyUp
 }
 
 int SetupPanel::s(int units) const {
@@ -184,6 +212,27 @@ QCheckBox* SetupPanel::check(const char* name, int x, int y, const QString& text
 }
 
 bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == nameeditbox_ || watched == jocknameeditbox_) &&
+        event->type() == QEvent::KeyRelease) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        nameKeyReleased(*box, static_cast<QKeyEvent*>(event)->key());
+        return true;
+    }
+    if ((watched == namelistbox_->viewport() || watched == jocknamebox_->viewport()) &&
+        event->type() == QEvent::MouseButtonRelease) {
+        // namelistboxClick, jocknameboxClick: the line under the mouse taken for editing, its
+        // edit box given the keys.
+        const NameListKind kind = kindOf(watched);
+        QListWidget* list = kind == NameListKind::JockNames ? jocknamebox_ : namelistbox_;
+        QLineEdit* box = kind == NameListKind::JockNames ? jocknameeditbox_ : nameeditbox_;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = list->indexAt(mouse->position().toPoint());
+        const int row = at.isValid() ? at.row() : list->currentRow();
+        modes_.nameLineClicked(kind, row);
+        box->clear();
+        box->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
     if (watched == passwordbox_ && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -317,7 +366,18 @@ void SetupPanel::showPasswordPanel(bool shown) {
 void SetupPanel::showSetupScreen(bool shown) {
     if (shown == !isHidden())
         return;
+    if (shown) {
+        // Power-up reads the name lists after the panel was made; the PC-only set-up may have
+        // come after the parts of the page that other windows add.
+        refreshNames();
+        if (modes_.values().modePCOnly)
+            showPcOnlySetup();
+    }
     mainWindow_.Openpanel(*this);
+}
+
+void SetupPanel::focusHiddenButton() {
+    focusbtn_->setFocus(Qt::OtherFocusReason);
 }
 
 void SetupPanel::showLibraryFolder(const std::string& folder, const std::string& lengthText) {
@@ -364,13 +424,6 @@ void SetupPanel::showChecks(const ModeChecks& c) {
     classic_->setChecked(c.classicInOut);
 }
 
-void SetupPanel::showDelayBoxes(const std::string& playShort, const std::string& playStop) {
-    if (playshortbox_->text().toStdString() != playShort)
-        playshortbox_->setText(QString::fromStdString(playShort));
-    if (playstopbox_->text().toStdString() != playStop)
-        playstopbox_->setText(QString::fromStdString(playStop));
-}
-
 void SetupPanel::showPcOnlySetup() {
     title_->setText("Ombrix PC Setup");
     for (QWidget* w :
@@ -379,12 +432,14 @@ void SetupPanel::showPcOnlySetup() {
         w->hide();
     // What needs the interface unit or the console elsewhere on the main window: the unit's
     // panels and the games view, the switcher's source names and channel count, the satellite
-    // jocks and the sound-card page's console controls.
+    // jocks, the links' "Time Sync" and "Serial Ports" and the sound-card page's console
+    // controls.
     static constexpr const char* kHardwareControls[] = {
         "pgpnl",           "eventsbtnpnl", "opencorvexpnlbtn", "satindicatorpnl", "Label491",
         "nameeditbox",     "Label562",     "Label563",         "fulllogicbox",    "Label493",
-        "jocknameeditbox", "chkTimeSS",    "chkKeyboard",      "chkUpperCase",    "Panel24",
-        "docklbl",         "Button45",     "SpeedButton10",    "Button15",        "Panel61"};
+        "jocknameeditbox", "CheckBox8",    "Label556",         "chkKeyboard",     "chkUpperCase",
+        "Panel24",         "docklbl",      "Button45",         "SpeedButton10",   "Button15",
+        "Panel61"};
     for (const char* name : kHardwareControls)
         for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
             w->hide();
@@ -405,21 +460,28 @@ void SetupPanel::showAffinity(const std::string& text, bool white) {
         aboutWindow->showAffinity(text, white);
 }
 
-void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>&, int) {
-    (void)kind;
-    refreshNames();
+void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>& lines,
+                              int selected) {
+    // The lines as the editing left them; a list whose length changed is filled anew.
+    QListWidget* list = kind == NameListKind::JockNames ? jocknamebox_ : namelistbox_;
+    const QSignalBlocker block(list);
+    if (list->count() != static_cast<int>(lines.size())) {
+        list->clear();
+        for (const auto& line : lines)
+            list->addItem(QString::fromStdString(line));
+    } else {
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = QString::fromStdString(lines[static_cast<std::size_t>(i)]);
+            if (list->item(i)->text() != text)
+                list->item(i)->setText(text);
+        }
+    }
+    list->setCurrentRow(selected);
 }
 
 void SetupPanel::refreshNames() {
-    for (auto [list, kind] : {std::pair{namelistbox_, NameListKind::SourceTitles},
-                              std::pair{jocknamebox_, NameListKind::JockNames}}) {
-        const QSignalBlocker block(list);
-        const int row = list->currentRow();
-        list->clear();
-        for (const auto& line : modes_.nameLines(kind))
-            list->addItem(QString::fromStdString(line));
-        list->setCurrentRow(row);
-    }
+    for (auto kind : {NameListKind::SourceTitles, NameListKind::JockNames})
+        showNameList(kind, modes_.nameLines(kind), modes_.selectedName(kind));
 }
 
 } // namespace kestrane::shell

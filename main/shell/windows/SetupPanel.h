@@ -6,6 +6,7 @@
 #include "main/shell/SoundCards.h"
 
 #include <QFrame>
+#include <QPointer>
 
 #include <string>
 #include <utility>
@@ -30,12 +31,11 @@ class AboutWindow;
 class MainWindow;
 
 // The setup screen pnlOptions ("Ombrix Setup", page "Basic Setup") with the operating modes'
-// check boxes, the two delays, the library folder, the password box enterpasswordbox, the
-// play-mode button, the openers of the Sound Cards panel ("Sound Cards"), the audio-parameter
-// panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the password panel
-// passwordpnl. Both float on the main window's centre.
-// The panel shows the setup screen's and the modes' state through their views and hands every
-// click to their operations.
+// check boxes, the switcher source and satellite jock name lists, the library folder, the password
+// box enterpasswordbox, the play-mode button, the openers of the Sound Cards panel ("Sound Cards"),
+// the audio-parameter panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the
+// password panel passwordpnl. Both float on the main window's centre. The panel shows the setup
+// screen's and the modes' state through their views and hands every click to their operations.
 class SetupPanel final : public QFrame, public SetupScreenView, public ModesView {
     Q_OBJECT
 public:
@@ -56,10 +56,10 @@ public:
     void showMainWindowOn(const std::string& screen) override;
     void openAddress(const std::string& address) override;
     void programEnded() override;
+    void focusHiddenButton() override;
 
     // --- the modes' view ----------------------------------------------------------------------
     void showChecks(const ModeChecks& checks) override;
-    void showDelayBoxes(const std::string& playShort, const std::string& playStop) override;
     void showPcOnlySetup() override;
     void showAffinity(const std::string& text, bool white) override;
     void showNameList(NameListKind kind, const std::vector<std::string>& lines,
@@ -90,6 +90,11 @@ private:
                    const QString& text);
     int s(int units) const;
     void refreshNames();
+    // A name list's edit box, one pixel under the list's corner.
+    QLineEdit* nameEditBox(const char* name, QListWidget& list);
+    NameListKind kindOf(const QObject* control) const;
+    // A key released in a name list's edit box.
+    void nameKeyReleased(QLineEdit& box, int qtKey);
     // `pnlRecordingOptionsClick`: the recording page in place of the library folder's, or back.
     void toggleRecordOptions();
     void buildRecordOptions();
@@ -108,8 +113,6 @@ private:
     QLabel* playModeButton_ = nullptr;
     QLabel* setSound_ = nullptr;
     QLabel* title_ = nullptr;
-    QLineEdit* playshortbox_ = nullptr;
-    QLineEdit* playstopbox_ = nullptr;
     QCheckBox* tavrin_ = nullptr;
     QCheckBox* test_ = nullptr;
     QCheckBox* windows10_ = nullptr;
@@ -118,6 +121,10 @@ private:
     QCheckBox* classic_ = nullptr;
     QListWidget* namelistbox_ = nullptr;
     QListWidget* jocknamebox_ = nullptr;
+    QLineEdit* nameeditbox_ = nullptr;
+    QLineEdit* jocknameeditbox_ = nullptr;
+    // A child of the main window's centre area, deleted with this panel.
+    QPointer<QPushButton> focusbtn_;
     QFrame* recoptionspnl_ = nullptr;
     // The page's boxes and the option each edits.
     std::vector<std::pair<QLineEdit*, std::string SetupOptions::*>> recordBoxes_;

@@ -31,7 +31,7 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     soundCards_ = soundCards;
     codecPanel_ = &soundCards->codecPanel();
     cuePeak_ = &soundCards->cuePeakReadout();
-    parameters_ = new AudioParametersPanel(*program.audioParameters, centre);
+    parameters_ = new AudioParametersPanel(*program.audioParameters, *program.modes, centre);
     generator_ = new GeneratorPanel(*program.signalGenerator, centre);
     for (QWidget* panel :
          {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})

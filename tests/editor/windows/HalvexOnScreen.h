@@ -26,11 +26,14 @@ struct HalvexApplication {
 
 // The program of HalvexOnClock with its window, shown offscreen at 1024 x 768. The microphone
 // hears a 440 Hz tone at `level` (silence until a test raises it); the first file dialog picks
-// "any.wav" in the audio folder.
+// "any.wav" in the audio folder. With `shortReach` the program reaches the test's folder through
+// a short link (tests/editor/HalvexOnClock.h), so that saves keep under the path limit.
 struct Halvex : HalvexApplication, HalvexOnClock {
-    Halvex() {
+    explicit Halvex(bool shortReach = false) {
+        if (shortReach)
+            reachThroughShortLink();
         dialogs.answers = {false};
-        dialogs.files = {(root.path() / "audio" / "any.wav").string()};
+        dialogs.files = {(reach() / "audio" / "any.wav").string()};
         platform::audio::setNullInputSignal(
             *audio, [level = level](float* s, int frames, std::int64_t first) {
                 for (int i = 0; i < frames; ++i)
@@ -64,7 +67,7 @@ struct Halvex : HalvexApplication, HalvexOnClock {
     // Writes `tone` as `name` in the audio folder and opens it in the edit view; the file, or
     // an empty path when it did not settle.
     std::filesystem::path openTone(const std::string& name, const ToneSpec& tone) {
-        const auto file = root.path() / "audio" / name;
+        const auto file = reach() / "audio" / name;
         writeToneWav(file, tone);
         program->editor().displaySelectedFile(file);
         return settled() ? file : std::filesystem::path();

@@ -100,7 +100,7 @@ TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
 }
 
 TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
-    Halvex h;
+    Halvex h(true); // the take's path stays under the limit of 129 characters
     testsupport::click(h.find<QPushButton>("SpeedButton2"));
     auto* countDown = h.find<QLineEdit>("rectimebox");
     EXPECT_TRUE(countDown->isVisible());
@@ -149,12 +149,12 @@ TEST(HalvexWindow, EveryHandOverIsConnected) {
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
-    Halvex h;
-    const fs::path library = h.root.path() / "library";
+    Halvex h(true); // the save's paths stay under the limit of 129 characters
+    const fs::path library = h.reach() / "library";
     testsupport::writeToneWav(library / "pick.wav", {});
     h.dialogs.files = {(library / "pick.wav").string()};
     h.window->findChild<QAction*>("SetAudioLibraryPath1")->trigger();
-    const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
+    const fs::path program = h.reach() / "drive" / "Velmora" / "Kestrane-Ombrix";
     h.dialogs.files = {program.string()};
     h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
     const fs::path commands = h.program->frame().paths().updateCommands;
@@ -374,7 +374,7 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     EXPECT_TRUE(panel->isVisible());
     auto* list = h.find<QListWidget>("FileListBox1");
     ASSERT_EQ(list->count(), 1);
-    h.find<QRadioButton>("renamebtn")->click();
+    h.find<QPushButton>("renamebtn")->click();
     EXPECT_TRUE(h.find<QLabel>("legendlbl")->isVisible());
     list->setCurrentRow(0);
     EXPECT_EQ(h.find<QLineEdit>("e1")->text(), "1234");

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +226,116 @@ TEST_F(EventLogTest, PlayFieldsTable) {
         log.UpdateEventLog("", c.cart, c.title, "", "");
         EXPECT_EQ(log.playLog().back().substr(0, 61), c.expected) << c.cart;
     }
+}
+
+// Whatever a caller passes in any of the five fields (a line feed or a carriage return in a
+// command file's name, a serial string's CR, a tab, a NUL, letters outside ASCII or outside
+// Windows-1252), every record of "PCLog.kst" is 76 bytes and CR LF, every plain log line is
+// one line, and the spot and music lines keep their widths, all in Windows-1252 bytes.
+TEST_F(EventLogTest, EveryFieldIsHeldToOneLineAndToItsWidthInBytes) {
+    // A played cart whose directory fields hold the same characters.
+    auto& odd = directory[5];
+    odd.Cart = "ODD1";
+    odd.Title = "Caf\xC3\xA9\nOl\xC3\xA9\r";
+    odd.Text = std::string("\xC3\x84rzte\t& Co\0x", 13);
+    odd.Runtime = "03:00.0";
+    odd.Type = "M";
+    odd.Path = "/library/ODD1+x+.wav";
+    directory.DirectoryCount = 5;
+    id3.replaced = [](const fs::path&) {
+        return std::optional<Id3Fields>(
+            Id3Fields{"ODD1", "Line\nfeed", "Tab\there", "Ret\rurn", std::string("N\0L", 3)});
+    };
+
+    const std::string odds[] = {"\n",
+                                "\r",
+                                "\t",
+                                std::string(1, '\0'),
+                                "\r\n",
+                                "\n\r",
+                                "Caf\xC3\xA9 Ol\xC3\xA9",
+                                "\xC3\x84rzte & Co",
+                                "Caf\xE9 in Windows-1252",
+                                "\xE6\x97\xA5 \xF0\x9F\x8E\xB5 beyond it"};
+    std::size_t calls = 0, spots = 0, songs = 0;
+    for (std::size_t field = 0; field < 5; ++field) {
+        for (const std::string& o : odds) {
+            std::array<std::string, 5> args = {"X", "CODE", "Title", "", "message"};
+            // A type is one character: the odd text alone (a blank one makes a play).
+            args[field] = field == 0 ? o : args[field] + o + "end";
+            log.UpdateEventLog(args[0], args[1], args[2], args[3], args[4]);
+            ++calls;
+            const char t = log.playLog().back()[1];
+            spots += t == 'S' || t == 'C';
+        }
+    }
+    log.UpdateEventLog("", "ODD1", "03:00.0", "ALL", "played\r\nagain");
+    log.UpdateEventLog("S", "SP\n1", "Spot\ttitle", "", "m");
+    log.UpdateEventLog("M", "SONG\r", "Caf\xC3\xA9\n", "", "m");
+    calls += 3;
+    spots += 1;
+    songs += 2;
+
+    const auto noBreaks = [](const std::string& text) {
+        return text.find_first_of(std::string("\r\n\t\0", 4)) == std::string::npos;
+    };
+    const auto records = [&](const std::string& file, std::size_t width) {
+        const std::string bytes = readAll(logs() / file);
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at + width + 2 <= bytes.size(); at += width + 2) {
+            EXPECT_EQ(bytes.substr(at + width, 2), "\r\n") << file << " record " << out.size();
+            out.push_back(bytes.substr(at, width));
+        }
+        EXPECT_EQ(bytes.size() % (width + 2), 0u) << file;
+        return out;
+    };
+    const auto events = records("PCLog.kst", 76);
+    ASSERT_EQ(events.size(), calls);
+    for (const auto& r : events)
+        EXPECT_TRUE(noBreaks(r)) << r;
+    const auto music = records("MusicLog.kst", 76);
+    EXPECT_EQ(music.size(), songs);
+    for (const auto& r : music)
+        EXPECT_TRUE(noBreaks(r)) << r;
+    // A spot line carries its LF CR at the end, by design, and nothing else.
+    const auto spotLines = records("SpotLog.kst", 129);
+    EXPECT_EQ(spotLines.size(), spots);
+    for (const auto& r : spotLines) {
+        EXPECT_TRUE(noBreaks(r.substr(0, 127))) << r;
+        EXPECT_EQ(r.substr(127), "\n\r");
+    }
+    // The plain and ID3 logs: one line a call, wherever a reader ends its lines.
+    for (const auto& [file, count] :
+         {std::pair{"PCPlainLog.kst", calls}, std::pair{"ID3 Music Log.txt", songs}}) {
+        const std::string bytes = readAll(logs() / file);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), static_cast<long>(count)) << file;
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), static_cast<long>(count)) << file;
+        std::string rest = bytes;
+        for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;)
+            rest.erase(at, 2);
+        EXPECT_TRUE(noBreaks(rest)) << file;
+    }
+
+    // The accented texts in Windows-1252 bytes, at their columns.
+    const std::string cafe = "Caf\xE9 Ol\xE9";
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        " X CODE     Title" + cafe + "end" + std::string(9, ' ') +
+                            "0000 - 12 08 05 10 19 45 -- -- -- 00 00"),
+              events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        " M ODD1     " + cafe + std::string(17, ' ') +
+                            "0180 - 12 08 05 10 19 45 -- -- -- 00 00"),
+              events.end());
+    const std::string plain = readAll(logs() / "PCPlainLog.kst");
+    EXPECT_NE(plain.find("  X  message\xC4rzte & Coend\r\n"), std::string::npos);
+    EXPECT_NE(plain.find("  M  Caf\xE9 Ol\xE9 : played  again\r\n"), std::string::npos);
+    EXPECT_NE(plain.find("  X  message? ? beyond itend\r\n"), std::string::npos);
+    // The in-memory log and the outputs get the same safe fields, as UTF-8.
+    EXPECT_EQ(platform::utf8Length(log.playLog().back()), 76u);
+    EXPECT_NE(std::find(outputs.rds.begin(), outputs.rds.end(),
+                        "|M|ODD1    |Caf\xC3\xA9 Ol\xC3\xA9" + std::string(16, ' ') +
+                            "|\xC3\x84rzte & Co x|03:00.0"),
+              outputs.rds.end());
 }
 
 TEST_F(EventLogTest, SpotPlayWritesSpotLineWithScheduledTime) {

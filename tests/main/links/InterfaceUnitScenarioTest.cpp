@@ -247,6 +247,61 @@ TEST(InterfaceUnitScenario, UnitFoundBySearchWhenNoPortWasSaved) {
     EXPECT_EQ(platform::readFirstLine(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
 }
 
+// A USB adapter re-enumerating; here the unit's terminal is closed and made again under the
+// same name. The loss is logged at once and the port closed (no dead descriptor is polled);
+// every tick of the main clock looks for the device again, and the tick after it is back
+// opens and polls it: "Regained contact w Corvex" and the link-start commands follow well
+// within the polls' 3 s rhythm.
+TEST(InterfaceUnitScenario, AVanishedDeviceIsOpenedAgainAtThePollAfterItCameBack) {
+    StationScenario::Options o = unitOptions();
+    o.unitStableName = true;
+    StationScenario s(o);
+    s.scanLibrary();
+    s.advance(3000);
+    ASSERT_TRUE(s.link->corvexRS232Connected());
+    ASSERT_EQ(s.link->openPort(), 3);
+
+    s.unit->unplug();
+    const std::int64_t pulled = s.clock.monotonicMs();
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return s.link->corvexContactLost(); }, 200));
+    EXPECT_FALSE(s.link->corvexRS232Connected());
+    EXPECT_FALSE(s.link->openPort());
+    // Away for twenty seconds: the loss is logged once, however many polls find nothing.
+    s.advance(20000);
+    const auto away = s.log->withCode("CORVEX");
+    ASSERT_EQ(away.size(), 2u);
+    EXPECT_EQ(away[0].title, "Corvex port went away");
+    EXPECT_EQ(away[1].title, "No contact with Corvex");
+    EXPECT_EQ(away[1].message, "Ombrix lost RS232 comport contact with the Corvex");
+    EXPECT_LE(away[1].atMs - pulled, 200);
+    EXPECT_FALSE(s.link->openPort());
+
+    s.unit->plugIn();
+    const std::int64_t back = s.clock.monotonicMs();
+    const std::size_t from = s.unit->commands().size();
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return s.log->withCode("CORVEX").size() == 3; }, 4000));
+    const auto regained = s.log->withCode("CORVEX")[2];
+    EXPECT_EQ(regained.title, "Regained contact w Corvex");
+    EXPECT_EQ(regained.scope, "All");
+    // Opened and polled at the next tick; the answer comes at the port's next polls.
+    EXPECT_LE(regained.atMs - back, 100 + 50);
+    s.advance(100);
+    EXPECT_EQ(s.unit->commandTexts(from), (Texts{"!PG ?!", "!QU 00!", "!SH 0040!", "!SL +!"}));
+    EXPECT_TRUE(s.link->corvexRS232Connected());
+    EXPECT_EQ(s.link->openPort(), 3);
+    EXPECT_EQ(s.plainLogLines("The Corvex lost RS232 contact with the PC but has now "
+                              "reestablished contact with the PC")
+                  .size(),
+              1u);
+
+    // Linked again: the polls go on, each answered.
+    s.advance(10000);
+    EXPECT_EQ(s.log->withCode("CORVEX").size(), 3u);
+    EXPECT_TRUE(s.link->corvexRS232Connected());
+}
+
 TEST(InterfaceUnitScenario, StationWithoutTheUnitLogsNoContactOnceOnTheFortyFourthTick) {
     StationScenario s;
     s.program->clockTimers->startMainClock();

@@ -217,6 +217,48 @@ TEST(NowPlayingOutputs, ControlCharactersNeverReachAPortOrEndALine) {
               "^BlueSky~The BandDPS=EVIL~03:25~M~10003|\r\n");
 }
 
+// Encoders, streaming services and older programs read the RDS text and the streaming lines in
+// Windows-1252: files and ports get one byte a character, so "63 characters" are 63 bytes; a
+// character the code page lacks is "?". The XML files keep the UTF-8 they declare.
+TEST(NowPlayingOutputs, AccentedTextsGoOutInWindows1252OneByteACharacter) {
+    Outputs o;
+    o.put("Format 1 enabled.txt");
+    o.put("Format 2 enabled.txt");
+    o.put("Format 3 enabled.txt");
+    o.rdsPortOn();
+    o.streamingPortOn();
+    o.outputs.RBDSOut("", "M", "10003   ", "Caf\xC3\xA9 Ol\xC3\xA9 \xE6\x97\xA5      ",
+                      "\xC3\x84rzte & Co [12]", "03:25.5");
+
+    const std::string text = "Caf\xE9 Ol\xE9 ?   \xC4rzte & Co"; // 23 characters, 23 bytes
+    ASSERT_EQ(text.size(), 23u);
+    const std::string text63 = text + std::string(40, ' ');
+    EXPECT_EQ(fileText(o.services() / "RDS Text (64).txt"), text63);
+    EXPECT_EQ(fileText(o.temp.dataRoot() / "KestraneLogs" / "RBDS Text.txt"), text63);
+    EXPECT_EQ(fileText(o.services() / "RDS Text (128).txt"), text + std::string(104, ' '));
+    EXPECT_EQ(fileText(o.services() / "RDS Text (all).txt"), text);
+    EXPECT_EQ(o.rdsDevice.take(), text63 + "\r");
+
+    const std::string line1 = "^Caf\xE9 Ol\xE9 ?~\xC4rzte & Co~03:25~M~10003|";
+    const std::string line2 = "M|3:25|Caf\xE9 Ol\xE9 ?|\xC4rzte & Co";
+    const std::string line3 = "^\xC4rzte & Co~Caf\xE9 Ol\xE9 ?~03:25~M~10003|";
+    EXPECT_EQ(fileText(o.services() / "Format 1.txt"), line1 + "\r\n");
+    EXPECT_EQ(fileText(o.services() / "BE TRE.txt"), line1 + "\r\n");
+    EXPECT_EQ(fileText(o.services() / "Format 2.txt"), line2 + "\r\n");
+    EXPECT_EQ(fileText(o.services() / "Format 3.txt"), line3 + "\r\n");
+    EXPECT_EQ(o.streamingDevice.take(), line1 + "\r" + line2 + "\r\n" + line3 + "\r\n");
+    // The window's label shows the text as the program holds it.
+    EXPECT_EQ(o.outputs.rdsStatus(),
+              "Caf\xC3\xA9 Ol\xC3\xA9 \xE6\x97\xA5   \xC3\x84rzte & Co" + std::string(40, ' '));
+
+    o.outputs.writeStreamingFiles(o.entry("M", "Caf\xC3\xA9 Ol\xC3\xA9", "\xC3\x84rzte & Co [12]"));
+    EXPECT_EQ(fileText(o.services() / "Format 6.txt"),
+              "Song~\xC4rzte & Co~Caf\xE9 Ol\xE9~Album One~~206\r\n");
+    EXPECT_NE(fileText(o.services() / "Format 5.xml")
+                  .find("<Title>Caf\xC3\xA9 Ol\xC3\xA9</Title>\r\n<Duration>"),
+              std::string::npos);
+}
+
 TEST(NowPlayingOutputs, PortSetUpsLabelAndLogEachOutcome) {
     // No setup files: not assigned.
     {

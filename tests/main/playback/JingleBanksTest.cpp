@@ -55,6 +55,51 @@ TEST(JingleBanks, RoundTripKeepsEveryByteAndAnEmptyRuntimeIsSevenBlanks) {
     EXPECT_EQ(platform::readFile(second), bytes);
 }
 
+// A jingles file that an older installation wrote in Windows-1252 reads as text and is saved
+// byte for byte as it was: every line stays 76 bytes and CR LF.
+TEST(JingleBanks, AWindows1252FileComesBackByteForByte) {
+    testsupport::TempDataRoot temp;
+    const auto file = temp.path() / "KestraneJingles.kst";
+    std::string original;
+    for (int i = 0; i < 300; ++i) {
+        std::string line(76, ' ');
+        if (i == 0)
+            line = "J001    Caf\xE9 Ol\xE9" + std::string(18, ' ') + "00:05.0" + "\xC4rzte & Co" +
+                   std::string(25, ' ');
+        else if (i == 31)
+            line = "J\xFC\x80     \x93Quoted\x94 \x96 dash" + std::string(11, ' ') + "00:12.3" +
+                   std::string(35, '\xE9');
+        ASSERT_EQ(line.size(), 76u) << i;
+        original += line + "\r\n";
+    }
+    platform::atomicWrite(file, original);
+
+    JingleBanks banks;
+    ASSERT_EQ(banks.read(file), 300);
+    EXPECT_EQ(banks.slot(1, 1).title, "Caf\xC3\xA9 Ol\xC3\xA9" + std::string(18, ' '));
+    EXPECT_EQ(banks.slot(1, 1).text, "\xC3\x84rzte & Co" + std::string(25, ' '));
+    EXPECT_EQ(banks.slot(2, 2).cart, "J\xC3\xBC\xE2\x82\xAC     ");
+    ASSERT_TRUE(banks.write(file));
+    EXPECT_EQ(platform::readFile(file), original);
+}
+
+// What the operator put on the wall is held to the file's columns: a control character is a
+// blank, a character Windows-1252 lacks is "?", and the line stays 76 bytes.
+TEST(JingleBanks, SavedSlotsKeepTheColumnsInWindows1252) {
+    testsupport::TempDataRoot temp;
+    const auto file = temp.path() / "KestraneJingles.kst";
+    JingleBanks banks;
+    banks.save(1, 1,
+               {"J\t1", "Caf\xC3\xA9 Ol\xC3\xA9\r\nline two", "00:05.0",
+                "\xC3\x84rzte & Co \xE6\x97\xA5\xF0\x9F\x8E\xB5"});
+    ASSERT_TRUE(banks.write(file));
+    const auto bytes = platform::readFile(file);
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), 300u * 78u);
+    EXPECT_EQ(bytes->substr(0, 78), "J 1     Caf\xE9 Ol\xE9  line two" + std::string(8, ' ') +
+                                        "00:05.0\xC4rzte & Co ??" + std::string(22, ' ') + "\r\n");
+}
+
 // A file of 100 lines fills banks 1-3 and slots 1-10 of bank 4; every later slot keeps what
 // it held.
 TEST(JingleBanks, APartialFileFillsItsSlotsAndTheRestKeepTheirContents) {

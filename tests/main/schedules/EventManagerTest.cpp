@@ -307,6 +307,27 @@ TEST_F(Manager, TypingACartNumberFindsTheFirstCartNotBeforeItAndEnterPlacesIt) {
                                     "press the ENTER key to place it in the list.");
 }
 
+// A typed number that no cart answers changes nothing: the boxes keep the last match's
+// details, but Enter no longer places that match, and the hour stays as it was.
+TEST_F(Manager, ATypedNumberWithoutACartPlacesNothing) {
+    struct FoundCart final : schedules::EventManagerView {
+        void showFoundCart(const std::string& cart) override { shown = cart; }
+        std::string shown = "(none)";
+    } found;
+    events.attachView(found);
+    events.SetupEventManager("Audio Event (existing)");
+    const auto before = rig.hourCarts();
+    events.cartTyped("1");
+    ASSERT_EQ(events.fields.title, "Library song") << "1001 answers 1";
+    events.cartTyped("9999");
+    EXPECT_EQ(events.fields.title, "Library song") << "no match leaves the boxes alone";
+    EXPECT_EQ(found.shown, "") << "the earlier match is forgotten";
+    events.cartEnter();
+    EXPECT_EQ(rig.hourCarts(), before);
+    EXPECT_FALSE(sawAnyDialog()) << "an existing cart that is not in the library: no word";
+    events.detachView();
+}
+
 TEST_F(Manager, TheBoxesOpenTheirListsAndAChoiceFillsTheBoxes) {
     events.settings.sourceNames[5] = "Network";
     compose("Source Switcher Event");

@@ -168,6 +168,37 @@ TEST(ImportLines, LoadingSkipsBlankCartsDecodesOldTextAndKeepsTheBufferBounded) 
     EXPECT_TRUE(missing.lines.empty());
 }
 
+// Each kept line knows its line of the file, also after lines without a cart were skipped; a
+// UTF-8 byte-order mark is no column of the first line, whatever ends the lines.
+TEST(ImportLines, LinesKeepTheirFileLineNumbersAndAByteOrderMarkIsDropped) {
+    const std::string a1 = mondayLine("A1", "First", "30", "05", "00", "00");
+    const std::string a2 = mondayLine("A2", "Second", "30", "05", "01", "00");
+    const std::string blank(40, ' ');
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<int> fileLines;
+    } cases[] = {
+        {"plain", a1 + "\r\n" + a2 + "\r\n", {1, 2}},
+        {"mark, CR LF", bom + a1 + "\r\n" + a2 + "\r\n", {1, 2}},
+        {"mark, LF", bom + a1 + "\n" + a2 + "\n", {1, 2}},
+        {"mark, blank lines", bom + blank + "\r\n" + a1 + "\r\n\r\n" + blank + "\r\n" + a2, {2, 5}},
+        {"mark on an empty first line", bom + "\r\n" + a1 + "\r\n" + a2, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto loaded = importLinesFromText(c.text);
+        ASSERT_EQ(loaded.lines.size(), 2u);
+        EXPECT_EQ(loaded.lines[0], a1) << "no mark before column 1";
+        EXPECT_EQ(loaded.fileLines, c.fileLines);
+        const auto parsed = ParseImportLines(loaded.lines, false);
+        EXPECT_EQ(parsed.records[0].cart, "A1");
+        EXPECT_EQ(parsed.records[0].dayOfWeek, "2");
+        EXPECT_EQ(parsed.records[0].hour, "05");
+    }
+}
+
 TEST(ImportLines, TheSecondLineTellsTheFileType) {
     const struct {
         std::vector<std::string> lines;

@@ -49,6 +49,13 @@ struct FakeMergeSongs final : ks::MergeSongs {
         auto& turn = next[c];
         return it->second[turn++ % it->second.size()];
     }
+    std::string songCountsText() override {
+        std::string text = "SONGS IN CATEGORIES";
+        for (const auto& [c, list] : songs)
+            text += "\n\rCat " + categoryCode(c) + "= " + std::to_string(list.size());
+        return text;
+    }
+    std::vector<std::string> categoryNames() const override { return names; }
     // Category c gets `count` songs "M<c>-<k>" of `runTime` each.
     void addSongs(int c, int count, const std::string& runTime = "05:00.0") {
         for (int k = 1; k <= count; ++k) {
@@ -65,6 +72,7 @@ struct FakeMergeSongs final : ks::MergeSongs {
 
     std::map<int, std::vector<kestrane::library::DirectoryInfo>> songs;
     std::map<int, std::size_t> next;
+    std::vector<std::string> names; // musicmemo
     std::vector<int> picked;
     int prepared = 0;
 };

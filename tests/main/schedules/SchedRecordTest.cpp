@@ -90,20 +90,38 @@ TEST(SchedRecord, ShortTextLeavesZerosAndReadsBack) {
     EXPECT_EQ(fromImage(bytes), r);
 }
 
-TEST(SchedRecord, Utf8IsCutOnACharacterBoundary) {
+// Text is stored in Windows-1252, one byte a character: a field of 26 characters fills its 26
+// bytes whatever its letters, and a character the code page lacks is stored as "?".
+TEST(SchedRecord, TextIsStoredInWindows1252OneByteACharacter) {
+    const struct {
+        std::string title; // UTF-8, as in memory
+        std::string bytes; // the stored field
+        std::string back;  // as read again
+    } cases[] = {
+        {"Caf\xC3\xA9 Ol\xC3\xA9", "Caf\xE9 Ol\xE9", "Caf\xC3\xA9 Ol\xC3\xA9"},
+        {"\xC3\x84rzte & Co", "\xC4rzte & Co", "\xC3\x84rzte & Co"},
+        {std::string(24, 'x') + "\xC3\xA9y", std::string(24, 'x') + "\xE9y",
+         std::string(24, 'x') + "\xC3\xA9y"},
+        {"\xE2\x82\xAC"
+         "5 \xE6\x97\xA5",
+         "\x80"
+         "5 ?",
+         "\xE2\x82\xAC"
+         "5 ?"},
+    };
+    for (const auto& c : cases) {
+        SchedRecord r;
+        r.title = c.title;
+        const std::string bytes = image(r);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[20]), c.bytes.size()) << c.title;
+        EXPECT_EQ(bytes.substr(21, c.bytes.size()), c.bytes) << c.title;
+        EXPECT_EQ(fromImage(bytes).title.str(), c.back) << c.title;
+    }
     SchedRecord r;
-    // 26 characters, 27 bytes: the last character does not fit the field's 26 bytes.
-    r.title = std::string(24, 'x') + "\xC3\xA9"
-                                     "y";
-    ASSERT_EQ(platform::utf8Length(r.title.str()), 26u);
-    r.cartNo = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"; // five characters, ten bytes
+    r.cartNo = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"; // five characters, five bytes
     const std::string bytes = image(r);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 26u);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[11]), 8u);
-    const SchedRecord back = fromImage(bytes);
-    EXPECT_EQ(back.title.str(), std::string(24, 'x') + "\xC3\xA9");
-    EXPECT_EQ(back.cartNo, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
-    EXPECT_TRUE(platform::isValidUtf8(back.title.str()));
+    EXPECT_EQ(bytes.substr(11, 9), std::string("\x05\xE9\xE9\xE9\xE9\xE9\0\0\0", 9));
+    EXPECT_EQ(fromImage(bytes).cartNo, r.cartNo);
 }
 
 TEST(SchedRecord, OlderRecordsInWindows1252ReadAsText) {

@@ -204,6 +204,30 @@ TEST(KN3ClockData, NoPasswordCharacterIsShownAnywhere) {
     EXPECT_EQ(listing.bytes[from], std::to_string(from + 1) + ": *");
 }
 
+// The first two assignments lie in the last password's bytes, as the file lays them out: they
+// are listed with their clock and jock like every other; the password list and the byte list
+// still show none of those bytes. An assignment past the file's end reads "-".
+TEST(KN3ClockData, AssignmentsInsideTheLastPasswordAreListedWithTheirValues) {
+    std::string data(19999, '\0');
+    data.replace(7200 + 41, 315, std::string(315, 'Q'));
+    const std::size_t first = 7551; // 0-based: Day 1, Hour 1 starts 5 bytes before the end
+    const std::string assignments = {0, 'C', 0, 7, 0, 'D', 1, 2};
+    data.replace(first, assignments.size(), assignments);
+    const auto listing = schedules::LoadKN3Clockdata(data, data.size(), true);
+    const auto& s = listing.sections;
+    ASSERT_EQ(s[87], "Clock-Jock Assignments: 7552");
+    EXPECT_EQ(s[88], "Day: 1, Hour: 1... Clock: C, Jock: 7");
+    EXPECT_EQ(s[89], "Day: 2, Hour: 1... Clock: D, Jock: 257");
+    EXPECT_EQ(s[86], "45: ******");
+    for (std::size_t k = first; k < 7200 + 41 + 315; ++k)
+        EXPECT_EQ(listing.bytes[k], std::to_string(k + 1) + ": *");
+
+    // A file that ends inside the first assignment.
+    const auto cut = schedules::LoadKN3Clockdata(data.substr(0, first + 2), first + 2, false);
+    EXPECT_EQ(cut.sections[88], "Day: 1, Hour: 1... Clock: C, Jock: -");
+    EXPECT_EQ(cut.sections[89], "Day: 2, Hour: 1... Clock: -, Jock: -");
+}
+
 TEST(KN3ClockData, AShortFileIsListedWithoutReadingPastItsEnd) {
     const std::string data(100, 'z');
     const auto listing = schedules::LoadKN3Clockdata(data, data.size(), true);

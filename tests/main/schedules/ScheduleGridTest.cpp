@@ -81,7 +81,7 @@ TEST(ScheduleGrid, TheRefreshShowsTheHoursRunningTimeAndCompletesCartsFromTheLib
 
     const SchedRecord& found = rig.grid.record(0);
     EXPECT_EQ(found.title.str(), "Library title");
-    EXPECT_EQ(found.runTime.str(), "02:30.00") << "the library's run time and a 0";
+    EXPECT_EQ(found.runTime.str(), "02:30.0") << "the library's run time, as the store holds it";
     EXPECT_EQ(found.intro.str(), "04.0");
     EXPECT_EQ(rig.grid.record(1).cartNo.str(), "500") << "a rotation keeps its name";
     EXPECT_EQ(rig.grid.record(1).title.str(), "Rotation member");
@@ -93,6 +93,30 @@ TEST(ScheduleGrid, TheRefreshShowsTheHoursRunningTimeAndCompletesCartsFromTheLib
     EXPECT_EQ(rig.view.rows[1].cells[0], "00:02:30.0") << "a 3.0 s extro, no intro: no segue";
     EXPECT_EQ(rig.view.total, "00:06:30.0");
     EXPECT_EQ(rig.grid.schedHourTotalTime(), "00:06:30.0");
+}
+
+// Showing an hour completes its events from the library, but a Save after it stores each run
+// time in the form the event had: mm:ss.t as placed, or with the import's second decimal.
+TEST(ScheduleGrid, ShowingAnHourKeepsTheFormOfItsStoredRunTimes) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"00:04.0", "00:06.0"},
+                 {"00:04.00", "00:06.00"},
+                 {"", "00:06.0"},
+                 {"04:00.0", "00:06.0"},
+                 {"03:25.40", "00:06.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GridRig rig;
+        rig.library.add("1001", "Library title", "00:06.0", "M");
+        rig.setHour(kSunday, 0, {rig.event("1001", c.stored)});
+        rig.grid.KN4SchedRefresh();
+        EXPECT_EQ(rig.grid.record(0).runTime.str(), c.shown);
+        EXPECT_EQ(rig.view.rows[0].cells[3], "00:06.0") << "the grid shows mm:ss.t";
+        ASSERT_TRUE(rig.grid.save());
+        EXPECT_EQ(rig.fileWeek().at(kSunday, 0, 1).runTime.str(), c.shown);
+    }
 }
 
 // --- choosing, stepping, copying -----------------------------------------------------------

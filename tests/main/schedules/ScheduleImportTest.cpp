@@ -248,6 +248,34 @@ TEST(ScheduleImportAssign, TheFirstDayReplacesTheHoursItCoversAndNothingElse) {
     EXPECT_TRUE(rig.readWeek()[kWeekSlots].isFree());
 }
 
+// A traffic log from a Windows-1252 system keeps its accented titles, and the week file, which
+// older installations share, stores them in Windows-1252 too: one byte a character.
+TEST(ScheduleImportAssign, Windows1252TitlesReachTheWeekFileInWindows1252) {
+    ImportRig rig;
+    rig.open({mondayLine("A1", "Caf\xE9 Luna", "30", "05", "00", "00"),
+              mondayLine("A2", "\xC4rzte & Co", "30", "05", "10", "00")});
+    rig.import.assign(ImportSender::Traffic);
+
+    const std::string bytes = platform::readFile(rig.target.file).value_or("");
+    ASSERT_EQ(bytes.size(), kSchedFileSize);
+    const struct {
+        int n;
+        std::string stored; // the title's bytes in the file
+        std::string text;   // as the program reads it back
+    } cases[] = {{1, "Caf\xE9 Luna", "Caf\xC3\xA9 Luna"},
+                 {2, "\xC4rzte & Co", "\xC3\x84rzte & Co"}};
+    for (const auto& c : cases) {
+        const std::size_t at =
+            static_cast<std::size_t>(schedSlot(kMonday, 5, c.n) - 1) * SchedRecord::kSize;
+        const SchedRecord back = rig.readWeek().at(kMonday, 5, c.n);
+        EXPECT_EQ(platform::trim(back.title.str()), c.text);
+        // The length byte counts the characters; the bytes are the traffic system's own.
+        EXPECT_EQ(static_cast<unsigned char>(bytes[at + 20]),
+                  platform::utf8Length(back.title.str()));
+        EXPECT_EQ(bytes.substr(at + 21, c.stored.size()), c.stored);
+    }
+}
+
 TEST(ScheduleImportAssign, ATimedMarkerMakesTheNextEventTimedInItsPlace) {
     ImportRig rig;
     rig.open({mondayLine("A1", "Spot", "60", "06", "00", "00"),
@@ -555,6 +583,68 @@ TEST(ScheduleImportMerge, TheSequentialMergeUsesEachHoursOwnLinesAndSkipsCommand
     EXPECT_EQ(m.rig.carts(kMonday, 6), (std::vector<std::string>{"M1", "M2", "S1", "S2"}));
     EXPECT_EQ(m.rig.carts(kMonday, 7), (std::vector<std::string>{"N1", "N2"}));
     EXPECT_TRUE(m.rig.shown("4 music events imported"));
+}
+
+// A line whose minute cannot be (09:75:04) is left out of every operation alike: counted in
+// its closing message and logged under its line of the file, which a line without a cart
+// before it moves away from its row in the list.
+TEST(ScheduleImportLeftOut, EveryOperationCountsAndLogsABadTimeByItsFileLine) {
+    const std::string header = " 3" + std::string(60, ' '); // no cart: never a list row
+    auto line = [](const std::string& cart, const std::string& minute, const char* type) {
+        return mondayLine(cart, "Song", "300", "06", minute, minute == "75" ? "04" : "00", type);
+    };
+    const std::string counted =
+        "1 lines left out: their date or time is not valid (see the event log)";
+    const struct {
+        const char* operation;
+        const char* type;
+        void (*run)(ImportRig&);
+        std::string closing;
+    } cases[] = {
+        {"Assign Generic", " 2", [](ImportRig& r) { r.import.assign(ImportSender::Generic); },
+         "Import complete---2 events\n\r" + counted},
+        {"sequential merge", "3 ", [](ImportRig& r) { r.import.MergeMusicSequential(); },
+         "2 music events imported\n\r" + counted},
+        {"merge by time", "3 ", [](ImportRig& r) { r.import.MergeMusicByTime(); },
+         "IMPORTED:  2 events\n\r\n\r  Start Day: Monday\n\r  Start Hour:  6am\n\r  End Day:  "
+         "Monday\n\r  End Hour:  6am\n\r\n\r" +
+             counted + "\n\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        MusicHour m;
+        m.rig.open({header, line("M1", "00", c.type), line("BAD", "75", c.type),
+                    line("M2", "05", c.type)});
+        ASSERT_EQ(m.rig.import.lines().size(), 3u);
+        EXPECT_EQ(m.rig.import.fileLineOf(1), 3);
+        m.rig.log.entries.clear();
+        c.run(m.rig);
+        EXPECT_TRUE(m.rig.shown(c.closing))
+            << (m.rig.dialogs.texts().empty() ? "" : m.rig.dialogs.texts().back());
+        bool logged = false;
+        for (const auto& e : m.rig.log.entries)
+            logged |= e.title == "Line 3" &&
+                      e.message == "Import line left out: date or time not valid (day \"2\", "
+                                   "06:75:04)";
+        EXPECT_TRUE(logged) << "named by its line of the file";
+        const auto carts = m.rig.carts(kMonday, 6);
+        EXPECT_EQ(std::count(carts.begin(), carts.end(), "BAD"), 0);
+        EXPECT_EQ(std::count(carts.begin(), carts.end(), "M2"), 1);
+    }
+}
+
+// A log saved with a UTF-8 byte-order mark imports its first line like every other.
+TEST(ScheduleImportAssign, AByteOrderMarkLeavesTheFirstLineWhole) {
+    ImportRig rig;
+    const std::string text = "\xEF\xBB\xBF" + mondayLine("A1", "Spot", "30", "05", "00", "00") +
+                             "\r\n" + mondayLine("A2", "Spot", "30", "05", "01", "00") + "\r\n";
+    testsupport::TempDataRoot::writeFile(rig.root / "Traffic" / "marked.txt", text);
+    rig.import.openFile(rig.root / "Traffic" / "marked.txt");
+    EXPECT_EQ(rig.import.fileType(), "Traffic File");
+    rig.import.assign(ImportSender::Traffic);
+    EXPECT_FALSE(rig.shownStartingWith("Error- line 1"));
+    EXPECT_EQ(rig.carts(kMonday, 5), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_TRUE(rig.shown("Import complete---2 events"));
 }
 
 TEST(ScheduleImportMerge, MergesAskForTheirOrderAndTheirFiles) {

@@ -118,12 +118,30 @@ TEST_F(ModeSwitchesTest, SwitchesActAtOnceOnTheValuesAndThePriority) {
     EXPECT_EQ(process.niceCalls, calls);
 }
 
-TEST_F(ModeSwitchesTest, RefusedPriorityIsLoggedOnce) {
+// A PC that does not let the program raise its priority: the first refusal is logged and
+// noticed (without holding up the start), later ones neither; the setup screen's box answers
+// with the refusal, never with "increased ... to HIGH".
+TEST_F(ModeSwitchesTest, RefusedPriorityIsLoggedAndSaidOnceAndNeverClaimed) {
     process.refuseNice = true;
     modes.SetApplicationPriority(3);
     modes.SetApplicationPriority(3);
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].code, "PRIORITY");
+    EXPECT_NE(log.entries[0].message.find("Permission denied"), std::string::npos);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Notify);
+    EXPECT_EQ(dialogs.shown[0].text, modeTexts::priorityRefused(3, "Permission denied"));
+
+    TempDataRoot::writeFile(store.pathOf(OptionFile::NormalPriority), "");
+    modes.priorityClicked(); // normal -> high, refused
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, platform::ScriptedDialogs::Shown::Kind::Message);
+    EXPECT_EQ(dialogs.shown[1].text, modeTexts::priorityRefused(3, "Permission denied"));
+    EXPECT_FALSE(dialogs.sawText(modeTexts::kPriorityUp));
+    // The choice is kept for the next start.
+    EXPECT_FALSE(store.exists(OptionFile::NormalPriority));
+    EXPECT_TRUE(view.checks.highPriority);
+    EXPECT_EQ(log.entries.size(), 1u);
 }
 
 TEST_F(ModeSwitchesTest, MarkerThatCannotBeWrittenOrDeletedLeavesTheBoxAsTheFileIs) {
@@ -220,6 +238,27 @@ TEST_F(ModeSwitchesTest, AffinityIsReadAndAppliedOnlyWithSeveralProcessors) {
     TempDataRoot::writeFile(store.pathOf(OptionFile::Affinity), "junk\r\n");
     modes.SetProcessorAffinity();
     EXPECT_EQ(process.affinity, 1u);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+// A mask the system refuses, or one that names no processor: logged, and the about window says
+// it was not set.
+TEST_F(ModeSwitchesTest, AnAffinityNotSetIsNeverShownAsSet) {
+    struct Case {
+        const char* file;
+        bool refused;
+    };
+    for (const Case& c : {Case{"512\r\n", true}, Case{"0\r\n", false}, Case{"-3\r\n", false}}) {
+        SCOPED_TRACE(c.file);
+        log.entries.clear();
+        process.refuseAffinity = c.refused;
+        TempDataRoot::writeFile(store.pathOf(OptionFile::Affinity), c.file);
+        modes.SetProcessorAffinity();
+        EXPECT_EQ(view.affinity, "Multi-processor: Affinity not set");
+        EXPECT_FALSE(view.affinityWhite);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].code, "AFFINITY");
+    }
 }
 
 TEST_F(ModeSwitchesTest, NameListKeysWalkNoFurtherThanIndexSixteen) {

@@ -4,6 +4,7 @@
 #include "main/shell/SignalGenerator.h"
 
 #include "platform/SimulatedClock.h"
+#include "tests/support/SoundCardsRig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ struct GeneratorRig {
         {&clock, &clock, true}, {}, platform::audio::NullDevices{{"Play 0", "Play 1"}, {}, {}});
     platform::audio::TestSignalPath path{*system};
     platform::ScriptedDialogs dialogs;
-    SignalGenerator generator{path, dialogs};
+    testsupport::FakeGeneratorMeters meters;
+    SignalGenerator generator{path, meters, dialogs};
 };
 
 TEST(SignalGenerator, TheToneTakesTheSlidersAndPlaysOnTheChosenDevice) {
@@ -93,7 +95,8 @@ TEST(SignalGenerator, AToneThatCannotStartSaysTrigger) {
     } refusing;
     platform::audio::TestSignalPath path(refusing);
     platform::ScriptedDialogs dialogs;
-    SignalGenerator generator(path, dialogs);
+    testsupport::FakeGeneratorMeters meters;
+    SignalGenerator generator(path, meters, dialogs);
     EXPECT_FALSE(generator.StartStopSigGen(0));
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Trigger"});
 }

@@ -1,5 +1,9 @@
 #include "main/shell/StationProgram.h"
 
+#include "platform/ClockSetter.h"
+#include "platform/ModemPort.h"
+#include "platform/ProcessControl.h"
+#include "platform/ProcessStarter.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
@@ -86,6 +90,50 @@ TEST(StationWiring, PowerUpListsTheEventKindsAndBuildsTheJingleTable) {
     EXPECT_EQ(events.openList(), kestrane::schedules::OpenList::Kinds);
     EXPECT_EQ(program.powerUp->values.jingleCount, 0);
     EXPECT_TRUE(program.picks->jingleTable().empty());
+}
+
+// The optional services given to the builder are the ones the program runs on: the process
+// control above all, which power-up's priority, the setup screen's priority box and the about
+// window's affinity use. A fake that records every call stands for the process.
+TEST(StationWiring, TheProcessControlGivenIsTheOnePriorityAndAffinityUse) {
+    testsupport::TempDataRoot temp;
+    testsupport::SimulatedPc pc(temp.path(),
+                                platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0));
+    testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneSetup" / "Affinity.txt",
+                                         "6\r\n");
+    struct NoRestarts final : kestrane::shell::StationRestarts {
+        void restartOnDataRoot(const fs::path&) override {}
+    } restarts;
+    platform::FakeProcessControl process;
+    platform::RecordingProcessStarter starter;
+    platform::NoClockSetter clockSetter;
+    platform::NoModemPort consolePort;
+    auto services = pc.services();
+    services.process = &process;
+    services.processes = &starter;
+    services.clockSetter = &clockSetter;
+    services.consolePort = &consolePort;
+    services.restarts = &restarts;
+    StationProgram program(services);
+    EXPECT_EQ(program.services.process, &process);
+    EXPECT_EQ(program.services.processes, &starter);
+    EXPECT_EQ(program.services.clockSetter, &clockSetter);
+    EXPECT_EQ(program.services.consolePort, &consolePort);
+    EXPECT_EQ(program.services.restarts, &restarts);
+    ASSERT_EQ(program.start(), MainWindowCreation::Outcome::Created);
+
+    // Power-up without "NormalPriority": high.
+    pc.clock.advance(100);
+    ASSERT_TRUE(program.powerUp->poweredUp());
+    ASSERT_GE(process.niceCalls, 1);
+    EXPECT_EQ(process.niceValue, -10);
+    // The about window's creation applies "Affinity.txt".
+    program.modes->SetProcessorAffinity();
+    EXPECT_EQ(process.affinityCalls, 1);
+    EXPECT_EQ(process.affinity, 6u);
+    // "Hi Windows Priority" cleared on the setup screen: normal at once.
+    program.modes->priorityClicked();
+    EXPECT_EQ(process.niceValue, 0);
 }
 
 } // namespace

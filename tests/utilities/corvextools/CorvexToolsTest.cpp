@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -263,6 +264,46 @@ TEST(CorvexPcCheck, SlowPcBlocksThePortSearchUntilAnOverrideCode) {
     rig.tools->pcCheck().enterOverride(" trapmelo ");
     EXPECT_FALSE(rig.tools->pcCheck().blocked());
     ASSERT_TRUE(rig.runUntil([&] { return rig.tools->link().linkUp(); }, 4000));
+}
+
+// Only a known speed under 1000 MHz fails the check; a PC that reports none (no "cpu MHz"
+// line, or 0) passes with its speed said to be unknown.
+TEST(CorvexPcCheck, OnlyAKnownSpeedUnder1000MhzFails) {
+    const struct {
+        std::optional<std::int64_t> mhz;
+        bool blocked;
+        const char* speed;
+    } cases[] = {{800, true, "CPU SPEED: 800MHz"},
+                 {999, true, "CPU SPEED: 999MHz"},
+                 {1000, false, "CPU SPEED: 1000MHz"},
+                 {0, false, "CPU SPEED: unknown"},
+                 {std::nullopt, false, "CPU SPEED: unknown"}};
+    for (const auto& c : cases) {
+        platform::FakePcProfile pc;
+        pc.mhz = c.mhz;
+        PcCheck check(
+            pc, readCorvexSettings(platform::Registry("/nonexistent/registry.ini")).overrideCodes);
+        const std::string report = check.GetBasicPC();
+        EXPECT_EQ(check.blocked(), c.blocked) << c.speed;
+        EXPECT_EQ(check.errors().empty(), !c.blocked) << c.speed;
+        EXPECT_NE(report.find(std::string("\n\r\n\r") + c.speed), std::string::npos) << report;
+    }
+}
+
+// An override code lets a failed PC through for good: the check made again ("Get PC data")
+// lists the fault but does not stop the tests a second time.
+TEST(CorvexPcCheck, AnOverrideHoldsWhenTheCheckIsMadeAgain) {
+    platform::FakePcProfile pc;
+    pc.mhz = 700;
+    PcCheck check(
+        pc, readCorvexSettings(platform::Registry("/nonexistent/registry.ini")).overrideCodes);
+    check.GetBasicPC();
+    ASSERT_TRUE(check.blocked());
+    check.enterOverride("porv927");
+    ASSERT_FALSE(check.blocked());
+    check.GetBasicPC();
+    EXPECT_FALSE(check.blocked());
+    EXPECT_EQ(check.errors().size(), 1u);
 }
 
 TEST(CorvexPcCheck, OverrideCodesFromTheSettingsReplaceTheBuiltInOnes) {

@@ -1,10 +1,13 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include "utilities/corvextools/windows/HidWindow.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,6 +60,11 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     auto* main = new QWidget(this);
     main->setObjectName("mainpnl");
     auto* layout = new QVBoxLayout(main);
+    heading_ = new QLabel(main);
+    heading_->setObjectName("Label49");
+    heading_->setAlignment(Qt::AlignCenter);
+    heading_->setStyleSheet("font-weight:bold;");
+    layout->addWidget(heading_);
     auto* top = new QHBoxLayout;
     top->addWidget(buildSwitchers());
     top->addWidget(buildLogic());
@@ -73,9 +81,11 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     hints_[main] = QString();
     buildPortLog();
     buildStartUpPanel();
+    buildErrorPanel();
     buildMenus();
     resize(980, 690);
 
+    tools_.pcCheck().attachView(*this);
     tools_.link().attachView(*this);
     tools_.codecs().attachView(*this);
     tools_.attachView(*this);
@@ -90,6 +100,10 @@ void TestWindow::hint(QWidget* widget, const QString& text) {
 }
 
 bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The PC check's error panel stays centred on the main panel when the window is laid out.
+    if (event->type() == QEvent::Resize && watched == centralWidget() && errorPanel_ &&
+        !errorPanel_->isHidden())
+        errorPanel_->move(centralWidget()->rect().center() - errorPanel_->rect().center());
     if (event->type() == QEvent::MouseButtonPress && watched == startUpText_->viewport()) {
         tools_.link().closeStartUpPanel();
         return true;
@@ -443,7 +457,7 @@ void TestWindow::buildPortLog() {
     auto* v = new QVBoxLayout(portLogPanel_);
     portLog_ = new QListWidget(portLogPanel_);
     portLog_->setObjectName("ListBox1");
-    portLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    portLog_->setFont(platform::fixedPitchFont());
     v->addWidget(portLog_);
     auto* row = new QHBoxLayout;
     auto* command = new QLineEdit("!ID!", portLogPanel_);
@@ -502,8 +516,37 @@ void TestWindow::buildStartUpPanel() {
     startUpPanel_->hide();
 }
 
+void TestWindow::buildErrorPanel() {
+    // In front of everything until an override code is typed; it has no close button.
+    errorPanel_ = new QFrame(centralWidget());
+    errorPanel_->setObjectName("errorpnl");
+    errorPanel_->setAutoFillBackground(true);
+    errorPanel_->setStyleSheet("#errorpnl { background:red; border:2px outset #ff8080; }"
+                               "#errorpnl QLabel { color:white; font-weight:bold; }");
+    auto* v = new QVBoxLayout(errorPanel_);
+    auto* title = new QLabel("ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS", errorPanel_);
+    title->setObjectName("errortitlelbl");
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    errorList_ = new QListWidget(errorPanel_);
+    errorList_->setObjectName("errorlistbox");
+    v->addWidget(errorList_, 1);
+    // The override code is typed as a password: it is never shown on the screen.
+    overrideBox_ = new QLineEdit(errorPanel_);
+    overrideBox_->setObjectName("Edit4");
+    overrideBox_->setEchoMode(QLineEdit::Password);
+    overrideBox_->setPlaceholderText("override code");
+    v->addWidget(overrideBox_);
+    connect(overrideBox_, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { tools_.pcCheck().enterOverride(typed.toStdString()); });
+    errorPanel_->resize(520, 220);
+    errorPanel_->hide();
+}
+
 void TestWindow::buildMenus() {
     auto* file = menuBar()->addMenu("&File");
+    file->addAction("Get PC data", this, [this] { tools_.showPcData(); })
+        ->setObjectName("getpcdataitem");
     file->addAction("About", this, [this] { dialogs_.message(CorvexTools::aboutText()); })
         ->setObjectName("aboutitem");
     file->addAction("Exit", this, &QWidget::close)->setObjectName("exititem");
@@ -545,6 +588,29 @@ void TestWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// --- PcCheckView
+// ---------------------------------------------------------------------------------------
+
+void TestWindow::showHeading(const std::string& text) {
+    heading_->setText(QString::fromStdString(text));
+}
+
+void TestWindow::showErrors(const std::vector<std::string>& lines) {
+    fill(errorList_, lines);
+}
+
+void TestWindow::showErrorPanel(bool shown) {
+    errorPanel_->setVisible(shown);
+    if (!shown) {
+        overrideBox_->clear();
+        return;
+    }
+    const QRect area = centralWidget()->rect();
+    errorPanel_->move(area.center() - errorPanel_->rect().center());
+    errorPanel_->raise();
+    overrideBox_->setFocus();
+}
+
 // --- LinkView
 // ------------------------------------------------------------------------------------------
 
@@ -559,6 +625,9 @@ void TestWindow::showStartUpPanel(bool shown) {
         const QRect area = centralWidget()->rect();
         startUpPanel_->move(area.center() - startUpPanel_->rect().center());
         startUpPanel_->raise();
+        // A failed PC check stays in front until an override code is typed.
+        if (!errorPanel_->isHidden())
+            errorPanel_->raise();
     }
 }
 

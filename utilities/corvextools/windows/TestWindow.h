@@ -24,6 +24,7 @@ class HidWindow;
 // codec labels, the start-up panel, the port log panel and the hint line. It shows the link's
 // and the codec search's views; its clicks call the tool's operations.
 class TestWindow final : public QMainWindow,
+                         public PcCheckView,
                          public LinkView,
                          public CodecSearchView,
                          public CorvexToolsView,
@@ -33,6 +34,10 @@ public:
     TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialogs& dialogs,
                QWidget* parent = nullptr);
 
+    // PcCheckView
+    void showHeading(const std::string& text) override;
+    void showErrors(const std::vector<std::string>& lines) override;
+    void showErrorPanel(bool shown) override;
     // LinkView
     void showStartUpText(const std::string& text) override;
     void showStartUpPanel(bool shown) override;
@@ -77,6 +82,7 @@ private:
     QWidget* buildAudio();
     void buildPortLog();
     void buildStartUpPanel();
+    void buildErrorPanel();
     void buildMenus();
     void hint(QWidget* widget, const QString& text);
 
@@ -108,6 +114,10 @@ private:
     QPushButton* hidLabel_ = nullptr;
     QWidget* portLogPanel_ = nullptr;
     QListWidget* portLog_ = nullptr;
+    QLabel* heading_ = nullptr;        // Label49
+    QWidget* errorPanel_ = nullptr;    // errorpnl
+    QListWidget* errorList_ = nullptr; // errorlistbox
+    QLineEdit* overrideBox_ = nullptr; // Edit4
     QWidget* startUpPanel_ = nullptr;
     QPlainTextEdit* startUpText_ = nullptr;
     QPushButton* retest_ = nullptr;

@@ -2,9 +2,11 @@
 // in the main window on the running station: the program on the simulated clock, driven by
 // object name as an operator would, checked against the week, its file and the play list.
 
+#include "main/schedules/windows/FittedLabel.h"
 #include "platform/Files.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/UserClick.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -32,7 +34,8 @@ constexpr int kTuesday = 3; // 10 March 2026
 // The scheduler's station with a few carts and a way to a new run on another data root.
 class Station : public testsupport::SchedulerStation {
 public:
-    Station() : SchedulerStation({"0101", "0102", "0103", "VT01"}) {}
+    explicit Station(const std::vector<std::string>& carts = {"0101", "0102", "0103", "VT01"})
+        : SchedulerStation(carts) {}
 
     // What the main loop does when a run asks for another data root: the orderly close of this
     // run, then a new run on that root.
@@ -90,6 +93,17 @@ public:
     }
     QString cell(int row, int column) const {
         return find<QTableWidget>("strKN4Sched")->item(row, column)->text();
+    }
+    // A click on a cell of the grid, as the mouse makes it.
+    void userClickCell(int row, int column) {
+        auto* grid = find<QTableWidget>("strKN4Sched");
+        grid->scrollToItem(grid->item(row, column));
+        testsupport::userClickAt(grid->viewport(),
+                                 grid->visualItemRect(grid->item(row, column)).center());
+    }
+    // A click on a line of a list, as the mouse makes it.
+    static void userChooseLine(QListWidget* list, int row) {
+        testsupport::userClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
 };
 
@@ -200,6 +214,68 @@ TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHour
         "Would you like to add the above Scheduled files to the current On Air play list?"));
     EXPECT_EQ(s.program->station->playList.Schedulenumber(), 3);
     EXPECT_EQ(s.window->currentScreen(), "Schedule") << "Air does not leave the screen";
+}
+
+// A number that no cart of the library answers, typed into the event manager and entered,
+// places nothing: not the pseudo cart "END GAME", which sorts after every number, over the
+// marked row, nor anything else; the hour and its file stay as they were.
+TEST_F(SchedulerScreens, AnUnknownCartTypedInTheEventManagerLeavesTheHourAsItWas) {
+    Station s({"0101", "0102"}); // no cart number sorts after 9999
+    s.scheduleTuesday(9, {"0101", "0102"});
+    s.startOnTheScheduler();
+    s.showMainWindow();
+    testsupport::userClick(s.find("pnlTue"));
+    testsupport::userClick(s.find("pnl9AM"));
+    ASSERT_EQ(s.cell(1, 1), "0102");
+    s.userClickCell(1, 1);
+    ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
+
+    testsupport::userClick(s.find("eventtypebox"));
+    Station::userChooseLine(s.find<QListWidget>("eventlistbox"), 0);
+    ASSERT_EQ(s.text("eventtypebox"), "Audio Event (existing)");
+    auto* cart = s.find<QLineEdit>("X1");
+    s.window->activateWindow();
+    testsupport::userClick(cart);
+    Station::typeText(cart, "9999");
+    EXPECT_EQ(s.text("cartfoundlbl"), "");
+    Station::type(cart, Qt::Key_Return);
+
+    const QString after[] = {s.cell(0, 1), s.cell(1, 1), s.cell(2, 1)};
+    EXPECT_EQ(after[0], "0101");
+    EXPECT_EQ(after[1], "0102");
+    EXPECT_EQ(after[2], "") << "nothing placed";
+    EXPECT_FALSE(s.dialogs.sawText("This cart already exists! (1)"));
+    testsupport::userClick(s.find("pnlKN4SchedSave"));
+    schedules::WeekSchedule file;
+    ASSERT_EQ(s.program->weekStore->LoadKN4Sched(file), 0);
+    EXPECT_EQ(file.at(kTuesday, 9, 1).cartNo.str(), "0101");
+    EXPECT_EQ(file.at(kTuesday, 9, 2).cartNo.str(), "0102");
+    EXPECT_TRUE(file.at(kTuesday, 9, 3).isFree());
+}
+
+// The imported log time of the marked event reads to its last figure above the grid.
+TEST_F(SchedulerScreens, TheImportedTimeOfTheMarkedEventReadsToItsLastFigure) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "0102"});
+    auto& week = s.program->station->WeekSchedule;
+    week.at(kTuesday, 9, 2).logTime = "091530";
+    ASSERT_EQ(s.program->weekStore->SaveKN4Sched(week), 0);
+    s.startOnTheScheduler();
+    s.showMainWindow();
+    testsupport::userClick(s.find("pnlTue"));
+    testsupport::userClick(s.find("pnl9AM"));
+    auto* time = dynamic_cast<schedules::FittedLabel*>(s.find<QLabel>("misc6lbl"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->isVisible()) << "the first event has no imported time";
+    s.userClickCell(1, 2);
+    ASSERT_TRUE(time->isVisible());
+    const QString text = "Import Scheduled Hour = 09, Minute = 15, Second = 30";
+    EXPECT_EQ(time->text(), text);
+    const QFont drawn = time->drawnFont();
+    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(text), time->contentsRect().width())
+        << "the whole text is drawn";
+    EXPECT_GE(drawn.pixelSize(), 5);
+    s.saveScreen("TfrmKestrane-scheduler-import-time");
 }
 
 TEST_F(SchedulerScreens, TheClearButtonDeletesTheMarkedEventOrTheWholeHour) {

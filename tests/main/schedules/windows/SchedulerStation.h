@@ -96,6 +96,14 @@ public:
         ASSERT_NE(control, nullptr);
         testsupport::click(control, button);
     }
+    // The main window shown at its screen's size, as the mouse finds it. The program maximises
+    // it, which on the smaller screen of the tests' platform would cut it: it is shown as
+    // laid out instead.
+    void showMainWindow() {
+        window->setWindowState(Qt::WindowNoState);
+        window->show();
+        window->setGeometry(QRect(QPoint(0, 0), window->screenSize()));
+    }
     // Saves the window drawn on its screen as build/screens/<name>.png.
     void saveScreen(const char* name) { saveWindowOnScreen(*window, window->screenSize(), name); }
 

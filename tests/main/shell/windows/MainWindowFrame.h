@@ -23,19 +23,31 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
 // The station's program, its main window and the windows created with it, on the simulated
 // clock in a temporary data root. Built in the program's order and taken down in reverse.
+// What a test changes of the PC the main window tests' program runs on.
+struct FramePcOptions {
+    // The dialogs the program uses in place of the scripted ones (which then record nothing).
+    platform::Dialogs* dialogs = nullptr;
+    // (play device, record device) pairs of the null output: the record device hears the play
+    // device.
+    std::vector<std::pair<int, int>> loopbacks;
+};
+
 class MainWindowFrame {
 public:
+    using PcOptions = FramePcOptions;
+
     // `demo`: the demo station a new user starts with; otherwise an installed PC with a few
     // carts and, when given, this setup file.
     // `markers`: files made in the setup folder before the start.
     MainWindowFrame(QSize screen, bool demo, const std::vector<std::string>& setupLines = {},
-                    const std::vector<std::string>& markers = {})
+                    const std::vector<std::string>& markers = {}, const PcOptions& pcOptions = {})
         : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 58, 40)) {
         const std::filesystem::path setup = temp.dataRoot() / "KestraneSetup";
         if (demo) {
@@ -63,7 +75,18 @@ public:
             EXPECT_TRUE(platform::writeTextLines(setup / "KestraneSetup.kst", setupLines));
         }
         window = std::make_unique<kestrane::shell::MainWindow>(screen);
-        program = std::make_unique<kestrane::shell::StationProgram>(machine.services());
+        auto services = machine.services();
+        services.audio.loopbacks = pcOptions.loopbacks;
+        if (pcOptions.dialogs) {
+            kestrane::shell::StationProgram::Services given{
+                services.clock, services.timers,   *pcOptions.dialogs, services.pc,
+                services.locks, services.registry, services.mixer,     services.fonts};
+            given.audio = services.audio;
+            given.audioClockDriven = services.audioClockDriven;
+            program = std::make_unique<kestrane::shell::StationProgram>(given);
+        } else {
+            program = std::make_unique<kestrane::shell::StationProgram>(services);
+        }
         program->creation().attachView(*window);
         EXPECT_EQ(program->start(), kestrane::shell::MainWindowCreation::Outcome::Created);
         windows = std::make_unique<kestrane::shell::ProgramWindows>(*window, *program);

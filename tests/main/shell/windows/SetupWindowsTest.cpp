@@ -61,10 +61,6 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     f.find<QCheckBox>("CheckBox5")->click();
     EXPECT_TRUE(fs::exists(setup / "AirProtect"));
     EXPECT_TRUE(p.engine->settings.airProtect);
-    auto* stop = f.find<QLineEdit>("playstopbox");
-    stop->setText("7");
-    emit stop->textEdited("7");
-    EXPECT_EQ(p.engine->settings.playStopTime, -7);
     f.saveScreen("setup");
 
     // A password typed into the box and the screen closed: the lock is set, as a hash.

@@ -2,6 +2,7 @@
 // offscreen over the sound cards' rig: clicks reach the core's operations, the core's state
 // reaches the controls, and each panel is saved as a screenshot under build/screens/.
 
+#include "main/shell/ModeSwitches.h"
 #include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/GeneratorPanel.h"
 #include "main/shell/windows/SoundCardsPanel.h"
@@ -118,8 +119,25 @@ TEST_F(SoundPanelsTest, TheCodecPanelFollowsTheSilenceSenseSearch) {
     saveScreen(codec, "codecsilencepnl");
 }
 
+// The operating modes the audio-parameter panel's delay boxes belong to.
+struct PanelModes {
+    struct NoUsers final : ModeUsers {
+        void modesChanged(const ModeValues&) override {}
+        void pcOnlyAudio() override {}
+        void endProgram() override {}
+    };
+    explicit PanelModes(SoundRig& rig)
+        : modes(rig.store, options, rig.dialogs, rig.log, process, users,
+                {"Sat", true, rig.temp.systemDrive(), rig.temp.dataRoot()}) {}
+    SetupOptions options;
+    platform::FakeProcessControl process;
+    NoUsers users;
+    ModeSwitches modes;
+};
+
 TEST_F(SoundPanelsTest, TheAudioParameterButtonsShowTheCodesAndAreRefusedWhileADeckPlays) {
-    AudioParametersPanel panel(rig.parameters, &screen);
+    PanelModes modes(rig);
+    AudioParametersPanel panel(rig.parameters, modes.modes, &screen);
     screen.show();
     rig.parameters.openPanel();
     ASSERT_TRUE(panel.isVisible());
@@ -152,7 +170,8 @@ TEST_F(SoundPanelsTest, TheAudioParameterButtonsShowTheCodesAndAreRefusedWhileAD
 }
 
 TEST_F(SoundPanelsTest, TheGeneratorPanelPlaysItsToneOnTheChosenDevice) {
-    kestrane::shell::SignalGenerator generator(rig.path, rig.dialogs);
+    testsupport::FakeGeneratorMeters meters;
+    kestrane::shell::SignalGenerator generator(rig.path, meters, rig.dialogs);
     GeneratorPanel panel(generator, &screen);
     screen.show();
     EXPECT_FALSE(panel.isVisible());

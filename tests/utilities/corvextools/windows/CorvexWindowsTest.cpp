@@ -8,6 +8,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/AudioReadback.h"
+#include "tests/support/ClickThroughWindow.h"
 #include "tests/support/Screens.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -267,6 +269,72 @@ TEST_F(CorvexWindowsTest, PlayersRecorderAndCardChoicesFromTheWindow) {
     click(findNamed<QPushButton>(*window, "primarycodeclbl"));
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text, "No card chosen");
+}
+
+// A PC that reads 800 MHz fails the check: the test window comes up with the red panel in front
+// of it, naming the fault, and nothing is sent to the unit until an override code is typed into
+// the panel's box (masked); then the port search starts. "Get PC data" shows the report again.
+TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
+    pc.mhz = 800;
+    clock.advance(1000);
+    afterTick();
+    ASSERT_TRUE(window->isVisible());
+    auto* panel = findNamed<QWidget>(*window, "errorpnl");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(*window, "Label49")->text(),
+              "PC OPERATING SYSTEM:  WINDOWS EIGHT  (6.2)");
+    EXPECT_EQ(findNamed<QLabel>(*panel, "errortitlelbl")->text(),
+              "ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS");
+    const auto* errors = findNamed<QListWidget>(*panel, "errorlistbox");
+    ASSERT_EQ(errors->count(), 1);
+    EXPECT_EQ(errors->item(0)->text(),
+              "ERROR(2): this PC has a 800 MHz processor. The minimum is 1000MHz !");
+    // Whole on the main panel, centred, and in front: the window's hit-testing at the panel's
+    // middle finds the panel.
+    EXPECT_TRUE(window->centralWidget()->rect().contains(panel->geometry()));
+    EXPECT_LE(
+        (panel->geometry().center() - window->centralWidget()->rect().center()).manhattanLength(),
+        2);
+    const QPoint middle = panel->mapTo(window.get(), panel->rect().center());
+    QWidget* hit = window->childAt(middle);
+    EXPECT_TRUE(hit == panel || panel->isAncestorOf(hit));
+    auto* box = findNamed<QLineEdit>(*panel, "Edit4");
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-pc-check"));
+
+    runUntil([] { return false; }, 3000);
+    EXPECT_EQ(unit.count("!ID!"), 0) << "the unit is left alone while the PC check fails";
+    testsupport::typeThroughWindow(box, "wol");
+    EXPECT_TRUE(panel->isVisible());
+    testsupport::typeThroughWindow(box, "k");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tools->pcCheck().blocked());
+    EXPECT_TRUE(runUntil([&] { return unit.count("!ID!") > 0; }, 5000));
+
+    ASSERT_TRUE(testsupport::chooseMenuItem(*window, "getpcdataitem"));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text.rfind("OPERATING SYSTEM: Windows Eight", 0), 0u);
+    EXPECT_NE(dialogs.shown.back().text.find("\n\r\n\rCPU SPEED: 800MHz"), std::string::npos);
+    // The override holds: asking for the report does not stop the tests again.
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tools->pcCheck().blocked());
+}
+
+// A PC that does not report its speed (no "cpu MHz" line) is not a slow PC: no error panel, and
+// the port search starts at once.
+TEST_F(CorvexWindowsTest, AnUnknownSpeedLetsThePortSearchStart) {
+    pc.mhz = std::nullopt;
+    clock.advance(1000);
+    afterTick();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(findNamed<QWidget>(*window, "errorpnl")->isVisible());
+    EXPECT_FALSE(tools->pcCheck().blocked());
+    EXPECT_EQ(findNamed<QListWidget>(*window, "errorlistbox")->count(), 0);
+    EXPECT_TRUE(runUntil([&] { return unit.count("!ID!") > 0; }, 5000));
+    ASSERT_TRUE(testsupport::chooseMenuItem(*window, "getpcdataitem"));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_NE(dialogs.shown.back().text.find("CPU SPEED: unknown"), std::string::npos);
+    EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-unknown-speed"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/windows/PcInfoWindow.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioReadback.h"
+#include "tests/support/ClickThroughWindow.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
@@ -164,6 +165,21 @@ TEST_F(ToolsWindowsTest, StartWindowIsShapedAt25And25AndShowsAtMostOneToolWindow
     QObject::connect(window.get(), &ToolsStartWindow::closeRequested, [&ended] { ended = true; });
     click(findNamed<QToolButton>(*window, "Image1"));
     EXPECT_TRUE(ended);
+}
+
+// With no file manager to start (none installed, or no desktop), "Windows Explorer" tells the
+// engineer on the screen, not only in the log.
+TEST_F(ToolsWindowsTest, PcSetupSaysOnScreenWhenNoFileManagerStarts) {
+    launcher.succeed = false;
+    ASSERT_TRUE(testsupport::clickThroughWindow(findNamed<QPushButton>(*window, "button2")));
+    ASSERT_TRUE(tool(Tool::PcSetup).isVisible());
+    ASSERT_TRUE(testsupport::clickThroughWindow(in<QPushButton>(Tool::PcSetup, "Button1")));
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::Message);
+    EXPECT_EQ(dialogs.shown.back().text, std::string(kestrane::tools::PcSetup::kNoFileManager) +
+                                             (temp.path() / "drive").string() + ".");
+    EXPECT_NE(log.str().find("the file manager could not be started"), std::string::npos);
 }
 
 TEST_F(ToolsWindowsTest, SigGenTwiceHidesTheGeneratorWhileTheTonePlaysOn) {

@@ -1,0 +1,225 @@
+// The built program's own scheduling after a start, read from the system as any tool reads it:
+// the nice value and the processors of every thread of the running process. Without
+// "NormalPriority" the station asks for high priority (nice -10), with it for normal (0);
+// without "Affinity.txt" it runs on processor 0 alone, with it on the processors of its mask. A
+// start without the right to raise the priority keeps the priority it had and says so in the
+// log and on the screen, claiming nothing.
+
+#include "platform/Files.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Bounds a hang only: a start under the sanitizers on a busy two-core machine is slow.
+constexpr auto kStartDeadline = 240s;
+
+struct ThreadScheduling {
+    int nice = 0;
+    std::set<int> cpus;
+};
+
+std::set<int> parseCpuList(const std::string& list) {
+    std::set<int> out;
+    std::stringstream ranges(list);
+    std::string range;
+    while (std::getline(ranges, range, ',')) {
+        const auto dash = range.find('-');
+        const int first = std::stoi(range.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        for (int cpu = first; cpu <= last; ++cpu)
+            out.insert(cpu);
+    }
+    return out;
+}
+
+// Every thread of `pid`: its nice value (field 19 of its stat) and its Cpus_allowed_list.
+std::vector<ThreadScheduling> threadsOf(pid_t pid) {
+    std::vector<ThreadScheduling> out;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        ThreadScheduling t;
+        const std::string stat = platform::readFile(task.path() / "stat").value_or("");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue; // the thread ended meanwhile
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i) {
+        }
+        t.nice = std::stoi(field);
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Cpus_allowed_list:", 0) == 0)
+                t.cpus = parseCpuList(line.substr(line.find_first_not_of(" \t", 18)));
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Whether a process started now may do `change` (run in a child, so this one keeps its own
+// scheduling).
+template <typename F> bool childMay(F change) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(change() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool mayRaisePriority() {
+    return childMay([] { return setpriority(PRIO_PROCESS, 0, -10) == 0; });
+}
+
+bool mayRunOn(const std::set<int>& cpus) {
+    return childMay([&cpus] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu : cpus)
+            CPU_SET(cpu, &set);
+        return sched_setaffinity(0, sizeof(set), &set) == 0;
+    });
+}
+
+// The program started in a temporary place with the given files in its setup folder, looked
+// at once its start-up is over, then closed.
+struct StartedStation {
+    StartedStation(const std::vector<std::pair<std::string, std::string>>& setupFiles,
+                   bool withoutPriorityRights) {
+        const fs::path setup = temp.dataRoot() / "KestraneSetup";
+        // A PC whose operator has answered the start-up questions, with the console test
+        // defeated: only power-up sets the priority (a PC-only start would ask for high again).
+        for (const char* marker :
+             {"Windows 10 Selection.txt", "DoNotMessage.txt", "Defeat Zevra console mode.txt"})
+            testsupport::TempDataRoot::writeFile(setup / marker, "");
+        for (const auto& [name, text] : setupFiles)
+            testsupport::TempDataRoot::writeFile(setup / name, text);
+        testsupport::preparePlace(temp.path());
+        testsupport::RunningProgram::Options options;
+        options.audio = "null";
+        options.withoutPriorityRights = withoutPriorityRights;
+        testsupport::RunningProgram station(testsupport::RunningProgram::builtProgram(),
+                                            temp.path(), "station", options);
+        const auto until = std::chrono::steady_clock::now() + kStartDeadline;
+        while ((!fs::exists(setup / "Kestrane Is Open.txt") ||
+                fs::exists(setup / "Opening Ombrix.txt")) &&
+               station.running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        started = station.running() && fs::exists(setup / "Kestrane Is Open.txt") &&
+                  !fs::exists(setup / "Opening Ombrix.txt");
+        if (started)
+            threads = threadsOf(station.pid());
+        station.signal(SIGTERM);
+        station.waitExit(90s);
+        output = platform::readFile(temp.path() / "station.out").value_or("");
+        log = platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCLog.kst").value_or("");
+    }
+
+    bool logged(const std::string& title) const { return log.find(title) != std::string::npos; }
+
+    testsupport::TempDataRoot temp;
+    bool started = false;
+    std::vector<ThreadScheduling> threads;
+    std::string output;
+    std::string log;
+};
+
+class ProcessSchedulingStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path program = testsupport::RunningProgram::builtProgram();
+        if (program.empty() || !fs::exists(program))
+            GTEST_SKIP() << "the program is not built";
+        if (sysconf(_SC_NPROCESSORS_ONLN) < 2)
+            GTEST_SKIP() << "one processor: the affinity is only read";
+        errno = 0;
+        ownNice_ = getpriority(PRIO_PROCESS, 0);
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+        for (int cpu = 0; cpu < 64; ++cpu)
+            if (CPU_ISSET(cpu, &allowed) && allowedPair_.size() < 2)
+                allowedPair_.insert(cpu);
+    }
+
+    int ownNice_ = 0;
+    // Two processors this test may run on, for a mask the system grants.
+    std::set<int> allowedPair_;
+};
+
+// No "NormalPriority", no "Affinity.txt": high priority on every thread where the system grants
+// it (else the refusal in the log), and processor 0 alone (else the refusal in the log).
+TEST_F(ProcessSchedulingStart, WithoutTheFilesTheStationRunsHighOnProcessorZero) {
+    StartedStation s({}, false);
+    ASSERT_TRUE(s.started) << s.output;
+    ASSERT_FALSE(s.threads.empty());
+    const bool raise = mayRaisePriority();
+    const bool zero = mayRunOn({0});
+    for (const auto& t : s.threads) {
+        EXPECT_EQ(t.nice, raise ? -10 : ownNice_);
+        if (zero) {
+            EXPECT_EQ(t.cpus, std::set<int>{0});
+        }
+    }
+    EXPECT_EQ(s.logged("Priority not set"), !raise) << s.log;
+    EXPECT_EQ(s.logged("Affinity not set"), !zero) << s.log;
+}
+
+// "NormalPriority" and an "Affinity.txt" naming two processors: normal priority and those two
+// processors on every thread.
+TEST_F(ProcessSchedulingStart, TheFilesGiveNormalPriorityAndTheMaskedProcessors) {
+    ASSERT_EQ(allowedPair_.size(), 2u);
+    std::uint64_t mask = 0;
+    for (int cpu : allowedPair_)
+        mask |= std::uint64_t{1} << cpu;
+    StartedStation s({{"NormalPriority", "Application priority set to NORMAL\r\n"},
+                      {"Affinity.txt", std::to_string(mask) + "\r\n"}},
+                     false);
+    ASSERT_TRUE(s.started) << s.output;
+    ASSERT_FALSE(s.threads.empty());
+    // Normal is nice 0; a test itself run at a higher nice value cannot go back to it.
+    const bool mayNormal = ownNice_ <= 0 || mayRaisePriority();
+    for (const auto& t : s.threads) {
+        EXPECT_EQ(t.nice, mayNormal ? 0 : ownNice_);
+        EXPECT_EQ(t.cpus, allowedPair_);
+    }
+    EXPECT_EQ(s.logged("Priority not set"), !mayNormal) << s.log;
+    EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
+}
+
+// A start without the right to raise the priority: every thread keeps the priority it had, the
+// log says why once, and the operator is told (here, with no screen, on the program's output).
+TEST_F(ProcessSchedulingStart, ARefusedPriorityIsLoggedAndSaidOnce) {
+    StartedStation s({}, true);
+    ASSERT_TRUE(s.started) << s.output;
+    ASSERT_FALSE(s.threads.empty());
+    for (const auto& t : s.threads)
+        EXPECT_EQ(t.nice, ownNice_);
+    const auto first = s.log.find("Priority not set");
+    ASSERT_NE(first, std::string::npos) << s.log;
+    EXPECT_EQ(s.log.find("Priority not set", first + 1), std::string::npos) << "logged once";
+    EXPECT_NE(s.output.find("could not be set to HIGH"), std::string::npos) << s.output;
+}
+
+} // namespace

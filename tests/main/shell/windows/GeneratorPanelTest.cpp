@@ -1,0 +1,69 @@
+// The signal generator's panel on the running station, opened and played by the mouse through
+// the main window's hit-testing: its three level meters follow the tone it plays, the program
+// output and the record input.
+
+#include "tests/main/shell/windows/MainWindowFrame.h"
+
+#include "platform/widgets/LevelBar.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Frame = testsupport::MainWindowFrame;
+using testsupport::clickThrough;
+
+class GeneratorPanelTest : public ::testing::Test {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+// The demo station plays its schedule on the PC's one play device, which the record device
+// hears (a cable from the output to the input). The tone lifts the generator's meter and, heard
+// on the record input, the record meter; the station's own audio the program meter. "Off"
+// lets the generator's meter fall back to nothing.
+TEST_F(GeneratorPanelTest, TheMetersMoveWhileATonePlays) {
+    Frame f(QSize(1024, 768), true, {}, {}, {nullptr, {{0, 0}}});
+    f.startUp();
+    f.window->show();
+    // A new station starts with the manual's help panel over the list: closed first.
+    if (f.find("pnlHelp")->isVisibleTo(f.window.get()))
+        clickThrough(f.find("lblHelp"));
+    auto* generator = f.find<platform::LevelBar>("genmeter");
+    auto* program = f.find<platform::LevelBar>("programmeter");
+    auto* record = f.find<platform::LevelBar>("recordmeter");
+
+    clickThrough(f.find("siggenimage"));
+    ASSERT_TRUE(f.find("genpnl")->isVisibleTo(f.window.get()));
+    EXPECT_EQ(f.find<QListWidget>("gendevicelistbox")->currentRow(), 0);
+    // Silence on the generator before the tone.
+    f.clock.advance(500);
+    EXPECT_EQ(generator->level(), 0);
+
+    clickThrough(f.find("gentonebtn"));
+    ASSERT_TRUE(f.program->testSignals->playerRunning());
+    EXPECT_TRUE(f.runUntil(
+        [&] { return generator->level() > 0 && record->level() > 0 && program->level() > 0; },
+        10000))
+        << generator->level() << " " << record->level() << " " << program->level();
+    // The volume slider's 11601 of 32768: about a third of full scale.
+    EXPECT_GE(generator->level(), 30);
+    EXPECT_LE(generator->level(), 40);
+    f.saveScreen("generator-meters");
+
+    clickThrough(f.find("genoffbtn"));
+    EXPECT_FALSE(f.program->testSignals->playerRunning());
+    EXPECT_TRUE(f.runUntil([&] { return generator->level() == 0; }, 10000));
+    // Closed, the panel stops listening; opened again, its meters start from nothing.
+    clickThrough(f.find("genclose"));
+    EXPECT_FALSE(f.find("genpnl")->isVisibleTo(f.window.get()));
+    EXPECT_EQ(record->level(), 0);
+}
+
+} // namespace
