@@ -102,7 +102,7 @@ inline QWidget* controlAtCentre(QWidget* control) {
 
 // `clickThrough` at `control`'s centre, first saying which control lies there instead when
 // another covers it or the mouse passes through it.
-inline void clickThroughWindow(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+inline void clickUncovered(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     ASSERT_NE(control, nullptr);
     QWidget* hit = controlAtCentre(control);
     EXPECT_TRUE(hit == control || (hit && control->isAncestorOf(hit)))

@@ -26,7 +26,7 @@
 #include <vector>
 
 using namespace kestrane;
-using testsupport::clickThroughWindow;
+using testsupport::clickUncovered;
 using testsupport::MainWindowFrame;
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ struct Station : MainWindowFrame {
         startUp();
         window->show();
         if (!find("pnlHelp")->isHidden())
-            clickThroughWindow(find("lblHelp"));
+            clickUncovered(find("lblHelp"));
         EXPECT_TRUE(find("pnlHelp")->isHidden());
     }
     ~Station() { window->hide(); }
@@ -71,7 +71,7 @@ struct Station : MainWindowFrame {
     // Automation off (the demo starts it), so that the play mode may change.
     void stopAutomation() {
         if (program->engine->automationOn())
-            testsupport::clickThroughWindow(find("pnlAutomation"));
+            testsupport::clickUncovered(find("pnlAutomation"));
         runUntil([&] { return !program->engine->automationOn(); }, 30000);
         ASSERT_FALSE(program->engine->automationOn());
     }
@@ -81,9 +81,9 @@ struct Station : MainWindowFrame {
     }
     // The bank indicator opens the directory's sort menu; a sort button chooses the sort.
     void chooseSort(const char* button) {
-        clickThroughWindow(find("pnlJinglesInd"));
+        clickUncovered(find("pnlJinglesInd"));
         ASSERT_TRUE(shown("rightmenupnl"));
-        clickThroughWindow(find(button));
+        clickUncovered(find(button));
     }
 };
 
@@ -108,10 +108,10 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     s.chooseSort("pnlCartSearch");
     EXPECT_TRUE(s.shown("pnlKeyboard"));
     for (const char* view : {"d6pnlbtn", "d5pnlbtn", "D2PNLBTN"}) {
-        clickThroughWindow(s.find(view));
+        clickUncovered(s.find(view));
         EXPECT_FALSE(s.shown("pnlKeyboard")) << view;
         EXPECT_FALSE(s.shown("pnlKeyboardSearch")) << view;
-        clickThroughWindow(s.find("D1PNLBTN"));
+        clickUncovered(s.find("D1PNLBTN"));
         EXPECT_TRUE(s.shown("pnlKeyboard")) << "the directory again, after " << view;
     }
 
@@ -123,11 +123,11 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     for (const char* part : {"pnlKeyboardSearch", "pnlSearchKeys", "pnlSearch", "lblSpace"})
         EXPECT_TRUE(s.inStrip(part)) << part;
     for (const char* key : {"lblB", "lblE", "lblA"})
-        clickThroughWindow(s.find(key));
+        clickUncovered(s.find(key));
     EXPECT_EQ(s.program->searchKeyboard->searchText(), "BEA");
     EXPECT_EQ(s.text("pnlSearch"), "BEA");
     s.saveShot("search-keys");
-    clickThroughWindow(s.find("d6pnlbtn"));
+    clickUncovered(s.find("d6pnlbtn"));
     EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
     EXPECT_FALSE(s.shown("pnlSearchKeys"));
 }
@@ -142,7 +142,7 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
 TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     Station s(GetParam());
     auto& p = *s.program;
-    clickThroughWindow(s.find("pnlStackButton"));
+    clickUncovered(s.find("pnlStackButton"));
     ASSERT_TRUE(s.shown("pnlOptionsSelect"));
     ASSERT_TRUE(s.shown("pnlStackOptions"));
     EXPECT_EQ(s.text("lblStack"), "STACK");
@@ -164,7 +164,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             // "Clear Once Done" serves the cart machines: it shows in that mode only.
             EXPECT_FALSE(box->isVisible());
             s.stopAutomation();
-            clickThroughWindow(s.find("pnlOptionsPlayList"));
+            clickUncovered(s.find("pnlOptionsPlayList"));
             ASSERT_FALSE(p.onAir->playListMode());
         }
         ASSERT_TRUE(box->isEnabled()) << c.box;
@@ -176,7 +176,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         }
         for (int round = 0; round < 2; ++round) {
             const bool before = box->isChecked();
-            clickThroughWindow(box);
+            clickUncovered(box);
             ASSERT_NE(box->isChecked(), before) << c.box;
             const std::string want = box->isChecked() ? "1" : "0";
             if (c.setupLine > 0) {
@@ -192,15 +192,15 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             }
         }
         if (cartMachinesOnly) {
-            clickThroughWindow(s.find("pnlOptionsPlayList"));
+            clickUncovered(s.find("pnlOptionsPlayList"));
             EXPECT_TRUE(p.onAir->playListMode());
         }
     }
     // The options reach the parts that read them.
-    clickThroughWindow(s.find("chkCartRotation"));
+    clickUncovered(s.find("chkCartRotation"));
     EXPECT_TRUE(p.onAir->settings.cartRotation);
     EXPECT_TRUE(p.eventManager->settings.cartRotation);
-    clickThroughWindow(s.find("chkStartKillDate"));
+    clickUncovered(s.find("chkStartKillDate"));
     EXPECT_TRUE(p.librarySettings.startKillDate);
     EXPECT_TRUE(p.cartWall->settings.startKillDate);
     for (const char* fixed : {"chkKeyboard", "chkUpperCase"}) {
@@ -209,7 +209,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         EXPECT_FALSE(box->isEnabled()) << fixed;
     }
 
-    clickThroughWindow(s.find("lblStack"));
+    clickUncovered(s.find("lblStack"));
     EXPECT_FALSE(s.shown("pnlOptionsSelect"));
     EXPECT_FALSE(s.shown("pnlStackOptions"));
     EXPECT_EQ(s.text("lblStack"), "OPTIONS");
@@ -223,12 +223,12 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     auto& p = *s.program;
     const auto openOptions = [&] {
         if (!p.onAirOptions->shown())
-            clickThroughWindow(s.find("pnlStackButton"));
+            clickUncovered(s.find("pnlStackButton"));
         ASSERT_TRUE(s.shown("pnlOptionsSelect"));
     };
     const auto click = [&](const char* button) {
         openOptions();
-        clickThroughWindow(s.find(button));
+        clickUncovered(s.find(button));
     };
     const auto sawText = [&](const std::string& start) {
         for (const auto& t : s.dialogs.texts())
@@ -255,7 +255,7 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     click("pnlOptionsPhoner");
     EXPECT_EQ(p.cartWall->rightPanelView(), playback::RightView::Phoners);
     EXPECT_FALSE(p.onAirOptions->shown()) << "the stack comes back";
-    clickThroughWindow(s.find("D1PNLBTN"));
+    clickUncovered(s.find("D1PNLBTN"));
 
     const std::pair<const char*, const char*> screens[] = {{"pnlOptionsScheduler", "Schedule"},
                                                            {"pnlOptionsLog", "Log"},
@@ -288,7 +288,7 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     EXPECT_TRUE(sawText("MESSAGE"));
     click("pnlOptionsSetup");
     EXPECT_TRUE(s.shown("pnlOptions"));
-    clickThroughWindow(s.find("Image18")); // the setup screen closed
+    clickUncovered(s.find("Image18")); // the setup screen closed
     click("pnlOptionsExit");
     EXPECT_TRUE(s.windows->libraryManager()->isVisible());
     EXPECT_FALSE(s.window->isVisible());
@@ -320,9 +320,9 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     ASSERT_GE(saved.size(), 2u) << "the demo's play list";
     const fs::path file = s.temp.dataRoot() / "KestraneSchdl" / "Morning list.txt";
 
-    clickThroughWindow(s.find("Label297"));
+    clickUncovered(s.find("Label297"));
     s.dialogs.saveFiles = {file.string()};
-    clickThroughWindow(s.find("savelistpnlbtn"));
+    clickUncovered(s.find("savelistpnlbtn"));
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(platform::readTextLines(file)->size(), 1000u);
     EXPECT_FALSE(s.shown("MAINMENUPNL"));
@@ -331,31 +331,31 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     p.onAir->clearPlayList();
     list.FindScheduleNumber();
     ASSERT_EQ(list.Schedulenumber(), 0);
-    clickThroughWindow(s.find("Label297"));
+    clickUncovered(s.find("Label297"));
     s.dialogs.files = {file.string()};
-    clickThroughWindow(s.find("loadlistpnlbtn"));
+    clickUncovered(s.find("loadlistpnlbtn"));
     list.FindScheduleNumber();
     EXPECT_EQ(carts(), saved);
 
     // The stack's own buttons: the list saved again and appended once more.
     const fs::path second = s.temp.dataRoot() / "KestraneSchdl" / "Second.txt";
     s.dialogs.saveFiles = {second.string()};
-    clickThroughWindow(s.find("Panel183"));
+    clickUncovered(s.find("Panel183"));
     s.dialogs.files = {second.string()};
-    clickThroughWindow(s.find("Panel184"));
+    clickUncovered(s.find("Panel184"));
     list.FindScheduleNumber();
     std::vector<std::string> twice = saved;
     twice.insert(twice.end(), saved.begin(), saved.end());
     EXPECT_EQ(carts(), twice);
 
     // Cart machines: the list buttons say they serve the play list only.
-    clickThroughWindow(s.find("Label297"));
-    clickThroughWindow(s.find("cartmachinepnlbtn"));
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("cartmachinepnlbtn"));
     ASSERT_FALSE(p.onAir->playListMode());
     s.dialogs.shown.clear();
     for (const char* button : {"savelistpnlbtn", "loadlistpnlbtn"}) {
-        clickThroughWindow(s.find("Label297"));
-        clickThroughWindow(s.find(button));
+        clickUncovered(s.find("Label297"));
+        clickUncovered(s.find(button));
     }
     EXPECT_EQ(s.dialogs.texts(),
               (std::vector<std::string>{playback::kListOnlyMessage, playback::kListOnlyMessage}));
@@ -380,8 +380,8 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     const char* tools[] = {"pnlBack", "pnlForward", "pnl1", "pnl500", "pnlCut", "lblCheckSchedule"};
     for (const char* t : tools)
         EXPECT_TRUE(s.shown(t)) << t;
-    clickThroughWindow(s.find("Label297"));
-    clickThroughWindow(s.find("cartmachinepnlbtn"));
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("cartmachinepnlbtn"));
     ASSERT_FALSE(p.onAir->playListMode());
     for (const char* t : tools)
         EXPECT_FALSE(s.shown(t)) << t;
@@ -395,11 +395,11 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     const int cart = p.checker->FindDirectory("2001");
     ASSERT_GT(cart, 0);
     p.onAir->showCartDisplay(cart);
-    clickThroughWindow(s.find("pnlPlay1Info"));
+    clickUncovered(s.find("pnlPlay1Info"));
     ASSERT_EQ(p.onAir->Selectedplay(), 1);
-    clickThroughWindow(s.find("lblTitleDirectory"));
+    clickUncovered(s.find("lblTitleDirectory"));
     ASSERT_EQ(p.onAir->line(1).cart, "2001");
-    clickThroughWindow(s.find("pnlPlay1"));
+    clickUncovered(s.find("pnlPlay1"));
     s.clock.advance(3000);
     const auto indicator = [&] {
         std::string out;
@@ -410,13 +410,13 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     };
     ASSERT_TRUE(p.engine->timerRunning(1));
     EXPECT_NE(indicator(), "0000");
-    clickThroughWindow(s.find("pnlPlay1"));
+    clickUncovered(s.find("pnlPlay1"));
     ASSERT_FALSE(p.engine->timerRunning(1));
     EXPECT_EQ(indicator(), "0000");
     s.saveShot("cart-machines");
 
-    clickThroughWindow(s.find("Label297"));
-    clickThroughWindow(s.find("playlistpnlbtn"));
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("playlistpnlbtn"));
     ASSERT_TRUE(p.onAir->playListMode());
     for (const char* t : tools)
         EXPECT_TRUE(s.shown(t)) << t;
@@ -433,10 +433,10 @@ TEST_P(OnAirAreasTest, TheClocksFirstTwoFiguresOpenTheHttpAndFtpWindows) {
     ASSERT_NE(http, nullptr);
     ASSERT_NE(ftp, nullptr);
     EXPECT_FALSE(http->isVisible());
-    clickThroughWindow(s.find("LEDDigitClock1"));
+    clickUncovered(s.find("LEDDigitClock1"));
     EXPECT_TRUE(http->isVisible());
     EXPECT_FALSE(ftp->isVisible());
-    clickThroughWindow(s.find("LEDDigitClock2"));
+    clickUncovered(s.find("LEDDigitClock2"));
     EXPECT_TRUE(ftp->isVisible());
     http->hide();
     ftp->hide();
@@ -450,7 +450,7 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     Station s(GetParam());
     auto& log = *s.program->eventLog;
     log.UpdateEventLog("X", "TESTALL", "Shown on the air screen", "ALL", "seen on air");
-    clickThroughWindow(s.find("d6pnlbtn"));
+    clickUncovered(s.find("d6pnlbtn"));
     ASSERT_TRUE(s.shown("rightpnl5"));
     auto* events = s.find<QListWidget>("onairrecentlistbox");
     auto* changes = s.find<QListWidget>("airloglistbox");
@@ -480,7 +480,7 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     EXPECT_NE(texts(changes).back().find("TESTAIR"), std::string::npos);
     s.saveShot("logs");
 
-    clickThroughWindow(s.find("Label463"));
+    clickUncovered(s.find("Label463"));
     EXPECT_EQ(changes->count(), 0);
     EXPECT_TRUE(log.airLog().empty());
     EXPECT_EQ(texts(events), recent()) << "the event log's lines stay";
