@@ -68,6 +68,11 @@ struct Station : MainWindowFrame {
     void saveShot(const std::string& what) {
         saveScreen(("TfrmKestrane-" + sizeName(window->screenSize()) + "-" + what).c_str());
     }
+    // A button of the stack's option menu (the setup screen has a play-mode button of the same
+    // name).
+    QWidget* optionButton(const char* name) const {
+        return testsupport::findNamed(*find("pnlOptionsSelect"), name);
+    }
     // Automation off (the demo starts it), so that the play mode may change.
     void stopAutomation() {
         if (program->engine->automationOn())
@@ -164,7 +169,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             // "Clear Once Done" serves the cart machines: it shows in that mode only.
             EXPECT_FALSE(box->isVisible());
             s.stopAutomation();
-            clickUncovered(s.find("pnlOptionsPlayList"));
+            clickUncovered(s.optionButton("pnlOptionsPlayList"));
             ASSERT_FALSE(p.onAir->playListMode());
         }
         ASSERT_TRUE(box->isEnabled()) << c.box;
@@ -192,7 +197,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             }
         }
         if (cartMachinesOnly) {
-            clickUncovered(s.find("pnlOptionsPlayList"));
+            clickUncovered(s.optionButton("pnlOptionsPlayList"));
             EXPECT_TRUE(p.onAir->playListMode());
         }
     }
@@ -228,7 +233,7 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     };
     const auto click = [&](const char* button) {
         openOptions();
-        clickUncovered(s.find(button));
+        clickUncovered(s.optionButton(button));
     };
     const auto sawText = [&](const std::string& start) {
         for (const auto& t : s.dialogs.texts())
@@ -242,7 +247,8 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
         const bool playList = p.onAir->playListMode();
         click("pnlOptionsPlayList");
         EXPECT_NE(p.onAir->playListMode(), playList);
-        EXPECT_EQ(s.text("pnlOptionsPlayList"), playList ? "PLAY LIST" : "CART MACHINES");
+        EXPECT_EQ(static_cast<QLabel*>(s.optionButton("pnlOptionsPlayList"))->text(),
+                  playList ? "PLAY LIST" : "CART MACHINES");
         const bool random = p.randomPlayer->on();
         click("pnlOptionsRename");
         EXPECT_NE(p.randomPlayer->on(), random);
@@ -565,6 +571,25 @@ TEST_P(OnAirAreasTest, TheBottomStripAndTheCartWallDoNotOverlap) {
     ASSERT_TRUE(s.shown("pnlLogDisplayShadow"));
     check("log screen");
     s.window->chooseScreen("Air");
+}
+
+// The sound panel opened over the main window, in the fonts the window gives it: every row
+// label has the room its text needs ("Output priority" is not cut to "Output prior").
+TEST_P(OnAirAreasTest, TheSoundPanelsLabelsAreNotCut) {
+    Station s(GetParam());
+    s.program->audioParameters->openPanel();
+    QWidget* panel = s.find("soundcardparameterspnl");
+    ASSERT_TRUE(panel->isVisible());
+    int labels = 0;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        ++labels;
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->text().toStdString();
+    }
+    EXPECT_GE(labels, 6);
+    s.program->audioParameters->closePanel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,
