@@ -154,6 +154,7 @@ void StationProgram::build() {
     buildUpkeep();
     buildBackups();
     buildSetupScreen();
+    buildOnAirOptions();
     buildLibraryManager();
     wireShell();
     wireAboutLabels();

@@ -352,11 +352,28 @@ void MainWindow::paintTools() {
         station_->screen.colourLedRow(ind == playback::Indicator::Running ? kNavy : kBlack,
                                       kLedPlayer1Ind + p - 1, 3, 7);
         station_->screen.colourLedPanel(panel, back, 3, 7);
+        // A player that stopped shows no time left of the cart it played.
+        if (ind == playback::Indicator::Free && !station_->engine.timerRunning(p))
+            station_->screen.showPlayerTimes(p, 0, 0);
     }
     named("lblCheckSchedule")->setEnabled(s.playListMode() && !station_->engine.automationOn());
+    paintListTools();
     // BOTTOM shows how many events the list holds (`lblFiveHundred`).
     static_cast<QLabel*>(named("pnl500"))->setText("END\n" + QString::number(s.countShown()));
     applyLook();
+}
+
+void MainWindow::paintListTools() {
+    // Cart machines have no list to step through, cut from or check: those tools go, and the
+    // automation button waits for the play list. "Clear Once Done" serves the cart machines.
+    const bool list = station_->onAir.playListMode();
+    const bool edit = list && station_->cartWall.editToolsShown();
+    for (const char* tool : {"pnlCut", "pnl1", "pnl500"})
+        named(tool)->setVisible(edit);
+    for (const char* tool : {"pnlBack", "pnlForward", "lblCheckSchedule"})
+        named(tool)->setVisible(list);
+    named("pnlAutomation")->setEnabled(list);
+    named("chkClearPlayInfo")->setVisible(!list);
 }
 
 void MainWindow::paintRow(int r) {
@@ -366,8 +383,15 @@ void MainWindow::paintRow(int r) {
     listColumnLabels_[1][i]->setText(q(row.title));
     listColumnLabels_[2][i]->setText(q(row.time));
     listColumnLabels_[3][i]->setText(q(row.text));
-    listColumnLabels_[4][i]->setText(q(row.dateWarning));
-    listColumnLabels_[4][i]->setVisible(!row.dateWarning.empty());
+    QLabel* mark = listColumnLabels_[4][i];
+    mark->setText(q(row.dateWarning));
+    mark->setVisible(!row.dateWarning.empty());
+    if (!row.dateWarning.empty()) {
+        // "BEFORE START DATE" maroon on yellow, "AFTER KILL DATE" yellow on maroon.
+        const bool before = row.dateWarning.rfind("BEFORE", 0) == 0;
+        look_.setBackground(*mark, before ? kYellow : kMaroon);
+        look_.setInk(*mark, before ? kMaroon : kYellow);
+    }
     // An idle row shows its wall colour under a bank; under the directory it is white, with
     // the column of the current sort in the sort's colour on every row, empty rows too.
     const playback::CartWall& wall = station_->cartWall;

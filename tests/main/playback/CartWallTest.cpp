@@ -325,6 +325,35 @@ TEST(CartWallViews, ASortShowsItsFirstPageWithAndWithoutTheModeFlag) {
     }
 }
 
+// A sort shows the search controls the "Keyboard search" option asks for; the views that are
+// no directory put them away, and so does closing the search, until the next sort choice.
+TEST(CartWallViews, TheSearchControlsServeTheDirectorysSortsOnly) {
+    using playback::SearchControls;
+    for (const bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "keyboard search" : "on-screen keys");
+        Wall w(5);
+        w.wall.settings.keyboardSearch = keyboard;
+        const SearchControls shown = keyboard ? SearchControls::Keyboard : SearchControls::Keys;
+        w.wall.LoadCartWallAsDir(DirSort::Title);
+        EXPECT_EQ(w.wall.searchControls(), shown);
+        for (const RightView v :
+             {RightView::Games, RightView::Jingles, RightView::Phoners, RightView::Logs}) {
+            w.wall.chooseView(RightView::Directory);
+            EXPECT_EQ(w.wall.searchControls(), shown) << static_cast<int>(v);
+            w.wall.chooseView(v);
+            EXPECT_EQ(w.wall.searchControls(), SearchControls::Hidden) << static_cast<int>(v);
+        }
+        // The hidden CONSOLE and SATELLITE buttons choose no view and leave them.
+        w.wall.chooseView(RightView::Directory);
+        w.wall.chooseView(RightView::None);
+        EXPECT_EQ(w.wall.searchControls(), shown);
+        w.wall.closeSearch();
+        EXPECT_EQ(w.wall.searchControls(), SearchControls::Hidden);
+        w.wall.LoadCartWallAsDir(DirSort::Cart);
+        EXPECT_EQ(w.wall.searchControls(), shown);
+    }
+}
+
 // The hover hints of the view buttons.
 TEST(CartWallViews, HoverHints) {
     Wall w(3);
