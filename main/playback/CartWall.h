@@ -237,7 +237,9 @@ private:
     int currentBank_ = 1;
     int copyBank_ = 1;
     RightView view_id_ = RightView::Directory;
-    RightView lastWallView_ = RightView::None;
+    // The Directory view shows from the start: a row played from it before any view button was
+    // pressed is a Directory row, and the Jingles view must wait for it like any other.
+    RightView lastWallView_ = RightView::Directory;
     RightView hovered_ = RightView::None;
     std::string indicatorCaption_ = bankCaption(1);
     bool indicatorPurple_ = false;

@@ -558,6 +558,8 @@ private:
     void wireSound();
     void wireNowPlaying();
     void wireAboutLabels();
+    // The shutdown is told the screen showing, before it writes "Opening Screen".
+    void closingScreen();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 

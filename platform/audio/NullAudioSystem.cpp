@@ -114,7 +114,8 @@ private:
         const std::int64_t due = (clock_.monotonicMs() - startMs_) * kOutputRate / 1000;
         while (done_ < due) {
             const int n = static_cast<int>(std::min<std::int64_t>(due - done_, kBlockFrames));
-            bus_.render(buffer_.data(), n);
+            // Frame f of this output stands for the clock's start plus f samples.
+            bus_.render(buffer_.data(), n, startMs_ * 1000 + done_ * 1000000 / kOutputRate);
             sink_->write(buffer_.data(), n);
             for (LoopbackTap* tap : taps_)
                 tap->deliver(buffer_.data(), n);
@@ -168,7 +169,10 @@ private:
         auto next = steady_clock::now();
         while (!quit_.load()) {
             float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
-            bus_.render(block, frames);
+            // The block stands for the tick it is rendered for: the steady clock is the
+            // program's monotonic clock.
+            bus_.render(block, frames,
+                        duration_cast<microseconds>(next.time_since_epoch()).count());
             if (++held == sinkTicks) {
                 sink_->write(buffer.data(), held * frames);
                 held = 0;

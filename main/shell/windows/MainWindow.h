@@ -463,6 +463,11 @@ private:
     int pressY_ = 0; // the global y of the last mouse press
     // The line each player's LED read-outs stand on (0 none), the on-air screen's last hint.
     std::array<int, 4> ledLine_{};
+    // The start labels `lblP1start`, `lblP2start` of the automation players' cued events and
+    // the line each stands on (0 none); made on the first line that shows one.
+    std::array<QLabel*, 3> startLabels_{};
+    std::array<int, 3> startLine_{};
+    void placeStartLabel(int line, const playback::ScreenLine& l);
     // Each stack line (1..6) as it was last painted whole.
     std::array<std::optional<playback::ScreenLine>, 7> paintedLines_{};
     std::string hint_;

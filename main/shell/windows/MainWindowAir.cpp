@@ -214,8 +214,44 @@ void MainWindow::paintLine(int k) {
     playerTimeLabels_[k]->setVisible(l.ledPlayer == 0);
     playerIntroExtroLabels_[k]->setVisible(!(l.ledPlayer != 0 && l.ledIntro) &&
                                            !l.introExtro.empty());
+    placeStartLabel(k, l);
     paintedLines_[static_cast<std::size_t>(k)] = l;
     applyLook();
+}
+
+void MainWindow::placeStartLabel(int k, const playback::ScreenLine& l) {
+    // Line k shows player 1 or 2 when the view's top is a deck line: -2 is player 1, -1 player 2.
+    const int deck = station_->playList.Schedulemark() + k - 1;
+    const int p = deck == -2 ? 1 : deck == -1 ? 2 : 0;
+    for (int q = 1; q <= 2; ++q) {
+        QLabel* label = startLabels_[static_cast<std::size_t>(q)];
+        if (q != p && startLine_[static_cast<std::size_t>(q)] == k && label) {
+            label->hide();
+            startLine_[static_cast<std::size_t>(q)] = 0;
+        }
+    }
+    if (p == 0)
+        return;
+    QLabel*& label = startLabels_[static_cast<std::size_t>(p)];
+    if (!label) {
+        label = new QLabel(playerPanels_[k]->parentWidget());
+        label->setObjectName(p == 1 ? "lblP1start" : "lblP2start");
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        look_.apply(*label, std::nullopt, kWhite, Bevel::None, 8, "plain", false);
+    }
+    startLine_[static_cast<std::size_t>(p)] = k;
+    if (l.startLabel.empty()) {
+        label->hide();
+        return;
+    }
+    // The cued event's start time of day, on the lower part of its disabled PLAY panel.
+    const QRect play = playerPanels_[k]->geometry();
+    label->setGeometry(play.x(), play.y() + play.height() * 2 / 3, play.width(), play.height() / 3);
+    label->setText(q(l.startLabel));
+    look_.setInk(*label, kWhite);
+    label->show();
+    label->raise();
 }
 
 void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
