@@ -97,7 +97,8 @@ void MassConvertAgainstCodingAlone(benchmark::State& state) {
         const double alone =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - aloneStart).count();
 
-        halvex::MassConversion mass(clock, dialogs, log, encoding, boxes, folder() / "TempFls");
+        halvex::MassConversion mass(clock, dialogs, log, encoding, boxes, folder() / "TempFls",
+                                    folder());
         mass.setSourceFolder(folder() / "library");
         const auto massStart = std::chrono::steady_clock::now();
         mass.start();

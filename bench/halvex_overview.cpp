@@ -62,7 +62,7 @@ void OverviewRebuild(benchmark::State& state) {
     halvex::ConversionErrorLog log(clock);
     const fs::path temp = fs::temp_directory_path();
     platform::Registry registry(temp / "halvex-bench-registry.ini"); // read only: no choice made
-    halvex::WaveEditor editor(*audio, clock, clock, dialogs, log, registry, temp, temp);
+    halvex::WaveEditor editor(*audio, clock, clock, dialogs, log, registry, temp, temp, temp);
     editor.setColumns(960, 960);
     for (auto _ : state) {
         editor.openWaveFileTrimmed(longFile()); // the overview and the sound scan in one pass

@@ -123,11 +123,12 @@ std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecor
 }
 
 std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
-                                   const std::string& saveName) {
+                                   const std::string& saveName, const fs::path& dataRoot) {
     const std::string nl = "\n\r";
-    const std::string folderText = folder.string();
+    const std::string folderText = common::stationPath(folder, dataRoot);
     return std::string(temp ? "CAN NOT SAVE TEMP FILE!" : "CAN NOT SAVE FINAL FILE!") + nl + nl +
-           "The total save path is " + length(fullPath.string()) + " characters long." + nl +
+           "The total save path is " +
+           std::to_string(common::stationPathChars(fullPath, dataRoot)) + " characters long." + nl +
            "The maximum path length is " + std::to_string(kMaxSavePathLength) + " characters." +
            nl + nl + (temp ? "The temppath is " : "The filepath is ") + folderText + nl +
            (temp ? "The temppath is " : "The filepath is ") +
@@ -378,13 +379,14 @@ bool CartSave::startConversion(Pending save, const SaveSource& source, const Sav
     save.tempFile = places.temp / fs::path(name).replace_extension(".TMP");
     save.acmFile = fs::path(save.tempFile).replace_extension(".ACM");
     bool tooLong = false;
-    if (platform::utf8Length(save.finalFile.string()) > kMaxSavePathLength) {
-        dialogs_.message(
-            savePathTooLongMessage(false, save.finalFile, save.finalFile.parent_path(), name));
+    if (common::stationPathChars(save.finalFile, places.dataRoot) > kMaxSavePathLength) {
+        dialogs_.message(savePathTooLongMessage(false, save.finalFile, save.finalFile.parent_path(),
+                                                name, places.dataRoot));
         tooLong = true;
     }
-    if (platform::utf8Length(save.tempFile.string()) > kMaxSavePathLength) {
-        dialogs_.message(savePathTooLongMessage(true, save.tempFile, places.temp, name));
+    if (common::stationPathChars(save.tempFile, places.dataRoot) > kMaxSavePathLength) {
+        dialogs_.message(
+            savePathTooLongMessage(true, save.tempFile, places.temp, name, places.dataRoot));
         tooLong = true;
     }
     if (tooLong)

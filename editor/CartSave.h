@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PcmFrameReader.h"
+#include "common/StationPath.h"
 #include "common/WaveFormat.h"
 #include "editor/CartNaming.h"
 #include "editor/LevelTools.h"
@@ -45,11 +46,14 @@ std::optional<common::WaveFormatRecord> chooseSaveFormat(platform::Dialogs& dial
 // whether it is the PCM format of the mix folders.
 std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecord>& record);
 
-// The longest save path, in characters, for the library file and for its temp file.
-inline constexpr std::size_t kMaxSavePathLength = 129;
-// The message of a save path over that length (`temp` for the temp file's).
+// The longest save path, in characters, for the library file and for its temp file; a path
+// under the data root is counted as the station spells it (common/StationPath.h).
+inline constexpr std::size_t kMaxSavePathLength = common::kMaxStationPathChars;
+// The message of a save path over that length (`temp` for the temp file's): the paths it names
+// and their lengths are the ones counted, so a folder under `dataRoot` is named as the station
+// spells it.
 std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs::path& folder,
-                                   const std::string& saveName);
+                                   const std::string& saveName, const fs::path& dataRoot);
 
 // The naming test's outcome: the coded name and what the save replaces once it is done.
 struct SaveNaming {
@@ -74,6 +78,7 @@ struct SavePlaces {
     fs::path library;
     fs::path temp;           // TempFls
     fs::path updateCommands; // empty: no commands are written
+    fs::path dataRoot;       // the editor's root, where path limits count the station's spelling
 };
 
 // The checks "Save File" makes on the boxes before anything else, also in rename mode: no

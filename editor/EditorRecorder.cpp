@@ -47,9 +47,9 @@ std::string peakText(int runningPeak) {
 
 EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
                                platform::Dialogs& dialogs, RecordingHandOver& handOver,
-                               fs::path tempFolder)
+                               fs::path tempFolder, fs::path dataRoot)
     : audio_(audio), dialogs_(dialogs), handOver_(handOver), temp_(std::move(tempFolder)),
-      recorder_(audio) {
+      dataRoot_(std::move(dataRoot)), recorder_(audio) {
     const int device = std::max(0, audio_.defaultInputDevice());
     recorder_.setDevice(device);
     levelTimer_ = timers.createTimer("Timer2", 100, [this] { levelTick(); });
@@ -74,12 +74,12 @@ std::string EditorRecorder::record(const std::string& silenceText) {
     }
     const int level = silenceLevelFromText(silenceText);
     triggerLevel_ = common::dBtoInt(-level);
-    const std::string path = recordPath().string();
-    if (path.size() > kMaxRecordPath) {
+    const std::size_t chars = common::stationPathChars(recordPath(), dataRoot_);
+    if (chars > kMaxRecordPath) {
         dialogs_.message(
             "RECORDING ERROR MESSAGE\n\r\n\rThe maximum record path length is 129 characters\n\r"
             "including the network path.\n\r\n\rYour path length is " +
-            std::to_string(path.size()) +
+            std::to_string(chars) +
             " characters long.\n\rYou must reduce the path length by recording to a different\n\r"
             "directory or shortening the names of the directories in the\n\rpath. Recording can "
             "not begin!");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StationPath.h"
 #include "common/WaveFormat.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -57,12 +58,14 @@ public:
 
 class EditorRecorder {
 public:
-    static constexpr std::size_t kMaxRecordPath = 129;
+    // The longest record path, in characters; under the data root the path is counted as the
+    // station spells it (common/StationPath.h).
+    static constexpr std::size_t kMaxRecordPath = common::kMaxStationPathChars;
     enum class Mode { Up, Down };
 
     EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
                    platform::Dialogs& dialogs, RecordingHandOver& handOver,
-                   std::filesystem::path tempFolder);
+                   std::filesystem::path tempFolder, std::filesystem::path dataRoot);
     ~EditorRecorder();
 
     void attachView(RecorderView& view) { view_ = &view; }
@@ -102,6 +105,7 @@ private:
     platform::Dialogs& dialogs_;
     RecordingHandOver& handOver_;
     std::filesystem::path temp_;
+    std::filesystem::path dataRoot_;
     RecorderView defaultView_;
     RecorderView* view_ = &defaultView_;
     platform::audio::Recorder recorder_;

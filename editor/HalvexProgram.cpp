@@ -100,7 +100,7 @@ HalvexProgram::HalvexProgram(const Services& s)
         return;
     const auto& paths = frame_.paths();
     editor_ = std::make_unique<WaveEditor>(s.audio, s.clock, s.timers, s.dialogs, conversionLog_,
-                                           registry_, paths.temp, paths.library);
+                                           registry_, paths.temp, paths.library, paths.root);
     spliceSession_ = std::make_unique<SpliceSession>(*editor_, conversionLog_);
     splice_ = std::make_unique<SpliceBlocks>(s.dialogs, *spliceSession_, paths, frame_.blocks());
     spliceSession_->connect(*splice_);
@@ -115,7 +115,7 @@ HalvexProgram::HalvexProgram(const Services& s)
     cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, registry_, frame_.paths());
     cue_->openAtStart();
     recorder_ = std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *recordingRoute_,
-                                                 paths.temp);
+                                                 paths.temp, paths.root);
     // The mix ends up in the edit view like a recording.
     mixPlayers_ = std::make_unique<DeckMixPlayers>(s.audio);
     mixAudition_ = std::make_unique<MixAudition>(*editor_);
@@ -125,7 +125,7 @@ HalvexProgram::HalvexProgram(const Services& s)
     // Mass conversion encodes in the save format through the save's encoding chain and is
     // moved on by the recorder's 100 ms clock.
     mass_ = std::make_unique<MassConversion>(s.clock, s.dialogs, conversionLog_,
-                                             editor_->cartSave(), frame_, paths.temp);
+                                             editor_->cartSave(), frame_, paths.temp, paths.root);
     recorder_->addClockStep(*mass_);
     library_ = std::make_unique<LibraryList>(s.dialogs, *editor_, paths);
 }

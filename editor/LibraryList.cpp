@@ -94,7 +94,7 @@ bool LibraryList::renameSelected(const CartBoxes& boxes) {
     if (!cartBoxesMaySave(dialogs_, boxes))
         return false;
     if (!renameCart(dialogs_, boxes, selectedFile(),
-                    {paths_.library, paths_.temp, paths_.updateCommands}))
+                    {paths_.library, paths_.temp, paths_.updateCommands, paths_.root}))
         return false;
     reread();
     if (selected_ >= 0) {

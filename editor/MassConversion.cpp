@@ -131,6 +131,14 @@ struct MassConversion::Chain {
     }
 };
 
+std::string destinationTooLongMessage(const std::string& folder, std::size_t chars) {
+    return "The destination folder " + folder + " is " + std::to_string(chars) +
+           " characters long: no converted file name fits within " +
+           std::to_string(kMaxConvertedPath) +
+           " characters.\n\rPlease choose a shorter destination folder with \"Change "
+           "Directory\".";
+}
+
 std::string saveProgressText(const std::string& extension, int percent) {
     const std::string upper = platform::toUpperAscii(extension);
     return (upper == ".MP3" || upper == ".MP2" ? "ACM Mpeg Encode: " : "ACM Wav convert: ") +
@@ -189,9 +197,9 @@ std::string tagFileName(const common::ID3TagRecord& tag, const std::string& exte
 
 MassConversion::MassConversion(platform::Clock& clock, platform::Dialogs& dialogs,
                                ConversionErrorLog& log, CartSave& encoding,
-                               const LevelBoxes& levelBoxes, fs::path tempFolder)
+                               const LevelBoxes& levelBoxes, fs::path tempFolder, fs::path dataRoot)
     : clock_(clock), dialogs_(dialogs), log_(log), encoding_(encoding), levelBoxes_(levelBoxes),
-      temp_(std::move(tempFolder)) {}
+      temp_(std::move(tempFolder)), dataRoot_(std::move(dataRoot)) {}
 
 MassConversion::~MassConversion() {
     // Closing the editor during a run is a stop: the workers end after their present stage and
@@ -327,17 +335,28 @@ void MassConversion::start() {
 
     audioCount_ = 0;
     bool longNames = false;
+    const std::size_t folderChars = destinationFolderChars();
     for (const auto& entry : entries_) {
         if (isAudioName(entry))
             ++audioCount_;
-        const std::string dest = (destFolder_ / withExtension(entry, extension_)).string();
-        if (platform::utf8Length(dest) > kMaxConvertedPath)
+        if (folderChars + platform::utf8Length(withExtension(entry, extension_)) >
+            kMaxConvertedPath)
             longNames = true;
     }
     if (audioCount_ == 0) {
         running_ = false;
         dialogs_.message(kNoAudioFiles);
         log("No files to convert");
+        view_->showBusyCursor(false);
+        return;
+    }
+    if (folderChars >= kCutConvertedPath) {
+        // Cutting names cannot help: every file would be worked on only to be given up.
+        running_ = false;
+        log("Stop convert due to long filenames");
+        clearFlags();
+        dialogs_.message(destinationTooLongMessage(common::stationPath(destFolder_, dataRoot_),
+                                                   folderChars - 1));
         view_->showBusyCursor(false);
         return;
     }
@@ -562,16 +581,16 @@ std::optional<fs::path> MassConversion::destinationFor(const fs::path& source, s
     }
     if (name.empty())
         name = withExtension(source.filename().string(), extension_);
-    const std::string folder = destFolder_.string() + "/";
-    if (platform::utf8Length(folder + name) > kMaxConvertedPath) {
-        // Cut to 125 characters (on a character boundary), then the extension again.
-        const std::string cut =
-            platform::cutChars(folder + source.filename().string(), kCutConvertedPath);
-        if (cut.size() <= folder.size()) {
+    const std::size_t folderChars = destinationFolderChars();
+    if (folderChars + platform::utf8Length(name) > kMaxConvertedPath) {
+        // The path cut to 125 characters (on a character boundary), then the extension again.
+        if (folderChars >= kCutConvertedPath) {
             *why = "the destination folder's path is too long";
             return std::nullopt;
         }
-        name = withExtension(cut.substr(folder.size()), extension_);
+        name = withExtension(
+            platform::cutChars(source.filename().string(), kCutConvertedPath - folderChars),
+            extension_);
     }
     if (!platform::isSafeFileName(name)) {
         *why = "no usable name for " + source.filename().string();
@@ -583,6 +602,11 @@ std::optional<fs::path> MassConversion::destinationFor(const fs::path& source, s
         name = withExtension(first, "") + " (" + std::to_string(n) + ")" + extension_;
     takenNames_.insert(name);
     return destFolder_ / name;
+}
+
+std::size_t MassConversion::destinationFolderChars() const {
+    // Measured on a joined name, so the separator counts as the path spells it.
+    return common::stationPathChars(destFolder_ / "x", dataRoot_) - 1;
 }
 
 void MassConversion::startEncode() {

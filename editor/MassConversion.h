@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Id3Tag.h"
+#include "common/StationPath.h"
 #include "editor/CartSave.h"
 #include "editor/ConversionErrorLog.h"
 #include "editor/EditorRecorder.h"
@@ -52,7 +53,10 @@ std::string withExtension(const std::string& name, const std::string& extension)
 // convert: 40%" for any other.
 std::string saveProgressText(const std::string& extension, int percent);
 
-inline constexpr std::size_t kMaxConvertedPath = 129;
+// The longest path of a converted file, counted as the station spells it under the data root
+// and as it stands elsewhere (common/StationPath.h); a longer one is cut to 125 characters and
+// given its extension again.
+inline constexpr std::size_t kMaxConvertedPath = common::kMaxStationPathChars;
 inline constexpr std::size_t kCutConvertedPath = 125;
 
 inline constexpr const char* kNoAudioFiles =
@@ -61,6 +65,9 @@ inline constexpr const char* kLongNamesQuestion =
     "Some converted filenames are longer than 129 chars and will be truncated to 129.  Is this "
     "OK?";
 inline constexpr const char* kTerminated = "Conversion has been manually terminated";
+// A destination folder whose own path leaves no room for a name within the limit: no cut
+// can help, so the run is refused before any file is touched.
+std::string destinationTooLongMessage(const std::string& folder, std::size_t chars);
 inline constexpr const char* kManuallyStopped = "Mass convert has been manually stopped!";
 inline constexpr const char* kFinished = "Finished mass conversion.";
 inline constexpr const char* kStillEnding =
@@ -111,7 +118,8 @@ MassLevels massLevels(const LevelBoxes& boxes);
 class MassConversion final : public ClockStep {
 public:
     MassConversion(platform::Clock& clock, platform::Dialogs& dialogs, ConversionErrorLog& log,
-                   CartSave& encoding, const LevelBoxes& levelBoxes, fs::path tempFolder);
+                   CartSave& encoding, const LevelBoxes& levelBoxes, fs::path tempFolder,
+                   fs::path dataRoot);
     ~MassConversion() override;
 
     void attachView(MassConvertView& view) { view_ = &view; }
@@ -168,6 +176,8 @@ private:
     void startLookAhead();
     void retire(std::unique_ptr<Chain> chain, bool stopped);
     std::optional<fs::path> destinationFor(const fs::path& source, std::string* why);
+    // The destination folder's length as counted, with the separator after it.
+    std::size_t destinationFolderChars() const;
     fs::path tempFileFor(const fs::path& source) const;
     fs::path entryPath(int index) const;
     void listDestination();
@@ -178,6 +188,7 @@ private:
     CartSave& encoding_;
     const LevelBoxes& levelBoxes_;
     fs::path temp_;
+    fs::path dataRoot_;
     MassConvertView defaultView_;
     MassConvertView* view_ = &defaultView_;
     MassProgress progress_;

@@ -58,10 +58,10 @@ private:
 WaveEditor::WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                        platform::TimerService& timers, platform::Dialogs& dialogs,
                        ConversionLog& log, platform::Registry& registry, fs::path tempFolder,
-                       fs::path libraryFolder)
+                       fs::path libraryFolder, fs::path dataRoot)
     : audio_(audio), clock_(clock), dialogs_(dialogs), temp_(std::move(tempFolder)),
-      library_(std::move(libraryFolder)), timers_(timers), log_(log),
-      cartSave_(dialogs, log, registry) {
+      library_(std::move(libraryFolder)), dataRoot_(std::move(dataRoot)), timers_(timers),
+      log_(log), cartSave_(dialogs, log, registry) {
     deck_ = std::make_unique<platform::audio::Deck>(1, audio_.decodeMode(), events_);
     source_ = std::make_unique<DeckSource>(*deck_);
     out_ = std::make_unique<platform::audio::WaveOut>(audio_, *source_);
@@ -645,7 +645,7 @@ SaveSource WaveEditor::saveSource() {
 }
 
 bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands) {
-    if (!cartSave_.saveFile(boxes, saveSource(), {library_, temp_, updateCommands}))
+    if (!cartSave_.saveFile(boxes, saveSource(), {library_, temp_, updateCommands, dataRoot_}))
         return false;
     saveStarted();
     return true;
@@ -661,7 +661,8 @@ bool WaveEditor::saveBlockAs(const fs::path& startFolder, bool mixFormat,
                                                     common::formatExtension(format) + ")");
     if (!chosen)
         return false;
-    if (!cartSave_.saveAs(*chosen, format, saveSource(), {library_, temp_, updateCommands}))
+    if (!cartSave_.saveAs(*chosen, format, saveSource(),
+                          {library_, temp_, updateCommands, dataRoot_}))
         return false;
     saveStarted();
     return true;

@@ -75,7 +75,7 @@ public:
     WaveEditor(platform::audio::AudioSystem& audio, platform::Clock& clock,
                platform::TimerService& timers, platform::Dialogs& dialogs, ConversionLog& log,
                platform::Registry& registry, std::filesystem::path tempFolder,
-               std::filesystem::path libraryFolder);
+               std::filesystem::path libraryFolder, std::filesystem::path dataRoot);
     ~WaveEditor() override;
 
     void attachView(EditView& view) { view_ = &view; }
@@ -195,6 +195,8 @@ private:
     platform::Dialogs& dialogs_;
     std::filesystem::path temp_;
     std::filesystem::path library_;
+    // The editor's root: save paths under it are measured as the station spells them.
+    std::filesystem::path dataRoot_;
     EditView defaultView_;
     EditView* view_ = &defaultView_;
     common::WaveView view_state_;

@@ -50,19 +50,6 @@ std::string DatetimeintToNolvoDate(std::int64_t dayNumber) {
         .value_or(std::string(kRecordingStart));
 }
 
-std::size_t stationPathChars(const std::filesystem::path& path,
-                             const std::filesystem::path& dataRoot) {
-    constexpr std::size_t kStationRootChars = 17; // C:\Velmora\Ombrix
-    const std::string whole = path.lexically_normal().string();
-    std::string root = dataRoot.lexically_normal().string();
-    while (root.size() > 1 && root.back() == '/')
-        root.pop_back();
-    if (dataRoot.empty() || whole.size() <= root.size() ||
-        whole.compare(0, root.size(), root) != 0 || whole[root.size()] != '/')
-        return platform::utf8Length(whole);
-    return kStationRootChars + platform::utf8Length(std::string_view(whole).substr(root.size()));
-}
-
 bool unsafeNameField(std::string_view field) {
     if (common::ContainsIllegalFileChars(field) || field.find('+') != std::string_view::npos)
         return true;

@@ -41,12 +41,6 @@ bool unsafeNameField(std::string_view field);
 // "_", then `consequence` ("This event can not be added ...").
 std::string illegalCharactersMessage(std::string_view consequence);
 
-// The length of `path` as the station spells it on its PCs, where the data root is
-// "C:\Velmora\Ombrix" (17 characters): the path limits keep names other PCs of the station can
-// open, whatever folder the data root is here. A path outside `dataRoot` counts as it stands.
-std::size_t stationPathChars(const std::filesystem::path& path,
-                             const std::filesystem::path& dataRoot);
-
 // `MakeNolvoFilename`: cart, title, the default text, intro, extro, type, dates and flag, and
 // `runtimeText` (mm_ss_t), ending "+.wav"; cart, title and type trimmed.
 std::string MakeNolvoFilename(std::string_view cart, std::string_view title, std::string_view type,

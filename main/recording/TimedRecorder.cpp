@@ -1,6 +1,7 @@
 #include "main/recording/TimedRecorder.h"
 
 #include "common/CartFileName.h"
+#include "common/StationPath.h"
 #include "common/TimeText.h"
 #include "main/recording/RecordingNames.h"
 #include "platform/Clock.h"
@@ -318,7 +319,7 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
     const fs::path target = library_.libraryFolder() / name;
     // Counted as the station spells the path ("C:\Velmora\Ombrix\Library\..."), not on
     // this PC's data root, as for recordings made by hand.
-    if (stationPathChars(target, places_.dataRoot) > kMaxPathChars) {
+    if (common::stationPathChars(target, places_.dataRoot) > common::kMaxStationPathChars) {
         log("TR-ST-E2", cart + ", path too long",
             "The recording for cart number: " + cart +
                 " could not be started because the record path was too long");
@@ -702,10 +703,10 @@ void TimedRecorder::startManualRecording(const ManualRecordBoxes& boxes) {
         const fs::path path =
             folder / MakeNolvoFilename(cart, current_.title.str(), current_.type.str(),
                                        recordRuntimeText(35400));
-        const std::size_t chars = stationPathChars(path, places_.dataRoot);
-        if (chars > kMaxPathChars) {
-            dialogs_.message("The Filepath (" + path.string() + ") is \n\r" +
-                             std::to_string(chars) +
+        const std::size_t chars = common::stationPathChars(path, places_.dataRoot);
+        if (chars > common::kMaxStationPathChars) {
+            dialogs_.message("The Filepath (" + common::stationPath(path, places_.dataRoot) +
+                             ") is \n\r" + std::to_string(chars) +
                              " characters long. The max length is 129 characters.");
             return;
         }
@@ -729,7 +730,7 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
                             : MakeNolvoFilename(cart, current_.title.str(), current_.type.str(),
                                                 recordRuntimeText_);
     const fs::path target = (linerFolder.empty() ? library_.libraryFolder() : linerFolder) / name;
-    if (stationPathChars(target, places_.dataRoot) > kMaxPathChars) {
+    if (common::stationPathChars(target, places_.dataRoot) > common::kMaxStationPathChars) {
         log("TR-ST-E2", cart + ", path too long",
             "The recording for cart number: " + cart +
                 " could not be started because the record path was too long");

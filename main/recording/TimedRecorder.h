@@ -168,8 +168,6 @@ public:
     static constexpr int kTickMs = 20;
     // A full-scale sine on the monitor input reads this much.
     static constexpr int kFullScalePeak = 35154;
-    // Paths of new recordings are limited to this many characters.
-    static constexpr std::size_t kMaxPathChars = 129;
 
     TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher, RecordingLibrary& library,
                   RecorderAudio& audio, const EncodingChainState& encoding, links::EventLog& log,

@@ -1,6 +1,7 @@
 #include "main/recording/VoiceTrackRecorder.h"
 
 #include "common/CartFileName.h"
+#include "common/StationPath.h"
 #include "common/TimeText.h"
 #include "main/recording/RecordingNames.h"
 #include "platform/Dialogs.h"
@@ -242,8 +243,8 @@ void VoiceTrackRecorder::stop(bool classic, std::int64_t nowMs) {
     const std::string fileName = common::DirinfoToFilename(entry);
     const fs::path full = library_.libraryFolder() / fileName;
     entry.Path = full.string();
-    const std::size_t chars = stationPathChars(full, places_.dataRoot);
-    if (chars > kMaxPathChars)
+    const std::size_t chars = common::stationPathChars(full, places_.dataRoot);
+    if (chars > common::kMaxStationPathChars)
         dialogs_.message("Path too long: " + std::to_string(chars));
 
     std::string why;

@@ -120,7 +120,6 @@ class VoiceTrackRecorder {
 public:
     static constexpr int kLongMargin = 20;  // tenths
     static constexpr int kShortMargin = 10; // tenths
-    static constexpr std::size_t kMaxPathChars = 129;
 
     VoiceTrackRecorder(VoiceTrackAudio& audio, VoiceTrackSchedule& schedule,
                        VoiceTrackLibrary& library, RecordStartRequest& startRequest,

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ShortLink.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 }
 
 // An edit session's file (a 2-second tone, 22.05 kHz mono: every save resamples it) and the
-// editor's folders.
+// editor's folders under its data root, where save paths count as the station spells them.
 struct SaveRig {
     testsupport::TempDataRoot root;
     platform::ScriptedDialogs dialogs;
@@ -58,13 +59,15 @@ struct SaveRig {
     common::PcmFrameReader reader;
 
     // `finalPathLength`: the library folder's name pads the path of the must-show cart there to
-    // that many characters.
+    // that many characters as the station spells it ("C:\Velmora\Ombrix\AAA...\1234+...").
     explicit SaveRig(std::size_t finalPathLength = 0) {
-        const std::size_t fixed = root.path().string().size() + 2 + kMustShowName.size();
+        places.dataRoot = root.dataRoot();
+        const std::size_t fixed = common::kStationDataRoot.size() + 2 + kMustShowName.size();
         places.library =
-            root.path() / (finalPathLength ? std::string(finalPathLength - fixed, 'A') : "Audio");
-        places.temp = root.path() / "TempFls";
-        places.updateCommands = root.path() / "UpdateCommands";
+            places.dataRoot /
+            (finalPathLength ? std::string(finalPathLength - fixed, 'A') : std::string("Library"));
+        places.temp = places.dataRoot / "TempFls";
+        places.updateCommands = places.dataRoot / "UpdateCommands";
         for (const auto& f : {places.library, places.temp, places.updateCommands})
             fs::create_directories(f);
         source = root.path() / "edit.wav";
@@ -181,24 +184,72 @@ TEST(CartSave, RefusesBeforeWritingAnything) {
     }
 }
 
+// The limit counts a path under the data root as the station spells it ("C:\Velmora\Ombrix"
+// and the part below), whatever folder the data root is here, and a path outside it (a folder
+// reached through a short link) as it stands: either way 129 characters save and 130 are
+// refused, for the library file and for its temp file, and the message names the folder and
+// the lengths that were counted, the folder's and the name's adding up to the whole.
 TEST(CartSave, PathOf129CharactersSavesAnd130IsRefused) {
-    const auto tryLength = [](std::size_t total) {
-        SaveRig rig(total);
-        const auto saved = rig.run(mustShowBoxes());
-        EXPECT_EQ((rig.places.library / kMustShowName).string().size(), total);
-        return std::make_pair(saved.has_value(), rig.dialogs.texts());
+    struct Case {
+        const char* what;
+        bool tempFile;  // the temp folder is padded, else the library folder
+        bool underRoot; // the padded folder lies under the data root, else outside it
+        std::size_t total;
     };
-    const auto [fits, fitMessages] = tryLength(129);
-    EXPECT_TRUE(fits);
-    const auto [over, overMessages] = tryLength(130);
-    EXPECT_FALSE(over);
-    ASSERT_FALSE(overMessages.empty());
-    EXPECT_EQ(
-        overMessages.front().rfind("CAN NOT SAVE FINAL FILE!\n\r\n\rThe total save path is 130 "
-                                   "characters long.",
-                                   0),
-        0u)
-        << overMessages.front();
+    const Case cases[] = {
+        {"library file under the data root, 129", false, true, 129},
+        {"library file under the data root, 130", false, true, 130},
+        {"library file outside the data root, 129", false, false, 129},
+        {"library file outside the data root, 130", false, false, 130},
+        {"temp file under the data root, 129", true, true, 129},
+        {"temp file under the data root, 130", true, true, 130},
+        {"temp file outside the data root, 129", true, false, 129},
+        {"temp file outside the data root, 130", true, false, 130},
+    };
+    const std::string nl = "\n\r";
+    const std::size_t name = kMustShowName.size(); // the temp file's name (".TMP") is as long
+    ASSERT_EQ(fs::path(kMustShowName).replace_extension(".TMP").string().size(), name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRig rig;
+        testsupport::ShortLink link(rig.root.path());
+        ASSERT_FALSE(link.path().empty());
+        // The padded folder's path as counted, then the folder itself.
+        const fs::path base = c.underRoot ? rig.places.dataRoot : link.path();
+        const std::string baseText =
+            c.underRoot ? std::string(common::kStationDataRoot) : link.path().string();
+        const std::string pad(c.total - baseText.size() - 2 - name, 'P');
+        const fs::path folder = base / pad;
+        (c.tempFile ? rig.places.temp : rig.places.library) = folder;
+        fs::create_directories(folder);
+        const std::string shown = baseText + (c.underRoot ? "\\" : "/") + pad;
+
+        const auto saved = rig.run(mustShowBoxes());
+        const auto texts = rig.dialogs.texts();
+        if (c.total <= 129) {
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(*saved, rig.places.library / kMustShowName);
+            EXPECT_TRUE(fs::exists(*saved));
+            EXPECT_TRUE(texts.empty()) << texts.front();
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string what = c.tempFile ? "temppath" : "filepath";
+        EXPECT_EQ(texts[0],
+                  std::string(c.tempFile ? "CAN NOT SAVE TEMP FILE!" : "CAN NOT SAVE FINAL FILE!") +
+                      nl + nl + "The total save path is 130 characters long." + nl +
+                      "The maximum path length is 129 characters." + nl + nl + "The " + what +
+                      " is " + shown + nl + "The " + what + " is " + std::to_string(130 - name) +
+                      " characters long." + nl + nl + "The filename is " + kMustShowName + nl +
+                      "The filename is " + std::to_string(name) + " characters long." + nl + nl +
+                      (c.tempFile ? "The filepath to the tempfile or filename must be shortened!"
+                                  : "The filepath to the library or filename must be shortened!") +
+                      nl + nl);
+        EXPECT_TRUE(filesIn(rig.places.library).empty());
+        EXPECT_TRUE(filesIn(rig.places.temp).empty());
+        EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+    }
 }
 
 TEST(CartSave, TooLongPathWritesNothing) {
@@ -350,7 +401,8 @@ TEST(CartSave, SaveAsTakesTheFormatsExtensionAndTellsTheLibraryOnlyOfItsOwnFolde
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SaveRig rig;
-        const fs::path folder = c.intoLibrary ? rig.places.library : rig.root.path() / "Mix";
+        const fs::path folder =
+            c.intoLibrary ? rig.places.library : rig.places.dataRoot / "TempMixFiles";
         fs::create_directories(folder);
         // A file of the saved name is replaced; nothing else is asked.
         testsupport::TempDataRoot::writeFile(folder / c.saved, "old");

@@ -3,6 +3,7 @@
 #include "common/PcmFrameReader.h"
 
 #include "platform/SimulatedClock.h"
+#include "tests/support/ShortLink.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +30,26 @@ struct Shown final : halvex::RecorderView {
 };
 
 // The recorder on the simulated clock with the null input playing a level the test sets (a
-// constant value on both channels, as a fraction of full scale).
+// constant value on both channels, as a fraction of full scale). Its temp folder is TempFls
+// under the data root unless a test picks another.
 struct Rig {
-    explicit Rig(fs::path tempFolder = {})
+    Rig()
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
-          temp(tempFolder.empty() ? root.path() / "TempFls" : tempFolder) {
-        fs::create_directories(temp);
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})) {
         platform::audio::setNullInputSignal(*audio,
                                             [level = level](float* s, int frames, std::int64_t) {
                                                 for (int i = 0; i < 2 * frames; ++i)
                                                     s[i] = level->load();
                                             });
-        recorder = std::make_unique<EditorRecorder>(*audio, clock, dialogs, handOver, temp);
+        useTempFolder(root.dataRoot() / "TempFls");
+    }
+    // The recorder made again with `folder` as its temp folder.
+    void useTempFolder(const fs::path& folder) {
+        recorder.reset();
+        temp = folder;
+        fs::create_directories(temp);
+        recorder = std::make_unique<EditorRecorder>(*audio, clock, dialogs, handOver, temp,
+                                                    root.dataRoot());
         recorder->attachView(shown);
     }
     void runMs(int ms) {
@@ -136,27 +144,50 @@ TEST(EditorRecorder, UpStartsOnTheNextTickAndRefusesASecondStart) {
     ASSERT_EQ(rig.handOver.opened.size(), 1u);
 }
 
+// The record path is limited to 129 characters, counted as the station spells it under the
+// data root ("C:\Velmora\Ombrix\..."), whatever folder the data root is here, and as it
+// stands outside it (a folder reached through a short link); the message gives the length
+// counted.
 TEST(EditorRecorder, TooLongATempFolderRefuses) {
-    testsupport::TempDataRoot root;
-    std::string folder = root.path().string() + "/";
-    while (folder.size() < 115)
-        folder += "d";
-    ASSERT_EQ(folder.size(), 115u);
-    Rig rig(folder);
-    EXPECT_EQ(rig.recorder->recordPath().string().size(), 130u);
-    rig.recorder->record("40");
-    rig.runMs(500);
-    EXPECT_FALSE(rig.recorder->isRecording());
-    ASSERT_FALSE(rig.dialogs.shown.empty());
-    EXPECT_NE(rig.dialogs.shown.back().text.find("Your path length is 130 characters long."),
-              std::string::npos);
-    // One character less records.
-    folder.pop_back();
-    Rig shorter(folder);
-    shorter.recorder->record("40");
-    shorter.runMs(200);
-    EXPECT_TRUE(shorter.recorder->isRecording());
-    shorter.recorder->stop();
+    struct Case {
+        const char* what;
+        bool underRoot;
+        std::size_t chars; // of the record path as counted
+        bool records;
+    };
+    const Case cases[] = {
+        {"under the data root, 129", true, 129, true},
+        {"under the data root, 130", true, 130, false},
+        {"outside the data root, 129", false, 129, true},
+        {"outside the data root, 130", false, 130, false},
+    };
+    const std::size_t name = std::string("TempRecord.wav").size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        testsupport::ShortLink link(rig.root.path());
+        ASSERT_FALSE(link.path().empty());
+        const fs::path base = c.underRoot ? rig.root.dataRoot() : link.path();
+        const std::size_t baseChars =
+            c.underRoot ? common::kStationDataRoot.size() : link.path().string().size();
+        rig.useTempFolder(base / std::string(c.chars - baseChars - 2 - name, 'd'));
+        ASSERT_EQ(common::stationPathChars(rig.recorder->recordPath(), rig.root.dataRoot()),
+                  c.chars);
+        rig.recorder->record("40");
+        rig.runMs(500);
+        EXPECT_EQ(rig.recorder->isRecording(), c.records);
+        if (c.records) {
+            EXPECT_TRUE(rig.dialogs.shown.empty());
+            rig.recorder->stop();
+            EXPECT_TRUE(fs::exists(rig.recorder->recordPath()));
+            continue;
+        }
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_NE(rig.dialogs.shown[0].text.find("Your path length is 130 characters long."),
+                  std::string::npos)
+            << rig.dialogs.shown[0].text;
+        EXPECT_FALSE(fs::exists(rig.recorder->recordPath()));
+    }
 }
 
 TEST(EditorRecorder, RecordFormatIsPickedFromThePcmEntriesOfTheTable) {

@@ -2,9 +2,8 @@
 
 #include "editor/HalvexProgram.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/ShortLink.h"
 #include "tests/support/TempDataRoot.h"
-
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,37 +11,6 @@
 #include <optional>
 
 namespace testsupport {
-
-// A short path to a folder: a link in a fresh folder of /tmp, removed with the object. The
-// editor refuses save paths over 129 characters, as a station installed in a deep folder
-// would see; a test that saves reaches its (deep) temporary folder through this link, as a
-// station installed near the root of its drive does.
-class ShortLink {
-public:
-    explicit ShortLink(const std::filesystem::path& target) {
-        char pattern[] = "/tmp/hxXXXXXX";
-        if (!::mkdtemp(pattern))
-            return;
-        folder_ = pattern;
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(target, folder_ / "r", ec);
-        if (!ec)
-            path_ = folder_ / "r";
-    }
-    ~ShortLink() {
-        std::error_code ec;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ec); // the link, not what it points to
-    }
-    ShortLink(const ShortLink&) = delete;
-    ShortLink& operator=(const ShortLink&) = delete;
-    // Empty when the link could not be made.
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
-};
 
 // Halvex as its builder makes it, on the simulated clock with the null sound system (the
 // microphone hears silence unless a test gives it a signal), in a temporary system drive. The

@@ -24,7 +24,7 @@ using halvex::LibraryList;
 // folder.
 struct Halvex : testsupport::HalvexOnClock {
     Halvex() {
-        library = root.path() / "Audio";
+        library = root.dataRoot() / "Library";
         commands = root.path() / "Ombrix" / "UpdateCommands";
         const fs::path setup = root.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
         for (const auto& f : {library, commands, setup})

@@ -1,6 +1,7 @@
 #include "editor/HalvexProgram.h"
 
 #include "common/Id3Tag.h"
+#include "common/StationPath.h"
 #include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
 
@@ -32,10 +33,19 @@ std::string tagBytes(const std::string& title, const std::string& artist) {
 
 const testsupport::ToneSpec kTone{1.0, 22050, 1, 16, 440.0, 0.3};
 
+// Where the folder of sources lies: under the editor's data root, where path limits count the
+// station's spelling, or outside it, reached through a short link, where they count the path as
+// it stands.
+enum class Where { UnderDataRoot, Outside };
+
 // Halvex with a folder of sources to convert. The mass conversion is moved on by the program's
 // own 100 ms clock, so the clock runs a tick at a time.
 struct Halvex : testsupport::HalvexOnClock {
-    Halvex() {
+    explicit Halvex(Where where = Where::UnderDataRoot) {
+        if (where == Where::Outside) {
+            reachThroughShortLink();
+            source = reach() / "library";
+        }
         fs::create_directories(source);
         dialogs.answers = {false};
         start();
@@ -48,6 +58,14 @@ struct Halvex : testsupport::HalvexOnClock {
         mass().start();
         return runUntil([&] { return !mass().running() && !mass().ending(); });
     }
+    // Runs until the first file encodes; false at once when the run ended instead (a refused
+    // run ends at its start).
+    bool untilEncoding() {
+        return runUntil([&] { return mass().progress().encodeBusy || !mass().running(); }) &&
+               mass().progress().encodeBusy;
+    }
+    // The data root the program counts paths under.
+    fs::path dataRoot() const { return program->frame().paths().root; }
     fs::path wav(const std::string& name, const std::string& tail = {}) {
         const fs::path file = source / name;
         testsupport::writeToneWav(file, kTone);
@@ -81,7 +99,7 @@ struct Halvex : testsupport::HalvexOnClock {
         return std::any_of(lines.begin(), lines.end(),
                            [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
-    fs::path source = root.path() / "library";
+    fs::path source = root.dataRoot() / "library";
 };
 
 TEST(MassConversion, CodedNamesAndTagsGiveTheId3Name) {
@@ -194,7 +212,7 @@ TEST(MassConversion, StopRemovesTheTempFileAndThePartialDestination) {
     testsupport::writeToneWav(h.source / "long.wav", {60.0, 44100, 2, 16, 440.0, 0.3});
     h.mass().setSourceFolder(h.source);
     h.mass().start();
-    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    ASSERT_TRUE(h.untilEncoding()) << h.program->conversionLog().lines().back();
     h.mass().stop();
     EXPECT_FALSE(h.mass().running());
     EXPECT_TRUE(h.dialogs.sawText(halvex::kManuallyStopped));
@@ -242,7 +260,7 @@ TEST(MassConversion, StopWhileTheNextFileIsWorkedOnAheadLeavesNothingAndAllowsAN
     h.mass().setSourceFolder(h.source);
     h.mass().start();
     // The first file's encode step: the second file's worker starts with it.
-    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    ASSERT_TRUE(h.untilEncoding()) << h.program->conversionLog().lines().back();
     h.mass().stop();
     EXPECT_FALSE(h.mass().running());
     // Until the stopped workers have ended, a new run waits.
@@ -273,35 +291,95 @@ TEST(MassConversion, ClosingTheEditorDuringARunLeavesNoTempOrHalfConvertedFile) 
         testsupport::writeToneWav(h.source / name, {20.0, 44100, 2, 16, 440.0, 0.3});
     h.mass().setSourceFolder(h.source);
     h.mass().start();
-    ASSERT_TRUE(h.runUntil([&] { return h.mass().progress().encodeBusy; }));
+    ASSERT_TRUE(h.untilEncoding()) << h.program->conversionLog().lines().back();
     h.program.reset();
     EXPECT_TRUE(h.converted().empty());
     EXPECT_TRUE(h.tempFilesLeft().empty());
 }
 
-TEST(MassConversion, RefusesFoldersWithoutAudioAndAskedAboutLongNames) {
+TEST(MassConversion, RefusesFoldersWithoutAudio) {
     Halvex h;
     testsupport::writeBytes(h.source / "notes.txt", "x");
     ASSERT_TRUE(h.convert());
     EXPECT_TRUE(h.dialogs.sawText(halvex::kNoAudioFiles));
     EXPECT_TRUE(h.logHas("No files to convert"));
+}
 
-    const std::string longName(130, 'n');
-    h.wav(longName + ".wav");
-    h.dialogs.answers = {false};
-    ASSERT_TRUE(h.convert());
-    EXPECT_TRUE(h.dialogs.sawText(halvex::kLongNamesQuestion));
-    EXPECT_TRUE(h.dialogs.sawText(halvex::kTerminated));
-    EXPECT_TRUE(h.converted().empty());
+// A converted file's path over 129 characters, counted as the station spells it under the data
+// root and as it stands outside it: the operator is asked; No ends the run at once, Yes cuts
+// the path to 125 characters and puts the extension back (129 in all).
+TEST(MassConversion, LongNamesAreAskedAboutAndCutTo129) {
+    for (const Where where : {Where::UnderDataRoot, Where::Outside}) {
+        SCOPED_TRACE(where == Where::UnderDataRoot ? "under the data root" : "outside it");
+        Halvex h(where);
+        const std::string longName(130, 'n');
+        h.wav(longName + ".wav");
+        h.dialogs.answers = {false};
+        h.mass().setSourceFolder(h.source);
+        h.mass().start();
+        EXPECT_FALSE(h.mass().running()) << "a refused run ends at once";
+        EXPECT_TRUE(h.dialogs.sawText(halvex::kLongNamesQuestion));
+        EXPECT_TRUE(h.dialogs.sawText(halvex::kTerminated));
+        EXPECT_TRUE(h.logHas("Stop convert due to long filenames"));
+        ASSERT_TRUE(h.runUntil([&] { return !h.mass().ending(); }));
+        EXPECT_TRUE(h.converted().empty());
 
-    // Yes: the name is cut to 125 characters and the extension put back.
-    h.dialogs.answers = {true};
-    ASSERT_TRUE(h.convert());
-    const auto names = h.converted();
-    ASSERT_EQ(names.size(), 1u);
-    const std::string full = (h.source / "Converted Files" / names[0]).string();
-    EXPECT_LE(full.size(), 129u);
-    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".mp3");
+        h.dialogs.answers = {true};
+        ASSERT_TRUE(h.convert());
+        const auto names = h.converted();
+        ASSERT_EQ(names.size(), 1u);
+        const fs::path full = h.source / "Converted Files" / names[0];
+        EXPECT_EQ(common::stationPathChars(full, h.dataRoot()), 129u) << full;
+        EXPECT_EQ(names[0], std::string(names[0].size() - 4, 'n') + ".mp3");
+        EXPECT_EQ(h.mass().progress().files, "1 of 1");
+    }
+}
+
+// A destination folder whose own path leaves no room for a name within 129 characters (the cut
+// keeps 125 characters of the path) is refused at the start, saying why, without the question
+// and without touching a file; one character less converts into a one-letter name.
+TEST(MassConversion, ADestinationWithNoRoomForANameIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        Where where;
+        std::size_t folderChars; // of the destination folder as counted
+        bool converts;
+    };
+    const Case cases[] = {
+        {"under the data root, 123", Where::UnderDataRoot, 123, true},
+        {"under the data root, 124", Where::UnderDataRoot, 124, false},
+        {"outside the data root, 123", Where::Outside, 123, true},
+        {"outside the data root, 124", Where::Outside, 124, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Halvex h(c.where);
+        h.wav("song.wav");
+        const fs::path base = c.where == Where::UnderDataRoot ? h.dataRoot() : h.reach();
+        const std::size_t baseChars = common::stationPathChars(base, h.dataRoot());
+        const fs::path dest = base / std::string(c.folderChars - baseChars - 1, 'd');
+        ASSERT_EQ(common::stationPathChars(dest, h.dataRoot()), c.folderChars);
+        fs::create_directories(dest);
+        h.mass().setSourceFolder(h.source);
+        h.mass().chooseDestination(dest);
+        h.dialogs.answers = {true};
+        h.mass().start();
+        if (!c.converts) {
+            EXPECT_FALSE(h.mass().running()) << "a refused run ends at once";
+            EXPECT_FALSE(h.mass().ending());
+            EXPECT_TRUE(h.dialogs.sawText(halvex::destinationTooLongMessage(
+                common::stationPath(dest, h.dataRoot()), c.folderChars)));
+            EXPECT_FALSE(h.dialogs.sawText(halvex::kLongNamesQuestion));
+            EXPECT_TRUE(h.logHas("Stop convert due to long filenames"));
+            EXPECT_TRUE(fs::is_empty(dest));
+            EXPECT_TRUE(h.tempFilesLeft().empty());
+            continue;
+        }
+        ASSERT_TRUE(h.runUntil([&] { return !h.mass().running() && !h.mass().ending(); }));
+        EXPECT_TRUE(h.dialogs.sawText(halvex::kLongNamesQuestion));
+        EXPECT_TRUE(fs::exists(dest / "s.mp3"));
+        EXPECT_EQ(h.mass().progress().files, "1 of 1");
+    }
 }
 
 } // namespace

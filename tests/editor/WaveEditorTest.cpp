@@ -30,7 +30,7 @@ struct Rig {
         fs::create_directories(temp);
         fs::create_directories(library);
         editor = std::make_unique<WaveEditor>(*audio, clock, clock, dialogs, log, registry, temp,
-                                              library);
+                                              library, root.dataRoot());
         editor->attachView(seen);
     }
     // Runs the clock until `done` holds; a file worker runs in real time, so the deadline is
@@ -56,8 +56,8 @@ struct Rig {
         return file;
     }
     testsupport::TempDataRoot root;
-    fs::path temp = root.path() / "TempFls";
-    fs::path library = root.path() / "Library";
+    fs::path temp = root.dataRoot() / "TempFls";
+    fs::path library = root.dataRoot() / "Library";
     platform::Registry registry{root.path() / "registry.ini"};
     platform::SimulatedClock clock;
     std::unique_ptr<platform::audio::AudioSystem> audio;

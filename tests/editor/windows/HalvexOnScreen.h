@@ -27,7 +27,8 @@ struct HalvexApplication {
 // The program of HalvexOnClock with its window, shown offscreen at 1024 x 768. The microphone
 // hears a 440 Hz tone at `level` (silence until a test raises it); the first file dialog picks
 // "any.wav" in the audio folder. With `shortReach` the program reaches the test's folder through
-// a short link (tests/editor/HalvexOnClock.h), so that saves keep under the path limit.
+// a short link (tests/support/ShortLink.h), so that saves into folders outside the data root,
+// whose paths count as they stand, keep under the path limit.
 struct Halvex : HalvexApplication, HalvexOnClock {
     explicit Halvex(bool shortReach = false) {
         if (shortReach)

@@ -100,7 +100,7 @@ TEST(HalvexWindow, MonoHidesTheRightChannelScopes) {
 }
 
 TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
-    Halvex h(true); // the take's path stays under the limit of 129 characters
+    Halvex h; // the take lies under the data root: its path counts as the station spells it
     testsupport::click(h.find<QPushButton>("SpeedButton2"));
     auto* countDown = h.find<QLineEdit>("rectimebox");
     EXPECT_TRUE(countDown->isVisible());
@@ -149,7 +149,9 @@ TEST(HalvexWindow, EveryHandOverIsConnected) {
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
-    Halvex h(true); // the save's paths stay under the limit of 129 characters
+    // The library lies outside the data root, where its path counts as it stands: reached
+    // through a short link, the save stays under the limit of 129 characters.
+    Halvex h(true);
     const fs::path library = h.reach() / "library";
     testsupport::writeToneWav(library / "pick.wav", {});
     h.dialogs.files = {(library / "pick.wav").string()};
@@ -398,7 +400,9 @@ namespace {
 
 TEST(HalvexWindow, MassConvertPanelConvertsAFolderFromTheMenu) {
     Halvex h;
-    const fs::path source = h.root.path() / "library";
+    // A folder of the station's data root: its converted files' paths count as the station
+    // spells them, whatever folder the data root is here.
+    const fs::path source = h.program->frame().paths().root / "library";
     const testsupport::ToneSpec tone{1.0, 22050, 1, 16, 440.0, 0.3};
     testsupport::writeToneWav(source / "a.wav", tone);
     testsupport::writeBytes(source / "b.txt", "text");

@@ -3,6 +3,7 @@
 // tone on the null record input that the test switches on and off. What the unit was sent, what
 // reached the log and what the library holds afterwards.
 
+#include "common/StationPath.h"
 #include "common/WaveFormat.h"
 #include "main/recording/RecordingNames.h"
 #include "main/recording/TimedRecordList.h"
@@ -363,7 +364,7 @@ TEST_F(TimedRecorderScenario, ThePathLimitIsCountedOnTheStationsPath) {
         station->scanLibrary();
         const std::string take =
             "NEWS1+" + c.title + "+" + c.text + "+00.0+00.0+O+12_31_2000+12_31_2099+0+00_30_0+.wav";
-        ASSERT_EQ(stationPathChars(station->libraryFolder() / take, station->dataRoot()),
+        ASSERT_EQ(common::stationPathChars(station->libraryFolder() / take, station->dataRoot()),
                   c.recorded ? 129u : 130u);
         runTo(14, 0, 31);
         const auto refused = station->log->withCode("TR-ST-E2");
