@@ -26,9 +26,10 @@ public:
     std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
 
     // Reads and carries out every pending command, in name order (letter case ignored), and
-    // deletes each command file whatever it did. A command names one regular file directly in
-    // the library folder: a name with a separator, ".", ".." or a control character, or one
-    // that names a symbolic link, is refused and logged, and so is a command file that is
+    // deletes each command file whatever it did. A command folder that is a symbolic link (or
+    // lies outside the data root) is refused, logged once. A command names one regular file
+    // directly in the library folder: a name with a separator, ".", ".." or a control character, or
+    // one that names a symbolic link, is refused and logged, and so is a command file that is
     // itself a link. "NEW-" and "REN-" of a file that is not there do nothing; "DEL-" of a
     // file already gone takes the cart from the name alone.
     void CheckLibraryUpdateCommands();
@@ -52,6 +53,7 @@ private:
     LibraryManagerLists& managerLists_;
     links::EventLog& log_;
     std::filesystem::path dataRoot_;
+    bool refusalTold_ = false; // the folder's refusal was logged
 };
 
 } // namespace kestrane::library

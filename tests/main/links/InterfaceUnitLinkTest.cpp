@@ -85,18 +85,28 @@ struct Surroundings final : StartUpProgress,
 // What the link shows, recorded.
 struct View final : InterfaceUnitView {
     bool panel = false;
-    std::function<void(const std::string&)> onTraffic;
+    std::function<void(const std::string&)> onStatus;
     Texts traffic, decoded, recorderSwitcher, status;
+    int trafficUpdates = 0; // calls of trafficAdded: the panel's redraws
     std::vector<LinkStatus> links;
     bool trafficPanelShown() const override { return panel; }
-    void trafficAdded(const std::string& l) override {
-        traffic.push_back(l);
-        if (onTraffic)
-            onTraffic(l);
+    void trafficAdded(const std::vector<std::string>& lines) override {
+        ++trafficUpdates;
+        traffic.insert(traffic.end(), lines.begin(), lines.end());
     }
-    void decodedAdded(const std::string& l) override { decoded.push_back(l); }
+    void decodedAdded(const std::vector<std::string>& lines) override {
+        decoded.insert(decoded.end(), lines.begin(), lines.end());
+    }
+    void trafficCleared() override {
+        traffic.clear();
+        decoded.clear();
+    }
     void showRecorderSwitcher(const std::string& s) override { recorderSwitcher.push_back(s); }
-    void showStatusText(const std::string& t) override { status.push_back(t); }
+    void showStatusText(const std::string& t) override {
+        status.push_back(t);
+        if (onStatus)
+            onStatus(t);
+    }
     void showLinkStatus(const LinkStatus& s) override { links.push_back(s); }
 };
 
@@ -336,10 +346,12 @@ TEST(InterfaceUnitLink, RepliesAreDispatchedByTheirPrefix) {
 
 TEST(InterfaceUnitLink, ClosuresRightBehindASwitcherReplyAreKept) {
     Rig r;
+    // Test mode shows the reply in the status text before it is dispatched.
+    r.link.applySettings({false, true, false});
     r.linkUp();
     // The closure reaches the device while the switcher reply is being handled.
-    r.view.onTraffic = [&](const std::string& line) {
-        if (line == "IN  <<< PG=02")
+    r.view.onStatus = [&](const std::string& text) {
+        if (text == "serial port received: PG=")
             r.unit.send("CL=780");
     };
     r.unit.send("PG=02");
@@ -388,11 +400,12 @@ TEST(InterfaceUnitLink, MonitorListsTraceTheLineWhileCapturing) {
     r.linkUp();
     r.unit.send("CL=180");
     r.clock.advance(20);
-    EXPECT_NE(std::find(r.view.decoded.begin(), r.view.decoded.end(),
-                        "Buffer received = CL=180/#10//#13/"),
-              r.view.decoded.end());
-    EXPECT_NE(std::find(r.view.decoded.begin(), r.view.decoded.end(), "Line received = CL=180"),
-              r.view.decoded.end());
+    const Texts decoded = r.link.decodedLines();
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), "Buffer received = CL=180/#10//#13/"),
+              decoded.end());
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), "Line received = CL=180"), decoded.end());
+    // The hidden panel is given nothing meanwhile.
+    EXPECT_TRUE(r.view.decoded.empty());
     // Test mode shows replies other than closures in the status text.
     r.unit.send("QU=03");
     r.clock.advance(20);
