@@ -129,9 +129,6 @@ void InterfaceUnitLink::trafficPanelOpened() {
 }
 
 void InterfaceUnitLink::setStatusText(const std::string& text) {
-    // Test mode sets it for every reply: the same text again changes nothing on the screen.
-    if (text == statusText_)
-        return;
     statusText_ = text;
     view_->showStatusText(text);
 }
