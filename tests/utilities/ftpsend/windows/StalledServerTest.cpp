@@ -39,9 +39,8 @@ protected:
         testsupport::TempDataRoot::writeFile(startFolder() / "Ombrix" / "KestraneBackUps" /
                                                  FtpSender::kArchiveName,
                                              std::string(200 * 1024, 'z'));
-        testsupport::TempDataRoot::writeFile(startFolder() / "Ombrix" / "KestraneSetup" /
-                                                 FtpSender::kNameFile,
-                                             "Jo Ann KXYZ\r\n");
+        testsupport::TempDataRoot::writeFile(
+            startFolder() / "Ombrix" / "KestraneSetup" / FtpSender::kNameFile, "Jo Ann KXYZ\r\n");
     }
 
     fs::path root() const { return temp.path() / "ftproot"; }
@@ -50,9 +49,9 @@ protected:
     // Ombrix-FTP as its main() builds it, its window shown, the archive lamp lit.
     void openProgram(int port) {
         const fs::path account = temp.path() / "support.ini";
-        testsupport::TempDataRoot::writeFile(account, "[SupportFtp]\r\nHost=127.0.0.1\r\nPort=" +
-                                                          std::to_string(port) +
-                                                          "\r\nUser=station\r\nPassword=Pw-9\r\n");
+        testsupport::TempDataRoot::writeFile(
+            account, "[SupportFtp]\r\nHost=127.0.0.1\r\nPort=" + std::to_string(port) +
+                         "\r\nUser=station\r\nPassword=Pw-9\r\n");
         program = std::make_unique<FtpSendProgram>(
             FtpSendProgram::Services{clock, clock, dialogs, log, startFolder(), account});
         window = std::make_unique<FtpSendWindow>(program->sender());
@@ -63,8 +62,8 @@ protected:
     }
 
     // Runs the event loop until `done` or the deadline; how long it took.
-    template <class Done> std::optional<Clock::duration> pumpUntil(Done done,
-                                                                   Clock::duration limit = 60s) {
+    template <class Done>
+    std::optional<Clock::duration> pumpUntil(Done done, Clock::duration limit = 60s) {
         const auto start = Clock::now();
         while (!done()) {
             if (Clock::now() - start > limit)
