@@ -25,7 +25,11 @@ floods the line as fast as the terminal takes bytes, and the program is told to 
 in the middle of the flood. The station must keep its time (no "TIMESKIP" in the event log),
 play on, act on the closures, save its start-up log, and end within 2 seconds of the request.
 
-Usage: corvex_unit.py <build dir> [--search] [--replug] [--chatter]
+With --backlog, once the remote command file above has gone out, 3000 more command files are
+dropped into "RemoteComCommands" at once (a program gone wrong) while the station plays: every
+one must reach the unit once, in name order, and the station keep its time (no "TIMESKIP").
+
+Usage: corvex_unit.py <build dir> [--search] [--replug] [--chatter] [--backlog]
   (--search: no saved port, the program searches)
 Prints what it saw; exits 0 when every check passed.
 """
@@ -49,6 +53,7 @@ def main():
     search = "--search" in sys.argv[2:]
     replug = "--replug" in sys.argv[2:]
     chatter = "--chatter" in sys.argv[2:]
+    backlog = "--backlog" in sys.argv[2:]
     tmp = tempfile.mkdtemp(prefix="kestrane-e2e-")
     drive = os.path.join(tmp, "drive")
     os.makedirs(os.path.join(tmp, "run"))
@@ -221,6 +226,30 @@ def main():
         f.write("\r\n")
     checks.append(("remote command file", wait_for("remote", lambda: "!QU 05!" in commands())))
 
+    if backlog:
+        BACKLOG = 3000
+        folder = os.path.join(root, "RemoteComCommands")
+        sent_before = len(seen)
+        plays_before_backlog = sum("played in play list" in line for line in plain_log())
+        for n in range(BACKLOG):
+            with open(os.path.join(folder, "!SH %04d!" % n), "w"):
+                pass
+        events["backlog dropped"] = now()
+        checks.append(("backlog sent", wait_for("backlog sent", lambda: sum(
+            c.startswith("!SH ") and c != "!SH 0040!" for c in commands()[sent_before:])
+            >= BACKLOG - 1)))
+        pump(1.0)
+        backlog_sent = [c for c in commands()[sent_before:]
+                        if c.startswith("!SH ") and c != "!SH 0040!"]
+        expected = ["!SH %04d!" % n for n in range(BACKLOG) if n != 40]
+        checks.append(("backlog once each, in name order",
+                       [c for c in backlog_sent if c in set(expected)] == expected))
+        checks.append(("backlog folder empty", not os.listdir(folder)))
+        print("== backlog of %d files sent in %.1f s" % (
+            BACKLOG, events["backlog sent"] - events["backlog dropped"]))
+        checks.append(("played on through the backlog", wait_for("play after backlog", lambda: sum(
+            "played in play list" in line for line in plain_log()) > plays_before_backlog)))
+
     def corvex_lines():
         return [line for line in log_lines("PCLog.kst") if "CORVEX" in line]
 
@@ -295,6 +324,10 @@ def main():
         # A minute of chatter: the capture keeps its last lines, the unit's talk among them.
         checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
                        "   IN  <<< ST=01+" in startup and "   IN  <<< SH=0040" in startup))
+    elif backlog:
+        # The capture keeps its last lines: the backlog's end among them.
+        checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
+                       "   OUT >>> !SH 2999!" in startup and "   IN  <<< SH=2999" in startup))
     else:
         checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
                        "   OUT >>> !SH 0040!" in startup and "   IN  <<< PG=00" in startup and
