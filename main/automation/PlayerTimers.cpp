@@ -131,10 +131,14 @@ void PlayerTimers::tickBody(int p) {
         }
     }
 
-    // 6. The end of the event.
+    // 6. The end of the event. The stop delay lets a file's audio run on past its run time; a
+    // player whose audio is already over (a segue closed it at its end, or the file ended) has
+    // nothing to run on, and is freed at once: the next event is cued in it ahead of its segue
+    // even when the event now on the air lasts no longer than the delay.
+    const bool audioOver = r <= 0 && me.fileOnAir && !e.audio().playing(p);
     if (me.armed && !e.floatingClearRunning_ && idleEnough &&
         (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext ||
-         me.endNow)) {
+         me.endNow || audioOver)) {
         setEnabled(p, false);
         me.armed = false;
         e.cuedIsTimed(p) = false;
