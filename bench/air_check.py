@@ -15,37 +15,19 @@ Exits 1 when the longest gap or overlap reaches --limit-ms (5 by default).
 
 import argparse
 import array
-import math
 import os
 import re
 import shutil
-import signal
-import struct
-import subprocess
 import sys
 import tempfile
 import time
 import wave
 
-RATE = 44100
-LEVEL = 12000  # each tone's peak; two carts at once pass TWO_CARTS
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from playout_cost import RATE, environment, make_station, plays, start, stop, write_tone  # noqa: E402
+
 SILENT = 33  # a sample below this (0.001 of full scale) three times running is dead air
-TWO_CARTS = 26000
-
-
-def write_tone(path, seconds, frequency):
-    frames = int(round(seconds * RATE))
-    step = 2.0 * math.pi * frequency / RATE
-    data = array.array("h")
-    for i in range(frames):
-        v = int(LEVEL * math.sin(step * i))
-        data.append(v)
-        data.append(v)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(2)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(data.tobytes())
+TWO_CARTS = 20000  # each tone peaks at 12000: two carts at once pass this
 
 
 def tone_carts(library, seconds):
@@ -59,14 +41,6 @@ def tone_carts(library, seconds):
         os.remove(os.path.join(library, name))
         write_tone(os.path.join(library, f"{m.group(1)}+{runtime}+.wav"), seconds,
                    330.0 + 110.0 * i)
-
-
-def plays(log):
-    try:
-        with open(log, encoding="latin-1") as f:
-            return sum(" played in play list" in line for line in f)
-    except FileNotFoundError:
-        return 0
 
 
 def read_levels(path):
@@ -112,25 +86,12 @@ def main():
     args = p.parse_args()
     build = os.path.abspath(args.build)
     work = args.keep or tempfile.mkdtemp(prefix="air-check-")
-    os.makedirs(work, exist_ok=True)
-    run = os.path.join(work, "run")
-    drive = os.path.join(work, "drive")
-    os.makedirs(run, exist_ok=True)
-    os.chmod(run, 0o700)
-    os.makedirs(drive, exist_ok=True)
     output = os.path.join(work, "program.wav")
-    env = dict(os.environ)
-    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=run, KESTRANE_SYSTEM_DRIVE=drive,
-               KESTRANE_AUDIO="file:" + output)
-    env.pop("KESTRANE_NO_DEMO", None)
-    subprocess.run([os.path.join(build, "bin", "kestrane-demo-station")], cwd=work, env=env,
-                   check=True, stdout=subprocess.DEVNULL)
-    root = os.path.join(drive, "Velmora", "Ombrix")
-    tone_carts(os.path.join(root, "Library"), args.seconds)
+    env = environment(work, output)
+    root, library = make_station(build, work, env)
+    tone_carts(library, args.seconds)
     log = os.path.join(root, "KestraneLogs", "PCPlainLog.kst")
-    out = open(os.path.join(work, "program.out"), "wb")
-    proc = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], cwd=work, env=env,
-                            stdout=out, stderr=subprocess.STDOUT)
+    proc = start(build, work, env)
     try:
         deadline = time.monotonic() + 120 + args.carts * args.seconds * 3
         # One more start than the carts measured: the last one measured has then played whole.
@@ -140,12 +101,7 @@ def main():
             sys.exit("the program did not play the carts; see " + work)
         time.sleep(0.5)
     finally:
-        proc.send_signal(signal.SIGTERM)
-        try:
-            proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
     levels, rate = read_levels(output)
     first = next((f for f, m in enumerate(levels) if m > SILENT), None)

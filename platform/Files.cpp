@@ -354,6 +354,18 @@ std::string watchedFolderProblem(const fs::path& folder, const fs::path& root) {
     return {};
 }
 
+bool WatchedFolder::usable(const std::function<void(const std::string&)>& tell) {
+    const std::string problem = watchedFolderProblem(folder_, root_);
+    if (problem.empty()) {
+        told_ = false;
+        return true;
+    }
+    if (!told_)
+        tell(problem);
+    told_ = true;
+    return false;
+}
+
 bool createFolder(const fs::path& folder) {
     if (::mkdir(folder.c_str(), 0755) == 0) {
         // The umask took rights away (or would have given more): set them as meant.

@@ -111,6 +111,22 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder,
 // a link (a data root kept on another disk).
 std::string watchedFolderProblem(const fs::path& folder, const fs::path& root);
 
+// A folder of `root` whose files the station takes in and deletes, checked before each look.
+class WatchedFolder {
+public:
+    WatchedFolder(fs::path folder, fs::path root)
+        : folder_(std::move(folder)), root_(std::move(root)) {}
+    // True when the station may work on the folder's files now (watchedFolderProblem). When it
+    // may not, `tell` is given why: once, until the folder may be used again.
+    bool usable(const std::function<void(const std::string& problem)>& tell);
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+    fs::path root_;
+    bool told_ = false;
+};
+
 // Creates the folder with its owner's full rights and read and search rights for everyone else
 // (0755), whatever the process's umask says: an open umask would otherwise let any user of the
 // PC drop or delete files in the station's folders. An existing folder is left as it is. False

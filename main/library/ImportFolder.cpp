@@ -131,16 +131,12 @@ void ImportFolder::ImportAudioFiles() {
     }
 
     // Files of the import folder are moved away: never those of a folder the link points to.
-    if (const std::string problem = platform::watchedFolderProblem(folder(), dataRoot_);
-        !problem.empty()) {
-        if (!refusalTold_)
+    if (!guard_.usable([this](const std::string& problem) {
             log_.UpdateEventLog("F", "IMPORT", "Import folder refused", "",
                                 "The import folder is not used: " + problem +
                                     "; its files are neither imported nor moved");
-        refusalTold_ = true;
+        }))
         return;
-    }
-    refusalTold_ = false;
 
     std::vector<std::string> links;
     std::vector<std::string> names = importFiles(folder(), &links);

@@ -9,6 +9,7 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -109,7 +110,7 @@ private:
     std::filesystem::path dataRoot_;
     std::set<std::string> linksTold_; // symbolic links of the import folder already logged
     std::set<std::string> emptyTold_; // empty files (paths) of the import folder already logged
-    bool refusalTold_ = false;        // the folder's refusal was logged
+    platform::WatchedFolder guard_{folder(), dataRoot_};
     std::unique_ptr<platform::Timer> timer_;
 
     bool importRunning_ = false;

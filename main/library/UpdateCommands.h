@@ -5,6 +5,7 @@
 #include "main/library/LibraryChanges.h"
 #include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
+#include "platform/Files.h"
 
 #include <filesystem>
 #include <string>
@@ -23,7 +24,7 @@ public:
                    LibraryFolder& folder, LibraryManagerLists& managerLists, links::EventLog& log,
                    std::filesystem::path dataRoot);
 
-    std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
+    std::filesystem::path folder() const { return guard_.folder(); }
 
     // Reads and carries out every pending command, in name order (letter case ignored), and
     // deletes each command file whatever it did. A command folder that is a symbolic link (or
@@ -53,7 +54,7 @@ private:
     LibraryManagerLists& managerLists_;
     links::EventLog& log_;
     std::filesystem::path dataRoot_;
-    bool refusalTold_ = false; // the folder's refusal was logged
+    platform::WatchedFolder guard_;
 };
 
 } // namespace kestrane::library

@@ -9,8 +9,8 @@ namespace kestrane::links {
 namespace fs = std::filesystem;
 
 RemoteComCommands::RemoteComCommands(UnitCommands& unit, EventLog& log, fs::path dataRoot)
-    : unit_(unit), log_(log), dataRoot_(std::move(dataRoot)),
-      folder_(dataRoot_ / "RemoteComCommands") {}
+    : unit_(unit), log_(log), folder_(dataRoot / "RemoteComCommands"),
+      guard_(folder_, std::move(dataRoot)) {}
 
 void RemoteComCommands::TestForandExecuteRemoteComCommands() {
     // A listing being worked off goes on at every call.
@@ -28,16 +28,12 @@ void RemoteComCommands::TestForandExecuteRemoteComCommands() {
 }
 
 void RemoteComCommands::list() {
-    if (const std::string problem = platform::watchedFolderProblem(folder_, dataRoot_);
-        !problem.empty()) {
-        if (!refusalTold_)
+    if (!guard_.usable([this](const std::string& problem) {
             log_.UpdateEventLog("F", "RemCom", "Command folder refused", "All",
                                 "The remote command folder is not used: " + problem +
                                     "; its files are neither sent nor deleted");
-        refusalTold_ = true;
+        }))
         return;
-    }
-    refusalTold_ = false;
     // A missing folder or an unreadable listing ends the poll quietly; the next one tries again.
     std::string error;
     const auto names = platform::listRegularFiles(folder_, &error);

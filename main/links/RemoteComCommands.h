@@ -45,8 +45,8 @@ private:
 
     UnitCommands& unit_;
     EventLog& log_;
-    std::filesystem::path dataRoot_;
     std::filesystem::path folder_;
+    platform::WatchedFolder guard_;
     // The folder is listed again only when its entries may have changed or a file is stuck
     // there: an idle poll costs one stat.
     platform::FolderWatch watch_{folder_};
@@ -56,7 +56,6 @@ private:
     // Names already reported as impossible to delete; those still stuck at this listing.
     std::set<std::string> stuck_;
     std::set<std::string> stillStuck_;
-    bool refusalTold_ = false;
 };
 
 } // namespace kestrane::links

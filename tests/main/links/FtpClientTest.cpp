@@ -255,12 +255,7 @@ TEST_F(FtpSessionTest, BrowsesMakesPutsGetsAndDeletesInBothDataConnectionModes) 
 // FTP window's Abort, the quit at the station's close and the session's end all finish within
 // moments, not after the minutes the server could keep them waiting.
 TEST_F(FtpSessionTest, AbortQuitAndTheEndDoNotWaitForAServerThatKeepsQuiet) {
-    testsupport::FtpServer::Options o{root(), "station", "Pw-9"};
-    o.muteAfterStore = true;
-    testsupport::FtpServer server(o);
-    if (server.pyftpdlibMissing())
-        GTEST_SKIP() << "python3-pyftpdlib is not installed";
-    ASSERT_GT(server.port(), 0);
+    START_SERVER(server, root(), "station", "Pw-9", "elradfmw", 0, /*muteAfterStore=*/true);
     const platform::FtpLogin login{"127.0.0.1", server.port(), "station", "Pw-9"};
     const fs::path local = temp.path() / "local.bin";
     testsupport::TempDataRoot::writeFile(local, bytesOf(100 * 1024));

@@ -111,12 +111,7 @@ double seconds(Clock::duration d) {
 constexpr auto kPrompt = 10s;
 
 TEST_F(StalledServerTest, AbortEndsTheUploadTheServerNeverConfirms) {
-    testsupport::FtpServer::Options o{root(), "station", "Pw-9"};
-    o.muteAfterStore = true;
-    testsupport::FtpServer server(o);
-    if (server.pyftpdlibMissing())
-        GTEST_SKIP() << "python3-pyftpdlib is not installed";
-    ASSERT_GT(server.port(), 0);
+    START_SERVER(server, root(), "station", "Pw-9", "elradfmw", 0, /*muteAfterStore=*/true);
     openProgram(server.port());
 
     ASSERT_TRUE(sendUntilTheServerStalls(server)) << status();
@@ -134,12 +129,7 @@ TEST_F(StalledServerTest, AbortEndsTheUploadTheServerNeverConfirms) {
 // The system's request to end (SIGTERM) closes the window as main() has it do, and the program
 // goes, while the upload still waits for the server.
 TEST_F(StalledServerTest, ARequestToEndClosesTheProgramWhileTheServerKeepsQuiet) {
-    testsupport::FtpServer::Options o{root(), "station", "Pw-9"};
-    o.muteAfterStore = true;
-    testsupport::FtpServer server(o);
-    if (server.pyftpdlibMissing())
-        GTEST_SKIP() << "python3-pyftpdlib is not installed";
-    ASSERT_GT(server.port(), 0);
+    START_SERVER(server, root(), "station", "Pw-9", "elradfmw", 0, /*muteAfterStore=*/true);
     platform::TerminationSignal termination;
     ASSERT_TRUE(termination.installed());
     openProgram(server.port());
