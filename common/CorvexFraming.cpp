@@ -1,6 +1,7 @@
 #include "common/CorvexFraming.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace common::corvex {
 
@@ -101,13 +102,33 @@ std::vector<std::string> ReplyAssembler::feed(std::string_view bytes) {
     return out;
 }
 
+void ReplyAssembler::take(std::string line, std::vector<std::string>& out) {
+    if (!afterCap_) {
+        out.push_back(std::move(line));
+        return;
+    }
+    afterCap_ = false;
+    // The last reply start in the noise: two upper-case letters and "=".
+    for (std::size_t at = line.size() < 3 ? 0 : line.size() - 3; at + 3 <= line.size(); --at) {
+        if (std::isupper(static_cast<unsigned char>(line[at])) &&
+            std::isupper(static_cast<unsigned char>(line[at + 1])) && line[at + 2] == '=') {
+            discarded_ += at;
+            out.push_back(line.substr(at));
+            return;
+        }
+        if (at == 0)
+            break;
+    }
+    discarded_ += line.size();
+}
+
 void ReplyAssembler::cutDefault(std::vector<std::string>& out) {
     std::size_t start = 0;
     for (std::size_t cr; (cr = pending_.find('\r', start)) != std::string::npos; start = cr + 1) {
         std::string line = pending_.substr(start, cr - start);
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
-        out.push_back(std::move(line));
+        take(std::move(line), out);
     }
     pending_.erase(0, start);
 }
@@ -125,7 +146,7 @@ void ReplyAssembler::cutClassic(std::vector<std::string>& out) {
             return static_cast<unsigned char>(c) <= 0x20;
         });
         if (!blank)
-            out.emplace_back(piece);
+            take(std::string(piece), out);
         start = end + 1;
     }
     pending_.clear();
@@ -136,6 +157,7 @@ void ReplyAssembler::cap() {
         return;
     discarded_ += pending_.size();
     pending_.clear();
+    afterCap_ = true;
 }
 
 } // namespace common::corvex

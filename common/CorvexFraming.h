@@ -57,7 +57,9 @@ std::vector<std::string> decodeClosures(std::string_view bankAndBits);
 // CR waits for the next bytes. Classic mode: nothing is cut until the received text ends with
 // LF CR; then it is split at every CR and LF and the pieces that are blank are skipped.
 // The text waiting for its end is capped: when it would grow beyond kMaxPending bytes (a line
-// that never ends: noise, or a device that is not the unit), it is discarded and counted.
+// that never ends: noise, or a device that is not the unit), it is discarded and counted. The
+// rest of that line, up to its end, is noise too, however the bytes were read: of it only a
+// reply the noise ran into ("xxxRS=09") is kept, from its two letters and "=" on.
 class ReplyAssembler {
 public:
     static constexpr std::size_t kMaxPending = 4096;
@@ -83,10 +85,14 @@ private:
     void cutDefault(std::vector<std::string>& out);
     void cutClassic(std::vector<std::string>& out);
     void cap();
+    // A line cut from the text: given out as it is, or, the first after a cap, what is left of
+    // it once the noise is taken off (nothing when no reply is left).
+    void take(std::string line, std::vector<std::string>& out);
 
     Mode mode_;
     std::string pending_;
     std::size_t discarded_ = 0;
+    bool afterCap_ = false; // the text waiting is the rest of a line that was capped
 };
 
 } // namespace common::corvex

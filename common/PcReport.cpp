@@ -237,16 +237,94 @@ std::optional<std::string> affinityText(std::uint64_t mask) {
     return kTexts[mask];
 }
 
+namespace {
+
+constexpr const char* kMask = "*****";
+
+// A name (of a variable, of a URL's parameter) that says its value is a credential.
+bool credentialName(std::string_view name) {
+    const std::string upper = platform::toUpperAscii(name);
+    for (const char* word : {"PASS", "PWD", "TOKEN", "KEY", "SECRET", "CRED", "AUTH", "PRIVATE",
+                             "COOKIE", "SIGNATURE"})
+        if (upper.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool endsAuthority(char c) {
+    return c == '/' || c == '?' || c == '#' || c == ' ' || c == '\t' || c == ',' || c == ';' ||
+           c == '"' || c == '\'';
+}
+
+// "scheme://user:password@host" shows as "scheme://*****@host", wherever a URL stands in the
+// value (a list of them included). With `bare`, a value that is one address without a scheme
+// ("user:password@proxy:3128", as proxy settings are often written) is masked the same way.
+std::string maskUserInfo(std::string value, bool bare) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t scheme = value.find("://", from);
+        std::size_t start = 0;
+        if (scheme != std::string::npos)
+            start = scheme + 3;
+        else if (bare && from == 0)
+            start = 0;
+        else
+            break;
+        std::size_t end = start;
+        while (end < value.size() && !endsAuthority(value[end]))
+            ++end;
+        const std::size_t at = value.rfind('@', end == 0 ? 0 : end - 1);
+        if (at != std::string::npos && at >= start && at < end)
+            value.replace(start, at - start, kMask);
+        if (scheme == std::string::npos)
+            break;
+        from = start + 1;
+    }
+    return value;
+}
+
+// "...?user=x&password=y" shows as "...?user=x&password=*****": the parameters of a URL, and
+// the "name=value" pieces of a setting string ("Server=db;Pwd=y"), whose name says credential.
+std::string maskCredentialParameters(std::string value) {
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const std::size_t eq = value.find('=', at);
+        if (eq == std::string::npos)
+            break;
+        std::size_t nameFrom = eq;
+        while (nameFrom > at && value[nameFrom - 1] != '?' && value[nameFrom - 1] != '&' &&
+               value[nameFrom - 1] != ';' && value[nameFrom - 1] != ' ')
+            --nameFrom;
+        std::size_t valueEnd = eq + 1;
+        while (valueEnd < value.size() && value[valueEnd] != '&' && value[valueEnd] != ';' &&
+               value[valueEnd] != ' ' && value[valueEnd] != '#')
+            ++valueEnd;
+        if (valueEnd > eq + 1 &&
+            credentialName(std::string_view(value).substr(nameFrom, eq - nameFrom))) {
+            value.replace(eq + 1, valueEnd - eq - 1, kMask);
+            valueEnd = eq + 1 + std::string_view(kMask).size();
+        }
+        at = valueEnd;
+    }
+    return value;
+}
+
+} // namespace
+
 std::string environmentLine(std::string_view nameValue) {
     const auto eq = nameValue.find('=');
     // A string with no name part ("=C:=C:\" on the original platform) is shown as it is.
     if (eq == std::string_view::npos || eq == 0)
         return std::string(nameValue);
-    const std::string name = platform::toUpperAscii(nameValue.substr(0, eq));
-    for (const char* secret : {"PASS", "TOKEN", "KEY", "SECRET", "CRED"})
-        if (name.find(secret) != std::string::npos)
-            return std::string(nameValue.substr(0, eq + 1)) + "*****";
-    return std::string(nameValue);
+    const std::string_view name = nameValue.substr(0, eq);
+    const std::string head(nameValue.substr(0, eq + 1));
+    if (credentialName(name))
+        return head + kMask;
+    std::string value(nameValue.substr(eq + 1));
+    const bool proxy = platform::toUpperAscii(name).find("PROXY") != std::string::npos;
+    value = maskUserInfo(std::move(value), proxy);
+    value = maskCredentialParameters(std::move(value));
+    return head + value;
 }
 
 std::vector<std::string> GetComputerAssets(PcFacts& facts) {

@@ -122,9 +122,12 @@ std::string reportMessage(const std::vector<std::string>& lines);
 std::string thousands(std::int64_t value, std::size_t width = 0);
 // The processors a process mask of 0..15 names ("Processors 1 and 3"); nullopt above 15.
 std::optional<std::string> affinityText(std::uint64_t mask);
-// An environment string as the report shows it: the value of a variable whose name holds
-// PASS, TOKEN, KEY, SECRET or CRED (in any case) as "*****". The report goes into the support
-// archive, which leaves the PC.
+// An environment string as the report shows it. The report goes into the support archive,
+// which leaves the PC, and into every backup, so no credential may show: the value of a variable
+// whose name suggests one (PASS, PWD, TOKEN, KEY, SECRET, CRED, AUTH, PRIVATE, COOKIE,
+// SIGNATURE, in any case) shows as "*****"; in any other value the user and password of every
+// URL ("scheme://*****@host"; of a proxy address also without a scheme) and the values of URL
+// parameters and "name=value" pieces whose name suggests one are masked the same way.
 std::string environmentLine(std::string_view nameValue);
 
 } // namespace common

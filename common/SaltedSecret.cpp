@@ -96,6 +96,11 @@ SaltedSecret SaltedSecret::fromTyped(std::string_view typed, int iterations) {
     return p;
 }
 
+bool SaltedSecret::isStoredForm(std::string_view line) {
+    const std::string trimmed = platform::trim(line);
+    return trimmed.empty() || trimmed.rfind(std::string(kScheme) + "$", 0) == 0;
+}
+
 SaltedSecret SaltedSecret::fromStored(std::string_view line) {
     const std::string trimmed = platform::trim(line);
     if (trimmed.empty())

@@ -21,6 +21,9 @@ public:
 
     // From the stored line (line 1 of the password file, a settings value).
     static SaltedSecret fromStored(std::string_view line);
+    // The stored line is no plain value: empty (no lock) or the hash form. Cheap: nothing is
+    // hashed.
+    static bool isStoredForm(std::string_view line);
     // From the typed text; blanks only mean no lock.
     static SaltedSecret fromTyped(std::string_view typed, int iterations = kDefaultIterations);
 

@@ -4,6 +4,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/ClockSetter.h"
+#include "platform/Files.h"
 #include "platform/FontLibrary.h"
 #include "platform/ModemPort.h"
 #include "platform/NamedLock.h"
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
     // process half way through its start.
     platform::TerminationSignal termination;
 
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrane-Ombrix");
     QApplication::setApplicationDisplayName("Kestrane-X");

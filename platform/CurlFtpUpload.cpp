@@ -14,6 +14,9 @@
 #include <system_error>
 #include <utility>
 
+#include <chrono>
+
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform {
@@ -98,7 +101,77 @@ std::string failureReason(CURLcode result, long reply, bool aborted, bool store)
     return reason;
 }
 
+curl_socket_t openThroughCutter(void* cutter, curlsocktype, curl_sockaddr* address) {
+    const int fd = static_cast<FtpSocketCutter*>(cutter)->openSocket(
+        address->family, address->socktype, address->protocol);
+    return fd < 0 ? CURL_SOCKET_BAD : fd;
+}
+
+int closeThroughCutter(void* cutter, curl_socket_t socket) {
+    return static_cast<FtpSocketCutter*>(cutter)->closeSocket(socket);
+}
+
 } // namespace
+
+void FtpSocketCutter::attach(void* handle) {
+    CURL* curl = static_cast<CURL*>(handle);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &openThroughCutter);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &closeThroughCutter);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+int FtpSocketCutter::openSocket(int family, int type, int protocol) {
+    std::lock_guard lock(mutex_);
+    if (cut_)
+        return -1;
+    const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
+    if (fd >= 0)
+        sockets_.push_back(fd);
+    return fd;
+}
+
+int FtpSocketCutter::closeSocket(int socket) {
+    // Out of the list before it is closed: a cut never meets a number the system has given to
+    // another file since.
+    std::lock_guard lock(mutex_);
+    std::erase(sockets_, socket);
+    return ::close(socket);
+}
+
+void FtpSocketCutter::cut() {
+    std::lock_guard lock(mutex_);
+    cut_ = true;
+    for (const int fd : sockets_)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void FtpSocketCutter::reset() {
+    std::lock_guard lock(mutex_);
+    cut_ = false;
+}
+
+bool FtpSocketCutter::wasCut() const {
+    std::lock_guard lock(mutex_);
+    return cut_;
+}
+
+FtpCloseDeadline::FtpCloseDeadline(FtpSocketCutter& cutter, int ms) {
+    watch_ = std::thread([this, &cutter, ms] {
+        std::unique_lock lock(mutex_);
+        if (!done_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return over_; }))
+            cutter.cut();
+    });
+}
+
+FtpCloseDeadline::~FtpCloseDeadline() {
+    {
+        std::lock_guard lock(mutex_);
+        over_ = true;
+    }
+    done_.notify_all();
+    watch_.join();
+}
 
 std::string ftpUrl(std::string_view host, int port, std::string_view folder,
                    std::string_view name) {
@@ -133,6 +206,7 @@ CurlFtpUpload::CurlFtpUpload() {
 
 CurlFtpUpload::~CurlFtpUpload() {
     abort_ = true;
+    cutter_.cut();
     if (worker_.joinable())
         worker_.join();
 }
@@ -144,13 +218,18 @@ void CurlFtpUpload::start(const FtpUploadRequest& request, FtpUploadListener& li
     if (worker_.joinable())
         worker_.join();
     abort_ = false;
+    cutter_.reset();
     connected_ = true;
     worker_ = std::thread(&CurlFtpUpload::run, this, request, &listener);
 }
 
 void CurlFtpUpload::abort() {
-    if (connected_)
-        abort_ = true;
+    if (!connected_)
+        return;
+    abort_ = true;
+    // Waits for the server (its reply to the stored file, to QUIT) take no progress reports:
+    // the connection itself is cut, so they end now.
+    cutter_.cut();
 }
 
 void CurlFtpUpload::run(FtpUploadRequest request, FtpUploadListener* listener) {
@@ -182,6 +261,7 @@ void CurlFtpUpload::run(FtpUploadRequest request, FtpUploadListener* listener) {
         curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        cutter_.attach(curl);
         // Active mode: the server connects back to the address of the control connection.
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
         // "CWD /web/downloads" in one step, then the store.
@@ -203,9 +283,11 @@ void CurlFtpUpload::run(FtpUploadRequest request, FtpUploadListener* listener) {
         const CURLcode result = curl_easy_perform(curl);
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-        reason = failureReason(result, reply, abort_, true);
+        reason = failureReason(result, reply, abort_ || cutter_.wasCut(), true);
         stored = reason.empty();
-        // Closes the connection (QUIT) before the end is reported.
+        // Closes the connection (QUIT) before the end is reported; a server that does not
+        // answer QUIT has its connection cut.
+        FtpCloseDeadline deadline(cutter_, kFtpQuitGraceMs);
         curl_easy_cleanup(curl);
     }
 
@@ -348,9 +430,17 @@ CurlFtpSession::~CurlFtpSession() {
         jobs_.clear();
         stopping_ = true;
     }
-    abort_ = true;
+    abort();
     wake_.notify_all();
     worker_.join();
+}
+
+void CurlFtpSession::abort() {
+    abort_ = true;
+    // A command waiting for the server gets no progress report to see the request by: its
+    // connection is cut, so it ends now. An idle connection is left alone.
+    if (inJob_)
+        cutter_.cut();
 }
 
 std::string CurlFtpSession::currentFolder() const {
@@ -385,8 +475,11 @@ void CurlFtpSession::loop() {
                 break;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            cutter_.reset();
+            inJob_ = true;
         }
         FtpResult result = job.run();
+        inJob_ = false;
         const bool open = curl_ != nullptr;
         postTo(&context_, [this, result = std::move(result), done = std::move(job.done), open] {
             --pending_;
@@ -408,6 +501,7 @@ void CurlFtpSession::prepare(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, login_.user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, login_.password.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    cutter_.attach(curl);
     // Nothing goes to the standard output: the size query's header lines and any body are
     // dropped unless the command takes them.
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &discard);
@@ -436,7 +530,7 @@ FtpResult CurlFtpSession::perform(bool storeMustBeConfirmed) {
     long reply = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     FtpResult result;
-    result.error = failureReason(code, reply, abort_, storeMustBeConfirmed);
+    result.error = failureReason(code, reply, abort_ || cutter_.wasCut(), storeMustBeConfirmed);
     result.ok = result.error.empty();
     return result;
 }
@@ -453,8 +547,12 @@ FtpResult CurlFtpSession::closeAfter(FtpResult result) {
 void CurlFtpSession::close() {
     if (!curl_)
         return;
-    // Cleanup sends QUIT over a live connection.
-    curl_easy_cleanup(static_cast<CURL*>(curl_));
+    {
+        // Cleanup sends QUIT over a live connection; a server that does not answer it has its
+        // connection cut.
+        FtpCloseDeadline deadline(cutter_, kFtpQuitGraceMs);
+        curl_easy_cleanup(static_cast<CURL*>(curl_));
+    }
     curl_ = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -665,7 +763,7 @@ void CurlFtpSession::quit() {
         pending_ -= static_cast<int>(jobs_.size());
         jobs_.clear();
     }
-    abort_ = true;
+    abort();
     enqueue(
         [this] {
             close();

@@ -382,6 +382,60 @@ std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* e
     return names;
 }
 
+std::string watchedFolderProblem(const fs::path& folder, const fs::path& root) {
+    const fs::path relative = folder.lexically_normal().lexically_relative(root.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return folder.string() + " lies outside the data root " + root.string();
+    std::error_code ec;
+    fs::path at = root;
+    for (const auto& part : relative) {
+        if (part == ".")
+            continue;
+        at /= part;
+        const auto status = fs::symlink_status(at, ec);
+        if (ec || status.type() == fs::file_type::not_found)
+            return {};
+        if (status.type() == fs::file_type::symlink)
+            return at.string() + " is a symbolic link, not a folder of the data root";
+    }
+    // Bind mounts and the like: what the folder really is must still lie inside the root.
+    const fs::path realRoot = fs::canonical(root, ec);
+    const fs::path realFolder = ec ? fs::path() : fs::canonical(folder, ec);
+    if (!ec) {
+        const fs::path inside = realFolder.lexically_relative(realRoot);
+        if (inside.empty() || *inside.begin() == "..")
+            return folder.string() + " lies outside the data root " + root.string();
+    }
+    return {};
+}
+
+bool WatchedFolder::usable(const std::function<void(const std::string&)>& tell) {
+    const std::string problem = watchedFolderProblem(folder_, root_);
+    if (problem.empty()) {
+        told_ = false;
+        return true;
+    }
+    if (!told_)
+        tell(problem);
+    told_ = true;
+    return false;
+}
+
+bool createFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0755) == 0) {
+        // The umask took rights away (or would have given more): set them as meant.
+        ::chmod(folder.c_str(), 0755);
+        return true;
+    }
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+}
+
+void withholdWriteFromOthers() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask | S_IWGRP | S_IWOTH);
+}
+
 bool isPlainFile(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() == fs::file_type::regular;

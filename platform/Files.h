@@ -112,6 +112,40 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder,
                                                 std::string* error = nullptr,
                                                 std::vector<std::string>* links = nullptr);
 
+// Why the station must not work on the files of `folder`, a folder of `root` whose files it
+// takes in and deletes (command files, files to import): empty when it may. It may not when the
+// folder, or a folder between `root` and it, is a symbolic link, or when it lies outside `root`:
+// a folder replaced by a link would make the station delete the files of whatever folder the
+// link points to. A folder that does not exist (yet) raises no objection. `root` itself may be
+// a link (a data root kept on another disk).
+std::string watchedFolderProblem(const fs::path& folder, const fs::path& root);
+
+// A folder of `root` whose files the station takes in and deletes, checked before each look.
+class WatchedFolder {
+public:
+    WatchedFolder(fs::path folder, fs::path root)
+        : folder_(std::move(folder)), root_(std::move(root)) {}
+    // True when the station may work on the folder's files now (watchedFolderProblem). When it
+    // may not, `tell` is given why: once, until the folder may be used again.
+    bool usable(const std::function<void(const std::string& problem)>& tell);
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+    fs::path root_;
+    bool told_ = false;
+};
+
+// Creates the folder with its owner's full rights and read and search rights for everyone else
+// (0755), whatever the process's umask says: an open umask would otherwise let any user of the
+// PC drop or delete files in the station's folders. An existing folder is left as it is. False
+// when the folder is not there afterwards.
+bool createFolder(const fs::path& folder);
+// From now on the process makes its files and folders without write rights for the group and
+// for others, whatever umask it was started with (a stricter umask is kept): the station's
+// folders take command files from its own programs only.
+void withholdWriteFromOthers();
+
 // Tells, at the cost of one stat, whether the entries of a folder may have changed since the
 // last look: a work that reacts to files appearing in or leaving a folder (a request another
 // program drops, a stale file to delete) is done again only when they may have. A file

@@ -160,14 +160,14 @@ void SerialPort::poll() {
         failure = "the device hung up";
     std::string received;
     if ((p.revents & POLLIN) && failure.empty()) {
-        std::array<char, 4096> buf;
+        std::array<char, kMostPerPoll> buf;
         for (;;) {
-            const ssize_t n = ::read(fd_, buf.data(), buf.size());
+            const ssize_t n = ::read(fd_, buf.data(), kMostPerPoll - received.size());
             if (n > 0) {
                 received.append(buf.data(), static_cast<std::size_t>(n));
                 // A device that never stops sending is handed over in pieces, so one tick stays
                 // short.
-                if (received.size() >= 8192)
+                if (received.size() >= kMostPerPoll)
                     break;
                 continue;
             }

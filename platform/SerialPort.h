@@ -24,6 +24,11 @@ class SerialPort {
 public:
     // How often a port that is open looks for received bytes.
     static constexpr int kPollMs = 10;
+    // The most a poll hands over: 100 KB a second, four times what the fastest standard line
+    // (230400 baud) carries. A device that sends faster than any line can (a flood on a
+    // pseudo-terminal, a driver gone wrong) waits in the kernel's buffer, so the bytes a poll
+    // must handle, and the time it takes from the other timers, stay bounded.
+    static constexpr std::size_t kMostPerPoll = 1024;
 
     SerialPort(TimerService& timers, std::string name);
     ~SerialPort();

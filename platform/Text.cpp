@@ -185,6 +185,14 @@ std::string cutChars(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, cutCharsLength(text, maxChars)));
 }
 
+std::string shortened(std::string_view text, std::size_t maxChars) {
+    const std::size_t kept = cutCharsLength(text, maxChars);
+    if (kept == text.size())
+        return std::string(text);
+    return std::string(text.substr(0, kept)) + "... (" + std::to_string(utf8Length(text)) +
+           " characters in all)";
+}
+
 std::string cutBytes(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes)
         return std::string(text);

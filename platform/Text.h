@@ -33,6 +33,10 @@ std::string toUtf8Lenient(std::string_view bytes);
 std::size_t utf8Length(std::string_view text);
 // The first `maxChars` characters of UTF-8 text.
 std::string cutChars(std::string_view text, std::size_t maxChars);
+// Outside text quoted in a message or a log line: whole when it has at most `maxChars`
+// characters, else its first `maxChars` followed by "... (<n> characters in all)", so a value of
+// megabytes never makes a line of megabytes.
+std::string shortened(std::string_view text, std::size_t maxChars);
 // The number of bytes cutChars keeps.
 std::size_t cutCharsLength(std::string_view text, std::size_t maxChars);
 // The longest prefix of at most `maxBytes` bytes that ends on a character boundary.

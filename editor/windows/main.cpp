@@ -3,6 +3,7 @@
 
 #include "editor/HalvexProgram.h"
 #include "editor/windows/HalvexWindow.h"
+#include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
@@ -19,6 +20,8 @@
 #include <iostream>
 
 int main(int argc, char* argv[]) {
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ombrix editor");
 

@@ -130,6 +130,14 @@ void ImportFolder::ImportAudioFiles() {
         }
     }
 
+    // Files of the import folder are moved away: never those of a folder the link points to.
+    if (!guard_.usable([this](const std::string& problem) {
+            log_.UpdateEventLog("F", "IMPORT", "Import folder refused", "",
+                                "The import folder is not used: " + problem +
+                                    "; its files are neither imported nor moved");
+        }))
+        return;
+
     std::vector<std::string> links;
     std::vector<std::string> names = importFiles(folder(), &links);
     tellLinksLeftAlone(links);
@@ -174,6 +182,7 @@ void ImportFolder::ImportAudioFiles() {
             sizes.push_back({path.string(), static_cast<std::int64_t>(size)});
     }
 
+    tellEmptyFilesLeft(sizes);
     for (SizeRecord& r : sizes) {
         if (r.size == 0 || r.size != previousSize(r.path))
             continue; // still growing, or seen for the first time
@@ -182,6 +191,22 @@ void ImportFolder::ImportAudioFiles() {
         r.path.clear();
     }
     previousSizes_ = std::move(sizes);
+}
+
+void ImportFolder::tellEmptyFilesLeft(const std::vector<SizeRecord>& sizes) {
+    // An empty file is no audio: it stays, and once it has stayed empty from one run to the
+    // next (no program is just beginning to write it) it is told, once while it stays empty.
+    std::set<std::string> now;
+    for (const SizeRecord& r : sizes)
+        if (r.size == 0 && (previousSize(r.path) == 0 || emptyTold_.contains(r.path)))
+            now.insert(r.path);
+    for (const std::string& path : now)
+        if (!emptyTold_.contains(path))
+            log_.UpdateEventLog("F", "IMPORT", "Import waits: empty file", "",
+                                "The import folder's file " + fs::path(path).filename().string() +
+                                    " is empty (0 bytes); it is left where it is and imported "
+                                    "once it holds audio");
+    emptyTold_ = std::move(now);
 }
 
 void ImportFolder::tellLinksLeftAlone(const std::vector<std::string>& links) {

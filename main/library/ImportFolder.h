@@ -9,6 +9,7 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -70,7 +71,9 @@ public:
     void ImportaudiotimerTimer();
     // One import run: other file types go to "Deleted Files"; of the first 20 files, those
     // whose size has not changed since the last run (and is not 0) enter the library. A
-    // symbolic link is no file to import: it is left where it is and logged once.
+    // symbolic link is no file to import: it is left where it is and logged once, and so is an
+    // empty file. An import folder that is a symbolic link (or lies outside the data root) is
+    // refused, logged once.
     void ImportAudioFiles();
 
     // Moves a file of the import folder into the library folder under the same name. A
@@ -89,6 +92,8 @@ private:
     std::int64_t previousSize(const std::string& path) const;
     // Logs each symbolic link of the import folder not told yet; forgets those gone.
     void tellLinksLeftAlone(const std::vector<std::string>& links);
+    // Logs each empty file of the run not told yet; forgets those gone or filled.
+    void tellEmptyFilesLeft(const std::vector<SizeRecord>& sizes);
 
     LibraryChanges& changes_;
     UpdateCommands& commands_;
@@ -104,6 +109,8 @@ private:
     platform::Dialogs& dialogs_;
     std::filesystem::path dataRoot_;
     std::set<std::string> linksTold_; // symbolic links of the import folder already logged
+    std::set<std::string> emptyTold_; // empty files (paths) of the import folder already logged
+    platform::WatchedFolder guard_{folder(), dataRoot_};
     std::unique_ptr<platform::Timer> timer_;
 
     bool importRunning_ = false;

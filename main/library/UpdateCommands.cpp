@@ -33,9 +33,17 @@ UpdateCommands::UpdateCommands(LibraryChanges& changes, AudioFileNaming& naming,
                                LibraryManagerLists& managerLists, links::EventLog& log,
                                fs::path dataRoot)
     : changes_(changes), naming_(naming), directory_(directory), folder_(folder),
-      managerLists_(managerLists), log_(log), dataRoot_(std::move(dataRoot)) {}
+      managerLists_(managerLists), log_(log), dataRoot_(std::move(dataRoot)),
+      guard_(dataRoot_ / "UpdateCommands", dataRoot_) {}
 
 void UpdateCommands::CheckLibraryUpdateCommands() {
+    // The command files are deleted once read: never those of a folder the link points to.
+    if (!guard_.usable([this](const std::string& problem) {
+            log_.UpdateEventLog("F", "UPDCMD", "Command folder refused", "",
+                                "The library update command folder is not used: " + problem +
+                                    "; its files are neither read nor deleted");
+        }))
+        return;
     std::vector<std::string> names;
     std::vector<std::string> links;
     for (std::string& name : GetFilenamesInDirectoryAsStringList(folder(), &links)) {

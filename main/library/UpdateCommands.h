@@ -5,6 +5,7 @@
 #include "main/library/LibraryChanges.h"
 #include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
+#include "platform/Files.h"
 
 #include <filesystem>
 #include <string>
@@ -23,12 +24,13 @@ public:
                    LibraryFolder& folder, LibraryManagerLists& managerLists, links::EventLog& log,
                    std::filesystem::path dataRoot);
 
-    std::filesystem::path folder() const { return dataRoot_ / "UpdateCommands"; }
+    std::filesystem::path folder() const { return guard_.folder(); }
 
     // Reads and carries out every pending command, in name order (letter case ignored), and
-    // deletes each command file whatever it did. A command names one regular file directly in
-    // the library folder: a name with a separator, ".", ".." or a control character, or one
-    // that names a symbolic link, is refused and logged, and so is a command file that is
+    // deletes each command file whatever it did. A command folder that is a symbolic link (or
+    // lies outside the data root) is refused, logged once. A command names one regular file
+    // directly in the library folder: a name with a separator, ".", ".." or a control character, or
+    // one that names a symbolic link, is refused and logged, and so is a command file that is
     // itself a link. "NEW-" and "REN-" of a file that is not there do nothing; "DEL-" of a
     // file already gone takes the cart from the name alone.
     void CheckLibraryUpdateCommands();
@@ -52,6 +54,7 @@ private:
     LibraryManagerLists& managerLists_;
     links::EventLog& log_;
     std::filesystem::path dataRoot_;
+    platform::WatchedFolder guard_;
 };
 
 } // namespace kestrane::library

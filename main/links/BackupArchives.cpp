@@ -1,6 +1,7 @@
 #include "main/links/BackupArchives.h"
 
 #include "common/CartFileName.h"
+#include "common/SaltedSecret.h"
 #include "main/library/ImportFolder.h"
 #include "main/links/EventLogLines.h"
 #include "platform/Files.h"
@@ -64,6 +65,11 @@ constexpr std::array<const char*, 6> kScheduleFolders = {"SpecialEvents",     "K
 
 constexpr const char* kSetupPassword = "Setup Password";
 
+bool storedAsHash(const fs::path& passwordFile) {
+    const auto line = platform::readFirstLine(passwordFile);
+    return line && common::SaltedSecret::isStoredForm(*line);
+}
+
 std::string slashed(const fs::path& relative) {
     return relative.generic_string();
 }
@@ -85,7 +91,9 @@ void addFolder(const fs::path& root, const fs::path& folder, bool support,
         if (fs::is_directory(status)) {
             addFolder(root, folder / name, support, out);
         } else if (fs::is_regular_file(status) && !platform::isAtomicWriteTemporary(name)) {
-            if (support && name == kSetupPassword)
+            // The setup password never leaves the PC, and a backup takes it only as its hash:
+            // a plain one of an older installation that could not be hashed yet stays out.
+            if (name == kSetupPassword && (support || !storedAsHash(full / name)))
                 continue;
             out.push_back({full / name, slashed(folder / name)});
         }

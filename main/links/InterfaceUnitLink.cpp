@@ -50,6 +50,7 @@ InterfaceUnitLink::InterfaceUnitLink(Ports ports, Places places, const platform:
     : ports_(ports), places_(std::move(places)), clock_(clock), timers_(timers),
       registry_(registry), dialogs_(dialogs), port_(timers, "ApdComPort1") {
     port_.setDataHandler([this](std::string_view bytes) { received(bytes); });
+    monitorTimer_ = timers_.createTimer("serialMonitor", kMonitorMs, [this] { showNewLines(); });
     // Taken up on the next tick, not inside the write or poll that found it.
     port_.setFailureHandler([this](const std::string& reason) { portFailure_ = reason; });
 }
@@ -68,18 +69,63 @@ bool InterfaceUnitLink::monitoring() const {
     return startupIOCapture_ || view_->trafficPanelShown();
 }
 
+namespace {
+
+void keepLast(std::deque<std::string>& lines, const std::string& line, std::size_t most) {
+    lines.push_back(line);
+    while (lines.size() > most)
+        lines.pop_front();
+}
+
+std::vector<std::string> lastOf(const std::deque<std::string>& lines, std::size_t count) {
+    const std::size_t from = lines.size() > count ? lines.size() - count : 0;
+    return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()};
+}
+
+} // namespace
+
+// A line costs a copy into a bounded list; the panel, while it shows, takes the new lines
+// together on the monitor's next tick, never one redraw a line.
 void InterfaceUnitLink::addTraffic(const std::string& line) {
-    traffic_.push_back(line);
-    while (traffic_.size() > kTrafficLines)
-        traffic_.pop_front();
-    view_->trafficAdded(line);
+    keepLast(traffic_, line, kTrafficLines);
+    if (view_->trafficPanelShown()) {
+        keepLast(unshownTraffic_, line, kShownLines);
+        monitorTimer_->setEnabled(true);
+    }
 }
 
 void InterfaceUnitLink::addDecoded(const std::string& line) {
-    decoded_.push_back(line);
-    while (decoded_.size() > kDecodedLines)
-        decoded_.pop_front();
-    view_->decodedAdded(line);
+    keepLast(decoded_, line, kDecodedLines);
+    if (view_->trafficPanelShown()) {
+        keepLast(unshownDecoded_, line, kShownLines);
+        monitorTimer_->setEnabled(true);
+    }
+}
+
+void InterfaceUnitLink::showNewLines() {
+    monitorTimer_->setEnabled(false);
+    std::vector<std::string> traffic(unshownTraffic_.begin(), unshownTraffic_.end());
+    std::vector<std::string> decoded(unshownDecoded_.begin(), unshownDecoded_.end());
+    unshownTraffic_.clear();
+    unshownDecoded_.clear();
+    // A panel closed meanwhile is given its lists whole when it shows again.
+    if (!view_->trafficPanelShown())
+        return;
+    if (!traffic.empty())
+        view_->trafficAdded(traffic);
+    if (!decoded.empty())
+        view_->decodedAdded(decoded);
+}
+
+void InterfaceUnitLink::trafficPanelOpened() {
+    monitorTimer_->setEnabled(false);
+    unshownTraffic_.clear();
+    unshownDecoded_.clear();
+    view_->trafficCleared();
+    if (!traffic_.empty())
+        view_->trafficAdded(lastOf(traffic_, kShownLines));
+    if (!decoded_.empty())
+        view_->decodedAdded(lastOf(decoded_, kShownLines));
 }
 
 void InterfaceUnitLink::setStatusText(const std::string& text) {
@@ -230,8 +276,9 @@ void InterfaceUnitLink::ProcessComportCommand2(const std::string& line) {
             SetRecordSwitcher(0);
         }
     } else if (startsWith(line, "QU=")) {
-        // The editor reads the cue channel from this file.
-        platform::writeTextLines(places_.setupFolder / kCueChannelFile, {line});
+        // The editor reads the cue channel from this file; the same answer again (a unit
+        // answering every query, or chattering) leaves the disk alone.
+        platform::writeTextLinesIfChanged(places_.setupFolder / kCueChannelFile, {line});
     } else if (startsWith(line, "RS=")) {
         view_->showRecorderSwitcher(value.substr(0, 2));
     } else if (startsWith(line, "SL=")) {
@@ -607,6 +654,8 @@ std::string InterfaceUnitLink::portIndicatorText() const {
 void InterfaceUnitLink::clearTrafficLists() {
     traffic_.clear();
     decoded_.clear();
+    unshownTraffic_.clear();
+    unshownDecoded_.clear();
     view_->trafficCleared();
 }
 

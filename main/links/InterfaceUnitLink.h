@@ -118,8 +118,10 @@ public:
     virtual ~InterfaceUnitView() = default;
     // The serial test panel `testcomportpnl` is visible: its lists take every line.
     virtual bool trafficPanelShown() const { return false; }
-    virtual void trafficAdded(const std::string& /*line*/) {} // returnlistbox
-    virtual void decodedAdded(const std::string& /*line*/) {} // ListBox17
+    // The lines added since the last call, given together once a monitor tick while the panel
+    // shows, so a unit that talks at its full line rate costs the panel one update a tick.
+    virtual void trafficAdded(const std::vector<std::string>& /*lines*/) {} // returnlistbox
+    virtual void decodedAdded(const std::vector<std::string>& /*lines*/) {} // ListBox17
     virtual void trafficCleared() {}
     virtual void showSwitcherSource(int /*source*/) {}              // Label788
     virtual void showComNumber(const std::string& /*text*/) {}      // comnumberbox
@@ -156,6 +158,10 @@ public:
     // program) its last 5000, so a panel left open for days does not grow without end.
     static constexpr std::size_t kDecodedLines = 300;
     static constexpr std::size_t kTrafficLines = 5000;
+    // The open test panel is brought up to date at most this often, with every line since,
+    // and shows the last kShownLines of each list.
+    static constexpr int kMonitorMs = 100;
+    static constexpr std::size_t kShownLines = 1000;
 
     struct Ports {
         EventLog& log;
@@ -271,6 +277,8 @@ public:
     std::optional<int> openPort() const;
     std::vector<std::string> trafficLines() const { return {traffic_.begin(), traffic_.end()}; }
     std::vector<std::string> decodedLines() const { return {decoded_.begin(), decoded_.end()}; }
+    // The test panel has just been shown: it is given the last kShownLines of each list.
+    void trafficPanelOpened();
 
     // --- state --------------------------------------------------------------------------------
     bool corvexPresent() const { return corvexPresent_; }
@@ -313,6 +321,8 @@ private:
     bool monitoring() const;
     void addTraffic(const std::string& line);
     void addDecoded(const std::string& line);
+    // The lines the open panel has not been given yet go to it (the monitor's tick).
+    void showNewLines();
     void setStatusText(const std::string& text);
     std::optional<std::string> savedPortLine() const;
     void writeSavedPort(int comNumber);
@@ -352,6 +362,10 @@ private:
     bool startupIOCapture_ = true;
     std::deque<std::string> traffic_;
     std::deque<std::string> decoded_;
+    // Lines for the open panel's next update; none are kept while it is hidden.
+    std::deque<std::string> unshownTraffic_;
+    std::deque<std::string> unshownDecoded_;
+    std::unique_ptr<platform::Timer> monitorTimer_;
     std::string statusText_;
     int comNumber_ = 0;
 

@@ -51,10 +51,19 @@ std::optional<std::string> NowPlayingOutputs::firstLineOf(const fs::path& file) 
     return platform::readFirstLine(file);
 }
 
-void NowPlayingOutputs::writeFile(const fs::path& file, const std::string& bytes) const {
+void NowPlayingOutputs::writeFile(const fs::path& file, const std::string& bytes) {
     std::error_code ec;
+    const auto last = written_.find(file);
+    if (last != written_.end() && last->second == bytes) {
+        const auto size = fs::file_size(file, ec);
+        if (!ec && size == bytes.size())
+            return;
+    }
     fs::create_directories(file.parent_path(), ec);
-    platform::atomicWrite(file, bytes);
+    if (platform::atomicWrite(file, bytes))
+        written_[file] = bytes;
+    else
+        written_.erase(file);
 }
 
 void NowPlayingOutputs::setRdsStatus(std::string text) {

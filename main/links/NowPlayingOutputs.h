@@ -8,6 +8,7 @@
 #include "platform/SerialPort.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -127,8 +128,11 @@ private:
     bool marker(const char* name) const;
     bool eitherMarker(const char* a, const char* b) const;
     std::optional<std::string> firstLineOf(const std::filesystem::path& file) const;
-    // Writes `bytes` atomically; a failed write is skipped (the old file stays).
-    void writeFile(const std::filesystem::path& file, const std::string& bytes) const;
+    // Writes `bytes` atomically; a failed write is skipped (the old file stays). A file this
+    // output wrote last with exactly these bytes, still there at their size, is left alone:
+    // most log lines are no plays and give the same lines again, and a burst of them (a backlog
+    // of remote commands) must not rewrite and flush the same files for every line.
+    void writeFile(const std::filesystem::path& file, const std::string& bytes);
     void setRdsStatus(std::string text);
     void setStreamingStatus(std::string text);
     bool isUnitPort(int comNumber) const;
@@ -145,6 +149,7 @@ private:
     bool streamingReady_ = false;
     std::string rdsStatus_;
     std::string streamingStatus_;
+    std::map<std::filesystem::path, std::string> written_; // what each file got last
 };
 
 } // namespace kestrane::links

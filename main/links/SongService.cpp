@@ -130,16 +130,17 @@ void SongService::sendWaitingRequest() {
 }
 
 void SongService::finished(const platform::HttpResponse& response) {
-    lastAnswer_ = response.body;
+    // The service answers in a word or a line; an answer of megabytes (a wrong address, a proxy's
+    // page) is kept and shown only as far as it can be read on the panel.
+    lastAnswer_ = platform::shortened(response.body, kMaxAnswerChars);
     if (response.ok) {
         lastFailure_.clear();
-        showStatus("Accepted = " + response.body);
+        showStatus("Accepted = " + lastAnswer_);
         return;
     }
     lastFailure_ = response.error;
     // The panel shows the service's own words when it sent any.
-    showStatus(response.body.empty() ? "Error = no internet connection"
-                                     : "Error = " + response.body);
+    showStatus(lastAnswer_.empty() ? "Error = no internet connection" : "Error = " + lastAnswer_);
 }
 
 } // namespace kestrane::links

@@ -43,6 +43,9 @@ struct SongRequest {
 
 class SongService final : public EventLogOutputs, private platform::HttpListener {
 public:
+    // The most of an answer that is kept and shown (characters).
+    static constexpr std::size_t kMaxAnswerChars = 1000;
+
     // The main clock's ticks between a request being queued and sent.
     static constexpr int kSendTicks = 20;
     // A runtime that cannot be read is reported as this many seconds.
@@ -91,7 +94,7 @@ public:
 
     const std::string& waitingRequest() const { return waiting_.url; }
     const std::string& status() const { return status_; }
-    // The response text of the last request that completed.
+    // The response text of the last request that completed, cut to kMaxAnswerChars.
     const std::string& lastAnswer() const { return lastAnswer_; }
     // Why the last request failed ("" when it did not): the transport's reason, for a reader of
     // the program's state; the panel says what the station always said.

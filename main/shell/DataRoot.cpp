@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kLf = "\n\r";
 
 void createOne(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directory(folder, ec); // an existing folder or a failure is passed over
+    platform::createFolder(folder); // an existing folder or a failure is passed over
 }
 
 bool isFolder(const fs::path& p) {

@@ -243,7 +243,22 @@ void PowerUp::readMoreValues() {
         if (const auto v = store_.readPlayStopTime())
             values.playStopTime = *v;
     });
-    guarded([&] { options_.setupPassword = store_.readSetupPassword(); });
+    guarded([&] {
+        options_.setupPassword = store_.readSetupPassword();
+        // A plain password of an older installation is stored as a hash now, readable by its
+        // owner only, not at the close: until then every backup would pack it in clear.
+        if (options_.setupPassword.needsRewrite()) {
+            if (store_.writeSetupPassword(options_.setupPassword))
+                options_.setupPassword = store_.readSetupPassword();
+            else
+                log_.UpdateEventLog(
+                    "X", "SETUP", "Option file not saved", "",
+                    std::string(OptionStore::entry(OptionFile::SetupPassword).name) +
+                        " could not be stored as a hash; it is kept out of "
+                        "backups until it can be");
+        }
+        store_.keepSetupPasswordPrivate();
+    });
     guarded([&] {
         if (store_.exists(OptionFile::MusicNames))
             if (auto lines = store_.readLines(OptionFile::MusicNames))

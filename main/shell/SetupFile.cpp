@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kDefaultLibraryText = "C:\\Velmora\\Ombrix\\Library";
 constexpr int kVoiceTrackLineLength = 25;
+// A damaged line is quoted in its log line this far: enough to recognise it, never megabytes.
+constexpr std::size_t kQuotedValueChars = 60;
 
 // Lines that hold a whole number; the others hold texts.
 constexpr bool isNumberLine(int line) {
@@ -106,7 +108,8 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
             if (!n) {
                 log_.UpdateEventLog(
                     "X", "SETUP", "Setup line " + std::to_string(line) + " damaged", "",
-                    "KestraneSetup.kst line " + std::to_string(line) + " holds \"" + value +
+                    "KestraneSetup.kst line " + std::to_string(line) + " holds \"" +
+                        platform::shortened(value, kQuotedValueChars) +
                         "\" where a number belongs; its default " +
                         std::to_string(number[static_cast<std::size_t>(line)]) + " is used");
                 continue;

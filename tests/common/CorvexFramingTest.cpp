@@ -114,6 +114,28 @@ TEST(ReplyAssembler, TextWithoutALineEndIsCappedAndCounted) {
     }
 }
 
+// Noise over the cap, read in pieces as a port hands it over: the rest of the endless line is
+// noise too, up to its end; a reply the noise ran into still comes through, and every byte of
+// noise is counted.
+TEST(ReplyAssembler, TheRestOfACappedLineIsNoiseButAReplyAtItsEndComesThrough) {
+    for (const auto mode : {ReplyAssembler::Mode::Default, ReplyAssembler::Mode::Classic}) {
+        ReplyAssembler a(mode);
+        std::size_t discarded = 0;
+        for (int piece = 0; piece < 6; ++piece) {
+            EXPECT_EQ(a.feed(std::string(1000, 'x')), Lines{});
+            discarded += a.takeDiscarded();
+        }
+        EXPECT_EQ(a.feed("RS=09\n\r"), Lines{"RS=09"});
+        discarded += a.takeDiscarded();
+        EXPECT_EQ(discarded, 6000u);
+        // Noise that ends with no reply in it gives no line; the next reply is whole again.
+        for (int piece = 0; piece < 6; ++piece)
+            a.feed(std::string(1000, 'y'));
+        EXPECT_EQ(a.feed("yyy\n\rCL=180\n\r"), Lines{"CL=180"});
+        EXPECT_EQ(a.takeDiscarded(), 6003u);
+    }
+}
+
 TEST(SoundDeviceNames, OnlyANameWithUsbBeforeItsEndIsACodec) {
     struct Case {
         const char* name;

@@ -152,6 +152,41 @@ TEST(PcReport, SecretsInTheEnvironmentAreHidden) {
         EXPECT_EQ(common::environmentLine(c.in), c.shown) << c.in;
 }
 
+// What the support archive and the backups would carry off the PC: every credential an
+// environment value holds is masked, by the variable's name or by its place in a URL.
+TEST(PcReport, CredentialsAnywhereInTheEnvironmentAreMasked) {
+    struct Case {
+        const char* in;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // By the variable's name.
+        {"SMTP_AUTH=plain:mail:s3cret", "SMTP_AUTH=*****"},
+        {"MYSQL_PWD=s3cret", "MYSQL_PWD=*****"},
+        {"GPG_PRIVATE=abc", "GPG_PRIVATE=*****"},
+        {"SESSION_COOKIE=abc", "SESSION_COOKIE=*****"},
+        {"Authorization=Bearer x", "Authorization=*****"},
+        // The user-info of a URL, whatever the variable.
+        {"http_proxy=http://jo:s3cret@proxy.lan:3128/", "http_proxy=http://*****@proxy.lan:3128/"},
+        {"HTTPS_PROXY=https://jo@proxy.lan", "HTTPS_PROXY=https://*****@proxy.lan"},
+        {"DATABASE_URL=postgres://station:s3cret@db:5432/log",
+         "DATABASE_URL=postgres://*****@db:5432/log"},
+        {"MIRRORS=ftp://a:b@one/x ftp://c:d@two/y", "MIRRORS=ftp://*****@one/x ftp://*****@two/y"},
+        {"ALL_PROXY=jo:s3cret@proxy.lan:1080", "ALL_PROXY=*****@proxy.lan:1080"},
+        // A password inside a URL's parameters or a setting string.
+        {"FEED=https://x.example/now?station=KXYZ&token=abc123#top",
+         "FEED=https://x.example/now?station=KXYZ&token=*****#top"},
+        {"ODBC=Server=db;Uid=jo;Pwd=s3cret;", "ODBC=Server=db;Uid=jo;Pwd=*****;"},
+        // Nothing to hide.
+        {"HOME_PAGE=https://x.example/a@b", "HOME_PAGE=https://x.example/a@b"},
+        {"MAILTO=ops@station.example", "MAILTO=ops@station.example"},
+        {"LS_COLORS=rs=0:di=01;34", "LS_COLORS=rs=0:di=01;34"},
+        {"URL=http://x.example:8080/", "URL=http://x.example:8080/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::environmentLine(c.in), c.shown) << c.in;
+}
+
 TEST(PcReport, AFailingFactSkipsTheRestOfItsSectionOnly) {
     FakePcFacts pc = knownPc();
     pc.cpu.reset();

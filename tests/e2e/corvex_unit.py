@@ -18,7 +18,18 @@ made under the same name. The program must log the loss once, open the port agai
 the device is back, log the regained contact, repeat the link-start commands and take the unit's
 closures and remote command files again.
 
-Usage: corvex_unit.py <build dir> [--search] [--replug]
+With --chatter the unit talks at its full line rate from the link start on: about 500 reply
+lines a second (answers of the tally, output and SH commands) through the program's whole
+start-up minute, while the closures and the remote command file above go through them; then it
+floods the line as fast as the terminal takes bytes, and the program is told to end (SIGTERM)
+in the middle of the flood. The station must keep its time (no "TIMESKIP" in the event log),
+play on, act on the closures, save its start-up log, and end within 2 seconds of the request.
+
+With --backlog, once the remote command file above has gone out, 3000 more command files are
+dropped into "RemoteComCommands" at once (a program gone wrong) while the station plays: every
+one must reach the unit once, in name order, and the station keep its time (no "TIMESKIP").
+
+Usage: corvex_unit.py <build dir> [--search] [--replug] [--chatter] [--backlog]
   (--search: no saved port, the program searches)
 Prints what it saw; exits 0 when every check passed.
 """
@@ -41,6 +52,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     search = "--search" in sys.argv[2:]
     replug = "--replug" in sys.argv[2:]
+    chatter = "--chatter" in sys.argv[2:]
+    backlog = "--backlog" in sys.argv[2:]
     tmp = tempfile.mkdtemp(prefix="kestrane-e2e-")
     drive = os.path.join(tmp, "drive")
     os.makedirs(os.path.join(tmp, "run"))
@@ -66,6 +79,8 @@ def main():
         master, slave = os.openpty()
         tty.setraw(master)
         tty.setraw(slave)
+        # The chatter never blocks the script: what the terminal does not take now waits.
+        os.set_blocking(master, False)
         pty["master"], pty["slave"] = master, slave
         return os.ttyname(slave)
 
@@ -95,8 +110,38 @@ def main():
     def now():
         return time.monotonic() - start
 
+    outgoing = bytearray()  # bytes for the terminal that it has not taken yet
+    talk = {"since": None, "lines": 0, "flood": False, "flooded": 0}
+    CHATTER = [b"ST=01+\n\r", b"OU=00\n\r", b"SH=0040\n\r"]
+    RATE = 500  # reply lines a second: the unit's own line rate at 38400 baud
+
+    def flush():
+        while outgoing and pty["master"] is not None:
+            try:
+                n = os.write(pty["master"], bytes(outgoing[:4096]))
+            except BlockingIOError:
+                return
+            del outgoing[:n]
+
     def reply(text):
-        os.write(pty["master"], text.encode() + b"\n\r")
+        outgoing.extend(text.encode() + b"\n\r")
+        flush()
+
+    def speak():
+        """The chatter due by now, or as much flood as the terminal takes."""
+        if talk["since"] is None or pty["master"] is None:
+            return
+        if talk["flood"]:
+            if not outgoing:
+                block = b"".join(CHATTER) * 200
+                outgoing.extend(block)
+                talk["flooded"] += len(block)
+        else:
+            due = int((time.monotonic() - talk["since"]) * RATE) - talk["lines"]
+            for i in range(max(0, due)):
+                outgoing.extend(CHATTER[(talk["lines"] + i) % len(CHATTER)])
+            talk["lines"] += max(0, due)
+        flush()
 
     def handle(command):
         seen.append((now(), command))
@@ -120,7 +165,8 @@ def main():
             if pty["master"] is None:  # pulled out
                 time.sleep(0.05)
                 continue
-            ready, _, _ = select.select([pty["master"]], [], [], 0.05)
+            speak()
+            ready, _, _ = select.select([pty["master"]], [], [], 0.01 if chatter else 0.05)
             if not ready:
                 continue
             pending += os.read(pty["master"], 4096)
@@ -163,6 +209,9 @@ def main():
     checks = []
     checks.append(("probe", wait_for("probe", lambda: "!PG ?!" in commands())))
     checks.append(("link start", wait_for("link start", lambda: "!RS 00!" in commands())))
+    if chatter:
+        talk["since"] = time.monotonic()
+        events["chatter starts"] = now()
     checks.append(("two polls after the link start",
                    wait_for("polls", lambda: commands().count("!PG ?!") >= 3)))
     plays_before = sum("played in play list" in line for line in plain_log())
@@ -176,6 +225,30 @@ def main():
     with open(os.path.join(root, "RemoteComCommands", "!QU 05!"), "w") as f:
         f.write("\r\n")
     checks.append(("remote command file", wait_for("remote", lambda: "!QU 05!" in commands())))
+
+    if backlog:
+        BACKLOG = 3000
+        folder = os.path.join(root, "RemoteComCommands")
+        sent_before = len(seen)
+        plays_before_backlog = sum("played in play list" in line for line in plain_log())
+        for n in range(BACKLOG):
+            with open(os.path.join(folder, "!SH %04d!" % n), "w"):
+                pass
+        events["backlog dropped"] = now()
+        checks.append(("backlog sent", wait_for("backlog sent", lambda: sum(
+            c.startswith("!SH ") and c != "!SH 0040!" for c in commands()[sent_before:])
+            >= BACKLOG - 1)))
+        pump(1.0)
+        backlog_sent = [c for c in commands()[sent_before:]
+                        if c.startswith("!SH ") and c != "!SH 0040!"]
+        expected = ["!SH %04d!" % n for n in range(BACKLOG) if n != 40]
+        checks.append(("backlog once each, in name order",
+                       [c for c in backlog_sent if c in set(expected)] == expected))
+        checks.append(("backlog folder empty", not os.listdir(folder)))
+        print("== backlog of %d files sent in %.1f s" % (
+            BACKLOG, events["backlog sent"] - events["backlog dropped"]))
+        checks.append(("played on through the backlog", wait_for("play after backlog", lambda: sum(
+            "played in play list" in line for line in plain_log()) > plays_before_backlog)))
 
     def corvex_lines():
         return [line for line in log_lines("PCLog.kst") if "CORVEX" in line]
@@ -208,13 +281,36 @@ def main():
             f.write("\r\n")
         checks.append(("remote command file after the return",
                        wait_for("remote again", lambda: "!QU 06!" in commands())))
-    pump(1.0)
+    plays_at_chatter_end = 0
+    if chatter:
+        # Through the start-up minute (its capture ends 60 s after the main clock starts).
+        pump(max(0.0, 66.0 - now()))
+        events["chatter ends"] = now()
+        plays_at_chatter_end = sum("played in play list" in line for line in plain_log())
+        checks.append(("start-up log saved during the chatter", os.path.exists(
+            os.path.join(setup, "Kestrane Startup Log.txt"))))
+        talk["flood"] = True
+        events["flood starts"] = now()
+        pump(3.0)
+    else:
+        pump(1.0)
     program.send_signal(signal.SIGTERM)
-    try:
-        program.wait(timeout=DEADLINE)
-    except subprocess.TimeoutExpired:
+    asked = time.monotonic()
+    events["asked to end"] = now()
+    # The flood goes on until the program has gone.
+    until = asked + DEADLINE
+    while program.poll() is None and time.monotonic() < until:
+        pump(0.02)
+    ended = time.monotonic() - asked
+    if program.poll() is None:
         program.kill()
+        program.wait()
+    events["ended"] = now()
     checks.append(("program ended", program.returncode is not None))
+    if chatter:
+        print("== chatter: %d lines at %d a second, then %d bytes of flood; ended %.3f s after "
+              "SIGTERM" % (talk["lines"], RATE, talk["flooded"], ended))
+        checks.append(("ended within 2 s of SIGTERM in the flood", ended < 2.0))
 
     startup = []
     try:
@@ -224,9 +320,18 @@ def main():
         pass
     checks.append(("start-up log port line",
                    "COMPORT OPEN: and talking to Corvex on port 3" in startup))
-    checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
-                   "   OUT >>> !SH 0040!" in startup and "   IN  <<< PG=00" in startup and
-                   "   IN  <<< CL=702" in startup))
+    if chatter:
+        # A minute of chatter: the capture keeps its last lines, the unit's talk among them.
+        checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
+                       "   IN  <<< ST=01+" in startup and "   IN  <<< SH=0040" in startup))
+    elif backlog:
+        # The capture keeps its last lines: the backlog's end among them.
+        checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
+                       "   OUT >>> !SH 2999!" in startup and "   IN  <<< SH=2999" in startup))
+    else:
+        checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and
+                       "   OUT >>> !SH 0040!" in startup and "   IN  <<< PG=00" in startup and
+                       "   IN  <<< CL=702" in startup))
     event_log = log_lines("PCLog.kst")
     checks.append(("remote command logged", any("RemCom" in line for line in event_log)))
     if replug:
@@ -237,6 +342,19 @@ def main():
     else:
         checks.append(("no loss of contact", not any("CORVEX" in line for line in event_log)))
     checks.append(("every event log record 76 bytes", all(len(line) == 76 for line in event_log)))
+    if chatter or backlog:
+        # Once the start-up has handed over (the sound set-up has assigned the codecs), the
+        # station keeps its time through the chatter and the backlog. (The start-up itself is
+        # not held to it: on a loaded machine its sound-card search may take a second.)
+        assigned = next((i for i, line in enumerate(event_log) if "SNDASSGN" in line), None)
+        after = event_log[assigned:] if assigned is not None else event_log
+        skips = [line for line in after if "TIMESKIP" in line]
+        for line in skips:
+            print("timeskip: " + line)
+        checks.append(("no timeskip after the start-up", assigned is not None and not skips))
+    if chatter:
+        checks.append(("played on through the chatter",
+                       plays_at_chatter_end > plays_before))
 
     def logged(code, text):
         return any(code in line and text in line for line in event_log)

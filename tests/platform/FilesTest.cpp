@@ -252,6 +252,59 @@ TEST_F(FilesTest, SafeFileNames) {
         EXPECT_FALSE(isSafeFileName(bad)) << bad;
 }
 
+// Folders whose files the station deletes: a link anywhere below the data root, or a place
+// outside it, is refused; the data root itself may be a link.
+TEST_F(FilesTest, AWatchedFolderThatIsALinkOrOutsideTheRootIsRefused) {
+    const fs::path disk = dir() / "disk";
+    const fs::path root = dir() / "Velmora" / "Ombrix";
+    fs::create_directories(disk / "Ombrix" / "RemoteComCommands");
+    fs::create_directories(dir() / "Velmora");
+    fs::create_directory_symlink(disk / "Ombrix", root); // the data root on another disk
+    fs::create_directories(dir() / "other");
+    fs::create_directory_symlink(dir() / "other", root / "UpdateCommands");
+    fs::create_directories(root / "Streaming Services");
+    fs::create_directory_symlink(dir() / "other", root / "Streaming Services" / "Inner");
+    fs::create_directory_symlink(dir() / "other", root / "Traffic");
+    struct Case {
+        fs::path folder;
+        const char* problem; // a piece of the reason; "" none
+    };
+    const Case cases[] = {
+        {root / "RemoteComCommands", ""},
+        {root / "!!! Import Audio", ""}, // not there yet
+        {root / "UpdateCommands", "is a symbolic link"},
+        {root / "Streaming Services" / "Inner", "is a symbolic link"},
+        {root / "Traffic" / "Billing", "is a symbolic link"},
+        {root / ".." / "elsewhere", "lies outside the data root"},
+        {dir() / "other", "lies outside the data root"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = watchedFolderProblem(c.folder, root);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "") << c.folder;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.folder << ": " << problem;
+    }
+}
+
+// A folder the station makes is 0755 whatever the umask the program was started with.
+TEST_F(FilesTest, FoldersAreMadeOwnerWritableOnlyWhateverTheUmask) {
+    for (const mode_t mask : {mode_t(0), mode_t(0077), mode_t(0022)}) {
+        const mode_t before = ::umask(mask);
+        const fs::path folder = dir() / ("made under " + std::to_string(mask));
+        EXPECT_TRUE(createFolder(folder));
+        EXPECT_TRUE(createFolder(folder)) << "an existing folder";
+        ::umask(before);
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms(0755)) << mask;
+    }
+    // The process's own umask keeps others from writing, and a stricter one is kept.
+    const mode_t before = ::umask(0);
+    withholdWriteFromOthers();
+    EXPECT_EQ(::umask(0077), mode_t(0022));
+    withholdWriteFromOthers();
+    EXPECT_EQ(::umask(before), mode_t(0077));
+}
+
 // --- FolderWatch ------------------------------------------------------------------------------
 
 std::int64_t changeNsOf(const fs::path& path) {

@@ -76,6 +76,10 @@ TEST(Text, CutsNeverSplitACharacter) {
         EXPECT_EQ(cutBytes(text, c.maxBytes), c.kept) << c.maxBytes;
     EXPECT_EQ(fitChars("\xC3\xA9t\xC3\xA9", 5), "\xC3\xA9t\xC3\xA9  ");
     EXPECT_EQ(fitChars("abcdef", 3), "abc");
+    // Outside text quoted in a message: whole up to its limit, else cut and counted.
+    EXPECT_EQ(shortened(text, 5), text);
+    EXPECT_EQ(shortened(text, 3), "a\xC3\xA9\xE2\x82\xAC... (5 characters in all)");
+    EXPECT_EQ(shortened("", 0), "");
 }
 
 TEST(Text, CaseAndBlanks) {

@@ -28,6 +28,9 @@ public:
         std::string password;
         std::string perm = "elradfmw";
         int readLimit = 0; // bytes a second the server takes in; 0: as fast as it can
+        // Once a stored file's data is in, the server says nothing more on that connection (no
+        // reply to the store, none to QUIT) and never closes it ("MUTE <path>" when it stops).
+        bool muteAfterStore = false;
     };
 
     explicit FtpServer(const Options& o) {
@@ -42,6 +45,8 @@ public:
                                          "--password",       o.password,
                                          "--perm",           o.perm,
                                          "--read-limit",     std::to_string(o.readLimit)};
+        if (o.muteAfterStore)
+            args.push_back("--mute-after-store");
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

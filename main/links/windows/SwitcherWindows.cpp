@@ -28,6 +28,19 @@ QLabel* header(const char* text, QWidget* parent) {
     return l;
 }
 
+// Appends the lines in one update and keeps the list to the lines the panel shows, so a unit
+// that talks at its full rate costs one layout and one scroll a monitor tick.
+void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
+    list->setUpdatesEnabled(false);
+    for (const auto& l : lines)
+        list->addItem(QString::fromStdString(l));
+    const int most = static_cast<int>(InterfaceUnitLink::kShownLines);
+    if (list->count() > most)
+        list->model()->removeRows(0, list->count() - most);
+    list->setUpdatesEnabled(true);
+    list->scrollToBottom();
+}
+
 void paintLamp(QLabel* lamp, const char* colour) {
     lamp->setStyleSheet(QString("QLabel { background: %1; border: 1px solid #404040; "
                                 "padding: 2px; }")
@@ -70,6 +83,9 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     traffic_->setObjectName("returnlistbox");
     decoded_ = new QListWidget(this);
     decoded_->setObjectName("ListBox17");
+    // One line a row: the list lays out its rows without measuring each one.
+    for (auto* list : {traffic_, decoded_})
+        list->setUniformItemSizes(true);
     lists->addWidget(traffic_, 3);
     lists->addWidget(decoded_, 2);
     layout->addLayout(lists, 1);
@@ -99,10 +115,6 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     portRow->addWidget(pollNo_);
     layout->addLayout(portRow);
 
-    for (const auto& l : link_.trafficLines())
-        traffic_->addItem(QString::fromStdString(l));
-    for (const auto& l : link_.decodedLines())
-        decoded_->addItem(QString::fromStdString(l));
     port_->setText(QString::number(link_.comNumber()));
     link_.attachView(*this);
 }
@@ -111,13 +123,16 @@ SerialTestPanel::~SerialTestPanel() {
     link_.detachView();
 }
 
-void SerialTestPanel::trafficAdded(const std::string& line) {
-    traffic_->addItem(QString::fromStdString(line));
-    traffic_->scrollToBottom();
+void SerialTestPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    // Hidden, the lists were not kept up to date: they are filled from the link's.
+    link_.trafficPanelOpened();
 }
-void SerialTestPanel::decodedAdded(const std::string& line) {
-    decoded_->addItem(QString::fromStdString(line));
-    decoded_->scrollToBottom();
+void SerialTestPanel::trafficAdded(const std::vector<std::string>& lines) {
+    appendLines(traffic_, lines);
+}
+void SerialTestPanel::decodedAdded(const std::vector<std::string>& lines) {
+    appendLines(decoded_, lines);
 }
 void SerialTestPanel::trafficCleared() {
     traffic_->clear();

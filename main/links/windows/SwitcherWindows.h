@@ -31,11 +31,14 @@ public:
     ~SerialTestPanel() override;
 
     bool trafficPanelShown() const override { return isVisible(); }
-    void trafficAdded(const std::string& line) override;
-    void decodedAdded(const std::string& line) override;
+    void trafficAdded(const std::vector<std::string>& lines) override;
+    void decodedAdded(const std::vector<std::string>& lines) override;
     void trafficCleared() override;
     void showComNumber(const std::string& text) override;
     void showRecorderSwitcher(const std::string& source) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The close picture `Image51` clicked: the main window hides the panel as it shows it.

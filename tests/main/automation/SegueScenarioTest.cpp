@@ -111,3 +111,37 @@ TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
     RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
     RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
 }
+
+// Carts no longer than the play-list stop delay (1 s on a station without the console, the
+// PC-only set-up), back to back: the player a segue has freed takes the cart after next at once,
+// not when its stop delay is over, so every segue is cued ahead and no cart starts a tick late.
+TEST(SegueScenario, OneSecondCartsOfThePcOnlySetUpLeaveNoGap) {
+    StationScenario s;
+    constexpr int kCarts = 10;
+    for (int i = 0; i < kCarts; ++i)
+        s.addCart(CartSpec("S2" + std::to_string(10 + i), 1.0).withFrequency(440.0 + 30 * i));
+    s.scanLibrary();
+    ASSERT_EQ(s.engine->settings.playStopTime, -10) << "the PC-only set-up's delay";
+    for (int i = 0; i < kCarts; ++i)
+        s.appendCart("S2" + std::to_string(10 + i));
+
+    s.startAutomation();
+    s.advance(15000);
+    for (int i = 0; i < kCarts; ++i) {
+        const std::string cart = "S2" + std::to_string(10 + i);
+        EXPECT_EQ(s.log->withMessage("Cart number: " + cart + " played in play list").size(), 1u)
+            << cart;
+    }
+    const auto w = testsupport::readWav(s.programFile);
+    ASSERT_TRUE(w.ok);
+    const AirCheck check = airCheck(w);
+    const long long fiveMs = w.sampleRate / 200;
+    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
+    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
+    // Ten carts on the air back to back, each cut 100 ms before its end by the PC-only set-up.
+    const auto quiet = w.quietSpans(0.0, w.frames() / double(w.sampleRate), 0.005);
+    ASSERT_FALSE(quiet.empty());
+    const double first = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
+    EXPECT_NEAR(quiet.back().from - first, kCarts * 0.9, 0.02);
+    RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -96,6 +98,53 @@ TEST(ImportFolder, GrowingAndEmptyFilesWait) {
     EXPECT_EQ(rig.carts(), "1000|2000|3000|5000|END GAME|BREAK");
     rig.import.ImportAudioFiles();
     EXPECT_TRUE(fs::exists(rig.import.folder() / coded("2100", "Empty")));
+    // An empty file that stays empty is told once, not at every run.
+    int told = 0;
+    for (const auto& e : rig.log.entries)
+        if (e.title == "Import waits: empty file") {
+            ++told;
+            EXPECT_EQ(e.message, "The import folder's file " + coded("2100", "Empty") +
+                                     " is empty (0 bytes); it is left where it is and imported "
+                                     "once it holds audio");
+        }
+    EXPECT_EQ(told, 1);
+}
+
+// The import folder and the update command folder, each replaced by a symbolic link to another
+// folder: the station neither imports, moves nor deletes what the link points to, and says so
+// once.
+TEST(ImportFolder, WatchedFoldersThatAreLinksAreRefused) {
+    ChangesRig rig;
+    rig.load(kThree);
+    const fs::path elsewhere = rig.library.parent_path() / "Someone else's";
+    const std::vector<std::string> theirs = {"notes.txt", coded("2000", "Theirs"),
+                                             "NEW-" + kThree[0]};
+    for (const auto& name : theirs)
+        rig.addFile(elsewhere, name, "their file");
+    for (const fs::path& watched : {rig.import.folder(), rig.commands.folder()}) {
+        fs::remove_all(watched);
+        fs::create_directory_symlink(elsewhere, watched);
+    }
+
+    for (int run = 0; run < 3; ++run) {
+        rig.commands.CheckLibraryUpdateCommands();
+        rig.import.ImportAudioFiles();
+    }
+    auto names = rig.namesIn(elsewhere);
+    std::sort(names.begin(), names.end());
+    auto expected = theirs;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    for (const auto& name : theirs)
+        EXPECT_EQ(content(elsewhere / name), "their file") << name;
+    EXPECT_TRUE(!fs::exists(rig.dataRoot / "Deleted Files") ||
+                fs::is_empty(rig.dataRoot / "Deleted Files"));
+    EXPECT_EQ(rig.carts(), "1000|3000|5000|END GAME|BREAK");
+    std::map<std::string, int> told;
+    for (const auto& e : rig.log.entries)
+        ++told[e.title];
+    EXPECT_EQ(told["Import folder refused"], 1);
+    EXPECT_EQ(told["Command folder refused"], 1);
 }
 
 TEST(ImportFolder, FileOfAnExistingCartReplacesItsOldFile) {

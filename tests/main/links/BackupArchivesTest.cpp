@@ -70,7 +70,7 @@ protected:
             TempDataRoot::writeFile(root() / rel, bytes);
         };
         w("KestraneSetup/Station Name.txt", "KXYZ\r\n");
-        w("KestraneSetup/Setup Password", "salted-hash-of-the-lock");
+        w("KestraneSetup/Setup Password", "pbkdf2-sha256$100000$c2FsdA==$aGFzaA==");
         w("KestraneSetup/Old Carts.zip", std::string(3000, 'q'));
         w("KestraneSetup/Deeper/Colors.txt", "1\r\n");
         w("KestraneLogs/PCLog.kst", "log");
@@ -178,6 +178,20 @@ TEST_F(Archives, TwoBackupsInOneSecondLeaveOneFile) {
         EXPECT_NE(names.find(name), std::string::npos) << name;
     EXPECT_EQ(names.find("KestraneLogs"), std::string::npos);
     EXPECT_TRUE(log.entries.empty());
+}
+
+// A plain password of an older installation that power-up could not hash yet (a full disk)
+// stays out of a backup; the rest of the setup goes in.
+TEST_F(Archives, ABackupLeavesOutAPasswordStillInClear) {
+    TempDataRoot::writeFile(root() / "KestraneSetup" / "Setup Password", "Open Sesame\r\n");
+    dialogs.defaultAnswer = true;
+    archives.createBackupOnRequest();
+    ASSERT_TRUE(waitForArchive());
+    const fs::path exe = root() / "KestraneBackUps" / "12-8-2005 10-19-45 AM BUZip.exe";
+    ASSERT_EQ(unzipTest(exe), 0);
+    const std::string names = listing(exe);
+    EXPECT_EQ(names.find("Setup Password"), std::string::npos) << names;
+    EXPECT_NE(names.find("KestraneSetup/Station Name.txt"), std::string::npos) << names;
 }
 
 TEST_F(Archives, OneArchiveAtATimeAndAFailureIsShownAndLogged) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,8 +149,9 @@ protected:
     }
 
     // Runs the event loop (the worker's reports arrive through it) until `done` or 60 s.
-    template <class Done> bool pumpUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    template <class Done>
+    bool pumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
@@ -246,6 +248,51 @@ TEST_F(FtpSessionTest, BrowsesMakesPutsGetsAndDeletesInBothDataConnectionModes) 
             EXPECT_EQ(line.find("s3cret-Pw"), std::string::npos) << line;
         for (const auto& e : listener.events)
             EXPECT_EQ(e.find("s3cret-Pw"), std::string::npos) << e;
+    }
+}
+
+// A server that takes a file's data and then never answers (neither the store nor QUIT): the
+// FTP window's Abort, the quit at the station's close and the session's end all finish within
+// moments, not after the minutes the server could keep them waiting.
+TEST_F(FtpSessionTest, AbortQuitAndTheEndDoNotWaitForAServerThatKeepsQuiet) {
+    START_SERVER(server, root(), "station", "Pw-9", "elradfmw", 0, /*muteAfterStore=*/true);
+    const platform::FtpLogin login{"127.0.0.1", server.port(), "station", "Pw-9"};
+    const fs::path local = temp.path() / "local.bin";
+    testsupport::TempDataRoot::writeFile(local, bytesOf(100 * 1024));
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPrompt = std::chrono::seconds(10); // a second's grace, and room for a slow PC
+
+    enum class End { Abort, Quit, Destroy };
+    for (const End end : {End::Abort, End::Quit, End::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        auto session = std::make_unique<platform::CurlFtpSession>();
+        ASSERT_TRUE(run([&](auto d) { session->connect(login, "/web/uploads", d); }).ok);
+        std::optional<FtpResult> put;
+        session->put(local, "stalled.bin", [&put](const FtpResult& r) { put = r; });
+        const auto mutes = [&server] {
+            int n = 0;
+            for (const auto& e : server.events())
+                n += e == "MUTE web/uploads/stalled.bin";
+            return n;
+        };
+        ASSERT_TRUE(pumpUntil([&] { return mutes() > static_cast<int>(end); }));
+        // The data is in and the server keeps quiet: the store waits for its reply.
+        EXPECT_FALSE(pumpUntil([&] { return put.has_value(); }, std::chrono::milliseconds(500)));
+        const auto start = Clock::now();
+        if (end == End::Abort) {
+            session->abort();
+            ASSERT_TRUE(pumpUntil([&] { return put.has_value(); }));
+            EXPECT_FALSE(put->ok);
+            EXPECT_EQ(put->error, "aborted");
+        } else if (end == End::Quit) {
+            session->quit();
+            ASSERT_TRUE(pumpUntil([&] { return !session->working(); }));
+            EXPECT_FALSE(session->connected());
+        }
+        session.reset();
+        const auto took = Clock::now() - start;
+        EXPECT_LT(took, kPrompt) << std::chrono::duration<double>(took).count() << " s";
+        fs::remove(root() / "web" / "uploads" / "stalled.bin");
     }
 }
 

@@ -85,18 +85,28 @@ struct Surroundings final : StartUpProgress,
 // What the link shows, recorded.
 struct View final : InterfaceUnitView {
     bool panel = false;
-    std::function<void(const std::string&)> onTraffic;
+    std::function<void(const std::string&)> onStatus;
     Texts traffic, decoded, recorderSwitcher, status;
+    int trafficUpdates = 0; // calls of trafficAdded: the panel's redraws
     std::vector<LinkStatus> links;
     bool trafficPanelShown() const override { return panel; }
-    void trafficAdded(const std::string& l) override {
-        traffic.push_back(l);
-        if (onTraffic)
-            onTraffic(l);
+    void trafficAdded(const std::vector<std::string>& lines) override {
+        ++trafficUpdates;
+        traffic.insert(traffic.end(), lines.begin(), lines.end());
     }
-    void decodedAdded(const std::string& l) override { decoded.push_back(l); }
+    void decodedAdded(const std::vector<std::string>& lines) override {
+        decoded.insert(decoded.end(), lines.begin(), lines.end());
+    }
+    void trafficCleared() override {
+        traffic.clear();
+        decoded.clear();
+    }
     void showRecorderSwitcher(const std::string& s) override { recorderSwitcher.push_back(s); }
-    void showStatusText(const std::string& t) override { status.push_back(t); }
+    void showStatusText(const std::string& t) override {
+        status.push_back(t);
+        if (onStatus)
+            onStatus(t);
+    }
     void showLinkStatus(const LinkStatus& s) override { links.push_back(s); }
 };
 
@@ -336,10 +346,12 @@ TEST(InterfaceUnitLink, RepliesAreDispatchedByTheirPrefix) {
 
 TEST(InterfaceUnitLink, ClosuresRightBehindASwitcherReplyAreKept) {
     Rig r;
+    // Test mode shows the reply in the status text before it is dispatched.
+    r.link.applySettings({false, true, false});
     r.linkUp();
     // The closure reaches the device while the switcher reply is being handled.
-    r.view.onTraffic = [&](const std::string& line) {
-        if (line == "IN  <<< PG=02")
+    r.view.onStatus = [&](const std::string& text) {
+        if (text == "serial port received: PG=")
             r.unit.send("CL=780");
     };
     r.unit.send("PG=02");
@@ -360,10 +372,12 @@ TEST(InterfaceUnitLink, NoiseWithoutALineEndIsDroppedAndLoggedOnce) {
         std::count_if(r.log.entries.begin(), r.log.entries.end(),
                       [](const auto& e) { return e.title == "Serial input discarded"; });
     EXPECT_EQ(discarded, 1);
-    // Once a line end has come, the next reply comes through whole.
+    // Once a line end has come, the next reply comes through whole (the noise still waiting in
+    // the device is taken first, a bounded piece a poll).
     r.unit.sendRaw("\n\r");
     r.unit.send("CL=720");
-    r.clock.advance(20);
+    r.clock.advance(100);
+    ASSERT_FALSE(r.s.hints.empty());
     EXPECT_EQ(r.s.hints.back(), "Port Received: Closure= C7/P6, Mute play list");
 }
 
@@ -388,11 +402,12 @@ TEST(InterfaceUnitLink, MonitorListsTraceTheLineWhileCapturing) {
     r.linkUp();
     r.unit.send("CL=180");
     r.clock.advance(20);
-    EXPECT_NE(std::find(r.view.decoded.begin(), r.view.decoded.end(),
-                        "Buffer received = CL=180/#10//#13/"),
-              r.view.decoded.end());
-    EXPECT_NE(std::find(r.view.decoded.begin(), r.view.decoded.end(), "Line received = CL=180"),
-              r.view.decoded.end());
+    const Texts decoded = r.link.decodedLines();
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), "Buffer received = CL=180/#10//#13/"),
+              decoded.end());
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), "Line received = CL=180"), decoded.end());
+    // The hidden panel is given nothing meanwhile.
+    EXPECT_TRUE(r.view.decoded.empty());
     // Test mode shows replies other than closures in the status text.
     r.unit.send("QU=03");
     r.clock.advance(20);
@@ -413,8 +428,65 @@ TEST(InterfaceUnitLink, MonitorListsTraceTheLineWhileCapturing) {
     // The decoded list keeps its last 300 lines.
     for (int i = 0; i < 400; ++i)
         r.unit.send("SH=0040");
-    r.clock.advance(20);
+    r.clock.advance(100);
     EXPECT_EQ(r.link.decodedLines().size(), InterfaceUnitLink::kDecodedLines);
+}
+
+// A unit that talks at its full line rate (about 500 replies a second) while the test panel
+// shows: the panel is given every line, but together, once a monitor tick, and never more lines
+// than it shows; the lists stay bounded.
+TEST(InterfaceUnitLink, AChatteringUnitCostsTheOpenPanelOneUpdateATick) {
+    Rig r;
+    r.linkUp();
+    r.view.panel = true;
+    r.link.trafficPanelOpened();
+    const int updatesBefore = r.view.trafficUpdates;
+    constexpr int kSeconds = 12;
+    for (int ms = 0; ms < kSeconds * 1000; ms += 10) {
+        for (int i = 0; i < 5; ++i)
+            r.unit.send("ST=01+");
+        r.clock.advance(10);
+    }
+    r.clock.advance(InterfaceUnitLink::kMonitorMs);
+    const int updates = r.view.trafficUpdates - updatesBefore;
+    EXPECT_LE(updates, kSeconds * 1000 / InterfaceUnitLink::kMonitorMs + 1);
+    EXPECT_GE(updates, kSeconds * 1000 / InterfaceUnitLink::kMonitorMs / 2);
+    EXPECT_EQ(std::count(r.view.traffic.begin(), r.view.traffic.end(), "IN  <<< ST=01+"),
+              kSeconds * 500);
+    EXPECT_EQ(r.link.trafficLines().size(), InterfaceUnitLink::kTrafficLines);
+    EXPECT_EQ(r.link.trafficLines().back(), "IN  <<< ST=01+");
+
+    // Hidden, the panel is given nothing; shown again, the last lines of the list at once.
+    r.view.panel = false;
+    r.view.traffic.clear();
+    r.unit.send("SH=0040");
+    r.clock.advance(200);
+    EXPECT_TRUE(r.view.traffic.empty());
+    r.view.panel = true;
+    r.link.trafficPanelOpened();
+    EXPECT_EQ(r.view.traffic.size(), InterfaceUnitLink::kShownLines);
+    EXPECT_EQ(r.view.traffic.back(), "IN  <<< SH=0040");
+}
+
+// A flood faster than any serial line (a pseudo-terminal, a driver gone wrong) is taken a bounded
+// piece a poll, so no poll holds the other timers up; nothing of it is lost.
+TEST(InterfaceUnitLink, AFloodIsTakenABoundedPieceAPoll) {
+    Rig r;
+    r.linkUp();
+    const auto inLines = [&] {
+        const Texts lines = r.link.trafficLines();
+        return std::count(lines.begin(), lines.end(), "IN  <<< SH=0040");
+    };
+    const auto before = inLines(); // the link start's own answer
+    std::string flood;
+    for (int i = 0; i < 800; ++i)
+        flood += "SH=0040\n\r";
+    r.unit.sendRaw(flood);
+    r.clock.advance(platform::SerialPort::kPollMs);
+    EXPECT_GT(inLines() - before, 0);
+    EXPECT_LE(std::size_t(inLines() - before), platform::SerialPort::kMostPerPoll / 9 + 1);
+    r.clock.advance(200);
+    EXPECT_EQ(inLines() - before, 800);
 }
 
 TEST(InterfaceUnitLink, SavedPortAnsweringLateLeadsToTheSearch) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -73,6 +75,65 @@ TEST(RemoteComCommands, ANameThatIsNoCommandIsLoggedAndDeletedUnsent) {
     EXPECT_EQ(r.log.entries[2].message,
               "A file in RemoteComCommands is not an RS232 comm command and was deleted without "
               "being sent (notes.txt)");
+}
+
+// A backlog of thousands of files goes out a bounded piece a tick, in name order, each once.
+TEST(RemoteComCommands, ABacklogGoesOutABoundedPieceATick) {
+    Rig r;
+    constexpr int kFiles = 3000;
+    char name[16];
+    for (int i = 0; i < kFiles; ++i) {
+        std::snprintf(name, sizeof name, "!QU %04d!", i);
+        r.drop(name);
+    }
+    for (int i = 0; i < RemoteComCommands::kCallsPerPoll; ++i)
+        r.tick();
+    EXPECT_EQ(r.unit.sent.size(), std::size_t(RemoteComCommands::kFilesPerCall));
+    std::size_t ticks = 1;
+    while (!r.folderEmpty() && ticks < 1000) {
+        const std::size_t before = r.unit.sent.size();
+        r.tick();
+        ++ticks;
+        EXPECT_LE(r.unit.sent.size() - before, std::size_t(RemoteComCommands::kFilesPerCall));
+    }
+    ASSERT_EQ(r.unit.sent.size(), std::size_t(kFiles));
+    EXPECT_EQ(ticks, std::size_t(kFiles / RemoteComCommands::kFilesPerCall));
+    EXPECT_TRUE(std::is_sorted(r.unit.sent.begin(), r.unit.sent.end()));
+    EXPECT_EQ(r.log.entries.size(), std::size_t(kFiles));
+
+    // A file taken away after the listing, before its turn came, is not sent.
+    r.unit.sent.clear();
+    for (int i = 0; i < 25; ++i) {
+        std::snprintf(name, sizeof name, "!PG %02d!", i);
+        r.drop(name);
+    }
+    for (int i = 0; i < RemoteComCommands::kCallsPerPoll; ++i)
+        r.tick();
+    ASSERT_EQ(r.unit.sent.size(), std::size_t(RemoteComCommands::kFilesPerCall));
+    fs::remove(r.folder() / "!PG 22!");
+    r.tick();
+    EXPECT_EQ(r.unit.sent.size(), 24u);
+    EXPECT_EQ(std::count(r.unit.sent.begin(), r.unit.sent.end(), "!PG 22!"), 0);
+    EXPECT_TRUE(r.folderEmpty());
+}
+
+// The command folder replaced by a symbolic link: the files of the folder it points to are
+// neither sent nor deleted, and the refusal is logged once.
+TEST(RemoteComCommands, AFolderThatIsALinkIsRefused) {
+    Rig r;
+    const fs::path elsewhere = r.temp.path() / "elsewhere";
+    testsupport::TempDataRoot::writeFile(elsewhere / "!PG 03!", "");
+    testsupport::TempDataRoot::writeFile(elsewhere / "report.doc", "keep me");
+    fs::create_directories(r.temp.dataRoot());
+    fs::create_directory_symlink(elsewhere, r.folder());
+    for (int i = 0; i < 20; ++i)
+        r.tick();
+    EXPECT_TRUE(r.unit.sent.empty());
+    EXPECT_TRUE(fs::exists(elsewhere / "!PG 03!"));
+    EXPECT_TRUE(fs::exists(elsewhere / "report.doc"));
+    ASSERT_EQ(r.log.entries.size(), 1u);
+    EXPECT_EQ(r.log.entries[0].title, "Command folder refused");
+    EXPECT_NE(r.log.entries[0].message.find("is a symbolic link"), std::string::npos);
 }
 
 TEST(RemoteComCommands, AMissingFolderIsPassedOverQuietly) {

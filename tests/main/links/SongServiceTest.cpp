@@ -160,6 +160,21 @@ TEST(SongService, TheAnswerIsShownAsAcceptedOrAsAnError) {
     }
 }
 
+// An answer of megabytes (a wrong address, a proxy's error page) is kept and shown cut to what a
+// panel can show, saying how long it was.
+TEST(SongService, AHugeAnswerIsKeptAndShownCut) {
+    for (const bool ok : {true, false}) {
+        Service s;
+        s.blueSky();
+        s.ticks(20);
+        s.http.finish(ok, std::string(16 * 1024 * 1024, 'x'));
+        const std::string kept =
+            std::string(SongService::kMaxAnswerChars, 'x') + "... (16777216 characters in all)";
+        EXPECT_EQ(s.service.lastAnswer(), kept);
+        EXPECT_EQ(s.service.status(), (ok ? "Accepted = " : "Error = ") + kept);
+    }
+}
+
 TEST(SongService, ARequestQueuedDuringAGetWaitsForTheNextRound) {
     Service s;
     s.blueSky();

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <thread>
 
 using namespace kestrane::shell;
 namespace fs = std::filesystem;
@@ -693,6 +695,48 @@ TEST_F(PowerUpTest, SavesThePcProfileReportWithSecretsHidden) {
         EXPECT_TRUE(std::find(lines->begin(), lines->end(), line) != lines->end()) << line;
     for (const auto& l : *lines)
         EXPECT_EQ(l.find("hunter2"), std::string::npos);
+}
+
+// A plain setup password an older installation left readable by everyone is stored as a hash,
+// readable by its owner only, at power-up: a backup made right after holds the hash alone, and
+// the password still opens the setup screen.
+TEST_F(PowerUpTest, AnOldPlainPasswordIsHashedAtPowerUpBeforeAnyBackup) {
+    if (!fs::exists("/usr/bin/unzip"))
+        GTEST_SKIP() << "the Debian package unzip is not installed";
+    answeredPc();
+    const fs::path file = setup() / "Setup Password";
+    write("Setup Password", "Open Sesame\r\n");
+    fs::permissions(file, fs::perms(0644));
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+
+    const std::string stored = platform::readFile(file).value_or("");
+    EXPECT_EQ(stored.rfind("pbkdf2-sha256$", 0), 0u) << stored;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_TRUE(p.program->setupOptions.setupPassword.matches("open sesame"));
+
+    p.dialogs.defaultAnswer = true;
+    p.program->archives->createBackupOnRequest();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (p.program->archives->busy() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        p.clock.advance(1);
+    }
+    ASSERT_FALSE(p.program->archives->busy());
+    fs::path archive;
+    for (const auto& e : fs::directory_iterator(root() / "KestraneBackUps"))
+        if (e.path().filename().string().find("BUZip.exe") != std::string::npos)
+            archive = e.path();
+    ASSERT_FALSE(archive.empty());
+    const fs::path out = temp.path() / "packed password";
+    std::system(("unzip -p '" + archive.string() + "' 'KestraneSetup/Setup Password' > '" +
+                 out.string() + "'")
+                    .c_str());
+    const std::string packed = platform::readFile(out).value_or("");
+    EXPECT_EQ(packed.rfind("pbkdf2-sha256$", 0), 0u) << packed;
+    for (const char* clear : {"Open Sesame", "OPEN SESAME", "open sesame"})
+        EXPECT_EQ(packed.find(clear), std::string::npos);
 }
 
 // The parts the power-up connects (the event manager's kinds and the jingle pick table made at

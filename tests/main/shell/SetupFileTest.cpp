@@ -203,6 +203,20 @@ TEST_F(SetupFileTest, ADamagedNumberLineTakesItsDefaultAloneAndIsLogged) {
     EXPECT_TRUE(dialogs.shown.empty()) << "a damaged line is logged, not asked about";
 }
 
+// A damaged line of a megabyte is quoted in its log line only so far: the line says how long it
+// was, and the log never takes a line of a megabyte.
+TEST_F(SetupFileTest, AHugeDamagedLineIsQuotedCutInItsLogLine) {
+    auto lines = fullFile();
+    lines[11] = std::string(1024 * 1024, 'y'); // line 12
+    writeSetup(crlf(lines));
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_FALSE(options.chkCartRotation); // its default
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].message, "KestraneSetup.kst line 12 holds \"" + std::string(60, 'y') +
+                                          "... (1048576 characters in all)\" where a number "
+                                          "belongs; its default 0 is used");
+}
+
 // A letter on line 1 once cost every line after it: the save then wrote the defaults over the
 // station ID, the colours and the folders.
 TEST_F(SetupFileTest, ADamagedFirstLineLeavesTheOtherLinesAsTheyWereThroughLoadAndSave) {

@@ -1,6 +1,7 @@
 // autostart: the start-up launcher. It starts the automation program that belongs to the
 // folder it lies in, then ends. It reads no command-line arguments.
 
+#include "platform/Files.h"
 #include "platform/QtTimerService.h"
 #include "platform/SystemPaths.h"
 #include "platform/widgets/QtDialogs.h"
@@ -15,6 +16,8 @@
 using namespace kestrane::autostart;
 
 int main(int argc, char* argv[]) {
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("autostart");
     QApplication::setApplicationDisplayName("Open Velmora Automation");

@@ -2,6 +2,7 @@
 // folder is the current folder, the station's data root "Ombrix" there, else
 // <system drive>/Velmora/Ombrix.
 
+#include "platform/Files.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/ProcessStarter.h"
@@ -26,6 +27,8 @@
 using namespace kestrane::corvextools;
 
 int main(int argc, char* argv[]) {
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvex-Tools");
     QApplication::setApplicationDisplayName("Velmora Corvex Tools");

@@ -3,6 +3,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/SupportAccount.h"
+#include "platform/Files.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/TerminationSignal.h"
@@ -17,6 +18,8 @@
 using namespace kestrane::ftpsend;
 
 int main(int argc, char* argv[]) {
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ombrix-FTP");
 

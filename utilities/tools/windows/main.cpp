@@ -4,6 +4,7 @@
 // help file "Velmora Com Port/Help" under the current folder aside).
 
 #include "common/SystemPcFacts.h"
+#include "platform/Files.h"
 #include "platform/PcProfile.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QtTimerService.h"
@@ -25,6 +26,8 @@
 using namespace kestrane::tools;
 
 int main(int argc, char* argv[]) {
+    // Folders and files of the station never writable by other users, whatever the umask.
+    platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora-Tools");
     QApplication::setApplicationDisplayName("Velmora Tools");

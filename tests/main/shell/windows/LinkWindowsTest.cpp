@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace kestrane;
 using testsupport::click;
@@ -158,6 +160,59 @@ TEST_F(LinkWindowsTest, TheSerialPortsTileTogglesTheTestPanelWhoseTerminalSendsA
     EXPECT_TRUE(panel.isVisible());
     click(f.find("Label556"));
     EXPECT_FALSE(panel.isVisible());
+}
+
+// The unit talks at its full line rate (about 500 reply lines a second) in the start-up minute,
+// with the serial test panel open. The station's clock is held to the real one: whatever the
+// program's work costs the machine shows as the time its next tick comes late, so a monitor
+// that costs too much a line shows as a timeskip in the event log.
+TEST_F(LinkWindowsTest, AUnitTalkingAtItsFullRateWithThePanelOpenLeavesNoTimeskip) {
+    Frame f(withUnit());
+    f.findUnit();
+    f.openSetupPage();
+    ASSERT_TRUE(testsupport::clickThrough(f.find("Label556")));
+    ASSERT_TRUE(f.links().serialPanel().isVisible());
+    auto* traffic = f.find<QListWidget>("returnlistbox");
+
+    static constexpr const char* kChatter[] = {"ST=01+", "OU=00", "SH=0040"};
+    constexpr std::int64_t kRunMs = 30000; // 15,000 lines: the lists are filled and trimmed
+    constexpr std::int64_t kStepMs = 10;
+    const auto start = std::chrono::steady_clock::now();
+    const auto realMs = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    std::int64_t simulated = 0;
+    int lines = 0;
+    while (simulated < kRunMs) {
+        // Time the program took beyond its step passes without its timers firing on time.
+        if (const std::int64_t behind = realMs() - simulated; behind > kStepMs) {
+            f.s.clock.stall(behind - kStepMs);
+            simulated += behind - kStepMs;
+        }
+        for (; lines < (simulated + kStepMs) / 2; ++lines)
+            f.s.unit->send(kChatter[lines % 3]);
+        f.s.advance(kStepMs);
+        simulated += kStepMs;
+        QApplication::processEvents(); // the window paints what changed
+        if (const std::int64_t ahead = simulated - realMs(); ahead > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
+    }
+    f.s.advance(200);
+
+    EXPECT_TRUE(f.s.log->withCode("TIMESKIP").empty())
+        << f.s.log->withCode("TIMESKIP").front().title;
+    // The panel shows the talk as it goes, only so much of it.
+    ASSERT_GT(traffic->count(), 0);
+    EXPECT_LE(static_cast<std::size_t>(traffic->count()), links::InterfaceUnitLink::kShownLines);
+    bool lastShown = false;
+    for (int row = std::max(0, traffic->count() - 10); row < traffic->count(); ++row)
+        lastShown = lastShown || traffic->item(row)->text().toStdString() ==
+                                     std::string("IN  <<< ") + kChatter[(lines - 1) % 3];
+    EXPECT_TRUE(lastShown);
+    RecordProperty("lines", lines);
+    f.save("main_window_serial_panel_chatter");
 }
 
 TEST_F(LinkWindowsTest, TheConsoleButtonAnswersOnlyWhileTheConsoleOptionIsOn) {
