@@ -41,4 +41,12 @@ CivilTime Clock::localTime() const {
     return toLocal(now());
 }
 
+std::int64_t Clock::nextSecondMs() const {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+    // Seconds start at whole multiples of 1000 ms of the civil count in every time zone.
+    const std::int64_t intoSecond = ((ms % 1000) + 1000) % 1000;
+    return monotonicMs() + (1000 - intoSecond);
+}
+
 } // namespace platform

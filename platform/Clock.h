@@ -37,6 +37,9 @@ public:
     // Local time of now(), by the machine's time-zone rules (the TZ variable applies).
     CivilTime localTime() const;
     static CivilTime toLocal(std::chrono::system_clock::time_point tp);
+    // The monotonic count at which the civil time next starts a new second: the instant a
+    // read-out of whole seconds next changes.
+    std::int64_t nextSecondMs() const;
 };
 
 // A periodic window-style timer. Semantics kept from the station's original timers:
@@ -44,6 +47,11 @@ public:
 // - setInterval() on a running timer restarts the period;
 // - a change made inside the timer's own handler takes effect at once;
 // - a late timer fires once and then continues one period after that firing (no bursts).
+//
+// A timer whose handler has nothing to do for a while says so with restUntil(): instead of
+// waking every period to find nothing to do, it next fires at the given instant and runs on
+// with its period from there. Whoever changes something the handler must react to calls
+// wake(). So an idle program sleeps between the instants something can change.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -53,6 +61,14 @@ public:
     virtual int interval() const = 0;
     virtual void setHandler(std::function<void()> handler) = 0;
     virtual const std::string& name() const = 0;
+    // A running timer next fires at `monotonicMs` (the clock's monotonic count; the service may
+    // round it up to its wake-up grid) and then every period from there. Does nothing to a
+    // stopped timer. setEnabled(false), setInterval() and wake() end the rest.
+    virtual void restUntil(std::int64_t monotonicMs) = 0;
+    // Ends a rest: the timer fires at the next instant its service can wake. A timer that does
+    // not rest keeps its phase.
+    virtual void wake() = 0;
+    virtual bool resting() const = 0;
 };
 
 // Creates timers and one-shot steps. A wait inside an operation ("300 ms later") is a
