@@ -37,10 +37,10 @@ public:
     // Local time of now(), by the machine's time-zone rules (the TZ variable applies).
     CivilTime localTime() const;
     static CivilTime toLocal(std::chrono::system_clock::time_point tp);
-    // The monotonic count at which the civil time next starts a new second: the instant a
-    // read-out of whole seconds next changes.
-    std::int64_t nextSecondMs() const;
 };
+
+// The monotonic count at which a civil time read at `monotonicMs` next starts a new second.
+std::int64_t nextSecondMs(std::chrono::system_clock::time_point civil, std::int64_t monotonicMs);
 
 // A periodic window-style timer. Semantics kept from the station's original timers:
 // - setEnabled(true) on a running timer keeps its phase; on a stopped one it restarts the period;
@@ -80,6 +80,10 @@ public:
     virtual std::unique_ptr<Timer> createTimer(std::string name, int intervalMs,
                                                std::function<void()> handler) = 0;
     virtual void singleShot(int ms, std::function<void()> step) = 0;
+    // The monotonic count at which the civil time next starts a new second: the instant a
+    // read-out of whole seconds next changes, and where idle timers rest until, so that they
+    // share one wake-up a second.
+    virtual std::int64_t nextSecondMs() const;
 };
 
 } // namespace platform

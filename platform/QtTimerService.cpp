@@ -42,6 +42,7 @@ public:
         Nanos due = 0;
         bool active = false;
         bool resting = false;
+        Nanos firedAt = 0;
         std::uint64_t generation = 0; // counts starts, stops and rests
         std::shared_ptr<const std::function<void()>> handler;
     };
@@ -114,7 +115,9 @@ public:
         if (!s.active || !s.resting)
             return;
         s.resting = false;
-        s.due = std::min(s.due, gridUp(now()));
+        // Woken by a handler: in the same wake-up, unless it fired in it already.
+        const bool joins = dispatchAt_ != 0 && s.firedAt != dispatchAt_;
+        s.due = std::min(s.due, joins ? dispatchAt_ : gridUp(now()));
         arm();
     }
 
@@ -139,6 +142,7 @@ private:
     }
 
     static constexpr int kGridMs = 20;
+    static constexpr int kRoundsPerWake = 4;
 
     static Nanos gridUp(Nanos t) {
         constexpr Nanos step = kGridMs * kMs;
@@ -154,6 +158,17 @@ private:
 
     void fire() {
         const Nanos t = now();
+        // A timer woken by a handler of this wake-up runs in it too, after the handlers due:
+        // a wake-up that something else already paid for is shared.
+        const Nanos outerDispatch = dispatchAt_;
+        dispatchAt_ = t;
+        for (int round = 0; round < kRoundsPerWake && fireDue(t); ++round) {
+        }
+        dispatchAt_ = outerDispatch;
+    }
+
+    // Runs the handlers due at `t`; false when none was.
+    bool fireDue(Nanos t) {
         // A precise timer may wake a little before the millisecond it was asked for.
         const Nanos horizon = t + kMs / 2;
         struct Due {
@@ -168,10 +183,13 @@ private:
                 continue;
             due.push_back({s.due, id, s.generation});
             s.resting = false;
+            s.firedAt = t;
             s.due += s.intervalMs * kMs;
             if (s.due <= t)
                 s.due = firstDue(t, s.intervalMs);
         }
+        if (due.empty())
+            return false;
         std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
             return std::tie(a.when, a.id) < std::tie(b.when, b.id);
         });
@@ -189,6 +207,7 @@ private:
             if (*handler)
                 (*handler)();
         }
+        return true;
     }
 
     void arm() {
@@ -223,7 +242,8 @@ private:
     };
     std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
-    Nanos armedFor_ = 0; // the instant the descriptor is set to, 0 when disarmed
+    Nanos armedFor_ = 0;   // the instant the descriptor is set to, 0 when disarmed
+    Nanos dispatchAt_ = 0; // the wake-up whose handlers run now, 0 between wake-ups
 };
 
 namespace {
@@ -246,6 +266,7 @@ public:
     void setEnabled(bool enabled) override {
         if (enabled == this->enabled())
             return; // a running timer keeps its phase
+
         if (enabled)
             driver_->start(id_);
         else

@@ -38,11 +38,15 @@ void Mixer::closeInput(int i) {
 void Mixer::openInputAt(int i, std::int64_t frame) {
     if (i >= 0 && i < inputCount())
         openAt_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(frame, 0));
+    if (onInputOpening)
+        onInputOpening();
 }
 
 void Mixer::openInput(int i) {
     if (i >= 0 && i < inputCount())
         open_[static_cast<std::size_t>(i)].store(true);
+    if (onInputOpening)
+        onInputOpening();
 }
 
 bool Mixer::inputOpen(int i) const {
@@ -77,6 +81,8 @@ bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64
     segueStop_.store(stopCurrent, std::memory_order_relaxed);
     const std::uint64_t gen = (segue_.load(std::memory_order_relaxed) >> 2) + 1;
     segue_.store(gen << 2 | kWaiting, std::memory_order_release);
+    if (onInputOpening)
+        onInputOpening();
     return true;
 }
 
