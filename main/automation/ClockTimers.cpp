@@ -123,7 +123,7 @@ ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAcc
                          fs::path setupFolder)
     : loader_(loader), timedEvents_(timedEvents), engine_(engine), air_(air), time_(time),
       musicHistory_(musicHistory), activity_(activity), switcher_(switcher), log_(log),
-      clock_(clock), setupFolder_(std::move(setupFolder)),
+      clock_(clock), timers_(timers), setupFolder_(std::move(setupFolder)),
       consolePortFile_(setupFolder_ / kConsolePortFile) {
     sysTimer_ = timers.createTimer("tmrSysTenths", kSysTimerMs, [this] { tmrSysTenthsTimer(); });
     mainClock_ = timers.createTimer("tmrClock", kMainClockMs, [this] { tmrClockTimer(); });
@@ -151,6 +151,7 @@ void ClockTimers::stopAll() {
 
 void ClockTimers::setAnimationEnabled(bool on) {
     animTimer_->setEnabled(on);
+    wakeSysTimer();
 }
 bool ClockTimers::animationRunning() const {
     return animTimer_->enabled();
@@ -159,7 +160,13 @@ bool ClockTimers::sysTimerRunning() const {
     return sysTimer_->enabled();
 }
 bool ClockTimers::sysTimeCurrent() const {
-    return sysTimer_->enabled() && timeOfDayRead_;
+    // A resting timer's time is the last second it looked at: readers take the clock.
+    return sysTimer_->enabled() && timeOfDayRead_ && !sysTimer_->resting();
+}
+
+void ClockTimers::wakeSysTimer() {
+    if (sysTimer_)
+        sysTimer_->wake();
 }
 bool ClockTimers::mainClockRunning() const {
     return mainClock_->enabled();
@@ -168,6 +175,7 @@ bool ClockTimers::mainClockRunning() const {
 void ClockTimers::requestTimeSync() {
     timeSyncPending_ = true;
     timeSyncSetMs_ = clock_.monotonicMs();
+    wakeSysTimer();
 }
 
 bool ClockTimers::due(Delay& d, int ticks) {
@@ -264,6 +272,23 @@ void ClockTimers::tmrSysTenthsTimer() {
         timeSyncPending_ = false;
         sysTasks_.run("SetTimeSync", guard);
     }
+    restSysTimerWhileIdle();
+}
+
+// The clock LED shows whole seconds; hours, hour loads and the daily backup fall on whole
+// seconds; the read-outs of the timed events stand still without automation or a running
+// player. So an idle station's system time needs a look once a second, not 25 times.
+void ClockTimers::restSysTimerWhileIdle() {
+    if (gameStopRequest_ || zevraLineChanged_ || recorderStartRequest_ || bootStartPending_ ||
+        sysFirstTick_ || loader_.hourLoadPending || loader_.hourLoadRetryDue ||
+        loader_.retryArmed() || engine_.automationOn() || engine_.automationMode() ||
+        engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
+        engine_.playerTimerRunning(3) || timedEvents_.timerRunning() || animTimer_->enabled())
+        return;
+    std::int64_t until = timers_.nextSecondMs();
+    if (timeSyncPending_)
+        until = std::min(until, timeSyncSetMs_ + kTimeSyncWaitMs);
+    sysTimer_->restUntil(until);
 }
 
 void ClockTimers::hourChange(const platform::CivilTime& now) {

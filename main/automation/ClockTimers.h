@@ -249,11 +249,26 @@ public:
 
     // --- requests of other parts ----------------------------------------------------------------
     // Improper shutdown: automation starts once on the next system-time tick.
-    void requestBootStart() { bootStartPending_ = true; }
+    void requestBootStart() {
+        bootStartPending_ = true;
+        wakeSysTimer();
+    }
     bool bootStartPending() const { return bootStartPending_; }
-    void requestGameStop() { gameStopRequest_ = true; } // ends the ball game on the third tick
-    void consoleLineSignalled() { zevraLineChanged_ = true; }
-    void requestRecorderStart() { recorderStartRequest_ = true; }
+    void requestGameStop() { // ends the ball game on the third tick
+        gameStopRequest_ = true;
+        wakeSysTimer();
+    }
+    void consoleLineSignalled() {
+        zevraLineChanged_ = true;
+        wakeSysTimer();
+    }
+    void requestRecorderStart() {
+        recorderStartRequest_ = true;
+        wakeSysTimer();
+    }
+    // Something the system-time timer reacts to changed (automation, a player, a request): it
+    // ticks with its period again until it finds nothing to do.
+    void wakeSysTimer();
     // Random play, shared with random play itself.
     void setRandomPlay(bool on) { randomPlayOn_ = on; }
     bool randomPlayOn() const { return randomPlayOn_; }
@@ -319,6 +334,8 @@ private:
     void dailyStep();
     void requestsStep();
     void updateTimeOfDay(const platform::CivilTime& now);
+    // With nothing running or asked for, the system-time timer looks again at the next second.
+    void restSysTimerWhileIdle();
     void hourChange(const platform::CivilTime& now);
     // True when the load ran.
     bool hourLoad(const platform::CivilTime& now);
@@ -356,6 +373,7 @@ private:
     ClockView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;
+    platform::TimerService& timers_;
     std::filesystem::path setupFolder_;
     WatchedFile consolePortFile_;
 

@@ -65,10 +65,15 @@ public:
 };
 
 // The Library Manager as the LIBRARY buttons open it: its search emptied and every cart listed.
+// The library loaded again on request: the option menu's load-directory button rescans the
+// folder as a scan after the start does (`LoadDirectory` with 0); the setup screen's "Load
+// Directory" label asks first and reloads quietly (`LoadOnlyDirectory`).
 class LibraryEntry {
 public:
     virtual ~LibraryEntry() = default;
     virtual void enterLibraryManager() = 0;
+    virtual void rescanLibrary() = 0;
+    virtual void reloadLibraryOnRequest() = 0;
 };
 
 // What the menu and the setup screen show. Does nothing until the main window attaches.
@@ -157,6 +162,10 @@ public:
     // "Change Audio Directory" (pnlKN4SchedPathClick): the folder of a file the operator picks
     // becomes the library folder and the library is loaded again.
     void changeAudioDirectory();
+    // The setup screen's "Load Directory" label (Label792Click): asked, then reloaded quietly.
+    void loadDirectoryLabel();
+    // The option menu's load-directory button (pnlOptionsLoadDirectoryClick): a rescan.
+    void optionsLoadDirectory();
     // The schedule path's "Browse" (pnlKN4SchedPathClick): the file the operator picks becomes
     // the week-schedule file (and the import window's copy of its name).
     void browseScheduleFile();
