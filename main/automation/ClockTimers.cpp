@@ -283,7 +283,8 @@ void ClockTimers::restSysTimerWhileIdle() {
         sysFirstTick_ || loader_.hourLoadPending || loader_.hourLoadRetryDue ||
         loader_.retryArmed() || engine_.automationOn() || engine_.automationMode() ||
         engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
-        engine_.playerTimerRunning(3) || timedEvents_.timerRunning() || animTimer_->enabled())
+        engine_.playerTimerRunning(3) || timedEvents_.timerRunning() || animTimer_->enabled() ||
+        view_->clockLedShowsTenths())
         return;
     std::int64_t until = timers_.nextSecondMs();
     if (timeSyncPending_)

@@ -88,6 +88,9 @@ public:
     // First system-time tick, without "Do Not Maximize.txt".
     virtual void maximiseMainWindow() {}
     virtual void showClockLed(std::int32_t /*sysTenths*/) {}
+    // The clock LED shows the tenths figure: the system-time timer ticks on every period for
+    // it. A LED of whole seconds lets the timer rest between seconds while nothing runs.
+    virtual bool clockLedShowsTenths() const { return true; }
     virtual void showDate(const std::string& /*dateText "ddd, mm/dd/yy"*/) {}
     // The read-outs of the timed events, the next-event labels and the status LEDs are worked
     // out only while a window shows them.

@@ -333,9 +333,8 @@ void SetupPanel::buildRecordOptions() {
 }
 
 void SetupPanel::toggleRecordOptions() {
-    const char* pathPage[] = {"Label495x",         "audiofiledirmemo", "dirlengthpnl",
-                              "changeaudiodirbtn", "Label792",         "Label496x",
-                              "schedpathmemo",     "pnlKN4SchedPath"};
+    const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl",  "changeaudiodirbtn",
+                              "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath"};
     const bool showRecording = recoptionspnl_->isHidden();
     for (const char* name : pathPage)
         if (auto* w = findChild<QWidget*>(name))

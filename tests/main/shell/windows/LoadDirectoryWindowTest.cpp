@@ -73,18 +73,17 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
     // No: nothing is loaded.
     f.dialogs.answers = {false};
     clickThrough(f.find("Label792"));
-    EXPECT_EQ(lastShownCount(f.dialogs, Kind::Question,
-                             "Would you like to re-Load the Audio Directory?"),
-              1);
+    EXPECT_EQ(
+        lastShownCount(f.dialogs, Kind::Question, "Would you like to re-Load the Audio Directory?"),
+        1);
     EXPECT_FALSE(known());
 
     // Yes: the folder is loaded again, said in a message and logged.
     f.dialogs.answers = {true};
     clickThrough(f.find("Label792"));
     EXPECT_TRUE(known());
-    EXPECT_EQ(lastShownCount(f.dialogs, Kind::Message,
-                             "MESSAGE:  4 audio files loaded to Directory"),
-              1);
+    EXPECT_EQ(
+        lastShownCount(f.dialogs, Kind::Message, "MESSAGE:  4 audio files loaded to Directory"), 1);
     const std::string log = fileText(f.temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst");
     EXPECT_NE(log.find("Setup Load Directory Button clicked: "), std::string::npos);
     EXPECT_NE(log.find("Start = 3, End = 4"), std::string::npos);
