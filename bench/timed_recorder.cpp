@@ -29,9 +29,11 @@ struct NoSwitcher final : RecordSwitcher {
 struct EmptyLibrary final : RecordingLibrary {
     std::filesystem::path libraryFolder() const override { return "/library"; }
     const kestrane::library::Directory& directory() const override { return directory_; }
-    bool moveToDeletedFiles(const std::filesystem::path&, const std::string&) override {
+    bool moveToDeletedFiles(const std::filesystem::path&, const std::string&,
+                            const std::string&) override {
         return false;
     }
+    std::filesystem::path GetFilePathByCartno(const std::string&) const override { return {}; }
     void requestRescan() override {}
     void addRecording(const kestrane::library::DirectoryInfo&) override {}
     kestrane::library::Directory directory_{200};

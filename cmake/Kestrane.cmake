@@ -6,6 +6,15 @@
 # the top CMakeLists.txt walks every core target's link closure and fails the configure if
 # Qt6::Widgets is in it.
 
+# Precompiled headers (KESTRANE_PCH): the standard library, Qt Widgets and GoogleTest are
+# parsed once per target instead of once per source; most of a source's compile time goes
+# there. `kind` names a header of cmake/pch.
+function(kestrane_pch target kind)
+  if(KESTRANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  endif()
+endfunction()
+
 # Marks <target> as core: the include guard on its own sources, and a place on the list that
 # kestrane_check_core_targets() checks.
 function(kestrane_core_target target)
@@ -38,7 +47,13 @@ function(kestrane_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
+                          UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+    if(ARG_WINDOWS)
+      kestrane_pch(${target} widgets)
+    else()
+      kestrane_pch(${target} std)
+    endif()
   endif()
   if(NOT ARG_WINDOWS)
     kestrane_core_target(${target})
@@ -62,6 +77,17 @@ function(kestrane_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_main kestrane_test_support GTest::gtest
                         GTest::gmock)
   set_target_properties(${target} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Test sources are compiled without optimisation: they call into the libraries, which are
+  # optimised, and spend next to no time of their own, while optimising their many expanded
+  # assertions takes most of their compile time.
+  target_compile_options(${target} PRIVATE -O0)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(ARG_WINDOWS)
+    kestrane_pch(${target} test_widgets)
+  else()
+    kestrane_pch(${target} test)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -301,7 +301,8 @@ std::optional<ID3TagRecord> parseId3v1(ByteView tag) {
     r.album = tagText(tag.subspan(63, 30));
     r.year = tagText(tag.subspan(93, 4));
     // Genre 255 is what taggers write for "no genre".
-    r.genre = tag[127] == 255 ? std::string() : tagText(tag.subspan(127, 1));
+    r.genre = tag[127] == kNoGenreByte ? std::string() : tagText(tag.subspan(127, 1));
+    r.genreByte = tag[127];
     if (tag[125] == '0') {
         r.comment = tagText(tag.subspan(97, 28));
         const int track = tag[126];
@@ -457,7 +458,14 @@ std::array<unsigned char, kId3v1Size> buildId3v1Tag(const ID3TagRecord& tag) {
     out[125] = '0';
     const auto track = wholeNumber(tag.track.str());
     out[126] = track ? static_cast<unsigned char>(*track & 0xFF) : static_cast<unsigned char>('E');
-    putField(out.data() + 127, tag.genre, 1);
+    // The genre goes back as the byte it was: read through the text trimmer, every genre
+    // from 0 to 32 (Rock, Pop, Country...) would come back as a blank, genre 32.
+    if (tag.genreByte)
+        out[127] = *tag.genreByte;
+    else if (!tag.genre.empty())
+        putField(out.data() + 127, tag.genre, 1);
+    else
+        out[127] = kNoGenreByte;
     return out;
 }
 

@@ -26,8 +26,15 @@ struct ID3TagRecord {
     FixedText<2> track{"00"};
     FixedText<28> comment;
     FixedText<4> year;
-    FixedText<1> genre; // the raw genre byte as one character; empty for 32 or less
+    FixedText<1> genre; // the genre byte as one character, to show; empty for 32 or less
+    // The genre byte exactly as the tag holds it (17 "Rock", 0 "Blues", 255 "none"...), which
+    // a rewrite of the tag puts back unchanged; nullopt when no ID3v1 tag was read.
+    std::optional<unsigned char> genreByte;
 };
+
+// The genre byte of a tag written without a known genre: "no genre" to every reader (a blank,
+// byte 32, would read as the genre "Classical").
+inline constexpr unsigned char kNoGenreByte = 255;
 
 inline constexpr std::size_t kId3v1Size = 128;
 inline constexpr std::size_t kVelmoraFooterSize = 400;
@@ -78,8 +85,9 @@ ID3TagRecord GetID3V1Data(const HeadAndTail& buffers, std::vector<std::string>* 
 ID3TagRecord GetID3Data(const std::filesystem::path& file);
 
 // The 128 bytes the station writes: "TAG", title 30, artist 30, album 30, year 4, comment 28,
-// the character "0", the track byte ("E" when the track is no number), the genre byte (a blank
-// when empty). Texts are written in Windows-1252, blank-padded.
+// the character "0", the track byte ("E" when the track is no number), the genre byte: the one
+// the record read (`genreByte`), else its genre character, else kNoGenreByte. Texts are
+// written in Windows-1252, blank-padded.
 std::array<unsigned char, kId3v1Size> buildId3v1Tag(const ID3TagRecord& tag);
 
 // Writes the tag into the file. An existing tag (at size - 128, or just before a trailer tag)

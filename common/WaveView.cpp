@@ -366,6 +366,23 @@ FrameRange WaveView::nudgeRight(int direction) {
     return {first, rightMark_ - first};
 }
 
+std::optional<FrameRange> WaveView::nudge(int which) {
+    if (!loaded_)
+        return std::nullopt;
+    switch (which) {
+    case 1:
+        return nudgeLeft(-1);
+    case 2:
+        return nudgeRight(+1);
+    case 3:
+        return nudgeLeft(+1);
+    case 4:
+        return nudgeRight(-1);
+    default:
+        return std::nullopt;
+    }
+}
+
 FrameRange WaveView::selection() const {
     if (!loaded_ || selEnd_ <= selStart_)
         return {};

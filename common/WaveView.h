@@ -120,6 +120,10 @@ public:
     // Nudges by kNudgeFrames, held to the file; the returned range is the preview to play.
     FrameRange nudgeLeft(int direction);
     FrameRange nudgeRight(int direction);
+    // The nudge buttons by number (`BitBtn1Click`..`BitBtn4Click`): 1 "<<|" start mark back,
+    // 2 "|>>" end mark on, 3 ">>|" start mark on, 4 "|<<" end mark back. Nullopt for another
+    // number or with nothing loaded.
+    std::optional<FrameRange> nudge(int which);
 
     // The committed selection as a play/save range; count 0 when empty or inverted.
     FrameRange selection() const;

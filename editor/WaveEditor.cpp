@@ -4,6 +4,7 @@
 #include "editor/MassConversion.h"
 
 #include "common/LevelTable.h"
+#include "common/WaveColumns.h"
 
 #include <algorithm>
 #include <cctype>
@@ -275,55 +276,7 @@ void WaveEditor::rebuildStep() {
 }
 
 void WaveEditor::drawMainView() {
-    const int columns = view_state_.columns();
-    for (auto& c : main_)
-        c.assign(static_cast<std::size_t>(columns), 0);
-    if (!view_state_.isLoaded() || !reader_.isOpen()) {
-        view_->showMainView();
-        return;
-    }
-    const auto& info = reader_.info();
-    const int frameBytes = info.frameBytes();
-    const Frames zoom = view_state_.zoom();
-    const Frames total = reader_.totalFrames();
-    const std::int32_t silence = info.bitsPerSample == 8 ? 128 : 0;
-    std::vector<std::uint8_t> frames(static_cast<std::size_t>(columns) * frameBytes, 0);
-    int filled = 0;
-    Frames at = view_state_.viewStart();
-    if (zoom == 1) {
-        filled = static_cast<int>(std::max<Frames>(0, reader_.read(at, columns, frames.data())));
-    } else if (!common::cheapRedraw(zoom, frameBytes)) {
-        // Far zoomed: one frame per column, seeking over the rest, so a long view never reads
-        // the whole span.
-        for (; filled < columns && at < total; ++filled, at += zoom)
-            if (reader_.read(at, 1, frames.data() + filled * frameBytes) != 1)
-                break;
-    } else {
-        std::vector<std::uint8_t> scratch(static_cast<std::size_t>(zoom * frameBytes * 1024));
-        while (filled < columns && at < total) {
-            std::fill(scratch.begin(), scratch.end(), 0);
-            const Frames got = reader_.read(at, zoom * 1024, scratch.data());
-            if (got <= 0)
-                break;
-            for (Frames f = 0; f < got && filled < columns; f += zoom)
-                std::memcpy(frames.data() + filled++ * frameBytes, scratch.data() + f * frameBytes,
-                            static_cast<std::size_t>(frameBytes));
-            at += zoom * 1024;
-        }
-    }
-    for (int i = 0; i < columns; ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const int channel = info.channels == 2 ? c : 0;
-            std::int32_t v = silence;
-            if (i < filled) {
-                const std::uint8_t* p = frames.data() + i * frameBytes;
-                v = info.bitsPerSample == 8 ? p[channel]
-                                            : static_cast<std::int16_t>(static_cast<std::uint16_t>(
-                                                  p[2 * channel] | (p[2 * channel + 1] << 8)));
-            }
-            main_[c][static_cast<std::size_t>(i)] = v;
-        }
-    }
+    common::readMainViewColumns(reader_, view_state_, main_);
     view_->showMainView();
 }
 
@@ -420,26 +373,12 @@ void WaveEditor::nudge(int which) {
     if (!view_state_.isLoaded())
         return;
     stop();
-    common::FrameRange preview;
-    switch (which) {
-    case 1:
-        preview = view_state_.nudgeLeft(-1);
-        break;
-    case 3:
-        preview = view_state_.nudgeLeft(+1);
-        break;
-    case 4:
-        preview = view_state_.nudgeRight(-1);
-        break;
-    case 2:
-        preview = view_state_.nudgeRight(+1);
-        break;
-    default:
+    const auto preview = view_state_.nudge(which);
+    if (!preview)
         return;
-    }
     view_->showSelection();
-    if (preview.count > 0)
-        playRange(preview.first, preview.count);
+    if (preview->count > 0)
+        playRange(preview->first, preview->count);
 }
 
 void WaveEditor::play() {

@@ -1,5 +1,6 @@
 #include "platform/CurlFtpUpload.h"
 
+#include "platform/PostTo.h"
 #include "platform/Text.h"
 
 #include <QMetaObject>
@@ -33,11 +34,6 @@ void appendEncoded(std::string& out, std::string_view part) {
             out.push_back(kHex[c & 0x0F]);
         }
     }
-}
-
-// Queues a report to the thread `context` lives on.
-void postTo(QObject* context, std::function<void()> report) {
-    QMetaObject::invokeMethod(context, std::move(report), Qt::QueuedConnection);
 }
 
 // What the transfer callbacks share with the worker.

@@ -1,5 +1,6 @@
 #include "platform/CurlHttpClient.h"
 
+#include "platform/PostTo.h"
 #include "platform/Text.h"
 
 #include <QMetaObject>
@@ -17,10 +18,6 @@ namespace {
 
 // A body larger than this is cut: the window shows it, the song service answers a line.
 constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
-
-void postTo(QObject* context, std::function<void()> report) {
-    QMetaObject::invokeMethod(context, std::move(report), Qt::QueuedConnection);
-}
 
 // What the callbacks share with the worker.
 struct Exchange {

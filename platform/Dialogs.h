@@ -64,8 +64,9 @@ public:
     }
 
     std::optional<std::string> chooseSaveFile(const std::string& title, const std::string&,
-                                              const std::string&) override {
+                                              const std::string& filter) override {
         shown.push_back({Shown::Kind::FileDialog, title});
+        saveFilters.push_back(filter);
         if (saveFiles.empty())
             return std::nullopt;
         auto f = saveFiles.front();
@@ -105,6 +106,7 @@ public:
     bool defaultAnswer = false;                       // when the script has run out
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
+    std::vector<std::string> saveFilters;             // the filter each save dialog offered
     std::deque<std::optional<std::size_t>> picks;     // answers to chooseItem()
     std::vector<std::string> offered;                 // the last list offered
     std::size_t offeredCurrent = 0;                   // and where it started

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -276,6 +277,60 @@ bool exchangeFiles(const fs::path& a, const fs::path& b, std::string* error) {
         return true;
     setError(error, "cannot exchange " + a.string() + " and " + b.string());
     return false;
+}
+
+bool sameFileSystem(const fs::path& a, const fs::path& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+bool copyFileSynced(const fs::path& from, const fs::path& to, std::string* error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        setError(error, "cannot open " + from.string());
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        setError(error, "cannot create " + to.string());
+        ::close(in);
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setError(error, "cannot read " + from.string());
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            setError(error, "cannot write " + to.string());
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(out) != 0) {
+        setError(error, "cannot sync " + to.string());
+        ok = false;
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        setError(error, "cannot close " + to.string());
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    syncFolder(to.parent_path());
+    return true;
 }
 
 bool writeMarker(const fs::path& path, std::string* error) {

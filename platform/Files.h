@@ -71,6 +71,15 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, std::string* erro
 // missing, and the old one stays at hand under the other name. Both must exist.
 bool exchangeFiles(const fs::path& a, const fs::path& b, std::string* error = nullptr);
 
+// Whether two existing folders lie on one file system, so that a file moves between them by a
+// rename; false when either cannot be looked at.
+bool sameFileSystem(const fs::path& a, const fs::path& b);
+
+// Copies `from` into the new file `to` (an existing `to` is a failure) and syncs it and its
+// folder to the disk before returning: once this returns true the copy survives a power cut.
+// On failure nothing is left at `to`.
+bool copyFileSynced(const fs::path& from, const fs::path& to, std::string* error = nullptr);
+
 // Creates an empty file (or truncates it) atomically; used for marker files.
 bool writeMarker(const fs::path& path, std::string* error = nullptr);
 

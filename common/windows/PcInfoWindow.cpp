@@ -1,5 +1,7 @@
 #include "common/windows/PcInfoWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QListWidget>
@@ -17,7 +19,7 @@ PcInfoWindow::PcInfoWindow(PcInformationList& report, QWidget* parent)
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
     // "Courier New" on the station PCs: the report's columns line up only in a fixed pitch.
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list_->setFont(platform::fixedPitchFont());
     layout->addWidget(list_);
     button_ = new QPushButton("Get All PC Information", this);
     button_->setObjectName("Button1");

@@ -470,20 +470,8 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
 
 void HalvexWindow::layoutScopes() {
     const bool stereo = editor_.isLoaded() && editor_.stereo();
-    for (int pair = 0; pair < 2; ++pair) {
-        QWidget* holder = pair == 0 ? mainPanel_ : overviewPanel_;
-        WaveScope* upper = scopes_[2 * pair];
-        WaveScope* lower = scopes_[2 * pair + 1];
-        const int w = holder->width();
-        const int h = holder->height();
-        lower->setVisible(stereo);
-        if (stereo) {
-            upper->setGeometry(0, 0, w, h / 2);
-            lower->setGeometry(0, h / 2, w, h - h / 2);
-        } else {
-            upper->setGeometry(0, 0, w, h);
-        }
-    }
+    common::layoutScopePair(*mainPanel_, *scopes_[0], *scopes_[1], stereo);
+    common::layoutScopePair(*overviewPanel_, *scopes_[2], *scopes_[3], stereo);
 }
 
 bool HalvexWindow::eventFilter(QObject* watched, QEvent* e) {

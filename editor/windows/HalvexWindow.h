@@ -3,6 +3,7 @@
 #include "editor/EditorRecorder.h"
 #include "editor/HalvexProgram.h"
 #include "editor/WaveEditor.h"
+#include "editor/windows/WaveScope.h"
 
 #include <QMainWindow>
 
@@ -26,7 +27,6 @@ class MassConvertPanel;
 class LibraryPanel;
 class MixPanel;
 class SplicePanel;
-class WaveScope;
 
 // The editor window `TMainForm`: the main view and the overview over the edit session, the
 // transport and nudge buttons, the marker read-outs, the recorder panel and the status bar. It

@@ -107,22 +107,31 @@ std::string UsedCartNumbers::autoassigncartno(CartNumberBoxes& boxes) {
         width = static_cast<int>(std::clamp<std::int64_t>(*w, 3, kMaxWidth));
     boxes.width = std::to_string(width);
 
-    // The start is the first figure of the number; anything else counts as no number.
-    int start = 1;
-    if (const auto s = parseInteger(boxes.start); s && *s >= 0 && *s <= 9)
-        start = static_cast<int>(*s);
+    // The start is a whole number that the numbers begin with: 5 with width 5 gives 50000 to
+    // 59999, 5000 gives 50000000 to 50009999. Anything else (also a negative number, whose "-"
+    // would make the cart a rotation member) counts as no number and shows as 1.
+    std::int64_t start = 1;
+    if (const auto s = parseInteger(boxes.start); s && *s >= 0)
+        start = *s;
     boxes.start = std::to_string(start);
 
     std::int64_t span = 1;
     for (int i = 1; i < width; ++i)
         span *= 10;
+    // A cart number has at most 8 figures: a range beyond them has no number to give.
+    constexpr std::int64_t kLargestCart = 99999999;
+    if (start > kLargestCart / span) {
+        list_.emplace_back();
+        return {};
+    }
     std::unordered_set<std::int64_t> used;
     for (const std::string& row : list_)
         if (const auto n = parseInteger(row))
             used.insert(*n);
 
     std::string result;
-    for (std::int64_t n = start * span; n < (start + 1) * span; ++n) {
+    const std::int64_t last = std::min(start * span + span - 1, kLargestCart);
+    for (std::int64_t n = start * span; n <= last; ++n) {
         if (used.count(n))
             continue;
         result = std::to_string(n);

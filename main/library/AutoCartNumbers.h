@@ -47,8 +47,9 @@ private:
     std::vector<std::uint8_t> handedOut_; // same indexing
 };
 
-// The numbering boxes of the library manager ("Start:" first figure, "Width:" figures). The
-// numbering normalises them and the window shows what it used.
+// The numbering boxes of the library manager ("Start:" the number the cart numbers begin
+// with, "Width:" the figures that follow it, plus one). The numbering normalises them and the
+// window shows what it used.
 struct CartNumberBoxes {
     std::string start = "1";
     std::string width = "5";
@@ -61,9 +62,11 @@ public:
     // SetUpCartnosForAutoassign: rebuilt from the names of the library folder, sorted.
     void SetUpCartnosForAutoassign(const std::vector<std::string>& fileNames);
 
-    // autoassigncartno: the first number of the range the boxes give that no row of the list
-    // holds (compared as integers), padded with "0" to the width, and appended to the list.
-    // Empty (and an empty row appended) when every number of the range is taken.
+    // autoassigncartno: the first number from Start x 10^(Width-1) to that plus
+    // 10^(Width-1) - 1 that no row of the list holds (compared as integers), padded with "0"
+    // to the width, and appended to the list. A width below 3 becomes 3 (above 8, 8), a width
+    // or start that is no number 5 and 1, and the boxes show the values used. Empty (and an
+    // empty row appended) when every number of the range is taken or longer than 8 figures.
     std::string autoassigncartno(CartNumberBoxes& boxes);
 
     void add(std::string cartNumber) { list_.push_back(std::move(cartNumber)); }

@@ -175,22 +175,24 @@ bool CartChecker::repairEntry(int index, std::string_view cart, bool* error) {
     return true;
 }
 
-int CartChecker::FindDirectory(std::string_view cart) {
+int CartChecker::FindDirectoryEntry(std::string_view cart) const {
     const std::string trimmed = platform::trim(cart);
     const int count = directory_.DirectoryCount;
     if (trimmed == "BREAK")
         return count;
     const std::string key = platform::toUpperAscii(trimmed);
-    int found = 0;
-    for (int i = 1; i <= count && directory_.validIndex(i); ++i) {
-        if (trimUpper(directory_[i].Cart.str()) == key) {
-            found = i;
-            break;
-        }
-    }
-    if (found == 0)
-        return count + 1;
-    if (fileExists(directory_[found].Path.str()))
+    for (int i = 1; i <= count && directory_.validIndex(i); ++i)
+        if (trimUpper(directory_[i].Cart.str()) == key)
+            return i;
+    return count + 1;
+}
+
+int CartChecker::FindDirectory(std::string_view cart) {
+    const int count = directory_.DirectoryCount;
+    if (platform::trim(cart) == "BREAK")
+        return count;
+    const int found = FindDirectoryEntry(cart);
+    if (found > count || fileExists(directory_[found].Path.str()))
         return found;
 
     const std::string asPassed(cart);

@@ -109,6 +109,10 @@ public:
     // absent. "BREAK" (exact case) is DirectoryCount at once. An entry whose file is gone is
     // repaired from the library folder first.
     int FindDirectory(std::string_view cart);
+    // The same look-up without the repair: for a change that brings the entry's new path
+    // itself (a renamed file), where the repair would only search the folder for what the
+    // change already says.
+    int FindDirectoryEntry(std::string_view cart) const;
     // First row-1 index whose rotation base (trimmed) equals the trimmed base, exact case.
     int FindDash(std::string_view base) const;
     // Copy of the first entry 1..LibrarySize with that cart number; blank when none.

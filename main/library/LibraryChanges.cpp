@@ -127,7 +127,9 @@ void LibraryChanges::BriselDirChanged(bool refresh) {
         if (platform::trim(e.Cart.str()).empty())
             continue; // refused at the door; a blank entry would end row 1 early
         std::string tag = change.tag;
-        int pos = checker_.FindDirectory(e.Cart.str());
+        // The change brings the entry as it now is: a renamed file's old path is no fault to
+        // repair from the folder (and log) before the change replaces it.
+        int pos = checker_.FindDirectoryEntry(e.Cart.str());
         if (tag == changetag::kNew) {
             if (pos > directory_.DirectoryCount)
                 pos = FindNewRecd(e.Path.str());

@@ -98,15 +98,20 @@ DeletedFilesMover::DeletedFilesMover(fs::path dataRoot, links::EventLog& log)
     : dataRoot_(std::move(dataRoot)), log_(log) {}
 
 bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path) {
+    return MoveFileToDeletedFolder(path, path.filename().string());
+}
+
+bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path, const std::string& name) {
     const std::string reason = std::move(moveReasonText);
     moveReasonText.clear();
-    const std::string name = path.filename().string();
     const std::string cart = common::GetCartNo(name);
 
     std::error_code ec;
     fs::create_directories(folder(), ec);
     bool moved = false;
-    if (!name.empty() && fs::is_regular_file(path, ec))
+    // The name stays inside the folder: nothing but a file name is taken.
+    if (!name.empty() && name != "." && name != ".." && fs::path(name).filename() == name &&
+        fs::is_regular_file(path, ec))
         moved = platform::moveReplacing(path, folder() / name);
 
     if (moved) {

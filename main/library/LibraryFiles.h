@@ -40,6 +40,9 @@ public:
     // replacing an older file of that name there, also across file systems; the folder is
     // made when missing. False when the file stays where it was; that is logged too.
     bool MoveFileToDeletedFolder(const std::filesystem::path& path);
+    // The same for a file that stands under a passing name (the old audio of a cart swapped out
+    // for a new take): it goes into "Deleted Files" and the log as `name`, its own name.
+    bool MoveFileToDeletedFolder(const std::filesystem::path& path, const std::string& name);
 
     std::filesystem::path folder() const { return dataRoot_ / "Deleted Files"; }
 

@@ -21,6 +21,36 @@ std::string listQuestion(std::size_t count) {
 std::string aborted(int filesDone) {
     return "Aborted List rename process with " + std::to_string(filesDone) + " files renamed";
 }
+std::string help() {
+    const char* lines[] = {
+        "MASS RENAMING AUDIO FILES",
+        "",
+        "Add files from the list above to be automatically renamed",
+        "based upon the data in the edit boxes below. ",
+        "",
+        "Boxes that are empty will be ignored. Boxes with data will",
+        "replace the data in the renamed audio files.",
+        "",
+        "Files that are un-named are automatically assigned cart numbers",
+        "between 90000-99999. Mass renaming can be used to reassign cart",
+        "numbers for a large group of audio files. The Start box is the ",
+        "first number in the cart number and the Width box sets the size of",
+        "the number (such as Start= 7, Width= 4 creates a cartnumber of ",
+        "7000-7999).",
+        "",
+        "This feature is also useful for assigning several music files to",
+        "music categories at the same time. Music category data ",
+        "will only be added to audio files that are type \"M\". ",
+        "Music category data will be added to the categories already",
+        "in the file. To remove an assigned category from an audio file,",
+        "use the edit data window for each individual file.",
+        "",
+    };
+    std::string text;
+    for (const char* l : lines)
+        text += std::string(l) + "\n\r";
+    return text;
+}
 } // namespace massrenameTexts
 
 namespace {
@@ -152,6 +182,10 @@ bool MassRename::TestForAutoRename() {
     return true;
 }
 
+void MassRename::showHelp() {
+    dialogs_.message(massrenameTexts::help());
+}
+
 void MassRename::skip(const fs::path& path, const std::string& why) {
     log_.UpdateEventLog("F", "Rename", "Rename skipped", "",
                         "Mass rename skipped " + path.filename().string() + ": " + why);
@@ -176,6 +210,7 @@ std::optional<fs::path> MassRename::AutoRenameFile(const fs::path& path) {
     if (!platform::trim(boxes.cartNumber.start).empty()) {
         const std::string cart =
             platform::cutChars(usedNumbers_.autoassigncartno(boxes.cartNumber), 8);
+        view_->showNumberingBoxes(boxes.cartNumber);
         if (cart.empty()) {
             skip(current, "no cart number left in the range");
             return std::nullopt;
@@ -235,7 +270,7 @@ bool MassRename::renameList(std::vector<std::string> fileNames) {
         return false;
     }
     if (!dialogs_.ask(massrenameTexts::listQuestion(fileNames.size()))) {
-        view_->runEnded();
+        view_->refreshLibraryLists();
         return false;
     }
     const std::string count = std::to_string(fileNames.size());
@@ -312,6 +347,7 @@ void MassRename::finish() {
     names_.clear();
     view_->showRunning(false);
     view_->runEnded();
+    view_->refreshLibraryLists();
     if (aborted)
         dialogs_.notify(massrenameTexts::aborted(done_));
     else

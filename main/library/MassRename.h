@@ -49,6 +49,8 @@ inline constexpr const char* kFolderQuestion =
     "values.\n\r  Are you sure that you want to do this?";
 std::string listQuestion(std::size_t count);
 std::string aborted(int filesDone);
+// The mass-renaming help of the "?" button, each line ended by LF CR.
+std::string help();
 } // namespace massrenameTexts
 
 // The text field of a music cart with category codes added to or removed from its brackets:
@@ -79,8 +81,12 @@ public:
     // The progress panel with its text, and the "Stop" button, while a run works.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void showRunning(bool /*running*/) {}
-    // The run ended: the list is empty and the library's file lists are to be refreshed.
+    // The run ended: the list is emptied.
     virtual void runEnded() {}
+    // A list run ended or was declined: the library's file lists are listed again.
+    virtual void refreshLibraryLists() {}
+    // "Start:" and "Width:" as the numbering read them (a start that is no number shows 1).
+    virtual void showNumberingBoxes(const CartNumberBoxes& /*boxes*/) {}
 };
 
 class MassRename {
@@ -109,6 +115,8 @@ public:
     // "Find Files" (RenameAllAudioFilesInAFolder): every file of the folder of a file the
     // operator picks.
     bool renameFolder();
+    // "?": the mass-renaming help.
+    void showHelp();
     // The "Stop" button: the run ends before its next file.
     void stop() { stopRequested_ = true; }
 

@@ -93,7 +93,7 @@ void MusicCategoryReports::showAverageSongLength() {
 
 bool MusicCategoryReports::saveToFile() {
     const auto chosen = dialogs_.chooseSaveFile(
-        kSaveSongsByCategoryTitle, (dataRoot_ / "Reports").string(), "Text files (*.txt)|*.TXT");
+        kSaveSongsByCategoryTitle, (dataRoot_ / "Reports").string(), "Text files (*.txt)");
     if (!chosen)
         return false;
     const fs::path file = automation::songListFileName(*chosen);

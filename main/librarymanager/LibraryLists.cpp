@@ -216,35 +216,4 @@ std::string lastPlayedMessage(const std::string& cart, const std::string& artist
     return m;
 }
 
-std::string massRenameHelp() {
-    const char* lines[] = {
-        "MASS RENAMING AUDIO FILES",
-        "",
-        "Add files from the list above to be automatically renamed",
-        "based upon the data in the edit boxes below. ",
-        "",
-        "Boxes that are empty will be ignored. Boxes with data will",
-        "replace the data in the renamed audio files.",
-        "",
-        "Files that are un-named are automatically assigned cart numbers",
-        "between 90000-99999. Mass renaming can be used to reassign cart",
-        "numbers for a large group of audio files. The Start box is the ",
-        "first number in the cart number and the Width box sets the size of",
-        "the number (such as Start= 7, Width= 4 creates a cartnumber of ",
-        "7000-7999).",
-        "",
-        "This feature is also useful for assigning several music files to",
-        "music categories at the same time. Music category data ",
-        "will only be added to audio files that are type \"M\". ",
-        "Music category data will be added to the categories already",
-        "in the file. To remove an assigned category from an audio file,",
-        "use the edit data window for each individual file.",
-        "",
-    };
-    std::string text;
-    for (const char* l : lines)
-        text += std::string(l) + "\n\r";
-    return text;
-}
-
 } // namespace kestrane::librarymanager

@@ -77,7 +77,4 @@ std::vector<std::string> LoadArtistSongs(const library::Directory& directory,
 std::string lastPlayedMessage(const std::string& cart, const std::string& artist,
                               const std::string& date, const std::string& time, long long songsAgo);
 
-// The mass-renaming help message of the "?" button.
-std::string massRenameHelp();
-
 } // namespace kestrane::librarymanager

@@ -186,6 +186,8 @@ bool LibraryManager::UpdateDeleteaudiofilelist() {
     if (allFilesSelected_ && *allFilesSelected_ >= allFiles_.size())
         allFilesSelected_.reset();
     refreshAllFiles();
+    view_->showFileCount(ManagerPage::WindowsFiles,
+                         "No of files: " + std::to_string(allFiles_.size()));
     return ok;
 }
 
@@ -202,7 +204,8 @@ void LibraryManager::LoadFilenametype(const std::string& type) {
     list_.fill(librarymanager::LoadFilenametype(library_.directory(), type));
     view_->showLibraryList(list_.lines(), typeLabel_);
     view_->showSortColumn(list_.column());
-    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+    view_->showFileCount(ManagerPage::AudioLibrary,
+                         "No of files: " + std::to_string(list_.lines().size()));
 }
 
 void LibraryManager::LoadFilenameDataToArray() {
@@ -218,7 +221,8 @@ void LibraryManager::LoadFilenameDataToArray() {
     list_.fill(std::move(rows));
     view_->showLibraryList(list_.lines(), typeLabel_);
     view_->showSortColumn(list_.column());
-    view_->showFileCount("No of files: " + std::to_string(list_.lines().size()));
+    view_->showFileCount(ManagerPage::AudioLibrary,
+                         "No of files: " + std::to_string(list_.lines().size()));
 }
 
 void LibraryManager::chooseType(const std::string& caption) {
@@ -242,19 +246,116 @@ void LibraryManager::searchLibrary(const std::string& typed) {
     selectLibraryLine(*row);
 }
 
+void LibraryManager::searchAllFiles(const std::string& typed) {
+    const auto row = searchFileNames(allFiles_, typed);
+    if (!row)
+        return;
+    allFilesSelected_ = *row;
+    view_->showAllFilesRow(*row);
+}
+
+void LibraryManager::showNaming(std::vector<std::string> names) {
+    naming_ = std::move(names);
+    view_->showUnnamedFiles(naming_);
+    view_->showFileCount(ManagerPage::NamingFiles,
+                         "No of files: " + std::to_string(naming_.size()));
+}
+
 void LibraryManager::loadunnamedfiles() {
     UpdateDeleteaudiofilelist();
     unnamed_ = unnamedFiles(allFiles_);
-    view_->showUnnamedFiles(unnamed_);
-    view_->showFileCount("No of files: " + std::to_string(unnamed_.size()));
+    namingShows_ = NamingShows::Unnamed;
+    showNaming(unnamed_);
+}
+
+void LibraryManager::namingAllFiles() {
+    UpdateDeleteaudiofilelist();
+    namingShows_ = NamingShows::AllFiles;
+    showNaming(allFiles_);
+}
+
+void LibraryManager::massRenameEnded() {
+    UpdateDeleteaudiofilelist();
+    // The library list is made again from every file's coded name, so it names no one type.
+    typeLabel_ = "ALL";
+    LoadFilenameDataToArray();
+    if (namingShows_ == NamingShows::Unnamed)
+        loadunnamedfiles();
+    else if (namingShows_ == NamingShows::AllFiles)
+        namingAllFiles();
+    else if (namingShows_ == NamingShows::Library) {
+        std::size_t failed = 0;
+        showNaming(libraryListFileNames(failed));
+    }
+}
+
+std::vector<std::string> LibraryManager::libraryListFileNames(std::size_t& failed) const {
+    failed = 0;
+    const fs::path folder = library_.libraryDir();
+    const std::vector<std::string> names = platform::listRegularFiles(folder);
+    std::vector<std::string> files;
+    for (const std::string& line : list_.lines()) {
+        const std::string cart = platform::trim(platform::cutChars(line, 8));
+        const fs::path path =
+            cart.empty() ? fs::path() : common::GetFilePathByCartno(folder, names, cart);
+        if (path.empty())
+            ++failed;
+        else
+            files.push_back(path.filename().string());
+    }
+    return files;
+}
+
+namespace {
+std::string notAddedText(std::size_t failed) {
+    return std::to_string(failed) + " audio files were not added to the list due to an error";
+}
+} // namespace
+
+bool LibraryManager::namingAddLibrary() {
+    if (!dialogs_.ask("Would you like to view all library files of type " + typeLabel_ +
+                      " in this list?"))
+        return false;
+    std::size_t failed = 0;
+    namingShows_ = NamingShows::Library;
+    showNaming(libraryListFileNames(failed));
+    if (failed > 0)
+        dialogs_.message(notAddedText(failed));
+    return true;
+}
+
+std::optional<std::vector<std::string>> LibraryManager::massRenameLibraryFiles() {
+    if (!dialogs_.ask("Would you like to add all library files of type " + typeLabel_ +
+                      " to the Mass rename list?"))
+        return std::nullopt;
+    std::size_t failed = 0;
+    auto files = libraryListFileNames(failed);
+    if (failed > 0)
+        dialogs_.message(notAddedText(failed));
+    return files;
+}
+
+bool LibraryManager::changeAudioLibrary() {
+    const auto chosen = dialogs_.chooseFile("Change Audio Library", audioFilesFolder.string());
+    if (!chosen)
+        return false;
+    audioFilesFolder = fs::path(*chosen).parent_path();
+    allFilesSelected_.reset();
+    UpdateDeleteaudiofilelist();
+    view_->showStationLibraryButton(true);
+    return true;
 }
 
 bool LibraryManager::useStationLibraryFolder() {
-    const auto line = platform::readFirstLine(dataRoot_ / "KestraneSetup" / "Path to Library.txt");
-    if (!line)
+    // The library folder as the station resolved it from "Path to Library.txt": the file
+    // itself holds the stored (drive-letter) form, which is no folder of this system.
+    const fs::path folder = library_.libraryDir();
+    if (folder.empty())
         return false;
-    audioFilesFolder = platform::trim(*line);
+    audioFilesFolder = folder;
+    allFilesSelected_.reset();
     UpdateDeleteaudiofilelist();
+    view_->showStationLibraryButton(false);
     return true;
 }
 
@@ -296,15 +397,57 @@ void LibraryManager::deleteFiles(const std::vector<std::size_t>& rows) {
 }
 
 std::vector<std::string> LibraryManager::viewTypes() {
-    auto lines = typeReport(library_.directory(), allFiles_.size(), unnamed_.size());
-    view_->showReport("Library Categories", lines);
+    auto lines = typeReport(library_.directory(), allFiles_.size(), naming_.size());
+    reportTitle_ = "Library Categories";
+    view_->showReport(reportTitle_, lines);
     return lines;
 }
 
 std::vector<std::string> LibraryManager::viewArtists() {
     auto lines = artistReport(library_.directory());
-    view_->showReport("Song Artists", lines);
+    reportTitle_ = "Song Artists";
+    view_->showReport(reportTitle_, lines);
     return lines;
+}
+
+void LibraryManager::artistLineDoubleClicked(const std::string& line) {
+    if (reportTitle_ != "Song Artists")
+        return;
+    artistSongs_ = LoadArtistSongs(library_.directory(), line);
+    view_->showArtistSongs(artistSongs_);
+}
+
+void LibraryManager::selectArtistSong(std::size_t row) {
+    if (row >= artistSongs_.size())
+        return;
+    const std::string cart = platform::trim(platform::cutChars(artistSongs_[row], 8));
+    if (cart.empty())
+        return;
+    const fs::path file = libraryFileOf(cart);
+    if (file.empty() || !platform::isPlainFile(file)) {
+        dialogs_.message(editTexts::kNotInLibrary);
+        return;
+    }
+    selectedFile_ = file;
+    const common::TagFlags flags = common::TestForAudioFormats(file);
+    view_->showTagPanels(flags);
+    fileLengthMs_ = common::GetLengthOfAudioFile(file).milliseconds;
+    boxes = displayRecord(readWholeRecord(file, flags), fileLengthMs_);
+    // The album and ISRC boxes are the song's own, so that a save writes them to its tag.
+    takeAlbumAndIsrc(file);
+    // The panel now holds this song: a save renames it and updates its own line of the
+    // library list (when the list shows it), never the line chosen before.
+    panelCart_ = platform::trim(boxes[F::CartNo]);
+    selectedRow_.reset();
+    const auto& lines = list_.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (platform::trim(platform::cutChars(lines[i], 8)) == panelCart_) {
+            selectedRow_ = i;
+            break;
+        }
+    view_->showEditBoxes(boxes);
+    GetTagText(panelCart_);
+    PlayEditor();
 }
 
 void LibraryManager::lastPlayed(bool artist) {
@@ -341,12 +484,6 @@ bool LibraryManager::saveLinesToFile(const std::vector<std::string>& lines) {
     return true;
 }
 
-void LibraryManager::addSelectionToMassRename(const std::vector<std::string>& names) {
-    for (const auto& name : names)
-        if (std::find(massRenameList.begin(), massRenameList.end(), name) == massRenameList.end())
-            massRenameList.push_back(name);
-}
-
 // --- selection and the edit panel ------------------------------------------------------
 
 fs::path LibraryManager::libraryFileOf(const std::string& cart) const {
@@ -379,9 +516,7 @@ void LibraryManager::showFile(const fs::path& file) {
         selectedFile_ = fs::path(entry.Path.str());
     fileLengthMs_ = common::GetLengthOfAudioFile(selectedFile_).milliseconds;
     boxes = displayEntry(entry, fileLengthMs_);
-    const auto tags = common::DisplayAlbumAndISRCtag(selectedFile_);
-    boxes.album = tags.album;
-    boxes.isrc = tags.isrc;
+    takeAlbumAndIsrc(selectedFile_);
     selectedCart_ = platform::trim(boxes[F::CartNo]);
     panelCart_ = selectedCart_;
     selectedType_ = platform::cutChars(boxes[F::Type], 1);
@@ -441,16 +576,27 @@ common::VelmoraAudioRecord LibraryManager::readRawRecord(const fs::path& file,
     return packVelmoraFields(common::GetVelmoraAudioFileData_FromRawFile(file, in).record);
 }
 
+common::VelmoraAudioRecord LibraryManager::readWholeRecord(const fs::path& file,
+                                                           const common::TagFlags& flags) const {
+    const std::string name = file.filename().string();
+    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
+    return flags.footer || coded
+               ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
+               : readRawRecord(file, "ALL");
+}
+
+void LibraryManager::takeAlbumAndIsrc(const fs::path& file) {
+    const auto tags = common::DisplayAlbumAndISRCtag(file);
+    boxes.album = tags.album;
+    boxes.isrc = tags.isrc;
+}
+
 std::vector<std::string> LibraryManager::displayDirectoryData(const std::string& name) {
     const fs::path file = audioFilesFolder / name;
     if (name.empty() || !platform::isPlainFile(file))
         return {};
-    const common::TagFlags flags = common::TestForAudioFormats(file);
-    const bool coded = std::count(name.begin(), name.end(), '+') >= 2;
     const common::VelmoraAudioRecord record =
-        flags.footer || coded
-            ? common::Read_VelmoraAudioRecord_FromFile("all", file, packVelmoraFields)
-            : readRawRecord(file, "ALL");
+        readWholeRecord(file, common::TestForAudioFormats(file));
     library::UsedCartNumbers used;
     used.SetUpCartnosForAutoassign(allFiles_);
     library::CartNumberBoxes numbering;
@@ -458,6 +604,13 @@ std::vector<std::string> LibraryManager::displayDirectoryData(const std::string&
         directoryDataLines(file, record, used.autoassigncartno(numbering));
     view_->showDirectoryData(lines);
     return lines;
+}
+
+void LibraryManager::playLengthLeft() {
+    const RuntimeCheck check = TestRuntimeInEditWindow(boxes);
+    view_->showEditBoxes(boxes);
+    if (!check.message.empty())
+        dialogs_.message(check.message);
 }
 
 bool LibraryManager::save() {

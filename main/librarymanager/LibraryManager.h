@@ -106,10 +106,18 @@ public:
     virtual void clearSearchBox() {}
     // The edit panel's captions and boxes of these fields hidden.
     virtual void hideEditFields(std::span<const common::VelmoraField> /*fields*/) {}
-    virtual void showFileCount(const std::string& /*text*/) {}
+    // "No of files: n" under the list of one view.
+    virtual void showFileCount(ManagerPage /*page*/, const std::string& /*text*/) {}
     virtual void showAllFiles(const std::vector<std::string>& /*names*/,
                               std::optional<std::size_t> /*selected*/) {}
+    // The all-files list's search found `row`: selected and scrolled to the top.
+    virtual void showAllFilesRow(std::size_t /*row*/) {}
+    // "Kestrane Audio Library" shown (another folder is listed) or hidden.
+    virtual void showStationLibraryButton(bool /*shown*/) {}
+    // The naming view's list: the unnamed files, all files or the library's files.
     virtual void showUnnamedFiles(const std::vector<std::string>& /*names*/) {}
+    // The artist report's song panel, opened when it is closed.
+    virtual void showArtistSongs(const std::vector<std::string>& /*lines*/) {}
     virtual void showSelectedLine(std::size_t /*row*/) {}
     virtual void showEditBoxes(const EditBoxes& /*boxes*/) {}
     // The six tag panels lit for the tags the file carries.
@@ -204,9 +212,26 @@ public:
     void chooseType(const std::string& caption);
     void sortBy(SortColumn column);
     void searchLibrary(const std::string& typed);
-    // "Unnamed files".
+    // The all-files list's search box: the first name that does not sort before the typed text
+    // (case kept) selected, without showing the file.
+    void searchAllFiles(const std::string& typed);
+    // The naming view: "Unnamed files" (loadunnamedfiles), "All Files", and its "Add Library",
+    // which asks first and then lists the files of the library list's carts.
     void loadunnamedfiles();
-    // "Kestrane Audio Library": the folder named in "Path to Library.txt".
+    void namingAllFiles();
+    bool namingAddLibrary();
+    const std::vector<std::string>& namingList() const { return naming_; }
+    // The mass-rename panel's "Add Library": the files of the library list's carts once the
+    // operator said Yes; nullopt on No.
+    std::optional<std::vector<std::string>> massRenameLibraryFiles();
+    // A mass rename ended (or was declined): the folder's list, the library list (from every
+    // file's coded name, "Cart" the sort column) and the naming view's list listed again.
+    void massRenameEnded();
+    // "Change Audio Library": the folder of a file the operator picks becomes the listed
+    // folder. False when the dialog was cancelled.
+    bool changeAudioLibrary();
+    // "Kestrane Audio Library": the station's library folder (the one "Path to Library.txt"
+    // names) listed again.
     bool useStationLibraryFolder();
     // "Display Directory Data" of a name of the all-files list: its data read with every tag
     // (the trailer tag and the coded name when the file has either, else the raw file's tags),
@@ -219,12 +244,15 @@ public:
     // "View Types", "View Artists", "Last Played" / "Artist".
     std::vector<std::string> viewTypes();
     std::vector<std::string> viewArtists();
+    // A line of the artist report double-clicked (LoadArtistSongs): that artist's songs in the
+    // song panel. Nothing while the report shows anything else.
+    void artistLineDoubleClicked(const std::string& line);
+    // A line of the song panel clicked: the song's file shown in the edit panel.
+    void selectArtistSong(std::size_t row);
+    const std::vector<std::string>& artistSongs() const { return artistSongs_; }
     void lastPlayed(bool artist);
     // "Save List to File" and the report's "Save to File" through a save dialog.
     bool saveLinesToFile(const std::vector<std::string>& lines);
-    // The mass-rename list: "Add All", "Add Selection", "Clear line", "Clear All".
-    std::vector<std::string> massRenameList;
-    void addSelectionToMassRename(const std::vector<std::string>& names);
 
     const LibraryList& libraryList() const { return list_; }
     const std::vector<std::string>& allFiles() const { return allFiles_; }
@@ -242,6 +270,9 @@ public:
     EditBoxes boxes;
     // The song card panel's "Assign" (Panel31Click): its card into the song-card box.
     void assignSongCard(const std::string& songCard);
+    // Leaving the play-length box: the length held within 96 % to 104 % of the file's, and the
+    // warning (or the error) shown.
+    void playLengthLeft();
     // "Save".
     bool save();
 
@@ -283,7 +314,15 @@ private:
     void refreshAllFiles();
     common::VelmoraAudioRecord readRawRecord(const std::filesystem::path& file,
                                              const std::string& mode) const;
+    // The file's record read with every tag: the trailer tag and the coded name when the file
+    // has either, else the raw file's tags.
+    common::VelmoraAudioRecord readWholeRecord(const std::filesystem::path& file,
+                                               const common::TagFlags& flags) const;
+    // The album and ISRC boxes from the file's ID3 tag.
+    void takeAlbumAndIsrc(const std::filesystem::path& file);
     void loadHelp(const std::string& title, const std::string& file);
+    std::vector<std::string> libraryListFileNames(std::size_t& failed) const;
+    void showNaming(std::vector<std::string> names);
 
     ManagerLibrary& library_;
     PlayHistory& history_;
@@ -305,6 +344,11 @@ private:
     std::vector<std::string> allFiles_;
     std::optional<std::size_t> allFilesSelected_;
     std::vector<std::string> unnamed_;
+    std::vector<std::string> naming_;
+    enum class NamingShows { Nothing, Unnamed, AllFiles, Library };
+    NamingShows namingShows_ = NamingShows::Nothing;
+    std::string reportTitle_;
+    std::vector<std::string> artistSongs_;
 
     std::filesystem::path selectedFile_;
     std::optional<std::size_t> selectedRow_;

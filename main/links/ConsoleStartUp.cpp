@@ -82,6 +82,7 @@ bool ConsoleStartUp::TestForAndSetupForZevraConsole() {
 
 bool ConsoleStartUp::SetupForAdvancedZevraConsole() {
     view_->showConsoleMode();
+    ports_.modes.recorderTimedTriggersOnly();
     const int major = ports_.modes.windowsMajorVersion();
     ports_.modes.SetApplicationPriority(major == 5 || major == 6);
     ports_.modes.consoleAudioSettings();

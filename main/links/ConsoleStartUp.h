@@ -43,6 +43,9 @@ public:
     virtual bool createSONG() = 0;
     // The Windows major version the program sees.
     virtual int windowsMajorVersion() const = 0;
+    // The recorder offers the timed triggers only ("0-Timed (T)", "2-(T) w audio") and hides
+    // its record-switcher display: the console has no closures to start a recording.
+    virtual void recorderTimedTriggersOnly() = 0;
 };
 
 // What console mode shows: the about window names "the Zevra console", the setup page is

@@ -4,7 +4,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/audio/WavWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +13,6 @@ namespace kestrane::recording {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr common::Frames kCopyFrames = 16384;
 
 std::string savedMessage(const std::string& cart) {
     return "The file was saved with cart number:  " + cart + "\n\r";
@@ -60,9 +57,7 @@ void PhoneRecorder::record() {
     // The editor lets go of the last take before it is overwritten.
     if (loaded_ == takeFile()) {
         stopPlay();
-        editor_.clear();
-        loaded_.clear();
-        view_->showLoadedFile({});
+        unload();
     }
     std::string error;
     if (!audio_.startRecording(takeFile(), &error)) {
@@ -106,17 +101,132 @@ bool PhoneRecorder::openWaveFile(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec))
         return false;
-    common::PcmFrameReader reader;
+    common::PcmWaveInfo info;
     std::string why;
-    if (!reader.open(file, &why)) {
+    if (!common::readWaveHeader(file, info, &why) || !info.drawable()) {
         dialogs_.message("Invalid wave file...");
         return false;
     }
-    const auto& info = reader.info();
-    editor_.load(info.frames(), info.sampleRate, info.frameBytes(), 0, info.frames());
+    stopPlay();
+    reader_.close();
+    if (!reader_.open(file, &why)) {
+        unload();
+        dialogs_.message("Invalid wave file...");
+        return false;
+    }
+    editor_.load(reader_.totalFrames(), info.sampleRate, info.frameBytes(), 0,
+                 reader_.totalFrames());
     loaded_ = file;
+    common::readOverviewColumns(reader_, editor_, overview_);
+    common::readMainViewColumns(reader_, editor_, main_);
     view_->showLoadedFile(file);
     return true;
+}
+
+void PhoneRecorder::unload() {
+    reader_.close();
+    editor_.clear();
+    loaded_.clear();
+    for (auto* columns : {&main_, &overview_})
+        for (auto& c : *columns)
+            c.clear();
+    view_->showLoadedFile({});
+}
+
+void PhoneRecorder::setColumns(int mainColumns, int overviewColumns) {
+    if (mainColumns == editor_.columns() && overviewColumns == editor_.overviewColumns())
+        return;
+    editor_.setColumns(mainColumns, overviewColumns);
+    if (!editor_.isLoaded())
+        return;
+    common::readOverviewColumns(reader_, editor_, overview_);
+    common::readMainViewColumns(reader_, editor_, main_);
+    view_->showLoadedFile(loaded_);
+}
+
+void PhoneRecorder::redrawMainView() {
+    common::readMainViewColumns(reader_, editor_, main_);
+    view_->showMainView();
+    view_->showSelection();
+}
+
+void PhoneRecorder::fullView() {
+    if (!mouseAllowed())
+        return;
+    editor_.fullView();
+    redrawMainView();
+}
+
+void PhoneRecorder::zoomToSelection() {
+    if (!mouseAllowed())
+        return;
+    editor_.zoomToSelection();
+    redrawMainView();
+}
+
+void PhoneRecorder::realView() {
+    if (!mouseAllowed())
+        return;
+    editor_.realView();
+    redrawMainView();
+}
+
+void PhoneRecorder::scrollTo(int position) {
+    if (mouseAllowed() && editor_.scrollTo(position))
+        redrawMainView();
+}
+
+void PhoneRecorder::leftPress(int column) {
+    if (mouseAllowed() && editor_.leftPress(column) == common::PressResult::MovedLeft)
+        view_->showSelection();
+}
+
+void PhoneRecorder::rightPress(int column) {
+    if (mouseAllowed() && editor_.rightPress(column))
+        view_->showSelection();
+}
+
+void PhoneRecorder::dragTo(int column, bool* wantScroll) {
+    if (editor_.isDragging() && editor_.dragTo(column, wantScroll))
+        view_->showSelection();
+}
+
+bool PhoneRecorder::dragScrollTick(int column) {
+    if (!editor_.isDragging() || !editor_.dragScrollTick(column))
+        return false;
+    redrawMainView();
+    return true;
+}
+
+void PhoneRecorder::release() {
+    if (!editor_.isDragging())
+        return;
+    editor_.release();
+    view_->showSelection();
+}
+
+void PhoneRecorder::overviewRelease(int bandStart, int column) {
+    if (!mouseAllowed())
+        return;
+    editor_.overviewRelease(bandStart, column);
+    redrawMainView();
+}
+
+void PhoneRecorder::nudge(int which) {
+    if (!editor_.isLoaded() || audio_.recording())
+        return;
+    stopPlay();
+    const auto preview = editor_.nudge(which);
+    if (!preview)
+        return;
+    view_->showSelection();
+    const int rate = editor_.sampleRate();
+    if (preview->count <= 0 || rate <= 0)
+        return;
+    std::string error;
+    if (player_.play(loaded_, preview->first * 1000 / rate,
+                     (preview->first + preview->count) * 1000 / rate, &error))
+        view_->showPlaying(true);
 }
 
 void PhoneRecorder::displayTick() {
@@ -134,54 +244,18 @@ void PhoneRecorder::displayTick() {
 }
 
 bool PhoneRecorder::writeSelection(const fs::path& target, const std::optional<fs::path>& old) {
-    if (loaded_.empty() || !editor_.isLoaded())
+    if (loaded_.empty() || !editor_.isLoaded() || !reader_.isOpen())
         return false;
-    common::PcmFrameReader reader;
-    if (!reader.open(loaded_))
+    const common::FrameRange part = editor_.selection();
+    if (part.count <= 0)
         return false;
-    const auto& info = reader.info();
-    const common::Frames first = std::clamp<common::Frames>(editor_.selStart(), 0, info.frames());
-    const common::Frames end = std::clamp<common::Frames>(editor_.selEnd(), first, info.frames());
     // The new file is written beside its target and put in place whole: a failed write never
     // costs the cart its old audio.
     const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".new");
-    platform::audio::WavWriter writer;
-    if (!writer.open(temporary, info.sampleRate, info.channels, info.bitsPerSample, nullptr))
+    std::string error;
+    if (!common::writePcmRange(reader_, part.first, part.count, temporary, target, &error))
         return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kCopyFrames * info.frameBytes()));
-    std::vector<float> floats;
-    bool ok = true;
-    for (common::Frames at = first; ok && at < end; at += kCopyFrames) {
-        const common::Frames want = std::min(kCopyFrames, end - at);
-        const common::Frames got = reader.read(at, want, bytes.data());
-        if (got <= 0) {
-            ok = false;
-            break;
-        }
-        const int n = static_cast<int>(got);
-        if (info.bitsPerSample == 16) {
-            std::vector<std::int16_t> pcm(static_cast<std::size_t>(n * info.channels));
-            for (std::size_t i = 0; i < pcm.size(); ++i)
-                pcm[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-            ok = writer.writePcm16(pcm.data(), n);
-        } else {
-            floats.resize(static_cast<std::size_t>(n * info.channels));
-            for (std::size_t i = 0; i < floats.size(); ++i)
-                floats[i] = (static_cast<float>(bytes[i]) - 128.0f) / 128.0f;
-            ok = writer.write(floats.data(), n);
-        }
-    }
-    writer.close();
     std::error_code ec;
-    if (!ok) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
     if (old && *old != target)
         fs::remove(*old, ec);
     library_.updateFromFile(target);

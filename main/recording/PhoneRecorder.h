@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/PcmFrameReader.h"
+#include "common/WaveColumns.h"
 #include "common/WaveView.h"
 #include "main/links/ConsoleLine.h"
 
@@ -62,6 +63,10 @@ public:
     virtual void showRecordTime(const std::string& /*text*/) {}
     // The editor loaded a file (or was cleared): the wave views are redrawn.
     virtual void showLoadedFile(const std::filesystem::path& /*file*/) {}
+    // The main view's columns changed (zoom, scroll).
+    virtual void showMainView() {}
+    // The marks or the selection moved.
+    virtual void showSelection() {}
     virtual void showRecording(bool /*on*/) {}
     virtual void showPlaying(bool /*on*/) {}
     // The program is closing: the panel goes out of sight.
@@ -97,6 +102,33 @@ public:
     // `Timer2`: the first tick loads the last take; every tick shows the record time and ends a
     // take at the 10-minute limit.
     void displayTick();
+    // --- the wave views: the editor core Halvex uses, on the loaded take ---------------------
+    // The main view's and the overview's widths in columns (one a pixel); a change redraws.
+    void setColumns(int mainColumns, int overviewColumns);
+    const common::ViewColumns& mainColumns() const { return main_; }
+    const common::ViewColumns& overviewColumns() const { return overview_; }
+    bool stereo() const { return reader_.isOpen() && reader_.info().channels == 2; }
+    bool eightBit() const { return reader_.isOpen() && reader_.info().bitsPerSample == 8; }
+    // "Full", "Zoom" (the selection only), "Real" (a frame a column); the scroll bar.
+    void fullView();
+    void zoomToSelection();
+    void realView();
+    void scrollTo(int position);
+    // The mouse on the main view, by column (nothing while the audition plays): the left button
+    // sets or grabs the start mark, the right one sets the end mark; a drag moves the grabbed
+    // mark; the release makes the marks the selection. `wantScroll` tells that the pointer left
+    // the view where it can still scroll (the drag scroll then steps every 50 ms).
+    void leftPress(int column);
+    void rightPress(int column);
+    void dragTo(int column, bool* wantScroll = nullptr);
+    bool dragScrollTick(int column);
+    void release();
+    // A band dragged (or a click) on the overview zooms the main view onto it.
+    void overviewRelease(int bandStart, int column);
+    // The nudges: 1 "<<|" start mark back, 3 ">>|" start mark on, 4 "|<<" end mark back,
+    // 2 "|>>" end mark on, 1000 frames each; the moved mark's 22000 frames are auditioned.
+    void nudge(int which);
+
     // `SaveTempRecordCart`: the selection saved as cart "ZTEMPREC".
     bool SaveTempRecordCart(bool withMessage);
     // " Save as" (`fcImageBtn9Click`): the selection saved under the boxes' cart and text.
@@ -113,10 +145,15 @@ public:
     std::filesystem::path takeFile() const { return tempFolder_ / "TempPhoner.wav"; }
 
 private:
-    // Writes the selection of the loaded file as a new wave file in its own format, then puts
-    // it in place of `target`; `old`, another file of the cart, is removed only afterwards.
+    // Writes the selection of the loaded file, frame for frame in its own format, as a new
+    // wave file put in place of `target`; `old`, another file of the cart, is removed only
+    // afterwards.
     bool writeSelection(const std::filesystem::path& target,
                         const std::optional<std::filesystem::path>& old);
+    // Lets go of the loaded file (its reader closed, the views emptied).
+    void unload();
+    void redrawMainView();
+    bool mouseAllowed() const { return editor_.isLoaded() && !player_.playing(); }
 
     PhoneRecorderAudio& audio_;
     PhoneTakePlayer& player_;
@@ -126,6 +163,9 @@ private:
     PhoneRecorderView noView_;
     PhoneRecorderView* view_ = &noView_;
     common::WaveView editor_;
+    common::PcmFrameReader reader_;
+    common::ViewColumns main_;
+    common::ViewColumns overview_;
     std::filesystem::path loaded_;
     bool loadOnStart_ = true;
 };

@@ -54,7 +54,9 @@ std::size_t stationPathChars(const std::filesystem::path& path,
                              const std::filesystem::path& dataRoot) {
     constexpr std::size_t kStationRootChars = 17; // C:\Velmora\Ombrix
     const std::string whole = path.lexically_normal().string();
-    const std::string root = dataRoot.lexically_normal().string();
+    std::string root = dataRoot.lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
     if (dataRoot.empty() || whole.size() <= root.size() ||
         whole.compare(0, root.size(), root) != 0 || whole[root.size()] != '/')
         return platform::utf8Length(whole);

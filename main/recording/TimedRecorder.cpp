@@ -121,6 +121,11 @@ void TimedRecorder::Timer1Timer() {
         shown_.encodingRate = text;
         view_->showEncodingRate(text);
     }
+    // `Panel6`: the time of day, once a second.
+    if (std::string time = common::pcLongTime(now); shown_.timeOfDay != time) {
+        view_->showTimeOfDay(time);
+        shown_.timeOfDay = std::move(time);
+    }
     // 4. The first load of the list.
     if (reloadPending_ && ++reloadTicks_ >= kFirstLoadTicks) {
         reloadPending_ = false;
@@ -184,6 +189,8 @@ void TimedRecorder::Timer1Timer() {
         view_->showRecordTime(tenthsText((nowMs - recordStartTick_) / 100));
     // 16.
     endOfRecording(nowMs);
+    // A take copied in from another file system is filed once its copy is whole.
+    filingTick();
     // The detector's blocks since this tick: audio that arrives starts the next tick.
     peakReady();
     lastTickSecond_ = nowS;
@@ -324,7 +331,9 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
         return skip();
     }
     const fs::path target = library_.libraryFolder() / name;
-    if (platform::utf8Length(target.string()) > kMaxPathChars) {
+    // Counted as the station spells the path ("C:\Velmora\Ombrix\Library\..."), not on
+    // this PC's data root, as for recordings made by hand.
+    if (stationPathChars(target, places_.dataRoot) > kMaxPathChars) {
         log("TR-ST-E2", cart + ", path too long",
             "The recording for cart number: " + cart +
                 " could not be started because the record path was too long");
@@ -341,16 +350,8 @@ bool TimedRecorder::SetupTimedRecordEvent(int index) {
     take_ = places_.tempFolder / name;
 
     // Another file of the same cart is retired with the old audio once the take is in.
-    const auto& directory = library_.directory();
-    const int last = std::min(directory.DirectoryCount, directory.LibrarySize());
-    for (int k = 1; k <= last; ++k) {
-        if (platform::trim(directory[k].Cart.str()) != cart)
-            continue;
-        const fs::path path = platform::trim(directory[k].Path.str());
-        if (path != target_)
-            duplicate_ = path;
-        break;
-    }
+    if (const fs::path present = presentFileOf(cart); present != target_)
+        duplicate_ = present;
     setupInProgress_ = false;
     return true;
 }
@@ -464,80 +465,162 @@ void TimedRecorder::endOfRecording(std::int64_t nowMs) {
     fileTake(recordedMs);
 }
 
-bool TimedRecorder::placeTake(const fs::path& target, fs::path* oldAside, std::string* why) {
-    oldAside->clear();
-    std::error_code ec;
-    if (!fs::is_regular_file(take_, ec))
-        return false;
-    // The take goes in before the old audio goes out: the cart is never without a file.
-    fs::path inPlace = take_;
-    if (take_.parent_path() != target.parent_path()) {
-        // Another file system, maybe: the take is copied next to the target first.
-        inPlace = target.parent_path() / ("." + target.filename().string() + ".take");
-        // A liner folder removed by hand is made again.
-        fs::create_directories(target.parent_path(), ec);
-        fs::copy_file(take_, inPlace, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            *why = "the take could not be copied into its folder: " + ec.message();
-            fs::remove(inPlace, ec);
-            return false;
-        }
-        fs::remove(take_, ec);
+fs::path TimedRecorder::stagingOf(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + ".take");
+}
+
+fs::path TimedRecorder::presentFileOf(const std::string& cart) const {
+    const auto& directory = library_.directory();
+    const int last = std::min(directory.DirectoryCount, directory.LibrarySize());
+    for (int k = 1; k <= last; ++k)
+        if (platform::trim(directory[k].Cart.str()) == cart)
+            return platform::trim(directory[k].Path.str());
+    // A file the directory does not know yet (added by hand since the last scan) is the cart's
+    // audio all the same: the next scan would keep it and drop a take filed beside it.
+    try {
+        return library_.GetFilePathByCartno(cart);
+    } catch (const std::exception&) {
+        return {};
     }
-    if (fs::exists(target, ec)) {
-        if (!platform::exchangeFiles(inPlace, target, why))
-            return false;
-        // The old audio now stands where the take was.
-        *oldAside = inPlace;
-    } else if (!platform::renameNoReplace(inPlace, target, why)) {
-        return false;
-    }
-    return true;
 }
 
 void TimedRecorder::fileTake(std::int64_t recordedMs, TakeKind kind, const fs::path& alsoRetire) {
-    const std::string cart = currentTRCart_;
-    const bool byHand = kind == TakeKind::TimedStoppedByHand;
-    auto missing = [&](const std::string& why) {
-        if (kind == TakeKind::Manual)
+    Filing filing;
+    filing.kind = kind;
+    filing.cart = currentTRCart_;
+    filing.recordedMs = recordedMs;
+    filing.take = take_;
+    filing.target = target_;
+    for (const fs::path& older : {duplicate_, alsoRetire})
+        if (!older.empty() && older != target_)
+            filing.retire.push_back(older);
+    bringIn(std::move(filing));
+}
+
+void TimedRecorder::bringIn(Filing filing) {
+    std::error_code ec;
+    if (!fs::is_regular_file(filing.take, ec)) {
+        completeFiling(filing, filing.take, "the take is missing");
+        return;
+    }
+    // A liner folder removed by hand is made again.
+    fs::create_directories(filing.target.parent_path(), ec);
+    if (platform::sameFileSystem(filing.take.parent_path(), filing.target.parent_path())) {
+        completeFiling(filing, filing.take, {});
+        return;
+    }
+    // Another file system: the take is copied beside its target on the worker, so an hour's
+    // take never holds up the timer. Until it is filed it takes a name of its own, which the
+    // next recording of the same cart cannot overwrite.
+    const fs::path waiting =
+        filing.take.parent_path() /
+        ("." + filing.take.filename().string() + ".filing" + std::to_string(++filingCount_));
+    if (platform::renameNoReplace(filing.take, waiting))
+        filing.take = waiting;
+    filings_.push_back(std::move(filing));
+    if (filings_.size() == 1) {
+        fs::remove(stagingOf(filings_.front().target), ec);
+        copy_.start(filings_.front().take, stagingOf(filings_.front().target));
+    }
+}
+
+void TimedRecorder::filingTick() {
+    if (filings_.empty())
+        return;
+    const auto result = copy_.takeResult();
+    if (!result)
+        return;
+    const Filing filing = std::move(filings_.front());
+    filings_.pop_front();
+    completeFiling(filing, stagingOf(filing.target), *result);
+    if (!filings_.empty()) {
+        std::error_code ec;
+        fs::remove(stagingOf(filings_.front().target), ec);
+        copy_.start(filings_.front().take, stagingOf(filings_.front().target));
+    }
+}
+
+void TimedRecorder::completeFiling(const Filing& filing, const fs::path& in,
+                                   const std::string& copyError) {
+    const std::string& cart = filing.cart;
+    const bool copied = in != filing.take;
+    std::error_code ec;
+    auto failed = [&](const std::string& why) {
+        // The take stays in the temporary folder; the cart keeps its old audio.
+        if (copied)
+            fs::remove(in, ec);
+        switch (filing.kind) {
+        case TakeKind::Liner:
+            log("TREVENT", cart + ", no file",
+                "The liner " + cart + " could not be filed in " +
+                    filing.target.parent_path().string() + ": " + why);
+            break;
+        case TakeKind::Manual:
             log("TREVENT", cart + ", no file",
                 "The manual recording for cart number " + cart + " could not be filed" +
                     (why.empty() ? std::string() : " (" + why + ")"));
-        else if (byHand)
+            break;
+        case TakeKind::TimedStoppedByHand:
             log("TREVENT", cart + ", no file",
                 "The audio file for cartnumber: " + cart +
                     " that was manually stopped DOES NOT exist." +
                     (why.empty() ? std::string() : " (" + why + ")"));
-        else
+            break;
+        case TakeKind::Timed:
             log("TREVENT", cart + ", no file",
                 "The timed record for cart number " + cart +
                     " has been completed but the cart DOES NOT exists" +
                     (why.empty() ? std::string() : " (" + why + ")"));
+            break;
+        }
     };
-    std::string why;
-    fs::path oldAside;
-    if (!placeTake(target_, &oldAside, &why)) {
-        missing(why);
+    if (!copyError.empty()) {
+        failed(copyError);
         return;
     }
-    if (!oldAside.empty())
-        library_.moveToDeletedFiles(oldAside, "TR old: ");
-    std::error_code ec;
-    for (const fs::path& older : {duplicate_, alsoRetire}) {
-        if (!older.empty() && older != target_ && fs::exists(older, ec) &&
-            !library_.moveToDeletedFiles(older, "TR dup: "))
+    // The take goes in before the old audio goes out: the cart is never without a file.
+    std::string why;
+    bool oldAside = false;
+    if (fs::exists(filing.target, ec)) {
+        if (!platform::exchangeFiles(in, filing.target, &why)) {
+            failed(why);
+            return;
+        }
+        oldAside = true; // the old audio now stands at `in`
+    } else if (!platform::renameNoReplace(in, filing.target, &why)) {
+        failed(why);
+        return;
+    }
+    if (copied)
+        fs::remove(filing.take, ec);
+    if (filing.kind == TakeKind::Liner) {
+        // A liner's older take is no cart: it is not kept.
+        if (oldAside)
+            fs::remove(in, ec);
+        return;
+    }
+    if (oldAside)
+        library_.moveToDeletedFiles(in, "TR old: ", filing.target.filename().string());
+    for (const fs::path& older : filing.retire) {
+        if (fs::exists(older, ec) &&
+            !library_.moveToDeletedFiles(older, "TR dup: ", older.filename().string()))
             library_.requestRescan();
     }
-    if (kind == TakeKind::Manual)
+    switch (filing.kind) {
+    case TakeKind::Manual:
         log("TREVENT", cart + ", file exists",
             "The manual recording for cart number " + cart + " has been filed in the library");
-    else if (byHand)
+        break;
+    case TakeKind::TimedStoppedByHand:
         log("TREVENT", cart + ", file exists",
             "The audio file for cartnumber: " + cart + " that was manually stopped exists.");
-    else
+        break;
+    default:
         log("TREVENT", cart + ", file exists",
             "The timed record for cart number " + cart + " has been completed and the cart exists");
-    library_.addRecording(recordedEntry(target_, recordedMs / 100));
+        break;
+    }
+    library_.addRecording(recordedEntry(filing.target, filing.recordedMs / 100));
 }
 
 // --- recordings by hand ------------------------------------------------------------------------
@@ -669,17 +752,9 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
         setupInProgress_ = false;
         return;
     }
-    if (linerFolder.empty()) {
-        // The cart's present audio, retired once the new take is in the library.
-        const auto& directory = library_.directory();
-        const int last = std::min(directory.DirectoryCount, directory.LibrarySize());
-        for (int k = 1; k <= last; ++k) {
-            if (platform::trim(directory[k].Cart.str()) == cart) {
-                duplicate_ = platform::trim(directory[k].Path.str());
-                break;
-            }
-        }
-    }
+    // The cart's present audio, retired once the new take is in the library.
+    if (linerFolder.empty())
+        duplicate_ = presentFileOf(cart);
     target_ = target;
     take_ = places_.tempFolder / name;
     std::string error;
@@ -698,6 +773,41 @@ void TimedRecorder::StartManualRecord(const fs::path& linerFolder) {
         linerRecording_ = true;
     ResetPeakDetect();
     recordStartTick_ = clock_.monotonicMs();
+}
+
+void TimedRecorder::offerChoices(const RecordChoices& choices) {
+    if (choices == choices_)
+        return;
+    choices_ = choices;
+    view_->showRecordChoices(choices_);
+}
+
+void TimedRecorder::findNextEvent() {
+    list_.GoToNowInList(clock_.localTime());
+}
+
+EventEntry TimedRecorder::testEventForNow() const {
+    const platform::CivilTime now = clock_.localTime();
+    int at = now.hour * 3600 + now.minute * 60 + now.second + 10;
+    int day = now.dayOfWeek;
+    if (at >= kSecondsPerDay) {
+        at -= kSecondsPerDay;
+        day = day % 7 + 1;
+    }
+    EventEntry e;
+    e.day = kDayEntries[static_cast<std::size_t>(day - 1)];
+    e.hour = twoFigures(at / 3600);
+    e.minute = twoFigures(at / 60 % 60);
+    e.second = twoFigures(at % 60);
+    // The second source and the third trigger of the full lists; a PC without the unit offers
+    // one source, and "2-(T) w audio" is its second trigger.
+    e.source = choices_.switcherSources ? "01" : "0";
+    e.trigger = kTriggerEntries[2];
+    e.length = "00:15";
+    e.cart = "TestR";
+    e.title = "test title";
+    e.type = "X";
+    return e;
 }
 
 void TimedRecorder::showRecordSwitcherSource() {
@@ -735,18 +845,10 @@ void TimedRecorder::stopRecordingByHand() {
         linerRecording_ = false;
         timedRecording_ = manualRecording_ = recordClosureFlag_ = audioDetected_ = false;
         // The liner is named with the length it recorded; the library is not told.
-        const fs::path target =
-            linerFolder_ /
-            MakeNolvoFilename(cart, current_.title.str(), current_.type.str(), recordRuntimeText_);
-        std::string why;
-        fs::path oldAside;
-        std::error_code ec;
-        if (!placeTake(target, &oldAside, &why))
-            log("TREVENT", cart + ", no file",
-                "The liner " + cart + " could not be filed in " + linerFolder_.string() + ": " +
-                    why);
-        else if (!oldAside.empty())
-            fs::remove(oldAside, ec);
+        target_ = linerFolder_ / MakeNolvoFilename(cart, current_.title.str(), current_.type.str(),
+                                                   recordRuntimeText_);
+        duplicate_.clear();
+        fileTake(recordedMs, TakeKind::Liner);
         return;
     }
     // Named with the length it recorded, the take replaces the cart's audio.
@@ -801,6 +903,11 @@ void TimedRecorder::closeRecorder() {
     if (audio_.recording())
         audio_.stopRecording();
     timedRecording_ = false;
+    // Takes on their way into the library are filed before the program ends.
+    while (!filings_.empty()) {
+        copy_.wait();
+        filingTick();
+    }
 }
 
 } // namespace kestrane::recording

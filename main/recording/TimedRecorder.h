@@ -2,11 +2,13 @@
 
 #include "main/library/DirectoryInfo.h"
 #include "main/links/EventLog.h"
+#include "main/recording/BackgroundCopy.h"
 #include "main/recording/EncodingChain.h"
 #include "main/recording/TimedRecord.h"
 #include "main/recording/TimedRecordList.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,9 +49,13 @@ public:
     virtual ~RecordingLibrary() = default;
     virtual std::filesystem::path libraryFolder() const = 0;
     virtual const library::Directory& directory() const = 0;
-    // `MoveFileToDeletedFolder` with `reason` before the file name in its log line.
-    virtual bool moveToDeletedFiles(const std::filesystem::path& file,
-                                    const std::string& reason) = 0;
+    // `MoveFileToDeletedFolder` of `file`, which goes there and into the log line as `name`
+    // (its own name, whatever it stands under now), with `reason` in front of it in the log.
+    virtual bool moveToDeletedFiles(const std::filesystem::path& file, const std::string& reason,
+                                    const std::string& name) = 0;
+    // `GetFilePathByCartno`: the library folder's file of the cart (its name up to the first
+    // "+" is the cart number), whether or not the directory knows it; empty when none.
+    virtual std::filesystem::path GetFilePathByCartno(const std::string& cart) const = 0;
     // The next library check rescans the folder (a duplicate could not be moved).
     virtual void requestRescan() = 0;
     // `ZarviksUpdateDirectory` (new, applied at once).
@@ -74,6 +80,19 @@ public:
     // `ResetPeakDetect`: the detector starts afresh.
     virtual void resetPeakDetect() = 0;
 };
+
+// What the station's set-up lets the recorder screen offer, decided by the sound search after
+// the screen is made: without the interface unit (PC-only) only the timed triggers and the
+// single source "0", without the switcher display; in console mode only the timed triggers,
+// without the switcher display.
+struct RecordChoices {
+    bool closureTriggers = true; // "1-Closure (C)" and "3-(C) w audio"
+    bool switcherSources = true; // sources "00".."16"; otherwise the single source "0"
+    bool switcherDisplay = true; // the record-switcher display and its caption
+    friend bool operator==(const RecordChoices&, const RecordChoices&) = default;
+};
+inline constexpr RecordChoices kPcOnlyChoices{false, false, false};
+inline constexpr RecordChoices kConsoleChoices{false, true, false};
 
 // What the recorder shows: its read-outs and captions.
 class RecorderView {
@@ -106,6 +125,10 @@ public:
     virtual void showEncodingInputRunning(bool /*running*/) {}
     // `Label35`: the encoding chain's writer's rate ("44k/s"); empty while it has no format.
     virtual void showEncodingRate(const std::string& /*text*/) {}
+    // `Panel6`: the time of day.
+    virtual void showTimeOfDay(const std::string& /*text*/) {}
+    // The trigger and source lists and the switcher display as the set-up allows them.
+    virtual void showRecordChoices(const RecordChoices& /*choices*/) {}
 };
 
 // Options the recorder reads.
@@ -161,6 +184,7 @@ public:
     void attachView(RecorderView& view) {
         view_ = &view;
         shown_ = {};
+        view_->showRecordChoices(choices_);
     }
     void detachView() { attachView(defaultView_); }
     TimedRecorderSettings settings;
@@ -195,6 +219,15 @@ public:
     // The recorder stops and its input closes at the shutdown: a take in progress is left in
     // the temporary folder, the library keeps its old audio.
     void closeRecorder();
+    // What the sound search decided the screen offers (PC-only, console mode).
+    void offerChoices(const RecordChoices& choices);
+    const RecordChoices& choices() const { return choices_; }
+    // "Find Next" (`GoToNowInList`): the list's next event of today from now.
+    void findNextEvent();
+    // "Create Test Record Event for Now": the event entry 10 seconds from now (after Saturday
+    // comes Sunday), source "01" ("0" without the unit), trigger "2-(T) w audio", 15 seconds
+    // of cart "TestR", title "test title", type "X". Nothing is added.
+    EventEntry testEventForNow() const;
 
     // --- state read by others ---------------------------------------------------------------
     bool timedRecording() const { return timedRecording_; }
@@ -231,18 +264,37 @@ private:
     bool startTake(std::string* error);
     void startWait(bool closure, int nowS);
     std::int64_t waitDeadlineFor(int nowS) const;
-    // Files the finished take: the take in, the old audio and a duplicate to "Deleted Files",
-    // then the entry queued.
-    // What the log says of the take; `alsoRetire` is an older file of the cart the take
-    // replaces under another name.
-    enum class TakeKind { Timed, TimedStoppedByHand, Manual };
+    // What the log says of a take, and where its old audio goes.
+    enum class TakeKind { Timed, TimedStoppedByHand, Manual, Liner };
+    // A finished take on its way from the temporary folder to the file it becomes.
+    struct Filing {
+        TakeKind kind = TakeKind::Timed;
+        std::string cart;
+        std::int64_t recordedMs = 0;
+        std::filesystem::path take;   // where it was recorded
+        std::filesystem::path target; // the library (or liner) file it becomes
+        // Older files of the cart under other names, moved aside once the take is in.
+        std::vector<std::filesystem::path> retire;
+    };
+    // Files the finished take `take_` as `target_`: the take in, the old audio and a duplicate
+    // to "Deleted Files", then the entry queued. `alsoRetire` is an older file of the cart the
+    // take replaces under another name.
     void fileTake(std::int64_t recordedMs, TakeKind kind = TakeKind::Timed,
                   const std::filesystem::path& alsoRetire = {});
+    // Where both folders share a file system the take is renamed in at once; otherwise it is
+    // copied beside its target on a worker and filed by a later tick.
+    void bringIn(Filing filing);
+    // The take (or its synced copy) at `in` put in place of the target; `copyError` tells why
+    // a copy failed.
+    void completeFiling(const Filing& filing, const std::filesystem::path& in,
+                        const std::string& copyError);
+    // A copy that ended is filed and the next one started.
+    void filingTick();
+    static std::filesystem::path stagingOf(const std::filesystem::path& target);
+    // The audio a cart has now: the directory's file, else the library folder's.
+    std::filesystem::path presentFileOf(const std::string& cart) const;
     // `StartManualRecord`: a library cart (no liner folder) or a liner or ID.
     void StartManualRecord(const std::filesystem::path& linerFolder);
-    // Moves the take to `target`; an old file of that name now stands at the returned path.
-    bool placeTake(const std::filesystem::path& target, std::filesystem::path* oldAside,
-                   std::string* why);
     void log(const std::string& code, const std::string& title, const std::string& message);
 
     TimedRecordList& list_;
@@ -269,7 +321,9 @@ private:
         std::optional<std::string> encodingRate;
         std::optional<std::string> inputLevel;
         std::optional<bool> recording;
+        std::string timeOfDay;
     } shown_;
+    RecordChoices choices_;
 
     bool timedRecording_ = false;
     bool manualRecording_ = false;
@@ -305,6 +359,10 @@ private:
     // The second and day of the last tick: a start second a clock jump skipped is caught up.
     std::optional<int> lastTickSecond_;
     int lastTickDay_ = 0;
+    // Takes being copied into their folders, the first one on the worker.
+    std::deque<Filing> filings_;
+    BackgroundCopy copy_;
+    int filingCount_ = 0;
 };
 
 } // namespace kestrane::recording

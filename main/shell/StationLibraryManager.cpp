@@ -27,8 +27,11 @@ public:
     ProcessAudioFileForDirectory(const std::filesystem::path& path) override {
         return p_.naming->ProcessAudioFileForDirectory(path);
     }
+    // The manager looks a cart up right after it renamed or deleted the cart's file: the
+    // look-up must not take that for a lost file to search the folder for.
     int FindDirectory(const std::string& cart) const override {
-        return p_.checker->FindDirectory(cart);
+        const int pos = p_.checker->FindDirectoryEntry(cart);
+        return pos >= 1 && pos <= p_.station->state.Directory.DirectoryCount ? pos : 0;
     }
     // The manager keeps its own lists in step after each change, so the change run leaves the
     // file lists alone, as the mass rename's does.

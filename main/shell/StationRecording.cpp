@@ -4,6 +4,7 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "common/CartFileName.h"
 #include "common/WaveFormat.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -19,12 +20,17 @@ public:
     explicit RecordingLibraryLink(StationProgram& p) : p_(p) {}
     std::filesystem::path libraryFolder() const override { return p_.scan->libraryDir; }
     const library::Directory& directory() const override { return p_.station->state.Directory; }
-    bool moveToDeletedFiles(const std::filesystem::path& file, const std::string& reason) override {
+    bool moveToDeletedFiles(const std::filesystem::path& file, const std::string& reason,
+                            const std::string& name) override {
         p_.mover->moveReasonText = reason;
-        const bool moved = p_.mover->MoveFileToDeletedFolder(file);
+        const bool moved = p_.mover->MoveFileToDeletedFolder(file, name);
         if (moved)
             p_.libraryFolder->relistLibraryFolder();
         return moved;
+    }
+    std::filesystem::path GetFilePathByCartno(const std::string& cart) const override {
+        const std::filesystem::path folder = p_.scan->libraryDir;
+        return common::GetFilePathByCartno(folder, platform::listPlainFiles(folder), cart);
     }
     void requestRescan() override { p_.libraryFolder->relistLibraryFolder(); }
     void addRecording(const library::DirectoryInfo& entry) override {

@@ -17,6 +17,11 @@ public:
     explicit ModesLink(StationProgram& program) : p_(program) {}
 
     void modesChanged(const ModeValues& v) override {
+        // The recorder screen was made before the sound search chose PC-only operation.
+        if (p_.timedRecorder && v.modePCOnly)
+            p_.timedRecorder->offerChoices(recording::kPcOnlyChoices);
+        if (p_.timedRecordList)
+            p_.timedRecordList->settings.testOn = v.testOn;
         if (!p_.powerUp || !p_.engine)
             return;
         // While power-up runs, the values it read are handed over by power-up itself; its own

@@ -39,6 +39,7 @@ public:
         p_.hourLoader->airProtect = v.airProtect;
         p_.hourLoader->testOn = v.testOn;
         p_.upkeep->settings.testOn = v.testOn; // the clock shift works in the test mode only
+        p_.timedRecordList->settings.testOn = v.testOn; // the test schedules likewise
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
         p_.applyImportSettings(v);

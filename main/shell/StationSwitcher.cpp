@@ -75,6 +75,9 @@ public:
         return library::insertSongBeforeBreak(p_.station->state.Directory);
     }
     int windowsMajorVersion() const override { return platform::windowsVersion().major; }
+    void recorderTimedTriggersOnly() override {
+        p_.timedRecorder->offerChoices(recording::kConsoleChoices);
+    }
 
 private:
     StationProgram& p_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace {
@@ -76,6 +77,7 @@ TEST(Id3v1Read, OwnLayoutAgainstId3v11) {
         EXPECT_EQ(r->year, "2004") << c.what;
         EXPECT_EQ(r->track, c.wantTrack) << c.what;
         EXPECT_EQ(r->genre, c.wantGenre) << c.what;
+        EXPECT_EQ(r->genreByte, c.genre) << c.what << ": the byte itself is kept to write back";
         // A 30-character comment is read, then kept to the record's 28.
         EXPECT_EQ(r->comment.str(), std::string(c.wantComment).substr(0, 28)) << c.what;
     }
@@ -535,8 +537,20 @@ TEST(Id3v1Write, ByteImage) {
         t.track = c.track;
         EXPECT_EQ(common::buildId3v1Tag(t)[126], c.byte) << c.track;
     }
-    t.genre = "";
-    EXPECT_EQ(common::buildId3v1Tag(t)[127], ' ');
+    // The genre byte read goes back as it was, whatever its text; without one, the genre
+    // character; with neither, "no genre" (255), never the blank that reads as "Classical".
+    const struct {
+        std::optional<unsigned char> byte;
+        const char* text;
+        unsigned char written;
+    } genres[] = {{17, "", 17},           {0, "", 0},     {32, "", 32},
+                  {255, "", 255},         {127, "", 127}, {std::nullopt, "A", 'A'},
+                  {std::nullopt, "", 255}};
+    for (const auto& g : genres) {
+        t.genreByte = g.byte;
+        t.genre = g.text;
+        EXPECT_EQ(common::buildId3v1Tag(t)[127], g.written) << int(g.written);
+    }
     t.title = "Café";
     EXPECT_EQ(common::buildId3v1Tag(t)[6], 0xE9); // Windows-1252 in the file
 }

@@ -93,10 +93,13 @@ TEST_F(QtTimerServiceTest, StepsOfADestroyedServiceNeverRun) {
 TEST_F(QtTimerServiceTest, ASlowHandlerIsNeverFollowedByABurstOfMissedTicks) {
     using Steady = std::chrono::steady_clock;
     std::vector<Steady::time_point> ticks;
+    Steady::time_point slowEnded;
     auto t = service_.createTimer("t", 20, [&] {
         ticks.push_back(Steady::now());
-        if (ticks.size() == 1)
+        if (ticks.size() == 1) {
             std::this_thread::sleep_for(std::chrono::milliseconds(120)); // misses 5 periods
+            slowEnded = Steady::now();
+        }
     });
     t->setEnabled(true);
     QEventLoop loop;
@@ -108,10 +111,13 @@ TEST_F(QtTimerServiceTest, ASlowHandlerIsNeverFollowedByABurstOfMissedTicks) {
     service_.singleShot(20000, [&] { loop.quit(); });
     loop.exec();
     ASSERT_GE(ticks.size(), 4u);
-    // Each tick comes at least most of a period after the one before; a burst would fire the
-    // missed periods back to back.
-    for (std::size_t i = 1; i < 4; ++i)
-        EXPECT_GE(ticks[i] - ticks[i - 1], std::chrono::milliseconds(15)) << "tick " << i;
+    // The late period fires once, as soon as the slow handler is done; each later tick is due a
+    // whole period after the one before it fired, and a tick never fires before it is due. A
+    // burst would fire the missed periods back to back. These are lower bounds only, so a busy
+    // machine that wakes the thread late can never break them.
+    for (std::size_t i = 2; i < 4; ++i)
+        EXPECT_GE(ticks[i] - slowEnded, std::chrono::milliseconds(20 * (i - 1) - 1))
+            << "tick " << i;
 }
 
 TEST_F(QtTimerServiceTest, TimersGoOnWhileAHandlerWaitsInANestedLoop) {

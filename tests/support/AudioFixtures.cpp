@@ -242,4 +242,18 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string foreignId3v1Tag(const std::string& title, const std::string& artist,
+                            const std::string& album, unsigned char genre) {
+    auto field = [](std::string text, std::size_t width) {
+        text.resize(width, '\0');
+        return text;
+    };
+    std::string tag =
+        "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + "1999" + field("", 28);
+    tag.push_back('\0');
+    tag.push_back(static_cast<char>(4));
+    tag.push_back(static_cast<char>(genre));
+    return tag;
+}
+
 } // namespace testsupport

@@ -27,5 +27,9 @@ std::string wrapMpegInWav(const std::string& mpeg, int formatTag, const ToneSpec
                           int kbps);
 // Writes bytes to a file, creating its folders.
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+// An ID3v1.1 tag as other taggers write it: zero-padded texts, a zero byte, the track, then
+// the genre byte `genre`.
+std::string foreignId3v1Tag(const std::string& title, const std::string& artist,
+                            const std::string& album, unsigned char genre);
 
 } // namespace testsupport

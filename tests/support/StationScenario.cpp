@@ -194,7 +194,7 @@ fs::path StationScenario::addCart(const CartSpec& audioSpec) {
     library::DirectoryInfo e;
     e.Cart = audioSpec.cart;
     e.Title = audioSpec.title.empty() ? "Title " + audioSpec.cart : audioSpec.title;
-    e.Text = "Artist " + audioSpec.cart;
+    e.Text = audioSpec.text.empty() ? "Artist " + audioSpec.cart : audioSpec.text;
     e.Runtime =
         common::TenthsToRunTime(static_cast<std::int32_t>(std::lround(audioSpec.seconds * 10)))
             .substr(3);

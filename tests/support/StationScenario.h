@@ -137,6 +137,7 @@ struct CartSpec {
     std::string extro = "00.0"; // ss.t
     std::string type = "M";
     std::string title; // default: "Title " + cart
+    std::string text;  // default: "Artist " + cart
     bool mp3 = false;  // an MPEG layer 3 file of 128 kbit/s instead of PCM WAV
     double frequency = 440.0;
 };

@@ -71,6 +71,72 @@ inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullo
     return true;
 }
 
+// A double click as the operator makes it: two clicks in quick succession at `at` in
+// `control`'s coordinates (its centre when not given), through the top-level window, which sees
+// the second press as a double click. False when the window has no platform window.
+inline bool doubleClickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                               Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = at.value_or(control->rect().center());
+    const QPointF pos = control->mapTo(control->window(), local);
+    const QPointF global = control->mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, pos, pos, global, button, down ? button : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    return true;
+}
+
+// A drag as the operator makes it, through the top-level window: pressed at `from` of
+// `control`, moved in a few steps to `to` and released there; the window sends the moves and
+// the release to the widget the press went to. False when the window has no platform window.
+inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
+                        Qt::MouseButton button = Qt::LeftButton) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+        const QPointF pos = control->mapTo(control->window(), local);
+        QMouseEvent event(type, pos, pos, control->mapToGlobal(QPointF(local)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, button);
+    constexpr int kSteps = 4;
+    for (int k = 1; k <= kSteps; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / kSteps, button);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    return true;
+}
+
+// The mouse moved over `control`'s centre through the top-level window: the widget there is
+// told the mouse entered (its hint shows). False when the window has no platform window.
+inline bool hoverThrough(QWidget* control) {
+    QWindow* window = topLevelHandle(control);
+    if (!window)
+        return false;
+    const QPoint local = control->rect().center();
+    const QPointF pos = control->mapTo(control->window(), local);
+    QMouseEvent move(QEvent::MouseMove, pos, pos, control->mapToGlobal(QPointF(local)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    return true;
+}
+
+// The widget the top-level window's hit-testing finds at `control`'s centre: the control
+// itself unless another lies over it or it lets the mouse through.
+inline QWidget* widgetHitAt(QWidget* control) {
+    QWidget* top = control->window();
+    QWidget* hit = top->childAt(control->mapTo(top, control->rect().center()));
+    return hit ? hit : top;
+}
+
 // A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
 // focused widget takes it (none while a modal box blocks the window).
 inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
@@ -89,6 +155,39 @@ inline void keyThrough(QWidget* control, int key, const QString& text = {}) {
 inline void typeThrough(QWidget* control, const QString& text) {
     for (const QChar c : text)
         keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
+}
+
+// A mouse event of `type` given to the top-level window of `control` at the point `at` of
+// `control`: the window's own hit-testing picks the widget that gets it, as with a real mouse,
+// so a control hidden under another, or transparent to the mouse, does not get it. The window
+// must be shown.
+inline void mouseOnWindow(QWidget* control, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    QWidget* top = control->window();
+    QWindow* handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr) << "the window of " << control->objectName().toStdString()
+                               << " is not shown";
+    const QPointF inWindow = control->mapTo(top, at);
+    const QPointF global = top->mapToGlobal(inWindow);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, inWindow, inWindow, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &event);
+}
+
+// A click where the operator sees `control` (its centre, or `at`), through the window's
+// hit-testing.
+inline void clickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt,
+                          Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint point = at.value_or(control->rect().center());
+    mouseOnWindow(control, QEvent::MouseButtonPress, button, point);
+    mouseOnWindow(control, QEvent::MouseButtonRelease, button, point);
+}
+
+// A double-click there: press, release, the double-click press, release.
+inline void doubleClickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    const QPoint point = at.value_or(control->rect().center());
+    clickInWindow(control, point);
+    mouseOnWindow(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point);
+    mouseOnWindow(control, QEvent::MouseButtonRelease, Qt::LeftButton, point);
 }
 
 // A key pressed and released on `control`.

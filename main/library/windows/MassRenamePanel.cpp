@@ -9,10 +9,8 @@
 
 namespace kestrane::library {
 
-MassRenamePanel::MassRenamePanel(MassRename& rename,
-                                 std::function<std::vector<std::string>()> libraryNames,
-                                 QWidget* parent)
-    : QWidget(parent), rename_(rename), libraryNames_(std::move(libraryNames)) {
+MassRenamePanel::MassRenamePanel(MassRename& rename, MassRenameSources sources, QWidget* parent)
+    : QWidget(parent), rename_(rename), sources_(std::move(sources)) {
     setObjectName("massrenamepnl");
     setWindowTitle("Library - List of Audio Files to Mass Rename");
     setStyleSheet("QWidget#massrenamepnl { background: #303030; } QLabel { color: white; }"
@@ -34,9 +32,14 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
         boxes->addWidget(l, row, 0);
         boxes->addWidget(e, row, 1);
         ++row;
+        // The run reads the boxes as they stand, also when "Find Files" of the naming view
+        // starts it.
+        connect(e, &QLineEdit::textChanged, this, [this] { takeBoxes(); });
         return e;
     };
     start_ = add("startbox", "Start:", {}, {});
+    start_->setToolTip("  If empty ignored, else enter the first digit for the cart numbers to be "
+                       "renamed in the list (example: 5... for 5XXX)");
     width_ = add("widthbox", "Width:", {}, "5");
     type_ = add("typebox", "Type:", {}, {});
     intro_ = add("introbox", "Intro:", "99.9; ", {});
@@ -46,22 +49,33 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
     text_ = add("textbox", "Text:", {}, {});
     addCategories_ = add("catbox", "Cat:", {}, {});
     removeCategories_ = add("catremovebox", "Cat remove:", {}, {});
+    takeBoxes();
 
     list_ = new QListWidget(this);
     list_->setObjectName("massrenamelistbox");
     layout->addWidget(list_, 1, 1, 1, 3);
-    auto* addLibrary = new QPushButton("Add Library", this);
-    addLibrary->setObjectName("addlibrarybtn");
-    auto* saveAll = new QPushButton("Save All", this);
-    saveAll->setObjectName("saveallbtn");
-    auto* findFiles = new QPushButton("Find Files", this);
-    findFiles->setObjectName("findfilesbtn");
+    auto* buttons = new QGridLayout;
+    layout->addLayout(buttons, 2, 1, 1, 3);
+    auto addButton = [&](const char* name, const char* text, int r, int c) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        buttons->addWidget(b, r, c);
+        return b;
+    };
+    auto* addLibrary = addButton("addlibrarybtn", "Add Library", 0, 0);
+    auto* addAll = addButton("addallbtn", "Add All", 0, 1);
+    auto* addSelection = addButton("addselectionbtn", "Add Selection", 0, 2);
+    addSelection->setToolTip(
+        "  Click to add ALL of the files selected (highlighted) in the listbox above");
+    auto* clearLine = addButton("clearlinebtn", "Clear line", 0, 3);
+    auto* clearAll = addButton("clearallbtn", "Clear All", 0, 4);
+    auto* saveAll = addButton("saveallbtn", "Save All", 1, 0);
+    auto* findFiles = addButton("findfilesbtn", "Find Files", 1, 1);
+    auto* stopToo = addButton("stopbtn2", "---", 1, 2);
+    auto* help = addButton("masshelpbtn", "?", 1, 4);
     stop_ = new QPushButton("Stop", this);
     stop_->setObjectName("stopbtn");
     stop_->hide();
-    layout->addWidget(addLibrary, 2, 1);
-    layout->addWidget(saveAll, 2, 2);
-    layout->addWidget(findFiles, 2, 3);
     layout->addWidget(stop_, 2, 0);
     layout->setColumnStretch(0, 2);
     for (int c = 1; c <= 3; ++c)
@@ -71,7 +85,20 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
     progress_->hide();
     layout->addWidget(progress_, 3, 0, 1, 4);
 
-    connect(addLibrary, &QPushButton::clicked, this, [this] { addFiles(libraryNames_()); });
+    connect(addLibrary, &QPushButton::clicked, this, [this] {
+        if (const auto names = sources_.library()) {
+            list_->clear();
+            addFiles(*names);
+        }
+    });
+    connect(addAll, &QPushButton::clicked, this, [this] {
+        list_->clear();
+        addFiles(sources_.namingList());
+    });
+    connect(addSelection, &QPushButton::clicked, this,
+            [this] { addFiles(sources_.namingSelection()); });
+    connect(clearLine, &QPushButton::clicked, this, [this] { delete list_->currentItem(); });
+    connect(clearAll, &QPushButton::clicked, list_, &QListWidget::clear);
     connect(saveAll, &QPushButton::clicked, this, [this] {
         takeBoxes();
         std::vector<std::string> names;
@@ -84,6 +111,8 @@ MassRenamePanel::MassRenamePanel(MassRename& rename,
         rename_.renameFolder();
     });
     connect(stop_, &QPushButton::clicked, this, [this] { rename_.stop(); });
+    connect(stopToo, &QPushButton::clicked, this, [this] { rename_.stop(); });
+    connect(help, &QPushButton::clicked, this, [this] { rename_.showHelp(); });
     rename_.attachView(*this);
     resize(900, 480);
 }
@@ -93,8 +122,11 @@ MassRenamePanel::~MassRenamePanel() {
 }
 
 void MassRenamePanel::addFiles(const std::vector<std::string>& names) {
-    for (const auto& n : names)
-        list_->addItem(QString::fromStdString(n));
+    for (const auto& n : names) {
+        const QString name = QString::fromStdString(n);
+        if (list_->findItems(name, Qt::MatchExactly).isEmpty())
+            list_->addItem(name);
+    }
 }
 
 // A mask box shows its blank text where nothing was typed: "  . " and "  _  _    ".
@@ -122,6 +154,15 @@ void MassRenamePanel::showRunning(bool running) {
     stop_->setVisible(running);
     if (!running)
         progress_->hide();
+}
+
+void MassRenamePanel::showNumberingBoxes(const CartNumberBoxes& boxes) {
+    start_->setText(QString::fromStdString(boxes.start));
+    width_->setText(QString::fromStdString(boxes.width));
+}
+
+void MassRenamePanel::refreshLibraryLists() {
+    sources_.refresh();
 }
 
 void MassRenamePanel::runEnded() {

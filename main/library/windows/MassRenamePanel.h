@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -14,28 +17,42 @@ class QPushButton;
 
 namespace kestrane::library {
 
+// Where the panel's list takes its names from: the Library Manager's lists.
+struct MassRenameSources {
+    // "Add Library": the files of the library list's carts, once the operator said Yes to
+    // the question; nullopt on No.
+    std::function<std::optional<std::vector<std::string>>()> library;
+    // "Add All": the naming view's list; "Add Selection": the names selected in it.
+    std::function<std::vector<std::string>()> namingList;
+    std::function<std::vector<std::string>()> namingSelection;
+    // After a run (or a declined one): the Library Manager's lists listed again.
+    std::function<void()> refresh;
+};
+
 // The library window's panel "List of Audio Files to Mass Rename": the boxes of the values to
-// give, the list of files, "Add Library", "Save All", "Find Files", "Stop" and the progress
-// panel. The boxes go into the run's boxes when a run starts; the run reports through the view.
+// give, the list of files with "Add Library", "Add All", "Add Selection", "Clear line" and
+// "Clear All", "Save All", "Find Files", "Stop" (and "---"), "?" and the progress panel. The
+// boxes go into the run's boxes as they are typed; the run reports through the view.
 class MassRenamePanel final : public QWidget, public MassRenameView {
     Q_OBJECT
 public:
-    // `libraryNames`: the file names of the library folder ("Add Library").
-    MassRenamePanel(MassRename& rename, std::function<std::vector<std::string>()> libraryNames,
-                    QWidget* parent = nullptr);
+    MassRenamePanel(MassRename& rename, MassRenameSources sources, QWidget* parent = nullptr);
     ~MassRenamePanel() override;
 
+    // Names appended to the list, each at most once.
     void addFiles(const std::vector<std::string>& names);
 
     void showProgress(const std::string& text) override;
     void showRunning(bool running) override;
     void runEnded() override;
+    void refreshLibraryLists() override;
+    void showNumberingBoxes(const CartNumberBoxes& boxes) override;
 
 private:
     void takeBoxes();
 
     MassRename& rename_;
-    std::function<std::vector<std::string>()> libraryNames_;
+    MassRenameSources sources_;
     QListWidget* list_ = nullptr;
     QLabel* progress_ = nullptr;
     QPushButton* stop_ = nullptr;

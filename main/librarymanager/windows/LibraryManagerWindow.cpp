@@ -3,6 +3,7 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/RichTextBox.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -23,15 +24,15 @@ namespace {
 
 using F = common::VelmoraField;
 
-// The edit panel's field labels, field 1 to 33.
+// The captions of the 33 fields' boxes, field 1 to 33.
 constexpr std::array<const char*, common::kVelmoraFieldCount> kFieldLabels = {"Cart no:",
                                                                               "Title:",
                                                                               "Type:",
                                                                               "In time to Voice:",
-                                                                              "EOM (cross out):",
-                                                                              "In to Music:",
-                                                                              "In to Audio:",
-                                                                              "Play length:",
+                                                                              "EOM (cross out)::",
+                                                                              "In time to Music:",
+                                                                              "In time to Audio:",
+                                                                              "Play Length:",
                                                                               "Start date:",
                                                                               "Start time:",
                                                                               "Stop date:",
@@ -40,23 +41,29 @@ constexpr std::array<const char*, common::kVelmoraFieldCount> kFieldLabels = {"C
                                                                               "Artist:",
                                                                               "Note:",
                                                                               "Outcue:",
-                                                                              "Track:",
+                                                                              "Trk:",
                                                                               "Year:",
                                                                               "Peak:",
-                                                                              "Genre:",
+                                                                              "Genre",
                                                                               "Fade:",
-                                                                              "BPM:",
-                                                                              "Categories:",
-                                                                              "Opener:",
+                                                                              "BPM",
+                                                                              "Data:",
+                                                                              "Opener",
                                                                               "Sound:",
-                                                                              "Tempo in:",
-                                                                              "Tempo out:",
-                                                                              "Gender:",
-                                                                              "Mood:",
-                                                                              "Song type:",
-                                                                              "Texture:",
+                                                                              "Tempo in",
+                                                                              "Tempo out",
+                                                                              "Gender",
+                                                                              "Mood",
+                                                                              "Type",
+                                                                              "Texture",
                                                                               "Do not play:",
-                                                                              "Last play:"};
+                                                                              "Last Play:"};
+
+// The type buttons of the library view; the letter between the parentheses is the type listed.
+constexpr std::array<const char*, 14> kTypeButtons = {
+    "All",        "Spots (S)",   "Music (M)",    "News (N)",   "Weather (W)",
+    "Sports (R)", "Promos (O)",  "PSAs (P)",     "Liners (L)", "JIngles (J)",
+    "Beds (B)",   "Effects (E)", "Autofill (A)", "Other (X)"};
 
 template <typename W> W* designed(W* w, const char* name, QRect design) {
     w->setObjectName(name);
@@ -105,7 +112,7 @@ QString q(const std::string& s) {
 
 LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* parent)
     : QWidget(parent, Qt::Window), manager_(parts.manager), songCards_(parts.songCards),
-      reports_(parts.reports), clocks_(parts.clocks) {
+      reports_(parts.reports), clocks_(parts.clocks), massRename_(parts.massRename) {
     setObjectName("Tmusicform");
     setWindowTitle("Library Manager");
     setAutoFillBackground(true);
@@ -119,6 +126,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     buildEditPanel();
     buildPreviewPanel();
     buildReportPanel();
+    buildSongPanel();
     buildHelpPanel();
     buildTagTextPanel();
     songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
@@ -231,13 +239,13 @@ void LibraryManagerWindow::chooseScreen(MainScreenChoice screen) {
 
 void LibraryManagerWindow::buildLibraryView() {
     libraryView_ = panel(centre_, "libraryview", {4, 34, 792, 562}, "#1E2250");
-    const std::array<const char*, 9> types = {"All",        "Music (M)",   "Spots (S)",
-                                              "Promos (P)", "Jingles (J)", "News (N)",
-                                              "Liners (L)", "Sounds (X)",  "Other (O)"};
-    int left = 4;
-    for (const char* caption : types) {
-        auto* b = button(libraryView_, caption, {left, 4, 84, 22}, caption);
-        left += 87;
+    // Two rows of seven type buttons.
+    for (std::size_t k = 0; k < kTypeButtons.size(); ++k) {
+        const char* caption = kTypeButtons[k];
+        const int left = 4 + static_cast<int>(k % 7) * 112;
+        const int top = 2 + static_cast<int>(k / 7) * 23;
+        auto* b = button(libraryView_, caption, {left, top, 110, 21}, caption);
+        b->setToolTip(" Click to list the library's audio files of this type");
         const std::string text = caption;
         connect(b, &QPushButton::clicked, this, [this, text] { manager_.chooseType(text); });
     }
@@ -246,11 +254,11 @@ void LibraryManagerWindow::buildLibraryView() {
          {"Title", SortColumn::Title},
          {"Artist", SortColumn::Artist},
          {"Type", SortColumn::Type}}};
-    left = 4;
+    int left = 4;
     // One of the four is down: the column the list is sorted and searched by.
     for (std::size_t k = 0; k < sorts.size(); ++k) {
         const auto [caption, column] = sorts[k];
-        auto* b = button(libraryView_, caption, {left, 30, 70, 22}, caption);
+        auto* b = button(libraryView_, caption, {left, 50, 70, 22}, caption);
         b->setObjectName(QString("sort") + caption);
         b->setCheckable(true);
         left += 73;
@@ -258,19 +266,19 @@ void LibraryManagerWindow::buildLibraryView() {
         connect(b, &QPushButton::clicked, this, [this, column] { manager_.sortBy(column); });
     }
     showSortColumn(SortColumn::Cart);
-    label(libraryView_, "searchlbl", {300, 30, 50, 22}, "Search:")->setStyleSheet("color: white");
-    search_ = designed(new QLineEdit(libraryView_), "searchbox", {350, 30, 160, 22});
+    label(libraryView_, "searchlbl", {300, 50, 50, 22}, "Search:")->setStyleSheet("color: white");
+    search_ = designed(new QLineEdit(libraryView_), "searchbox", {350, 50, 160, 22});
     connect(search_, &QLineEdit::textEdited, this,
             [this](const QString& text) { manager_.searchLibrary(text.toStdString()); });
-    typeLabel_ = label(libraryView_, "typelbl", {520, 30, 100, 22}, "ALL");
+    typeLabel_ = label(libraryView_, "typelbl", {520, 50, 100, 22}, "ALL");
     typeLabel_->setStyleSheet("color: aqua; font-weight: bold");
-    tagTextButtons_[1] = button(libraryView_, "tagtextbtn2", {630, 30, 80, 22}, "Tag Text");
-    auto* header = label(libraryView_, "headerlbl", {4, 56, 784, 16}, q(libraryListHeader()));
+    tagTextButtons_[1] = button(libraryView_, "tagtextbtn2", {630, 50, 80, 22}, "Tag Text");
+    auto* header = label(libraryView_, "headerlbl", {4, 76, 784, 16}, q(libraryListHeader()));
     QFont hf = header->font();
     hf.setFamily("DejaVu Sans Mono");
     header->setFont(hf);
     header->setStyleSheet("color: white");
-    libraryList_ = monoList(libraryView_, "filenamelistbox", {4, 72, 784, 420});
+    libraryList_ = monoList(libraryView_, "filenamelistbox", {4, 92, 784, 400});
     connect(libraryList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!filling_)
             manager_.selectLibraryLine(static_cast<std::size_t>(libraryList_->row(item)));
@@ -305,8 +313,17 @@ void LibraryManagerWindow::buildLibraryView() {
 
 void LibraryManagerWindow::buildFilesView() {
     filesView_ = panel(centre_, "filesview", {4, 34, 792, 562}, "#1E2250");
-    label(filesView_, "fileslbl", {4, 4, 400, 18}, "Files of the library folder")
+    label(filesView_, "fileslbl", {4, 4, 250, 18}, "Audio Files by Windows Filename")
         ->setStyleSheet("color: white; font-weight: bold");
+    // Finds a name by its first characters, as typed (case kept).
+    label(filesView_, "allfilessearchlbl", {262, 4, 50, 18}, "Search:")
+        ->setStyleSheet("color: white");
+    allFilesSearch_ = designed(new QLineEdit(filesView_), "allfilessearch", {314, 2, 190, 20});
+    allFilesSearch_->setToolTip(" Type the first characters of a file name to find it");
+    connect(allFilesSearch_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { manager_.searchAllFiles(text.toStdString()); });
+    filesCount_ = label(filesView_, "filescountlbl", {4, 508, 300, 18}, "");
+    filesCount_->setStyleSheet("color: white");
     allFiles_ = monoList(filesView_, "allfileslist", {4, 24, 500, 480});
     allFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(allFiles_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -323,9 +340,15 @@ void LibraryManagerWindow::buildFilesView() {
         std::sort(rows.begin(), rows.end());
         manager_.deleteFiles(rows);
     });
-    auto* station =
+    stationLibrary_ =
         button(filesView_, "stationlibrarybtn", {510, 262, 278, 26}, "Kestrane Audio Library");
-    connect(station, &QPushButton::clicked, this, [this] { manager_.useStationLibraryFolder(); });
+    connect(stationLibrary_, &QPushButton::clicked, this,
+            [this] { manager_.useStationLibraryFolder(); });
+    stationLibrary_->hide(); // until another folder is listed
+    auto* change =
+        button(filesView_, "changelibrarybtn", {510, 422, 278, 26}, "Change Audio Library");
+    change->setToolTip(" Click to list the audio files of another folder");
+    connect(change, &QPushButton::clicked, this, [this] { manager_.changeAudioLibrary(); });
     auto* refresh = button(filesView_, "refreshfilesbtn", {510, 294, 278, 26}, "Refresh");
     connect(refresh, &QPushButton::clicked, this, [this] { manager_.UpdateDeleteaudiofilelist(); });
     auto* dirData = button(filesView_, "dirdatabtn", {510, 358, 278, 26}, "Display Directory Data");
@@ -340,43 +363,99 @@ void LibraryManagerWindow::buildFilesView() {
 
 void LibraryManagerWindow::buildNamingView() {
     namingView_ = panel(centre_, "namingview", {4, 34, 792, 562}, "#1E2250");
+    // One of the two is down: the list shows the unnamed files or all files of the folder.
     unnamedButton_ = button(namingView_, "unnamedbtn", {4, 4, 140, 24}, "Unnamed files");
-    unnamedButton_->setCheckable(true);
+    allFilesButton_ = button(namingView_, "allfilesbtn", {148, 4, 110, 24}, "All Files");
+    auto* group = new QButtonGroup(namingView_);
+    for (QPushButton* b : {unnamedButton_, allFilesButton_}) {
+        b->setCheckable(true);
+        group->addButton(b);
+    }
     connect(unnamedButton_, &QPushButton::toggled, this, [this](bool down) {
         if (down)
             manager_.loadunnamedfiles();
+    });
+    connect(allFilesButton_, &QPushButton::toggled, this, [this](bool down) {
+        if (down)
+            manager_.namingAllFiles();
+    });
+    auto* refresh = button(namingView_, "refreshnamingbtn", {262, 4, 80, 24}, "Refresh");
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (unnamedButton_->isChecked())
+            manager_.loadunnamedfiles();
+        else if (allFilesButton_->isChecked())
+            manager_.namingAllFiles();
     });
     unnamed_ = monoList(namingView_, "unnamedlist", {4, 32, 380, 470});
     unnamed_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(unnamed_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { manager_.selectFileName(item->text().toStdString()); });
+    namingCount_ = label(namingView_, "namingcountlbl", {4, 508, 300, 18}, "");
+    namingCount_->setStyleSheet("color: white");
     // The library's mass rename runs over the files listed in its own panel.
-    auto* rename = button(namingView_, "massrenamebtn", {392, 4, 140, 24}, "Mass Rename");
+    auto* rename = button(namingView_, "massrenamebtn", {392, 32, 180, 26}, "Mass Rename");
     connect(rename, &QPushButton::clicked, this, [this] {
         if (massRenamePanel) {
             massRenamePanel->show();
             massRenamePanel->raise();
         }
     });
+    auto* addLibrary =
+        button(namingView_, "addlibrarynamingbtn", {392, 64, 180, 26}, "Add Library");
+    addLibrary->setToolTip(" Click to list the files of the library list's type");
+    connect(addLibrary, &QPushButton::clicked, this, [this] { manager_.namingAddLibrary(); });
+    auto* findFiles = button(namingView_, "findfilesbtn", {392, 96, 180, 26}, "Find Files");
+    findFiles->setToolTip(" Click to rename every file of a folder with the mass rename values");
+    connect(findFiles, &QPushButton::clicked, this, [this] { massRename_.renameFolder(); });
+}
+
+std::vector<std::string> LibraryManagerWindow::namingSelection() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < unnamed_->count(); ++i)
+        if (unnamed_->item(i)->isSelected())
+            names.push_back(unnamed_->item(i)->text().toStdString());
+    return names;
 }
 
 void LibraryManagerWindow::buildEditPanel() {
     editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 452}, "#3C4270");
     label(editPanel_, "edittitlelbl", {8, 4, 300, 20}, "Edit Audio File Data")
         ->setStyleSheet("color: white; font-weight: bold");
+    // Fields 1 to 16 in the left column, the song data from 18 on in the right one; the boxes
+    // of the track (17) and the genre (20) are kept hidden.
+    int rows[2] = {0, 0};
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i) {
-        const int column = static_cast<int>((i - 1) / 17);
-        const int row = static_cast<int>((i - 1) % 17);
+        const bool hidden = i == 17 || i == 20;
+        const int column = i <= 17 ? 0 : 1;
+        const int row = rows[column];
+        if (!hidden)
+            ++rows[column];
         const int left = 8 + column * 360;
         const int top = 26 + row * 22;
-        label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(), {left, top, 110, 20},
-              kFieldLabels[i - 1])
-            ->setStyleSheet("color: white");
+        auto* caption = label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(),
+                              {left, top, 110, 20}, kFieldLabels[i - 1]);
+        caption->setStyleSheet("color: white");
         auto* box = designed(new QLineEdit(editPanel_), ("MaskEdit" + std::to_string(i)).c_str(),
                              {left + 112, top, i == 2 || i == 14 ? 236 : 120, 20});
         box->setMaxLength(i == 3 ? 1 : static_cast<int>(common::kVelmoraFieldWidths[i - 1]));
         boxes_[i] = box;
+        if (hidden) {
+            caption->hide();
+            box->hide();
+        }
     }
+    // "Data stored in ID3 tag": a music cart's album and ISRC, which its save writes into the
+    // file's ID3v1 tag.
+    id3Group_ = panel(editPanel_, "id3grp", {368, 358, 364, 62}, "#30365E");
+    label(id3Group_, "id3grplbl", {4, 1, 300, 16}, "Data stored in ID3 tag")
+        ->setStyleSheet("color: aqua; font-weight: bold");
+    label(id3Group_, "albumlbl", {4, 19, 104, 18}, "Album title:")->setStyleSheet("color: white");
+    albumBox_ = designed(new QLineEdit(id3Group_), "albumbox", {112, 19, 244, 18});
+    albumBox_->setMaxLength(30);
+    label(id3Group_, "isrclbl", {4, 40, 104, 18}, "ISRC tag:")->setStyleSheet("color: white");
+    isrcBox_ = designed(new QLineEdit(id3Group_), "isrcbox", {112, 40, 244, 18});
+    isrcBox_->setMaxLength(28);
+    id3Group_->hide();
     connect(boxes_[static_cast<std::size_t>(F::Type)], &QLineEdit::textEdited, this, [this] {
         takeBoxes();
         typeBoxChanged(manager_.boxes);
@@ -387,9 +466,7 @@ void LibraryManagerWindow::buildEditPanel() {
                 if (filling_)
                     return;
                 takeBoxes();
-                const RuntimeCheck check = TestRuntimeInEditWindow(manager_.boxes);
-                showEditBoxes(manager_.boxes);
-                (void)check;
+                manager_.playLengthLeft();
             });
     auto* songCard = button(editPanel_, "songcardlbl", {8, 402, 80, 20}, "Song card:");
     songCard->setFlat(true);
@@ -441,6 +518,8 @@ void LibraryManagerWindow::toggleEditPanel() {
         editPanel_->hide();
         return;
     }
+    songPanel_->hide();
+    reportPanel_->hide();
     editPanel_->show();
     editPanel_->raise();
 }
@@ -449,6 +528,8 @@ void LibraryManagerWindow::takeBoxes() {
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
         manager_.boxes.box[i] = boxes_[i]->text().toStdString();
     manager_.boxes.songCard = songCardBox_->text().toStdString();
+    manager_.boxes.album = albumBox_->text().toStdString();
+    manager_.boxes.isrc = isrcBox_->text().toStdString();
 }
 
 void LibraryManagerWindow::buildPreviewPanel() {
@@ -507,6 +588,10 @@ void LibraryManagerWindow::buildReportPanel() {
     reportTitle_ = label(reportPanel_, "reporttitlelbl", {8, 4, 400, 20}, "");
     reportTitle_->setStyleSheet("color: white; font-weight: bold");
     report_ = monoList(reportPanel_, "reportlist", {8, 26, 484, 396});
+    // A line of the artist report double-clicked lists that artist's songs.
+    connect(report_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        manager_.artistLineDoubleClicked(item->text().toStdString());
+    });
     auto* save = button(reportPanel_, "savereportbtn", {8, 428, 110, 24}, "Save to File");
     connect(save, &QPushButton::clicked, this, [this] {
         std::vector<std::string> lines;
@@ -517,6 +602,20 @@ void LibraryManagerWindow::buildReportPanel() {
     auto* close = button(reportPanel_, "closereportbtn", {412, 428, 80, 24}, "Close");
     connect(close, &QPushButton::clicked, reportPanel_, &QWidget::hide);
     reportPanel_->hide();
+}
+
+// The songs of one artist of the artist report; a click shows the song in the edit panel.
+void LibraryManagerWindow::buildSongPanel() {
+    songPanel_ = panel(centre_, "songlistpnl", {440, 90, 350, 400}, "#283050");
+    label(songPanel_, "songlisttitlelbl", {8, 4, 250, 20}, "Songs of the Artist")
+        ->setStyleSheet("color: white; font-weight: bold");
+    songs_ = monoList(songPanel_, "songlist", {8, 26, 334, 338});
+    connect(songs_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        manager_.selectArtistSong(static_cast<std::size_t>(songs_->row(item)));
+    });
+    auto* close = button(songPanel_, "closesongsbtn", {262, 370, 80, 24}, "Close");
+    connect(close, &QPushButton::clicked, songPanel_, &QWidget::hide);
+    songPanel_->hide();
 }
 
 // The tagged text of the selected cart, which "Save" writes back to its file.
@@ -629,8 +728,11 @@ void LibraryManagerWindow::hideEditFields(std::span<const common::VelmoraField> 
     }
 }
 
-void LibraryManagerWindow::showFileCount(const std::string& text) {
-    fileCount_->setText(q(text));
+void LibraryManagerWindow::showFileCount(ManagerPage page, const std::string& text) {
+    QLabel* count = page == ManagerPage::AudioLibrary   ? fileCount_
+                    : page == ManagerPage::WindowsFiles ? filesCount_
+                                                        : namingCount_;
+    count->setText(q(text));
 }
 
 void LibraryManagerWindow::showAllFiles(const std::vector<std::string>& names,
@@ -642,8 +744,30 @@ void LibraryManagerWindow::showAllFiles(const std::vector<std::string>& names,
     filling_ = false;
 }
 
+void LibraryManagerWindow::showAllFilesRow(std::size_t row) {
+    if (row >= static_cast<std::size_t>(allFiles_->count()))
+        return;
+    filling_ = true;
+    auto* item = allFiles_->item(static_cast<int>(row));
+    allFiles_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    allFiles_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    filling_ = false;
+}
+
+void LibraryManagerWindow::showStationLibraryButton(bool shown) {
+    stationLibrary_->setVisible(shown);
+}
+
 void LibraryManagerWindow::showUnnamedFiles(const std::vector<std::string>& names) {
     fillList(*unnamed_, names);
+}
+
+void LibraryManagerWindow::showArtistSongs(const std::vector<std::string>& lines) {
+    fillList(*songs_, lines);
+    if (!songPanel_->isVisible()) {
+        songPanel_->show();
+        songPanel_->raise();
+    }
 }
 
 void LibraryManagerWindow::showSelectedLine(std::size_t row) {
@@ -662,6 +786,9 @@ void LibraryManagerWindow::showEditBoxes(const EditBoxes& boxes) {
         boxes_[i]->setText(q(boxes.box[i]));
     songCardBox_->setText(q(boxes.songCard));
     songCardBox_->setEnabled(boxes.songCardEnabled);
+    albumBox_->setText(q(boxes.album));
+    isrcBox_->setText(q(boxes.isrc));
+    id3Group_->setVisible(boxes.id3GroupVisible);
     fileLength_->setText(q(boxes.fileLengthLabel));
     filling_ = false;
 }
@@ -715,6 +842,8 @@ void LibraryManagerWindow::showDirectoryData(const std::vector<std::string>& lin
 void LibraryManagerWindow::showPage(ManagerPage page) {
     menu_->hide();
     editPanel_->hide();
+    songPanel_->hide();
+    reportPanel_->hide();
     libraryView_->setVisible(page == ManagerPage::AudioLibrary);
     filesView_->setVisible(page == ManagerPage::WindowsFiles);
     namingView_->setVisible(page == ManagerPage::NamingFiles);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/library/MassRename.h"
 #include "main/librarymanager/LibraryManager.h"
 
 #include <QTimer>
@@ -38,6 +39,8 @@ public:
         SongCardPanel& songCards;
         MusicCategoryReports& reports;
         FormatClocks& clocks;
+        // The mass rename, whose folder run the naming view's "Find Files" starts.
+        library::MassRename& massRename;
     };
     LibraryManagerWindow(Parts parts, QSize screen, QWidget* parent = nullptr);
     ~LibraryManagerWindow() override;
@@ -54,6 +57,8 @@ public:
     double scale() const { return scale_; }
     // The library's mass rename panel, which the naming view's "Mass Rename" shows.
     QWidget* massRenamePanel = nullptr;
+    // The names selected in the naming view's list (the mass rename's "Add Selection").
+    std::vector<std::string> namingSelection() const;
 
     // LibraryManagerView
     void showCaption(const std::string& caption) override;
@@ -62,10 +67,13 @@ public:
     void showSortColumn(SortColumn down) override;
     void clearSearchBox() override;
     void hideEditFields(std::span<const common::VelmoraField> fields) override;
-    void showFileCount(const std::string& text) override;
+    void showFileCount(ManagerPage page, const std::string& text) override;
     void showAllFiles(const std::vector<std::string>& names,
                       std::optional<std::size_t> selected) override;
+    void showAllFilesRow(std::size_t row) override;
+    void showStationLibraryButton(bool shown) override;
     void showUnnamedFiles(const std::vector<std::string>& names) override;
+    void showArtistSongs(const std::vector<std::string>& lines) override;
     void showSelectedLine(std::size_t row) override;
     void showEditBoxes(const EditBoxes& boxes) override;
     void showTagPanels(const common::TagFlags& flags) override;
@@ -91,6 +99,7 @@ private:
     void buildEditPanel();
     void buildPreviewPanel();
     void buildReportPanel();
+    void buildSongPanel();
     void buildHelpPanel();
     void buildTagTextPanel();
     // "Tag Text": the tagged-text panel opened at the right, or closed.
@@ -104,6 +113,7 @@ private:
     SongCardPanel& songCards_;
     MusicCategoryReports& reports_;
     FormatClocks& clocks_;
+    library::MassRename& massRename_;
     double scale_ = 1.0;
     QTimer timer_;
 
@@ -123,13 +133,21 @@ private:
     QListWidget* libraryList_ = nullptr;
     QLabel* typeLabel_ = nullptr;
     QLabel* fileCount_ = nullptr;
+    QLabel* filesCount_ = nullptr;
+    QLabel* namingCount_ = nullptr;
+    QLineEdit* allFilesSearch_ = nullptr;
+    QPushButton* stationLibrary_ = nullptr;
     QListWidget* allFiles_ = nullptr;
     QListWidget* dirData_ = nullptr;
     QListWidget* unnamed_ = nullptr;
     QPushButton* unnamedButton_ = nullptr;
+    QPushButton* allFilesButton_ = nullptr;
 
     std::array<QLineEdit*, common::kVelmoraFieldCount + 1> boxes_{};
     QLineEdit* songCardBox_ = nullptr;
+    QWidget* id3Group_ = nullptr;
+    QLineEdit* albumBox_ = nullptr;
+    QLineEdit* isrcBox_ = nullptr;
     QLabel* fileLength_ = nullptr;
     std::array<QPushButton*, 6> tagPanels_{};
     std::array<QPushButton*, 3> tagTextButtons_{};
@@ -146,6 +164,8 @@ private:
 
     QLabel* reportTitle_ = nullptr;
     QListWidget* report_ = nullptr;
+    QWidget* songPanel_ = nullptr;
+    QListWidget* songs_ = nullptr;
     QLabel* helpTitle_ = nullptr;
     QTextEdit* helpText_ = nullptr;
 

@@ -1,5 +1,7 @@
 #include "main/links/windows/FtpClientWindow.h"
+
 #include "main/links/windows/FormText.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -85,7 +87,7 @@ FtpClientWindow::FtpClientWindow(FtpClientForm& form, QWidget* parent)
 
     auto* splitter = named(new QSplitter(Qt::Vertical), "Splitter1");
     DirectoryListBox_ = named(new QListWidget, "DirectoryListBox");
-    DirectoryListBox_->setFont(QFont("Monospace", 9));
+    DirectoryListBox_->setFont(platform::fixedPitchFont(9));
     DirectoryListBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     DebugListBox_ = named(new QListWidget, "DebugListBox");
     splitter->addWidget(DirectoryListBox_);

@@ -89,6 +89,16 @@ public:
     LinkRecordSwitcher switcher;
 };
 
+// The phone recorder's panel says what its controls do in the main window's hint line.
+class ProgramWindows::PhoneHints final : public recording::PanelHints {
+public:
+    explicit PhoneHints(MainScreen& screen) : screen_(screen) {}
+    void showHint(const std::string& text) override { screen_.hints().setHint(text); }
+
+private:
+    MainScreen& screen_;
+};
+
 // Key releases of the program's other windows reach the main window's screen demo.
 class ProgramWindows::DemoKeys final : public platform::DemoKeyReleases {
 public:
@@ -234,8 +244,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     voiceTrackPanel_ = new recording::VoiceTrackPanel(
         *program.voiceTracks, program.services.clock,
         mainWindow.centralArea()->findChild<QWidget*>("schedulepnl"));
+    phoneHints_ = std::make_unique<PhoneHints>(*program.mainScreen);
     phonePanel_ = new recording::PhoneRecorderPanel(
-        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs,
+        *program.phoneRecorder, *program.phoneFormat, program.services.dialogs, *phoneHints_,
         mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
@@ -288,14 +299,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     searchPanel_ =
         std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
                                                mainWindow.screenScale(), mainWindow.centralArea());
-    massRename_ = std::make_unique<library::MassRenamePanel>(*program.massRename, [&program] {
-        return platform::listRegularFiles(program.libraryFolder->libraryDir());
-    });
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
-                                                    *program.categoryReports,
-                                                    *program.formatClocks},
+                                                    *program.categoryReports, *program.formatClocks,
+                                                    *program.massRename},
         mainWindow.screenSize());
+    // The mass rename's list takes its names from the Library Manager's lists.
+    massRename_ = std::make_unique<library::MassRenamePanel>(
+        *program.massRename,
+        library::MassRenameSources{
+            [&program] { return program.libraryManager->massRenameLibraryFiles(); },
+            [&program] { return program.libraryManager->namingList(); },
+            [this] { return libraryManager_->namingSelection(); },
+            [&program] { program.libraryManager->massRenameEnded(); }});
     libraryPicker_ = std::make_unique<librarymanager::LibraryPickerWindow>(
         *program.libraryPicker, mainWindow.screenScale(), *demoKeys_);
     audioEvents_ = new librarymanager::AudioEventList(
@@ -330,15 +346,16 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
                                                      *program.modes, *program.unitLink);
     recording::RecorderWindowSettings recorderSettings;
-    recorderSettings.pcOnly = program.modes->values().modePCOnly;
     recorderSettings.titles = program.setupOptions.sourceTitles;
     recorderSettings.scale = mainWindow.screenScale();
+    recorderSettings.screen = mainWindow.screenSize();
     recorderSettings.captionPrefix =
         program.mainScreen->modeTitle + std::string(18, ' ') + "Help: ";
     recorder_ = std::make_unique<recording::RecorderWindow>(
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
                                          *program.recorderSetup, *program.encodingChain,
-                                         recorderLinks_->switcher, *recorderLinks_},
+                                         recorderLinks_->switcher, *recorderLinks_,
+                                         program.services.dialogs},
         recorderSettings);
     mainWindow.attachScreenWindows(recorder_.get(), libraryManager_.get());
     // The windows the screen demo's click script works in besides the main window.
@@ -373,8 +390,8 @@ ProgramWindows::~ProgramWindows() {
     pickerLists_.reset();
     delete audioEvents_; // a child of the right-hand list
     libraryPicker_.reset();
+    massRename_.reset(); // its "Add Selection" reads the manager's naming list
     libraryManager_.reset();
-    massRename_.reset();
     searchPanel_.reset();
     setupPanel_.reset();
     sound_.reset();

@@ -87,6 +87,7 @@ private:
     class LibraryScreens;
     class AboutLinks;
     class RecorderLinks;
+    class PhoneHints;
     class PickerLists;
     class DemoKeys;
 
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<RecorderLinks> recorderLinks_;
     std::unique_ptr<recording::RecorderWindow> recorder_;
     QPointer<recording::VoiceTrackPanel> voiceTrackPanel_;
+    std::unique_ptr<PhoneHints> phoneHints_;
     QPointer<recording::PhoneRecorderPanel> phonePanel_;
     bool attached_ = false;
 };

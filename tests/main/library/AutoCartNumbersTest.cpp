@@ -87,7 +87,13 @@ TEST(AutoCartNumbersTest, AssignsTheFirstFreeNumberOfTheChosenRange) {
         {{}, {"5", "5"}, "50000", "5", "5"},
         {{"500"}, {"5", "2"}, "501", "5", "3"},
         {{"00000", "1"}, {"0", "5"}, "00002", "0", "5"},
-        {{}, {"12", "12"}, "10000000", "1", "8"},
+        // Start is read as a whole number, not as its first figure.
+        {{}, {"12", "5"}, "120000", "12", "5"},
+        {{"50000000"}, {"5000", "5"}, "50000001", "5000", "5"},
+        {{}, {"-5", "5"}, "10000", "1", "5"},
+        // Past 8 figures no cart number is left.
+        {{}, {"12", "12"}, "", "12", "8"},
+        {{}, {"99999", "5"}, "", "99999", "5"},
     };
     for (const auto& c : cases) {
         UsedCartNumbers used;

@@ -31,7 +31,9 @@ struct RecordingLibrary final : RenameLibrary {
 struct ProgressView final : MassRenameView {
     void showProgress(const std::string& text) override { progress.push_back(text); }
     void runEnded() override { ++ended; }
+    void showNumberingBoxes(const CartNumberBoxes& boxes) override { shown = boxes; }
     std::vector<std::string> progress;
+    CartNumberBoxes shown{"(nothing shown)", ""};
     int ended = 0;
 };
 
@@ -128,6 +130,47 @@ TEST_F(MassRenameTest, FilledBoxesReplaceTheFilesValuesAndTheChangeIsAnnounced) 
     EXPECT_EQ(library.announced[0],
               std::make_pair(ChangeKind::Deleted, coded("100", "Song", "Artist[25]")));
     EXPECT_EQ(library.announced[1], std::make_pair(ChangeKind::New, expected));
+}
+
+// "Start:" is read as a whole number: the numbers run from Start x 10^(Width-1) upward, past
+// the numbers the library already holds, and the box shows what the numbering read (a start
+// that is no number, 1).
+TEST_F(MassRenameTest, StartIsAWholeNumberAndTheBoxShowsTheValueUsed) {
+    struct Case {
+        const char* start;
+        std::vector<std::string> given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"5", {"50001", "50002"}, "5"},
+        {"5000", {"50000000", "50000001"}, "5000"},
+        {"x", {"10001", "10002"}, "1"},
+    };
+    // The station already holds 10000 and 50000; 1000 is the range a first figure of "5000"
+    // would never reach, and "x" must not land in it either.
+    rig.add(coded("10000", "Held"));
+    rig.add(coded("50000", "Held"));
+    rig.add(coded("1000", "Held"));
+    for (int k = 0; k < 6; ++k)
+        rig.add(coded(std::to_string(700 + k), "Song" + std::to_string(k)));
+    // As a run starts: the numbers of the library folder.
+    rig.usedCartNumbers.SetUpCartnosForAutoassign(library.libraryFileNames());
+    int song = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> given;
+        for (int k = 0; k < 2; ++k) {
+            const std::string name =
+                coded(std::to_string(700 + song), "Song" + std::to_string(song));
+            ++song;
+            rename.boxes.cartNumber = {c.start, "5"};
+            const auto renamed = rename.AutoRenameFile(rig.library / name);
+            ASSERT_TRUE(renamed) << c.start;
+            given.push_back(common::GetCartNo(renamed->filename().string()));
+            EXPECT_EQ(view.shown.start, c.shown) << c.start;
+            EXPECT_EQ(view.shown.width, "5") << c.start;
+        }
+        EXPECT_EQ(given, c.given) << "Start " << c.start;
+    }
 }
 
 TEST_F(MassRenameTest, BlankBoxesLeaveACodedFileAsItIs) {

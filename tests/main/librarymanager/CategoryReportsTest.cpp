@@ -125,6 +125,9 @@ TEST(CategoryReports, SaveToFileAddsTxtOnlyWhenMissing) {
     EXPECT_TRUE(fs::exists(temp.path() / "other.TXT"));
     EXPECT_FALSE(fs::exists(temp.path() / "other.TXT.txt"));
     EXPECT_EQ(dialogs.shown[0].text, kSaveSongsByCategoryTitle);
+    // The dialog offers its filter in Qt's form, not the "name|pattern" pair of another
+    // toolkit, which a Qt dialog would show as it stands.
+    EXPECT_EQ(dialogs.saveFilters[0], "Text files (*.txt)");
 
     EXPECT_FALSE(reports.saveToFile());
     EXPECT_EQ(log.lines.size(), 1u);

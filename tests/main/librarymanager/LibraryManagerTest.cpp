@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -180,6 +181,72 @@ TEST(LibraryManagerSave, ACartOnAirIsNotRenamed) {
     EXPECT_FALSE(r.manager.save());
     EXPECT_TRUE(fs::exists(a));
     EXPECT_TRUE(r.library.changes.empty());
+}
+
+std::string last128(const fs::path& file) {
+    const auto bytes = platform::readFile(file);
+    return bytes && bytes->size() >= 128 ? bytes->substr(bytes->size() - 128) : std::string();
+}
+
+// Saving a music cart rewrites its ID3v1 tag with the panel's album and ISRC and keeps the
+// genre byte the file had, whatever it is (0 Blues, 17 Rock, 31 Trance, 32 Classical, 127
+// Drum Solo, 254 an unknown one); a file without a tag gets "no genre" (255), not 32.
+TEST(LibraryManagerSave, TheGenreByteSurvivesTheSave) {
+    struct Case {
+        std::optional<unsigned char> genre; // nullopt: the file has no tag
+        unsigned char saved;
+    };
+    const Case cases[] = {{0, 0},     {17, 17},   {31, 31},           {32, 32},
+                          {127, 127}, {254, 254}, {std::nullopt, 255}};
+    for (const Case& c : cases) {
+        const std::string what = c.genre ? "genre " + std::to_string(*c.genre) : "no tag";
+        ManagerRig r;
+        const fs::path file = r.addCart(1, "1000", "M");
+        const std::size_t audioBytes = fs::file_size(file);
+        if (c.genre)
+            testsupport::TempDataRoot::writeFile(
+                file,
+                *platform::readFile(file) +
+                    testsupport::foreignId3v1Tag("Old Title", "Old Artist", "Old Album", *c.genre));
+        r.loadAll();
+        r.manager.selectLibraryLine(0);
+        ASSERT_EQ(r.manager.selectedCart(), "1000") << what;
+        if (c.genre) {
+            EXPECT_EQ(r.manager.boxes.album, "Old Album") << what;
+        }
+        r.manager.boxes.album = "New Album";
+        r.manager.boxes.isrc = "USABC0412345";
+        ASSERT_TRUE(r.manager.save()) << what;
+        const std::string tag = last128(r.manager.selectedFile());
+        ASSERT_EQ(tag.substr(0, 3), "TAG") << what;
+        EXPECT_EQ(static_cast<unsigned char>(tag[127]), c.saved) << what;
+        EXPECT_EQ(tag.substr(63, 9), "New Album") << what;
+        EXPECT_EQ(tag.substr(97, 12), "USABC0412345") << what;
+        EXPECT_EQ(fs::file_size(r.manager.selectedFile()), audioBytes + 128)
+            << what << ": one tag, in place of the old one";
+        const common::ID3TagRecord back = common::GetID3Data(r.manager.selectedFile());
+        EXPECT_EQ(back.genreByte, c.saved) << what;
+        if (c.genre) {
+            EXPECT_EQ(back.title, "Old Title") << what;
+            EXPECT_EQ(back.year, "1999") << what;
+        }
+    }
+}
+
+// Leaving the play-length box holds it within 96 % to 104 % of the file's length and says so.
+TEST(LibraryManagerSave, LeavingThePlayLengthBoxShowsItsWarning) {
+    ManagerRig r;
+    r.addCart(1, "1000", "S", 10.0);
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    ASSERT_EQ(r.manager.boxes.fileLengthLabel, "00:10.0");
+    r.manager.boxes[F::PlayLength] = "00_12_0";
+    r.manager.playLengthLeft();
+    EXPECT_EQ(r.manager.boxes[F::PlayLength], "00_10_3");
+    EXPECT_TRUE(r.dialogs.sawText(editTexts::kOver104));
+    r.dialogs.shown.clear();
+    r.manager.playLengthLeft();
+    EXPECT_TRUE(r.dialogs.shown.empty()) << "a length within the bounds says nothing";
 }
 
 TEST(LibraryManagerDelete, ThreeDeletionsLogThreeLinesAndLeaveTheList) {

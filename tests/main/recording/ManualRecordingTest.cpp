@@ -5,11 +5,17 @@
 
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
+#include "platform/Files.h"
+#include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +215,95 @@ TEST_F(ManualRecording, AStartDuringATimedRecordingIsRefused) {
     const int d = station->dirOf("NEWS1");
     ASSERT_NE(d, 0);
     EXPECT_EQ(station->directory[d].Runtime.str().substr(0, 5), "00:20");
+}
+
+// A cart whose file the directory does not know (dropped into the library folder since the
+// last scan) is recorded again by hand: its old file is found in the library folder and goes to
+// "Deleted Files" once the take is in, so the next scan finds one file of the cart, the take.
+TEST_F(ManualRecording, AFileTheDirectoryDoesNotKnowIsReplacedAndTheRescanKeepsTheTake) {
+    station->addCart(CartSpec("OTHER1", 3.0));
+    station->scanLibrary();
+    ASSERT_EQ(station->dirOf("NEW1"), 0);
+    const fs::path old = station->addCart(CartSpec("NEW1", 4.0));
+    ASSERT_EQ(station->dirOf("NEW1"), 0) << "the directory does not know the file";
+
+    recorder().startManualRecording({"NEW1", "Interview", "S"});
+    ASSERT_TRUE(recorder().manualRecording());
+    EXPECT_TRUE(fs::exists(old)) << "the old audio stays while the take records";
+    station->advance(12300);
+    recorder().stopRecordingByHand();
+    EXPECT_FALSE(fs::exists(old));
+    const auto deleted = filesIn(station->deletedFolder());
+    EXPECT_EQ(deleted, std::vector<std::string>{old.filename().string()})
+        << "the old file keeps its own name there";
+
+    station->program->scan->LoadDirectory(false);
+    station->advance(5000);
+    const int d = station->dirOf("NEW1");
+    ASSERT_NE(d, 0);
+    const std::string cartFile = fs::path(station->directory[d].Path.str()).filename().string();
+    EXPECT_EQ(cartFile.rfind("NEW1+Interview+", 0), 0u) << cartFile;
+    EXPECT_NE(cartFile.find("+00_12_3+.wav"), std::string::npos) << cartFile;
+    EXPECT_TRUE(fs::exists(station->libraryFolder() / cartFile));
+    EXPECT_EQ(filesIn(station->deletedFolder()), deleted) << "the rescan kept the take";
+    std::vector<std::string> carts;
+    for (const auto& f : filesIn(station->libraryFolder()))
+        if (f.rfind("NEW1", 0) == 0)
+            carts.push_back(f);
+    EXPECT_EQ(carts, std::vector<std::string>{cartFile});
+}
+
+// Where the temporary folder lies on another file system than the library (here a tmpfs), the
+// take is copied in on a worker, synced, and filed by a later tick: the stop button returns at
+// once, the old audio stays the cart's until the copy is whole, and then goes to "Deleted
+// Files" under its own name. Nothing is left behind in either folder.
+TEST_F(ManualRecording, ATakeFromAnotherFileSystemIsCopiedOffTheWindowThread) {
+    const fs::path shm = "/dev/shm";
+    const fs::path temp = station->dataRoot() / "TempFiles";
+    if (!fs::is_directory(shm) || platform::sameFileSystem(shm, station->dataRoot()))
+        GTEST_SKIP() << "no second file system to record on";
+    const fs::path elsewhere = shm / ("kestrane-takes-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(::time(nullptr)));
+    fs::create_directories(elsewhere);
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } cleanup{elsewhere};
+    fs::remove_all(temp);
+    fs::create_directory_symlink(elsewhere, temp);
+
+    const fs::path old = station->addCart(CartSpec("NEW1", 4.0));
+    station->scanLibrary();
+    recorder().startManualRecording({"NEW1", "Interview", "S"});
+    ASSERT_TRUE(recorder().manualRecording());
+    station->advance(20000);
+    recorder().stopRecordingByHand();
+    EXPECT_FALSE(recorder().manualRecording());
+    EXPECT_TRUE(fs::exists(old)) << "filed by a later tick, not inside the stop";
+
+    const auto filed = [&] {
+        const int d = station->dirOf("NEW1");
+        return d != 0 && station->directory[d].Path.str().find("+00_20_0+") != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!filed() && std::chrono::steady_clock::now() < deadline) {
+        station->advance(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(filed());
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(filesIn(station->deletedFolder()), std::vector<std::string>{old.filename().string()});
+    const int d = station->dirOf("NEW1");
+    const fs::path take = station->directory[d].Path.str();
+    const auto wav = testsupport::readWav(take);
+    ASSERT_TRUE(wav.ok);
+    EXPECT_NEAR(static_cast<double>(wav.frames()) / wav.sampleRate, 20.0, 0.05);
+    EXPECT_TRUE(filesIn(elsewhere).empty()) << "the take left the temporary folder";
+    for (const auto& e : fs::directory_iterator(station->libraryFolder()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "no copy left half-way";
 }
 
 } // namespace

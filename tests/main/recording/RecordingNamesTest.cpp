@@ -95,3 +95,36 @@ TEST(RecordingNames, TheQueuedEntryIsTheFileWrittenWithItsRecordedRunTime) {
 }
 
 } // namespace
+
+// The path limit of recordings is counted as the station spells the path, with its data root
+// "C:\Velmora\Ombrix" (17 characters), whatever folder the data root is on this PC: a root of
+// 5 or of 90 characters, with a blank and a non-ASCII letter, counts alike. Characters are
+// counted, not bytes; a path outside the data root counts as it stands.
+TEST(RecordingNames, PathsAreMeasuredAsTheStationSpellsThem) {
+    const std::string deep =
+        "/tmp/deep folder \xC3\xA9/" + std::string(50, 'x') + "/drive/Velmora/Ombrix";
+    struct Case {
+        const char* name;
+        std::string root;
+        std::string path;
+        std::size_t chars;
+    };
+    const std::string take =
+        "NEWS1+Noon feed+text+00.0+00.0+O+12_31_2000+12_31_2099+0+00_30_0+.wav";
+    const Case cases[] = {
+        {"a short root", "/srv/o", "/srv/o/Library/" + take, 17 + 9 + take.size()},
+        {"a deep root", deep, deep + "/Library/" + take, 17 + 9 + take.size()},
+        {"the root with a trailing separator", deep + "/", deep + "/Library/" + take,
+         17 + 9 + take.size()},
+        {"a liner folder", deep, deep + "/Liners/Jock5Liner2/" + take, 17 + 20 + take.size()},
+        {"a non-ASCII title counts its characters", deep, deep + "/Library/N+Caf\xC3\xA9+.wav",
+         17 + 9 + 11},
+        {"outside the root", deep, "/elsewhere/" + take, 11 + take.size()},
+        {"a folder that only begins like the root", "/srv/o", "/srv/other/" + take,
+         11 + take.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stationPathChars(c.path, c.root), c.chars);
+    }
+}

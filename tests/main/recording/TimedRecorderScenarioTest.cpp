@@ -4,10 +4,12 @@
 // reached the log and what the library holds afterwards.
 
 #include "common/WaveFormat.h"
+#include "main/recording/RecordingNames.h"
 #include "main/recording/TimedRecordList.h"
 #include "main/recording/TimedRecorder.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "platform/audio/AudioSystem.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
@@ -138,6 +140,36 @@ TEST_F(TimedRecorderScenario, ATimedEventRecordsItsLengthIntoTheLibrary) {
     EXPECT_EQ(station->directory[d].Path.str(), file.string());
     EXPECT_EQ(station->directory[d].Runtime.str(), "00:30.0");
     EXPECT_TRUE(fs::is_empty(station->dataRoot() / "TempFiles")) << "the take moved in";
+}
+
+// A re-record whose take has the name of the cart's present file swaps the two in one step;
+// the old audio then goes to "Deleted Files" under its own name, and the log names its cart.
+TEST_F(TimedRecorderScenario, AReRecordUnderTheSameNameSendsTheOldAudioAwayUnderItsOwnName) {
+    start(13, 58, 0, "0-Timed (T)");
+    const fs::path file = station->libraryFolder() / kTake;
+    fs::rename(station->addCart(testsupport::CartSpec("NEWS1", 7.0).withFrequency(880.0)), file);
+    station->scanLibrary();
+    runTo(14, 0, 31);
+    EXPECT_TRUE(logged("NEWS1, setup re-record"));
+    EXPECT_TRUE(logged("NEWS1, file exists"));
+    const auto take = testsupport::readWav(file);
+    ASSERT_TRUE(take.ok);
+    EXPECT_NEAR(static_cast<double>(take.frames()) / take.sampleRate, 30.0, 0.05);
+
+    std::vector<std::string> deleted;
+    for (const auto& e : fs::directory_iterator(station->deletedFolder()))
+        deleted.push_back(e.path().filename().string());
+    EXPECT_EQ(deleted, std::vector<std::string>{kTake});
+    const auto old = testsupport::readWav(station->deletedFolder() / kTake);
+    ASSERT_TRUE(old.ok);
+    EXPECT_NEAR(static_cast<double>(old.frames()) / old.sampleRate, 7.0, 0.05)
+        << "the old audio, not the take";
+    const auto moved =
+        station->log->withMessage("Moved cart number: NEWS1 to the Deleted files folder");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].title, std::string("TR old: ") + kTake);
+    for (const auto& e : fs::directory_iterator(station->libraryFolder()))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
 }
 
 TEST_F(TimedRecorderScenario, AClosureEventTimesOutOrRecordsWhenBank7Input1Closes) {
@@ -286,31 +318,6 @@ TEST_F(TimedRecorderScenario, EdgeCasesOfATimedEvent) {
                  EXPECT_NE(entry.path().filename().string().rfind("NEWS3", 0), 0u)
                      << "the skipped event recorded nothing";
          }},
-        {"a target path over 129 characters logs TR-ST-E2 and records nothing", "0-Timed (T)",
-         "00:30",
-         [this] {
-             // The cart's text comes into the new name: a long one makes the path too long.
-             const fs::path old =
-                 station->libraryFolder() / ("NEWS1+Old feed+" + std::string(90, 'x') +
-                                             "+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav");
-             fs::rename(station->addCart(testsupport::CartSpec("NEWS1", 5.0)), old);
-         },
-         [this] {
-             runTo(14, 0, 31);
-             const auto lines = station->log->withCode("TR-ST-E2");
-             ASSERT_EQ(lines.size(), 1u);
-             EXPECT_EQ(lines[0].title, "NEWS1, path too long");
-             EXPECT_EQ(lines[0].message, "The recording for cart number: NEWS1 could not be "
-                                         "started because the record path was too long");
-             EXPECT_FALSE(logged("NEWS1, begin TR event"));
-             EXPECT_FALSE(station->program->timedRecorder->timedRecording());
-             const fs::path temp = station->dataRoot() / "TempFiles";
-             EXPECT_TRUE(!fs::exists(temp) || fs::is_empty(temp));
-             const int d = station->dirOf("NEWS1");
-             ASSERT_NE(d, 0);
-             EXPECT_NE(station->directory[d].Path.str().find("Old feed"), std::string::npos)
-                 << "the old audio stays";
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,6 +325,65 @@ TEST_F(TimedRecorderScenario, EdgeCasesOfATimedEvent) {
         c.before();
         station->scanLibrary();
         c.check();
+        station.reset();
+    }
+}
+
+// The 129-character limit of a take's path is counted as the station spells it
+// ("C:\Velmora\Ombrix\Library\" and the name), in characters, whatever folder the data root
+// is on this PC: the same feeds record from a short data root and from a deep one. NEWS1's old
+// file carries the text the take keeps; the station path is 82 characters plus the title's and
+// the text's. One past the limit logs TR-ST-E2, records nothing and leaves the old audio.
+TEST_F(TimedRecorderScenario, ThePathLimitIsCountedOnTheStationsPath) {
+    struct Case {
+        const char* name;
+        std::string title;
+        std::string text;
+        bool recorded;
+    };
+    const std::string nonAscii = "Caf\xC3\xA9 \xC3\xA0 l'une du soir, \xC3\xA9t\xC3\xA9";
+    const Case cases[] = {
+        {"129 characters", std::string(25, 't'), std::string(22, 'x'), true},
+        {"130 characters", std::string(25, 't'), std::string(23, 'x'), false},
+        {"129 characters, some of two bytes", nonAscii, std::string(22, 'x'), true},
+        {"130 characters, some of two bytes", nonAscii, std::string(23, 'x'), false},
+    };
+    ASSERT_EQ(platform::utf8Length(nonAscii), 25u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StationScenario::Options o;
+        o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, 13, 58, 0);
+        o.unit = true;
+        station = std::make_unique<StationScenario>(o);
+        const fs::path old =
+            station->libraryFolder() /
+            ("NEWS1+Old feed+" + c.text + "+00.0+00.0+O+12_31_2000+12_31_2099+0+00_05_0+.wav");
+        fs::rename(station->addCart(testsupport::CartSpec("NEWS1", 5.0)), old);
+        addEvent("NEWS1", c.title, 14, 0, 0, "0-Timed (T)", "00:30", "02");
+        station->scanLibrary();
+        const std::string take =
+            "NEWS1+" + c.title + "+" + c.text + "+00.0+00.0+O+12_31_2000+12_31_2099+0+00_30_0+.wav";
+        ASSERT_EQ(stationPathChars(station->libraryFolder() / take, station->dataRoot()),
+                  c.recorded ? 129u : 130u);
+        runTo(14, 0, 31);
+        const auto refused = station->log->withCode("TR-ST-E2");
+        if (c.recorded) {
+            EXPECT_TRUE(refused.empty());
+            EXPECT_TRUE(logged("NEWS1, file exists"));
+            EXPECT_TRUE(fs::exists(station->libraryFolder() / take));
+            EXPECT_FALSE(fs::exists(old)) << "the old audio went to Deleted Files";
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0].title, "NEWS1, path too long");
+            EXPECT_EQ(refused[0].message, "The recording for cart number: NEWS1 could not be "
+                                          "started because the record path was too long");
+            EXPECT_FALSE(logged("NEWS1, begin TR event"));
+            EXPECT_FALSE(station->program->timedRecorder->timedRecording());
+            const fs::path temp = station->dataRoot() / "TempFiles";
+            EXPECT_TRUE(!fs::exists(temp) || fs::is_empty(temp));
+            EXPECT_TRUE(fs::exists(old)) << "the old audio stays";
+            EXPECT_FALSE(fs::exists(station->libraryFolder() / take));
+        }
         station.reset();
     }
 }

@@ -1,5 +1,7 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include "utilities/corvextools/windows/HidWindow.h"
 
 #include <QCloseEvent>
@@ -455,7 +457,7 @@ void TestWindow::buildPortLog() {
     auto* v = new QVBoxLayout(portLogPanel_);
     portLog_ = new QListWidget(portLogPanel_);
     portLog_->setObjectName("ListBox1");
-    portLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    portLog_->setFont(platform::fixedPitchFont());
     v->addWidget(portLog_);
     auto* row = new QHBoxLayout;
     auto* command = new QLineEdit("!ID!", portLogPanel_);

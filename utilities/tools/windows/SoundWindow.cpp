@@ -1,5 +1,7 @@
 #include "utilities/tools/windows/SoundWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -75,7 +77,7 @@ SoundWindow::SoundWindow(ToolsProgram& program, QWidget* parent)
         new QLabel("List of Sound Card Resources (Volume and Mute settings)", reportPanel));
     report_ = new QListWidget(reportPanel);
     report_->setObjectName("ListBox1");
-    report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    report_->setFont(platform::fixedPitchFont());
     reportLayout->addWidget(report_);
 
     advanced_ = new QFrame(left);
@@ -86,7 +88,7 @@ SoundWindow::SoundWindow(ToolsProgram& program, QWidget* parent)
     advancedLayout->addWidget(new QLabel("List of Advanced Sound Card Settings", advanced_));
     advancedList_ = new QListWidget(advanced_);
     advancedList_->setObjectName("ListBox2");
-    advancedList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    advancedList_->setFont(platform::fixedPitchFont());
     advancedLayout->addWidget(advancedList_);
     advanced_->installEventFilter(this);
     advanced_->hide();

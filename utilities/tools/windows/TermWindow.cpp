@@ -1,5 +1,7 @@
 #include "utilities/tools/windows/TermWindow.h"
 
+#include "platform/widgets/FixedPitchFont.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
@@ -41,9 +43,7 @@ TerminalBox::TerminalBox(ComTerminal& terminal, QWidget* parent)
     : QPlainTextEdit(parent), terminal_(terminal) {
     setObjectName("AdTerminal1");
     setStyleSheet("QPlainTextEdit { background: black; color: silver; }");
-    QFont terminalFont("Monospace");
-    terminalFont.setStyleHint(QFont::TypeWriter);
-    setFont(terminalFont);
+    setFont(platform::fixedPitchFont());
     setUndoRedoEnabled(false);
 }
 

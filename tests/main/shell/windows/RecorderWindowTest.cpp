@@ -3,12 +3,16 @@
 // recorder, its switcher picker on the interface unit; it never closes. The picture of the screen
 // goes to build/screens/.
 
+#include "common/PcmFrameReader.h"
+#include "common/TimeText.h"
 #include "common/WaveFormat.h"
+#include "common/windows/WaveScope.h"
 #include "main/recording/windows/PhoneRecorderPanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -47,9 +52,14 @@ StationScenario::Options withUnit() {
 
 class RecorderOnStation {
 public:
-    explicit RecorderOnStation(StationScenario::Options options = {}) : s(options) {
-        s.scanLibrary();
-        window = testsupport::laidOutMainWindow(kScreen);
+    // The station's library is scanned (and its sound searched) before the windows are made,
+    // unless `scanFirst` is false: then the test scans when it likes.
+    explicit RecorderOnStation(StationScenario::Options options = {}, bool scanFirst = true,
+                               QSize screen = kScreen)
+        : s(options) {
+        if (scanFirst)
+            s.scanLibrary();
+        window = testsupport::laidOutMainWindow(screen);
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
     }
     ~RecorderOnStation() {
@@ -61,6 +71,16 @@ public:
         return findNamed<T>(recorder(), name);
     }
     void press(const char* name) { find<QPushButton>(name)->click(); }
+    // The operator opens the recorder screen from the main window's menu: "MENU", then
+    // "RECORDER", each through the window's hit-testing.
+    bool openFromMenu() {
+        window->show();
+        testsupport::clickThrough(findNamed(*window, "Label297"));
+        QWidget* recorderButton = findNamed(*window, "recordpnlbtn");
+        EXPECT_EQ(testsupport::widgetHitAt(recorderButton), recorderButton);
+        testsupport::clickThrough(recorderButton);
+        return recorder().isVisible();
+    }
     // The main clock runs until the interface unit answers; then the screen shows.
     bool showOnceTheUnitAnswers() {
         s.program->clockTimers->startMainClock();
@@ -99,11 +119,38 @@ struct FakeSwitcher final : recording::RecordSwitcher {
     std::vector<int> sent;
 };
 
-std::vector<std::string> entries(const QComboBox* box) {
+std::vector<std::string> entries(const QListWidget* list) {
     std::vector<std::string> out;
-    for (int k = 0; k < box->count(); ++k)
-        out.push_back(box->itemText(k).toStdString());
+    for (int k = 0; k < list->count(); ++k)
+        out.push_back(list->item(k)->text().toStdString());
     return out;
+}
+
+// The operator clicks the entry `text` of a list (scrolled into sight first), through the
+// window's hit-testing.
+void pickEntry(QListWidget* list, const QString& text, bool doubleClick = false) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list->scrollToItem(found.front());
+    const QRect row = list->visualItemRect(found.front());
+    if (doubleClick)
+        testsupport::doubleClickThrough(list->viewport(), row.center());
+    else
+        testsupport::clickThrough(list->viewport(), row.center());
+}
+void pickRow(QListWidget* list, int row, bool doubleClick = false) {
+    list->scrollToItem(list->item(row));
+    const QRect rect = list->visualItemRect(list->item(row));
+    if (doubleClick)
+        testsupport::doubleClickThrough(list->viewport(), rect.center());
+    else
+        testsupport::clickThrough(list->viewport(), rect.center());
+}
+// The operator clicks into a box and types over what it holds.
+void typeInto(QLineEdit* box, const QString& text) {
+    testsupport::clickThrough(box);
+    box->selectAll();
+    testsupport::typeThrough(box, text);
 }
 
 } // namespace
@@ -114,10 +161,10 @@ TEST_F(RecorderWindowTest, TheRecorderButtonShowsTheScreenWithItsListInAFixedPit
     testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
     ASSERT_TRUE(r.recorder().isVisible());
     EXPECT_EQ(r.recorder().windowTitle(), " Ombrix Segmented Recorder");
-    auto* heading = r.find<QLabel>("TRheadinglbl");
+    auto* heading = r.find<QLabel>("ListBox10");
     EXPECT_EQ(heading->text().toStdString(), recording::headingLine());
     EXPECT_TRUE(QFontInfo(heading->font()).fixedPitch());
-    EXPECT_TRUE(QFontInfo(r.find<QListWidget>("ListBox1")->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(r.find<QListWidget>("TRlistbox")->font()).fixedPitch());
     testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-screen");
 
     // ON AIR, in the menu the "MENU" caption opens, hides it and brings the main window's air
@@ -295,38 +342,6 @@ TEST_F(RecorderWindowTest, TheCloseRequestIsRefusedAndTheOpenMarkStays) {
     EXPECT_TRUE(std::filesystem::exists(mark));
 }
 
-TEST_F(RecorderWindowTest, PcOnlyOffersTimedTriggersAndOneSource) {
-    StationScenario s;
-    struct Case {
-        bool pcOnly;
-        std::vector<std::string> triggers;
-        std::size_t sources;
-        std::string firstSource;
-        bool switcherShown;
-    };
-    for (const Case& c : {Case{false,
-                               {"0-Timed (T)", "1-Closure (C)", "2-(T) w audio", "3-(C) w audio"},
-                               17,
-                               "00",
-                               true},
-                          Case{true, {"0-Timed (T)", "2-(T) w audio"}, 1, "0", false}}) {
-        FakeScreens screens;
-        FakeSwitcher switcher;
-        recording::RecorderWindowSettings settings;
-        settings.pcOnly = c.pcOnly;
-        recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
-                                     *s.program->recorderSetup, *s.program->encodingChain, switcher,
-                                     screens},
-                                    settings);
-        EXPECT_EQ(entries(findNamed<QComboBox>(w, "ComboBox5")), c.triggers) << c.pcOnly;
-        auto* sources = findNamed<QComboBox>(w, "ComboBox4");
-        EXPECT_EQ(static_cast<std::size_t>(sources->count()), c.sources) << c.pcOnly;
-        EXPECT_EQ(sources->itemText(0).toStdString(), c.firstSource) << c.pcOnly;
-        EXPECT_EQ(!findNamed(w, "getswitcherpnl")->isHidden(), c.switcherShown) << c.pcOnly;
-        EXPECT_EQ(!findNamed(w, "recordswitcherlbl")->isHidden(), c.switcherShown) << c.pcOnly;
-    }
-}
-
 TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
     StationScenario s;
     struct Case {
@@ -340,7 +355,7 @@ TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
         FakeSwitcher switcher;
         recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
                                      *s.program->recorderSetup, *s.program->encodingChain, switcher,
-                                     screens},
+                                     screens, s.dialogs},
                                     {});
         testsupport::typeKey(&w, Qt::Key_F1, c.modifiers);
         EXPECT_EQ(screens.pictures, c.pictures) << c.modifiers.toInt();
@@ -492,10 +507,10 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: TempPhoner.wav");
     EXPECT_FALSE(findNamed<QLabel>(*panel, "selectionlbl")->text().isEmpty());
     // The take's overview fills the wave display, the whole take selected.
-    auto* wave = findNamed<recording::PhoneWaveDisplay>(*panel, "wavepnl");
-    EXPECT_NEAR(static_cast<int>(wave->peaks().size()), wave->width(), 2);
-    EXPECT_EQ(wave->selectionColumns().first, 0);
-    EXPECT_NEAR(wave->selectionColumns().second, wave->width(), 2);
+    auto* wave = findNamed<common::WaveScope>(*panel, "Oscope3");
+    EXPECT_NEAR(static_cast<int>(wave->values().size()), wave->width(), 2);
+    EXPECT_EQ(wave->selection().first, 0);
+    EXPECT_NEAR(wave->selection().second, wave->width(), 2);
     testsupport::saveWindowOnScreen(*r.window, kScreen, "phone-panel");
 
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
@@ -587,8 +602,9 @@ TEST_F(RecorderWindowTest, TheScreenGrowsWithTheMainWindowAndCentresTheThreshold
         const char* control;
         QRect design;
     };
-    for (const Case& c : {Case{"ListBox1", {8, 180, 784, 380}}, Case{"cartnobox", {8, 72, 110, 24}},
-                          Case{"getswitcherpnl", {240, 128, 50, 24}}}) {
+    for (const Case& c :
+         {Case{"TRlistbox", {8, 348, 784, 212}}, Case{"cartnobox", {8, 64, 110, 24}},
+          Case{"getswitcherpnl", {8, 118, 50, 24}}, Case{"ListBox7", {414, 164, 62, 120}}}) {
         const QRect at = r.find(c.control)->geometry();
         EXPECT_NEAR(at.x(), c.design.x() * scale, 1) << c.control;
         EXPECT_NEAR(at.y(), c.design.y() * scale, 1) << c.control;
@@ -604,27 +620,55 @@ TEST_F(RecorderWindowTest, TheScreenGrowsWithTheMainWindowAndCentresTheThreshold
 }
 
 // The mouse over a control puts its hint in the hint panel and after the main window's caption
-// prefix in the window caption; the input caption's hint quotes the trigger level.
+// prefix in the window caption; the input caption's hint quotes the trigger level, the
+// extension caption's names the encoding format.
 TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
-    RecorderOnStation r;
+    RecorderOnStation r(withUnit());
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
+    r.recorder().hide();
     r.s.program->timedRecorder->settings.audioThreshold = 350;
+    ASSERT_TRUE(r.openFromMenu());
     const QString prefix =
         QString::fromStdString(r.s.program->mainScreen->modeTitle) + QString(18, ' ') + "Help: ";
     struct Case {
         const char* control;
-        const char* hint;
+        std::string hint;
     };
+    const std::string days = "select the day, hour, minute, and second to start the timed record";
     for (const Case& c :
          {Case{"fcImageBtn1", "click to START recording"},
+          Case{"fcImageBtn4", "click to PLAY the selected audio file"},
           Case{"getswitcherpnl", "Displays the record source, Click to open a window to select a "
                                  "new record channel"},
           Case{"Label5",
-               "Audio trigger level Setup is = 350 .  Click to change from Percent to Level."}}) {
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(r.find(c.control), &enter);
+               "Audio trigger level Setup is = 350 .  Click to change from Percent to Level."},
+          Case{"Label4", r.s.program->encodingChain->recordFormatText()},
+          Case{"Panel6", "displays time of day clock"},
+          Case{"ListBox1", days},
+          Case{"ListBox2", days},
+          Case{"ListBox3", days},
+          Case{"ListBox4", days},
+          Case{"ListBox5", "select the switcher source channel for the timed record"},
+          Case{"ListBox6", "select the type of recording trigger(time, closure, audio, etc)"},
+          Case{"ListBox7", "select a length for the timed record event"},
+          Case{"MaskEdit1", "enter a custom length for the timed record event"},
+          Case{"Edit2", "enter an 8 character cart number for a timed recording"},
+          Case{"Edit3", "enter up to a 25 character title for the timed recording"},
+          Case{"Edit4", "enter a single character cart Type (ie: S for spot)"},
+          Case{"findnextpnl", "search the list for the next timed record event in this day"},
+          Case{"Panel12", "add the event as defined above to the timed record list"},
+          Case{"changepnl",
+               "select a line in the list and click on this button to load the event above"},
+          Case{"Panel18", "click to delete the selected timed record event from the list"},
+          Case{"deletedaypnl", "delete the selected day from the timed record schedule"},
+          Case{"copypastepnl", "select a day to copy to another day"},
+          Case{"TRlistbox", "displays the list of all timed record events in the schedule"}}) {
+        r.find<QLabel>("commentpnl")->clear();
+        testsupport::hoverThrough(r.find(c.control));
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
-        EXPECT_EQ(r.recorder().windowTitle(), prefix + c.hint) << c.control;
+        EXPECT_EQ(r.recorder().windowTitle(), prefix + QString::fromStdString(c.hint)) << c.control;
     }
+    EXPECT_FALSE(r.s.program->encodingChain->recordFormatText().empty());
 
     // In test mode the input caption's hint names the file the level is kept in, and the menu
     // caption's hint says what it opens.
@@ -632,8 +676,7 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
     for (const Case& c :
          {Case{"Label5", "audio trigger level= 350 .  [Saved in KestraneSetup\\Trigger value.txt]"},
           Case{"Label1", "click to open Menu to other screens"}}) {
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(r.find(c.control), &enter);
+        testsupport::hoverThrough(r.find(c.control));
         EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(), c.hint) << c.control;
     }
 }
@@ -728,4 +771,418 @@ TEST_F(RecorderWindowTest, TheMenuAndMinCaptionsDrawInTheWindowsFont) {
         EXPECT_EQ(QFontInfo(button->font()).pixelSize(), windowPixels) << caption;
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white)) << caption;
     }
+}
+
+namespace {
+
+// The station on Tuesday 17 March 2026 at 13:00, without the interface unit unless asked.
+StationScenario::Options tuesdayAt(int hour, bool unit = false) {
+    StationScenario::Options o;
+    o.start = platform::SimulatedClock::localDateTime(2026, 3, 17, hour, 0, 0);
+    o.unit = unit;
+    return o;
+}
+
+std::string listFileBytes(const StationScenario& s) {
+    return platform::readFile(s.dataRoot() / "KestraneSetup" / "KestraneTimeRec.kst")
+        .value_or("<no file>");
+}
+
+// The event the editing controls are set to, chosen with the mouse and typed as an operator does.
+void enterEvent(RecorderOnStation& r, const recording::EventEntry& e) {
+    pickEntry(r.find<QListWidget>("ListBox1"), QString::fromStdString(e.day));
+    pickEntry(r.find<QListWidget>("ListBox2"), QString::fromStdString(e.hour));
+    pickEntry(r.find<QListWidget>("ListBox3"), QString::fromStdString(e.minute));
+    pickEntry(r.find<QListWidget>("ListBox4"), QString::fromStdString(e.second));
+    pickEntry(r.find<QListWidget>("ListBox5"), QString::fromStdString(e.source));
+    pickEntry(r.find<QListWidget>("ListBox6"), QString::fromStdString(e.trigger));
+    pickEntry(r.find<QListWidget>("ListBox7"), QString::fromStdString(e.length));
+    typeInto(r.find<QLineEdit>("Edit2"), QString::fromStdString(e.cart));
+    typeInto(r.find<QLineEdit>("Edit3"), QString::fromStdString(e.title));
+    typeInto(r.find<QLineEdit>("Edit4"), QString::fromStdString(e.type));
+}
+
+recording::EventEntry eventOf(const char* day, const char* h, const char* m, const char* sec,
+                              const char* source, const char* trigger, const char* length,
+                              const char* cart, const char* title, const char* type) {
+    recording::EventEntry e;
+    e.day = day;
+    e.hour = h;
+    e.minute = m;
+    e.second = sec;
+    e.source = source;
+    e.trigger = trigger;
+    e.length = length;
+    e.cart = cart;
+    e.title = title;
+    e.type = type;
+    return e;
+}
+
+} // namespace
+
+// The timed-record editor on the screen, every press through the window's hit-testing: events
+// added from the lists and boxes land in "KestraneTimeRec.kst" in week order, a conflicting one
+// is refused, a double-click loads a line into the controls, "Change", day "Delete" and "Copy
+// and Paste" say they are not completed and leave the file's bytes alone, "Delete" removes the
+// selected line and the right button on it the whole list.
+TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheScreen) {
+    RecorderOnStation r(tuesdayAt(13, true));
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
+    ASSERT_TRUE(r.openFromMenu());
+    auto& dialogs = r.s.dialogs;
+    dialogs.shown.clear();
+    const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        EXPECT_EQ(testsupport::widgetHitAt(r.find(name)), r.find(name))
+            << name << " lies under another control";
+        testsupport::clickThrough(r.find(name), std::nullopt, button);
+    };
+    const std::string noon =
+        "3-Tuesday      14:00:00   02      0-Timed (T)      00:30   NEWS1     Noon feed           "
+        "        O              \r\n";
+    const auto morningEntry = eventOf("2-Monday", "09", "15", "30", "05", "3-(C) w audio", "01:30",
+                                      "NEWS2", "Morning feed", "S");
+    const std::string morning = recording::TRentryToLine(morningEntry) + "\r\n";
+
+    // Add: Tuesday 14:00:00 on source 02, timed, 30 seconds.
+    enterEvent(r, eventOf("3-Tuesday", "14", "00", "00", "02", "0-Timed (T)", "00:30", "NEWS1",
+                          "Noon feed", "O"));
+    EXPECT_EQ(r.find<QLineEdit>("MaskEdit1")->text(), "00:30") << "the duration into the box";
+    press("Panel12");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().front();
+    EXPECT_EQ(listFileBytes(r.s), noon);
+    // A Monday event goes before it: the file is in week order.
+    enterEvent(r, morningEntry);
+    press("Panel12");
+    EXPECT_EQ(listFileBytes(r.s), morning + noon);
+    auto* list = r.find<QListWidget>("TRlistbox");
+    ASSERT_EQ(list->count(), 2);
+    r.s.advance(100); // the recorder's ticks: the clock and the count-down
+    EXPECT_FALSE(r.find<QLabel>("Panel6")->text().isEmpty());
+    testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-editor");
+
+    // One that starts inside the noon feed is refused, the noon feed's line selected.
+    enterEvent(r, eventOf("3-Tuesday", "14", "00", "15", "02", "0-Timed (T)", "00:30", "NEWS3",
+                          "Late", "O"));
+    press("Panel12");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"There is a conflicting Event !!!"});
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(listFileBytes(r.s), morning + noon);
+
+    // A double-click on the noon line loads it into the controls.
+    dialogs.shown.clear();
+    pickRow(list, 1, true);
+    EXPECT_EQ(r.recorder().entryFromControls().cart, "NEWS1");
+    const auto shown = r.recorder().entryFromControls();
+    EXPECT_EQ(recording::TRentryToLine(shown) + "\r\n", noon);
+
+    // "Change", day "Delete" and "Copy and Paste" change nothing.
+    struct Placeholder {
+        const char* button;
+        std::vector<std::string> texts;
+    };
+    for (const Placeholder& p :
+         {Placeholder{"changepnl", {"This function is not yet completed"}},
+          Placeholder{"deletedaypnl",
+                      {"Would you like to delete all of the events from the selected day ? "
+                       "(3-Tuesday)",
+                       "This function is not yet completed"}},
+          Placeholder{"copypastepnl",
+                      {"Would you like to copy the selected day to the next day you select?",
+                       "This function is not yet completed"}}}) {
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        press(p.button);
+        EXPECT_EQ(dialogs.texts(), p.texts) << p.button;
+        EXPECT_EQ(listFileBytes(r.s), morning + noon) << p.button;
+    }
+
+    // "Delete" of the Monday line, after its question.
+    dialogs.shown.clear();
+    pickRow(list, 0);
+    dialogs.answers = {true};
+    press("Panel18");
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Are you certain that you want to delete this event?"});
+    EXPECT_EQ(listFileBytes(r.s), noon);
+    // The right button on "Delete": the whole list, after its question.
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    press("Panel18", Qt::RightButton);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Would you like to delete the ENTIRE list?"});
+    EXPECT_EQ(listFileBytes(r.s), "");
+    EXPECT_EQ(list->count(), 0);
+}
+
+// "Find Next" selects the first event of today at or after now and scrolls it to the top; with
+// none left today it says so.
+TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {
+    RecorderOnStation r(tuesdayAt(13));
+    auto& list = *r.s.program->timedRecordList;
+    for (const auto& e :
+         {eventOf("3-Tuesday", "10", "00", "00", "0", "0-Timed (T)", "00:30", "A1", "a", "O"),
+          eventOf("3-Tuesday", "14", "00", "00", "0", "0-Timed (T)", "00:30", "A2", "b", "O"),
+          eventOf("3-Tuesday", "16", "00", "00", "0", "0-Timed (T)", "00:30", "A3", "c", "O"),
+          eventOf("4-Wednesday", "09", "00", "00", "0", "0-Timed (T)", "00:30", "A4", "d", "O")})
+        ASSERT_TRUE(list.add(e));
+    ASSERT_TRUE(r.openFromMenu());
+    auto* lines = r.find<QListWidget>("TRlistbox");
+    r.s.dialogs.shown.clear();
+    testsupport::clickThrough(r.find("findnextpnl"));
+    EXPECT_TRUE(r.s.dialogs.shown.empty());
+    EXPECT_EQ(lines->currentRow(), 1);
+    EXPECT_EQ(list.selectedLine(), 2);
+    EXPECT_EQ(lines->currentItem()->text().left(17).toStdString(), "3-Tuesday      14");
+
+    while (r.s.clock.localTime().hour < 16 || r.s.clock.localTime().minute < 30)
+        r.s.advance(60000);
+    testsupport::clickThrough(r.find("findnextpnl"));
+    EXPECT_EQ(r.s.dialogs.texts(),
+              std::vector<std::string>{"There are no more timed record events in this day"});
+}
+
+// The screen is made before the sound search; once the search finds no interface unit
+// (PC-only), the trigger list offers the two timed triggers, the source list the single source
+// "0", and the switcher display and its caption are gone. An event added then carries source "0".
+// With the unit the lists stay whole.
+TEST_F(RecorderWindowTest, ThePcOnlyListsFollowTheSoundSearch) {
+    const std::vector<std::string> all = {"0-Timed (T)", "1-Closure (C)", "2-(T) w audio",
+                                          "3-(C) w audio"};
+    for (const bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "with the unit" : "PC-only");
+        RecorderOnStation r(tuesdayAt(13, unit), false);
+        EXPECT_EQ(entries(r.find<QListWidget>("ListBox6")), all) << "before the search";
+        EXPECT_EQ(r.find<QListWidget>("ListBox5")->count(), 17);
+        r.s.scanLibrary();
+        ASSERT_EQ(r.s.program->modes->values().modePCOnly, !unit);
+        ASSERT_TRUE(r.openFromMenu());
+        auto* triggers = r.find<QListWidget>("ListBox6");
+        auto* sources = r.find<QListWidget>("ListBox5");
+        if (unit) {
+            EXPECT_EQ(entries(triggers), all);
+            EXPECT_EQ(sources->count(), 17);
+            EXPECT_TRUE(r.find("getswitcherpnl")->isVisible());
+            EXPECT_TRUE(r.find("recordswitcherlbl")->isVisible());
+            continue;
+        }
+        EXPECT_EQ(entries(triggers), (std::vector<std::string>{"0-Timed (T)", "2-(T) w audio"}));
+        EXPECT_EQ(entries(sources), std::vector<std::string>{"0"});
+        EXPECT_FALSE(r.find("getswitcherpnl")->isVisible());
+        EXPECT_FALSE(r.find("recordswitcherlbl")->isVisible());
+        testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-pc-only");
+
+        enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
+                              "Afternoon", "O"));
+        testsupport::clickThrough(r.find("Panel12"));
+        EXPECT_EQ(listFileBytes(r.s),
+                  "3-Tuesday      15:30:00   0       2-(T) w audio    01:00   FEED1     "
+                  "Afternoon                   O              \r\n");
+    }
+}
+
+// The test aids show only in the technician test mode: "Create Test Record Event for Now" sets
+// the controls 10 seconds ahead, the 12-minute test schedule writes its 840 events.
+TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
+    RecorderOnStation r(tuesdayAt(13, true));
+    ASSERT_TRUE(r.showOnceTheUnitAnswers());
+    r.recorder().hide();
+    ASSERT_TRUE(r.openFromMenu());
+    for (const char* aid : {"testnowpnl", "test5pnl", "test12pnl"})
+        EXPECT_FALSE(r.find(aid)->isVisible()) << aid;
+    r.recorder().hide();
+    r.s.program->modes->SetupForTest(1);
+    ASSERT_TRUE(r.openFromMenu());
+    for (const char* aid : {"testnowpnl", "test5pnl", "test12pnl"})
+        EXPECT_TRUE(r.find(aid)->isVisible()) << aid;
+
+    while (r.s.clock.localTime().second != 55)
+        r.s.advance(1000);
+    const auto now = r.s.clock.localTime();
+    testsupport::clickThrough(r.find("testnowpnl"));
+    const auto e = r.recorder().entryFromControls();
+    EXPECT_EQ(e.day, "3-Tuesday");
+    const int due = now.hour * 3600 + now.minute * 60 + now.second + 10;
+    EXPECT_EQ(std::stoi(e.hour) * 3600 + std::stoi(e.minute) * 60 + std::stoi(e.second), due);
+    EXPECT_EQ(e.second, "05");
+    EXPECT_EQ(e.source, "01");
+    EXPECT_EQ(e.trigger, "2-(T) w audio");
+    EXPECT_EQ(e.length, "00:15");
+    EXPECT_EQ(e.cart, "TestR");
+    EXPECT_EQ(e.title, "test title");
+    EXPECT_EQ(e.type, "X");
+
+    r.s.dialogs.shown.clear();
+    r.s.dialogs.answers = {true};
+    testsupport::clickThrough(r.find("test12pnl"));
+    ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
+    EXPECT_NE(r.s.dialogs.shown[0].text.find("every twelve minutes through the week (840 events)"),
+              std::string::npos);
+    EXPECT_EQ(r.s.program->timedRecordList->lineCount(), 840);
+    EXPECT_EQ(r.find<QListWidget>("TRlistbox")->count(), 840);
+}
+
+// `ScaleRecForm`: the window covers the whole screen less a pixel of height over a black
+// background; the centre panel is the 800 x 600 design at the main window's scale, 2 pixels
+// from the top and centred. The clock shows the time of day. Pictures at 1024 x 768 and
+// 1920 x 1080 with the editor filled.
+TEST_F(RecorderWindowTest, TheScreenCoversTheWholeScreenWithTheCentrePanelCentred) {
+    struct Case {
+        QSize screen;
+        const char* picture;
+    };
+    for (const Case& c : {Case{{1024, 768}, "recorder-1024x768"},
+                          Case{{1920, 1080}, "recorder-1920x1080"}, Case{{2560, 1440}, nullptr}}) {
+        SCOPED_TRACE(c.screen.width());
+        RecorderOnStation r(tuesdayAt(13), true, c.screen);
+        ASSERT_TRUE(r.openFromMenu());
+        const double scale = r.window->screenScale();
+        EXPECT_EQ(r.recorder().size(), QSize(c.screen.width(), c.screen.height() - 1));
+        auto* background = r.find("backgroundpnl");
+        EXPECT_EQ(background->geometry(), QRect(QPoint(0, 0), c.screen));
+        EXPECT_EQ(background->palette().color(QPalette::Window), QColor(Qt::black));
+        auto* centre = r.find("centerpnl");
+        EXPECT_EQ(centre->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_NEAR(centre->width(), 800 * scale, 1);
+        EXPECT_NEAR(centre->height(), 600 * scale, 1);
+        EXPECT_EQ(centre->y(), 2);
+        EXPECT_LE(std::abs(centre->x() - (c.screen.width() - centre->width()) / 2), 1);
+        // Nothing of the design reaches outside the centre panel.
+        for (const char* control : {"TRlistbox", "commentpnl", "Panel6", "fcImageBtn3"})
+            EXPECT_TRUE(centre->rect().contains(r.find(control)->geometry())) << control;
+
+        r.s.advance(1000);
+        EXPECT_EQ(r.find<QLabel>("Panel6")->text().toStdString(),
+                  common::pcLongTime(r.s.clock.localTime()));
+        if (!c.picture)
+            continue;
+        ASSERT_TRUE(r.s.program->timedRecordList->add(eventOf("3-Tuesday", "14", "00", "00", "0",
+                                                              "0-Timed (T)", "00:30", "NEWS1",
+                                                              "Noon feed", "O")));
+        enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
+                              "Afternoon", "O"));
+        testsupport::clickThrough(r.find("Panel12"));
+        ASSERT_EQ(r.find<QListWidget>("TRlistbox")->count(), 2);
+        r.s.advance(1000);
+        testsupport::saveWindowOnScreen(r.recorder(), c.screen, c.picture);
+    }
+}
+
+// The phone editor: a take recorded from a signal, marked with the mouse on the main view (the
+// left button sets the start, the right one the end, a drag moves the end mark) and nudged with
+// ">>|" and "|<<", saved with " Save as": the saved cart holds exactly the marked frames, byte
+// for byte. The views follow "Zoom", "Real" and "Full", "Bars" and "Wave"; the controls say what
+// they do in the main window's hint line. The panel fills the Phoners view, scaled.
+TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAndTheNudges) {
+    const QSize screen(1024, 768);
+    RecorderOnStation r({}, true, screen);
+    // A signal whose frames differ from one another.
+    platform::audio::setNullInputSignal(
+        *r.s.audioSystem, [](float* stereo, int frames, std::int64_t first) {
+            for (int i = 0; i < frames; ++i) {
+                const double t = static_cast<double>(first + i) / 44100.0;
+                stereo[2 * i] = static_cast<float>(0.6 * std::sin(2 * 3.14159265 * 330 * t));
+                stereo[2 * i + 1] = static_cast<float>(0.4 * std::sin(2 * 3.14159265 * 97 * t));
+            }
+        });
+    r.window->show();
+    testsupport::clickThrough(findNamed(*r.window, "d5pnlbtn"));
+    auto* panel = r.windows->phonePanel();
+    auto* host = findNamed(*r.window, "editorparentpnl");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->size(), host->size());
+    EXPECT_NEAR(panel->scale(), host->height() / 470.0, 0.001);
+    auto& phone = *r.s.program->phoneRecorder;
+    const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        QWidget* control = findNamed(*panel, name);
+        EXPECT_EQ(testsupport::widgetHitAt(control), control) << name;
+        testsupport::clickThrough(control, std::nullopt, button);
+    };
+
+    press("btnrecord");
+    ASSERT_TRUE(phone.recording());
+    r.s.advance(6000);
+    press("btnstop");
+    ASSERT_TRUE(phone.editor().isLoaded());
+    const auto& view = phone.editor();
+    const common::Frames total = view.totalFrames();
+    ASSERT_GE(total, 6 * 44100 - 100);
+    // The drawn waveform: both views filled, the overview's columns not silent.
+    auto* main = findNamed<common::WaveScope>(*panel, "Oscope1");
+    auto* overview = findNamed<common::WaveScope>(*panel, "Oscope3");
+    EXPECT_EQ(static_cast<int>(main->values().size()), main->width());
+    EXPECT_GT(*std::max_element(overview->values().begin(), overview->values().end()), 10000);
+    EXPECT_TRUE(findNamed(*panel, "Oscope2")->isVisible()) << "a stereo take: both channels";
+
+    // The start mark at a fifth of the view, the end mark at four fifths.
+    const int w = main->width();
+    const int h = main->height();
+    testsupport::clickThrough(main, QPoint(w / 5, h / 2));
+    testsupport::clickThrough(main, QPoint(4 * w / 5, h / 2), Qt::RightButton);
+    const common::Frames start = view.columnToSample(w / 5);
+    EXPECT_EQ(view.selStart(), start);
+    EXPECT_EQ(view.selEnd(), view.columnToSample(4 * w / 5));
+    // The end mark dragged back to three fifths.
+    testsupport::dragThrough(main, QPoint(4 * w / 5, h / 2), QPoint(3 * w / 5, h / 2));
+    const common::Frames end = view.columnToSample(3 * w / 5);
+    EXPECT_EQ(view.selEnd(), end);
+    // ">>|" moves the start 1000 frames on, "|<<" the end 1000 frames back, twice.
+    press("BitBtn3");
+    press("BitBtn4");
+    press("BitBtn4");
+    EXPECT_EQ(view.selStart(), start + 1000);
+    EXPECT_EQ(view.selEnd(), end - 2000);
+    EXPECT_EQ(main->selection().first, view.sampleToColumn(start + 1000));
+    EXPECT_TRUE(phone.playing()) << "a nudge auditions the moved mark";
+    press("stopbtn");
+    EXPECT_FALSE(phone.playing());
+
+    // The views: the selection alone, a frame a column, the whole take again.
+    press("ZoomInBtn");
+    EXPECT_LT(view.zoom(), view.zoomMax());
+    EXPECT_LE(view.viewStart(), view.selStart());
+    press("RealViewBtn");
+    EXPECT_EQ(view.zoom(), 1);
+    press("FullViewBtn");
+    EXPECT_EQ(view.zoom(), view.zoomMax());
+    EXPECT_EQ(view.viewStart(), 0);
+    press("SpeedButton2");
+    EXPECT_EQ(main->style(), common::WaveScope::Style::Bars);
+    testsupport::saveWindowOnScreen(*r.window, screen, "phone-editor-marked");
+    press("SpeedButton1");
+    EXPECT_EQ(main->style(), common::WaveScope::Style::Lines);
+    for (const auto& [control, hint] :
+         {std::pair{"BitBtn1", "click to move the start edit point to the left in the file"},
+          std::pair{"RealViewBtn", "click to view the audio file at maximum resolution"},
+          std::pair{"SpeedButton2", "click to display the waveform as Bars"}}) {
+        testsupport::hoverThrough(findNamed(*panel, control));
+        EXPECT_EQ(r.s.program->mainScreen->hints().hintText(), hint) << control;
+    }
+
+    // " Save as" with the boxes typed in: exactly the marked frames.
+    typeInto(findNamed<QLineEdit>(*panel, "cartedit"), "CALL7");
+    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
+    r.s.dialogs.shown.clear();
+    press("fcImageBtn9");
+    EXPECT_EQ(r.s.dialogs.texts(),
+              std::vector<std::string>{"The file was saved with cart number:  CALL7\n\r"});
+    const auto frames = [](const std::filesystem::path& file, common::Frames first,
+                           common::Frames count) {
+        common::PcmFrameReader reader;
+        EXPECT_TRUE(reader.open(file)) << file;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * 4);
+        EXPECT_EQ(reader.read(first, count, bytes.data()), count) << file;
+        return std::make_pair(reader.totalFrames(), bytes);
+    };
+    const common::Frames marked = end - 2000 - (start + 1000);
+    // The library names the file fully as it learns the cart from it.
+    std::filesystem::path savedFile;
+    for (const auto& e : std::filesystem::directory_iterator(r.s.libraryFolder()))
+        if (e.path().filename().string().rfind("CALL7+Caller+", 0) == 0)
+            savedFile = e.path();
+    ASSERT_FALSE(savedFile.empty());
+    const auto saved = frames(savedFile, 0, marked);
+    const auto take = frames(phone.takeFile(), start + 1000, marked);
+    EXPECT_EQ(saved.first, marked) << "the saved cart holds the marked part and nothing more";
+    EXPECT_TRUE(saved.second == take.second) << "frame for frame";
 }

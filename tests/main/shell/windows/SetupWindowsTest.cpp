@@ -122,6 +122,8 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     manager->findChild<QPushButton*>("massrenamebtn")->click();
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(library->isVisible());
+    // "Add Library" asks first whether to add the library list's files.
+    f.dialogs.answers.push_back(true);
     library->findChild<QPushButton*>("addlibrarybtn")->click();
     EXPECT_GT(library->findChild<QListWidget*>("massrenamelistbox")->count(), 0);
     library->findChild<QLineEdit*>("typebox")->setText("S");

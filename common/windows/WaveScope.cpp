@@ -1,9 +1,9 @@
-#include "editor/windows/WaveScope.h"
+#include "common/windows/WaveScope.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace halvex {
+namespace common {
 
 WaveScope::WaveScope(Style style, QColor colour, QWidget* parent)
     : QWidget(parent), style_(style), colour_(colour) {
@@ -85,4 +85,16 @@ void WaveScope::mouseReleaseEvent(QMouseEvent* e) {
     emit released(static_cast<int>(e->position().x()));
 }
 
-} // namespace halvex
+void layoutScopePair(const QWidget& holder, WaveScope& upper, WaveScope& lower, bool stereo) {
+    const int w = holder.width();
+    const int h = holder.height();
+    lower.setVisible(stereo);
+    if (stereo) {
+        upper.setGeometry(0, 0, w, h / 2);
+        lower.setGeometry(0, h / 2, w, h - h / 2);
+    } else {
+        upper.setGeometry(0, 0, w, h);
+    }
+}
+
+} // namespace common

@@ -1,0 +1,39 @@
+#include "platform/widgets/FixedPitchFont.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono",
+                                     "Noto Mono",        "FreeMono",        "Nimbus Mono PS"};
+
+} // namespace
+
+QFont fixedPitchFont(int pointSize) {
+    for (const char* family : kFamilies) {
+        QFont font(family);
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        const QFontInfo info(font);
+        if (info.fixedPitch() && info.family() == font.family())
+            return font;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+const char* fixedPitchFamilies() {
+    return "\"DejaVu Sans Mono\", \"Liberation Mono\", \"Noto Sans Mono\", \"Noto Mono\", "
+           "\"FreeMono\", \"Nimbus Mono PS\", monospace";
+}
+
+} // namespace platform
