@@ -152,6 +152,7 @@ void ClockTimers::stopAll() {
 void ClockTimers::setAnimationEnabled(bool on) {
     animTimer_->setEnabled(on);
     wakeSysTimer();
+    wakeMainClock();
 }
 bool ClockTimers::animationRunning() const {
     return animTimer_->enabled();
@@ -167,6 +168,11 @@ bool ClockTimers::sysTimeCurrent() const {
 void ClockTimers::wakeSysTimer() {
     if (sysTimer_)
         sysTimer_->wake();
+}
+
+void ClockTimers::wakeMainClock() {
+    if (mainClock_)
+        mainClock_->wake();
 }
 bool ClockTimers::mainClockRunning() const {
     return mainClock_->enabled();
@@ -277,14 +283,18 @@ void ClockTimers::tmrSysTenthsTimer() {
 
 // The clock LED shows whole seconds; hours, hour loads and the daily backup fall on whole
 // seconds; the read-outs of the timed events stand still without automation or a running
-// player. So an idle station's system time needs a look once a second, not 25 times.
+// player. So an idle station's system time needs a look once a second, not 25 times; with
+// automation waiting, ten times, on the animation's ticks.
 void ClockTimers::restSysTimerWhileIdle() {
     if (gameStopRequest_ || zevraLineChanged_ || recorderStartRequest_ || bootStartPending_ ||
         sysFirstTick_ || loader_.hourLoadPending || loader_.hourLoadRetryDue ||
-        loader_.retryArmed() || engine_.automationOn() || engine_.automationMode() ||
-        engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
-        engine_.playerTimerRunning(3) || timedEvents_.timerRunning() || animTimer_->enabled() ||
+        loader_.retryArmed() || engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
+        engine_.playerTimerRunning(3) || timedEvents_.timerRunning() ||
         view_->clockLedShowsTenths())
+        return;
+    // With automation on and waiting, the read-outs of the timed events count down in tenths:
+    // the animation's ticks wake the timer (tmrAutoAnimeTimer), so both share one wake-up.
+    if ((engine_.automationOn() || engine_.automationMode()) && !animTimer_->enabled())
         return;
     std::int64_t until = timers_.nextSecondMs();
     if (timeSyncPending_)
@@ -415,7 +425,13 @@ void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
 // --- the main clock ---------------------------------------------------------------------------
 
 void ClockTimers::tmrClockTimer() {
-    ++clockTicks_;
+    // The periods a rest slept through count as the ticks they would have been.
+    const std::int64_t nowMs = clock_.monotonicMs();
+    periodsThisTick_ = 1;
+    if (mainRestedUntil_ && lastClockTick_)
+        periodsThisTick_ = static_cast<int>(
+            std::clamp<std::int64_t>((nowMs - *lastClockTick_) / kMainClockMs, 1, 36000));
+    clockTicks_ += static_cast<std::uint64_t>(periodsThisTick_);
     startStep();
     readoutStep();
     onceAfterStartStep();
@@ -443,6 +459,38 @@ void ClockTimers::tmrClockTimer() {
     mainTasks_.run("libraryIdleCheck", guard);
     messagePanel();
     holdRepeat();
+    restMainClockWhileIdle();
+}
+
+// Idle: no player or timed event running (automation may be on, waiting), no request, delay,
+// hold, liner or
+// message waiting, and no task of another subsystem following anything. Then every task looks
+// at things that change on whole seconds (the time panel, the hour's air schedule, 23:20:00)
+// or at folders and labels, for which a look a second is enough; the tick counts (the start-up
+// log's minute, the decoder check, the idle library check, the blink) run on by the periods.
+bool ClockTimers::mainClockIdle() const {
+    bool held = false;
+    for (bool h : hold_)
+        held = held || h;
+    return !view_->clockLedShowsTenths() && dirLoadedFlag_ && musicExportDone_ &&
+           !linkStart_.pending && !gameStart_.pending && !gameBreak_.pending &&
+           !gameOutputClose_.pending && linerRequest_ < 0 && !cartWallAsDirRequest_ && !held &&
+           !view_->messagePanelShown() && !randomPlayOn_ && !autoRandomStarted_ &&
+           !engine_.loadCartBusy() && !engine_.takeSlotBusy() && !engine_.playerTimerRunning(1) &&
+           !engine_.playerTimerRunning(2) && !engine_.playerTimerRunning(3) &&
+           !engine_.audioOn(1) && !engine_.audioOn(2) && !timedEvents_.timerRunning() &&
+           !activity_.linerActive() && !activity_.directoryLoading() &&
+           !activity_.dirChangeRunning() && !activity_.recorderBusy() &&
+           !activity_.gameHoldsAir() && activity_.upkeepIdle();
+}
+
+void ClockTimers::restMainClockWhileIdle() {
+    mainRestedUntil_.reset();
+    if (!mainClockIdle())
+        return;
+    const std::int64_t until = timers_.nextSecondMs();
+    mainClock_->restUntil(until);
+    mainRestedUntil_ = until;
 }
 
 // 1.-6. Delayed requests, the system-time timer, the CPU read-out.
@@ -487,7 +535,8 @@ void ClockTimers::readoutStep() {
         mainTasks_.run("makemusicexport", guard);
     }
     // Decoder check after 20 ticks without the opening panel.
-    if (!mpegCheckDone_ && !view_->openingPanelShown() && ++mpegCheckTicks_ >= 20) {
+    if (!mpegCheckDone_ && !view_->openingPanelShown() &&
+        (mpegCheckTicks_ += periodsThisTick_) >= 20) {
         mpegCheckDone_ = true;
         mainTasks_.run("TestForAndMessageAboutMMMPEG32DLL", guard);
     }
@@ -520,8 +569,12 @@ void ClockTimers::onceAfterStartStep() {
 // 20. A main-clock tick more than a second after the last one is logged.
 void ClockTimers::timeSkipStep() {
     const std::int64_t tick = clock_.monotonicMs();
-    if (lastClockTick_ && tick - *lastClockTick_ > kTimeSkipMs) {
-        const std::string n = std::to_string(tick - *lastClockTick_);
+    // After a rest the tick was due at the rest's end: it is late by what it came after that.
+    const std::optional<std::int64_t> since =
+        mainRestedUntil_ ? std::optional<std::int64_t>(*mainRestedUntil_ - kMainClockMs)
+                         : lastClockTick_;
+    if (lastClockTick_ && since && tick - *since > kTimeSkipMs) {
+        const std::string n = std::to_string(tick - *since);
         log_.UpdateEventLog("5", "TIMESKIP", n + " millsecs", "",
                             "There has been a timeskip of " + n +
                                 " millsecs during which Ombrix could not process data");
@@ -624,9 +677,11 @@ void ClockTimers::dailyStep() {
     mainTasks_.run("sendWaitingSongRequest", guard);
     mainTasks_.run("TestForAndSetupAirSchedHour", guard);
     mainTasks_.run("TestForAndUseNextWeeksSchedule", guard);
-    if (++blinkTicks_ > 7) {
-        blinkTicks_ = 1;
-        blinkOn_ = !blinkOn_;
+    for (int p = 0; p < std::min(periodsThisTick_, 14); ++p) {
+        if (++blinkTicks_ > 7) {
+            blinkTicks_ = 1;
+            blinkOn_ = !blinkOn_;
+        }
     }
 }
 
@@ -804,6 +859,8 @@ void ClockTimers::tmrAutoAnimeTimer() {
     for (int k = 1; k <= 6; ++k)
         c = c % 36 + 1;
     view_->animate(animPanelPos_, animationColour(c));
+    // The system time's read-outs follow in the same wake-up (restSysTimerWhileIdle).
+    wakeSysTimer();
 }
 
 } // namespace kestrane::automation

@@ -191,16 +191,24 @@ void TimedRecorder::Timer1Timer() {
     endOfRecording(nowMs);
     // A take copied in from another file system is filed once its copy is whole.
     filingTick();
-    // The detector's blocks since this tick: audio that arrives starts the next tick.
-    peakReady();
+    // The detector's blocks since this tick: audio that arrives starts the next tick. Nobody
+    // looks at the level of an idle recorder: its monitor input sleeps.
+    if (idle())
+        audio_.restMonitor();
+    else
+        peakReady();
     lastTickSecond_ = nowS;
     lastTickDay_ = today;
     restWhileIdle();
 }
 
+bool TimedRecorder::idle() const {
+    return !busy() && !audioStartRequest_ && !setupInProgress_ && !recordArmed_ && !startDue_ &&
+           !reloadPending_ && !view_->readoutsShown();
+}
+
 void TimedRecorder::restWhileIdle() {
-    if (busy() || audioStartRequest_ || setupInProgress_ || recordArmed_ || startDue_ ||
-        reloadPending_ || view_->readoutsShown())
+    if (!idle())
         return;
     restedAtMs_ = clock_.monotonicMs();
     timer_->restUntil(timers_.nextSecondMs());

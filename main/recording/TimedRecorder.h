@@ -77,6 +77,9 @@ public:
     // The highest band peak of the monitor's blocks since the last call (35154 for a
     // full-scale sine); nullopt when no block was analysed since.
     virtual std::optional<int> takeMonitorPeak() = 0;
+    // Nobody reads the monitor's level for now (no read-out on screen, no wait for audio): its
+    // input may sleep until the next takeMonitorPeak().
+    virtual void restMonitor() {}
     // `ResetPeakDetect`: the detector starts afresh.
     virtual void resetPeakDetect() = 0;
 };
@@ -311,6 +314,7 @@ private:
     // With nothing set up, waiting or recording and no read-out on screen the engine looks
     // again at the next second only: set-ups and starts fall on whole seconds of the list.
     void restWhileIdle();
+    bool idle() const;
     std::optional<std::int64_t> restedAtMs_; // the tick before a rest
     RecorderView defaultView_;
     RecorderView* view_ = &defaultView_;
