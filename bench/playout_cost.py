@@ -11,8 +11,8 @@ until it has played the carts back to back. In the same run it measures:
 - a common open-source play-out server, liquidsoap, playing the same files in real time into a
   WAV file (when it is installed; otherwise `mpg123` paced in real time to a null output);
 - idle with automation off: the program up on the station with nothing playing;
-- idle with automation on and nothing playing: the station's library emptied, so automation
-  runs with nothing it can play;
+- idle with automation on and nothing playing: automation back on after an improper shutdown,
+  with an empty week and no automated hours, so it has nothing to play;
 - the automation animation alone (bench_animation_cost): the floor of the idle figure with
   automation on;
 - the wake-ups per second of each of the program's threads (voluntary and involuntary context
@@ -278,14 +278,17 @@ def measure_paced_decoder(files):
 
 def measure_idle(args, folder, platform, display, automation):
     env = environment(folder, os.path.join(folder, "idle.wav"), platform, display)
-    root, library = make_station(args.build, folder, env)
+    root, _ = make_station(args.build, folder, env)
+    # Without the start marker the station comes up with its carts and schedule and waits.
+    os.remove(os.path.join(root, "KestraneSetup", "Play On Start.txt"))
     if automation:
-        # Automation comes up with the station's schedule and nothing it can play.
-        for name in os.listdir(library):
-            os.remove(os.path.join(library, name))
-    else:
-        # Without the start marker the station comes up with its carts and schedule and waits.
-        os.remove(os.path.join(root, "KestraneSetup", "Play On Start.txt"))
+        # Automation comes back on (as after an improper shutdown) with nothing to play: an
+        # empty week and no automated hours, so neither the hour loads nor random play give it
+        # a cart.
+        open(os.path.join(root, "KestraneSetup", "Automation is On"), "w").close()
+        os.remove(os.path.join(root, "KestraneSchdl", "PCSched.kst"))
+        with open(os.path.join(root, "KestraneSetup", "AirSched.txt"), "w", newline="") as f:
+            f.write("\r\n" * 168)
     proc = start(args.build, folder, env)
     try:
         time.sleep(args.settle)
