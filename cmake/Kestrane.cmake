@@ -6,11 +6,11 @@
 # the top CMakeLists.txt walks every core target's link closure and fails the configure if
 # Qt6::Widgets is in it.
 
-# Precompiled headers (KESTRANE_PCH): the standard library, Qt Widgets and GoogleTest are
+# Precompiled headers (KESTRANE_PRECOMPILE): the standard library, Qt Widgets and GoogleTest are
 # parsed once per target instead of once per source; most of a source's compile time goes
 # there. `kind` names a header of cmake/pch.
 function(kestrane_pch target kind)
-  if(KESTRANE_PCH)
+  if(KESTRANE_PRECOMPILE)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
   endif()
 endfunction()

@@ -76,7 +76,10 @@ private:
         }
         program_->terminate();
         window_.close();
-        QApplication::quit();
+        // exit(), not quit(): quit() first asks every window to close and gives up when one
+        // refuses, as the Library Manager and the recorder windows do (they stay for the life
+        // of the program); the station has closed already, so the process ends here.
+        QApplication::exit(0);
     }
     // Timers fire only in an event loop: the next step comes once the box's loop has returned.
     void again() {

@@ -47,25 +47,28 @@ std::optional<int> EngineAudio::loadCart(int player, const std::string& path, in
     return engine_.player(enginePlayer(player)).bitRate();
 }
 
-bool EngineAudio::cueCart(int player, const std::string& path, int playShortMs) {
+EngineAudio::Cue EngineAudio::cueCart(int player, const std::string& path, int playShortMs) {
     if (player < 1 || player > 2)
-        return false;
+        return Cue::NotDone;
     dropSegue(player);
     cuedPath_[player].clear();
     auto& mixer = engine_.mixer();
     auto& deck = engine_.player(enginePlayer(player));
     mixer.closeInput(input(player));
-    if (!deck.setFileName(path))
-        return false;
+    // A file that does not open is the deck's error event, logged with the file's name.
+    if (!engine_.setFileName(enginePlayer(player), path))
+        return Cue::Unreadable;
     deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
     cuedPath_[player] = path;
-    return true;
+    return Cue::Cued;
 }
 
 void EngineAudio::cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs,
                            bool stopCurrent) {
     if (next < 1 || next > 2 || current < 1 || current > 2 || cuedPath_[next].empty())
         return;
+    if (segueOpensAlone_)
+        cancelSegue();
     const auto frames = [](std::int64_t ms) { return ms * platform::audio::kOutputRate / 1000; };
     if (segueNext_ >= 0 && segueNext_ != next)
         cancelSegue();
@@ -78,12 +81,67 @@ void EngineAudio::cueSegue(int next, int current, std::int64_t afterMs, std::int
     segueEarlyMs_ = earlyMs;
 }
 
+void EngineAudio::cueStartAt(int next, int current, std::int64_t atMs, bool stopCurrent) {
+    auto& mixer = engine_.mixer();
+    // Started already (on the render thread): it stays as it is until startPlayer() takes it.
+    if (next < 1 || next > 2 || cuedPath_[next].empty() || mixer.inputOpen(input(next)))
+        return;
+    if (segueNext_ >= 0)
+        cancelSegue();
+    // The output keeps the time: silence until the start is on the air as silence.
+    if (!engine_.waveOut().running() && !engine_.startWaveOut())
+        return;
+    const std::int64_t atUs = atMs * 1000;
+    if (current == 1 || current == 2) {
+        if (!mixer.cueSegueAtUs(input(next), input(current), atUs, stopCurrent))
+            return;
+        segueOpensAlone_ = false;
+    } else {
+        mixer.openInputAtUs(input(next), atUs);
+        segueOpensAlone_ = true;
+    }
+    segueNext_ = next;
+    segueCurrent_ = current == 1 || current == 2 ? current : -1;
+    segueEarlyMs_ = 0;
+    segueAtMs_ = atMs;
+}
+
+bool EngineAudio::startComing(int player) const {
+    if (player < 1 || player > 2 || player != segueNext_)
+        return false;
+    const auto& mixer = engine_.mixer();
+    const int in = input(player);
+    if (mixer.inputOpen(in))
+        return false; // it has started
+    std::int64_t due = -1;
+    if (segueOpensAlone_) {
+        if (!mixer.openPending(in))
+            return false;
+        due = mixer.frameAtUs(segueAtMs_ * 1000).value_or(-1);
+    } else {
+        if (mixer.segueWaiting() != in)
+            return false;
+        due = mixer.segueDueFrame();
+    }
+    if (due < 0)
+        return false;
+    // Only a start within a few blocks of the output's position is waited for: one that does
+    // not come (the output stalled) or lies far ahead is made by the caller now.
+    const std::int64_t lead = kSegueLeadMs * platform::audio::kOutputRate / 1000;
+    const std::int64_t ahead = due - mixer.framesRendered();
+    return ahead > -lead && ahead <= lead;
+}
+
 void EngineAudio::cancelSegue() {
     if (segueNext_ < 0)
         return;
     // A segue that happened meanwhile stays: its input is open and startPlayer() keeps it.
-    engine_.mixer().cancelSegue();
+    if (segueOpensAlone_)
+        engine_.mixer().cancelOpenAt(input(segueNext_));
+    else
+        engine_.mixer().cancelSegue();
     segueNext_ = segueCurrent_ = -1;
+    segueOpensAlone_ = false;
 }
 
 void EngineAudio::dropSegue(int player) {
@@ -94,6 +152,32 @@ void EngineAudio::dropSegue(int player) {
 bool EngineAudio::startPlayer(int player) {
     auto& mixer = engine_.mixer();
     const int in = input(player);
+    if (player == segueNext_ && segueOpensAlone_) {
+        segueNext_ = segueCurrent_ = -1;
+        segueOpensAlone_ = false;
+        const std::int64_t now = mixer.framesRendered();
+        const auto msOf = [](std::int64_t frames) {
+            return frames * 1000 / platform::audio::kOutputRate;
+        };
+        if (mixer.inputOpen(in)) { // it opened at its frame
+            startFrame_[player] = mixer.openedAtFrame(in);
+            return true;
+        }
+        if (mixer.openPending(in)) {
+            // Due soon: the render thread opens it at its time. Due later (a start asked for
+            // early): it is wanted now.
+            const auto due = mixer.frameAtUs(segueAtMs_ * 1000);
+            if (due && msOf(*due - now) <= kSegueLeadMs) {
+                startFrame_[player] = std::max(*due, now);
+                return true;
+            }
+        }
+        if (mixer.cancelOpenAt(in)) {
+            startFrame_[player] = mixer.openedAtFrame(in);
+            return true;
+        }
+        return engine_.startPlayer(player);
+    }
     if (player == segueNext_) {
         segueNext_ = segueCurrent_ = -1;
         const auto msOf = [](std::int64_t frames) {
@@ -118,25 +202,32 @@ bool EngineAudio::startPlayer(int player) {
             }
             if (!mixer.cancelSegue()) {
                 mixer.openInputAt(in, at);
-                startedAgo_[player] = -msOf(std::max<std::int64_t>(at - now, 0));
+                startFrame_[player] = std::max(at, now);
                 return true;
             }
             // It happened meanwhile.
-            startedAgo_[player] = msOf(std::max<std::int64_t>(now - mixer.openedAtFrame(in), 0));
+            startFrame_[player] = mixer.openedAtFrame(in);
             return true;
         }
         if (mixer.cancelSegue()) { // it happened: the input is open since its frame
-            startedAgo_[player] = msOf(std::max<std::int64_t>(now - mixer.openedAtFrame(in), 0));
+            startFrame_[player] = mixer.openedAtFrame(in);
             return true;
         }
     }
     return engine_.startPlayer(player);
 }
 
-std::optional<std::int64_t> EngineAudio::segueStartedMsAgo(int player) {
+std::optional<std::int64_t> EngineAudio::segueStartedAtMs(int player, std::int64_t nowMs) {
     if (player < 1 || player > 2)
         return std::nullopt;
-    return std::exchange(startedAgo_[player], std::nullopt);
+    const auto frame = std::exchange(startFrame_[player], std::nullopt);
+    if (!frame)
+        return std::nullopt;
+    const auto& mixer = engine_.mixer();
+    // The time the output gives its frames; without it, counted back from the frames rendered.
+    if (const auto us = mixer.usAtFrame(*frame))
+        return (*us + 500) / 1000;
+    return nowMs - (mixer.framesRendered() - *frame) * 1000 / platform::audio::kOutputRate;
 }
 
 void EngineAudio::closePlayer(int player) {

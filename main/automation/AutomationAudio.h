@@ -47,11 +47,16 @@ public:
                            std::int32_t introLeftTenths) = 0;
 
     // ---- segues to the sample (a fake of the rules may leave these as they are) ----
+    // What opening a cued cart ahead gave.
+    enum class Cue {
+        NotDone,    // not opened ahead (this audio does not cue): loadCart() opens it at its start
+        Cued,       // open, its mixer input closed: loadCart() of the same path keeps it
+        Unreadable, // the file cannot be opened as audio: it would play nothing
+    };
     // The cued cart's file is opened ahead, its mixer input closed, so that its start costs
-    // nothing: loadCart() of the same path then keeps it. False (nothing logged) when it cannot
-    // be opened; loadCart() then opens it at the start as before.
-    virtual bool cueCart(int /*player*/, const std::string& /*path*/, int /*playShortMs*/) {
-        return false;
+    // nothing. A file that does not open is the deck's error event (logged).
+    virtual Cue cueCart(int /*player*/, const std::string& /*path*/, int /*playShortMs*/) {
+        return Cue::NotDone;
     }
     // Player `next`, its cart cued ahead, starts on the output's render thread when player
     // `current` has played `afterMs`, or when the file of `current` ends up to `earlyMs` before
@@ -59,11 +64,24 @@ public:
     // event stops it. Replaces a segue that has not happened.
     virtual void cueSegue(int /*next*/, int /*current*/, std::int64_t /*afterMs*/,
                           std::int64_t /*earlyMs*/, bool /*stopCurrent*/) {}
+    // Player `next`, its cart cued ahead, starts at the program output's sample of monotonic
+    // time `atMs`: a timed start, or the end of an event that plays no audio of its own. Player
+    // `current` (1 or 2; 0: none) gives way there, its file stopped with `stopCurrent`.
+    // Replaces a segue that has not happened. The output is started (silent) when it is not
+    // running, so that the time can be kept.
+    virtual void cueStartAt(int /*next*/, int /*current*/, std::int64_t /*atMs*/,
+                            bool /*stopCurrent*/) {}
     // Withdraws a segue that has not happened.
     virtual void cancelSegue() {}
-    // After startPlayer(): how many ms ago a segue started the player's audio (negative: it
-    // starts that much later, to the sample); nullopt when startPlayer() started it itself.
-    virtual std::optional<std::int64_t> segueStartedMsAgo(int /*player*/) { return std::nullopt; }
+    // The render thread is about to start the player (its segue or timed start falls due
+    // within a few milliseconds of the output's position): its start is left to it.
+    virtual bool startComing(int /*player*/) const { return false; }
+    // After startPlayer(): the monotonic time (ms) at which a segue started the player's audio,
+    // or starts it, to the sample (`nowMs` is the caller's time now); nullopt when startPlayer()
+    // started it itself.
+    virtual std::optional<std::int64_t> segueStartedAtMs(int /*player*/, std::int64_t /*nowMs*/) {
+        return std::nullopt;
+    }
 };
 
 // The players on the station's audio engine.
@@ -83,11 +101,13 @@ public:
     double pitch(int player) const override;
     bool showDeck(int player) override;
     void showTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths) override;
-    bool cueCart(int player, const std::string& path, int playShortMs) override;
+    Cue cueCart(int player, const std::string& path, int playShortMs) override;
     void cueSegue(int next, int current, std::int64_t afterMs, std::int64_t earlyMs,
                   bool stopCurrent) override;
+    void cueStartAt(int next, int current, std::int64_t atMs, bool stopCurrent) override;
     void cancelSegue() override;
-    std::optional<std::int64_t> segueStartedMsAgo(int player) override;
+    bool startComing(int player) const override;
+    std::optional<std::int64_t> segueStartedAtMs(int player, std::int64_t nowMs) override;
 
     // A segue due this close to the start of its event is left to the render thread.
     static constexpr std::int64_t kSegueLeadMs = 100;
@@ -100,8 +120,12 @@ private:
     std::string cuedPath_[4];
     int segueNext_ = -1;
     int segueCurrent_ = -1;
+    // The segue opens its input at a time with no current input (cueStartAt with none).
+    bool segueOpensAlone_ = false;
     std::int64_t segueEarlyMs_ = 0;
-    std::optional<std::int64_t> startedAgo_[4];
+    std::int64_t segueAtMs_ = 0; // the time of a segue at a time
+    // The output frame at which a segue started (or starts) the player, for segueStartedAtMs().
+    std::optional<std::int64_t> startFrame_[4];
 };
 
 } // namespace kestrane::automation

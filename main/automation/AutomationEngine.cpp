@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace kestrane::automation {
 
@@ -21,6 +22,8 @@ constexpr std::int32_t kDay = 864000;
 constexpr std::int32_t kTwoHours = 72000;
 constexpr int kDeferredStopTicks = 50;
 constexpr int kTakeRetryMs = 100;
+// A start noticed later than this after its due time counts from the tick that noticed it.
+constexpr std::int64_t kLateStartMs = 1000;
 constexpr std::uint32_t kNavy = 0x800000;
 constexpr std::uint32_t kMaroon = 0x000080;
 
@@ -137,6 +140,7 @@ void AutomationEngine::startManual(int p, const playback::ManualStart& start) {
     // A start by hand counts down from its label's time; the deck's own end is the operator's
     // to hear, as it always was.
     pl.fileOnAir = pl.fileFailed = pl.endNow = false;
+    pl.fadeEndMs.reset();
     // A go-next left from an earlier event would end this one at its first tick.
     pl.deckGoNext = false;
     remaining(p) = start.runtimeTenths;
@@ -198,11 +202,20 @@ void AutomationEngine::cueEvent(int p, std::int32_t dirNumber, bool rotation) {
     playerState(p).isFloating = false;
     playerState(p).logTime.clear();
     cueAhead(p);
+    armSegue(p);
 }
 
 void AutomationEngine::goNext(int p) {
     if (p == 1 || p == 2)
         playerState(p).deckGoNext = true;
+}
+
+void AutomationEngine::fadeStarted(int p, std::int64_t fadeMs) {
+    if (p != 1 && p != 2)
+        return;
+    playerState(p).fadeEndMs = clock_.monotonicMs() + fadeMs;
+    // The next event follows the fade's end, to the sample.
+    armSegue(3 - p);
 }
 
 std::string AutomationEngine::playedCartNumber(int p) const {
@@ -307,6 +320,10 @@ void AutomationEngine::timedDrop() {
     if (timed == 0 || list_.Schedule(timed).TimedTime == 0)
         return;
 
+    // Slot 1's start as the players stand now: a start computed before the other player began
+    // its event (at the start of automation, one take after another) would take a cart that
+    // cannot start before the timed event for one that can, and hold the timed event back.
+    startTimes_.FindStartTimes();
     const std::int32_t t = list_.Schedule(timed).TimedTime;
     const std::int32_t s = common::RunTimeToTenths(list_.ScheduleAutoTime(1));
     bool overtaken = false;
@@ -468,50 +485,103 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
             cuedTimedStart(p) = slot.TimedTime;
             players_[p].isRotation = rotation;
             players_[p].logTime = list_.ScheduleLogTime(1);
-            indicator(p, false);
             list_.ScheduleDelete(1);
+            // The cart's file is opened now, ahead of its start. One that cannot be opened as
+            // audio (damaged, not audio) would air nothing: it is logged and the next event is
+            // taken in its place, so that it costs the air no time at all.
+            if (cueAhead(p) == AutomationAudio::Cue::Unreadable) {
+                const std::string cart = cartNumber(dir);
+                log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
+                                    "Cart number: " + cart +
+                                        " could not be played in play list: its file could not "
+                                        "be opened");
+                ++eventsClearedCount_;
+                cued(p) = 0;
+                cuedStart(p) = cuedTimedStart(p) = 0;
+                cuedIsTimed(p) = false;
+                players_[p].isFloating = players_[p].isRotation = false;
+                players_[p].logTime.clear();
+                continue;
+            }
+            indicator(p, false);
             break;
         }
         LoadStack();
     }
-    cueAhead(p);
+    armSegue(p);
     if (settings.testOn)
         ports_.breaks.AutosizeFloatingBreak();
 }
 
 // ---- starting the cued event ----------------------------------------------------------------
 
-void AutomationEngine::cueAhead(int p) {
+AutomationAudio::Cue AutomationEngine::cueAhead(int p) {
     fileCued_[p] = false;
     const std::int32_t d = cued(p);
     if (d == 0 || decodeDirNumber(d, list_.librarySize()).kind != DirKind::Library)
-        return;
+        return AutomationAudio::Cue::NotDone;
     const library::DirectoryInfo* entry = list_.entryOf(d);
     if (!entry)
-        return;
+        return AutomationAudio::Cue::NotDone;
     // The carts that do something else than play their file start as they always did.
     const std::string cart = upperTrim(entry->Cart.str());
     if (cart == "BREAK" || cart == "END GAME" || cart == "FBREAK" ||
         testBREAKcart(cart) == breakCartName)
-        return;
-    fileCued_[p] = audio_.cueCart(p, entry->Path.str(), settings.playShortAgain);
-    armSegue(p);
+        return AutomationAudio::Cue::NotDone;
+    const auto cue = audio_.cueCart(p, entry->Path.str(), settings.playShortAgain);
+    fileCued_[p] = cue == AutomationAudio::Cue::Cued;
+    return cue;
+}
+
+std::int64_t AutomationEngine::monotonicMsOf(std::int32_t tenths) const {
+    const platform::CivilTime now = clock_.localTime();
+    const std::int64_t dayMs = 86400000;
+    const std::int64_t nowMs =
+        ((std::int64_t{now.hour} * 60 + now.minute) * 60 + now.second) * 1000 + now.millisecond;
+    std::int64_t atMs = std::int64_t{tenths} * 100;
+    // As the time test reads a time: a morning time while the clock is past noon is the next
+    // morning's; a start past midnight counts on from it.
+    if (tenths < kDay / 2 && nowMs > dayMs / 2)
+        atMs += dayMs;
+    return clock_.monotonicMs() + (atMs - nowMs);
 }
 
 void AutomationEngine::armSegue(int next) {
     const int current = 3 - next;
     const AutoPlayerState& c = players_[current];
-    if (!fileCued_[next] || !decks_.automationOn || cued(next) == 0 || cuedIsTimed(next) ||
-        players_[next].isFloating || !c.armed || !c.fileOnAir || c.endNow || c.deckGoNext ||
-        c.isFloating || c.timedPlayOut || c.runtimeTenths <= 0)
+    if (!fileCued_[next] || !decks_.automationOn || cued(next) == 0 || players_[next].isFloating)
         return;
+    const bool stopCurrent = current == 2 || !settings.dontStopAudio;
+    if (cuedIsTimed(next)) {
+        // A timed event starts at its time of day, to the sample; the event on the air gives
+        // way there (its play-out has faded it).
+        const bool currentOnAir = c.armed && c.fileOnAir && !c.endNow;
+        audio_.cueStartAt(next, currentOnAir ? current : 0, monotonicMsOf(cuedTimedStart(next)),
+                          stopCurrent);
+        return;
+    }
+    if (!c.armed || c.endNow || c.deckGoNext || c.isFloating || c.timedPlayOut ||
+        c.runtimeTenths <= 0)
+        return;
+    if (c.fileOnAir && c.fadeEndMs) {
+        audio_.cueSegue(next, current, *c.fadeEndMs - c.startTick,
+                        std::int64_t{PlayerTimers::kEarlyEndTenths} * 100, stopCurrent);
+        return;
+    }
+    if (!c.fileOnAir) {
+        // An event with no audio of its own (a source switch, a serial string) holds the air
+        // for its run time: the next cart starts when that is over, to the sample.
+        if (!c.fileFailed && playing(current) != 0)
+            audio_.cueStartAt(next, 0, c.startTick + std::int64_t{c.runtimeTenths} * 100,
+                              stopCurrent);
+        return;
+    }
     // The rule of the current player's timer: the next event starts when the run time is over
     // (a file whose audio ends up to kEarlyEndTenths before it hands over at its end). The end
     // of the event stops the current file there, as StopEventInAutomation() does: a run time
     // shorter than the file (a time fit's rounding, a cart cut short) leaves no overlap.
     audio_.cueSegue(next, current, std::int64_t{c.runtimeTenths} * 100,
-                    std::int64_t{PlayerTimers::kEarlyEndTenths} * 100,
-                    current == 2 || !settings.dontStopAudio);
+                    std::int64_t{PlayerTimers::kEarlyEndTenths} * 100, stopCurrent);
 }
 
 void AutomationEngine::PlayAutoEvent(int p) {
@@ -521,10 +591,38 @@ void AutomationEngine::PlayAutoEvent(int p) {
     AutoPlayerState& pl = players_[p];
     const std::int32_t d = cued(p);
     cued(p) = 0;
+    const bool wasTimed = cuedIsTimed(p);
+    const std::int32_t timedStart = cuedTimedStart(p);
     // The cue is taken: its timed flag goes with it. Left set, it would make the player that
     // gave way wait for a time already past, and hold the start of the event cued next to it.
     cuedIsTimed(p) = false;
     const auto ref = decodeDirNumber(d, list_.librarySize());
+    // When the event is due: its time of day when timed, else the end of the other player's
+    // run time. An event without audio counts its run time from there, not from the tick that
+    // noticed it, so the cart after it keeps the time to the sample.
+    std::int64_t dueMs = -1;
+    {
+        const AutoPlayerState& c = players_[3 - p];
+        if (wasTimed)
+            dueMs = monotonicMsOf(timedStart);
+        else if (c.armed && !c.deckGoNext && !c.endNow && c.runtimeTenths > 0 &&
+                 playing(3 - p) != 0) {
+            // Where the other player's air ends: its run time, or the end of its file when that
+            // comes a little before (the end cut), as a segue from it would start.
+            std::int64_t endMs = std::int64_t{c.runtimeTenths} * 100;
+            if (c.fileOnAir) {
+                const auto fileMs =
+                    static_cast<std::int64_t>(static_cast<double>(audio_.endPointMs(3 - p)) /
+                                              (1.0 + audio_.pitch(3 - p) / 100.0));
+                if (fileMs < endMs && endMs - fileMs <= PlayerTimers::kEarlyEndTenths * 100)
+                    endMs = fileMs;
+            }
+            dueMs = c.startTick + endMs;
+        }
+        const std::int64_t now = clock_.monotonicMs();
+        if (dueMs > now || now - dueMs > kLateStartMs)
+            dueMs = -1;
+    }
 
     if (ref.kind == DirKind::Library && upperTrim(cartNumber(d)) == "BREAK") {
         // A manual break: automation pauses here until it is resumed.
@@ -577,6 +675,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
 
     int bitRate = -1;
     pl.fileOnAir = pl.fileFailed = pl.endNow = false;
+    pl.fadeEndMs.reset();
     if (ref.kind == DirKind::Library) {
         const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
         if (loaded) {
@@ -612,8 +711,10 @@ void AutomationEngine::PlayAutoEvent(int p) {
     }
 
     pl.startTick = clock_.monotonicMs();
-    if (const auto ago = audio_.segueStartedMsAgo(p))
-        pl.startTick -= *ago; // the render thread started it at its sample
+    if (const auto at = audio_.segueStartedAtMs(p, pl.startTick))
+        pl.startTick = *at; // the render thread started it at its sample
+    else if (ref.kind != DirKind::Library && dueMs >= 0)
+        pl.startTick = dueMs;
     fileCued_[p] = false;
     timers_->setEnabled(p, true);
     pl.armed = true;
@@ -621,7 +722,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
 
     if (failed) {
         // The program output cannot play: automation stops rather than run on in silence.
-        automationButton(false);
+        automationButton(StartedBy::Remote);
         notify("AutoFail", "autoPlay" + std::to_string(p) + " Failed! " + cart);
     } else if (pl.fileFailed) {
         log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
@@ -680,6 +781,10 @@ void AutomationEngine::StopEventInAutomation(int p) {
     }
     playing(p) = 0;
     pl.fileOnAir = pl.fileFailed = pl.endNow = false;
+    pl.fadeEndMs.reset();
+    // A start of the other player that counted on this event (its timed start) counts on its
+    // own time now.
+    armSegue(3 - p);
     LoadStack();
     if (players_[1].deckGoNext || players_[2].deckGoNext) {
         list_.setSchedulemark(-2);
@@ -733,7 +838,7 @@ void AutomationEngine::RemoveLoaded() {
 
 // ---- automation button, start and stop -------------------------------------------------------
 
-void AutomationEngine::automationButton(bool operatorAction) {
+void AutomationEngine::automationButton(StartedBy who) {
     if (!startupComplete_)
         return;
     if (decks_.automationOn) {
@@ -745,21 +850,29 @@ void AutomationEngine::automationButton(bool operatorAction) {
         } else {
             stopAutomationRequested_ = true;
         }
-    } else if (SetupAutomation(operatorAction)) {
+    } else if (SetupAutomation(who)) {
         StartAutomationNew(true);
     }
 }
 
-bool AutomationEngine::SetupAutomation(bool askOperator) {
+bool AutomationEngine::SetupAutomation(StartedBy who) {
     list_.FindScheduleNumber();
     if (list_.Schedulenumber() > 0)
         return true;
     HourLoad how = HourLoad::AsStored;
     if (settings.airProtect) {
         // A closure or the console may start automation with no one at the desk: the list is
-        // then loaded from the current time without asking.
+        // then loaded from the current time without asking, as the question's default answer
+        // (Yes) loads it. A start at power-up says so in a notice: a station that restarts at
+        // night must not wait in silence for a click.
         how = HourLoad::FromCurrentTime;
-        if (askOperator)
+        if (who == StartedBy::Unattended) {
+            const std::string text = "Automation started without an operator: the play list was "
+                                     "loaded from the current time in the hour";
+            log_.UpdateEventLog("4", "AutoLoad", "Loaded from current time", "All", text);
+            dialogs_.notify(text);
+        }
+        if (who == StartedBy::Operator)
             how = dialogs_.ask("QUESTION ?\n\r\n\rWould you like to load the play list from the "
                                "current time?\n\r\n\r   > YES:   load from the current time in "
                                "the hour.\n\r\n\r   > NO:    load from the start of the hour.")
@@ -973,7 +1086,7 @@ void AutomationEngine::requestAutomaticStart() {
     // line and the "Automation is On" marker, so that a crash restarts it. A press while
     // automation runs would stop it, so a second start marker changes nothing.
     if (!decks_.automationOn)
-        automationButton(true);
+        automationButton(StartedBy::Unattended);
 }
 
 // ---- closures --------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ struct AutomationSettings {
     bool airProtect = false;    // On Air Protection: the hour is asked for and tested
     bool schedulingPc = false;  // pcRole "Sched": no "Automation is On" marker, no StopAuto line
 };
+
+// Who starts automation, for the question an empty list asks with On Air Protection: the
+// operator at the desk is asked; a start nobody attends (the start-up's markers) is told in a
+// notice that waits for no one and loads as the question's default answer would; a closure or
+// the console loads without a word.
+enum class StartedBy { Operator, Unattended, Remote };
 
 // How an empty play list is filled when automation starts.
 enum class HourLoad {
@@ -172,6 +179,8 @@ struct AutoPlayerState {
     std::string playedCartNumber;
     bool deckGoNext = false;   // DeckGoNext1
     bool timedPlayOut = false; // timedPlayOut1
+    // The operator's fade runs: the file ends at this monotonic time, before its run time.
+    std::optional<std::int64_t> fadeEndMs;
     // The event's library file plays on the player's deck: when the deck runs out of audio
     // well before the run time, the event ends early.
     bool fileOnAir = false;
@@ -209,13 +218,14 @@ public:
     // --- taking, playing and ending events -------------------------------------------------
     void LoadCartFromScheduleToPlay(int player);
     void PlayAutoEvent(int player) override;
+    bool startComing(int player) const override { return audio_.startComing(player); }
     void StopEventInAutomation(int player);
     // `RemoveLoaded`: the events cued in Play 1 and Play 2 go back to the head of the list.
     void RemoveLoaded() override;
 
     // --- start and stop ---------------------------------------------------------------------
-    void automationButtonPressed() { automationButton(true); } // pnlAutomationClick
-    bool SetupAutomation(bool askOperator = true);
+    void automationButtonPressed() { automationButton(StartedBy::Operator); } // pnlAutomationClick
+    bool SetupAutomation(StartedBy who = StartedBy::Operator);
     void StartAutomationNew(bool manual) override;
     void StopAutomation(bool manual) override;
     bool StopAutomationOK() const;
@@ -238,7 +248,7 @@ public:
 
     // --- closures -------------------------------------------------------------------------
     void StartBreak();
-    void LivePlay() { automationButton(false); }
+    void LivePlay() { automationButton(StartedBy::Remote); }
     void GoToNextEvent();
 
     // --- audio-engine events --------------------------------------------------------------
@@ -265,7 +275,9 @@ public:
     bool takeSlotBusy() const override { return takeSlotBusy_; }
     // A start by the clock never acts as a second press of the button: automation that runs
     // already is left running.
-    bool clockMayStartAutomation() override { return !automationOn() && SetupAutomation(false); }
+    bool clockMayStartAutomation() override {
+        return !automationOn() && SetupAutomation(StartedBy::Remote);
+    }
     int eventsPutBack() const override { return eventsPutBack_; }
 
     // --- state, read by the windows and the tests ------------------------------------------
@@ -310,6 +322,7 @@ public:
     void countClearedEvent() override { ++eventsClearedCount_; }
     bool timedEventTimer() const override { return decks_.timedEventTimerEnabled; }
     void goNext(int player) override;
+    void fadeStarted(int player, std::int64_t fadeMs) override;
     void pressFloatingPlay() override { floatingPlayPressed_ = true; }
     std::string playedCartNumber(int player) const override;
     void setPlayedCartNumber(int player, const std::string& cart) override;
@@ -359,7 +372,7 @@ private:
     std::int32_t& playing(int p) { return decks_.player[p].playing; }
     std::int32_t& remaining(int p) { return decks_.player[p].remainingTenths; }
 
-    void automationButton(bool operatorAction);
+    void automationButton(StartedBy who);
     void timedDrop();
     bool isFloatingBreak(std::int32_t dirNumber) const;
     std::string cartNumber(std::int32_t dirNumber) const;
@@ -413,10 +426,14 @@ private:
     bool retryPending_[3] = {false, false, false};
     // The cued cart's file is open on the player's deck ahead of its start.
     bool fileCued_[3] = {false, false, false};
-    // Opens the file of the cart cued in player p ahead of its start and arms the segue to it.
-    void cueAhead(int p);
-    // The segue from the other player to `next` is made on the render thread, to the sample,
-    // when it comes at the end of the other player's event.
+    // Opens the file of the cart cued in player p ahead of its start.
+    AutomationAudio::Cue cueAhead(int p);
+    // The monotonic time at which the clock reaches a time of day (tenths; a morning time while
+    // the clock is past noon is the next morning's).
+    std::int64_t monotonicMsOf(std::int32_t tenths) const;
+    // The start of the cart cued in `next` is made on the render thread, to the sample: at the
+    // end of the other player's event, at the end of an event without audio, or at its time of
+    // day when it is timed.
     void armSegue(int next);
 };
 

@@ -243,9 +243,15 @@ void ClockTimers::tmrSysTenthsTimer() {
     // 5. Boot start after an improper shutdown.
     if (!settings.schedulingPc && bootStartPending_) {
         bootStartPending_ = false;
+        // The station was on the air when it went down: it goes back into automation, its list
+        // loaded from the schedule where it can be. An empty list does not keep it off the
+        // air: automation then waits for the next hour's load (or random play in an automated
+        // hour), as the log line and the marker that stays say.
         guarded("boot start", [this] {
-            if (engine_.clockMayStartAutomation())
-                engine_.StartAutomationNew(false);
+            if (engine_.automationOn())
+                return;
+            engine_.clockMayStartAutomation();
+            engine_.StartAutomationNew(false);
         });
         log_.UpdateEventLog("4", "StrtAuto", "Start Automation on Boot", "All",
                             "Automation was started");
@@ -718,10 +724,14 @@ NextEventLabels ClockTimers::nextEventLabels() {
     out.caption = "Next event...";
     const bool run1 = engine_.playerTimerRunning(1);
     const bool run2 = engine_.playerTimerRunning(2);
-    if ((run1 && !run2) || nextEventPlayer_ == 1) {
+    // The player that runs alone now decides; the one that ran alone last counts only while
+    // neither runs. Kept first, Play 1's turn would read Play 2's empty cue (00:00) for the whole
+    // time Play 2 plays alone.
+    const int alone = run1 && !run2 ? 1 : run2 && !run1 ? 2 : !run1 && !run2 ? nextEventPlayer_ : 0;
+    if (alone == 1) {
         nextEventPlayer_ = overlapPlayer_ = 1;
         out.time = minutesSeconds(d.player[2].cuedStart - now);
-    } else if ((run2 && !run1) || nextEventPlayer_ == 2) {
+    } else if (alone == 2) {
         nextEventPlayer_ = overlapPlayer_ = 2;
         out.time = minutesSeconds(d.player[1].cuedStart - now);
     } else if (run1 && run2) {
@@ -760,7 +770,10 @@ void ClockTimers::randomPlayInAutomatedHours() {
             randomPlayOn_ = true;
             autoRandomStarted_ = true;
         }
-        if (autoRandomStarted_ && decksList.Schedule(5).DirNumber != 0) {
+        // A list filled again (the hour loaded at the start of automation, an hour load, the
+        // operator) ends random play, whoever switched it on: random play would otherwise hold
+        // back every hour load and clear the scheduled hour at the top of the next one.
+        if (randomPlayOn_ && decksList.Schedule(5).DirNumber != 0) {
             randomPlayOn_ = false;
             autoRandomStarted_ = false;
         }

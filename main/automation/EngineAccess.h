@@ -46,6 +46,9 @@ public:
 
     // `PlayAutoEvent`: starts the event cued in the player.
     virtual void PlayAutoEvent(int player) = 0;
+    // The output's render thread starts the player's cued cart in a moment, at its sample: the
+    // start is left to it (PlayAutoEvent follows on a later tick).
+    virtual bool startComing(int player) const = 0;
     // `SetupAutomation` without questions, for a start by the clock: true when automation may
     // start (automation running already is left running and answers false).
     virtual bool clockMayStartAutomation() = 0;
@@ -78,6 +81,7 @@ public:
     bool loadCartBusy() const override { return false; }
     bool takeSlotBusy() const override { return false; }
     void PlayAutoEvent(int) override {}
+    bool startComing(int) const override { return false; }
     bool clockMayStartAutomation() override { return false; }
     void StartAutomationNew(bool) override {}
     void StopAutomation(bool) override {}

@@ -58,9 +58,11 @@ void PlayerTimers::tickBody(int p) {
     }
     // A file that runs out of audio well before its run time (cut short, damaged) ends its event
     // now rather than leave silence on the air for the rest of it. The play-out before a timed
-    // event stops the file on purpose.
-    if (me.fileOnAir && !me.endNow && !me.timedPlayOut && r > kEarlyEndTenths &&
-        !e.audio().playing(p)) {
+    // event, the operator's fade and a timed event of the other player that has taken the air
+    // (its start cut this file at its sample) stop the file on purpose.
+    const bool timedTookAir = e.cuedIsTimed(o) && e.audio().playing(o);
+    if (me.fileOnAir && !me.endNow && !me.timedPlayOut && !me.fadeEndMs && !timedTookAir &&
+        r > kEarlyEndTenths && !e.audio().playing(p)) {
         me.endNow = true;
         const std::string cart = e.cartNumber(e.playing(p));
         e.log_.UpdateEventLog("E", "EndEarly", platform::cutChars(cart, 24), "ALL",
@@ -94,9 +96,11 @@ void PlayerTimers::tickBody(int p) {
             }
             // Segue: the other player's event starts at its start time, or at the end of this
             // one, or when this one is told to give way.
+            // A start the output's render thread makes in a moment, to the sample, is left to
+            // it: this tick waits for it rather than start the other player a block early.
             if (sysTimeBiggerThan(e.cuedStart(o), sys) ||
                 (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext))) {
-                if (e.cued(o) != 0 && libraryIdle()) {
+                if (e.cued(o) != 0 && libraryIdle() && !e.audio().startComing(o)) {
                     other.timedPlayOut = false;
                     const bool timed = e.cuedIsTimed(o);
                     e.PlayAutoEvent(o);
@@ -131,10 +135,17 @@ void PlayerTimers::tickBody(int p) {
         }
     }
 
-    // 6. The end of the event.
-    if (me.armed && !e.floatingClearRunning_ && idleEnough &&
+    // 6. The end of the event; one the render thread ends in a moment (a segue that stops
+    // this player's file at its sample) waits for it.
+    const bool segueComing = e.automationOn() && e.audio().startComing(o);
+    // In automation an event whose file has played out, with the other player on the air
+    // already, ends at its run time rather than a play stop time later: the player is free to
+    // take the next event, a timed one among them, in time.
+    const bool playedOut =
+        e.automationOn() && me.fileOnAir && r <= 0 && e.playing(o) != 0 && !e.audio().playing(p);
+    if (me.armed && !e.floatingClearRunning_ && idleEnough && !segueComing &&
         (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext ||
-         me.endNow)) {
+         me.endNow || playedOut)) {
         setEnabled(p, false);
         me.armed = false;
         e.cuedIsTimed(p) = false;

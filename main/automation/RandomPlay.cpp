@@ -40,7 +40,7 @@ void RandomPlay::applySettings(const RandomPlaySettings& settings) {
 }
 
 void RandomPlay::PlayRandomSongs() {
-    if (!on())
+    if (!on() || !onOff_.startUpFinished())
         return;
     bool filled = false;
     for (int slot = 1; slot <= 2; ++slot) {
@@ -56,10 +56,12 @@ void RandomPlay::PlayRandomSongs() {
 bool RandomPlay::fillSlot(int slot) {
     if (template_.empty())
         return false;
-    ++templatePos_;
-    if (templatePos_ > static_cast<int>(template_.size()))
-        templatePos_ = 1;
-    const char request = template_[static_cast<std::size_t>(templatePos_ - 1)];
+    // The template moves on only with a cart that went into the list: a request that found
+    // nothing is asked again, so the carts keep the template's order.
+    int pos = templatePos_ + 1;
+    if (pos > static_cast<int>(template_.size()))
+        pos = 1;
+    const char request = template_[static_cast<std::size_t>(pos - 1)];
 
     int pick = pickFor(request);
     // A pick equal to the previous one is drawn again; a pool of one cart keeps it.
@@ -77,6 +79,7 @@ bool RandomPlay::fillSlot(int slot) {
     const int rota = trimmedCart(entry).find('-') != std::string::npos ? 1 : 0;
     if (!playList_.insertEvent(slot, playback::NewEvent::owned(pick, rota), dialogs_, log_))
         return false;
+    templatePos_ = pos;
     lastRandomPick_ = pick;
     unfilledLogged_.clear();
     return true;

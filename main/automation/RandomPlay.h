@@ -37,6 +37,10 @@ public:
     virtual ~RandomPlaySwitch() = default;
     virtual bool randomPlayOn() const = 0;
     virtual void setRandomPlay(bool on) = 0;
+    // The start-up has finished: the library is scanned and the start's own automation start
+    // (its hour load) has had its turn. Random play fills nothing before: it would find no
+    // cart, and a list it filled would keep the hour from loading.
+    virtual bool startUpFinished() const = 0;
 };
 
 // Options of random play, filled from the option store at power-up.

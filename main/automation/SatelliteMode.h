@@ -116,6 +116,10 @@ public:
     static constexpr const char* kSwitcherQuestion =
         "The satellite switcher is on. Would you like to turn it off?";
 
+    // The settings in force: a play list's "SAT" event (or the picker) while it runs, else the
+    // air schedule's satellite hour. The liners take their jock from here.
+    SatelliteSetting current() const { return settings_.current(); }
+
     // `DisplaySatData_New`.
     void DisplaySatData_New();
     // The play list's "SAT" events.

@@ -141,7 +141,7 @@ void TimedEvents::TimedEventtimerTimer() {
         const std::int32_t start = d.player[p].cuedStart;
         const std::int32_t cued = d.player[p].cued;
         if (!(sysTimeBiggerThan(start, time_.sysTenths) || engine_.deckGoNext(p)) || cued == 0 ||
-            checker_.cartCheckRunning() || checker_.dirChangeRunning)
+            checker_.cartCheckRunning() || checker_.dirChangeRunning || engine_.startComing(p))
             continue;
         const std::string type = platform::trim(air_.airSchedHourType);
         // A floating break waits for the operator's PLAY in a live hour and goes by itself

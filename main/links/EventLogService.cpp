@@ -244,6 +244,7 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
         airLog_.push_back(std::move(shown));
         while (airLog_.size() > kAirListLines)
             airLog_.pop_front();
+        guarded(onFault, "on-air log view", [&] { view_->airLogChanged(); });
     }
 
     // 5, 6. The log folder; the log screen's live total view.

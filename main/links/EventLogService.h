@@ -71,6 +71,8 @@ public:
     virtual void clear() {}
     // The recent list gained an entry.
     virtual void recentEventAdded() {}
+    // The on-air log list gained an entry or was emptied.
+    virtual void airLogChanged() {}
     // The status hint line (`hintText`).
     virtual void showHint(const std::string& /*text*/) {}
     // The on-air screen's state for the wording of an error-page entry.
@@ -206,7 +208,10 @@ public:
     void createTestLogClicked(const std::string& countText);
 
     // "Event Log" label of the on-air log panel: empties the on-air log list.
-    void clearAirLog() { airLog_.clear(); }
+    void clearAirLog() {
+        airLog_.clear();
+        view_->airLogChanged();
+    }
 
     // The station outputs every entry feeds; until they are set, none. `outputs` must outlive
     // the service (nullptr: none again).

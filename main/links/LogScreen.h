@@ -23,6 +23,8 @@ public:
     virtual void showLineAdded(std::size_t /*row*/) {}
     // The recent list changed (a new entry, or the view was chosen).
     virtual void showRecent() {}
+    // The on-air log list (the LOGS view's "Change Log") changed.
+    virtual void showAirLog() {}
     // Labels, buttons, the filter box, the progress panel and the selection panels.
     virtual void showState() {}
 };
@@ -97,6 +99,13 @@ public:
     void addLiveLine(const std::string& line);
     void clearLive();
     void recentEventAdded() { view_->showRecent(); }
+
+    // --- the on-air screen's LOGS view ----------------------------------------------------------
+    // Its "Change Log": the entries logged for the on-air screen (scope "ALL"), oldest first.
+    const std::deque<std::string>& airLogLines() const { return log_.airLog(); }
+    void airLogChanged() { view_->showAirLog(); }
+    // `Label463Click`: the "Event Log" label empties the on-air log list.
+    void clearAirLog() { log_.clearAirLog(); }
 
     // True when `line` passes the total view's filter `filter`: an empty (blank) filter passes
     // everything, else the line's first two characters, trimmed and upper-cased, must equal the

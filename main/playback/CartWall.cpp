@@ -174,6 +174,9 @@ void CartWall::chooseView(RightView v) {
     }
     if (v != RightView::None)
         view_id_ = v;
+    // The search controls serve the directory's sorts only.
+    if (v != RightView::None && v != RightView::Directory)
+        searchControls_ = SearchControls::Hidden;
     switch (v) {
     case RightView::Directory:
         LoadCartWallAsDir(dirSort());
@@ -232,6 +235,7 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
             ListReset(r);
         indicatorCaption_ = sortCaptionOf(sort);
         indicatorPurple_ = false;
+        searchControls_ = settings.keyboardSearch ? SearchControls::Keyboard : SearchControls::Keys;
         keyboard_.startSearchAgain();
         // The typed search is cleared as a reset clears it; its change shows the rows again
         // from the sort's first entry.
@@ -250,6 +254,13 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
         for (int k = 1; k <= shown; ++k)
             fillFromPosition(k, k);
     }
+    view_->wallChanged();
+}
+
+void CartWall::closeSearch() {
+    if (searchControls_ == SearchControls::Hidden)
+        return;
+    searchControls_ = SearchControls::Hidden;
     view_->wallChanged();
 }
 

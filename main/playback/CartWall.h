@@ -43,6 +43,11 @@ DirSort sortOfKey(const std::string& key); // "Cart" for anything unknown
 // Which paging buttons: the main BACK and FORWARD under the rows, or the copy editor's.
 enum class PageButtons { Main, Copy };
 
+// The search controls of the bottom strip: none, the keyboard search panel `pnlKeyboard` whose
+// field takes what the operator types on the PC's keyboard ("Keyboard search" on), or the
+// on-screen keys with the search text `pnlSearch` ("Keyboard search" off).
+enum class SearchControls { Hidden, Keyboard, Keys };
+
 // "JINGLES   1" .. "JINGLES   10".
 std::string bankCaption(int bank);
 
@@ -136,6 +141,8 @@ public:
     const std::string& copyIndicatorCaption() const { return copyCaption_; }
     bool copyEditorOpen() const { return copyEditorOpen_; }
     bool rightMenuShown() const { return rightMenuShown_; }
+    // The search controls a directory sort shows; the other views hide them.
+    SearchControls searchControls() const { return searchControls_; }
     // CUT, `pnl1`, `pnl500` and the schedule time shown (hidden while the copy editor is open);
     // PAUSE shown.
     bool editToolsShown() const { return editToolsShown_; }
@@ -179,6 +186,8 @@ public:
     void LoadCartWallAsDir(const std::string& searchMode) override {
         LoadCartWallAsDir(sortOfKey(searchMode));
     }
+    // The search controls closed (Escape) until the next sort choice.
+    void closeSearch();
     // `pnlJinglesIndClick`.
     void bankIndicatorClicked();
     // `setupjingles`: the copy editor opened or closed.
@@ -237,13 +246,16 @@ private:
     int currentBank_ = 1;
     int copyBank_ = 1;
     RightView view_id_ = RightView::Directory;
-    RightView lastWallView_ = RightView::None;
+    // The Directory view shows from the start: a row played from it before any view button was
+    // pressed is a Directory row, and the Jingles view must wait for it like any other.
+    RightView lastWallView_ = RightView::Directory;
     RightView hovered_ = RightView::None;
     std::string indicatorCaption_ = bankCaption(1);
     bool indicatorPurple_ = false;
     std::string copyCaption_ = bankCaption(1);
     bool copyEditorOpen_ = false;
     bool rightMenuShown_ = false;
+    SearchControls searchControls_ = SearchControls::Hidden;
     bool editToolsShown_ = true;
     bool pauseShown_ = true;
     int selectedCopyRow_ = 0;

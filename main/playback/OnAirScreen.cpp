@@ -199,6 +199,8 @@ void OnAirScreen::StackReset(int k) {
     l.title.clear();
     l.text.clear();
     l.introExtro.clear();
+    // An emptied line shows no cart type.
+    l.typePicture.clear();
     changedLine(k);
 }
 

@@ -195,8 +195,7 @@ public:
     static constexpr int kHeldRowLimit = 3;
     static constexpr const char* kNoLineMessage = "No cart is selected to load";
     static constexpr const char* kPauseSourceMessage = "Pausing a Source Event is not allowed!";
-    static constexpr const char* kListOnlyMessage =
-        "The List buttons function only if the PLAY LIST is selected in MODE";
+    static constexpr const char* kListOnlyMessage = playback::kListOnlyMessage;
 
     struct Ports {
         PlayList& playList;

@@ -198,6 +198,20 @@ void OnAirScreen::rowStartPath(int r) {
     view_->rowChanged(r);
 }
 
+namespace {
+
+// The run time a wall row's player counts down: the row's time label (after a pause, the time
+// that was left), or, when the row holds no readable time (a jingle slot saved without one),
+// the cart's own run time: a count-down from nothing would end the cart at once.
+std::int32_t rowRunTenths(const WallRow& row, const library::DirectoryInfo* entry) {
+    const std::int32_t shown = common::RunTimeToTenths("00:" + platform::trim(row.time));
+    if (shown > 0 || !entry)
+        return std::max<std::int32_t>(0, shown);
+    return std::max<std::int32_t>(0, common::RunTimeToTenths("00:" + entry->Runtime.str()));
+}
+
+} // namespace
+
 bool OnAirScreen::rowStartPlayer(int r, int p, bool resume) {
     WallRow& row = rowAt(r);
     const int dir = library_.findCart(row.cart);
@@ -208,15 +222,14 @@ bool OnAirScreen::rowStartPlayer(int r, int p, bool resume) {
     std::int32_t length = before.lengthTenths;
     std::int32_t intro = before.introLeftTenths;
     if (!resume) {
-        length = std::max<std::int32_t>(0, common::RunTimeToTenths("00:" + row.time));
+        length = rowRunTenths(row, entry);
         intro =
             entry
                 ? std::max<std::int32_t>(0, common::RunTimeToTenths("00:00:" + entry->Intro.str()))
                 : 0;
     }
     // After a pause the label shows the time that was left: the count-down goes on from it.
-    const std::int32_t runtime =
-        std::max<std::int32_t>(0, common::RunTimeToTenths("00:" + row.time));
+    const std::int32_t runtime = rowRunTenths(row, entry);
     if (!entry || !decks_.open(p, entry->Path.str(), settings.playShortAgain)) {
         dialogs_.message("Error playing file");
         return false;
@@ -249,8 +262,7 @@ bool OnAirScreen::rowStartPlayer3(int r, bool resume) {
     if (!entry)
         return false;
     sp.wallDir = dir;
-    const std::int32_t rowTenths =
-        std::max<std::int32_t>(0, common::RunTimeToTenths("00:" + row.time));
+    const std::int32_t rowTenths = rowRunTenths(row, entry);
     if (!anyCueSelected()) {
         // An on-air start in the manual player; a failure shows no message.
         const PlayerTimes before = clocks_.times(3);

@@ -18,6 +18,10 @@ class Dialogs;
 
 namespace kestrane::playback {
 
+// What the list buttons (CLEAR LIST, SAVE LIST, LOAD LIST) say in cart-machine mode.
+inline constexpr const char* kListOnlyMessage =
+    "The List buttons function only if the PLAY LIST is selected in MODE";
+
 // Cart lookups of the library. The library fills them in; tests build a small directory.
 class CartLookup {
 public:

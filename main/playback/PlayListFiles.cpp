@@ -38,8 +38,9 @@ std::optional<int> parseRota(const std::string& line) {
 } // namespace
 
 PlayListFiles::PlayListFiles(PlayList& list, const CartLookup& carts, const SegueState& segue,
-                             platform::Dialogs& dialogs, links::EventLog& log, Places places)
-    : list_(list), carts_(carts), segue_(segue), dialogs_(dialogs), log_(log),
+                             const WeekFileInUse& week, platform::Dialogs& dialogs,
+                             links::EventLog& log, Places places)
+    : list_(list), carts_(carts), segue_(segue), week_(week), dialogs_(dialogs), log_(log),
       places_(std::move(places)) {}
 
 fs::path PlayListFiles::folder() const {
@@ -50,7 +51,24 @@ bool PlayListFiles::isWeekFile(const fs::path& file) const {
     const auto chosen = canonicalOf(file);
     if (chosen == canonicalOf(folder() / "PCSched.kst"))
         return true;
-    return !places_.schedFilePath.empty() && chosen == canonicalOf(places_.schedFilePath);
+    const fs::path configured = week_.weekFileInUse();
+    return !configured.empty() && chosen == canonicalOf(configured);
+}
+
+bool PlayListFiles::saveButton(bool playListMode) {
+    if (!playListMode) {
+        dialogs_.message(kListOnlyMessage);
+        return false;
+    }
+    return chooseFileAndSave();
+}
+
+bool PlayListFiles::loadButton(bool playListMode) {
+    if (!playListMode) {
+        dialogs_.message(kListOnlyMessage);
+        return false;
+    }
+    return LoadSchedule();
 }
 
 std::vector<std::string> PlayListFiles::fileLines() const {
@@ -68,7 +86,7 @@ std::vector<std::string> PlayListFiles::fileLines() const {
 }
 
 bool PlayListFiles::chooseFileAndSave() {
-    const auto chosen = dialogs_.chooseFile("", folder().string());
+    const auto chosen = dialogs_.chooseSaveFile("", folder().string(), kFilter);
     if (!chosen) {
         dialogs_.message("No File Selected!");
         return false;

@@ -24,6 +24,14 @@ public:
     virtual bool segueInProgress() const = 0;
 };
 
+// The week-schedule file in use (the configured schedule path), which a play-list file must
+// never replace or be read from. The schedules answer it.
+class WeekFileInUse {
+public:
+    virtual ~WeekFileInUse() = default;
+    virtual std::filesystem::path weekFileInUse() const = 0;
+};
+
 // The operator's play-list files: 500 lines of library cart numbers (slot k on line k; an
 // empty line for an empty slot, a note or an event that is no library cart), then the 500
 // Rota values. A loaded list is appended after the events already in the list.
@@ -31,11 +39,12 @@ class PlayListFiles {
 public:
     struct Places {
         std::filesystem::path dataRoot;
-        std::filesystem::path schedFilePath; // the configured week-schedule file
     };
+    static constexpr const char* kFilter = "Text files (*.txt)";
 
     PlayListFiles(PlayList& list, const CartLookup& carts, const SegueState& segue,
-                  platform::Dialogs& dialogs, links::EventLog& log, Places places);
+                  const WeekFileInUse& week, platform::Dialogs& dialogs, links::EventLog& log,
+                  Places places);
 
     // The folder the file dialogs start in: "KestraneSchdl" of the data root.
     std::filesystem::path folder() const;
@@ -54,10 +63,17 @@ public:
     // The week-schedule file, which a play-list file must never replace or be read from.
     bool isWeekFile(const std::filesystem::path& file) const;
 
+    // SAVE LIST and LOAD LIST of the main menu, and the stack's and the option menu's save and
+    // open buttons: they serve the play list only, so in cart-machine mode they say so
+    // (`kListOnlyMessage`) and do nothing.
+    bool saveButton(bool playListMode);
+    bool loadButton(bool playListMode);
+
 private:
     PlayList& list_;
     const CartLookup& carts_;
     const SegueState& segue_;
+    const WeekFileInUse& week_;
     platform::Dialogs& dialogs_;
     links::EventLog& log_;
     Places places_;

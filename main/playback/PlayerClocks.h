@@ -76,6 +76,9 @@ public:
     // `DeckGoNext1`, `DeckGoNext2`: the player's event ends now (or its waiting timed event
     // starts now).
     virtual void goNext(int player) = 0;
+    // The operator's fade of the player's event began: its file fades out over `fadeMs` and
+    // ends there on purpose, before its run time.
+    virtual void fadeStarted(int player, std::int64_t fadeMs) = 0;
     // `floatingPlayPressed`: PLAY was pressed for a waiting floating break.
     virtual void pressFloatingPlay() = 0;
     // `playedCartNumber1`, `playedCartNumber2`.

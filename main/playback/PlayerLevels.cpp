@@ -28,6 +28,7 @@ void PlayerLevels::FadeListEvent(std::string_view what) {
         if (deck == 0)
             return;
         decks_.fadeOut(deck, kFadeMs);
+        players_.fadeStarted(deck, kFadeMs);
         // The event faded is remembered by its Dir# and start: when it has left its deck by the
         // fade's end (it ended first), the go-next would end or start early the event after it.
         fade_[static_cast<std::size_t>(deck)] = {true, players_.playingDir(deck),

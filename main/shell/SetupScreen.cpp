@@ -50,10 +50,6 @@ void SetupScreen::loadDirectoryLabel() {
     library_.reloadLibraryOnRequest();
 }
 
-void SetupScreen::optionsLoadDirectory() {
-    library_.rescanLibrary();
-}
-
 void SetupScreen::changeAudioDirectory() {
     const auto file =
         dialogs_.chooseFile("Change Audio Directory", folderChoice_.dialogStartFolder());

@@ -65,14 +65,12 @@ public:
 };
 
 // The Library Manager as the LIBRARY buttons open it: its search emptied and every cart listed.
-// The library loaded again on request: the option menu's load-directory button rescans the
-// folder as a scan after the start does (`LoadDirectory` with 0); the setup screen's "Load
-// Directory" label asks first and reloads quietly (`LoadOnlyDirectory`).
+// The setup screen's "Load Directory" label: asked first, then the library folder reloaded
+// quietly (`LoadOnlyDirectory`).
 class LibraryEntry {
 public:
     virtual ~LibraryEntry() = default;
     virtual void enterLibraryManager() = 0;
-    virtual void rescanLibrary() = 0;
     virtual void reloadLibraryOnRequest() = 0;
 };
 
@@ -164,8 +162,6 @@ public:
     void changeAudioDirectory();
     // The setup screen's "Load Directory" label (Label792Click): asked, then reloaded quietly.
     void loadDirectoryLabel();
-    // The option menu's load-directory button (pnlOptionsLoadDirectoryClick): a rescan.
-    void optionsLoadDirectory();
     // The schedule path's "Browse" (pnlKN4SchedPathClick): the file the operator picks becomes
     // the week-schedule file (and the import window's copy of its name).
     void browseScheduleFile();

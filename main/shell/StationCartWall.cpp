@@ -53,7 +53,11 @@ public:
     }
     bool gameModeA() const override { return p_.ballGames && p_.ballGames->ballGameOn(); }
     bool gameModeB() const override { return p_.ballGames && p_.ballGames->ballGameDelayed(); }
-    int jock() const override { return p_.satellite.satSetting2; }
+    // The jock of the satellite settings in force: a play-list "SAT" event's while it runs, not
+    // only an "S" hour's of the air schedule.
+    int jock() const override {
+        return p_.satelliteMode ? p_.satelliteMode->current().jock : p_.satellite.satSetting2;
+    }
     int gameChannel() const override { return p_.ballGames ? p_.ballGames->gameChannel() : 0; }
 
 private:

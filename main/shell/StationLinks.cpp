@@ -6,6 +6,8 @@
 #include "main/shell/StationProgram.h"
 
 #include "common/TimeText.h"
+#include "main/playback/PlayList.h"
+#include "platform/Text.h"
 
 #include <stdexcept>
 
@@ -121,9 +123,20 @@ const library::DirectoryInfo* LibraryCartFinder::findCart(const std::string& car
                                " was not looked up");
     // `FindDirectory` answers `DirectoryCount` + 1 for a cart it does not find.
     const int index = checker_->FindDirectory(cart);
-    if (index < 1 || index > directory_->DirectoryCount || !directory_->validIndex(index))
+    if (index >= 1 && index <= directory_->DirectoryCount && directory_->validIndex(index))
+        return &(*directory_)[index];
+    // A special event that plays ("TBREAK", "SOURCE 5"...) is no library cart: its play line
+    // takes its own entry of the play list's events, with the type the schedule gave it, rather
+    // than a blank type that would log it as news and send it to the now-playing outputs.
+    const std::string wanted = platform::toUpperAscii(platform::trim(cart));
+    if (!playback::CartnoISSpecialEvent(wanted))
         return nullptr;
-    return &(*directory_)[index];
+    for (int k = 1; k <= directory_->LibrarySize(); ++k) {
+        const library::DirectoryInfo& e = directory_->at(4, k);
+        if (platform::toUpperAscii(platform::trim(e.Cart.str())) == wanted)
+            return &e;
+    }
+    return nullptr;
 }
 
 std::string StationLogTimes::sysTimeText() const {

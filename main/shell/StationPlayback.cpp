@@ -8,12 +8,23 @@ namespace kestrane::shell {
 namespace {
 
 // What the on-air screen asks of the library (`FindDirectory`, `CartCheck`, `Query_Rotation`),
-// and what the program mute asks of the interface unit.
+// and what the program mute asks of the interface unit; what the play-list files ask of
+// automation (a segue in progress) and of the schedules (the week file in use).
 class PlaybackSurroundings final : public playback::OnAirLibrary,
                                    public playback::MuteSwitcher,
+                                   public playback::SegueState,
+                                   public playback::WeekFileInUse,
                                    public links::EventLogView {
 public:
     explicit PlaybackSurroundings(StationProgram& p) : p_(p) {}
+
+    bool segueInProgress() const override {
+        return p_.engine->automationOn() && p_.engine->timerRunning(1) &&
+               p_.engine->timerRunning(2);
+    }
+    std::filesystem::path weekFileInUse() const override {
+        return p_.weekStore ? p_.weekStore->schedFilePath() : std::filesystem::path();
+    }
 
     int findCart(std::string_view cart) const override {
         auto& checker = *p_.checker;
@@ -54,6 +65,10 @@ public:
         if (p_.logScreen)
             p_.logScreen->recentEventAdded();
     }
+    void airLogChanged() override {
+        if (p_.logScreen)
+            p_.logScreen->airLogChanged();
+    }
 
     // The error page words a failed cart check by the on-air screen's state.
     links::ErrorPageContext errorPageContext() const override {
@@ -87,6 +102,10 @@ void StationProgram::buildPlayback() {
         playback::OnAirScreen::Ports{station->playList, *startTimes, *engine, *playerDecks, *levels,
                                      s, log, services.dialogs, services.clock, services.timers});
     onAir->settings.rootDir = paths.rootDir;
+    // SAVE LIST and LOAD LIST.
+    playListFiles =
+        std::make_unique<playback::PlayListFiles>(station->playList, s, s, s, services.dialogs, log,
+                                                  playback::PlayListFiles::Places{paths.rootDir});
     // The screen is the play list's view: every redraw of the list rebuilds its lines.
     station->playList.attachView(*onAir);
     // The players' Dir#s, the cut buffer and the players' wall carts follow single library

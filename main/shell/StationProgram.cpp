@@ -160,6 +160,7 @@ void StationProgram::build() {
     buildUpkeep();
     buildBackups();
     buildSetupScreen();
+    buildOnAirOptions();
     buildLibraryManager();
     wireShell();
     wireAboutLabels();
@@ -200,12 +201,22 @@ void StationProgram::soundSetUpFinished() {
 bool StationProgram::closeQuery() {
     if (!shutdown_)
         return true; // nothing was started: no data root, nothing to save
+    closingScreen();
     return shutdown_->FormCloseQuery();
 }
 
 void StationProgram::terminate() {
-    if (shutdown_)
-        shutdown_->closeWithoutQuestion();
+    if (!shutdown_)
+        return;
+    closingScreen();
+    shutdown_->closeWithoutQuestion();
+}
+
+void StationProgram::closingScreen() {
+    // "Opening Screen" names the screen the menu last chose (the library window's too), as the
+    // setup screen keeps it.
+    if (setupScreen)
+        shutdown_->currentScreen = setupScreen->currentScreen();
 }
 
 } // namespace kestrane::shell

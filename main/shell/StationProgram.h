@@ -57,6 +57,7 @@
 #include "main/playback/Liners.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayListDirectoryListener.h"
+#include "main/playback/PlayListFiles.h"
 #include "main/playback/PlaybackChain.h"
 #include "main/playback/PlayerDecks.h"
 #include "main/playback/PlayerLevels.h"
@@ -86,6 +87,7 @@
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/ModeSwitches.h"
 #include "main/shell/MonitorCompanion.h"
+#include "main/shell/OnAirOptions.h"
 #include "main/shell/OptionStore.h"
 #include "main/shell/PcInformation.h"
 #include "main/shell/PcUpkeep.h"
@@ -363,6 +365,7 @@ public:
     std::unique_ptr<playback::PlayerDecks> playerDecks;
     std::unique_ptr<playback::PlayerLevels> levels;
     std::unique_ptr<playback::OnAirScreen> onAir;
+    std::unique_ptr<playback::PlayListFiles> playListFiles;
     // The now-playing outputs (StationNowPlaying.cpp): the RDS and streaming outputs with their
     // ports, and the song service behind them with its HTTP client.
     std::unique_ptr<platform::HttpClient> songServiceHttp;
@@ -424,6 +427,8 @@ public:
     std::unique_ptr<library::MassRename> massRename;
     // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
     std::unique_ptr<library::SearchKeyboard> searchKeyboard;
+    // The OPTIONS side of the on-air stack (StationOnAirOptions.cpp).
+    std::unique_ptr<OnAirOptions> onAirOptions;
     // The Library Manager (StationLibraryManager.cpp) with its preview player.
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
     // The library picker of the event manager and the play-log display.
@@ -472,6 +477,7 @@ private:
     void buildShell();
     void buildModes();
     void buildSetupScreen();
+    void buildOnAirOptions();
     void buildLibrary();
     void buildAudio();
     // The now-playing outputs (StationNowPlaying.cpp), before the interface unit's link, which
@@ -560,6 +566,8 @@ private:
     void wireSound();
     void wireNowPlaying();
     void wireAboutLabels();
+    // The shutdown is told the screen showing, before it writes "Opening Screen".
+    void closingScreen();
     // Records that `capability` is served by a stand-in until its subsystem is built.
     void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
 
@@ -577,6 +585,7 @@ private:
     std::shared_ptr<void> unitSurroundings_;
     std::shared_ptr<void> soundSurroundings_;
     std::shared_ptr<void> playbackSurroundings_;
+    std::shared_ptr<void> onAirOptionEffects_;
     std::shared_ptr<void> switcherSurroundings_;
     // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
     links::SatelliteHour* satelliteHour_ = nullptr;

@@ -22,6 +22,7 @@ public:
     bool deleteTemplate() override { return p_.options->remove(OptionFile::RandomPlayTemplate); }
     bool randomPlayOn() const override { return p_.clockTimers->randomPlayOn(); }
     void setRandomPlay(bool on) override { p_.clockTimers->setRandomPlay(on); }
+    bool startUpFinished() const override { return p_.engine->startupComplete(); }
 
 private:
     StationProgram& p_;

@@ -100,7 +100,6 @@ public:
         if (p_.libraryManager)
             p_.libraryManager->enterFromScreenButton();
     }
-    void rescanLibrary() override { p_.scan->LoadDirectory(false); }
     void reloadLibraryOnRequest() override { p_.scan->reloadDirectoryOnRequest(); }
 
 private:

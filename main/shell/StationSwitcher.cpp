@@ -32,7 +32,9 @@ public:
 
     // --- automation ---------------------------------------------------------------------------
     bool automationOn() const override { return p_.engine->automationOn(); }
-    bool SetupAutomation() override { return p_.engine->SetupAutomation(false); }
+    bool SetupAutomation() override {
+        return p_.engine->SetupAutomation(automation::StartedBy::Remote);
+    }
     void StartAutomationNew() override { p_.engine->StartAutomationNew(true); }
     bool StopAutomationOK() const override { return p_.engine->StopAutomationOK(); }
     void stopAutomationNow() override {

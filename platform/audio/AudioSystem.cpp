@@ -89,7 +89,16 @@ void OutputBus::detach(AudioSource& source) {
     }
 }
 
-void OutputBus::render(float* out, int frames) noexcept {
+namespace {
+thread_local std::int64_t tBlockStartUs = -1;
+} // namespace
+
+std::int64_t renderBlockStartUs() noexcept {
+    return tBlockStartUs;
+}
+
+void OutputBus::render(float* out, int frames, std::int64_t blockStartUs) noexcept {
+    tBlockStartUs = blockStartUs;
     renderSeq_.fetch_add(1, std::memory_order_acq_rel);
     std::fill(out, out + 2 * frames, 0.0f);
     for (auto& s : slots_) {
@@ -102,6 +111,7 @@ void OutputBus::render(float* out, int frames) noexcept {
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     renderSeq_.fetch_add(1, std::memory_order_acq_rel);
     frames_.fetch_add(frames, std::memory_order_acq_rel);
+    tBlockStartUs = -1;
 }
 
 AudioSystem::~AudioSystem() = default;

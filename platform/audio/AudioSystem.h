@@ -64,8 +64,10 @@ public:
     bool running() const { return driver_ && driver_->running(); }
     std::int64_t framesRendered() const { return frames_.load(std::memory_order_acquire); }
 
-    // Render thread: fills `out` with the sum of the enabled sources, clipped.
-    void render(float* out, int frames) noexcept;
+    // Render thread: fills `out` with the sum of the enabled sources, clipped. `blockStartUs`:
+    // the monotonic time in microseconds at which the block's first frame reaches the air, -1
+    // when the driver does not know it (renderBlockStartUs() tells the sources).
+    void render(float* out, int frames, std::int64_t blockStartUs = -1) noexcept;
 
 private:
     struct Slot {

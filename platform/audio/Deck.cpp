@@ -326,6 +326,17 @@ void Deck::finish(std::int64_t atOutputFrame) noexcept {
     events_.push({AudioEvent::Kind::DeckEnded, id_, atOutputFrame});
 }
 
+void Deck::dropStale() noexcept {
+    const std::uint32_t want = wantGen_.load(std::memory_order_acquire);
+    if (want == curGen_)
+        return; // the same file and position: a paused deck keeps what it has decoded
+    while (Chunk* c = ring_.readSlot()) {
+        if (c->gen == want)
+            break;
+        ring_.commitRead();
+    }
+}
+
 int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
     frames = std::min(frames, kMaxBlock);
     if (mode_ == DecodeMode::Inline) {

@@ -86,6 +86,11 @@ public:
     // is the output's frame count at the start of the block, for the end event. Returns the
     // frame of the block at which the file ended when it ended in this block, otherwise -1.
     int renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept;
+    // While the deck is not rendered (its mixer input closed): chunks of an earlier file or
+    // position are let go, so that the ring has room for the file given since. A file stopped
+    // half way leaves its ring full; without this its successor would start on a nearly empty
+    // ring and run dry a few milliseconds into its start.
+    void dropStale() noexcept;
 
 private:
     struct Chunk {

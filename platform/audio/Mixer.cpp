@@ -7,6 +7,13 @@
 
 namespace platform::audio {
 
+namespace {
+// a / b rounded to the nearest whole number, for either sign of a (b > 0).
+std::int64_t roundedDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
+} // namespace
+
 Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
     if (decks_.size() > static_cast<std::size_t>(kMaxInputs))
         decks_.resize(kMaxInputs);
@@ -15,6 +22,8 @@ Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
     for (auto& f : openedAt_)
         f.store(-1, std::memory_order_relaxed);
     for (auto& f : openAt_)
+        f.store(-1, std::memory_order_relaxed);
+    for (auto& f : openAtUs_)
         f.store(-1, std::memory_order_relaxed);
     scratch_.assign(static_cast<std::size_t>(Deck::kMaxBlock) * kChannels, 0.0f);
     lastMaster_ = -1.0f; // the first block takes the volume as it is, without a ramp
@@ -31,8 +40,31 @@ void Mixer::closeInput(int i) {
                 break;
         }
         openAt_[static_cast<std::size_t>(i)].store(-1);
+        openAtUs_[static_cast<std::size_t>(i)].store(-1);
         open_[static_cast<std::size_t>(i)].store(false);
     }
+}
+
+void Mixer::openInputAtUs(int i, std::int64_t atUs) {
+    if (i >= 0 && i < inputCount())
+        openAtUs_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(atUs, 0));
+}
+
+bool Mixer::openPending(int i) const {
+    if (i < 0 || i >= inputCount())
+        return false;
+    const auto k = static_cast<std::size_t>(i);
+    return openAt_[k].load() >= 0 || openAtUs_[k].load() >= 0;
+}
+
+bool Mixer::cancelOpenAt(int i) {
+    if (i < 0 || i >= inputCount())
+        return false;
+    const auto k = static_cast<std::size_t>(i);
+    openAtUs_[k].store(-1);
+    openAt_[k].store(-1);
+    // The render thread may have converted or taken it meanwhile: what it opened stays open.
+    return open_[k].load();
 }
 
 void Mixer::openInputAt(int i, std::int64_t frame) {
@@ -55,14 +87,22 @@ bool Mixer::inputOpen(int i) const {
 
 bool Mixer::inputFinished(int i) const {
     if (!inputOpen(i)) // an input a segue or a set frame opens soon plays
-        return i < 0 || i >= inputCount() ||
-               (i != segueWaiting() && openAt_[static_cast<std::size_t>(i)].load() < 0);
+        return i < 0 || i >= inputCount() || (i != segueWaiting() && !openPending(i));
     const Deck* d = decks_[static_cast<std::size_t>(i)];
     return !d->hasFile() || d->ended();
 }
 
+bool Mixer::cueSegueAtUs(int next, int current, std::int64_t atUs, bool stopCurrent) {
+    return cueSegueWith(next, current, 0, 0, stopCurrent, std::max<std::int64_t>(atUs, 0));
+}
+
 bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
                      bool stopCurrent) {
+    return cueSegueWith(next, current, afterFrames, earlyFrames, stopCurrent, -1);
+}
+
+bool Mixer::cueSegueWith(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
+                         bool stopCurrent, std::int64_t atUs) {
     std::uint64_t s = segue_.load(std::memory_order_acquire);
     for (;;) {
         if ((s & 3) == kDone)
@@ -79,6 +119,7 @@ bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64
     segueAfter_.store(std::max<std::int64_t>(afterFrames, 0), std::memory_order_relaxed);
     segueEarly_.store(std::max<std::int64_t>(earlyFrames, 0), std::memory_order_relaxed);
     segueStop_.store(stopCurrent, std::memory_order_relaxed);
+    segueAtUs_.store(atUs, std::memory_order_relaxed);
     const std::uint64_t gen = (segue_.load(std::memory_order_relaxed) >> 2) + 1;
     segue_.store(gen << 2 | kWaiting, std::memory_order_release);
     if (onInputOpening)
@@ -106,8 +147,24 @@ int Mixer::segueWaiting() const {
 std::int64_t Mixer::segueDueFrame() const {
     if (segueWaiting() < 0)
         return -1;
+    const std::int64_t atUs = segueAtUs_.load(std::memory_order_relaxed);
+    if (atUs >= 0)
+        return frameAtUs(atUs).value_or(-1);
     const std::int64_t opened = openedAtFrame(segueCurrent_.load(std::memory_order_relaxed));
     return opened < 0 ? -1 : opened + segueAfter_.load(std::memory_order_relaxed);
+}
+
+std::int64_t Mixer::frameOfUs(std::int64_t us) const noexcept {
+    if (callUs_ < 0)
+        return -1;
+    return callFrame_ + roundedDiv((us - callUs_) * kOutputRate, 1000000);
+}
+
+std::int64_t Mixer::segueDue(std::size_t current, std::int64_t after,
+                             std::int64_t atUs) const noexcept {
+    if (atUs >= 0)
+        return frameOfUs(atUs);
+    return openedAt_[current].load(std::memory_order_relaxed) + after;
 }
 
 std::int64_t Mixer::openedAtFrame(int i) const {
@@ -122,6 +179,7 @@ void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kM
     const int next = segueNext_.load(std::memory_order_relaxed);
     const int current = segueCurrent_.load(std::memory_order_relaxed);
     const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
+    const std::int64_t atUs = segueAtUs_.load(std::memory_order_relaxed);
     const std::int64_t early = segueEarly_.load(std::memory_order_relaxed);
     const bool stop = segueStop_.load(std::memory_order_relaxed);
     if (segue_.load(std::memory_order_acquire) != s) // changed while read: the next block
@@ -130,7 +188,9 @@ void Mixer::renderSegue(std::int64_t blockStart, int n, const std::array<int, kM
     const auto x = static_cast<std::size_t>(next);
     if (wasOpen_[x])
         return; // the next input opened already
-    const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
+    const std::int64_t due = segueDue(c, after, atUs);
+    if (due < 0)
+        return; // a segue at a time waits for an output that tells the time
     std::int64_t start = -1;
     const std::int64_t ended = endAt[c] >= 0 ? blockStart + endAt[c] : -1;
     if (!wasOpen_[c])
@@ -162,13 +222,14 @@ int Mixer::segueCut(std::int64_t blockStart, int n) const noexcept {
     const int next = segueNext_.load(std::memory_order_relaxed);
     const int current = segueCurrent_.load(std::memory_order_relaxed);
     const std::int64_t after = segueAfter_.load(std::memory_order_relaxed);
+    const std::int64_t atUs = segueAtUs_.load(std::memory_order_relaxed);
     if (segue_.load(std::memory_order_acquire) != s)
         return -1;
     const auto c = static_cast<std::size_t>(current);
     if (!wasOpen_[c] || wasOpen_[static_cast<std::size_t>(next)])
         return -1;
-    const std::int64_t due = openedAt_[c].load(std::memory_order_relaxed) + after;
-    if (due >= blockStart + n)
+    const std::int64_t due = segueDue(c, after, atUs);
+    if (due < 0 || due >= blockStart + n)
         return -1;
     return static_cast<int>(std::max<std::int64_t>(due - blockStart, 0));
 }
@@ -177,7 +238,51 @@ void Mixer::setMasterVolume(int volume) {
     master_.store(std::clamp(volume, 0, 32768), std::memory_order_relaxed);
 }
 
+bool Mixer::anchor(std::int64_t& frame, std::int64_t& us) const {
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::uint64_t seq = anchorSeq_.load(std::memory_order_acquire);
+        if (seq & 1)
+            continue;
+        frame = anchorFrame_.load(std::memory_order_relaxed);
+        us = anchorUs_.load(std::memory_order_relaxed);
+        if (anchorSeq_.load(std::memory_order_acquire) == seq)
+            return frame >= 0;
+    }
+    return false;
+}
+
+std::optional<std::int64_t> Mixer::frameAtUs(std::int64_t us) const {
+    std::int64_t frame = 0;
+    std::int64_t at = 0;
+    if (!anchor(frame, at))
+        return std::nullopt;
+    return frame + roundedDiv((us - at) * kOutputRate, 1000000);
+}
+
+std::optional<std::int64_t> Mixer::usAtFrame(std::int64_t frame) const {
+    std::int64_t anchorFrame = 0;
+    std::int64_t at = 0;
+    if (!anchor(anchorFrame, at))
+        return std::nullopt;
+    return at + roundedDiv((frame - anchorFrame) * 1000000, kOutputRate);
+}
+
 void Mixer::renderAdd(float* out, int frames) noexcept {
+    const std::int64_t blockUs = renderBlockStartUs();
+    callFrame_ = frames_;
+    callUs_ = blockUs;
+    if (blockUs >= 0) {
+        anchorSeq_.fetch_add(1, std::memory_order_acq_rel);
+        anchorFrame_.store(frames_, std::memory_order_relaxed);
+        anchorUs_.store(blockUs, std::memory_order_relaxed);
+        anchorSeq_.fetch_add(1, std::memory_order_acq_rel);
+        // Opens at a time become opens at the frame of that time.
+        for (std::size_t i = 0; i < decks_.size(); ++i) {
+            std::int64_t us = openAtUs_[i].load(std::memory_order_relaxed);
+            if (us >= 0 && openAtUs_[i].compare_exchange_strong(us, -1))
+                openAt_[i].store(std::max<std::int64_t>(frameOfUs(us), 0));
+        }
+    }
     while (frames > 0) {
         const int n = std::min(frames, Deck::kMaxBlock);
         std::fill(scratch_.begin(), scratch_.begin() + 2 * n, 0.0f);
@@ -189,6 +294,10 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
                 openedAt_[i].store(frames_);
             wasOpen_[i] = open;
         }
+        // Closed inputs keep their rings free for the files given them since.
+        for (std::size_t i = 0; i < decks_.size(); ++i)
+            if (!wasOpen_[i])
+                decks_[i]->dropStale();
         // A segue that stops its current input cuts it at the segue's frame.
         const int cut = segueCut(frames_, n);
         const int cutInput = cut >= 0 ? segueCurrent_.load(std::memory_order_relaxed) : -1;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform::audio {
@@ -50,6 +51,11 @@ public:
     // changed) when the last segue has happened and was not withdrawn since.
     bool cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
                   bool stopCurrent = false);
+    // The same segue at a time rather than after a length: input `next` opens at the frame that
+    // reaches the air at monotonic time `atUs` (a timed start), `current` closing there with
+    // `stopCurrent`. The render thread finds the frame from the time its output gives each
+    // block, so the start is exact to the sample whatever the ticks of the caller.
+    bool cueSegueAtUs(int next, int current, std::int64_t atUs, bool stopCurrent);
     // Withdraws the segue unless it has happened; true when it had (its input is open).
     bool cancelSegue();
     // The input a segue waits to open, or -1.
@@ -60,8 +66,20 @@ public:
     // Input i opens on the render thread at output frame `frame` (at once when that has
     // passed); closeInput() withdraws it.
     void openInputAt(int i, std::int64_t frame);
+    // The same at the frame that reaches the air at monotonic time `atUs`.
+    void openInputAtUs(int i, std::int64_t atUs);
+    // Input i waits to open at a frame or a time (openInputAt, openInputAtUs).
+    bool openPending(int i) const;
+    // Withdraws an open at a frame or time that has not happened; true when the input opened.
+    bool cancelOpenAt(int i);
     // The output frame at which input i last opened (-1 before the first time).
     std::int64_t openedAtFrame(int i) const;
+    // The frame of this mixer that reaches the air at monotonic time `us` (microseconds of the
+    // program's clock), as the output's last block tells; nullopt while the output has not
+    // rendered a block that knows its time.
+    std::optional<std::int64_t> frameAtUs(std::int64_t us) const;
+    // The other way: the monotonic time in microseconds at which frame `frame` reaches the air.
+    std::optional<std::int64_t> usAtFrame(std::int64_t frame) const;
 
     // ---- render thread ----
     void renderAdd(float* out, int frames) noexcept override;
@@ -70,6 +88,10 @@ private:
     // Segue state: (generation << 2) | phase; the parameters are written only while no segue
     // waits, and read by the render thread between two equal loads of the state.
     enum SeguePhase : std::uint64_t { kNone = 0, kWaiting = 1, kDone = 2 };
+    // The last block's frame and time; false before the output gave one.
+    bool anchor(std::int64_t& frame, std::int64_t& us) const;
+    bool cueSegueWith(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
+                      bool stopCurrent, std::int64_t atUs);
     void renderSegue(std::int64_t blockStart, int n, const std::array<int, kMaxInputs>& endAt,
                      float* mix) noexcept;
     // The frames of the block a segue that stops its current input lets that input play, or -1
@@ -81,16 +103,33 @@ private:
     std::array<std::atomic<std::int64_t>, kMaxInputs> openedAt_{};
     std::array<bool, kMaxInputs> wasOpen_{}; // render thread
     std::array<std::atomic<std::int64_t>, kMaxInputs> openAt_{};
+    std::array<std::atomic<std::int64_t>, kMaxInputs> openAtUs_{};
     std::atomic<std::uint64_t> segue_{0};
     std::atomic<int> segueNext_{-1};
     std::atomic<int> segueCurrent_{-1};
     std::atomic<std::int64_t> segueAfter_{0};
     std::atomic<std::int64_t> segueEarly_{0};
+    std::atomic<std::int64_t> segueAtUs_{-1}; // a segue at a time: its time, else -1
     std::atomic<bool> segueStop_{false};
     std::atomic<int> master_{16384};
     std::atomic<int> peak_{0};
     std::atomic<std::int64_t> published_{0};
+    // The last block's frame and time, written by the render thread between two steps of the
+    // sequence (odd while written).
+    std::atomic<std::uint64_t> anchorSeq_{0};
+    std::atomic<std::int64_t> anchorFrame_{-1};
+    std::atomic<std::int64_t> anchorUs_{0};
     std::int64_t frames_ = 0;
+    // Render thread: the frame and time of the current renderAdd() call, for the frames of
+    // times (-1: the output gives no time).
+    std::int64_t callFrame_ = 0;
+    std::int64_t callUs_ = -1;
+    // The frame of this mixer that reaches the air at `us`, on the render thread; -1 when the
+    // output gives no time.
+    std::int64_t frameOfUs(std::int64_t us) const noexcept;
+    // The frame at which the waiting segue is due (render thread), -1 when it cannot be known.
+    std::int64_t segueDue(std::size_t current, std::int64_t after,
+                          std::int64_t atUs) const noexcept;
     float lastMaster_ = 1.0f;
     std::vector<float> scratch_;
 };

@@ -114,7 +114,8 @@ private:
         const std::int64_t due = (clock_.monotonicMs() - startMs_) * kOutputRate / 1000;
         while (done_ < due) {
             const int n = static_cast<int>(std::min<std::int64_t>(due - done_, kBlockFrames));
-            bus_.render(buffer_.data(), n);
+            // Frame f of this output stands for the clock's start plus f samples.
+            bus_.render(buffer_.data(), n, startMs_ * 1000 + done_ * 1000000 / kOutputRate);
             sink_->write(buffer_.data(), n);
             for (LoopbackTap* tap : taps_)
                 tap->deliver(buffer_.data(), n);
@@ -169,7 +170,10 @@ private:
         while (!quit_.load()) {
             for (int b = 0; b < blocks; ++b) {
                 float* block = buffer.data() + static_cast<std::size_t>(b) * frames * kChannels;
-                bus_.render(block, frames);
+                // Each block stands for the tick it would have had: the steady clock is the
+                // program's monotonic clock.
+                const auto at = next + milliseconds(kTickMs * b);
+                bus_.render(block, frames, duration_cast<microseconds>(at.time_since_epoch()).count());
                 for (LoopbackTap* tap : taps_)
                     tap->deliver(block, frames);
             }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace platform::audio {
@@ -71,9 +72,19 @@ public:
 
 private:
     static int callback(const void*, void* output, unsigned long frames,
-                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
+                        const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* user) {
         auto* self = static_cast<PaOutputDriver*>(user);
-        self->bus_.render(static_cast<float*>(output), static_cast<int>(frames));
+        // The block reaches the device's output after the stream's latency: its time on the
+        // steady clock (the program's monotonic clock) is now plus that wait.
+        std::int64_t startUs = -1;
+        if (time && time->outputBufferDacTime > 0.0 && time->currentTime > 0.0) {
+            const double ahead = std::max(0.0, time->outputBufferDacTime - time->currentTime);
+            startUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count() +
+                      static_cast<std::int64_t>(ahead * 1e6);
+        }
+        self->bus_.render(static_cast<float*>(output), static_cast<int>(frames), startUs);
         return paContinue;
     }
 

@@ -32,6 +32,10 @@ void LedDigit::markOpaque() {
     setAttribute(Qt::WA_OpaquePaintEvent, kind_ == Kind::Figure && background_.alpha() == 255);
 }
 
+void LedDigit::setClickable(bool clickable) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+}
+
 void LedDigit::setValue(int value) {
     if (value < 0 || value > 9)
         value = 0;

@@ -21,6 +21,9 @@ public:
     // The figure 0..9 (other values show 0).
     void setValue(int value);
     void setColours(const QColor& lit, const QColor& unlit, const QColor& background);
+    // A figure with a click of its own takes the mouse; the others let it through to the
+    // read-out's panel under them, which then gets their clicks and hints.
+    void setClickable(bool clickable);
     const QColor& litColour() const { return lit_; }
     const QColor& backgroundColour() const { return background_; }
 

@@ -329,6 +329,13 @@ private:
     std::unique_ptr<kestrane::shell::StationProgram> makeProgram(const Options& options);
 };
 
+// Seconds from `t0` (monotonic ms) to the one "played in play list" line of `cart`; -1 when it
+// was not logged exactly once.
+inline double playedAfter(const StationScenario& s, const std::string& cart, std::int64_t t0) {
+    const auto e = s.log->withMessage("Cart number: " + cart + " played in play list");
+    return e.size() == 1 ? static_cast<double>(e[0].atMs - t0) / 1000.0 : -1.0;
+}
+
 // Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
 template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
     for (std::int64_t t = 0; t < limitMs; t += 10) {

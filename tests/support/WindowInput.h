@@ -190,6 +190,17 @@ inline void doubleClickInWindow(QWidget* control, std::optional<QPoint> at = std
     mouseOnWindow(control, QEvent::MouseButtonRelease, Qt::LeftButton, point);
 }
 
+// `clickThrough` at `control`'s centre, first saying which control lies there instead when
+// another covers it or the mouse passes through it.
+inline void clickUncovered(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(control, nullptr);
+    QWidget* hit = widgetHitAt(control);
+    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+        << control->objectName().toStdString() << " is covered at its centre by "
+        << hit->objectName().toStdString();
+    EXPECT_TRUE(clickThrough(control, std::nullopt, button));
+}
+
 // A key pressed and released on `control`.
 inline void typeKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     const QString& text = {}) {

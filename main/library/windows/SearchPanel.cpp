@@ -8,49 +8,55 @@
 namespace kestrane::library {
 
 namespace {
-constexpr const char* kSorts[4][2] = {{"pnlCartSearch", "CART #"},
-                                      {"pnlTitleSearch", "TITLE"},
-                                      {"pnlTextSearch", "TEXT"},
-                                      {"pnlTimeSearch", "TIME"}};
-constexpr const char* kModes[4] = {"Cart", "Title", "Text", "Time"};
 constexpr const char* kStyle =
-    "QFrame#pnlKeyboardSearch { background: #202020; border: 2px outset #808080; }"
+    "QFrame#pnlKeyboardSearch, QFrame#pnlSearchKeys { background: transparent; border: none; }"
     "QLabel { color: white; background: #404040; border: 1px outset #909090; "
     "font-weight: bold; }"
-    "QLabel[sort=\"on\"] { background: #c00000; }"
     "QLabel[figure=\"next\"] { color: white; background: #000000; }"
     "QLabel[figure=\"done\"] { color: #800000; background: #000000; }"
     "QLabel#pnlSearch { background: black; color: yellow; font-size: 14pt; }";
+
+// Design places in the strip's units (800 wide, 64 high): the search box at the right, level
+// with the strip's buttons; the key row along its foot, 25 units a letter and 64 a figure.
+constexpr int kBoxLeft = 613;
+constexpr int kBoxWidth = 187;
+constexpr int kBoxHeight = 45;
+constexpr int kKeyTop = 45;
+// The working area stands 2 units low in the window, so the strip's last units are off
+// screen: the keys end above them.
+constexpr int kKeyHeight = 15;
 } // namespace
 
-SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale,
-                         QWidget* parent)
-    : QFrame(parent), keyboard_(keyboard), views_(views), scale_(scale > 0 ? scale : 1.0) {
+SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale, QWidget* strip)
+    : QFrame(strip), keyboard_(keyboard), views_(views), scale_(scale > 0 ? scale : 1.0) {
     setObjectName("pnlKeyboardSearch");
     setStyleSheet(kStyle);
-    setGeometry(0, 0, s(420), s(220));
-    for (int i = 0; i < 4; ++i)
-        sorts_[static_cast<std::size_t>(i)] =
-            make(kSorts[i][0], 6 + 102 * i, 6, 98, 26, kSorts[i][1]);
-    pnlSearch_ = make("pnlSearch", 6, 38, 330, 30, "");
-    switch_ = make("pnlLetterNumberSwitch", 342, 38, 34, 30, "N");
-    make("lblSpace", 380, 38, 34, 30, "SP");
+    setGeometry(s(kBoxLeft), 0, s(kBoxWidth), s(kBoxHeight));
+    switch_ = make(this, "pnlLetterNumberSwitch", 3, 4, 26, 37, "N");
+    // The space key stands 25 units left of the search text.
+    space_ = make(this, "lblSpace", 32, 4, 24, 37, "SP");
+    pnlSearch_ = make(this, "pnlSearch", 57, 0, kBoxWidth - 57, kBoxHeight, "");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "lblRunTime" + std::to_string(i + 1);
+        figures_[static_cast<std::size_t>(i)] =
+            make(pnlSearch_, name.c_str(), 6 + 28 * i + (i >= 2 ? 12 : 0), 6, 26, 33, "0");
+    }
+    colon_ = make(pnlSearch_, "lblColan", 62, 6, 10, 33, ":");
+
+    keyRow_ = new QFrame(strip);
+    keyRow_->setObjectName("pnlSearchKeys");
+    keyRow_->setStyleSheet(kStyle);
+    keyRow_->setGeometry(0, s(kKeyTop), s(26 * 25), s(kKeyHeight));
     for (int i = 0; i < 26; ++i) {
         const std::string name = std::string("lbl") + static_cast<char>('A' + i);
-        letters_[static_cast<std::size_t>(i)] = make(
-            name.c_str(), 6 + 31 * (i % 13), 76 + 34 * (i / 13), 29, 30, QString(QChar('A' + i)));
+        letters_[static_cast<std::size_t>(i)] =
+            make(keyRow_, name.c_str(), 25 * i, 0, 24, kKeyHeight, QString(QChar('A' + i)));
     }
     for (int i = 0; i < 10; ++i) {
         const std::string name = "lbl" + std::to_string(i);
         numbers_[static_cast<std::size_t>(i)] =
-            make(name.c_str(), 6 + 40 * i, 76, 38, 30, QString::number(i));
+            make(keyRow_, name.c_str(), 64 * i, 0, 62, kKeyHeight, QString::number(i));
     }
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "lblRunTime" + std::to_string(i + 1);
-        figures_[static_cast<std::size_t>(i)] =
-            make(name.c_str(), 120 + 40 * i + (i >= 2 ? 20 : 0), 150, 36, 40, "0");
-    }
-    make("lblRunTimeColon", 200, 150, 20, 40, ":");
     refresh();
     hide();
 }
@@ -59,8 +65,9 @@ int SearchPanel::s(int units) const {
     return static_cast<int>(std::lround(units * scale_));
 }
 
-QLabel* SearchPanel::make(const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = new QLabel(text, this);
+QLabel* SearchPanel::make(QWidget* parent, const char* name, int x, int y, int w, int h,
+                          const QString& text) {
+    auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(s(x), s(y), s(w), s(h));
@@ -68,21 +75,27 @@ QLabel* SearchPanel::make(const char* name, int x, int y, int w, int h, const QS
     return l;
 }
 
+void SearchPanel::setVisible(bool visible) {
+    QFrame::setVisible(visible);
+    if (keyRow_) {
+        keyRow_->setVisible(visible);
+        if (visible)
+            keyRow_->raise();
+    }
+}
+
 void SearchPanel::refresh() {
     const std::string& mode = views_.searchMode;
     const bool time = mode == "Time";
     const std::string sw = keyboard_.keySwitch();
     const bool numbers = time || sw == "N";
-    for (std::size_t i = 0; i < sorts_.size(); ++i) {
-        sorts_[i]->setProperty("sort", mode == kModes[i] ? "on" : "off");
-        sorts_[i]->setStyleSheet({});
-    }
     for (std::size_t i = 0; i < letters_.size(); ++i) {
         letters_[i]->setVisible(!numbers);
         letters_[i]->setText(QString(QChar((sw == "a" ? 'a' : 'A') + static_cast<int>(i))));
     }
     for (QLabel* n : numbers_)
         n->setVisible(numbers);
+    // In the sort "Time" the search text makes room for the four figures; the switch goes.
     for (std::size_t i = 0; i < figures_.size(); ++i) {
         figures_[i]->setVisible(time);
         figures_[i]->setText(QString::fromStdString(views_.runTimeFigures[i]));
@@ -90,8 +103,10 @@ void SearchPanel::refresh() {
             "figure", static_cast<int>(i) + 1 == views_.selectedRunTimeFigure ? "next" : "done");
         figures_[i]->setStyleSheet({});
     }
-    findChild<QLabel*>("lblRunTimeColon")->setVisible(time);
-    pnlSearch_->setText(QString::fromStdString(time ? "RUN TIME" : keyboard_.searchText()));
+    colon_->setVisible(time);
+    switch_->setVisible(!time);
+    space_->setVisible(!time && !numbers);
+    pnlSearch_->setText(time ? QString() : QString::fromStdString(keyboard_.searchText()));
     switch_->setText(QString::fromStdString(sw));
 }
 
@@ -99,9 +114,8 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const QString name = watched->objectName();
-    // The sort panels are the sort menu's buttons over again: the main window takes their
-    // clicks to the directory's sort choice. The backspace pnlSearch acts on its press and
-    // repeats while held: the main window, which runs the held buttons with its clock, takes it.
+    // The backspace pnlSearch acts on its press and repeats while held: the main window, which
+    // runs the held buttons with its clock, takes it.
     if (name == "pnlLetterNumberSwitch")
         keyboard_.switchKeys();
     else if (name == "lblSpace")

@@ -10,36 +10,43 @@ class QLabel;
 
 namespace kestrane::library {
 
-// The search screen's keyboard panel: the four sort panels (CART #, TITLE, TEXT, TIME), the
-// search text pnlSearch (a press is the backspace), the letter and number keys with their
-// switch, the space key and the four run-time figures. The 30 list lines it positions are the
-// main window's right-hand list. Clicks go to the keyboard's operations; the panel shows its
-// state after each.
+// The search screen's on-screen keyboard in the main window's bottom strip: at the strip's
+// right the letter/number switch, the space key and the search text `pnlSearch` (a press is
+// the backspace; in the sort "Time" it holds the four run-time figures), and along the strip's
+// foot the row of letter or number keys. The 30 list lines it positions are the main window's
+// right-hand list, and the sort is chosen in the list's sort menu. Clicks go to the keyboard's
+// operations; the panel shows its state after each. Shown and hidden as one.
 class SearchPanel final : public QFrame {
     Q_OBJECT
 public:
-    SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale,
-                QWidget* parent = nullptr);
+    // `strip`: the bottom strip it lies on; `scale`: the window's scale from design units.
+    SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale, QWidget* strip);
 
     // Shows the keyboard's state (the keys of the sort, the texts, the next figure).
     void refresh();
+    // The panel and its key row.
+    void setVisible(bool visible) override;
+    QWidget& keyRow() { return *keyRow_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* make(const char* name, int x, int y, int w, int h, const QString& text);
+    QLabel* make(QWidget* parent, const char* name, int x, int y, int w, int h,
+                 const QString& text);
     int s(int units) const;
 
     SearchKeyboard& keyboard_;
     SearchViews& views_;
     double scale_;
+    QFrame* keyRow_ = nullptr;
     QLabel* pnlSearch_ = nullptr;
     QLabel* switch_ = nullptr;
+    QLabel* space_ = nullptr;
+    QLabel* colon_ = nullptr;
     std::array<QLabel*, 26> letters_{};
     std::array<QLabel*, 10> numbers_{};
     std::array<QLabel*, 4> figures_{};
-    std::array<QLabel*, 4> sorts_{};
 };
 
 } // namespace kestrane::library

@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <deque>
+#include <string>
+
 namespace kestrane::links {
 
 namespace sc = schedules::screencolour;
@@ -25,6 +28,33 @@ QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::Pa
     l->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
     l->setUniformItemSizes(true);
     return l;
+}
+
+// `list` made to show `lines`. New lines come at the end and the oldest leave at the front, so
+// a list that follows the log usually takes one line and perhaps gives up its first; anything
+// else fills it anew.
+void follow(QListWidget& list, const std::deque<std::string>& lines) {
+    const auto same = [&](int row, std::size_t line) {
+        return list.item(row)->text().toStdString() == lines[line];
+    };
+    const int count = list.count();
+    const std::size_t n = lines.size();
+    if (n > 0 && count > 0 && static_cast<std::size_t>(count) + 1 == n && same(0, 0) &&
+        same(count - 1, n - 2)) {
+        list.addItem(QString::fromStdString(lines.back()));
+        return;
+    }
+    if (n > 1 && count > 1 && static_cast<std::size_t>(count) == n && same(1, 0) &&
+        same(count - 1, n - 2)) {
+        delete list.takeItem(0);
+        list.addItem(QString::fromStdString(lines.back()));
+        return;
+    }
+    if (static_cast<std::size_t>(count) == n && (n == 0 || (same(0, 0) && same(count - 1, n - 1))))
+        return;
+    list.clear();
+    for (const auto& line : lines)
+        list.addItem(QString::fromStdString(line));
 }
 
 } // namespace
@@ -134,16 +164,52 @@ void LogScreenWindow::screenShown() {
         screen_->screenChosen();
 }
 
+void LogScreenWindow::buildOnAirLogs(QWidget& host) {
+    onAirLogs_ = &host;
+    const int width = host.property("design").toRect().width() - 8;
+    const int height = host.property("design").toRect().height();
+    const int half = (height - 58) / 2;
+    label(&host, "Label463", {4, 4, width, 18}, "Event Log", sc::kWhite, 10, true)
+        ->installEventFilter(this);
+    onAirEvents_ = list(&host, "onairrecentlistbox", {4, 24, width, half}, look_);
+    label(&host, "changeloglbl", {4, 28 + half, width, 18}, "Change Log", sc::kWhite, 10, true);
+    auto* columns = label(&host, "airlogcolumnslbl", {4, 48 + half, width, 14},
+                          " Time             Cart          Title", sc::kWhite, 8);
+    columns->setStyleSheet(columns->styleSheet() + "font-family: \"DejaVu Sans Mono\", monospace;");
+    airLog_ = list(&host, "airloglistbox", {4, 62 + half, width, height - 66 - half}, look_);
+}
+
+void LogScreenWindow::onAirLogsShown() {
+    followOnAirLogs();
+}
+
+void LogScreenWindow::followOnAirLogs() {
+    // A hidden view does no work; it catches up when it is shown.
+    if (!screen_ || !onAirLogs_ || onAirLogs_->isHidden())
+        return;
+    follow(*onAirEvents_, screen_->recentLines());
+    onAirEvents_->scrollToBottom();
+    const int before = airLog_->count();
+    follow(*airLog_, screen_->airLogLines());
+    // The newest change is selected and shown.
+    if (airLog_->count() > 0 && airLog_->count() != before) {
+        airLog_->setCurrentRow(airLog_->count() - 1);
+        airLog_->scrollToBottom();
+    }
+}
+
+void LogScreenWindow::showAirLog() {
+    followOnAirLogs();
+}
+
 void LogScreenWindow::fillRecent() {
-    const auto& lines = screen_->recentLines();
-    recent_->clear();
-    for (const auto& line : lines)
-        recent_->addItem(QString::fromStdString(line));
+    follow(*recent_, screen_->recentLines());
 }
 
 void LogScreenWindow::showRecent() {
     if (screen_)
         fillRecent();
+    followOnAirLogs();
 }
 
 void LogScreenWindow::showList() {
@@ -215,7 +281,9 @@ void LogScreenWindow::clicked(QWidget& control, Qt::MouseButton mouse) {
     }
     if (!screen_)
         return;
-    if (name == "errorlogbtn")
+    if (name == "Label463")
+        screen_->clearAirLog();
+    else if (name == "errorlogbtn")
         screen_->showRecentLog();
     else if (name == "totallogbtn")
         screen_->showTotalLog();

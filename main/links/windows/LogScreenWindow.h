@@ -26,6 +26,12 @@ public:
     void detach();
     // The LOG screen was chosen.
     void screenShown();
+    // The on-air screen's LOGS view in `host` (`rightpnl5`): the "Event Log", the lines the
+    // event log takes as they come, and the "Change Log", the on-air log list with its column
+    // heading. A click on the "Event Log" label empties the on-air log list.
+    void buildOnAirLogs(QWidget& host);
+    // The LOGS view was shown: its lists catch up with the log.
+    void onAirLogsShown();
     // "Create BMI Report" opens the music log report window.
     std::function<void()> openMusicReport;
 
@@ -33,6 +39,7 @@ public:
     void showList() override;
     void showLineAdded(std::size_t row) override;
     void showRecent() override;
+    void showAirLog() override;
     void showState() override;
 
 protected:
@@ -40,9 +47,13 @@ protected:
 
 private:
     void fillRecent();
+    void followOnAirLogs();
 
     LogScreen* screen_ = nullptr;
     QListWidget* recent_ = nullptr;
+    QWidget* onAirLogs_ = nullptr;
+    QListWidget* onAirEvents_ = nullptr;
+    QListWidget* airLog_ = nullptr;
     QListWidget* total_ = nullptr;
     QListWidget* sorted_ = nullptr;
     QLabel* columns_ = nullptr;

@@ -41,7 +41,6 @@ AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, ModeSwit
                   "QLabel#parameterstitle { background: #000080; color: white; font-weight: "
                   "bold; padding: 3px; }"
                   "QPushButton:checked { background: #000080; color: white; }");
-    setFixedSize(480, 310);
 
     auto* title = new QLabel("Program Sound Card Setup", this);
     title->setObjectName("parameterstitle");
@@ -129,6 +128,9 @@ AudioParametersPanel::AudioParametersPanel(AudioParameters& parameters, ModeSwit
     foot->addStretch(1);
     foot->addWidget(restore_);
     auto* layout = new QVBoxLayout(this);
+    // The panel takes the size its rows need in the fonts the window gives them, so no row
+    // label is cut.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(head);
     layout->addLayout(grid, 1);
     layout->addLayout(delays);

@@ -6,6 +6,7 @@
 #include "main/playback/CartWall.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
+#include "main/playback/PlayListFiles.h"
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
 #include "main/schedules/windows/ScheduleReportsPanel.h"
@@ -15,6 +16,7 @@
 #include "main/shell/MainScreen.h"
 #include "main/shell/MainWindowCreation.h"
 #include "main/shell/MonitorCompanion.h"
+#include "main/shell/OnAirOptions.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/ScreenLayout.h"
 #include "main/shell/StartUpLog.h"
@@ -22,6 +24,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <array>
@@ -34,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QLabel;
@@ -85,7 +89,8 @@ class MainWindow final : public QMainWindow,
                          public PowerUpView,
                          public StartUpLogView,
                          public DemoView,
-                         public MonitorView {
+                         public MonitorView,
+                         public OnAirOptionsView {
     Q_OBJECT
 public:
     // `screen`: the screen the window is laid out for (the primary screen's size by default).
@@ -105,6 +110,8 @@ public:
         playback::PlayerLevels& levels;
         links::EventLog& log;
         OptionStore& options;
+        playback::PlayListFiles& playListFiles;
+        OnAirOptions& onAirOptions;
         std::filesystem::path rootDir;
     };
     void attachStation(const Station& station);
@@ -243,6 +250,9 @@ public:
     DemoStepOutcome operate(const DemoScriptStep& step) override;
     void showMonitorLed(bool shown) override;
 
+    // --- the stack's OPTIONS side (MainWindowOptions.cpp) ------------------------------------
+    void optionsChanged() override;
+
     // --- operator actions (the click handlers) ------------------------------------------------
     // `Openpanel`: a floating panel shown centred (with its shadow) or hidden.
     void Openpanel(QWidget& panel);
@@ -263,6 +273,8 @@ public:
                            library::SearchKeyboard* keyboard);
     // The area the floating panels lie on.
     QWidget* centralArea() const { return central_; }
+    // The bottom strip the search keyboard lies on.
+    QWidget* bottomStrip() const { return named("pnlBottomStrip"); }
     // `schedhelpbtnClick` for the three help buttons.
     void openHelpTopic(HelpTopic topic);
     // `Label650Click`: the about panel.
@@ -340,8 +352,19 @@ private:
     void paintLineTime(int line);
     void paintLineIndicator(int line, const playback::ScreenLine& l);
     void paintTools();
+    // The list's own tools as the play mode and the copy editor allow them.
+    void paintListTools();
     void paintRow(int row);
     void placeLed(int player, int line, bool intro);
+    // The stack's OPTIONS side (MainWindowOptions.cpp): OPTIONS/STACK, the option menu and the
+    // on-air options.
+    void buildOptionsControls();
+    bool optionsClicked(QWidget& control);
+    void optionsHovered(QWidget& control);
+    void restOptionButtons();
+    std::array<QLabel*, kOptionButtons> optionButtons_{};
+    std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
+    std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom
     // The right half's view bar, sort menu, panels and the bank copy editor
     // (MainWindowWall.cpp).
     void buildWallControls();
@@ -464,6 +487,11 @@ private:
     int pressY_ = 0; // the global y of the last mouse press
     // The line each player's LED read-outs stand on (0 none), the on-air screen's last hint.
     std::array<int, 4> ledLine_{};
+    // The start labels `lblP1start`, `lblP2start` of the automation players' cued events and
+    // the line each stands on (0 none); made on the first line that shows one.
+    std::array<QLabel*, 3> startLabels_{};
+    std::array<int, 3> startLine_{};
+    void placeStartLabel(int line, const playback::ScreenLine& l);
     // Each stack line (1..6) as it was last painted whole.
     std::array<std::optional<playback::ScreenLine>, 7> paintedLines_{};
     std::string hint_;

@@ -214,8 +214,44 @@ void MainWindow::paintLine(int k) {
     playerTimeLabels_[k]->setVisible(l.ledPlayer == 0);
     playerIntroExtroLabels_[k]->setVisible(!(l.ledPlayer != 0 && l.ledIntro) &&
                                            !l.introExtro.empty());
+    placeStartLabel(k, l);
     paintedLines_[static_cast<std::size_t>(k)] = l;
     applyLook();
+}
+
+void MainWindow::placeStartLabel(int k, const playback::ScreenLine& l) {
+    // Line k shows player 1 or 2 when the view's top is a deck line: -2 is player 1, -1 player 2.
+    const int deck = station_->playList.Schedulemark() + k - 1;
+    const int p = deck == -2 ? 1 : deck == -1 ? 2 : 0;
+    for (int q = 1; q <= 2; ++q) {
+        QLabel* label = startLabels_[static_cast<std::size_t>(q)];
+        if (q != p && startLine_[static_cast<std::size_t>(q)] == k && label) {
+            label->hide();
+            startLine_[static_cast<std::size_t>(q)] = 0;
+        }
+    }
+    if (p == 0)
+        return;
+    QLabel*& label = startLabels_[static_cast<std::size_t>(p)];
+    if (!label) {
+        label = new QLabel(playerPanels_[k]->parentWidget());
+        label->setObjectName(p == 1 ? "lblP1start" : "lblP2start");
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        look_.apply(*label, std::nullopt, kWhite, Bevel::None, 8, "plain", false);
+    }
+    startLine_[static_cast<std::size_t>(p)] = k;
+    if (l.startLabel.empty()) {
+        label->hide();
+        return;
+    }
+    // The cued event's start time of day, on the lower part of its disabled PLAY panel.
+    const QRect play = playerPanels_[k]->geometry();
+    label->setGeometry(play.x(), play.y() + play.height() * 2 / 3, play.width(), play.height() / 3);
+    label->setText(q(l.startLabel));
+    look_.setInk(*label, kWhite);
+    label->show();
+    label->raise();
 }
 
 void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
@@ -316,11 +352,28 @@ void MainWindow::paintTools() {
         station_->screen.colourLedRow(ind == playback::Indicator::Running ? kNavy : kBlack,
                                       kLedPlayer1Ind + p - 1, 3, 7);
         station_->screen.colourLedPanel(panel, back, 3, 7);
+        // A player that stopped shows no time left of the cart it played.
+        if (ind == playback::Indicator::Free && !station_->engine.timerRunning(p))
+            station_->screen.showPlayerTimes(p, 0, 0);
     }
     named("lblCheckSchedule")->setEnabled(s.playListMode() && !station_->engine.automationOn());
+    paintListTools();
     // BOTTOM shows how many events the list holds (`lblFiveHundred`).
     static_cast<QLabel*>(named("pnl500"))->setText("END\n" + QString::number(s.countShown()));
     applyLook();
+}
+
+void MainWindow::paintListTools() {
+    // Cart machines have no list to step through, cut from or check: those tools go, and the
+    // automation button waits for the play list. "Clear Once Done" serves the cart machines.
+    const bool list = station_->onAir.playListMode();
+    const bool edit = list && station_->cartWall.editToolsShown();
+    for (const char* tool : {"pnlCut", "pnl1", "pnl500"})
+        named(tool)->setVisible(edit);
+    for (const char* tool : {"pnlBack", "pnlForward", "lblCheckSchedule"})
+        named(tool)->setVisible(list);
+    named("pnlAutomation")->setEnabled(list);
+    named("chkClearPlayInfo")->setVisible(!list);
 }
 
 void MainWindow::paintRow(int r) {
@@ -330,8 +383,15 @@ void MainWindow::paintRow(int r) {
     listColumnLabels_[1][i]->setText(q(row.title));
     listColumnLabels_[2][i]->setText(q(row.time));
     listColumnLabels_[3][i]->setText(q(row.text));
-    listColumnLabels_[4][i]->setText(q(row.dateWarning));
-    listColumnLabels_[4][i]->setVisible(!row.dateWarning.empty());
+    QLabel* mark = listColumnLabels_[4][i];
+    mark->setText(q(row.dateWarning));
+    mark->setVisible(!row.dateWarning.empty());
+    if (!row.dateWarning.empty()) {
+        // "BEFORE START DATE" maroon on yellow, "AFTER KILL DATE" yellow on maroon.
+        const bool before = row.dateWarning.rfind("BEFORE", 0) == 0;
+        look_.setBackground(*mark, before ? kYellow : kMaroon);
+        look_.setInk(*mark, before ? kMaroon : kYellow);
+    }
     // An idle row shows its wall colour under a bank; under the directory it is white, with
     // the column of the current sort in the sort's colour on every row, empty rows too.
     const playback::CartWall& wall = station_->cartWall;

@@ -69,15 +69,17 @@ void MainWindow::buildWallControls() {
     }
     menu->hide();
 
-    // The hosts of the games window, the phone recorder's panel and the play logs: empty
-    // until those parts hang their panels in them.
+    // The hosts of the games window, the phone recorder's panel and the play logs, below the
+    // view bar; the games and the phone recorder hang their panels in theirs.
     const std::pair<const char*, const char*> hosts[] = {
-        {"ballgamepnl", "Games"}, {"editorparentpnl", "Phoner editor"}, {"rightpnl5", "Play logs"}};
+        {"ballgamepnl", "Games"}, {"editorparentpnl", "Phoner editor"}, {"rightpnl5", ""}};
     for (const auto& [name, caption] : hosts) {
         auto* host = make(pnlcenter_, name, {kListLeft, 27, kListWidth, 470}, caption);
         look_.apply(*host, kDarkBlue, kButtonOff, Bevel::Lowered, 16, "plain", true);
         host->hide();
     }
+    // The LOGS view: the event log's lines and the on-air log list.
+    logScreen_->buildOnAirLogs(*named("rightpnl5"));
 
     // The bank copy editor over the player stack: its paging buttons and bank indicator, its
     // close picture and 30 copy rows laid out as the list's.
@@ -138,8 +140,13 @@ void MainWindow::wallChanged() {
     for (int s = 1; s <= 4; ++s)
         look_.setBackground(*named(kSortButtons[s].first),
                             s == static_cast<int>(sort) ? kRed : kButtonOff);
-    if (searchPanel_)
+    // The search controls of the bottom strip: the keyboard search panel or the on-screen keys.
+    const playback::SearchControls search = wall.searchControls();
+    named("pnlKeyboard")->setVisible(search == playback::SearchControls::Keyboard);
+    if (searchPanel_) {
         searchPanel_->refresh();
+        searchPanel_->setVisible(search == playback::SearchControls::Keys);
+    }
     // Qt's form of the run-time mask "00:00;1;_"; a mask set again would empty the field.
     const QString mask = wall.searchFieldTakesRunTime() ? "00:00;_" : "";
     if (edit29_->inputMask() != mask)
@@ -163,12 +170,14 @@ void MainWindow::wallChanged() {
         {"rightpnl5", playback::RightView::Logs}};
     for (const auto& [name, view] : hosts) {
         QWidget* host = named(name);
+        const bool wasHidden = host->isHidden();
         host->setVisible(wall.rightPanelView() == view);
-        if (host->isVisible())
+        if (!host->isHidden())
             host->raise();
+        if (view == playback::RightView::Logs && wasHidden && !host->isHidden())
+            logScreen_->onAirLogsShown();
     }
-    for (const char* tool : {"pnlCut", "pnl1", "pnl500"})
-        named(tool)->setVisible(wall.editToolsShown());
+    paintListTools();
     named("pnlPause")->setVisible(wall.pauseShown());
     for (int r = 1; r <= 30; ++r)
         paintRow(r);
@@ -225,9 +234,6 @@ bool MainWindow::wallClicked(QWidget& control) {
     for (int s = 1; s <= 4; ++s)
         if (name == kSortButtons[s].first) {
             wall.LoadCartWallAsDir(static_cast<playback::DirSort>(s));
-            // A search mode brings up its keyboard, which stays up for the next choice.
-            if (searchPanel_ && searchPanel_->isHidden())
-                Openpanel(*searchPanel_);
             return true;
         }
     if (name == "pnlJinglesInd" || name == "Image19") {

@@ -196,12 +196,14 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
                               *program.onAir, *program.cartWall, *program.levels, *program.eventLog,
-                              *program.options, program.paths.rootDir});
+                              *program.options, *program.playListFiles, *program.onAirOptions,
+                              program.paths.rootDir});
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
     program.onAir->attachView(mainWindow);
     program.cartWall->attachView(mainWindow);
+    program.onAirOptions->attachView(mainWindow);
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
@@ -298,7 +300,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_ = std::make_unique<SetupPanel>(mainWindow, *program.setupScreen, *program.modes);
     searchPanel_ =
         std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
-                                               mainWindow.screenScale(), mainWindow.centralArea());
+                                               mainWindow.screenScale(), mainWindow.bottomStrip());
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
                                                     *program.categoryReports, *program.formatClocks,
@@ -433,6 +435,7 @@ ProgramWindows::~ProgramWindows() {
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();
+    p.onAirOptions->detachView();
     p.levels->detachView();
     p.engine->detachView();
     p.clockTimers->detachView();

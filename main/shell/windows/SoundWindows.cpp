@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace kestrane::shell {
 namespace {
 
@@ -34,15 +36,18 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     for (QWidget* panel :
          {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})
         panel->installEventFilter(this);
-    // The cue peak read-out lies on the bottom strip, beside the about label.
-    if (auto* strip = mainWindow.findChild<QWidget*>("pnlBottomStrip")) {
+    // The cue peak read-out lies on the bottom strip, in its lower right corner below the
+    // search controls, clear of the strip's buttons and keys.
+    if (QWidget* strip = mainWindow.bottomStrip()) {
         QPushButton& peak = soundCards->cuePeakReadout();
         const bool shown = !peak.isHidden();
         peak.setParent(strip);
         const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
-        peak.setGeometry(static_cast<int>(330 * scale), static_cast<int>(8 * scale),
-                         static_cast<int>(200 * scale), static_cast<int>(30 * scale));
-        peak.setStyleSheet("color: white;");
+        const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
+        peak.setGeometry(s(656), s(46), s(144), s(14));
+        peak.setStyleSheet(QString("color: white; background: transparent; border: none; "
+                                   "text-align: right; font-size: %1px;")
+                               .arg(s(9)));
         peak.setVisible(shown);
     }
     for (const char* opener : {"soundcardled", "siggenimage"})
@@ -80,7 +85,11 @@ void SoundWindows::showHint(const std::string& text) {
 }
 
 bool SoundWindows::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) {
+    // The floating panels come up centred and in front; their openers on the window stay
+    // where the window laid them.
+    const bool panel = watched == soundCards_.data() || watched == codecPanel_.data() ||
+                       watched == parameters_.data() || watched == generator_.data();
+    if (event->type() == QEvent::Show && panel) {
         centre(*static_cast<QWidget*>(watched));
         static_cast<QWidget*>(watched)->raise();
         return false;

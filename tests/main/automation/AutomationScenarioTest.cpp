@@ -573,3 +573,42 @@ TEST(AutomationScenario, InASatelliteHourAFloatingBreakSkipsToTheNextBreak) {
                   breakAhead ? 1u : 0u);
     }
 }
+
+// The starts nobody attends: after an improper shutdown ("Automation is On" survived) the
+// station goes back into automation even when its list and its hour are empty, so that the
+// screen and the log agree and the next hour's load plays; a start of the start-up with On Air
+// Protection asks no question that would wait for a click, but says in a notice that it loaded
+// from the current time, and plays.
+TEST(AutomationScenario, UnattendedStartsNeitherStayOffNorWaitForAClick) {
+    {
+        SCOPED_TRACE("boot start with an empty list and an empty hour");
+        StationScenario s;
+        s.addCart(CartSpec("A100", 5.0));
+        s.scanLibrary();
+        s.program->clockTimers->requestBootStart();
+        s.advance(200);
+        EXPECT_TRUE(s.engine->automationOn()) << "the log says it started: so it has";
+        EXPECT_EQ(s.engine->look.caption, "STOP AUTOMATION");
+        EXPECT_EQ(s.log->withMessage("Automation was started").size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a start of the start-up with On Air Protection");
+        StationScenario s;
+        s.addCart(CartSpec("A100", 5.0));
+        s.addCart(CartSpec("B200", 5.0));
+        s.scanLibrary();
+        s.scheduleInCurrentHour({"A100", "B200"});
+        s.engine->settings.airProtect = true;
+        s.program->hourLoader->airProtect = true;
+        s.engine->requestAutomaticStart();
+        s.advance(200);
+        for (const auto& shown : s.dialogs.shown)
+            EXPECT_NE(shown.kind, platform::ScriptedDialogs::Shown::Kind::Question) << shown.text;
+        EXPECT_TRUE(s.dialogs.sawText("Automation started without an operator: the play list was "
+                                      "loaded from the current time in the hour"));
+        EXPECT_EQ(s.log->withCode("AutoLoad").size(), 1u);
+        EXPECT_TRUE(s.engine->automationOn());
+        s.advance(61000);
+        EXPECT_EQ(s.log->withMessage("Cart number: A100 played in play list").size(), 1u);
+    }
+}

@@ -53,6 +53,7 @@ public:
     bool loadCartBusy() const override { return cartBusy; }
     bool takeSlotBusy() const override { return slotBusy; }
     void PlayAutoEvent(int p) override { played.push_back(p); }
+    bool startComing(int) const override { return false; }
     bool clockMayStartAutomation() override {
         ++setups;
         return setupAnswer;

@@ -125,7 +125,11 @@ TEST_F(ClockFixture, WhileRandomPlayIsOnTheHourRestartsTheListAndTheLoadWaits) {
     EXPECT_EQ(gameTests, 1);
 }
 
-TEST_F(ClockFixture, TheClockStopsOnlyTheRandomPlayItStarted) {
+// In an automated hour the clock switches random play on for an empty list and off once the
+// list holds five events again, whoever switched it on: random play left on by the start's scan
+// ("Play On Start.txt") would hold back every hour load. In other hours it stops only what it
+// started itself.
+TEST_F(ClockFixture, RandomPlayEndsOnceTheListIsFilledInAnAutomatedHour) {
     rig.clock.mainTasks().add("PlayRandomSongs", [] {});
     rig.engine.d.automationOn = true;
     rig.air.airSchedHourType = "A";
@@ -154,6 +158,13 @@ TEST_F(ClockFixture, TheClockStopsOnlyTheRandomPlayItStarted) {
     rig.air.airSchedHourType = "L";
     rig.lib.clock.advance(200);
     EXPECT_TRUE(rig.clock.randomPlayOn());
+
+    // Switched on by the start (not the clock) in an automated hour: off with five events.
+    rig.air.airSchedHourType = "A";
+    for (int k = 0; k < 5; ++k)
+        rig.list.appendEvent(playback::NewEvent::owned(1), dialogs, rig.lib.log);
+    rig.lib.clock.advance(200);
+    EXPECT_FALSE(rig.clock.randomPlayOn()) << "a filled list in an automated hour ends it";
 }
 
 TEST_F(ClockFixture, AStalledAutomationInAnAutomatedHourIsRestarted) {

@@ -52,7 +52,9 @@ class FakeSwitch final : public kestrane::automation::RandomPlaySwitch {
 public:
     bool randomPlayOn() const override { return on; }
     void setRandomPlay(bool value) override { on = value; }
+    bool startUpFinished() const override { return started; }
     bool on = false;
+    bool started = true;
 };
 
 // A library of the given carts (Dir# = position + 1) and an empty play list.
@@ -164,7 +166,8 @@ TEST(RandomPlay, MissingTypesFallBackToMusicThenToAnyCart) {
 }
 
 // Random play asks on every clock tick while its slot is empty: an empty library is logged once
-// per request letter, and again only after a pick has succeeded in between.
+// per request letter, and again only after a pick has succeeded in between. A request that
+// found nothing keeps its place in the template: it is asked again, not passed over.
 TEST(RandomPlay, AnEmptyLibraryIsLoggedOncePerRequestUntilAPickSucceeds) {
     RandomRig rig({});
     const auto noCartLines = [&rig] {
@@ -176,8 +179,8 @@ TEST(RandomPlay, AnEmptyLibraryIsLoggedOncePerRequestUntilAPickSucceeds) {
     };
     for (int tick = 0; tick < 50; ++tick)
         rig.play.PlayRandomSongs();
-    EXPECT_EQ(noCartLines(), (std::vector<std::string>{"Random play found no cart for \"J\"",
-                                                       "Random play found no cart for \"M\""}));
+    EXPECT_EQ(noCartLines(), (std::vector<std::string>{"Random play found no cart for \"J\""}));
+    EXPECT_EQ(rig.play.templatePos(), 0) << "the template's first letter is still to come";
 
     auto& e = rig.directory[1];
     e.Cart = "M1";
@@ -193,7 +196,27 @@ TEST(RandomPlay, AnEmptyLibraryIsLoggedOncePerRequestUntilAPickSucceeds) {
     rig.directory.DirectoryCount = 0;
     for (int tick = 0; tick < 50; ++tick)
         rig.play.PlayRandomSongs();
-    EXPECT_EQ(noCartLines().size(), 4u) << "the empty library is reported afresh, once a letter";
+    EXPECT_EQ(noCartLines(), (std::vector<std::string>{"Random play found no cart for \"J\"",
+                                                       "Random play found no cart for \"M\""}))
+        << "the empty library is reported afresh, for the letter that comes next";
+}
+
+// Until the start-up has finished (the library scanned, the start's own automation start made),
+// random play fills nothing and uses no letter of its template: the first round airs the
+// template from its first letter.
+TEST(RandomPlay, NothingIsFilledBeforeTheStartUpHasFinished) {
+    RandomRig rig({{"J1", "J"}, {"S1", "S"}});
+    rig.play.applySettings({"SSSJ"});
+    rig.onOff.started = false;
+    for (int tick = 0; tick < 20; ++tick)
+        rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.list.Schedulenumber(), 0);
+    EXPECT_EQ(rig.play.templatePos(), 0);
+    EXPECT_TRUE(rig.log.entries.empty()) << "no request made, none found wanting";
+    rig.onOff.started = true;
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.typeOf(1), "S");
+    EXPECT_EQ(rig.typeOf(2), "S");
 }
 
 TEST(RandomPlay, DrawsAreUniformOverTheCandidates) {

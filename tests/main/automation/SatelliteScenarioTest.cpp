@@ -2,6 +2,7 @@
 // pseudo-terminal receives the program switcher's commands while the main clock runs the
 // satellite tick.
 
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/StationScenario.h"
 
 #include "common/CorvexFraming.h"
@@ -53,6 +54,31 @@ TEST(SatelliteScenario, APlayListSatEventPutsTheSatelliteOnAirOnce) {
     EXPECT_EQ(sent(s, from, "!PG 01!"), 1);
     EXPECT_TRUE(s.program->satelliteMode->satSwitcherOn());
     EXPECT_EQ(s.program->satelliteMode->status().switcher, "Switcher: ON");
+}
+
+// A liner asked for while a play-list "SAT" event runs (jock 7) plays from that jock's folder,
+// not from the folder of the air schedule's hour setting (jock 1 when the hour is no satellite
+// hour), which holds nothing.
+TEST(SatelliteScenario, ALinerDuringAPlayListSatEventPlaysTheEventsJock) {
+    StationScenario s;
+    s.addCart(CartSpec("A100", 5.0));
+    s.scanLibrary();
+    std::filesystem::create_directories(s.dataRoot() / "Liners" / "Jock7Liner1");
+    testsupport::writeToneWav(s.dataRoot() / "Liners" / "Jock7Liner1" / "Seven.wav",
+                              {.seconds = 1.0});
+    s.appendRow4("SAT01-07", "Start Sat-R-000-x");
+    s.startAutomation();
+    s.advance(2000);
+    ASSERT_TRUE(s.special->satActive);
+    ASSERT_EQ(s.special->satSetting2, 7);
+    ASSERT_NE(s.program->satellite.satSetting2, 7) << "the hour's own setting is another jock";
+
+    s.program->clockTimers->requestLiner(1);
+    s.advance(300);
+    const auto played = s.log->withCode("LINER 1");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].title, "Jock:7, Seven.wav");
+    EXPECT_TRUE(s.log->withCode("LINER").empty()) << "no jock's liner was out of date";
 }
 
 // An "S" hour whose play list has run empty does the same; leaving it for an "A" hour switches the

@@ -13,17 +13,8 @@
 
 using namespace kestrane;
 using testsupport::CartSpec;
+using testsupport::playedAfter;
 using testsupport::StationScenario;
-
-namespace {
-
-// Seconds from `t0` to the one "played" line of `cart`; -1 when it was not logged exactly once.
-double playedAfter(const StationScenario& s, const std::string& cart, std::int64_t t0) {
-    const auto e = s.log->withMessage("Cart number: " + cart + " played in play list");
-    return e.size() == 1 ? static_cast<double>(e[0].atMs - t0) / 1000.0 : -1.0;
-}
-
-} // namespace
 
 // Four seconds before a timed event the playing cart plays out; at the event's time it starts
 // and the cart gives way. Whatever follows the timed event then plays in its turn: a timed

@@ -233,6 +233,41 @@ TEST(CartWallViews, AWallViewIsRefusedWhileAPlayerPlaysFromTheOther) {
 }
 
 // The sorts page the library in their own order and tell their caption.
+// The Directory view shows from the start: a library row started before any view button was
+// pressed holds the Directory like one started after pressing it, so the Jingles view waits.
+TEST(CartWallViews, TheDirectoryShownAtTheStartCountsAsTheLastWallView) {
+    Wall w(7, 30.0);
+    EXPECT_EQ(w.wall.lastWallView(), RightView::Directory);
+    w.wall.pageBack(PageButtons::Main);
+    ASSERT_EQ(w.rows()[0], "1001");
+    w.wall.rowClicked(1);
+    ASSERT_TRUE(w.s.engine->timerRunning(1));
+    w.wall.chooseView(RightView::Jingles);
+    EXPECT_TRUE(w.s.dialogs.sawText(CartWall::kJinglesRefused));
+    EXPECT_EQ(w.wall.rightPanelView(), RightView::Directory);
+    EXPECT_EQ(w.rows()[0], "1001") << "the library row that plays is not taken for a jingle";
+}
+
+// A jingle slot saved without a run time plays its cart's whole run time, not a count-down from
+// nothing that ends it at once.
+TEST(CartWallViews, AJingleSlotWithoutARunTimePlaysItsCartsRunTime) {
+    Wall w(5, 5.0);
+    using kestrane::playback::JingleBanks;
+    std::vector<std::string> lines(300, std::string(76, ' '));
+    lines[0] = JingleBanks::lineOfSlot({"1002", "No time saved", "", "row 1"});
+    w.jingles(lines);
+    w.wall.chooseView(RightView::Jingles);
+    ASSERT_EQ(w.rows()[0], "1002");
+    w.wall.rowClicked(1);
+    ASSERT_TRUE(w.s.engine->timerRunning(1));
+    EXPECT_EQ(w.s.engine->times(1).runtimeTenths, 50);
+    w.s.advance(4000);
+    EXPECT_TRUE(w.s.engine->timerRunning(1)) << "still playing at 4 s of 5";
+    // It ends a second past its run time (the PC-only set-up's play stop time).
+    w.s.advance(2500);
+    EXPECT_FALSE(w.s.engine->timerRunning(1));
+}
+
 TEST(CartWallViews, TheDirectorySortedByTitle) {
     StationScenario s;
     const std::vector<std::pair<std::string, std::string>> carts = {
@@ -287,6 +322,35 @@ TEST(CartWallViews, ASortShowsItsFirstPageWithAndWithoutTheModeFlag) {
         // Paging goes on from where the sort left it.
         w.wall.pageForward(PageButtons::Main);
         EXPECT_EQ(w.rows(), w.pageFrom(31));
+    }
+}
+
+// A sort shows the search controls the "Keyboard search" option asks for; the views that are
+// no directory put them away, and so does closing the search, until the next sort choice.
+TEST(CartWallViews, TheSearchControlsServeTheDirectorysSortsOnly) {
+    using playback::SearchControls;
+    for (const bool keyboard : {true, false}) {
+        SCOPED_TRACE(keyboard ? "keyboard search" : "on-screen keys");
+        Wall w(5);
+        w.wall.settings.keyboardSearch = keyboard;
+        const SearchControls shown = keyboard ? SearchControls::Keyboard : SearchControls::Keys;
+        w.wall.LoadCartWallAsDir(DirSort::Title);
+        EXPECT_EQ(w.wall.searchControls(), shown);
+        for (const RightView v :
+             {RightView::Games, RightView::Jingles, RightView::Phoners, RightView::Logs}) {
+            w.wall.chooseView(RightView::Directory);
+            EXPECT_EQ(w.wall.searchControls(), shown) << static_cast<int>(v);
+            w.wall.chooseView(v);
+            EXPECT_EQ(w.wall.searchControls(), SearchControls::Hidden) << static_cast<int>(v);
+        }
+        // The hidden CONSOLE and SATELLITE buttons choose no view and leave them.
+        w.wall.chooseView(RightView::Directory);
+        w.wall.chooseView(RightView::None);
+        EXPECT_EQ(w.wall.searchControls(), shown);
+        w.wall.closeSearch();
+        EXPECT_EQ(w.wall.searchControls(), SearchControls::Hidden);
+        w.wall.LoadCartWallAsDir(DirSort::Cart);
+        EXPECT_EQ(w.wall.searchControls(), shown);
     }
 }
 

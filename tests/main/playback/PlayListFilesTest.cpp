@@ -13,16 +13,16 @@ using kestrane::playback::NewEvent;
 using kestrane::playback::PlayList;
 using kestrane::playback::PlayListFiles;
 using kestrane::playback::SegueState;
+using kestrane::playback::WeekFileInUse;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The fixture stands for the automation players: `segue` says whether they segue.
-class PlayListFilesTest : public ::testing::Test, public SegueState {
+// The fixture stands for the automation players (`segue` says whether they segue) and for the
+// schedules, whose configured week file is "Schedules/Week.kst".
+class PlayListFilesTest : public ::testing::Test, public SegueState, public WeekFileInUse {
 protected:
-    PlayListFilesTest()
-        : files(f.list, f, *this, f.dialogs, f.log,
-                {root.dataRoot(), root.dataRoot() / "Schedules" / "Week.kst"}) {
+    PlayListFilesTest() : files(f.list, f, *this, *this, f.dialogs, f.log, {root.dataRoot()}) {
         fs::create_directories(files.folder());
         a = f.addCart("A100");
         rot = f.addCart("ROT-2");
@@ -31,6 +31,7 @@ protected:
 
     // Three carts, the second played as a rotation.
     bool segueInProgress() const override { return segue; }
+    fs::path weekFileInUse() const override { return root.dataRoot() / "Schedules" / "Week.kst"; }
 
     void threeCarts() {
         f.append(NewEvent::owned(a));
@@ -58,7 +59,7 @@ TEST_F(PlayListFilesTest, ThreeCartsAreSavedAsExactlyAThousandLines) {
     threeCarts();
     f.append(NewEvent::note("not saved"));
     f.append(NewEvent::nonLibrary(testsupport::PlayListFixture::event("SOURCE 5")));
-    f.dialogs.files = {file("Morning.txt").string()};
+    f.dialogs.saveFiles = {file("Morning.txt").string()};
     ASSERT_TRUE(files.chooseFileAndSave());
 
     std::string expected;
@@ -177,6 +178,26 @@ TEST_F(PlayListFilesTest, TheWeekFileIsNeverWrittenNorLoaded) {
     EXPECT_EQ(f.render(), "A100|ROT-2*|C300");
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_FALSE(files.isWeekFile(file("pcsched.kst.txt")));
+}
+
+// The list buttons serve the play list only: in cart-machine mode they say so and neither ask
+// for a file nor touch the list; in play-list mode they save and load through the dialogs,
+// the save offering text files.
+TEST_F(PlayListFilesTest, TheListButtonsServeThePlayListModeOnly) {
+    threeCarts();
+    EXPECT_FALSE(files.saveButton(false));
+    EXPECT_FALSE(files.loadButton(false));
+    EXPECT_EQ(f.dialogs.texts(), (std::vector<std::string>{kestrane::playback::kListOnlyMessage,
+                                                           kestrane::playback::kListOnlyMessage}));
+    EXPECT_EQ(f.render(), "A100|ROT-2*|C300");
+
+    f.dialogs.shown.clear();
+    f.dialogs.saveFiles = {file("Kept.txt").string()};
+    ASSERT_TRUE(files.saveButton(true));
+    f.dialogs.files = {file("Kept.txt").string()};
+    ASSERT_TRUE(files.loadButton(true));
+    EXPECT_EQ(f.render(), "A100|ROT-2*|C300|A100|ROT-2*|C300");
+    EXPECT_EQ(f.dialogs.shown.size(), 2u) << "a save dialog and an open dialog, nothing else";
 }
 
 TEST_F(PlayListFilesTest, DialogAndFileErrorsAreShown) {

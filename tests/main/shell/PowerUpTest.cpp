@@ -833,7 +833,7 @@ TEST_F(ShutdownTest, YesStopsEverythingAndDeletesTheMarkers) {
     write("CurrentCueChannel.txt", "CC=1\r\n");
     // The rotation flags cannot be written over a folder.
     fs::create_directories(p.program->options->pathOf(OptionFile::CartRotations));
-    p.program->shutdown_->currentScreen = "Schedule";
+    p.program->setupScreen->chooseScreen("Schedule");
     p.dialogs.answers.push_back(true);
     EXPECT_TRUE(p.program->closeQuery());
     EXPECT_EQ(views.aboutBoxesClosed, 1);
@@ -856,7 +856,7 @@ TEST_F(ShutdownTest, OtherScreenLeavesOpeningScreenEmpty) {
     answeredPc();
     Program p(temp);
     startUp(p);
-    p.program->shutdown_->currentScreen = "Setup";
+    p.program->setupScreen->chooseScreen("Setup");
     p.program->terminate();
     EXPECT_EQ(fs::file_size(setup() / "Opening Screen"), 0u);
     EXPECT_FALSE(p.dialogs.sawText("Do you want to EXIT Kestrane-X?"))

@@ -40,7 +40,6 @@ struct Station final : OperatingModes,
     void scheduleFileChosen(const std::string& file) override { scheduleFiles.push_back(file); }
     std::string dialogStartFolder() const override { return "/start"; }
     void enterLibraryManager() override { ++libraryEntries; }
-    void rescanLibrary() override { ++rescans; }
     void reloadLibraryOnRequest() override { ++reloads; }
 
     bool automating = false;
@@ -49,7 +48,6 @@ struct Station final : OperatingModes,
     std::vector<std::string> scheduleFiles;
     std::vector<std::string> sent;
     int libraryEntries = 0;
-    int rescans = 0;
     int reloads = 0;
 };
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -84,6 +86,41 @@ TEST(Deck, WorkerAndInlineDecodingPlayTheSameSamples) {
     ASSERT_EQ(c, d);
     EXPECT_TRUE(inlineDeck.ended());
     EXPECT_TRUE(workerDeck.ended());
+}
+
+// A file stopped half way (its input closed: the deck is no longer rendered) leaves its ring
+// full. Given a new file while it rests, the deck lets the old chunks go, so the new file is
+// decoded ahead in full before it starts: its first half second plays without a break.
+TEST(Deck, ANewFileGivenWhileTheDeckRestsIsDecodedAheadInFull) {
+    testsupport::TempDataRoot root;
+    const auto first = makeTone(root, 44100, 2, 30.0);
+    testsupport::ToneSpec tone;
+    tone.seconds = 5.0;
+    tone.frequency = 660.0;
+    const auto second = root.path() / "second.wav";
+    testsupport::writeToneWav(second, tone);
+    AudioEventQueue events;
+    Deck deck(4, DecodeMode::Worker, events);
+    deck.setAheadChunks(Deck::kMaxChunks);
+    ASSERT_TRUE(deck.setFileName(first.string()));
+    ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= Deck::kMaxChunks; }));
+    std::int64_t frame = 0;
+    render(deck, 20, frame); // the first file plays a little, then its input closes
+
+    ASSERT_TRUE(deck.setFileName(second.string()));
+    // The mixer lets the deck drop its stale chunks on every block while the input is closed.
+    ASSERT_TRUE(waitFor([&] {
+        deck.dropStale();
+        return deck.decodedAhead() >= Deck::kMaxChunks;
+    })) << "the new file is decoded ahead in full";
+    const auto out = render(deck, 50, frame); // half a second, at once
+    int longestQuiet = 0;
+    int quiet = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+        quiet = std::fabs(out[i]) < 1e-4f ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+    }
+    EXPECT_LT(longestQuiet, 3) << "no dropout in the new file's start";
 }
 
 TEST(Deck, StarvedDeckReportsUnderrunsAtMostOnceASecond) {

@@ -65,7 +65,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     auto* ftp = windows->ftpWindow();
     ASSERT_NE(ftp, nullptr);
     EXPECT_FALSE(ftp->isVisible());
-    testsupport::click(control(mainWindow, "LEDDigitClock2"));
+    testsupport::clickUncovered(control(mainWindow, "LEDDigitClock2"));
     ASSERT_TRUE(ftp->isVisible());
     EXPECT_EQ(ftp->windowTitle(), "Velmora FTP client");
     auto* host = control<QLineEdit>(*ftp, "FtpServerEdit");

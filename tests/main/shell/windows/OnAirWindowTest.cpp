@@ -140,6 +140,43 @@ TEST_F(OnAirWindowTest, ThePlayListInAutomation) {
     EXPECT_EQ(w.text("pnlListNumber4"), "1");
 }
 
+// While either deck plays alone, the schedule clock's next-event read-out counts down to the
+// start of the event cued in the other deck, and the cued deck's line shows that start under its
+// PLAY panel (Play 2 alone as much as Play 1 alone).
+TEST_F(OnAirWindowTest, TheNextEventAndTheCuedStartWhileEitherDeckPlaysAlone) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0), CartSpec("1003", 10.0),
+             CartSpec("1004", 10.0)});
+    for (const char* c : {"1001", "1002", "1003", "1004"})
+        w.s.appendCart(c);
+    const std::int32_t t0 = w.s.tenthsNow();
+    w.s.startAutomation();
+    w.s.advance(3000);
+    // Play 1 alone: Play 2's 1002 starts 10 s after the start.
+    EXPECT_EQ(w.text("nexttimelbl"), "Next event...");
+    EXPECT_EQ(w.text("newtimelbl"), "00:07");
+    auto* p2start = w.find<QLabel>("lblP2start");
+    EXPECT_TRUE(p2start->isVisibleTo(w.window.get()));
+    EXPECT_EQ(p2start->text().toStdString(), common::TenthsToRunTime(t0 + 100));
+    EXPECT_TRUE(w.find("pnlPlay2")->geometry().contains(p2start->geometry().center()))
+        << "on the cued deck's line";
+
+    // Play 2 alone (1002 from 10 s): Play 1's 1003 starts at 20 s.
+    w.s.advance(10000);
+    ASSERT_TRUE(w.s.engine->playerTimerRunning(2));
+    ASSERT_FALSE(w.s.engine->playerTimerRunning(1));
+    EXPECT_EQ(w.text("nexttimelbl"), "Next event...");
+    EXPECT_EQ(w.text("newtimelbl"), "00:07");
+    auto* p1start = w.find<QLabel>("lblP1start");
+    EXPECT_TRUE(p1start->isVisibleTo(w.window.get()));
+    EXPECT_EQ(p1start->text().toStdString(), common::TenthsToRunTime(t0 + 200));
+    EXPECT_TRUE(w.find("pnlPlay1")->geometry().contains(p1start->geometry().center()));
+    EXPECT_FALSE(p2start->isVisibleTo(w.window.get())) << "Play 2 plays: nothing cued there";
+    w.s.advance(3000);
+    EXPECT_EQ(w.text("newtimelbl"), "00:04");
+    w.saveScreen("TfrmKestrane-deck-2-alone");
+}
+
 // Cart machines: the mode from the menu, a row's cart put on a line, the line started by hand,
 // a cue button chosen and a directory cart previewed on the cue output.
 TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
@@ -238,6 +275,11 @@ TEST_F(OnAirWindowTest, FadeFadersAndTheMutePanel) {
     w.s.advance(500);
     EXPECT_EQ(w.text("fadetimelbl"), "Fading: 4 secs");
     ASSERT_TRUE(w.runUntil([&] { return !w.find("Panel173")->isVisibleTo(w.window.get()); }, 4000));
+    // The faded cart's file ends before its run time on purpose: no early end is logged, and the
+    // next cart takes the air.
+    w.s.advance(1000);
+    EXPECT_TRUE(w.s.log->withCode("EndEarly").empty());
+    EXPECT_EQ(w.s.log->withMessage("Cart number: 1002 played in play list").size(), 1u);
 
     // Deck 2's knob dragged down the slot: its file volume follows.
     w.click("Panel193");

@@ -289,10 +289,10 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
     mainWindow.show();
     auto* shift = control(mainWindow, "Panel167");
     auto* ledClock = control(mainWindow, "LEDDigitClock1");
-    testsupport::click(ledClock);
+    testsupport::clickUncovered(ledClock);
     EXPECT_TRUE(shift->isHidden()) << "not in the test mode";
     program->upkeep->settings.testOn = true;
-    testsupport::click(ledClock);
+    testsupport::clickUncovered(ledClock);
     ASSERT_FALSE(shift->isHidden());
     auto* box = control<QLineEdit>(*shift, "clockshiftbox");
     EXPECT_EQ(box->text(), "10");
@@ -310,7 +310,7 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
     control<QPushButton>(*shift, "Button63")->click();
     EXPECT_EQ(shown(PcUpkeep::kShiftNotANumber), 1);
 
-    testsupport::click(ledClock);
+    testsupport::clickUncovered(ledClock);
     EXPECT_TRUE(shift->isHidden());
     mainWindow.hide();
 }

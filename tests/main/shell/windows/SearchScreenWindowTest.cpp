@@ -42,12 +42,18 @@ public:
         }
         s.scanLibrary();
         hangWindows();
+        // The on-screen keys, which serve when "Keyboard search" is off.
+        s.program->cartWall->settings.keyboardSearch = false;
     }
 
     library::SearchKeyboard& keyboard() { return *s.program->searchKeyboard; }
     QWidget* panel() const { return testsupport::findNamed(*window, "pnlKeyboardSearch"); }
-    // A control of the keyboard panel (the sort panels share their names with the sort menu).
-    QWidget* key(const char* name) const { return testsupport::findNamed(*panel(), name); }
+    // A control of the on-screen keyboard: the search box or a key of its key row.
+    QWidget* key(const char* name) const { return testsupport::findNamed(*window, name); }
+    // A sort button of the sort menu.
+    QWidget* sortButton(const char* name) const {
+        return testsupport::findNamed(*control("rightmenupnl"), name);
+    }
     QWidget* control(const char* name) const { return testsupport::findNamed(*window, name); }
     QString text(QWidget* w) const { return static_cast<QLabel*>(w)->text(); }
 
@@ -92,7 +98,7 @@ protected:
 // character shorter per repeat until nothing is left; the release ends the repeat.
 TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
     SearchWindow w;
-    testsupport::click(w.key("pnlCartSearch"));
+    testsupport::click(w.sortButton("pnlCartSearch"));
     for (const char* k : {"lbl1", "lbl3", "lbl2"})
         testsupport::click(w.key(k));
     ASSERT_EQ(w.keyboard().searchText(), "132");
@@ -117,50 +123,56 @@ TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
     EXPECT_EQ(w.text(backspace), "13");
 }
 
-// The sort menu's four buttons and the keyboard panel's four show the directory's sort down,
-// whichever set chose it: the chosen one red, the other three up. The keyboard panel the first
-// choice opens stays open for the next, its search emptied and its keys those of the sort.
+// The sort menu's four buttons show the directory's sort down: the chosen one red, the other
+// three up. The on-screen keyboard the first choice opens in the bottom strip stays open for the
+// next, its search emptied and its keys those of the sort.
 TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
     SearchWindow w;
     QWidget* menu = w.control("rightmenupnl");
     const char* buttons[] = {"pnlCartSearch", "pnlTitleSearch", "pnlTextSearch", "pnlTimeSearch"};
     struct Case {
         const char* button;
-        bool onPanel; // the keyboard panel's button, else the sort menu's
         playback::DirSort sort;
     };
-    const Case cases[] = {{"pnlTitleSearch", false, playback::DirSort::Title},
-                          {"pnlTextSearch", true, playback::DirSort::Text},
-                          {"pnlTimeSearch", false, playback::DirSort::Time},
-                          {"pnlCartSearch", true, playback::DirSort::Cart},
-                          {"pnlTextSearch", false, playback::DirSort::Text},
-                          {"pnlTimeSearch", true, playback::DirSort::Time},
-                          {"pnlCartSearch", false, playback::DirSort::Cart},
-                          {"pnlTitleSearch", true, playback::DirSort::Title}};
+    const Case cases[] = {
+        {"pnlTitleSearch", playback::DirSort::Title}, {"pnlTextSearch", playback::DirSort::Text},
+        {"pnlTimeSearch", playback::DirSort::Time},   {"pnlCartSearch", playback::DirSort::Cart},
+        {"pnlTextSearch", playback::DirSort::Text},   {"pnlCartSearch", playback::DirSort::Cart},
+        {"pnlTitleSearch", playback::DirSort::Title}};
     const QString red = shell::MainLook::toneName(255);
+    bool first = true;
     for (const Case& c : cases) {
         // A search typed in the sort before.
-        testsupport::click(w.key(w.key("lbl1")->isHidden() ? "lblS" : "lbl1"));
-        ASSERT_FALSE(w.keyboard().searchText().empty() && w.s.program->views->searchMode != "Time")
-            << c.button;
-        testsupport::click(testsupport::findNamed(*(c.onPanel ? w.panel() : menu), c.button));
+        if (!first) {
+            testsupport::click(w.key(w.key("lbl1")->isHidden() ? "lblS" : "lbl1"));
+            ASSERT_FALSE(w.keyboard().searchText().empty() &&
+                         w.s.program->views->searchMode != "Time")
+                << c.button;
+        }
+        first = false;
+        testsupport::click(testsupport::findNamed(*menu, c.button));
         ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
         EXPECT_FALSE(w.panel()->isHidden()) << c.button;
+        EXPECT_FALSE(w.key("pnlSearchKeys")->isHidden()) << c.button;
+        EXPECT_TRUE(w.control("pnlKeyboard")->isHidden()) << c.button;
         EXPECT_EQ(w.keyboard().searchText(), "") << c.button;
         // The list shows the sort from its first entry again (the typed search was cleared).
         EXPECT_EQ(w.s.program->views->searchStart, 1) << c.button;
         EXPECT_FALSE(w.text(w.control("Label1")).trimmed().isEmpty()) << c.button;
         const bool letters =
             c.sort == playback::DirSort::Title || c.sort == playback::DirSort::Text;
+        const bool time = c.sort == playback::DirSort::Time;
         EXPECT_EQ(w.key("lblA")->isHidden(), !letters) << c.button;
         EXPECT_EQ(w.key("lbl1")->isHidden(), letters) << c.button;
-        EXPECT_EQ(w.text(w.key("pnlLetterNumberSwitch")), letters ? "A" : "N") << c.button;
+        EXPECT_EQ(w.key("lblRunTime1")->isHidden(), !time) << c.button;
+        EXPECT_EQ(w.key("pnlLetterNumberSwitch")->isHidden(), time) << c.button;
+        if (!time) {
+            EXPECT_EQ(w.text(w.key("pnlLetterNumberSwitch")), letters ? "A" : "N") << c.button;
+        }
         for (const char* b : buttons) {
             const bool down = std::string(b) == c.button;
-            EXPECT_EQ(w.key(b)->property("sort").toString(), down ? "on" : "off")
-                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
             EXPECT_EQ(testsupport::findNamed(*menu, b)->property("tone").toString() == red, down)
-                << c.button << (c.onPanel ? " on the panel" : " in the menu") << ": " << b;
+                << c.button << ": " << b;
         }
     }
     w.saveScreen("search-panel-title-sort");
@@ -172,6 +184,9 @@ TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
 TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
     SearchWindow w({{117, "Night Drive"}});
     ASSERT_TRUE(w.s.program->cartWall->settings.modeFileFound);
+    // "Keyboard search", as every setup load leaves it: the field is the keyboard search
+    // panel's, in the bottom strip.
+    w.s.program->cartWall->settings.keyboardSearch = true;
     w.window->show();
     auto* field = testsupport::findNamed<QLineEdit>(*w.window, "edit29");
     QWidget* menu = w.control("rightmenupnl");
@@ -193,6 +208,8 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
     for (const Case& c : cases) {
         type("9"); // something left in the field from before
         testsupport::click(testsupport::findNamed(*menu, c.button));
+        EXPECT_TRUE(field->isVisible()) << c.button;
+        EXPECT_TRUE(w.panel()->isHidden()) << "no on-screen keys with the keyboard search";
         EXPECT_EQ(field->inputMask(), c.mask) << c.button;
         EXPECT_EQ(w.window->focusWidget(), field) << c.button;
         EXPECT_TRUE(QString(field->text()).remove(':').isEmpty()) << c.button;
@@ -268,6 +285,7 @@ TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
 // manager's boxes take that cart; a click on a line takes its cart too.
 TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
     SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
+    w.window->show();
     w.window->chooseScreen("Schedule");
     QWidget* panel = w.control("existingsongspnl");
     ASSERT_FALSE(panel->isHidden());
@@ -286,6 +304,8 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     EXPECT_EQ(events.fields.title.substr(0, 11), "Night Drive");
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->text().mid(2, 11), "Night Drive");
+    // The line found is the list's top line.
+    EXPECT_EQ(list->indexAt(QPoint(4, 4)).row(), list->currentRow());
     EXPECT_EQ(testsupport::findNamed<QLineEdit>(*w.window, "X1")->text().trimmed(), "117");
 
     // A click on the line of another cart takes that one.
@@ -300,6 +320,7 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     // Leaving the scheduler hides the list with the event manager.
     w.window->chooseScreen("Air");
     EXPECT_TRUE(panel->isHidden());
+    w.window->hide();
 }
 
 } // namespace

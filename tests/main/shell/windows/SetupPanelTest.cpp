@@ -257,9 +257,10 @@ TEST_F(SetupPanelTest, PcOnlySetUpHidesTheHardwareControls) {
           "setsoundbtn", "Label491", "namelistbox", "nameeditbox", "Label493", "jocknamebox",
           "jocknameeditbox", "eventsbtnpnl", "satindicatorpnl"})
         EXPECT_FALSE(shown(f, name)) << name;
-    // Still there: the play mode, "Sound Cards", "PC Config".
+    // Still there: the play mode, "Sound Cards", "PC Config" (the setup screen's own: the
+    // stack's option menu has a play-mode button of that name too).
     for (const char* name : {"pnlOptionsPlayList", "soundcardsbtn", "Label781"})
-        EXPECT_TRUE(shown(f, name)) << name;
+        EXPECT_TRUE(testsupport::findNamed(*f.find("pnlOptions"), name)->isVisible()) << name;
     auto* timeSync = f.find<QCheckBox>("CheckBox8");
     const bool ticked = timeSync->isChecked();
     clickThrough(timeSync);

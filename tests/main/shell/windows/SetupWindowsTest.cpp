@@ -93,9 +93,16 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     Frame::click(f.find("Image18"));
     EXPECT_TRUE(p.setupOptions.setupPassword.matches("studio7")) << "untouched: the lock stays";
 
-    // The search keyboard in the sort TIME: 0 2, then 7 refused at the tens of seconds, 0.
+    // With "Keyboard search" (always on after a setup load) the sort TIME opens the keyboard
+    // search panel in the bottom strip; the on-screen keys take its place when it is off:
+    // 0 2, then 7 refused at the tens of seconds, 0.
+    Frame::click(f.find("pnlTimeSearch"));
+    ASSERT_TRUE(visible(f, "pnlKeyboard"));
+    EXPECT_FALSE(visible(f, "pnlKeyboardSearch"));
+    p.cartWall->settings.keyboardSearch = false;
     Frame::click(f.find("pnlTimeSearch"));
     ASSERT_TRUE(visible(f, "pnlKeyboardSearch"));
+    EXPECT_FALSE(visible(f, "pnlKeyboard"));
     for (const char* key : {"lbl0", "lbl2", "lbl7", "lbl0"})
         Frame::click(f.find(key));
     EXPECT_EQ(p.views->runTimeFigures, (std::array<std::string, 4>{"0", "2", "0", "0"}));

@@ -1,0 +1,601 @@
+// The on-air screen's areas on the demo station a new user starts with, at 1024 x 768 and
+// 1920 x 1080, clicked through the main window's hit-testing as an operator clicks them: the
+// search controls in the bottom strip, the stack's OPTIONS side, the play list saved and loaded
+// through its file, the clock's figures, the LOGS view, and the layout of the bottom strip and
+// the cart wall.
+
+#include "main/links/EventLogService.h"
+#include "main/links/windows/FtpClientWindow.h"
+#include "main/links/windows/HttpClientWindow.h"
+#include "main/playback/PlayListFiles.h"
+#include "platform/Files.h"
+#include "tests/main/shell/windows/MainWindowFrame.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace kestrane;
+using testsupport::clickUncovered;
+using testsupport::MainWindowFrame;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OnAirAreasTest : public ::testing::TestWithParam<QSize> {
+protected:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_{argc_, argv_};
+};
+
+// "1024x768" for the screenshots' names.
+std::string sizeName(QSize s) {
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// The demo station started and shown on a screen of `size`, the manual's help panel (a new
+// station opens with it over the list) closed.
+struct Station : MainWindowFrame {
+    explicit Station(QSize size) : MainWindowFrame(size, true) {
+        startUp();
+        window->show();
+        if (!find("pnlHelp")->isHidden())
+            clickUncovered(find("lblHelp"));
+        EXPECT_TRUE(find("pnlHelp")->isHidden());
+    }
+    ~Station() { window->hide(); }
+    bool shown(const char* name) const { return find(name)->isVisible(); }
+    // The control lies inside the bottom strip, on screen.
+    bool inStrip(const char* name) const {
+        QWidget* strip = find("pnlBottomStrip");
+        QWidget* w = find(name);
+        const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        const QRect s(strip->mapTo(window.get(), QPoint(0, 0)), strip->size());
+        return s.contains(r) && QRect(QPoint(0, 0), window->size()).contains(r);
+    }
+    void saveShot(const std::string& what) {
+        saveScreen(("TfrmKestrane-" + sizeName(window->screenSize()) + "-" + what).c_str());
+    }
+    // A button of the stack's option menu (the setup screen has a play-mode button of the same
+    // name).
+    QWidget* optionButton(const char* name) const {
+        return testsupport::findNamed(*find("pnlOptionsSelect"), name);
+    }
+    // Automation off (the demo starts it), so that the play mode may change.
+    void stopAutomation() {
+        if (program->engine->automationOn())
+            testsupport::clickUncovered(find("pnlAutomation"));
+        runUntil([&] { return !program->engine->automationOn(); }, 30000);
+        ASSERT_FALSE(program->engine->automationOn());
+    }
+    std::vector<std::string> setupLines() const {
+        return platform::readTextLines(temp.dataRoot() / "KestraneSetup" / "KestraneSetup.kst")
+            .value_or(std::vector<std::string>{});
+    }
+    // The bank indicator opens the directory's sort menu; a sort button chooses the sort.
+    void chooseSort(const char* button) {
+        clickUncovered(find("pnlJinglesInd"));
+        ASSERT_TRUE(shown("rightmenupnl"));
+        clickUncovered(find(button));
+    }
+};
+
+// ---- the search controls ------------------------------------------------------------------
+
+// A sort choice opens the keyboard search panel in the bottom strip, its field taking the
+// keys; Escape and the views that are no directory put it away, and the next sort brings it
+// back. With "Keyboard search" off the on-screen keys take its place, in the strip as well.
+TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
+    Station s(GetParam());
+    auto& wall = *s.program->cartWall;
+    ASSERT_TRUE(wall.settings.keyboardSearch) << "every setup load checks it";
+    s.chooseSort("pnlTitleSearch");
+    ASSERT_TRUE(s.shown("pnlKeyboard"));
+    EXPECT_TRUE(s.inStrip("pnlKeyboard"));
+    EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
+    EXPECT_EQ(s.window->focusWidget(), s.find("edit29"));
+    s.saveShot("search-keyboard");
+
+    s.key(Qt::Key_Escape);
+    EXPECT_FALSE(s.shown("pnlKeyboard")) << "Escape closes it";
+    s.chooseSort("pnlCartSearch");
+    EXPECT_TRUE(s.shown("pnlKeyboard"));
+    for (const char* view : {"d6pnlbtn", "d5pnlbtn", "D2PNLBTN"}) {
+        clickUncovered(s.find(view));
+        EXPECT_FALSE(s.shown("pnlKeyboard")) << view;
+        EXPECT_FALSE(s.shown("pnlKeyboardSearch")) << view;
+        clickUncovered(s.find("D1PNLBTN"));
+        EXPECT_TRUE(s.shown("pnlKeyboard")) << "the directory again, after " << view;
+    }
+
+    // The on-screen keys: the search box at the strip's right, the key row along its foot.
+    wall.settings.keyboardSearch = false;
+    s.chooseSort("pnlTitleSearch");
+    ASSERT_TRUE(s.shown("pnlKeyboardSearch"));
+    EXPECT_FALSE(s.shown("pnlKeyboard"));
+    for (const char* part : {"pnlKeyboardSearch", "pnlSearchKeys", "pnlSearch", "lblSpace"})
+        EXPECT_TRUE(s.inStrip(part)) << part;
+    for (const char* key : {"lblB", "lblE", "lblA"})
+        clickUncovered(s.find(key));
+    EXPECT_EQ(s.program->searchKeyboard->searchText(), "BEA");
+    EXPECT_EQ(s.text("pnlSearch"), "BEA");
+    s.saveShot("search-keys");
+    clickUncovered(s.find("d6pnlbtn"));
+    EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
+    EXPECT_FALSE(s.shown("pnlSearchKeys"));
+}
+
+// ---- the OPTIONS side of the stack ----------------------------------------------------------
+
+// OPTIONS/STACK shows the option menu and the on-air options over the stack and takes them
+// away again. Every option that can change toggles on a click and is kept: in the setup file
+// at once (the line the setup load reads it from), in its marker file, or (Time Adjust, which
+// no file keeps, and which a PC without the interface unit does not show) in automation's
+// settings; "Keyboard search" and "Uppercase Search" stay checked and cannot be clicked off.
+TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
+    Station s(GetParam());
+    auto& p = *s.program;
+    clickUncovered(s.find("pnlStackButton"));
+    ASSERT_TRUE(s.shown("pnlOptionsSelect"));
+    ASSERT_TRUE(s.shown("pnlStackOptions"));
+    EXPECT_EQ(s.text("lblStack"), "STACK");
+    s.saveShot("options");
+
+    struct Case {
+        const char* box;
+        int setupLine; // 1-based line of the setup file; 0 none
+    };
+    const Case cases[] = {
+        {"chkStartKillDate", 14}, {"chkCartRotation", 12},   {"chkRandomCartRot", 13},
+        {"chkP123", 18},          {"chkClearPlayInfo", 5},   {"chkColorShift", 3},
+        {"chkRandomColor", 19},   {"randomplaycheckbox", 0}, {"chkTimeSS", 0}};
+    const fs::path randomMarker = s.temp.dataRoot() / "KestraneSetup" / "Random Enabled.txt";
+    for (const Case& c : cases) {
+        auto* box = s.find<QCheckBox>(c.box);
+        const bool cartMachinesOnly = std::string(c.box) == "chkClearPlayInfo";
+        if (cartMachinesOnly) {
+            // "Clear Once Done" serves the cart machines: it shows in that mode only.
+            EXPECT_FALSE(box->isVisible());
+            s.stopAutomation();
+            clickUncovered(s.optionButton("pnlOptionsPlayList"));
+            ASSERT_FALSE(p.onAir->playListMode());
+        }
+        ASSERT_TRUE(box->isEnabled()) << c.box;
+        if (!box->isVisible()) {
+            // A PC without the interface unit has no use for the pitch fit of automation.
+            EXPECT_TRUE(p.modes->values().modePCOnly) << c.box;
+            EXPECT_EQ(std::string(c.box), "chkTimeSS");
+            continue;
+        }
+        for (int round = 0; round < 2; ++round) {
+            const bool before = box->isChecked();
+            clickUncovered(box);
+            ASSERT_NE(box->isChecked(), before) << c.box;
+            const std::string want = box->isChecked() ? "1" : "0";
+            if (c.setupLine > 0) {
+                const auto lines = s.setupLines();
+                ASSERT_GE(lines.size(), 34u) << c.box;
+                EXPECT_EQ(lines[static_cast<std::size_t>(c.setupLine - 1)], want) << c.box;
+            } else if (std::string(c.box) == "randomplaycheckbox") {
+                EXPECT_EQ(fs::exists(randomMarker), box->isChecked());
+                EXPECT_EQ(p.randomListPlayTicked, box->isChecked());
+            } else {
+                EXPECT_EQ(p.engine->settings.timeSS, box->isChecked());
+                EXPECT_EQ(p.onAir->settings.timeAdjust, box->isChecked());
+            }
+        }
+        if (cartMachinesOnly) {
+            clickUncovered(s.optionButton("pnlOptionsPlayList"));
+            EXPECT_TRUE(p.onAir->playListMode());
+        }
+    }
+    // The options reach the parts that read them.
+    clickUncovered(s.find("chkCartRotation"));
+    EXPECT_TRUE(p.onAir->settings.cartRotation);
+    EXPECT_TRUE(p.eventManager->settings.cartRotation);
+    clickUncovered(s.find("chkStartKillDate"));
+    EXPECT_TRUE(p.librarySettings.startKillDate);
+    EXPECT_TRUE(p.cartWall->settings.startKillDate);
+    for (const char* fixed : {"chkKeyboard", "chkUpperCase"}) {
+        auto* box = s.find<QCheckBox>(fixed);
+        EXPECT_TRUE(box->isChecked()) << fixed;
+        EXPECT_FALSE(box->isEnabled()) << fixed;
+    }
+
+    clickUncovered(s.find("lblStack"));
+    EXPECT_FALSE(s.shown("pnlOptionsSelect"));
+    EXPECT_FALSE(s.shown("pnlStackOptions"));
+    EXPECT_EQ(s.text("lblStack"), "OPTIONS");
+}
+
+// The option menu's 14 buttons, each clicked as an operator clicks it: the three that switch
+// (the play mode, random play, the audio-engine window) turn over and back; the others lead
+// to their screens, panels and questions, with the stack back in place.
+TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
+    Station s(GetParam());
+    auto& p = *s.program;
+    const auto openOptions = [&] {
+        if (!p.onAirOptions->shown())
+            clickUncovered(s.find("pnlStackButton"));
+        ASSERT_TRUE(s.shown("pnlOptionsSelect"));
+    };
+    const auto click = [&](const char* button) {
+        openOptions();
+        clickUncovered(s.optionButton(button));
+    };
+    const auto sawText = [&](const std::string& start) {
+        for (const auto& t : s.dialogs.texts())
+            if (t.rfind(start, 0) == 0)
+                return true;
+        return false;
+    };
+    s.stopAutomation();
+
+    for (int round = 0; round < 2; ++round) {
+        const bool playList = p.onAir->playListMode();
+        click("pnlOptionsPlayList");
+        EXPECT_NE(p.onAir->playListMode(), playList);
+        EXPECT_EQ(static_cast<QLabel*>(s.optionButton("pnlOptionsPlayList"))->text(),
+                  playList ? "PLAY LIST" : "CART MACHINES");
+        const bool random = p.randomPlayer->on();
+        click("pnlOptionsRename");
+        EXPECT_NE(p.randomPlayer->on(), random);
+        const bool engine = s.windows->engineWindow()->isVisible();
+        click("pnlOptionsVisualization");
+        EXPECT_NE(s.windows->engineWindow()->isVisible(), engine);
+    }
+    s.windows->engineWindow()->hide();
+
+    click("pnlOptionsPhoner");
+    EXPECT_EQ(p.cartWall->rightPanelView(), playback::RightView::Phoners);
+    EXPECT_FALSE(p.onAirOptions->shown()) << "the stack comes back";
+    clickUncovered(s.find("D1PNLBTN"));
+
+    const std::pair<const char*, const char*> screens[] = {{"pnlOptionsScheduler", "Schedule"},
+                                                           {"pnlOptionsLog", "Log"},
+                                                           {"pnlOptionsRecorder", "Recorder"}};
+    for (const auto& [button, screen] : screens) {
+        click(button);
+        EXPECT_EQ(s.window->currentScreen(), screen) << button;
+        s.window->showOnScreen("Air");
+        s.window->show();
+    }
+
+    s.dialogs.answers = {false};
+    click("pnlOptionsClearPlayList");
+    EXPECT_TRUE(s.dialogs.sawText("Do you want to CLEAR the Play List?"));
+    s.dialogs.shown.clear();
+    click("pnlOptionsLoadSchedule");
+    click("pnlOptionsSaveSchedule");
+    EXPECT_EQ(s.dialogs.texts(),
+              (std::vector<std::string>{"", "No File Selected!", "", "No File Selected!"}))
+        << "the open dialog and the save dialog, both cancelled";
+
+    const int scansBefore = p.scan->directoryLoadRunning() ? 1 : 0;
+    click("pnlOptionsLoadDirectory");
+    EXPECT_TRUE(p.scan->directoryLoadRunning() || scansBefore == 0)
+        << "the library is scanned again";
+    s.runUntil([&] { return !p.scan->directoryLoadRunning(); }, 60000);
+
+    s.dialogs.answers = {false};
+    click("pnlOptionsHelp");
+    EXPECT_TRUE(sawText("MESSAGE"));
+    click("pnlOptionsSetup");
+    EXPECT_TRUE(s.shown("pnlOptions"));
+    clickUncovered(s.find("Image18")); // the setup screen closed
+    click("pnlOptionsExit");
+    EXPECT_TRUE(s.windows->libraryManager()->isVisible());
+    EXPECT_FALSE(s.window->isVisible());
+    s.windows->libraryManager()->hide();
+}
+
+// ---- the play-list files ----------------------------------------------------------------------
+
+// SAVE LIST writes the play list to the file the operator names, and LOAD LIST appends that
+// file's carts to the list again: the list read back equals the list saved. The stack's save
+// and open buttons do the same; in cart-machine mode the list buttons say they serve the play
+// list only.
+TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
+    Station s(GetParam());
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    s.stopAutomation();
+    const auto carts = [&] {
+        std::vector<std::string> out;
+        for (int k = 1; k <= list.Schedulenumber(); ++k) {
+            const int d = list.Schedule(k).DirNumber;
+            if (d >= 1 && d <= s.program->station->state.LibrarySize)
+                out.push_back(s.program->station->state.Directory[d].Cart.str());
+        }
+        return out;
+    };
+    list.FindScheduleNumber();
+    const auto saved = carts();
+    ASSERT_GE(saved.size(), 2u) << "the demo's play list";
+    const fs::path file = s.temp.dataRoot() / "KestraneSchdl" / "Morning list.txt";
+
+    clickUncovered(s.find("Label297"));
+    s.dialogs.saveFiles = {file.string()};
+    clickUncovered(s.find("savelistpnlbtn"));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(platform::readTextLines(file)->size(), 1000u);
+    EXPECT_FALSE(s.shown("MAINMENUPNL"));
+
+    s.dialogs.answers = {true};
+    p.onAir->clearPlayList();
+    list.FindScheduleNumber();
+    ASSERT_EQ(list.Schedulenumber(), 0);
+    clickUncovered(s.find("Label297"));
+    s.dialogs.files = {file.string()};
+    clickUncovered(s.find("loadlistpnlbtn"));
+    list.FindScheduleNumber();
+    EXPECT_EQ(carts(), saved);
+
+    // The stack's own buttons: the list saved again and appended once more.
+    const fs::path second = s.temp.dataRoot() / "KestraneSchdl" / "Second.txt";
+    s.dialogs.saveFiles = {second.string()};
+    clickUncovered(s.find("Panel183"));
+    s.dialogs.files = {second.string()};
+    clickUncovered(s.find("Panel184"));
+    list.FindScheduleNumber();
+    std::vector<std::string> twice = saved;
+    twice.insert(twice.end(), saved.begin(), saved.end());
+    EXPECT_EQ(carts(), twice);
+
+    // Cart machines: the list buttons say they serve the play list only.
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("cartmachinepnlbtn"));
+    ASSERT_FALSE(p.onAir->playListMode());
+    s.dialogs.shown.clear();
+    for (const char* button : {"savelistpnlbtn", "loadlistpnlbtn"}) {
+        clickUncovered(s.find("Label297"));
+        clickUncovered(s.find(button));
+    }
+    EXPECT_EQ(s.dialogs.texts(),
+              (std::vector<std::string>{playback::kListOnlyMessage, playback::kListOnlyMessage}));
+}
+
+// ---- cart machines ----------------------------------------------------------------------------
+
+// In cart-machine mode the list's own tools go (UP, DOWN, TOP, END, CUT, Check Schedule) and
+// the automation button waits; the emptied lines show no cart type; a player that stopped
+// shows no time left. Back in play-list mode the tools return.
+TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
+    Station s(GetParam());
+    auto& p = *s.program;
+    s.stopAutomation();
+    // Let the demo's carts end: every player free.
+    s.runUntil(
+        [&] {
+            return !p.engine->timerRunning(1) && !p.engine->timerRunning(2) &&
+                   !p.engine->timerRunning(3);
+        },
+        120000);
+    const char* tools[] = {"pnlBack", "pnlForward", "pnl1", "pnl500", "pnlCut", "lblCheckSchedule"};
+    for (const char* t : tools)
+        EXPECT_TRUE(s.shown(t)) << t;
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("cartmachinepnlbtn"));
+    ASSERT_FALSE(p.onAir->playListMode());
+    for (const char* t : tools)
+        EXPECT_FALSE(s.shown(t)) << t;
+    EXPECT_FALSE(s.find("pnlAutomation")->isEnabled());
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(p.onAir->line(k).typePicture, "") << "line " << k;
+        EXPECT_EQ(s.text(("imgCart_Type" + std::to_string(k)).c_str()), "") << "line " << k;
+    }
+    // A cart put on cart machine 1 (the line selected, then the cart display clicked), played
+    // and stopped: its indicator shows no time left.
+    const int cart = p.checker->FindDirectory("2001");
+    ASSERT_GT(cart, 0);
+    p.onAir->showCartDisplay(cart);
+    clickUncovered(s.find("pnlPlay1Info"));
+    ASSERT_EQ(p.onAir->Selectedplay(), 1);
+    clickUncovered(s.find("lblTitleDirectory"));
+    ASSERT_EQ(p.onAir->line(1).cart, "2001");
+    clickUncovered(s.find("pnlPlay1"));
+    s.clock.advance(3000);
+    const auto indicator = [&] {
+        std::string out;
+        for (const char* d :
+             {"LEDDigitOneInd1", "LEDDigitOneInd2", "LEDDigitOneInd3", "LEDDigitOneInd4"})
+            out += static_cast<char>('0' + s.find<platform::LedDigit>(d)->value());
+        return out;
+    };
+    ASSERT_TRUE(p.engine->timerRunning(1));
+    EXPECT_NE(indicator(), "0000");
+    clickUncovered(s.find("pnlPlay1"));
+    ASSERT_FALSE(p.engine->timerRunning(1));
+    EXPECT_EQ(indicator(), "0000");
+    s.saveShot("cart-machines");
+
+    clickUncovered(s.find("Label297"));
+    clickUncovered(s.find("playlistpnlbtn"));
+    ASSERT_TRUE(p.onAir->playListMode());
+    for (const char* t : tools)
+        EXPECT_TRUE(s.shown(t)) << t;
+    EXPECT_TRUE(s.find("pnlAutomation")->isEnabled());
+}
+
+// ---- the clock's figures -------------------------------------------------------------------
+
+// The clock's first figure opens the HTTP window, its second the FTP window.
+TEST_P(OnAirAreasTest, TheClocksFirstTwoFiguresOpenTheHttpAndFtpWindows) {
+    Station s(GetParam());
+    auto* http = s.windows->httpWindow();
+    auto* ftp = s.windows->ftpWindow();
+    ASSERT_NE(http, nullptr);
+    ASSERT_NE(ftp, nullptr);
+    EXPECT_FALSE(http->isVisible());
+    clickUncovered(s.find("LEDDigitClock1"));
+    EXPECT_TRUE(http->isVisible());
+    EXPECT_FALSE(ftp->isVisible());
+    clickUncovered(s.find("LEDDigitClock2"));
+    EXPECT_TRUE(ftp->isVisible());
+    http->hide();
+    ftp->hide();
+}
+
+// ---- the LOGS view ------------------------------------------------------------------------------
+
+// The LOGS view lists the event log's lines as they come, and its "Change Log" the entries
+// logged for the on-air screen; a click on "Event Log" empties the change log.
+TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
+    Station s(GetParam());
+    auto& log = *s.program->eventLog;
+    log.UpdateEventLog("X", "TESTALL", "Shown on the air screen", "ALL", "seen on air");
+    clickUncovered(s.find("d6pnlbtn"));
+    ASSERT_TRUE(s.shown("rightpnl5"));
+    auto* events = s.find<QListWidget>("onairrecentlistbox");
+    auto* changes = s.find<QListWidget>("airloglistbox");
+    const auto texts = [](QListWidget* l) {
+        std::vector<std::string> out;
+        for (int i = 0; i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+        return out;
+    };
+    const auto recent = [&] {
+        return std::vector<std::string>(log.recentEvents().begin(), log.recentEvents().end());
+    };
+    const auto air = [&] {
+        return std::vector<std::string>(log.airLog().begin(), log.airLog().end());
+    };
+    EXPECT_EQ(texts(events), recent());
+    EXPECT_EQ(texts(changes), air());
+    ASSERT_FALSE(changes->count() == 0);
+    EXPECT_NE(texts(changes).back().find("TESTALL"), std::string::npos);
+
+    // New lines come in while the view shows.
+    log.UpdateEventLog("X", "TESTLINE", "Only in the event log", "", "not on air");
+    log.UpdateEventLog("X", "TESTAIR", "Both lists", "All", "on air");
+    EXPECT_EQ(texts(events), recent());
+    EXPECT_NE(texts(events).back().find("TESTAIR"), std::string::npos);
+    EXPECT_EQ(texts(changes), air());
+    EXPECT_NE(texts(changes).back().find("TESTAIR"), std::string::npos);
+    s.saveShot("logs");
+
+    clickUncovered(s.find("Label463"));
+    EXPECT_EQ(changes->count(), 0);
+    EXPECT_TRUE(log.airLog().empty());
+    EXPECT_EQ(texts(events), recent()) << "the event log's lines stay";
+}
+
+// ---- the layout ------------------------------------------------------------------------------
+
+// The visible controls of the bottom strip and the cart wall: none overlaps another (pictures
+// laid under their panel's controls and the date marks laid over the title column excepted),
+// and none is covered by anything in front of it, on the on-air screen with the keyboard
+// search, with the on-screen keys and the cue peak read-out, and with the LOG screen shown.
+TEST_P(OnAirAreasTest, TheBottomStripAndTheCartWallDoNotOverlap) {
+    Station s(GetParam());
+    QWidget* strip = s.find("pnlBottomStrip");
+    QWidget* wall = s.find("Panel30");
+    // What shows of a control: its rectangle cut by those of the panels it lies in and by the
+    // window's.
+    const auto windowRect = [&](QWidget* w) {
+        QRect r(w->mapTo(s.window.get(), QPoint(0, 0)), w->size());
+        for (QWidget* p = w->parentWidget(); p && p != s.window.get(); p = p->parentWidget())
+            r &= QRect(p->mapTo(s.window.get(), QPoint(0, 0)), p->size());
+        return r & s.window->rect();
+    };
+    const auto onPurpose = [](QWidget* w) {
+        // Pictures lie under their panel's controls; the date marks over the title column.
+        const QString n = w->objectName();
+        if (w->property("fillsParent").toBool())
+            return true;
+        bool number = false;
+        const int label = n.startsWith("Label") ? n.mid(5).toInt(&number) : 0;
+        return number && label >= 262 && label <= 291;
+    };
+    const auto check = [&](const std::string& where) {
+        std::vector<QWidget*> controls;
+        for (QWidget* area : {strip, wall})
+            for (QWidget* w : area->findChildren<QWidget*>())
+                if (w->isVisible() && !onPurpose(w) && !windowRect(w).isEmpty())
+                    controls.push_back(w);
+        ASSERT_GT(controls.size(), 40u) << where;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                QWidget* a = controls[i];
+                QWidget* b = controls[j];
+                if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                EXPECT_FALSE(windowRect(a).intersects(windowRect(b)))
+                    << where << ": " << a->objectName().toStdString() << " and "
+                    << b->objectName().toStdString();
+            }
+        // Nothing lies in front of a control that has none of its own children on it.
+        for (QWidget* w : controls) {
+            if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            bool hasVisibleChild = false;
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                hasVisibleChild = hasVisibleChild || (c->isVisible() && !onPurpose(c));
+            if (hasVisibleChild)
+                continue;
+            const QRect r = windowRect(w).adjusted(1, 1, -2, -2);
+            for (const QPoint at :
+                 {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()}) {
+                QWidget* hit = s.window->childAt(at);
+                EXPECT_TRUE(hit == w || w->isAncestorOf(hit))
+                    << where << ": " << w->objectName().toStdString() << " is covered by "
+                    << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+            }
+        }
+    };
+    check("on air");
+    s.chooseSort("pnlTextSearch");
+    ASSERT_TRUE(s.shown("pnlKeyboard"));
+    check("keyboard search");
+    s.program->cartWall->settings.keyboardSearch = false;
+    s.chooseSort("pnlTitleSearch");
+    ASSERT_TRUE(s.shown("pnlSearchKeys"));
+    auto* peak = s.find<QPushButton>("cuepeaklbl");
+    ASSERT_EQ(peak->parentWidget(), strip);
+    peak->setText("Cue peak detect max = 32767");
+    peak->show();
+    check("on-screen keys and the cue peak read-out");
+    s.window->chooseScreen("Log");
+    ASSERT_TRUE(s.shown("pnlLogDisplayShadow"));
+    check("log screen");
+    s.window->chooseScreen("Air");
+}
+
+// The sound panel opened over the main window, in the fonts the window gives it: every row
+// label has the room its text needs ("Output priority" is not cut to "Output prior").
+TEST_P(OnAirAreasTest, TheSoundPanelsLabelsAreNotCut) {
+    Station s(GetParam());
+    s.program->audioParameters->openPanel();
+    QWidget* panel = s.find("soundcardparameterspnl");
+    ASSERT_TRUE(panel->isVisible());
+    int labels = 0;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        ++labels;
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->text().toStdString();
+    }
+    EXPECT_GE(labels, 6);
+    s.program->audioParameters->closePanel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,
+                         ::testing::Values(QSize(1024, 768), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return "Screen" + sizeName(info.param);
+                         });
+
+} // namespace

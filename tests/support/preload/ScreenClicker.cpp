@@ -1,0 +1,124 @@
+// An operator's clicks in a built program, for tests that start the program and must bring one
+// of its screens to the front first. Loaded with LD_PRELOAD into a Qt program; once the
+// program's application object exists it looks, every 200 ms, for the next control to click
+// and clicks it through its window's hit-testing, as a mouse would: the press and release go
+// to the control's window at the control's centre, and Qt finds the widget under that point
+// (a control hidden under another, or transparent to the mouse, is not the one clicked).
+//
+//   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","
+//   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
+//   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
+//                         waits for the end of the start-up: the program deletes its opening
+//                         marker then, and the menu works from there)
+//   KESTRANE_TEST_GRAB    optional: "<ms>:<png path>": that long after the last click, the main
+//                         window (TfrmKestrane) is saved as a picture, as the operator saw it
+//
+// A control is clicked once it is visible and enabled; the clicks wait up to a minute for each.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGlobal>
+
+#include <cstdlib>
+
+namespace {
+
+struct Clicker {
+    QStringList names;
+    QString clickedFile;
+    QString waitFor;
+    int grabAfterMs = -1;
+    QString grabFile;
+    QStringList clicked;
+    int waitedTicks = 0;
+};
+
+QWidget* findVisible(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->objectName() == name)
+            return top;
+        for (QWidget* w : top->findChildren<QWidget*>(name))
+            if (w->isVisible() && w->isEnabled())
+                return w;
+    }
+    return nullptr;
+}
+
+bool clickThroughWindow(QWidget* control) {
+    QWidget* top = control->window();
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return false;
+    const QPoint local = control->mapTo(top, control->rect().center());
+    const QPointF global = top->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+void tick(Clicker& c, QTimer& timer) {
+    if (!c.waitFor.isEmpty() && QFile::exists(c.waitFor))
+        return;
+    if (c.names.isEmpty()) {
+        timer.stop();
+        if (c.grabAfterMs >= 0)
+            QTimer::singleShot(c.grabAfterMs, [file = c.grabFile] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->objectName() == "TfrmKestrane" && top->isVisible())
+                        top->grab().save(file);
+            });
+        QFile out(c.clickedFile);
+        if (!c.clickedFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write((c.clicked.join('\n') + '\n').toUtf8());
+        return;
+    }
+    QWidget* control = findVisible(c.names.front());
+    if (!control || !clickThroughWindow(control)) {
+        if (++c.waitedTicks > 300) // a minute: the control never came
+            timer.stop();
+        return;
+    }
+    c.waitedTicks = 0;
+    qInfo("clicker: clicked %s", qPrintable(c.names.front()));
+    c.clicked << c.names.takeFirst();
+}
+
+void startClicking() {
+    const char* names = std::getenv("KESTRANE_TEST_CLICKS");
+    // Called from the application object's constructor: the timer runs once its loop does.
+    if ((!names && !std::getenv("KESTRANE_TEST_GRAB")) || !QCoreApplication::instance())
+        return;
+    auto* clicker = new Clicker;
+    clicker->names = QString::fromUtf8(names ? names : "").split(',', Qt::SkipEmptyParts);
+    if (const char* file = std::getenv("KESTRANE_TEST_CLICKED"))
+        clicker->clickedFile = QString::fromUtf8(file);
+    if (const char* file = std::getenv("KESTRANE_TEST_CLICKS_AFTER"))
+        clicker->waitFor = QString::fromUtf8(file);
+    if (const char* grab = std::getenv("KESTRANE_TEST_GRAB")) {
+        const QString g = QString::fromUtf8(grab);
+        const auto colon = g.indexOf(':');
+        if (colon > 0) {
+            clicker->grabAfterMs = g.left(colon).toInt();
+            clicker->grabFile = g.mid(colon + 1);
+        }
+    }
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [clicker, timer] { tick(*clicker, *timer); });
+    timer->start(200);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startClicking)
