@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("animation alone: %.3f ms CPU per second, %.1f window-thread wake-ups per "
                 "second (%g s)\n",
-                1000.0 * (cpuSeconds() - cpu0) / wall, static_cast<double>(wakeUps() - wakes0) / wall,
-                wall);
+                1000.0 * (cpuSeconds() - cpu0) / wall,
+                static_cast<double>(wakeUps() - wakes0) / wall, wall);
     return 0;
 }

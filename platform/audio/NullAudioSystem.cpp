@@ -173,7 +173,8 @@ private:
                 // Each block stands for the tick it would have had: the steady clock is the
                 // program's monotonic clock.
                 const auto at = next + milliseconds(kTickMs * b);
-                bus_.render(block, frames, duration_cast<microseconds>(at.time_since_epoch()).count());
+                bus_.render(block, frames,
+                            duration_cast<microseconds>(at.time_since_epoch()).count());
                 for (LoopbackTap* tap : taps_)
                     tap->deliver(block, frames);
             }

@@ -1,6 +1,7 @@
-// "Load Directory" on the setup screen, clicked as the operator clicks it: through the main
-// window's hit-testing. It asks first; Yes loads the library folder again, so a cart copied into
-// the folder behind the program's back is found, and the reload is told and logged.
+// "Load Directory" on the setup screen and the option menu's load-directory button, clicked as
+// the operator clicks them: through the main window's hit-testing. The label asks first; Yes
+// loads the library folder again, so a cart copied into the folder behind the program's back is
+// found, and the reload is told and logged. The option menu's button rescans at once.
 
 #include "tests/main/shell/windows/MainWindowFrame.h"
 
@@ -39,6 +40,17 @@ int lastShownCount(const platform::ScriptedDialogs& d, platform::ScriptedDialogs
     return n;
 }
 
+// A cart copied into the library folder by hand under cart number `cart`.
+void copyCart(Frame& f, const std::string& cart) {
+    const fs::path library = f.temp.dataRoot() / "Library";
+    fs::path first;
+    for (const auto& e : fs::directory_iterator(library))
+        if (e.path().filename().string().rfind("0101+", 0) == 0)
+            first = e.path();
+    ASSERT_FALSE(first.empty());
+    fs::copy_file(first, library / (cart + "+" + first.filename().string().substr(5)));
+}
+
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -59,14 +71,7 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
     EXPECT_EQ(f.text("Label792"), "Load Directory");
 
     // A fourth cart put into the library folder by hand: the directory does not know it yet.
-    const fs::path library = f.temp.dataRoot() / "Library";
-    fs::path first;
-    for (const auto& e : fs::directory_iterator(library))
-        if (e.path().filename().string().rfind("0101+", 0) == 0)
-            first = e.path();
-    ASSERT_FALSE(first.empty());
-    const std::string copied = "0199+" + first.filename().string().substr(5);
-    fs::copy_file(first, library / copied);
+    copyCart(f, "0199");
     auto known = [&] { return !f.program->checker->GetDirinfoFromCartno("0199").Cart.empty(); };
     ASSERT_FALSE(known());
 
@@ -92,6 +97,25 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
     // While the record options cover the folder page, the label is hidden with the page.
     clickThrough(f.find("pnlRecordingOptions"));
     EXPECT_FALSE(shown(f, "Label792"));
+}
+
+TEST_F(LoadDirectoryWindowTest, TheOptionMenusLoadDirectoryRescansTheLibraryFolder) {
+    Frame f(QSize(1024, 768), false);
+    f.startUp();
+    f.window->show();
+    if (shown(f, "pnlHelp"))
+        clickThrough(f.find("lblHelp"));
+    copyCart(f, "0198");
+    auto known = [&] { return !f.program->checker->GetDirinfoFromCartno("0198").Cart.empty(); };
+    ASSERT_FALSE(known());
+
+    clickThrough(f.find("pnlStackButton"));
+    ASSERT_TRUE(shown(f, "pnlOptionsSelect"));
+    QWidget* button = f.find("pnlOptionsSelect")->findChild<QWidget*>("pnlOptionsLoadDirectory");
+    ASSERT_NE(button, nullptr);
+    clickThrough(button);
+    ASSERT_TRUE(f.runUntil([&] { return !f.program->scan->directoryLoadRunning(); }, 60000));
+    EXPECT_TRUE(known());
 }
 
 } // namespace
