@@ -6,13 +6,12 @@
 //
 // Usage: bench_animation_cost [seconds]   (QT_QPA_PLATFORM picks offscreen or a real X server)
 
+#include "bench/ProcessTimes.h"
 #include "main/automation/ClockTimers.h"
 #include "main/shell/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,16 +20,11 @@
 namespace {
 
 double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return bench::cpuSeconds();
 }
 
 long wakeUps() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return u.ru_nvcsw + u.ru_nivcsw;
+    return bench::contextSwitches(RUSAGE_THREAD);
 }
 
 } // namespace
