@@ -1,18 +1,33 @@
 #!/usr/bin/python3
-"""Play-out cost of the running program against plain MPEG decoding, in one run.
+"""Play-out and idle cost of the running program, against plain MPEG decoding and a play-out server.
 
 Makes a demo station with kestrane-demo-station, puts MP3 carts (constant bit rate, made with
-`lame`) in its library in place of the tone carts, and runs the built program offscreen on the
-file output until it has played the carts back to back. Reports the program's CPU time per
-second of audio played, the same for `mpg123 -w` decoding the same files, their ratio, and the
-idle figure: the program up on the same station with nothing playing.
+`lame`) in its library in place of the tone carts, and runs the built program on the file output
+until it has played the carts back to back. In the same run it measures:
 
-CPU time is the kernel's account of the process (all its threads, user and system).
+- play-out: the program's CPU time per second of audio played, split into the window thread and
+  the other (audio) threads;
+- `mpg123 -w` decoding the same files (as fast as it can);
+- a common open-source play-out server, liquidsoap, playing the same files in real time into a
+  WAV file (when it is installed; otherwise `mpg123` paced in real time to a null output);
+- idle with automation off: the program up on the station with nothing playing;
+- idle with automation on and nothing playing: automation back on after an improper shutdown,
+  with an empty week and no automated hours, so it has nothing to play;
+- the automation animation alone (bench_animation_cost): the floor of the idle figure with
+  automation on;
+- the wake-ups per second of each of the program's threads (voluntary and involuntary context
+  switches from /proc/<pid>/task/*/status) in each state.
 
-  bench/playout_cost.py [--build build] [--carts 10] [--seconds 30] [--kbps 192]
-                        [--idle-seconds 20] [--keep DIR]
+Each is measured `--runs` times (three by default) and reported as min / median / max, on each
+platform asked for: `offscreen` and `xvfb` (a real X server, Xvfb, started here).
 
-Needs `lame` and `mpg123` (scripts/setup installs both).
+CPU time is the kernel's account of each thread (schedstat, to the nanosecond).
+
+  bench/playout_cost.py [--build build] [--runs 3] [--platforms offscreen,xvfb]
+                        [--carts 10] [--seconds 30] [--kbps 192] [--idle-seconds 20]
+                        [--keep DIR]
+
+Needs `lame` and `mpg123` (scripts/setup installs both); `liquidsoap` and `xvfb` when present.
 """
 
 import argparse
@@ -22,6 +37,7 @@ import re
 import resource
 import shutil
 import signal
+import statistics
 import struct
 import subprocess
 import sys
@@ -30,7 +46,6 @@ import time
 import wave
 
 RATE = 44100
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def write_tone(path, seconds, frequency):
@@ -50,30 +65,62 @@ def write_tone(path, seconds, frequency):
         w.writeframes(bytes(period[: rest * 4]))
 
 
-def cpu_seconds(pid):
-    """User + system time of a running process and its reaped threads."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
-def thread_cpu_seconds(pid):
-    """Time on the processor of the threads alive now, to the nanosecond (the idle figure is
-    too small for the clock ticks of cpu_seconds)."""
-    total = 0
+def threads(pid):
+    """{tid: (name, cpu seconds, context switches)} of the threads alive now."""
+    out = {}
     for task in os.listdir(f"/proc/{pid}/task"):
+        base = f"/proc/{pid}/task/{task}"
         try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
+            with open(base + "/comm") as f:
+                name = f.read().strip()
+            with open(base + "/schedstat") as f:
+                cpu = int(f.read().split()[0]) / 1e9
+            switches = 0
+            with open(base + "/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+            out[int(task)] = (name, cpu, switches)
+        except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
             pass
-    return total / 1e9
+    return out
 
 
-def main_thread_cpu_seconds(pid):
-    """Time on the processor of the program's main (window) thread."""
-    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
-        return int(f.read().split()[0]) / 1e9
+class Span:
+    """What a process's threads did between two snapshots."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.first = threads(pid)
+        self.at = time.monotonic()
+
+    def end(self):
+        last = threads(self.pid)
+        self.wall = time.monotonic() - self.at
+        self.rows = []  # (tid, name, cpu s, switches)
+        for tid, (name, cpu, switches) in last.items():
+            c0, s0 = (self.first[tid][1], self.first[tid][2]) if tid in self.first else (0.0, 0)
+            self.rows.append((tid, name, cpu - c0, switches - s0))
+        return self
+
+    def cpu(self, main_only=False, others_only=False):
+        total = 0.0
+        for tid, _, cpu, _ in self.rows:
+            if main_only and tid != self.pid:
+                continue
+            if others_only and tid == self.pid:
+                continue
+            total += cpu
+        return total
+
+    def wakes(self):
+        """[(name, wake-ups per second, ms of CPU per second)] of the threads that woke."""
+        out = []
+        for tid, name, cpu, switches in sorted(self.rows):
+            label = "window" if tid == self.pid else name
+            if switches > 0 or cpu > 0:
+                out.append((label, switches / self.wall, 1000.0 * cpu / self.wall))
+        return out
 
 
 def plays(log):
@@ -92,15 +139,19 @@ def make_station(build, folder, env):
     return root, os.path.join(root, "Library")
 
 
-def environment(folder, output):
+def environment(folder, output, platform, display):
     env = dict(os.environ)
     run = os.path.join(folder, "run")
     drive = os.path.join(folder, "drive")
     os.makedirs(run, exist_ok=True)
     os.chmod(run, 0o700)
     os.makedirs(drive, exist_ok=True)
-    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=run, KESTRANE_SYSTEM_DRIVE=drive,
-               KESTRANE_AUDIO="file:" + output)
+    env.update(XDG_RUNTIME_DIR=run, KESTRANE_SYSTEM_DRIVE=drive, KESTRANE_AUDIO="file:" + output)
+    if platform == "xvfb":
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["DISPLAY"] = display
+    else:
+        env["QT_QPA_PLATFORM"] = "offscreen"
     env.pop("KESTRANE_NO_DEMO", None)
     return env
 
@@ -108,7 +159,7 @@ def environment(folder, output):
 def start(build, folder, env):
     out = open(os.path.join(folder, "program.out"), "wb")
     return subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], cwd=folder, env=env,
-                            stdout=out, stderr=subprocess.STDOUT)
+                            stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
 
 def stop(proc):
@@ -150,8 +201,8 @@ def played_order(root, count):
     return order[:count]
 
 
-def measure_playout(args, folder):
-    env = environment(folder, os.path.join(folder, "program.wav"))
+def measure_playout(args, folder, platform, display):
+    env = environment(folder, os.path.join(folder, "program.wav"), platform, display)
     root, library = make_station(args.build, folder, env)
     files = mp3_carts(library, folder, args.seconds, args.kbps)
     log = os.path.join(root, "KestraneLogs", "PCPlainLog.kst")
@@ -160,19 +211,17 @@ def measure_playout(args, folder):
         deadline = time.monotonic() + 120
         while plays(log) < 1 and proc.poll() is None and time.monotonic() < deadline:
             time.sleep(0.02)
-        first_cpu, first_at = cpu_seconds(proc.pid), time.monotonic()
-        first_window = main_thread_cpu_seconds(proc.pid)
-        deadline = first_at + args.carts * args.seconds * 2 + 60
+        span = Span(proc.pid)
+        deadline = span.at + args.carts * args.seconds * 2 + 60
         while plays(log) < args.carts + 1 and proc.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.02)
+            time.sleep(0.05)
         if proc.poll() is not None or plays(log) < args.carts + 1:
             sys.exit("the program did not play the carts; see " + folder)
-        cpu, wall = cpu_seconds(proc.pid) - first_cpu, time.monotonic() - first_at
-        window = main_thread_cpu_seconds(proc.pid) - first_window
+        span.end()
     finally:
         stop(proc)
     order = played_order(root, args.carts)
-    return cpu, window, wall, [files[c] for c in order]
+    return span, [files[c] for c in order]
 
 
 def measure_decoder(files, folder):
@@ -184,27 +233,117 @@ def measure_decoder(files, folder):
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
-def measure_idle(args, folder):
-    env = environment(folder, os.path.join(folder, "idle.wav"))
+def measure_server(files, folder):
+    """CPU seconds of liquidsoap playing the files back to back in real time into a WAV file,
+    from its first written audio to its end; None when liquidsoap is missing."""
+    if not shutil.which("liquidsoap"):
+        return None
+    listing = os.path.join(folder, "server.m3u")
+    with open(listing, "w") as f:
+        f.write("\n".join(files) + "\n")
+    out = os.path.join(folder, "server.wav")
+    script = os.path.join(folder, "server.liq")
+    with open(script, "w") as f:
+        f.write('settings.init.allow_root.set(true)\n'
+                'settings.log.stdout.set(false)\n'
+                f's = playlist(mode="normal", reload_mode="never", loop=false, "{listing}")\n'
+                f'output.file(%wav, "{out}", fallible=true, on_stop=shutdown, s)\n')
+    proc = subprocess.Popen(["liquidsoap", script], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    deadline = time.monotonic() + 120
+    while (not os.path.exists(out) or os.path.getsize(out) < 1 << 16) and proc.poll() is None \
+            and time.monotonic() < deadline:
+        time.sleep(0.02)
+    first = sum(cpu for _, cpu, _ in threads(proc.pid).values())
+    last = first
+    while proc.poll() is None:
+        try:
+            last = sum(cpu for _, cpu, _ in threads(proc.pid).values())
+        except FileNotFoundError:
+            break
+        time.sleep(0.05)
+    proc.wait()
+    return last - first
+
+
+def measure_paced_decoder(files):
+    """The fallback of measure_server: mpg123 paced in real time to its null output."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    for path in files:
+        subprocess.run(["mpg123", "-q", "-o", "null", "--realtime", path], check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def measure_idle(args, folder, platform, display, automation):
+    env = environment(folder, os.path.join(folder, "idle.wav"), platform, display)
     root, _ = make_station(args.build, folder, env)
     # Without the start marker the station comes up with its carts and schedule and waits.
     os.remove(os.path.join(root, "KestraneSetup", "Play On Start.txt"))
+    if automation:
+        # Automation comes back on (as after an improper shutdown) with nothing to play: an
+        # empty week and no automated hours, so neither the hour loads nor random play give it
+        # a cart.
+        open(os.path.join(root, "KestraneSetup", "Automation is On"), "w").close()
+        os.remove(os.path.join(root, "KestraneSchdl", "PCSched.kst"))
+        with open(os.path.join(root, "KestraneSetup", "AirSched.txt"), "w", newline="") as f:
+            f.write("\r\n" * 168)
     proc = start(args.build, folder, env)
     try:
         time.sleep(args.settle)
         if proc.poll() is not None:
             sys.exit("the program stopped; see " + folder)
-        first = thread_cpu_seconds(proc.pid)
+        span = Span(proc.pid)
         time.sleep(args.idle_seconds)
-        cpu = thread_cpu_seconds(proc.pid) - first
+        span.end()
     finally:
         stop(proc)
-    return cpu
+    return span
+
+
+def measure_animation(args, platform, display):
+    program = os.path.join(args.build, "bench", "bench_animation_cost")
+    if not os.path.exists(program):
+        return None
+    env = dict(os.environ)
+    if platform == "xvfb":
+        env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
+    else:
+        env["QT_QPA_PLATFORM"] = "offscreen"
+    out = subprocess.run([program, str(args.idle_seconds)], env=env, capture_output=True,
+                         text=True, check=True).stdout
+    m = re.search(r"([0-9.]+) ms CPU per second, ([0-9.]+) window-thread", out)
+    return (float(m.group(1)), float(m.group(2))) if m else None
+
+
+def start_xvfb():
+    if not shutil.which("Xvfb"):
+        return None, None
+    for n in range(90, 120):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten",
+                                     "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                    return proc, f":{n}"
+                time.sleep(0.05)
+            proc.kill()
+            proc.wait()
+    return None, None
+
+
+def spread(values):
+    if not values:
+        return "n/a"
+    return f"{min(values):7.2f} / {statistics.median(values):7.2f} / {max(values):7.2f}"
 
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--build", default="build")
+    p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--platforms", default="offscreen,xvfb")
     p.add_argument("--carts", type=int, default=10)
     p.add_argument("--seconds", type=float, default=30.0)
     p.add_argument("--kbps", type=int, default=192)
@@ -217,29 +356,74 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"{tool} is not installed (scripts/setup installs it)")
     work = args.keep or tempfile.mkdtemp(prefix="playout-cost-")
-    try:
-        cpu, window, wall, files = measure_playout(args, os.path.join(work, "playout"))
-        decode = measure_decoder(files, os.path.join(work, "playout"))
-        idle = measure_idle(args, os.path.join(work, "idle"))
-    finally:
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
     audio = args.carts * args.seconds
-    program = 1000.0 * cpu / audio
-    decoder = 1000.0 * decode / audio
-    print(f"carts: {args.carts} x {args.seconds:g} s MP3 at {args.kbps} kbit/s, "
-          f"{wall:.1f} s of wall time for {audio:g} s of audio")
-    print(f"program play-out: {program:.2f} ms CPU per second of audio")
-    print(f"mpg123 -w:        {decoder:.2f} ms CPU per second of audio")
-    print(f"ratio program / mpg123: {program / decoder if decoder > 0 else float('inf'):.2f}")
-    # The window thread paints the on-air read-outs and runs the station's timers; the other
-    # threads decode, mix and write the audio.
-    shown = 1000.0 * window / audio
-    rest = max(0.0, program - shown)
-    print(f"  window thread:  {shown:.2f} ms/s; audio and other threads: {rest:.2f} ms/s "
-          f"({rest / decoder if decoder > 0 else float('inf'):.2f}x mpg123)")
-    print(f"program idle:     {1000.0 * idle / args.idle_seconds:.2f} ms CPU per second "
-          f"(nothing playing, {args.idle_seconds:g} s)")
+    server_name = "liquidsoap" if shutil.which("liquidsoap") else "mpg123 paced (no liquidsoap)"
+    for platform in [x.strip() for x in args.platforms.split(",") if x.strip()]:
+        xvfb, display = (None, None)
+        if platform == "xvfb":
+            xvfb, display = start_xvfb()
+            if not xvfb:
+                print("xvfb: Xvfb is not installed; skipped")
+                continue
+        results = {k: [] for k in ("program", "window", "audio", "decoder", "server", "idle_off",
+                                   "idle_on", "animation", "ratio_audio", "ratio_server",
+                                   "ratio_on")}
+        wakes = {}
+        try:
+            for run in range(args.runs):
+                folder = os.path.join(work, f"{platform}-{run}")
+                span, files = measure_playout(args, os.path.join(folder, "playout"), platform,
+                                              display)
+                decode = measure_decoder(files, os.path.join(folder, "playout"))
+                server = measure_server(files, os.path.join(folder, "playout"))
+                if server is None:
+                    server = measure_paced_decoder(files)
+                off = measure_idle(args, os.path.join(folder, "idle-off"), platform, display,
+                                   False)
+                on = measure_idle(args, os.path.join(folder, "idle-on"), platform, display, True)
+                anim = measure_animation(args, platform, display)
+                program = 1000.0 * span.cpu() / audio
+                window = 1000.0 * span.cpu(main_only=True) / audio
+                rest = 1000.0 * span.cpu(others_only=True) / audio
+                decoder = 1000.0 * decode / audio
+                served = 1000.0 * server / audio
+                results["program"].append(program)
+                results["window"].append(window)
+                results["audio"].append(rest)
+                results["decoder"].append(decoder)
+                results["server"].append(served)
+                results["ratio_audio"].append(rest / decoder if decoder > 0 else float("inf"))
+                results["ratio_server"].append(program / served if served > 0 else float("inf"))
+                results["idle_off"].append(1000.0 * off.cpu() / off.wall)
+                results["idle_on"].append(1000.0 * on.cpu() / on.wall)
+                if anim:
+                    results["animation"].append(anim[0])
+                    results["ratio_on"].append(results["idle_on"][-1] / anim[0])
+                wakes = {"play-out": span.wakes(), "idle, automation off": off.wakes(),
+                         "idle, automation on": on.wakes()}
+        finally:
+            if xvfb:
+                xvfb.terminate()
+                xvfb.wait()
+        print(f"== {platform}: {args.runs} runs, {args.carts} x {args.seconds:g} s MP3 at "
+              f"{args.kbps} kbit/s; min / median / max")
+        print(f"program play-out, ms CPU per s of audio:   {spread(results['program'])}")
+        print(f"  window thread:                            {spread(results['window'])}")
+        print(f"  audio and other threads:                  {spread(results['audio'])}")
+        print(f"mpg123 -w, ms CPU per s of audio:          {spread(results['decoder'])}")
+        print(f"  audio threads / mpg123 -w:                {spread(results['ratio_audio'])}")
+        print(f"{server_name} in real time, ms/s:  {spread(results['server'])}")
+        print(f"  program / {server_name}:          {spread(results['ratio_server'])}")
+        print(f"idle, automation off, ms CPU per s:        {spread(results['idle_off'])}")
+        print(f"idle, automation on, nothing playing:      {spread(results['idle_on'])}")
+        print(f"the animation alone (bench_animation_cost): {spread(results['animation'])}")
+        print(f"  idle with automation on / animation:      {spread(results['ratio_on'])}")
+        for state, rows in wakes.items():
+            print(f"wake-ups per second of each thread, {state} (last run):")
+            for name, per_s, ms in rows:
+                print(f"    {name:<18} {per_s:8.1f} /s {ms:8.3f} ms/s")
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 // moments. The counters give the process's CPU time per second of running and the
 // wake-ups per second: the floor under the program's idle cost that no tick's work can lower.
 
+#include "bench/ProcessTimes.h"
 #include "platform/QtTimerService.h"
 
 #include <QCoreApplication>
@@ -32,18 +33,8 @@ QCoreApplication& app() {
     return a;
 }
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long contextSwitches() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_nvcsw + u.ru_nivcsw;
-}
+using bench::contextSwitches;
+using bench::cpuSeconds;
 
 // Runs the loop for kRunMs and reports CPU ms per second and wake-ups per second.
 template <typename Start> void runLoop(benchmark::State& state, Start start) {

@@ -41,4 +41,24 @@ CivilTime Clock::localTime() const {
     return toLocal(now());
 }
 
+namespace {
+std::int64_t msOf(std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
+} // namespace
+
+std::int64_t nextSecondMs(std::chrono::system_clock::time_point civil, std::int64_t monotonicMs) {
+    // Seconds start at whole multiples of 1000 ms of the civil count in every time zone (the
+    // program's own clock shift moves it by whole seconds).
+    const std::int64_t intoSecond = ((msOf(civil) % 1000) + 1000) % 1000;
+    return monotonicMs + (1000 - intoSecond);
+}
+
+std::int64_t TimerService::nextSecondMs() const {
+    return platform::nextSecondMs(std::chrono::system_clock::now(),
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
 } // namespace platform

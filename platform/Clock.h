@@ -39,11 +39,19 @@ public:
     static CivilTime toLocal(std::chrono::system_clock::time_point tp);
 };
 
+// The monotonic count at which a civil time read at `monotonicMs` next starts a new second.
+std::int64_t nextSecondMs(std::chrono::system_clock::time_point civil, std::int64_t monotonicMs);
+
 // A periodic window-style timer. Semantics kept from the station's original timers:
 // - setEnabled(true) on a running timer keeps its phase; on a stopped one it restarts the period;
 // - setInterval() on a running timer restarts the period;
 // - a change made inside the timer's own handler takes effect at once;
 // - a late timer fires once and then continues one period after that firing (no bursts).
+//
+// A timer whose handler has nothing to do for a while says so with restUntil(): instead of
+// waking every period to find nothing to do, it next fires at the given instant and runs on
+// with its period from there. Whoever changes something the handler must react to calls
+// wake(). So an idle program sleeps between the instants something can change.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -53,6 +61,14 @@ public:
     virtual int interval() const = 0;
     virtual void setHandler(std::function<void()> handler) = 0;
     virtual const std::string& name() const = 0;
+    // A running timer next fires at `monotonicMs` (the clock's monotonic count; the service may
+    // round it up to its wake-up grid) and then every period from there. Does nothing to a
+    // stopped timer. setEnabled(false), setInterval() and wake() end the rest.
+    virtual void restUntil(std::int64_t monotonicMs) = 0;
+    // Ends a rest: the timer fires at the next instant its service can wake. A timer that does
+    // not rest keeps its phase.
+    virtual void wake() = 0;
+    virtual bool resting() const = 0;
 };
 
 // Creates timers and one-shot steps. A wait inside an operation ("300 ms later") is a
@@ -64,6 +80,10 @@ public:
     virtual std::unique_ptr<Timer> createTimer(std::string name, int intervalMs,
                                                std::function<void()> handler) = 0;
     virtual void singleShot(int ms, std::function<void()> step) = 0;
+    // The monotonic count at which the civil time next starts a new second: the instant a
+    // read-out of whole seconds next changes, and where idle timers rest until, so that they
+    // share one wake-up a second.
+    virtual std::int64_t nextSecondMs() const;
 };
 
 } // namespace platform

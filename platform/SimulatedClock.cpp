@@ -19,6 +19,7 @@ public:
         if (enabled == enabled_)
             return; // enabling a running timer keeps its phase
         enabled_ = enabled;
+        resting_ = false;
         if (enabled_)
             due_ = clock_.monoMs_ + interval_;
     }
@@ -27,12 +28,26 @@ public:
         if (ms <= 0)
             throw std::invalid_argument("timer interval must be positive");
         interval_ = ms;
+        resting_ = false;
         if (enabled_)
             due_ = clock_.monoMs_ + interval_;
     }
     int interval() const override { return interval_; }
     void setHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
     const std::string& name() const override { return name_; }
+    void restUntil(std::int64_t monotonicMs) override {
+        if (!enabled_)
+            return;
+        resting_ = true;
+        due_ = std::max(monotonicMs, clock_.monoMs_);
+    }
+    void wake() override {
+        if (!enabled_ || !resting_)
+            return;
+        resting_ = false;
+        due_ = std::min(due_, clock_.monoMs_);
+    }
+    bool resting() const override { return resting_; }
 
     SimulatedClock& clock_;
     std::string name_;
@@ -40,6 +55,7 @@ public:
     std::function<void()> handler_;
     std::uint64_t seq_;
     bool enabled_ = false;
+    bool resting_ = false;
     std::int64_t due_ = 0;
 };
 
@@ -125,6 +141,7 @@ bool SimulatedClock::fireNext(std::int64_t limit) {
     // A late timer fires once, now, and resumes one period later.
     monoMs_ = std::max(monoMs_, best->due_);
     best->due_ = monoMs_ + best->interval_;
+    best->resting_ = false;
     ++firings_;
     auto handler = best->handler_; // the handler may destroy its own timer
     if (handler)

@@ -28,6 +28,7 @@ public:
     std::unique_ptr<Timer> createTimer(std::string name, int intervalMs,
                                        std::function<void()> handler) override;
     void singleShot(int ms, std::function<void()> step) override;
+    std::int64_t nextSecondMs() const override { return platform::nextSecondMs(now(), monoMs_); }
 
     // Lets `ms` milliseconds pass, firing everything that falls due on the way.
     void advance(std::int64_t ms);

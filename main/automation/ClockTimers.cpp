@@ -123,7 +123,7 @@ ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAcc
                          fs::path setupFolder)
     : loader_(loader), timedEvents_(timedEvents), engine_(engine), air_(air), time_(time),
       musicHistory_(musicHistory), activity_(activity), switcher_(switcher), log_(log),
-      clock_(clock), setupFolder_(std::move(setupFolder)),
+      clock_(clock), timers_(timers), setupFolder_(std::move(setupFolder)),
       consolePortFile_(setupFolder_ / kConsolePortFile) {
     sysTimer_ = timers.createTimer("tmrSysTenths", kSysTimerMs, [this] { tmrSysTenthsTimer(); });
     mainClock_ = timers.createTimer("tmrClock", kMainClockMs, [this] { tmrClockTimer(); });
@@ -151,6 +151,8 @@ void ClockTimers::stopAll() {
 
 void ClockTimers::setAnimationEnabled(bool on) {
     animTimer_->setEnabled(on);
+    wakeSysTimer();
+    wakeMainClock();
 }
 bool ClockTimers::animationRunning() const {
     return animTimer_->enabled();
@@ -159,7 +161,18 @@ bool ClockTimers::sysTimerRunning() const {
     return sysTimer_->enabled();
 }
 bool ClockTimers::sysTimeCurrent() const {
-    return sysTimer_->enabled() && timeOfDayRead_;
+    // A resting timer's time is the last second it looked at: readers take the clock.
+    return sysTimer_->enabled() && timeOfDayRead_ && !sysTimer_->resting();
+}
+
+void ClockTimers::wakeSysTimer() {
+    if (sysTimer_)
+        sysTimer_->wake();
+}
+
+void ClockTimers::wakeMainClock() {
+    if (mainClock_)
+        mainClock_->wake();
 }
 bool ClockTimers::mainClockRunning() const {
     return mainClock_->enabled();
@@ -168,6 +181,7 @@ bool ClockTimers::mainClockRunning() const {
 void ClockTimers::requestTimeSync() {
     timeSyncPending_ = true;
     timeSyncSetMs_ = clock_.monotonicMs();
+    wakeSysTimer();
 }
 
 bool ClockTimers::due(Delay& d, int ticks) {
@@ -270,6 +284,27 @@ void ClockTimers::tmrSysTenthsTimer() {
         timeSyncPending_ = false;
         sysTasks_.run("SetTimeSync", guard);
     }
+    restSysTimerWhileIdle();
+}
+
+// The clock LED shows whole seconds; hours, hour loads (and their retries, which a timer of
+// their own arms) and the daily backup fall on whole seconds; the read-outs of the timed events
+// stand still without automation or a running player. So an idle station's system time needs a look
+// once a second, not 25 times; with automation waiting, ten times, on the animation's ticks.
+void ClockTimers::restSysTimerWhileIdle() {
+    if (gameStopRequest_ || zevraLineChanged_ || recorderStartRequest_ || bootStartPending_ ||
+        sysFirstTick_ || loader_.hourLoadRetryDue || engine_.playerTimerRunning(1) ||
+        engine_.playerTimerRunning(2) || engine_.playerTimerRunning(3) ||
+        timedEvents_.timerRunning() || view_->clockLedShowsTenths())
+        return;
+    // With automation on and waiting, the read-outs of the timed events count down in tenths:
+    // the animation's ticks wake the timer (tmrAutoAnimeTimer), so both share one wake-up.
+    if (engine_.automationOn() && !animTimer_->enabled())
+        return;
+    std::int64_t until = timers_.nextSecondMs();
+    if (timeSyncPending_)
+        until = std::min(until, timeSyncSetMs_ + kTimeSyncWaitMs);
+    sysTimer_->restUntil(until);
 }
 
 void ClockTimers::hourChange(const platform::CivilTime& now) {
@@ -395,7 +430,13 @@ void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
 // --- the main clock ---------------------------------------------------------------------------
 
 void ClockTimers::tmrClockTimer() {
-    ++clockTicks_;
+    // The periods a rest slept through count as the ticks they would have been.
+    const std::int64_t nowMs = clock_.monotonicMs();
+    periodsThisTick_ = 1;
+    if (mainRestedUntil_ && lastClockTick_)
+        periodsThisTick_ = static_cast<int>(
+            std::clamp<std::int64_t>((nowMs - *lastClockTick_) / kMainClockMs, 1, 36000));
+    clockTicks_ += static_cast<std::uint64_t>(periodsThisTick_);
     startStep();
     readoutStep();
     onceAfterStartStep();
@@ -423,6 +464,38 @@ void ClockTimers::tmrClockTimer() {
     mainTasks_.run("libraryIdleCheck", guard);
     messagePanel();
     holdRepeat();
+    restMainClockWhileIdle();
+}
+
+// Idle: no player or timed event running (automation may be on, waiting), no request, delay,
+// hold, liner or
+// message waiting, and no task of another subsystem following anything. Then every task looks
+// at things that change on whole seconds (the time panel, the hour's air schedule, 23:20:00)
+// or at folders and labels, for which a look a second is enough; the tick counts (the start-up
+// log's minute, the decoder check, the idle library check, the blink) run on by the periods.
+bool ClockTimers::mainClockIdle() const {
+    bool held = false;
+    for (bool h : hold_)
+        held = held || h;
+    return !view_->clockLedShowsTenths() && dirLoadedFlag_ && musicExportDone_ &&
+           !linkStart_.pending && !gameStart_.pending && !gameBreak_.pending &&
+           !gameOutputClose_.pending && linerRequest_ < 0 && !cartWallAsDirRequest_ && !held &&
+           !view_->messagePanelShown() && !randomPlayOn_ && !autoRandomStarted_ &&
+           !engine_.loadCartBusy() && !engine_.takeSlotBusy() && !engine_.playerTimerRunning(1) &&
+           !engine_.playerTimerRunning(2) && !engine_.playerTimerRunning(3) &&
+           !engine_.audioOn(1) && !engine_.audioOn(2) && !timedEvents_.timerRunning() &&
+           !activity_.linerActive() && !activity_.directoryLoading() &&
+           !activity_.dirChangeRunning() && !activity_.recorderBusy() &&
+           !activity_.gameHoldsAir() && activity_.upkeepIdle();
+}
+
+void ClockTimers::restMainClockWhileIdle() {
+    mainRestedUntil_.reset();
+    if (!mainClockIdle())
+        return;
+    const std::int64_t until = timers_.nextSecondMs();
+    mainClock_->restUntil(until);
+    mainRestedUntil_ = until;
 }
 
 // 1.-6. Delayed requests, the system-time timer, the CPU read-out.
@@ -467,7 +540,8 @@ void ClockTimers::readoutStep() {
         mainTasks_.run("makemusicexport", guard);
     }
     // Decoder check after 20 ticks without the opening panel.
-    if (!mpegCheckDone_ && !view_->openingPanelShown() && ++mpegCheckTicks_ >= 20) {
+    if (!mpegCheckDone_ && !view_->openingPanelShown() &&
+        (mpegCheckTicks_ += periodsThisTick_) >= 20) {
         mpegCheckDone_ = true;
         mainTasks_.run("TestForAndMessageAboutMMMPEG32DLL", guard);
     }
@@ -500,8 +574,12 @@ void ClockTimers::onceAfterStartStep() {
 // 20. A main-clock tick more than a second after the last one is logged.
 void ClockTimers::timeSkipStep() {
     const std::int64_t tick = clock_.monotonicMs();
-    if (lastClockTick_ && tick - *lastClockTick_ > kTimeSkipMs) {
-        const std::string n = std::to_string(tick - *lastClockTick_);
+    // After a rest the tick was due at the rest's end: it is late by what it came after that.
+    const std::optional<std::int64_t> since =
+        mainRestedUntil_ ? std::optional<std::int64_t>(*mainRestedUntil_ - kMainClockMs)
+                         : lastClockTick_;
+    if (lastClockTick_ && since && tick - *since > kTimeSkipMs) {
+        const std::string n = std::to_string(tick - *since);
         log_.UpdateEventLog("5", "TIMESKIP", n + " millsecs", "",
                             "There has been a timeskip of " + n +
                                 " millsecs during which Ombrix could not process data");
@@ -604,9 +682,11 @@ void ClockTimers::dailyStep() {
     mainTasks_.run("sendWaitingSongRequest", guard);
     mainTasks_.run("TestForAndSetupAirSchedHour", guard);
     mainTasks_.run("TestForAndUseNextWeeksSchedule", guard);
-    if (++blinkTicks_ > 7) {
-        blinkTicks_ = 1;
-        blinkOn_ = !blinkOn_;
+    for (int p = 0; p < std::min(periodsThisTick_, 14); ++p) {
+        if (++blinkTicks_ > 7) {
+            blinkTicks_ = 1;
+            blinkOn_ = !blinkOn_;
+        }
     }
 }
 
@@ -791,6 +871,8 @@ void ClockTimers::tmrAutoAnimeTimer() {
     for (int k = 1; k <= 6; ++k)
         c = c % 36 + 1;
     view_->animate(animPanelPos_, animationColour(c));
+    // The system time's read-outs follow in the same wake-up (restSysTimerWhileIdle).
+    wakeSysTimer();
 }
 
 } // namespace kestrane::automation

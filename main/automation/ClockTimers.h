@@ -88,6 +88,9 @@ public:
     // First system-time tick, without "Do Not Maximize.txt".
     virtual void maximiseMainWindow() {}
     virtual void showClockLed(std::int32_t /*sysTenths*/) {}
+    // The clock LED shows the tenths figure: the system-time timer ticks on every period for
+    // it. A LED of whole seconds lets the timer rest between seconds while nothing runs.
+    virtual bool clockLedShowsTenths() const { return true; }
     virtual void showDate(const std::string& /*dateText "ddd, mm/dd/yy"*/) {}
     // The read-outs of the timed events, the next-event labels and the status LEDs are worked
     // out only while a window shows them.
@@ -128,6 +131,10 @@ public:
     virtual bool dirChangeRunning() const = 0;
     // A liner asked for while a take was busy plays now.
     virtual void playLinerFromTimer(int request) = 0;
+    // No task of the other subsystems on the main clock counts ticks or follows something that
+    // moves now (the interface unit's link, a fade, the sound-card search, a waiting song
+    // request, a shown test screen...): the clock may look again at the next second only.
+    virtual bool upkeepIdle() const { return false; }
 };
 
 // Where the clocks' tasks of other subsystems register (ClockTaskTable), in the clocks' order.
@@ -249,23 +256,53 @@ public:
 
     // --- requests of other parts ----------------------------------------------------------------
     // Improper shutdown: automation starts once on the next system-time tick.
-    void requestBootStart() { bootStartPending_ = true; }
+    void requestBootStart() {
+        bootStartPending_ = true;
+        wakeSysTimer();
+    }
     bool bootStartPending() const { return bootStartPending_; }
-    void requestGameStop() { gameStopRequest_ = true; } // ends the ball game on the third tick
-    void consoleLineSignalled() { zevraLineChanged_ = true; }
-    void requestRecorderStart() { recorderStartRequest_ = true; }
+    void requestGameStop() { // ends the ball game on the third tick
+        gameStopRequest_ = true;
+        wakeSysTimer();
+    }
+    void consoleLineSignalled() {
+        zevraLineChanged_ = true;
+        wakeSysTimer();
+    }
+    void requestRecorderStart() {
+        recorderStartRequest_ = true;
+        wakeSysTimer();
+    }
+    // Something the system-time timer reacts to changed (automation, a player, a request): it
+    // ticks with its period again until it finds nothing to do.
+    void wakeSysTimer();
     // Random play, shared with random play itself.
     void setRandomPlay(bool on) { randomPlayOn_ = on; }
     bool randomPlayOn() const { return randomPlayOn_; }
     // The clock itself switched random play on for an automated hour with an empty list.
     bool autoRandomStarted() const { return autoRandomStarted_; }
-    void requestLiner(int request) { linerRequest_ = request; } // waits for the take to finish
-    void requestCartWallAsDir() { cartWallAsDirRequest_ = true; }
-    void setHold(int button, bool held) { hold_.at(static_cast<std::size_t>(button)) = held; }
-    void requestLinkStart() { linkStart_ = {true, 0}; }
-    void requestGameStart() { gameStart_ = {true, 0}; }
-    void requestGameBreak() { gameBreak_ = {true, 0}; }
-    void requestGameOutputClose() { gameOutputClose_ = {true, 0}; }
+    void requestLiner(int request) { // waits for the take to finish
+        linerRequest_ = request;
+        wakeMainClock();
+    }
+    void requestCartWallAsDir() {
+        cartWallAsDirRequest_ = true;
+        wakeMainClock();
+    }
+    void setHold(int button, bool held) {
+        hold_.at(static_cast<std::size_t>(button)) = held;
+        wakeMainClock();
+    }
+    void requestLinkStart() { request(linkStart_); }
+    void requestGameStart() { request(gameStart_); }
+    void requestGameBreak() { request(gameBreak_); }
+    void requestGameOutputClose() { request(gameOutputClose_); }
+    // Something a main-clock task follows started: the clock ticks with its period again until
+    // it finds the station idle.
+    void wakeMainClock();
+    // Main-clock periods since its previous tick: 1, or more after a rest. Tasks that count
+    // ticks count these.
+    int periodsThisTick() const { return periodsThisTick_; }
     void requestTimeSync();
     // The message panel was closed (a click, Enter or its time): the next message counts its
     // showing time from 0.
@@ -306,6 +343,13 @@ private:
     };
     // Counts a tick of a pending request; true on the tick it falls due.
     static bool due(Delay& d, int ticks);
+    void request(Delay& d) {
+        d = {true, 0};
+        wakeMainClock();
+    }
+    // With the station idle the main clock looks again at the next second only.
+    void restMainClockWhileIdle();
+    bool mainClockIdle() const;
     void guarded(const char* step, const std::function<void()>& fn);
     // The main clock's steps, in order.
     void startStep();
@@ -319,6 +363,8 @@ private:
     void dailyStep();
     void requestsStep();
     void updateTimeOfDay(const platform::CivilTime& now);
+    // With nothing running or asked for, the system-time timer looks again at the next second.
+    void restSysTimerWhileIdle();
     void hourChange(const platform::CivilTime& now);
     // True when the load ran.
     bool hourLoad(const platform::CivilTime& now);
@@ -356,6 +402,7 @@ private:
     ClockView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;
+    platform::TimerService& timers_;
     std::filesystem::path setupFolder_;
     WatchedFile consolePortFile_;
 
@@ -405,6 +452,9 @@ private:
 
     std::uint64_t clockTicks_ = 0;
     std::optional<std::int64_t> lastClockTick_;
+    // The instant the clock rested until: its next tick is due then, not a period after the last.
+    std::optional<std::int64_t> mainRestedUntil_;
+    int periodsThisTick_ = 1;
     Delay linkStart_, gameStart_, gameBreak_, gameOutputClose_;
     bool musicExportDone_ = false;
     int mpegCheckTicks_ = 0;

@@ -82,11 +82,11 @@ ImportFolder::ImportFolder(LibraryChanges& changes, UpdateCommands& commands,
       timer_(
           timers.createTimer("Importaudiotimer", kTimerMs, [this] { ImportaudiotimerTimer(); })) {}
 
-void ImportFolder::mainClockTick() {
+void ImportFolder::mainClockTick(int periods) {
     const bool idle = !importRunning_ && !view_->cursorBusy() && !changes_.dirChangeRunning() &&
                       !recorder_.recordingRunning() && !folder_.directoryLoadRunning();
     if (idle) {
-        ++importIdleCount;
+        importIdleCount = std::min(importIdleCount + std::max(periods, 1), importIdleThreshold);
         if (importIdleCount >= importIdleThreshold) {
             importIdleCount = 0;
             if (!schedulingPc)

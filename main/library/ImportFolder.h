@@ -64,7 +64,8 @@ public:
 
     // The main clock's 100 ms tick: counts idle ticks; at the threshold the update commands
     // are read (not on a scheduling PC) and the import timer starts, 500 ms before the run.
-    void mainClockTick();
+    // `periods`: the main clock's periods since its last tick (more than 1 after it rested).
+    void mainClockTick(int periods = 1);
     // The next run comes after ten more idle ticks (PL5Click).
     void importSoon();
     // The import timer's tick: switches the timer off and runs one import.

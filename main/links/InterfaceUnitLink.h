@@ -288,6 +288,11 @@ public:
     bool portTestWaiting() const { return portTestWaiting_; }
     bool keepAliveWaiting() const { return keepAliveWaiting_; }
     bool portSearchRunning() const { return portSearchRunning_; }
+    // No port open, kept, searched or tested: the link's ticks have nothing to count.
+    bool tickIdle() const {
+        return !port_.isOpen() && !keptPort_ && !portSearchRunning_ && !portTestWaiting_ &&
+               !portFailure_;
+    }
     const std::string& corvexSwitcherState() const { return corvexSwitcherState_; }
     bool switcherOn() const { return switcherOn_; }
     // The silence sensor's last report: "SL=A" the unit hears audio, "SL=B" silence. Kept

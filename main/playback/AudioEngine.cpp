@@ -39,7 +39,7 @@ std::string midChars(const std::string& text, std::size_t from, std::size_t coun
 
 AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, links::EventLog& log,
                          PlayerClock& players)
-    : system_(system), log_(log), players_(players) {
+    : system_(system), log_(log), players_(players), timers_(timers) {
     program_ = std::make_unique<PlaybackChain>(system, 4, 1);
     cue_ = std::make_unique<PlaybackChain>(system, 1, 5);
     // The spare readers only measure files: they never play, so they need no thread.
@@ -71,9 +71,12 @@ AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, li
     timer1_ = timers.createTimer("Timer1", kPeakWatchMs, [this] { watchPeak(); });
     tmrBriselPC_->setEnabled(true);
     timer1_->setEnabled(true);
+    // The follower rests while every deck is silent; a deck that opens wakes it.
+    mixer().onInputOpening = [this] { tmrBriselPC_->wake(); };
 }
 
 AudioEngine::~AudioEngine() {
+    mixer().onInputOpening = nullptr;
     tmrBriselPC_.reset();
     timer1_.reset();
     recorder_.reset();
@@ -135,8 +138,10 @@ bool AudioEngine::setFileName(EnginePlayer which, const std::string& path) {
 
 bool AudioEngine::startWaveOut() {
     std::string error;
-    if (waveOut().start(&error))
+    if (waveOut().start(&error)) {
+        timer1_->wake(); // the level follows the output from its first block
         return true;
+    }
     log_.UpdateEventLog("E", "Error", "Wave out error", "", "ERROR: MMWaveout error");
     return false;
 }
@@ -205,6 +210,7 @@ void AudioEngine::setWindowShown(bool shown) {
     if (shown == windowShown_)
         return;
     windowShown_ = shown;
+    tmrBriselPC_->wake(); // the read-outs shown are the decks' of now
     view_->windowShownChanged(shown);
 }
 
@@ -380,6 +386,10 @@ void AudioEngine::followDecks() {
             readout.position = 0;
             changed();
         }
+        // Nothing to follow while every deck is silent: the decks' news (read errors) is looked
+        // at once a second then, and a player's start wakes the timer.
+        if (!deckPlaying1 && !deckPlaying2 && !deckPlaying3 && readout.position == 0)
+            tmrBriselPC_->restUntil(timers_.nextSecondMs());
     } catch (...) {
         errorTimerText = "ERROR- Unit 2 Timer!!!";
     }
@@ -405,6 +415,9 @@ void AudioEngine::watchPeak() {
         audioPresent = true;
     }
     changed();
+    // No sound and no output running: the level stays 0 until something plays.
+    if (peakLevel == 0 && !waveOut().running())
+        timer1_->restUntil(timers_.nextSecondMs());
 }
 
 void AudioEngine::refreshInformation(int playShortMs) {

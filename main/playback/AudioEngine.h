@@ -206,6 +206,7 @@ private:
     std::unique_ptr<platform::audio::Deck> temp_;
     std::unique_ptr<platform::audio::Deck> load_;
     std::unique_ptr<platform::audio::Recorder> recorder_;
+    platform::TimerService& timers_;
     std::unique_ptr<platform::Timer> tmrBriselPC_;
     std::unique_ptr<platform::Timer> timer1_;
     EngineInformation information_;

@@ -55,7 +55,7 @@ TimedRecorder::TimedRecorder(TimedRecordList& list, RecordSwitcher& switcher,
                              platform::Dialogs& dialogs, const platform::Clock& clock,
                              platform::TimerService& timers, TimedRecorderPlaces places)
     : list_(list), switcher_(switcher), library_(library), audio_(audio), encoding_(encoding),
-      log_(log), dialogs_(dialogs), clock_(clock), places_(std::move(places)) {
+      log_(log), dialogs_(dialogs), clock_(clock), timers_(timers), places_(std::move(places)) {
     timer_ = timers.createTimer("Timer1", kTickMs, [this] { Timer1Timer(); });
 }
 
@@ -95,7 +95,13 @@ void TimedRecorder::Timer1Timer() {
     const int today = now.dayOfWeek;
     const std::int64_t nowMs = clock_.monotonicMs();
 
-    // 1. The shown input peak restarts every 6 seconds.
+    // 1. The shown input peak restarts every 6 seconds. The ticks of a rest count as if they
+    // had come.
+    if (restedAtMs_) {
+        tickCount_ += static_cast<int>(
+            std::clamp<std::int64_t>((nowMs - *restedAtMs_) / kTickMs - 1, 0, kPeakResetTicks));
+        restedAtMs_.reset();
+    }
     if (++tickCount_ >= kPeakResetTicks) {
         tickCount_ = 0;
         peakHold_ = 0;
@@ -186,10 +192,27 @@ void TimedRecorder::Timer1Timer() {
     endOfRecording(nowMs);
     // A take copied in from another file system is filed once its copy is whole.
     filingTick();
-    // The detector's blocks since this tick: audio that arrives starts the next tick.
-    peakReady();
+    // The detector's blocks since this tick: audio that arrives starts the next tick. Nobody
+    // looks at the level of an idle recorder: its monitor input sleeps.
+    if (idle())
+        audio_.restMonitor();
+    else
+        peakReady();
     lastTickSecond_ = nowS;
     lastTickDay_ = today;
+    restWhileIdle();
+}
+
+bool TimedRecorder::idle() const {
+    return !busy() && !audioStartRequest_ && !setupInProgress_ && !recordArmed_ && !startDue_ &&
+           !reloadPending_ && !view_->readoutsShown();
+}
+
+void TimedRecorder::restWhileIdle() {
+    if (!idle())
+        return;
+    restedAtMs_ = clock_.monotonicMs();
+    timer_->restUntil(timers_.nextSecondMs());
 }
 
 void TimedRecorder::scan(int nowS, int today) {
@@ -668,6 +691,7 @@ LinerTarget linerTargetOf(std::string_view cart) {
 }
 
 void TimedRecorder::startManualRecording(const ManualRecordBoxes& boxes) {
+    timer_->wake();
     if (timedRecording_) {
         dialogs_.message("MESSAGE\n\r\n\rCan NOT start a Manual recording because a Timed "
                          "Recording is in progress !!!");

@@ -77,6 +77,9 @@ public:
     // The highest band peak of the monitor's blocks since the last call (35154 for a
     // full-scale sine); nullopt when no block was analysed since.
     virtual std::optional<int> takeMonitorPeak() = 0;
+    // Nobody reads the monitor's level for now (no read-out on screen, no wait for audio): its
+    // input may sleep until the next takeMonitorPeak().
+    virtual void restMonitor() {}
     // `ResetPeakDetect`: the detector starts afresh.
     virtual void resetPeakDetect() = 0;
 };
@@ -98,6 +101,8 @@ inline constexpr RecordChoices kConsoleChoices{false, true, false};
 class RecorderView {
 public:
     virtual ~RecorderView() = default;
+    // The read-outs are on screen: the engine looks at them on every tick.
+    virtual bool readoutsShown() const { return true; }
     // `Panel7`: the count-down to the next event or to the end of a wait.
     virtual void showCountdown(const std::string& /*text*/) {}
     // `Label21`: "Timed Start", "Waiting for Closure"...
@@ -301,8 +306,14 @@ private:
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
+    platform::TimerService& timers_;
     TimedRecorderPlaces places_;
     std::unique_ptr<platform::Timer> timer_;
+    // With nothing set up, waiting or recording and no read-out on screen the engine looks
+    // again at the next second only: set-ups and starts fall on whole seconds of the list.
+    void restWhileIdle();
+    bool idle() const;
+    std::optional<std::int64_t> restedAtMs_; // the tick before a rest
     RecorderView defaultView_;
     RecorderView* view_ = &defaultView_;
     // The read-outs of every tick (50 a second) as the view last showed them: it hears only of

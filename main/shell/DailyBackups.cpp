@@ -62,7 +62,12 @@ void DailyBackups::CreateDailyBackups() {
         ticks_ = 0;
     lastDay_ = day;
     bool due = false;
-    ++ticks_;
+    // The system-time timer rests while the station is idle: the periods it slept through
+    // count as the ticks they would have been.
+    const std::int64_t nowMs = clock_.monotonicMs();
+    const std::int64_t periods = lastTickMs_ ? (nowMs - *lastTickMs_) / kTickMs : 1;
+    lastTickMs_ = nowMs;
+    ticks_ += static_cast<int>(std::clamp<std::int64_t>(periods, 1, kDueTick));
     if (ticks_ >= kDueTick && ticks_ < kDoneMark - 1) {
         ticks_ = kDoneMark;
         due = true;

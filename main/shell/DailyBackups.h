@@ -37,6 +37,7 @@ class DailyBackups final : private links::ArchiveListener {
 public:
     static constexpr int kDueTick = 1200;
     static constexpr int kDoneMark = 100001;
+    static constexpr int kTickMs = 40; // the system-time timer's period
     static constexpr std::size_t kKept = 7;
 
     DailyBackups(platform::Clock& clock, links::BackupArchives& archives, links::EventLog& log,
@@ -55,6 +56,7 @@ private:
     void archiveFinished(const links::ArchiveResult& result) override;
 
     platform::Clock& clock_;
+    std::optional<std::int64_t> lastTickMs_;
     links::BackupArchives& archives_;
     links::EventLog& log_;
     std::filesystem::path folder_;

@@ -91,6 +91,10 @@ public:
     void setHint(std::string text) { hintText_ = std::move(text); }
     // `corvexStatusText`: a status message that takes the hint's place for 29 ticks.
     const std::string& statusText() const { return statusText_; }
+    // A status text counts down its ticks, or the library check's hint counts down its own.
+    bool counting() const {
+        return !statusText_.empty() || hintText_.starts_with(kLibraryCheckHintStart);
+    }
     void setStatusText(std::string text) { statusText_ = std::move(text); }
 
     // One main-clock tick: the window caption, `modeTitle` + 18 blanks + "Help: " + the status

@@ -195,6 +195,8 @@ public:
     // special-event panel on every tick.
     void poweruptimerTimer();
     bool powerupDue() const { return powerupDue_; }
+    // The special-event panel is shown: every tick counts toward its closing.
+    bool countsPanelTicks() const { return specialEventPanelTicks_ > 0; }
 
     void PerformPowerupEvents();
     void InitFiles();

@@ -46,6 +46,10 @@ SetupScreen::SetupScreen(SetupOptions& options, OptionStore& store, SetupFile& s
     : options_(options), store_(store), setupFile_(setupFile), screen_(screen), unit_(unit),
       playMode_(playMode), folderChoice_(folderChoice), library_(library), dialogs_(dialogs) {}
 
+void SetupScreen::loadDirectoryLabel() {
+    library_.reloadLibraryOnRequest();
+}
+
 void SetupScreen::changeAudioDirectory() {
     const auto file =
         dialogs_.chooseFile("Change Audio Directory", folderChoice_.dialogStartFolder());

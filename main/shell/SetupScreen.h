@@ -65,10 +65,13 @@ public:
 };
 
 // The Library Manager as the LIBRARY buttons open it: its search emptied and every cart listed.
+// The setup screen's "Load Directory" label: asked first, then the library folder reloaded
+// quietly (`LoadOnlyDirectory`).
 class LibraryEntry {
 public:
     virtual ~LibraryEntry() = default;
     virtual void enterLibraryManager() = 0;
+    virtual void reloadLibraryOnRequest() = 0;
 };
 
 // What the menu and the setup screen show. Does nothing until the main window attaches.
@@ -157,6 +160,8 @@ public:
     // "Change Audio Directory" (pnlKN4SchedPathClick): the folder of a file the operator picks
     // becomes the library folder and the library is loaded again.
     void changeAudioDirectory();
+    // The setup screen's "Load Directory" label (Label792Click): asked, then reloaded quietly.
+    void loadDirectoryLabel();
     // The schedule path's "Browse" (pnlKN4SchedPathClick): the file the operator picks becomes
     // the week-schedule file (and the import window's copy of its name).
     void browseScheduleFile();

@@ -497,6 +497,12 @@ void SoundCards::silenceSenseReturn() {
     }
 }
 
+bool SoundCards::tickIdle() const {
+    return !signals_.detectorEnabled() && cueTestTicks_ == 0 && !searchWaiting_ &&
+           (!silenceSenseListed_ ||
+            (!silenceSenseDone_ && silenceSenseState_ == SilenceSense::Idle));
+}
+
 void SoundCards::silenceSenseTimer() {
     if (!silenceSenseListed_)
         return;

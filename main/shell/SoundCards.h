@@ -253,6 +253,8 @@ public:
     bool soundSetupDone() const { return soundSetupDone_; }
     // A search is between its start and its 500 ms step or the silence sensor's set-up time.
     bool searchWaiting() const { return searchWaiting_; }
+    // No cue test, peak watch or silence-sense step counts ticks now.
+    bool tickIdle() const;
 
 private:
     void continueSearch();

@@ -23,6 +23,7 @@ public:
         if (p_.liners)
             p_.liners->PlayLinerFromTimer(request);
     }
+    bool upkeepIdle() const override { return p_.upkeepIdle(); }
 
 private:
     StationProgram& p_;

@@ -158,7 +158,9 @@ void StationProgram::wireLibrary() {
     applyLibrarySettings();
     scan->schedulingPc = paths.schedulingPc();
     // The idle count of the main clock paces the update commands and the import.
-    clockTimers->mainTasks().add("libraryIdleCheck", [this] { importFolder->mainClockTick(); });
+    clockTimers->mainTasks().add("libraryIdleCheck", [this] {
+        importFolder->mainClockTick(clockTimers->periodsThisTick());
+    });
 }
 
 void StationProgram::applyLibrarySettings() {

@@ -141,7 +141,10 @@ private:
 class LibraryManagerShell final : public librarymanager::ManagerShell {
 public:
     explicit LibraryManagerShell(StationProgram& p) : p_(p) {}
-    void requestExit() override { exitRequested = true; }
+    void requestExit() override {
+        exitRequested = true;
+        p_.clockTimers->wakeMainClock();
+    }
     bool consoleMode() const override { return p_.modes->consoleMode(); }
     void showMainScreen(librarymanager::MainScreenChoice screen) override {
         p_.setupScreen->returnToMainWindow(screenName(screen));

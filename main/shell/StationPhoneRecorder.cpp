@@ -81,8 +81,12 @@ void StationProgram::buildPhoneRecorder() {
 
 void StationProgram::wirePhoneRecorder() {
     // The editor's display timer (`Timer2`, 100 ms) runs for the life of the program.
-    phoneTimer_ = services.timers.createTimer("phoneRecorderDisplay", 100,
-                                              [this] { phoneRecorder->displayTick(); });
+    // While no call is recorded its read-out stands still: it is looked at once a second.
+    phoneTimer_ = services.timers.createTimer("phoneRecorderDisplay", 100, [this] {
+        phoneRecorder->displayTick();
+        if (!phoneRecorder->recording())
+            phoneTimer_->restUntil(services.timers.nextSecondMs());
+    });
     phoneTimer_->setEnabled(true);
 }
 

@@ -24,8 +24,14 @@ public:
         p_.values.defaultLibrarySize = p_.station->state.LibrarySize;
     }
     void poweruptimerTimer() override {
-        if (p_.powerUp)
-            p_.powerUp->poweruptimerTimer();
+        if (!p_.powerUp)
+            return;
+        p_.powerUp->poweruptimerTimer();
+        // Once power-up has run, the timer shows the time of day in whole seconds; only a
+        // special-event panel on screen counts its ticks.
+        if (!p_.powerUp->powerupDue() && !p_.powerUp->countsPanelTicks())
+            if (platform::Timer* timer = p_.creation().poweruptimer())
+                timer->restUntil(p_.services.timers.nextSecondMs());
     }
 
 private:

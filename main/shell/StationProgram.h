@@ -442,6 +442,8 @@ public:
     std::unique_ptr<librarymanager::NextSongPicker> nextSong;
 
     MainWindowCreation& creation() { return *creation_; }
+    // No task of the shell's subsystems on the main clock follows anything now (StationIdle.cpp).
+    bool upkeepIdle() const;
 
     // The library's settings taken from the setup options (power-up, after the setup file is
     // read).

@@ -120,7 +120,23 @@ std::int64_t StationRecorderAudio::recordedMs() const {
 std::optional<int> StationRecorderAudio::takeMonitorPeak() {
     if (!monitoring_)
         return std::nullopt;
+    if (monitorResting_) {
+        // Woken: the input runs again; its first blocks come with the next ticks.
+        monitorResting_ = false;
+        monitor_.reset();
+        if (platform::audio::SharedInput* input = system_.input(device_))
+            monitoring_ = input->attach(monitor_, {});
+        return std::nullopt;
+    }
     return monitor_.level();
+}
+
+void StationRecorderAudio::restMonitor() {
+    if (!monitoring_ || monitorResting_)
+        return;
+    if (platform::audio::SharedInput* input = system_.input(device_))
+        input->detach(monitor_);
+    monitorResting_ = true;
 }
 
 bool StationRecorderAudio::setDevice(int device) {
@@ -141,6 +157,7 @@ bool StationRecorderAudio::startMonitor() {
     if (!input)
         return false;
     monitor_.reset();
+    monitorResting_ = false;
     monitoring_ = input->attach(monitor_, {});
     return monitoring_;
 }
@@ -149,6 +166,7 @@ void StationRecorderAudio::stopMonitor() {
     if (platform::audio::SharedInput* input = system_.input(device_))
         input->detach(monitor_);
     monitoring_ = false;
+    monitorResting_ = false;
 }
 
 // --- RecorderLinks -----------------------------------------------------------------------------

@@ -48,6 +48,7 @@ public:
     bool recording() const override { return recorder_.recording(); }
     std::int64_t recordedMs() const override;
     std::optional<int> takeMonitorPeak() override;
+    void restMonitor() override;
     void resetPeakDetect() override { monitor_.reset(); }
 
     // The PCM layout of the takes (`WaveRecorderFormat`); refused while recording.
@@ -69,7 +70,8 @@ private:
     platform::audio::Recorder recorder_;
     platform::audio::PeakDetector monitor_{recording::TimedRecorder::kFullScalePeak};
     int device_ = 0;
-    bool monitoring_ = false;
+    bool monitoring_ = false;     // the monitor input is wanted (started by the sound set-up)
+    bool monitorResting_ = false; // wanted, but detached while nobody reads its level
 };
 
 // The phone recorder's own wave recorder on the record device the sound set-up gives it, and

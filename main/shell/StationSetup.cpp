@@ -100,6 +100,7 @@ public:
         if (p_.libraryManager)
             p_.libraryManager->enterFromScreenButton();
     }
+    void reloadLibraryOnRequest() override { p_.scan->reloadDirectoryOnRequest(); }
 
 private:
     StationProgram& p_;

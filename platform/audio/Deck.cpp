@@ -14,6 +14,7 @@ namespace {
 constexpr int kStagingFrames = Deck::kMaxBlock * 2 + 64;
 // At most one underrun report per deck per second of output; the rest are counted.
 constexpr std::int64_t kUnderrunReportGap = kOutputRate;
+constexpr int kRetryMs = 10; // a decoder that gave nothing is asked again this soon
 } // namespace
 
 Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
@@ -34,6 +35,7 @@ Deck::~Deck() {
             quit_ = true;
         }
         wake_.notify_all();
+        wakeWorker();
         worker_.join();
     }
     if (src_)
@@ -89,8 +91,24 @@ void Deck::post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_
         command_.seekFrame = seekFrame;
     }
     wantGen_.store(guiGen_, std::memory_order_release);
-    if (mode_ == DecodeMode::Worker)
+    if (mode_ == DecodeMode::Worker) {
         wake_.notify_one();
+        wakeWorker();
+    }
+}
+
+void Deck::wakeWorker() noexcept {
+    progress_.fetch_add(1, std::memory_order_acq_rel);
+    progress_.notify_one();
+}
+
+void Deck::chunkConsumed() noexcept {
+    // One wake-up per half ring: the worker tops the ring up and sleeps again.
+    if (!workerWaiting_.load(std::memory_order_acquire))
+        return;
+    const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
+    if (ring_.size() <= half && workerWaiting_.exchange(false, std::memory_order_acq_rel))
+        wakeWorker();
 }
 
 std::int64_t Deck::positionMs() const {
@@ -223,15 +241,25 @@ void Deck::workerLoop() {
                 wake_.wait(lock, woken);
                 continue;
             }
-            // The render thread cannot signal (it never locks): sleep until about half of what
-            // is decoded ahead has played, then top the ring up. A full ring of a second
-            // costs a few wake-ups a second, not hundreds.
-            const double chunkMs = 1000.0 * kChunkFrames /
-                                   (sourceRate_.load(std::memory_order_relaxed) *
-                                    speed_.load(std::memory_order_relaxed));
-            const int waitMs = std::clamp(
-                static_cast<int>(chunkMs * static_cast<double>(ring_.size()) / 2.0), 2, 100);
-            wake_.wait_for(lock, std::chrono::milliseconds(waitMs), woken);
+            // The ring is full: sleep until the render thread has played about half of it (it
+            // wakes this thread through the atomic word, never through a lock), or a command
+            // comes. A full ring of a second costs a few wake-ups a second, and a cued deck
+            // that does not play none.
+            const std::uint32_t seen = progress_.load(std::memory_order_acquire);
+            if (woken())
+                continue;
+            const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
+            if (ring_.size() <= half) {
+                // Room, yet nothing was decoded (a decoder that gives nothing for now): look
+                // again shortly.
+                wake_.wait_for(lock, std::chrono::milliseconds(kRetryMs), woken);
+                continue;
+            }
+            lock.unlock();
+            workerWaiting_.store(true, std::memory_order_release);
+            if (ring_.size() > half)
+                progress_.wait(seen, std::memory_order_acquire);
+            workerWaiting_.store(false, std::memory_order_release);
         }
     }
 }
@@ -242,6 +270,7 @@ Deck::Chunk* Deck::frontChunk() noexcept {
     while (Chunk* c = ring_.readSlot()) {
         if (c->gen != curGen_) { // left over from an earlier file or seek
             ring_.commitRead();
+            chunkConsumed();
             continue;
         }
         if (!started_) {
@@ -276,6 +305,7 @@ int Deck::pull(float* dst, int maxFrames, std::int64_t endFrame) noexcept {
         if (chunkOffset_ >= c->frames) {
             const bool last = c->last;
             ring_.commitRead();
+            chunkConsumed();
             chunkOffset_ = 0;
             if (last)
                 eof_ = true;

@@ -144,6 +144,13 @@ private:
     std::atomic<std::uint32_t> fadeSeq_{0};
     std::atomic<std::int64_t> fadeMs_{0};
     std::atomic<int> ahead_{50};
+    // The worker's wake-up word while it waits for room in the ring: the render thread, which
+    // never locks, bumps it and wakes the worker once half of what was decoded ahead has
+    // played; a command bumps it too.
+    std::atomic<std::uint32_t> progress_{0};
+    std::atomic<bool> workerWaiting_{false};
+    void chunkConsumed() noexcept;
+    void wakeWorker() noexcept;
 
     // Published by the render thread.
     std::atomic<std::uint64_t> published_{0}; // generation << 40 | position in frames

@@ -70,11 +70,15 @@ bool Mixer::cancelOpenAt(int i) {
 void Mixer::openInputAt(int i, std::int64_t frame) {
     if (i >= 0 && i < inputCount())
         openAt_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(frame, 0));
+    if (onInputOpening)
+        onInputOpening();
 }
 
 void Mixer::openInput(int i) {
     if (i >= 0 && i < inputCount())
         open_[static_cast<std::size_t>(i)].store(true);
+    if (onInputOpening)
+        onInputOpening();
 }
 
 bool Mixer::inputOpen(int i) const {
@@ -118,6 +122,8 @@ bool Mixer::cueSegueWith(int next, int current, std::int64_t afterFrames, std::i
     segueAtUs_.store(atUs, std::memory_order_relaxed);
     const std::uint64_t gen = (segue_.load(std::memory_order_relaxed) >> 2) + 1;
     segue_.store(gen << 2 | kWaiting, std::memory_order_release);
+    if (onInputOpening)
+        onInputOpening();
     return true;
 }
 

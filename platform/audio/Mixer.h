@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     explicit Mixer(std::vector<Deck*> inputs);
 
     // ---- GUI thread ----
+    // Told (on the GUI thread) whenever an input is opened or set to open: whoever follows the
+    // inputs only while one plays wakes up.
+    std::function<void()> onInputOpening;
     int inputCount() const { return static_cast<int>(decks_.size()); }
     // A closed input takes no audio (its deck holds its place) and counts as finished.
     void closeInput(int i);

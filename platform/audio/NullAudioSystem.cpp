@@ -161,32 +161,30 @@ private:
     void run() {
         using namespace std::chrono;
         constexpr int frames = kOutputRate * kTickMs / 1000;
-        // Nobody hears the sink live: it is written a tenth of a second at a time, a tenth of
-        // the writes; what is left is written when the output stops.
-        constexpr int sinkTicks = kSinkMs / kTickMs;
-        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * sinkTicks);
-        int held = 0;
+        // Nobody hears this output live: it renders a tenth of a second at a time, in the
+        // blocks a sound card's period would take, and sleeps in between: ten wake-ups a
+        // second, not a hundred.
+        constexpr int blocks = kSinkMs / kTickMs;
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * blocks);
         auto next = steady_clock::now();
         while (!quit_.load()) {
-            float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
-            // The block stands for the tick it is rendered for: the steady clock is the
-            // program's monotonic clock.
-            bus_.render(block, frames,
-                        duration_cast<microseconds>(next.time_since_epoch()).count());
-            if (++held == sinkTicks) {
-                sink_->write(buffer.data(), held * frames);
-                held = 0;
+            for (int b = 0; b < blocks; ++b) {
+                float* block = buffer.data() + static_cast<std::size_t>(b) * frames * kChannels;
+                // Each block stands for the tick it would have had: the steady clock is the
+                // program's monotonic clock.
+                const auto at = next + milliseconds(kTickMs * b);
+                bus_.render(block, frames,
+                            duration_cast<microseconds>(at.time_since_epoch()).count());
+                for (LoopbackTap* tap : taps_)
+                    tap->deliver(block, frames);
             }
-            for (LoopbackTap* tap : taps_)
-                tap->deliver(block, frames);
-            next += milliseconds(kTickMs);
+            sink_->write(buffer.data(), blocks * frames);
+            next += milliseconds(kSinkMs);
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
             std::this_thread::sleep_until(next);
         }
-        if (held > 0)
-            sink_->write(buffer.data(), held * frames);
     }
 
     OutputBus& bus_;

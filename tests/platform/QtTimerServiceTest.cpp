@@ -182,6 +182,42 @@ TEST_F(QtTimerServiceTest, ATimerMayOutliveTheServiceThatMadeIt) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST_F(QtTimerServiceTest, ARestingTimerSleepsUntilItsRestEndsOrItIsWoken) {
+    platform::RealClock clock;
+    std::unique_ptr<platform::Timer> t;
+    int ticks = 0;
+    // No tick at 40, 60 ... 400; after the rest it ticks with its period again.
+    t = service_.createTimer("t", 20, [&] {
+        order_.push_back("tick");
+        if (++ticks == 1)
+            t->restUntil(clock.monotonicMs() + 400);
+        if (ticks == 3)
+            QCoreApplication::quit();
+    });
+    t->setEnabled(true);
+    service_.singleShot(300, [&] { order_.push_back("300"); });
+    runFor(20000);
+    ASSERT_GE(order_.size(), 3u);
+    EXPECT_EQ(order_[0], "tick");
+    EXPECT_EQ(order_[1], "300");
+    EXPECT_EQ(order_[2], "tick");
+
+    // A long rest ended by wake(): the tick follows the wake-up, long before the rest's end.
+    order_.clear();
+    t->setHandler([&] {
+        order_.push_back("tick");
+        QCoreApplication::quit();
+    });
+    t->restUntil(clock.monotonicMs() + 60000);
+    EXPECT_TRUE(t->resting());
+    service_.singleShot(100, [&] {
+        order_.push_back("wake");
+        t->wake();
+    });
+    runFor(20000);
+    EXPECT_EQ(order_, (std::vector<std::string>{"wake", "tick"}));
+}
+
 TEST(RealClock, MonotonicTimeNeverGoesBack) {
     platform::RealClock clock;
     const auto a = clock.monotonicMs();

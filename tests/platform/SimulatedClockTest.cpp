@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -100,6 +101,50 @@ namespace {
 
 // The time of day of a second is worked out once: every instant, in any order, still reads as
 // the C library reads it, milliseconds included.
+TEST(SimulatedClock, ARestingTimerFiresWhenItsRestEndsOrItIsWoken) {
+    SimulatedClock clock = makeClock();
+    std::vector<std::int64_t> at;
+    std::unique_ptr<platform::Timer> t;
+    int ticks = 0;
+    t = clock.createTimer("t", 100, [&] {
+        at.push_back(clock.monotonicMs());
+        if (++ticks == 1)
+            t->restUntil(1000); // nothing to do before 1000: no firing at 200 .. 900
+    });
+    t->setEnabled(true);
+    clock.advance(1250);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{100, 1000, 1100, 1200}));
+
+    at.clear();
+    t->restUntil(50000);
+    EXPECT_TRUE(t->resting());
+    t->setEnabled(true); // enabling a running timer changes nothing, a rest included
+    clock.advance(500);
+    EXPECT_TRUE(at.empty());
+    t->wake(); // something changed: it fires now and runs on with its period
+    EXPECT_FALSE(t->resting());
+    clock.advance(150);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{1750, 1850}));
+
+    // A stopped timer does not rest, and stopping ends a rest.
+    t->restUntil(90000);
+    t->setEnabled(false);
+    t->restUntil(90000);
+    EXPECT_FALSE(t->resting());
+    t->setEnabled(true);
+    at.clear();
+    clock.advance(100);
+    EXPECT_EQ(at, (std::vector<std::int64_t>{2000}));
+}
+
+TEST(SimulatedClock, NextSecondIsWhereTheCivilSecondChanges) {
+    SimulatedClock clock(SimulatedClock::localDateTime(2026, 3, 1, 10, 0, 0, 250));
+    EXPECT_EQ(clock.nextSecondMs(), 750);
+    clock.advance(750);
+    EXPECT_EQ(clock.nextSecondMs(), 1750);
+    EXPECT_EQ(clock.localTime().second, 1);
+}
+
 TEST(CivilTimeOfAnInstant, MatchesTheLibraryAcrossSecondsInAnyOrder) {
     using namespace std::chrono;
     const std::int64_t base = 1'781'000'000'000; // June 2026, milliseconds since 1970

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTextEdit>
 
@@ -666,6 +667,17 @@ void LibraryManagerWindow::tick() {
     manager_.tick(captionPrefix, hint_);
     clocks_.tick();
     clocksButton_->setVisible(clocks_.settings.musicScheduling);
+    // Its read-outs are for a shown window; the first tick after the start ran all the same.
+    if (!isVisible())
+        timer_.stop();
+}
+
+void LibraryManagerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!timer_.isActive()) {
+        timer_.start(100);
+        tick();
+    }
 }
 
 void LibraryManagerWindow::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The window's timer runs while it is shown: a hidden window does no work.
+    void showEvent(QShowEvent* event) override;
     // The mouse entering a control takes its hint (its tool tip, which never pops up).
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -90,6 +90,7 @@ public:
     void open();
 
     // --- RecorderView -------------------------------------------------------------------------
+    bool readoutsShown() const override { return isVisible(); }
     void showCountdown(const std::string& text) override;
     void showNextRecordCaption(const std::string& text) override;
     void showRecordTime(const std::string& text) override;

@@ -193,6 +193,7 @@ public:
     // --- the clocks' view ---------------------------------------------------------------------
     void maximiseMainWindow() override;
     void showClockLed(std::int32_t sysTenths) override;
+    bool clockLedShowsTenths() const override { return false; } // whole seconds
     void showDate(const std::string& dateText) override;
     bool showsReadouts() const override { return station_ != nullptr; }
     void showNextEventLabels(const automation::NextEventLabels& labels) override;

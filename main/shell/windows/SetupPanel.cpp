@@ -59,6 +59,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 262, 330, 20, "");
     dirlengthpnl_ = label(this, "dirlengthpnl", 484, 262, 60, 20, "");
     button(this, "changeaudiodirbtn", 150, 284, 200, 20, "Change Audio Directory");
+    button(this, "Label792", 356, 284, 120, 20, "Load Directory");
     // The week-schedule file that loads and saves use, and its "Browse".
     label(this, "Label496x", 12, 306, 140, 20, "Schedule file:");
     schedpathmemo_ = label(this, "schedpathmemo", 150, 306, 326, 20, "");
@@ -262,6 +263,8 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
             voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "changeaudiodirbtn") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
+    } else if (name == "Label792") {
+        screen_.loadDirectoryLabel(); // Label792Click
     } else if (name == "pnlKN4SchedPath") {
         screen_.browseScheduleFile(); // pnlKN4SchedPathClick
     } else if (name == "soundcardsbtn") {
@@ -330,9 +333,8 @@ void SetupPanel::buildRecordOptions() {
 }
 
 void SetupPanel::toggleRecordOptions() {
-    const char* pathPage[] = {"Label495x",         "audiofiledirmemo", "dirlengthpnl",
-                              "changeaudiodirbtn", "Label496x",        "schedpathmemo",
-                              "pnlKN4SchedPath"};
+    const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl",  "changeaudiodirbtn",
+                              "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath"};
     const bool showRecording = recoptionspnl_->isHidden();
     for (const char* name : pathPage)
         if (auto* w = findChild<QWidget*>(name))

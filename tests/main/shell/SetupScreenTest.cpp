@@ -40,6 +40,7 @@ struct Station final : OperatingModes,
     void scheduleFileChosen(const std::string& file) override { scheduleFiles.push_back(file); }
     std::string dialogStartFolder() const override { return "/start"; }
     void enterLibraryManager() override { ++libraryEntries; }
+    void reloadLibraryOnRequest() override { ++reloads; }
 
     bool automating = false;
     bool playList = true;
@@ -47,6 +48,7 @@ struct Station final : OperatingModes,
     std::vector<std::string> scheduleFiles;
     std::vector<std::string> sent;
     int libraryEntries = 0;
+    int reloads = 0;
 };
 
 struct View final : SetupScreenView {
