@@ -8,6 +8,7 @@
 #include "main/recording/windows/RecorderWindow.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/MainWindowParts.h"
 #include "main/shell/windows/PcToolsPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
 #include "platform/Dialogs.h"
@@ -36,26 +37,18 @@ namespace {
 
 // Colours of the frame (Windows colour values 0x00BBGGRR).
 constexpr ColourValue kWindowColour = 0x572D28;
-constexpr ColourValue kDarkBlue = 0x6A0000; // the flat look's panels
-constexpr ColourValue kInfoIdle = 0x400000;
-constexpr ColourValue kButtonOff = 6044214; // colorButtonOff
 constexpr ColourValue kToolColour = 0xFFFFFF;
 constexpr ColourValue kShadowGrey = 4144959;
 constexpr ColourValue kCartInk = 0xFFD9D9;
 constexpr ColourValue kTitleInk = 0xFFC6C6;
 constexpr ColourValue kTextInk = 0xFFB3B3;
 constexpr ColourValue kIntroInk = 0xFF9F9F;
-constexpr ColourValue kTimeInk = 0xFF8C8C;
 constexpr ColourValue kStatusLed = 0xFF8000;
 constexpr ColourValue kModeGrey = 0x979797;
 
 // Design geometry of the left column (the player stack) and the right-hand list.
 constexpr int kStackWidth = 409;
-constexpr int kListLeft = 410;
-constexpr int kListWidth = 390;
 constexpr int kWorkHeight = 536;
-constexpr int kRowTop = 70;
-constexpr int kRowHeight = 14;
 constexpr int kPlayerTop = 96;
 constexpr int kPlayerStep = 62;
 constexpr int kPlayerHeight = 60;
