@@ -329,6 +329,13 @@ private:
     std::unique_ptr<kestrane::shell::StationProgram> makeProgram(const Options& options);
 };
 
+// The default options with the interface unit.
+inline StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
 // Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
 template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
     for (std::int64_t t = 0; t < limitMs; t += 10) {
