@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace cartsavetest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -531,3 +533,5 @@ TEST(CartSave, AFormatWithoutAnExtensionSavesNothingAndOffersTheChooser) {
 }
 
 } // namespace
+
+} // namespace cartsavetest

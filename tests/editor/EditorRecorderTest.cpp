@@ -11,6 +11,8 @@
 #include <atomic>
 #include <memory>
 
+namespace editorrecordertest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,3 +200,5 @@ TEST(EditorRecorder, RecordFormatIsPickedFromThePcmEntriesOfTheTable) {
 }
 
 } // namespace
+
+} // namespace editorrecordertest
