@@ -5,12 +5,11 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace importfoldertest {
+
 namespace {
 
 using namespace changestest;
-
-const std::vector<std::string> kThree = {coded("1000", "Apple"), coded("3000", "Cherry"),
-                                         coded("5000", "Elder")};
 
 std::string content(const fs::path& p) {
     return platform::readFile(p).value_or("<missing>");
@@ -270,3 +269,5 @@ TEST(ImportFolder, SetFileTimeNowStampsTheClockTimeToTheSecond) {
 }
 
 } // namespace
+
+} // namespace importfoldertest
