@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace remotecomcommandstest {
+
 using namespace kestrane::links;
 namespace fs = std::filesystem;
 
@@ -106,3 +108,5 @@ TEST(RemoteComCommands, AFileThatCannotBeDeletedIsNeverSentAndLoggedOnce) {
 }
 
 } // namespace
+
+} // namespace remotecomcommandstest
