@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace setupscreentest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,3 +249,5 @@ TEST_F(SetupScreenTest, ChangeAudioDirectoryTakesTheWholeFolderOfTheChosenFile) 
 }
 
 } // namespace
+
+} // namespace setupscreentest

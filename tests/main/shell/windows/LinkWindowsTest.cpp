@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+namespace linkwindowstest {
+
 using namespace kestrane;
 using testsupport::click;
 using testsupport::StationScenario;
@@ -55,11 +57,7 @@ public:
     void save(const char* name) { testsupport::saveWindowOnScreen(*window, {1024, 768}, name); }
 };
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 class LinkWindowsTest : public ::testing::Test {
 protected:
@@ -289,3 +287,5 @@ TEST_F(LinkWindowsTest, TheSongServiceStatusPanelShowsOnlyInTestMode) {
 }
 
 } // namespace
+
+} // namespace linkwindowstest
