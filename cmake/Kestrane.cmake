@@ -25,6 +25,12 @@ function(kestrane_core_target target)
   set_property(GLOBAL APPEND PROPERTY KESTRANE_CORE_TARGETS ${target})
 endfunction()
 
+# Unity builds (KESTRANE_UNITY): the sources of a library or test target are compiled eight to a
+# batch, each batch one file that includes them in turn. A name in one source's anonymous
+# namespace is then seen by the sources after it, so within a target such names are unique (a
+# test file keeps its fixtures in a namespace named after the file), and a class that a header
+# names holds no member of a type from an anonymous namespace (-Wsubobject-linkage).
+
 # kestrane_library(<target> [WINDOWS] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds every .cpp of the calling folder (not its subfolders) into one static library.
 # Headers are included from the repository root: #include "platform/Clock.h".

@@ -1,6 +1,7 @@
 #include "common/AudioLength.h"
 
 #include "common/TimeText.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,11 +50,6 @@ struct Window {
         return target;
     }
 };
-
-std::uint32_t le32(const unsigned char* b) {
-    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-           (std::uint32_t(b[3]) << 24);
-}
 
 // Drops the tags that end a file: the ID3v1 tag and the trailer tag, in either order.
 std::uint64_t endWithoutTrailingTags(ByteSource& s, std::uint64_t begin, std::uint64_t end) {
@@ -284,7 +280,7 @@ RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
         unsigned char c[8];
         if (!readExact(s, at, c, 8))
             break;
-        const std::uint64_t len = le32(c + 4);
+        const std::uint64_t len = platform::le32(c + 4);
         const std::uint64_t body = at + 8;
         if (std::memcmp(c, "fmt ", 4) == 0 && !layout.formatTag) {
             unsigned char tag[2];

@@ -1,5 +1,7 @@
 #include "common/PcmFrameReader.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -11,14 +13,7 @@ namespace common {
 
 namespace {
 
-std::uint32_t le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-void fail(std::string* error, std::string text) {
+void setError(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
 }
@@ -30,13 +25,13 @@ bool readWaveHeader(const std::filesystem::path& path, PcmWaveInfo& info, std::s
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        fail(error, "cannot read " + path.string() + ": " + ec.message());
+        setError(error, "cannot read " + path.string() + ": " + ec.message());
         return false;
     }
     info.fileBytes = static_cast<std::int64_t>(size);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     std::array<std::uint8_t, 12> riff{};
@@ -45,7 +40,7 @@ bool readWaveHeader(const std::filesystem::path& path, PcmWaveInfo& info, std::s
               std::memcmp(riff.data() + 8, "WAVE", 4) == 0;
     if (!ok) {
         std::fclose(f);
-        fail(error, path.filename().string() + " is not a RIFF WAVE file");
+        setError(error, path.filename().string() + " is not a RIFF WAVE file");
         return false;
     }
     bool haveFormat = false;
@@ -56,15 +51,15 @@ bool readWaveHeader(const std::filesystem::path& path, PcmWaveInfo& info, std::s
         if (fseeko(f, static_cast<off_t>(at), SEEK_SET) != 0 ||
             std::fread(head.data(), 1, head.size(), f) != head.size())
             break;
-        const std::int64_t chunkBytes = le32(head.data() + 4);
+        const std::int64_t chunkBytes = platform::le32(head.data() + 4);
         if (std::memcmp(head.data(), "fmt ", 4) == 0 && chunkBytes >= 16) {
             std::array<std::uint8_t, 16> fmt{};
             if (std::fread(fmt.data(), 1, fmt.size(), f) != fmt.size())
                 break;
-            info.formatTag = le16(fmt.data());
-            info.channels = le16(fmt.data() + 2);
-            info.sampleRate = static_cast<int>(le32(fmt.data() + 4));
-            info.bitsPerSample = le16(fmt.data() + 14);
+            info.formatTag = platform::le16(fmt.data());
+            info.channels = platform::le16(fmt.data() + 2);
+            info.sampleRate = static_cast<int>(platform::le32(fmt.data() + 4));
+            info.bitsPerSample = platform::le16(fmt.data() + 14);
             haveFormat = true;
         } else if (std::memcmp(head.data(), "data", 4) == 0) {
             info.dataOffset = at + 8;
@@ -75,8 +70,8 @@ bool readWaveHeader(const std::filesystem::path& path, PcmWaveInfo& info, std::s
     }
     std::fclose(f);
     if (!haveFormat || !haveData) {
-        fail(error,
-             path.filename().string() + " has no " + (haveFormat ? "data" : "format") + " chunk");
+        setError(error, path.filename().string() + " has no " + (haveFormat ? "data" : "format") +
+                            " chunk");
         return false;
     }
     return true;
@@ -92,15 +87,16 @@ bool PcmFrameReader::open(const std::filesystem::path& path, std::string* error)
     if (!readWaveHeader(path, info, error))
         return false;
     if (!info.drawable()) {
-        fail(error, path.filename().string() + " is not 8- or 16-bit PCM of one or two channels" +
-                        " (format " + std::to_string(info.formatTag) + ", " +
-                        std::to_string(info.bitsPerSample) + " bits, " +
-                        std::to_string(info.channels) + " channels)");
+        setError(error, path.filename().string() +
+                            " is not 8- or 16-bit PCM of one or two channels" + " (format " +
+                            std::to_string(info.formatTag) + ", " +
+                            std::to_string(info.bitsPerSample) + " bits, " +
+                            std::to_string(info.channels) + " channels)");
         return false;
     }
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) {
-        fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+        setError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     info_ = info;

@@ -22,7 +22,7 @@ bool refusedCharacter(unsigned char c) {
            common::kIllegalFileChars.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-std::string trimmed(const std::string& s) {
+std::string trimmedBlanks(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
@@ -47,7 +47,7 @@ std::optional<std::string> cartFileName(const CartBoxes& b, const std::string& e
             return std::nullopt;
         }
     }
-    const std::string field = !trimmed(b.categories).empty() && b.type == "M"
+    const std::string field = !trimmedBlanks(b.categories).empty() && b.type == "M"
                                   ? b.text + "[" + b.categories + "]"
                                   : b.text;
     return b.cart + "+" + b.title + "+" + field + "+" + b.intro + "+" + b.extro + "+" + b.type +
@@ -97,7 +97,7 @@ CartBoxes cartBoxesFromName(const std::string& name, const std::string& runtime)
     if (auto p = piece(5))
         b.type = *p;
     const auto date = [](const std::string& text, std::string fallback) {
-        return trimmed(text).empty() ? fallback : replaced(text, "_", '/');
+        return trimmedBlanks(text).empty() ? fallback : replaced(text, "_", '/');
     };
     if (auto p = piece(6))
         b.startDate = date(*p, b.startDate);

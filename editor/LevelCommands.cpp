@@ -8,7 +8,7 @@ namespace halvex {
 
 namespace {
 
-bool wholeNumber(const std::string& text) {
+bool isWholeNumber(const std::string& text) {
     std::size_t i = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
     if (i == text.size())
         return false;
@@ -21,7 +21,7 @@ bool wholeNumber(const std::string& text) {
 } // namespace
 
 bool LevelCommands::normalizeToBox(const std::string& normBox) {
-    if (!wholeNumber(normBox)) {
+    if (!isWholeNumber(normBox)) {
         dialogs_.message(kNotANumber);
         return false;
     }

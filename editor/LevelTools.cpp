@@ -78,7 +78,7 @@ std::optional<Sample> scanPeak(common::PcmFrameReader& reader) {
     return peak;
 }
 
-fs::path withExtension(fs::path file, const char* extension) {
+fs::path withOtherExtension(fs::path file, const char* extension) {
     return file.replace_extension(extension);
 }
 
@@ -212,7 +212,7 @@ bool trimSilence(const fs::path& file, int threshold, ConversionLog& log) {
     common::PcmFrameReader reader;
     if (!reader.open(file, &error) ||
         !common::writePcmRange(reader, span->start, span->end - span->start,
-                               withExtension(file, ".TRP"), file, &error)) {
+                               withOtherExtension(file, ".TRP"), file, &error)) {
         log.logConversionError("Trim silence: overall");
         return false;
     }
@@ -241,8 +241,8 @@ NormalizeResult normalizeFile(const fs::path& file, std::optional<int> target, C
         return NormalizeResult::AlreadyNormal;
     const int bits = reader.info().bitsPerSample;
     const auto table = gainTable(bits, gain->factor);
-    if (!common::writePcmRange(reader, 0, reader.totalFrames(), withExtension(file, ".TXP"), file,
-                               &error, tableChange(bits, table))) {
+    if (!common::writePcmRange(reader, 0, reader.totalFrames(), withOtherExtension(file, ".TXP"),
+                               file, &error, tableChange(bits, table))) {
         log.logConversionError("Normalize: overall");
         return NormalizeResult::Failed;
     }
@@ -288,8 +288,8 @@ bool normalizeAndTrim(const fs::path& source, const fs::path& target, std::optio
     common::SampleBlockChange change;
     if (gain->scale)
         change = tableChange(bits, table);
-    if (!common::writePcmRange(reader, first, count, withExtension(target, ".TXP"), target, nullptr,
-                               change))
+    if (!common::writePcmRange(reader, first, count, withOtherExtension(target, ".TXP"), target,
+                               nullptr, change))
         return false;
     if (span->quiet())
         trimLog.logConversionError("Trim silence: find end pts");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The editor's offline level tools on PCM wave files (8 or 16 bit, one or two channels): where
 // the sound starts and ends, trimming the quiet ends off, normalizing the peak, the peak itself
@@ -21,6 +22,12 @@ class ConversionLog {
 public:
     virtual ~ConversionLog() = default;
     virtual void logConversionError(const std::string& text) = 0; // LogConversionError
+};
+
+// Collects a worker's log lines; the GUI thread passes them on to the conversion log.
+struct CollectedLog final : ConversionLog {
+    void logConversionError(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
 };
 
 // The window's two level boxes as typed: the Silence box (`MaskEdit1`), whose level in dB below

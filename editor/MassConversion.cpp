@@ -32,12 +32,6 @@ void removeQuietly(const fs::path& file) {
     fs::remove(file, ec);
 }
 
-// Collects a worker's log lines; the GUI thread passes them on.
-struct CollectedLog final : ConversionLog {
-    void logConversionError(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
-
 } // namespace
 
 MassLevels massLevels(const LevelBoxes& boxes) {

@@ -580,16 +580,6 @@ void WaveEditor::saveAsMpegFile() {
     jobTimer_->setEnabled(true);
 }
 
-namespace {
-
-// Collects the tool's log lines on the worker; the GUI thread passes them on.
-struct CollectedLog final : ConversionLog {
-    void logConversionError(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
-
-} // namespace
-
 bool WaveEditor::levelToolMayStart() {
     if (!view_state_.isLoaded()) {
         dialogs_.message("Please select a file!");

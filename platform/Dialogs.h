@@ -3,9 +3,13 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The line break of the texts of messages and questions.
+inline constexpr std::string_view kMessageBreak = "\n\r";
 
 // Messages and questions to the operator. Texts use "\n\r" line breaks as the station's
 // messages always have; the Qt implementation shows them as line breaks.

@@ -441,6 +441,16 @@ bool isPlainFile(const fs::path& path) {
     return fs::symlink_status(path, ec).type() == fs::file_type::regular;
 }
 
+bool isFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool isNonFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !fs::is_directory(path, ec);
+}
+
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error,
                                         std::vector<std::string>* links) {
     std::vector<std::string> names = listPlainFilesUnsorted(folder, error, links);

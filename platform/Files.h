@@ -103,6 +103,12 @@ std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* e
 // folder, no device. A link could otherwise bring a file from anywhere into a folder whose
 // files the station takes in.
 bool isPlainFile(const fs::path& path);
+// A folder stands at `path` (a link to one counts); false when nothing does or it cannot be
+// looked at.
+bool isFolder(const fs::path& path);
+// Something other than a folder stands at `path` (a file, or a link to one); false when nothing
+// does or it cannot be looked at.
+bool isNonFolder(const fs::path& path);
 // The plain files (isPlainFile) directly inside `folder`, names sorted byte-wise. The names of
 // the symbolic links found there, whatever they point to, go to `links` when given (sorted).
 std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* error = nullptr,

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -249,6 +250,10 @@ std::string toLowerAscii(std::string_view text) {
     return out;
 }
 
+std::string trimUpper(std::string_view text) {
+    return toUpperAscii(trim(text));
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
 }
@@ -269,6 +274,16 @@ std::optional<int> parseWholeNumber(std::string_view text) {
     if (ec != std::errc() || ptr != last || ptr == first)
         return std::nullopt;
     return value;
+}
+
+std::string twoFigures(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string lastTwoFigures(int n) {
+    return twoFigures(((n % 100) + 100) % 100);
 }
 
 } // namespace platform

@@ -49,10 +49,17 @@ std::string padChars(std::string_view text, std::size_t width);
 std::string trim(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
+// Trimmed, then in upper case: the form in which cart numbers and codes are compared.
+std::string trimUpper(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // A whole number written in decimal, blanks around it allowed, an optional sign; nullopt for
 // anything else (letters, an empty text, a number beyond the 32-bit range).
 std::optional<int> parseWholeNumber(std::string_view text);
+
+// A number written with at least two figures, a zero in front of one figure ("07", "12", "123").
+std::string twoFigures(int n);
+// The last two figures of a number, "00" to "99" (a negative number counts back from 100).
+std::string lastTwoFigures(int n);
 
 } // namespace platform

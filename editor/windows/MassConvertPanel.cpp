@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kIdleLamp = "background: rgb(81,83,162); color: aqua;";
 constexpr const char* kBusyLamp = "background: yellow; color: black;";
 
-QLabel* readout(QGridLayout* grid, int row, const char* caption, const char* name) {
+QLabel* massReadout(QGridLayout* grid, int row, const char* caption, const char* name) {
     grid->addWidget(new QLabel(caption), row, 0);
     auto* value = new QLabel("-----");
     value->setObjectName(name);
@@ -35,7 +35,7 @@ QLabel* readout(QGridLayout* grid, int row, const char* caption, const char* nam
     return value;
 }
 
-QPushButton* button(QLayout* layout, const char* text, const char* name) {
+QPushButton* massButton(QLayout* layout, const char* text, const char* name) {
     auto* b = new QPushButton(text);
     b->setObjectName(name);
     layout->addWidget(b);
@@ -74,11 +74,11 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
 
     auto* side = new QVBoxLayout;
     auto* grid = new QGridLayout;
-    elapsed_ = readout(grid, 0, "Elasped Time", "elapsedtimepnl");
-    average_ = readout(grid, 1, "Avg Time / File", "label48");
-    total_ = readout(grid, 2, "Est Total Time", "label57");
-    files_ = readout(grid, 3, "No of Files", "Panel15");
-    remaining_ = readout(grid, 4, "Time Remaining", "Panel14");
+    elapsed_ = massReadout(grid, 0, "Elasped Time", "elapsedtimepnl");
+    average_ = massReadout(grid, 1, "Avg Time / File", "label48");
+    total_ = massReadout(grid, 2, "Est Total Time", "label57");
+    files_ = massReadout(grid, 3, "No of Files", "Panel15");
+    remaining_ = massReadout(grid, 4, "Time Remaining", "Panel14");
     side->addLayout(grid);
     const char* lampNames[5] = {"copyled", "label58", "normalizingLED", "silenceLED",
                                 "mpegencodetimerpnl"};
@@ -103,22 +103,22 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     naming->addWidget(byTag_);
     connect(byTag_, &QRadioButton::toggled, this, [this](bool on) { mass_.setNameFromTags(on); });
     auto* commands = new QHBoxLayout;
-    connect(button(commands, "Select Directory", "selectdirbtn"), &QPushButton::clicked, this,
+    connect(massButton(commands, "Select Directory", "selectdirbtn"), &QPushButton::clicked, this,
             [this] { mass_.selectDirectory(); });
-    connect(button(commands, "Change Directory", "changedirbtn"), &QPushButton::clicked, this,
+    connect(massButton(commands, "Change Directory", "changedirbtn"), &QPushButton::clicked, this,
             [this] { openChooser(); });
-    connect(button(commands, "View Log", "viewlogbtn"), &QPushButton::clicked, this, [this] {
+    connect(massButton(commands, "View Log", "viewlogbtn"), &QPushButton::clicked, this, [this] {
         const QSize size(width() * 3 / 4, height() * 2 / 3);
         logPanel_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2,
                                size.width(), size.height());
         logPanel_->setVisible(!logPanel_->isVisible());
         logPanel_->raise();
     });
-    connect(button(commands, "Select Format", "selectformatbtn"), &QPushButton::clicked, this,
+    connect(massButton(commands, "Select Format", "selectformatbtn"), &QPushButton::clicked, this,
             [this] { emit formatRequested(); });
-    connect(button(commands, "Start", "startbtn"), &QPushButton::clicked, this,
+    connect(massButton(commands, "Start", "startbtn"), &QPushButton::clicked, this,
             [this] { mass_.start(); });
-    connect(button(commands, "Stop", "stopbtn"), &QPushButton::clicked, this,
+    connect(massButton(commands, "Stop", "stopbtn"), &QPushButton::clicked, this,
             [this] { mass_.stop(); });
     naming->addLayout(commands);
     top->addLayout(naming);
@@ -164,17 +164,18 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     newFolder_ = new QLineEdit;
     newFolder_->setObjectName("newfolderbox");
     create->addWidget(newFolder_);
-    connect(button(create, "Create", "createbtn"), &QPushButton::clicked, this,
+    connect(massButton(create, "Create", "createbtn"), &QPushButton::clicked, this,
             [this] { createFolder(); });
     c->addLayout(create);
     auto* ok = new QHBoxLayout;
-    connect(button(ok, "OK", "chooserok"), &QPushButton::clicked, this, [this] {
+    connect(massButton(ok, "OK", "chooserok"), &QPushButton::clicked, this, [this] {
         const QString folder = folders_->filePath(tree_->currentIndex());
         if (!folder.isEmpty())
             mass_.chooseDestination(folder.toStdString());
         chooser_->hide();
     });
-    connect(button(ok, "Cancel", "choosercancel"), &QPushButton::clicked, chooser_, &QWidget::hide);
+    connect(massButton(ok, "Cancel", "choosercancel"), &QPushButton::clicked, chooser_,
+            &QWidget::hide);
     c->addLayout(ok);
     connect(drives_, &QComboBox::currentIndexChanged, this,
             [this](int index) { chooseDrive(index); });
@@ -189,9 +190,9 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     logList_->setObjectName("errorlistbox");
     l->addWidget(logList_, 1);
     auto* logButtons = new QHBoxLayout;
-    connect(button(logButtons, "Save to File", "savelogbtn"), &QPushButton::clicked, this,
+    connect(massButton(logButtons, "Save to File", "savelogbtn"), &QPushButton::clicked, this,
             [this] { saveLog(); });
-    connect(button(logButtons, "Close", "closelogbtn"), &QPushButton::clicked, logPanel_,
+    connect(massButton(logButtons, "Close", "closelogbtn"), &QPushButton::clicked, logPanel_,
             &QWidget::hide);
     l->addLayout(logButtons);
     logPanel_->hide();

@@ -22,8 +22,8 @@ const char* kAssignOff = "background: rgb(128,255,255); color: black";
 const char* kAssignLit = "background: yellow; color: black";
 const char* kAssignDark = "background: rgb(40,44,70); color: white";
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& hint) {
+QPushButton* mixButton(QWidget* parent, const char* name, const QString& caption,
+                       const QString& hint) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setToolTip(hint);
@@ -43,9 +43,9 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     for (int i = 0; i < kMixEvents; ++i) {
         const std::string name = "b" + std::to_string(i + 1);
         events_[static_cast<std::size_t>(i)] =
-            button(this, name.c_str(), "------------------------",
-                   "click to play during mix record (click to audition when not recording). "
-                   "Right click to clear the file!");
+            mixButton(this, name.c_str(), "------------------------",
+                      "click to play during mix record (click to audition when not recording). "
+                      "Right click to clear the file!");
         auto* b = events_[static_cast<std::size_t>(i)];
         b->setMinimumHeight(48);
         b->setStyleSheet(kEventIdle);
@@ -54,24 +54,25 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, i] { mix_.eventButtonClicked(i); });
     }
     column->addLayout(grid);
-    bed_ = button(this, "bedpnl", "No bed selected",
-                  "the bed plays automatically during mix record (click to audition the bed "
-                  "when not recording)");
+    bed_ = mixButton(this, "bedpnl", "No bed selected",
+                     "the bed plays automatically during mix record (click to audition the bed "
+                     "when not recording)");
     bed_->setStyleSheet(kBedIdle);
     connect(bed_, &QPushButton::clicked, this, [this] { mix_.bedLineClicked(); });
     column->addWidget(bed_);
 
     auto* tools = new QHBoxLayout;
-    assign_ = button(this, "assignbitsbtn2", "Assign",
-                     "click to turn assignment mode on, then click on one of the 6 audio file "
-                     "buttons to load a file");
+    assign_ = mixButton(this, "assignbitsbtn2", "Assign",
+                        "click to turn assignment mode on, then click on one of the 6 audio file "
+                        "buttons to load a file");
     assign_->setStyleSheet(kAssignOff);
-    clear_ = button(this, "Panel2", "Clear",
-                    "LEFT click to clear the selected bed so that a bed will not play. RIGHT "
-                    "click to clear all 6 files.");
+    clear_ = mixButton(this, "Panel2", "Clear",
+                       "LEFT click to clear the selected bed so that a bed will not play. RIGHT "
+                       "click to clear all 6 files.");
     clear_->installEventFilter(this);
-    auto* normalize = button(this, "Panel1", "Normalize Max",
-                             "click to normalize the displayed files audio level (to max level)");
+    auto* normalize =
+        mixButton(this, "Panel1", "Normalize Max",
+                  "click to normalize the displayed files audio level (to max level)");
     tools->addWidget(assign_);
     tools->addWidget(clear_);
     tools->addWidget(normalize);
@@ -83,10 +84,10 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     connect(normalize, &QPushButton::clicked, this, [&levels] { levels.normalizeToFullScale(); });
 
     auto* row = new QHBoxLayout;
-    auto* record = button(this, "btnrecord", "Record",
-                          "click to start the Mix record process (mic record, bed play, mix "
-                          "file play)");
-    auto* stop = button(this, "btnstop", "Stop", "click to stop the Mix recording");
+    auto* record = mixButton(this, "btnrecord", "Record",
+                             "click to start the Mix record process (mic record, bed play, mix "
+                             "file play)");
+    auto* stop = mixButton(this, "btnstop", "Stop", "click to stop the Mix recording");
     length_ = new QLineEdit("30", this);
     length_->setObjectName("Edit1");
     length_->setMaximumWidth(60);
@@ -94,8 +95,8 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     time_ = new QLabel("00:00.000", this);
     time_->setObjectName("label6");
     time_->setToolTip("displays the Record time and edit window time");
-    auto* play = button(this, "playbtn", "Play", "click to play the mix file");
-    auto* stopPlay = button(this, "stopbtn", "Stop play", "click to stop play of the mix file");
+    auto* play = mixButton(this, "playbtn", "Play", "click to play the mix file");
+    auto* stopPlay = mixButton(this, "stopbtn", "Stop play", "click to stop play of the mix file");
     row->addWidget(record);
     row->addWidget(stop);
     row->addWidget(new QLabel("Length (s)", this));
@@ -120,7 +121,7 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     position_->setObjectName("lblposition");
     position_->setToolTip("displays the time of the mix as the mixdown is processing");
     creatingRow->addWidget(position_);
-    auto* stopMix = button(creating_, "Button4", "Stop", "click to stop the Mixdown");
+    auto* stopMix = mixButton(creating_, "Button4", "Stop", "click to stop the Mixdown");
     creatingRow->addWidget(stopMix);
     connect(stopMix, &QPushButton::clicked, this, [this] { mix_.stopMixDown(); });
     creating_->hide();

@@ -32,12 +32,6 @@ constexpr const char* kDaylightFile = "Daylight Savings On.txt";
 constexpr const char* kNoMaximiseFile = "Do Not Maximize.txt";
 constexpr const char* kConsolePortFile = "Zevra Comport.txt";
 
-std::string twoDigits(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
 bool markerExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -404,8 +398,9 @@ void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
     const std::int32_t tenths =
         ((now.hour * 60 + now.minute) * 60 + now.second) * 10 + (sysTenthsFigure_[0] - '0');
     if (tenths != time_.sysTenths) {
-        time_.sysTimeText = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" +
-                            twoDigits(now.second) + "." + sysTenthsFigure_;
+        time_.sysTimeText = platform::twoFigures(now.hour) + ":" +
+                            platform::twoFigures(now.minute) + ":" +
+                            platform::twoFigures(now.second) + "." + sysTenthsFigure_;
         time_.sysTenths = common::RunTimeToTenths(time_.sysTimeText);
     }
     timeOfDayRead_ = true;
@@ -415,8 +410,9 @@ void ClockTimers::updateTimeOfDay(const platform::CivilTime& now) {
     const int dateKey = now.year * 10000 + now.month * 100 + now.day;
     if (dateKey != lastDateKey_ && now.dayOfWeek >= 1 && now.dayOfWeek <= 7) {
         lastDateKey_ = dateKey;
-        const std::string date = std::string(kDays[now.dayOfWeek]) + ", " + twoDigits(now.month) +
-                                 "/" + twoDigits(now.day) + "/" + twoDigits(now.year % 100);
+        const std::string date =
+            std::string(kDays[now.dayOfWeek]) + ", " + platform::twoFigures(now.month) + "/" +
+            platform::twoFigures(now.day) + "/" + platform::twoFigures(now.year % 100);
         if (date != lastDateText_) {
             if (!lastDateText_.empty())
                 sysTasks_.run("chkStartKillDateClick",

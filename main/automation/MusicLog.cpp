@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* kSetupFolder = "KestraneSetup";
 
-std::string twoFigures(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
-    return buf;
-}
-
 // The text of a music cart before its bracketed categories, trimmed.
 std::string artistOfText(std::string_view text) {
     const std::size_t open = text.find('[');
@@ -138,12 +132,12 @@ MusicPlayRecord MusicLog::CreateMusicPlayRecord(const std::string& cart) const {
         r.spare2 = "no data";
     }
     const platform::CivilTime now = clock_.localTime();
-    r.month = twoFigures(now.month);
-    r.day = twoFigures(now.day);
-    r.year = twoFigures(now.year);
-    r.hour = twoFigures(now.hour);
-    r.minute = twoFigures(now.minute);
-    r.second = twoFigures(now.second);
+    r.month = platform::lastTwoFigures(now.month);
+    r.day = platform::lastTwoFigures(now.day);
+    r.year = platform::lastTwoFigures(now.year);
+    r.hour = platform::lastTwoFigures(now.hour);
+    r.minute = platform::lastTwoFigures(now.minute);
+    r.second = platform::lastTwoFigures(now.second);
     r.dateTime = dateTimeAsDays(now);
     return r;
 }

@@ -18,11 +18,7 @@ std::string chars(std::string_view text, std::size_t from, std::size_t count) {
     return std::string(text.substr(from - 1, count));
 }
 
-std::string twoFigures(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
+using platform::twoFigures;
 
 } // namespace
 

@@ -34,14 +34,6 @@ std::string trimUpper(std::string_view text) {
     return platform::toUpperAscii(platform::trim(text));
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text);
-    const std::size_t chars = platform::utf8Length(out);
-    if (chars < width)
-        out.append(width - chars, ' ');
-    return out;
-}
-
 // "mm:ss.t" or "ss.t" texts as tenths, the hours (and minutes) put in front.
 std::int32_t runtimeTenths(std::string_view runtime) {
     const std::int32_t t = common::RunTimeToTenths("00:" + std::string(runtime));
@@ -90,11 +82,12 @@ std::string CartDataFromScheduleno(const playback::PlayList& list, std::int32_t 
     case 1:
         return cart;
     case 2:
-        return padded(title, 28);
+        return platform::padChars(title, 28);
     case 3:
-        return padded(text, 35);
+        return platform::padChars(text, 35);
     case 4:
-        return padded(cart, 10) + padded(title, 28) + padded(text, 35);
+        return platform::padChars(cart, 10) + platform::padChars(title, 28) +
+               platform::padChars(text, 35);
     default:
         return {};
     }

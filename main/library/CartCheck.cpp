@@ -14,9 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimUpper(std::string_view text) {
-    return platform::toUpperAscii(platform::trim(text));
-}
+using platform::trimUpper;
 
 bool fileExists(const std::string& path) {
     return cartFileExists(path);

@@ -7,9 +7,7 @@ namespace kestrane::library {
 
 namespace {
 
-std::string trimUpper(std::string_view text) {
-    return platform::toUpperAscii(platform::trim(text));
-}
+using platform::trimUpper;
 
 } // namespace
 

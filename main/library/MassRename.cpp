@@ -58,7 +58,7 @@ namespace {
 constexpr const char* kBlankTime = ".";
 constexpr const char* kBlankDate = "_  _";
 
-bool isFigure(const std::string& s, std::size_t i) {
+bool figureAt(const std::string& s, std::size_t i) {
     return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0;
 }
 
@@ -68,7 +68,7 @@ std::optional<bool> timeBoxValid(const std::string& box, const char* fault,
                                  platform::Dialogs& dialogs) {
     if (platform::trim(box) == kBlankTime)
         return std::nullopt;
-    if (!isFigure(box, 0) || !isFigure(box, 1) || !isFigure(box, 3)) {
+    if (!figureAt(box, 0) || !figureAt(box, 1) || !figureAt(box, 3)) {
         dialogs.message(fault);
         return false;
     }

@@ -16,7 +16,7 @@ using common::VelmoraField;
 
 namespace {
 
-bool figure(char c) {
+bool isFigure(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -57,7 +57,7 @@ PlayFileDataRecord recordOf(const fs::path& path, const common::VelmoraAudioReco
 } // namespace
 
 std::int32_t shortTimeToTenths(std::string_view text) {
-    if (text.size() < 4 || !figure(text[0]) || !figure(text[1]) || !figure(text[3]))
+    if (text.size() < 4 || !isFigure(text[0]) || !isFigure(text[1]) || !isFigure(text[3]))
         return 0;
     return 100 * (text[0] - '0') + 10 * (text[1] - '0') + (text[3] - '0');
 }

@@ -32,12 +32,6 @@ bool isSpotType(const std::string& type) {
     return type == "S" || type == "C";
 }
 
-std::string twoFigures(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
-    return buf;
-}
-
 // Runs one step of a log call; a failing step is reported and the call goes on.
 template <typename F>
 void guarded(const std::function<void(const std::string&)>& fault, const char* step, F&& f) {
@@ -86,8 +80,8 @@ const library::DirectoryInfo* InOrderCartLookup::findCart(const std::string& car
 
 std::string ClockLogTimes::sysTimeText() const {
     const auto t = clock_.localTime();
-    return twoFigures(t.hour) + ":" + twoFigures(t.minute) + ":" + twoFigures(t.second) + "." +
-           std::to_string(t.millisecond / 100);
+    return platform::lastTwoFigures(t.hour) + ":" + platform::lastTwoFigures(t.minute) + ":" +
+           platform::lastTwoFigures(t.second) + "." + std::to_string(t.millisecond / 100);
 }
 
 std::optional<Id3Fields> FileId3Reader::readId3(const fs::path& file) {
@@ -221,9 +215,9 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
                 code,
                 title,
                 secondsText(runtime),
-                twoFigures(now.month),
-                twoFigures(now.day),
-                twoFigures(now.year),
+                platform::lastTwoFigures(now.month),
+                platform::lastTwoFigures(now.day),
+                platform::lastTwoFigures(now.year),
                 sys.hour,
                 sys.minute,
                 sys.second};
@@ -350,9 +344,9 @@ bool EventLogService::RenameLog(const std::string& name) {
     const fs::path plainSource = folder / kPlainLogFile;
 
     const platform::CivilTime now = clock_.localTime();
-    const std::string stamp = "-" + twoFigures(now.month) + "-" + twoFigures(now.day) + "-" +
-                              twoFigures(now.year) + "(" +
-                              sysTimeParts(currentSysTimeText()).second + ")";
+    const std::string stamp =
+        "-" + platform::lastTwoFigures(now.month) + "-" + platform::lastTwoFigures(now.day) + "-" +
+        platform::lastTwoFigures(now.year) + "(" + sysTimeParts(currentSysTimeText()).second + ")";
     // Two roll-overs in the same second of a minute on one day would share a name; a later
     // copy gets a number instead of replacing the earlier one.
     const auto datedName = [&](const std::string& stem, int n) {

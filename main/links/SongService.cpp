@@ -9,11 +9,7 @@
 namespace kestrane::links {
 namespace {
 
-std::string twoFigures(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
+using platform::twoFigures;
 
 } // namespace
 

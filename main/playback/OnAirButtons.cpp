@@ -2,6 +2,7 @@
 // the two cue buttons, PAUSE, the player indicators' stop from code and the hold-to-choose.
 
 #include "main/playback/OnAirScreen.h"
+#include "main/playback/OnAirScreenParts.h"
 
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
@@ -14,22 +15,6 @@ namespace kestrane::playback {
 
 using library::decodeDirNumber;
 using library::DirKind;
-
-namespace {
-
-std::string mmsst(std::int32_t tenths) {
-    return common::TenthsToRunTime(std::max<std::int32_t>(0, tenths)).substr(3);
-}
-
-// A line's time label read as mm:ss.t; -1 when unreadable.
-std::int32_t labelTenths(const std::string& text) {
-    return common::RunTimeToTenths("00:" + platform::trim(text));
-}
-
-constexpr std::int64_t kCueEndMs = 5000;
-constexpr std::int32_t kPreviewTenths = 50;
-
-} // namespace
 
 ScreenLine& OnAirScreen::lineOf(int button) {
     return at(button == kDirectory ? kDirectory : std::clamp(button, 1, kLines));

@@ -3,6 +3,7 @@
 // remove every event whose cart fails the check, and insert typed events.
 
 #include "main/playback/OnAirScreen.h"
+#include "main/playback/OnAirScreenParts.h"
 
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
@@ -16,17 +17,6 @@ namespace kestrane::playback {
 
 using library::decodeDirNumber;
 using library::DirKind;
-
-namespace {
-
-constexpr std::int64_t kCueEndMs = 5000;
-constexpr std::int32_t kPreviewTenths = 50;
-
-std::int32_t labelTenths(const std::string& text) {
-    return common::RunTimeToTenths("00:" + platform::trim(text));
-}
-
-} // namespace
 
 // ---- pnlPlay1InfoClick --------------------------------------------------------------------------
 

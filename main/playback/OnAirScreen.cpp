@@ -2,6 +2,7 @@
 // modes and the CLEAR LIST command, the cart display and what the player timers hand back.
 
 #include "main/playback/OnAirScreen.h"
+#include "main/playback/OnAirScreenParts.h"
 
 #include "common/CartFileName.h"
 #include "common/TimeText.h"
@@ -20,10 +21,6 @@ namespace {
 // A note's cart label takes the rotation mark's ink.
 constexpr std::uint32_t kNoteInk = 0xFFC6C6;
 constexpr std::uint32_t kWhiteInk = 0xFFFFFF;
-
-std::string mmsst(std::int32_t tenths) {
-    return common::TenthsToRunTime(tenths).substr(3);
-}
 
 std::string typeLetter(std::string_view type) {
     const std::string t = platform::toUpperAscii(platform::trim(type));

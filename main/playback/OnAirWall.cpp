@@ -4,6 +4,7 @@
 // and the library's.
 
 #include "main/playback/OnAirScreen.h"
+#include "main/playback/OnAirScreenParts.h"
 
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
@@ -13,17 +14,6 @@
 #include <algorithm>
 
 namespace kestrane::playback {
-
-namespace {
-
-constexpr std::int64_t kCueEndMs = 5000;
-constexpr std::int32_t kPreviewTenths = 50;
-
-std::string mmsst(std::int32_t tenths) {
-    return common::TenthsToRunTime(std::max<std::int32_t>(0, tenths)).substr(3);
-}
-
-} // namespace
 
 void OnAirScreen::setRow(int r, const library::DirectoryInfo* entry, std::string dateWarning) {
     WallRow row;

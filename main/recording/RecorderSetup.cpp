@@ -7,7 +7,7 @@
 namespace kestrane::recording {
 namespace {
 
-constexpr std::string_view kCrLf = "\n\r";
+using platform::kMessageBreak;
 
 } // namespace
 
@@ -60,9 +60,10 @@ void RecorderSetup::chooseRecordFormat() {
         chooser_.chooseFormat("Select Format", kept).value_or(kept);
     std::string text = common::formatText(chosen);
     if (!chosen.isPcm()) {
-        dialogs_.message("ERROR" + std::string(kCrLf) + std::string(kCrLf) +
-                         "Please select a PCM uncompressed WAV audio format" + std::string(kCrLf) +
-                         std::string(kCrLf) + "The format remains as " + common::formatText(kept));
+        dialogs_.message("ERROR" + std::string(kMessageBreak) + std::string(kMessageBreak) +
+                         "Please select a PCM uncompressed WAV audio format" +
+                         std::string(kMessageBreak) + std::string(kMessageBreak) +
+                         "The format remains as " + common::formatText(kept));
         text = common::formatText(kept);
     } else if (!recorder_.setRecordFormat(chosen)) {
         dialogs_.message("You cannot record in this format!");
@@ -77,7 +78,7 @@ void RecorderSetup::chooseRecordFormat() {
     view_->showRecorderFormat("Recorder setup: " + text);
 
     const std::string offer = std::to_string(peakHold + 100);
-    const std::string br(kCrLf);
+    const std::string br(kMessageBreak);
     if (dialogs_.ask("SET THE AUDIO THRESHHOLD TRIGGER LEVEL" + br + br +
                      "The current trigger threshhold level is = " + std::to_string(threshold) +
                      "." + br + "The current measured peak level is = " + std::to_string(peakHold) +

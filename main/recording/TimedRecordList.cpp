@@ -32,18 +32,14 @@ std::string midChars(std::string_view text, std::size_t from, std::size_t count)
     return std::string(text.substr(pos, end - pos));
 }
 
-std::string twoFigures(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
+using platform::twoFigures;
 
 // Week order: the list sorts its lines without regard to case.
 bool weekOrder(const std::string& a, const std::string& b) {
     return platform::toLowerAscii(a) < platform::toLowerAscii(b);
 }
 
-constexpr std::string_view kCrLf = "\n\r";
+using platform::kMessageBreak;
 
 int weekStart(const trrecord& r) {
     return (r.day - 1) * kSecondsPerDay + r.startSecond();
@@ -187,7 +183,7 @@ bool TimedRecordList::writeAndReload(const std::vector<std::string>& lines) {
     if (!ok) {
         log_.UpdateEventLog("T", "TR-LIST", "list not saved", "",
                             "The timed record list could not be saved: " + error);
-        dialogs_.message("ERROR" + std::string(kCrLf) + std::string(kCrLf) +
+        dialogs_.message("ERROR" + std::string(kMessageBreak) + std::string(kMessageBreak) +
                          "The timed record schedule could not be saved: " + error);
     }
     LoadTRArray();
@@ -247,7 +243,8 @@ bool TimedRecordList::add(const EventEntry& entry) {
     }
     if (lineCount() >= kMaxTimedEvents) {
         dialogs_.message("The timed record schedule holds " + std::to_string(kMaxTimedEvents) +
-                         " events, as many as it can." + std::string(kCrLf) + std::string(kCrLf) +
+                         " events, as many as it can." + std::string(kMessageBreak) +
+                         std::string(kMessageBreak) +
                          "This event can not be added to the timed record schedule.");
         return false;
     }
@@ -340,13 +337,14 @@ void TimedRecordList::makeTestSchedule(int everyMinutes) {
     if (!settings.testOn || (everyMinutes != 5 && everyMinutes != 12))
         return;
     const bool five = everyMinutes == 5;
-    const std::string question = "QUESTION" + std::string(kCrLf) + std::string(kCrLf) +
+    const std::string question = "QUESTION" + std::string(kMessageBreak) +
+                                 std::string(kMessageBreak) +
                                  "Would you like to create a TEST Timed Record schedule " +
                                  (five ? "every five minutes through the week (2016 events)?"
                                        : "every twelve minutes through the week (840 events) ?") +
-                                 std::string(kCrLf) + std::string(kCrLf) +
+                                 std::string(kMessageBreak) + std::string(kMessageBreak) +
                                  "WARNING: this will delete the current timed record schedule !" +
-                                 std::string(kCrLf) + std::string(kCrLf);
+                                 std::string(kMessageBreak) + std::string(kMessageBreak);
     if (!dialogs_.ask(question))
         return;
     // Every event of the plan, written once: the plan is the same as adding them one by one.

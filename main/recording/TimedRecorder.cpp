@@ -28,11 +28,7 @@ std::string tenthsText(std::int64_t tenths) {
         static_cast<std::int32_t>(std::clamp<std::int64_t>(tenths, 0, INT32_MAX)));
 }
 
-std::string twoFigures(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
+using platform::twoFigures;
 
 const char* const kTriggerCaptions[] = {"Timed Start", "Closure Start", "Timed Audio Start",
                                         "Closure Audio Start"};

@@ -51,11 +51,7 @@ std::optional<int> parseNumber(std::string_view text, bool allowSign) {
     return negative ? -value : value;
 }
 
-std::string twoFigures(int value) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", value);
-    return buf;
-}
+using platform::twoFigures;
 
 // A screen field brought into range and written back with two figures.
 int clampField(std::string& field, int low, int high, int fallback) {

@@ -31,23 +31,12 @@ constexpr const char* kReportHead = "ERROR:  THE FOLLOWING ACTIONS WOULD BE TAKE
                                     "HOUR'S SCHEDULE WHEN LOADING TO PLAY\n\r";
 constexpr const char* kNoErrors = "NO ERRORS FOUND TESTING THIS HOUR";
 
-std::string trimUpper(std::string_view text) {
-    return platform::toUpperAscii(platform::trim(text));
-}
+using platform::trimUpper;
 
 bool isBreak(const SchedRecord& r) {
     const std::string cart = trimUpper(r.cartNo.str());
     return cart == "FBREAK" || cart == "TBREAK";
 }
-
-// How a position's cart number was found.
-enum class Look { Empty, Special, Found, Rotation, NotFound };
-
-struct Entry {
-    Look look = Look::Empty;
-    library::DirectoryInfo info; // Found: the library file's data
-    std::string cart;            // the cart number the log names
-};
 
 // Only the first event of the midnight hour can be timed to its very start, which the play
 // list would take for the hour before.
@@ -76,6 +65,14 @@ std::vector<SchedRecord> breakForStationId(int hour) {
 } // namespace
 
 struct HourTest::Run {
+    // How a position's cart number was found.
+    enum class Look { Empty, Special, Found, Rotation, NotFound };
+    struct Entry {
+        Look look = Look::Empty;
+        library::DirectoryInfo info; // Found: the library file's data
+        std::string cart;            // the cart number the log names
+    };
+
     bool testMode = false; // report only: nothing is changed or logged
     int hour = 0;
     int airDay = 0;      // the day number the start and kill dates are tested against
@@ -148,23 +145,23 @@ int HourTest::airDayOf(bool nextAiring, int day, int hour) const {
 
 void HourTest::findHourEvents(Run& run, const HourSchedArray& buffer) const {
     for (int p = 1; p <= kHourEvents; ++p) {
-        Entry& e = run.entries[static_cast<std::size_t>(p)];
+        Run::Entry& e = run.entries[static_cast<std::size_t>(p)];
         const std::string cart = platform::trim(buffer[p].cartNo.str());
         if (cart.empty()) {
-            e.look = Look::Empty;
+            e.look = Run::Look::Empty;
         } else if (playback::CartnoISSpecialEvent(cart)) {
-            e.look = Look::Special;
+            e.look = Run::Look::Special;
             e.cart = cart;
         } else if (checker_.findInLibraryFolder(cart)) {
-            e.look = Look::Found;
+            e.look = Run::Look::Found;
             e.info = checker_.GetRealDirInfoByCartnoFromLibraryFolder(cart);
             e.cart = platform::trim(e.info.Cart.str());
         } else if (hasRotationMember(run, platform::toUpperAscii(cart))) {
             // A rotation has no file of its own; a member in the library lets it air.
-            e.look = Look::Rotation;
+            e.look = Run::Look::Rotation;
             e.cart = cart;
         } else {
-            e.look = Look::NotFound;
+            e.look = Run::Look::NotFound;
             e.cart = "NOTEXIST";
         }
     }
@@ -189,7 +186,7 @@ void HourTest::checkEvent(Run& run, const HourSchedArray& buffer, int position) 
         record.startTenths = kMovedStart;
     if (reason) {
         // A cleared event that would also have moved is logged with the move's reason.
-        const Entry& e = run.entries[static_cast<std::size_t>(position)];
+        const Run::Entry& e = run.entries[static_cast<std::size_t>(position)];
         clearEvent(run, position, e.cart, moved ? std::string(kMovedReason) : *reason);
         return;
     }
@@ -203,15 +200,15 @@ void HourTest::checkEvent(Run& run, const HourSchedArray& buffer, int position) 
 
 std::optional<std::string> HourTest::reasonToClear(const Run& run, const HourSchedArray& buffer,
                                                    int position) const {
-    const Entry& e = run.entries[static_cast<std::size_t>(position)];
+    const Run::Entry& e = run.entries[static_cast<std::size_t>(position)];
     const SchedRecord& record = buffer[position];
-    if (e.look == Look::Empty) {
+    if (e.look == Run::Look::Empty) {
         // A blank line before an event would end the hour there.
         if (position < kHourEvents && !platform::trim(buffer[position + 1].cartNo.str()).empty())
             return kBlankReason;
         return std::nullopt;
     }
-    if (e.look == Look::NotFound)
+    if (e.look == Run::Look::NotFound)
         return "cleared non-existing cart number: " + platform::trim(record.cartNo.str()) +
                kLoading;
 
@@ -226,11 +223,11 @@ std::optional<std::string> HourTest::reasonToClear(const Run& run, const HourSch
         reason = kFbreakReason;
     const std::string original = platform::trim(record.cartNo.str());
     if (settings_.startKillDate) {
-        if (e.look != Look::Special &&
+        if (e.look != Run::Look::Special &&
             !checker_.TestStartKillDateAndExistenceIncludingRotationsFromLibrary(original,
                                                                                  run.airDay))
             reason = "cleared out of date cart number: " + original + kLoading;
-    } else if (e.look == Look::Found && !library::cartFileExists(e.info.Path.str())) {
+    } else if (e.look == Run::Look::Found && !library::cartFileExists(e.info.Path.str())) {
         reason = "cleared non-existing cart number: " + original + kLoading;
     }
     return reason;

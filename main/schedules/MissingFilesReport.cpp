@@ -10,13 +10,9 @@
 namespace kestrane::schedules {
 namespace {
 
-std::string trimUpper(std::string_view text) {
-    return platform::toUpperAscii(platform::trim(text));
-}
+using platform::trimUpper;
 
-constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-std::string hourLabel(int hour) {
+std::string missingFilesHourLabel(int hour) {
     const int h12 = hour % 12 == 0 ? 12 : hour % 12;
     std::string text = " ";
     if (h12 < 10)
@@ -135,8 +131,8 @@ MissingFilesResult missingFilesReport(const WeekSchedule& week, const library::D
             fault = " out of date";
         if (fault.empty())
             continue;
-        lastDay = kDays[static_cast<std::size_t>(weekday - 1)];
-        lastHour = hourLabel(slotHour);
+        lastDay = kSchedDayNames[static_cast<std::size_t>(weekday - 1)];
+        lastHour = missingFilesHourLabel(slotHour);
         result.lines.push_back(lastDay + lastHour + " : " + stored + fault);
     }
     if (result.lines.empty())

@@ -5,8 +5,10 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -118,6 +120,12 @@ SchedRecord readSchedRecord(std::span<const char, SchedRecord::kSize> in);
 // The 239 bytes are a record as writeSchedRecord leaves one: no length byte is above its
 // field's width. A record that is not has been damaged (or is no record at all).
 bool schedRecordIntact(std::span<const char, SchedRecord::kSize> in);
+// The `k`-th record (counted from 0) of a file of records; `bytes` holds at least k + 1 records.
+inline std::span<const char, SchedRecord::kSize> schedRecordAt(const std::string& bytes,
+                                                               std::size_t k) {
+    return std::span<const char, SchedRecord::kSize>(bytes.data() + k * SchedRecord::kSize,
+                                                     SchedRecord::kSize);
+}
 
 // Slot arithmetic of the week. Day 1 = Sunday .. 7 = Saturday, hour 0..23, position n 1..100.
 inline constexpr int kSchedDays = 7;
@@ -126,6 +134,11 @@ inline constexpr int kHourEvents = 100;
 inline constexpr int kDaySlots = kSchedHours * kHourEvents;    // 2400
 inline constexpr int kWeekEventSlots = kSchedDays * kDaySlots; // 16800
 inline constexpr int kWeekSlots = 17000; // 16801..17000 belong to no hour and stay blank
+// An hour in tenths of a second, the unit of start times.
+inline constexpr std::int32_t kHourTenths = 36000;
+// The days as the reports write them, day 1 (Sunday) first.
+inline constexpr std::array<const char*, kSchedDays> kSchedDayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                                       "Thu", "Fri", "Sat"};
 
 constexpr int schedSlot(int day, int hour, int n) {
     return (day - 1) * kDaySlots + hour * kHourEvents + n;

@@ -18,12 +18,6 @@ constexpr const char* kExportQuestion =
     "Would you like to export this hour in a KN3 import format?";
 constexpr const char* kWriteError = "Error writing File to disk";
 
-std::string twoFigures(int value) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", ((value % 100) + 100) % 100);
-    return buf;
-}
-
 // Characters `from`..`from + count - 1` (0-based) of a cell, blanks where the cell is shorter.
 std::string cellPart(const std::string& cell, std::size_t from, std::size_t count) {
     std::string part = from < cell.size() ? cell.substr(from, count) : std::string();
@@ -60,7 +54,8 @@ std::string ConvertSchedulegridtoImportformat(const GridRow& row, char recordTyp
     line += ' ';
     line += runSeconds;
     line += " - ";
-    line += twoFigures(today.month) + ' ' + twoFigures(today.day) + ' ' + twoFigures(today.year);
+    line += platform::lastTwoFigures(today.month) + ' ' + platform::lastTwoFigures(today.day) +
+            ' ' + platform::lastTwoFigures(today.year);
     line += ' ' + cellPart(start, 0, 2) + ' ' + cellPart(start, 3, 2) + ' ' + cellPart(start, 6, 2);
     line += " -- -- -- ";
     line += cellPart(platform::trim(row.cells[4]), 0, 2) + ' ' +

@@ -17,7 +17,6 @@ namespace kestrane::schedules {
 
 namespace {
 
-constexpr std::int32_t kHourTenths = 36000;
 constexpr std::int64_t kNearEndMs = 10000;
 
 constexpr const char* kChangedQuestion = "The schedule has been changed.\n\rYou will lose the "

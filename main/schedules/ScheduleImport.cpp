@@ -80,7 +80,7 @@ std::string leftOutText(int count) {
 }
 
 // A time field of one character gets its leading "0"; then right-justified in two.
-std::string twoFigures(std::string_view field) {
+std::string twoFigureField(std::string_view field) {
     std::string t = platform::trim(field);
     if (t.size() == 1)
         t = "0" + t;
@@ -321,7 +321,7 @@ SchedRecord convertTrafficRecord(const ImportRecord& r, ImportSender sender, boo
                                number(r.second).value_or(0) * 10;
     std::string w;
     SchedRecord ev = convertCommon(r, w, std::max(0, start), airProtect, true);
-    ev.logTime = twoFigures(r.hour) + twoFigures(r.minute) + twoFigures(r.second);
+    ev.logTime = twoFigureField(r.hour) + twoFigureField(r.minute) + twoFigureField(r.second);
     if (sender == ImportSender::Traffic && !isBreakWord(w))
         ev.eventType = "S";
     if (w == "NOTE")

@@ -9,8 +9,6 @@
 namespace kestrane::schedules {
 namespace {
 
-constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
 std::string hourLabel(int hour) {
     const int h12 = hour % 12 == 0 ? 12 : hour % 12;
     std::string text = h12 < 10 ? "0" : "";
@@ -136,8 +134,8 @@ ScheduleReport ConvertScheduletoTextFile(const WeekSchedule& week, ScheduleRepor
             continue;
         const int day = (slot - 1) / 2400 + 1;
         const int hour = ((slot - 1) % 2400) / 100;
-        std::string row =
-            joinColumns(rowOf(kind, kDays[static_cast<std::size_t>(day - 1)], hourLabel(hour), r));
+        std::string row = joinColumns(
+            rowOf(kind, kSchedDayNames[static_cast<std::size_t>(day - 1)], hourLabel(hour), r));
         if (platform::trim(row).empty())
             continue;
         report.lines.push_back(std::move(row));

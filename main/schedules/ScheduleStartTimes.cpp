@@ -10,7 +10,6 @@ namespace kestrane::schedules {
 namespace {
 
 constexpr std::int32_t kDayTenths = 864000;
-constexpr std::int32_t kHourTenths = 36000;
 
 // A run time "mm:ss.t" in tenths; a run time that cannot be read counts as none, so one bad
 // field cannot throw every later start of the hour into the past.

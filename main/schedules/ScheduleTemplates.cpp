@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int32_t kHourTenths = 36000;
 constexpr const char* kFilter = "Schedule templates (*.kst)";
 constexpr const char* kMusicQuestion =
     "All of the events in the hour are SONG events.\r\nThis hour was saved as an Hour "
@@ -22,11 +21,6 @@ constexpr const char* kHourNotLoaded =
     "An Hour Template was not loaded. It was either an improper format or was not selected.";
 constexpr const char* kDayNotLoaded =
     "A Day Template was not loaded. It was either an improper format or was not selected.";
-
-std::span<const char, SchedRecord::kSize> recordAt(const std::string& bytes, std::size_t k) {
-    return std::span<const char, SchedRecord::kSize>(bytes.data() + k * SchedRecord::kSize,
-                                                     SchedRecord::kSize);
-}
 
 } // namespace
 
@@ -184,13 +178,13 @@ std::optional<std::vector<SchedRecord>> ScheduleTemplates::readTemplate(const fs
     std::vector<SchedRecord> records;
     records.reserve(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
-        if (!schedRecordIntact(recordAt(*bytes, k))) {
+        if (!schedRecordIntact(schedRecordAt(*bytes, k))) {
             log_.UpdateEventLog("X", "Error", "Sched TEMPLATE", "",
                                 "Template not loaded: " + file.string() + ": record " +
                                     std::to_string(k + 1) + " is damaged");
             return std::nullopt;
         }
-        records.push_back(readSchedRecord(recordAt(*bytes, k)));
+        records.push_back(readSchedRecord(schedRecordAt(*bytes, k)));
     }
     return records;
 }

@@ -32,11 +32,6 @@ std::string createWeekQuestion() {
            "week is reached !!!" + kLf;
 }
 
-std::span<const char, SchedRecord::kSize> recordAt(const std::string& bytes, std::size_t k) {
-    return std::span<const char, SchedRecord::kSize>(bytes.data() + k * SchedRecord::kSize,
-                                                     SchedRecord::kSize);
-}
-
 } // namespace
 
 std::string remoteRootExplanation() {
@@ -207,7 +202,7 @@ bool WeekFiles::copyTemplateToWeek(const std::string& templateName) {
         std::size_t complete = bytes ? bytes->size() / SchedRecord::kSize : 0;
         complete = std::min(complete, static_cast<std::size_t>(kWeekSlots));
         for (std::size_t k = 0; k < complete; ++k)
-            if (!schedRecordIntact(recordAt(*bytes, k))) {
+            if (!schedRecordIntact(schedRecordAt(*bytes, k))) {
                 complete = k;
                 break;
             }
@@ -220,7 +215,7 @@ bool WeekFiles::copyTemplateToWeek(const std::string& templateName) {
         }
         WeekSchedule loaded;
         for (std::size_t k = 0; k < static_cast<std::size_t>(kWeekSlots); ++k)
-            loaded[static_cast<int>(k) + 1] = readSchedRecord(recordAt(*bytes, k));
+            loaded[static_cast<int>(k) + 1] = readSchedRecord(schedRecordAt(*bytes, k));
         week_ = std::move(loaded);
     }
     CompactScheduleHours(week_);

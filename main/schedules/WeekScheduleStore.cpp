@@ -27,11 +27,6 @@ constexpr const char* kDeleteFailedMessage =
     "ERROR: unable to auto-delete Schedule backup files in 'KestraneSchdl\\PCSched Backups' "
     "folder.";
 
-std::span<const char, SchedRecord::kSize> recordAt(const std::string& bytes, std::size_t k) {
-    return std::span<const char, SchedRecord::kSize>(bytes.data() + k * SchedRecord::kSize,
-                                                     SchedRecord::kSize);
-}
-
 int countFiles(const fs::path& folder) {
     std::string error;
     return static_cast<int>(platform::listRegularFiles(folder, &error).size());
@@ -124,7 +119,7 @@ std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week, Caller caller) 
         complete = std::min(complete, static_cast<std::size_t>(kWeekSlots));
         // Records up to the first one that no save can have written.
         for (std::size_t k = 0; k < complete; ++k) {
-            if (!schedRecordIntact(recordAt(*bytes, k))) {
+            if (!schedRecordIntact(schedRecordAt(*bytes, k))) {
                 complete = k;
                 break;
             }
@@ -133,7 +128,7 @@ std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week, Caller caller) 
             // Read into a week of its own; the one in use is replaced only by a whole week.
             WeekSchedule loaded;
             for (std::size_t k = 0; k < static_cast<std::size_t>(kWeekSlots); ++k)
-                loaded[static_cast<int>(k) + 1] = readSchedRecord(recordAt(*bytes, k));
+                loaded[static_cast<int>(k) + 1] = readSchedRecord(schedRecordAt(*bytes, k));
             week = std::move(loaded);
             scheduledEventCount_ = week.eventCount();
             fileEventCount_ = scheduledEventCount_;
@@ -305,7 +300,7 @@ void WeekScheduleStore::LoadTempHourScheduleToTemparray(HourSchedArray& buffer, 
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto got = static_cast<std::size_t>(in.gcount()) / SchedRecord::kSize;
     for (std::size_t k = 0; k < got; ++k)
-        buffer[static_cast<int>(k) + 1] = readSchedRecord(recordAt(bytes, k));
+        buffer[static_cast<int>(k) + 1] = readSchedRecord(schedRecordAt(bytes, k));
 }
 
 fs::path futureWeekFilePath(const fs::path& dataRoot, std::string_view sundayDateText) {

@@ -9,33 +9,26 @@
 namespace kestrane::shell {
 namespace {
 
-constexpr const char* kLf = "\n\r";
+constexpr const char* kLineBreak = "\n\r";
 
 void createOne(const fs::path& folder) {
     platform::createFolder(folder); // an existing folder or a failure is passed over
 }
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
-
-bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec) && !fs::is_directory(p, ec);
-}
+using platform::isFolder;
 
 std::string remoteRootMissingWarning() {
-    return std::string("WARNING") + kLf + kLf + "Ombrix is setting up for Tavrin mode." + kLf +
-           "A path to a remote Ombrix application exists but" + kLf +
-           "the actual application can not be found at that path." + kLf + kLf +
-           "Please select a new path for Tavrin mode to work with!" + kLf + kLf;
+    return std::string("WARNING") + kLineBreak + kLineBreak +
+           "Ombrix is setting up for Tavrin mode." + kLineBreak +
+           "A path to a remote Ombrix application exists but" + kLineBreak +
+           "the actual application can not be found at that path." + kLineBreak + kLineBreak +
+           "Please select a new path for Tavrin mode to work with!" + kLineBreak + kLineBreak;
 }
 
 // A scheduling PC works on the air PC's root: taken from "RemoteSchedPath", or asked for.
 void findRemoteRoot(StartupPaths& paths, platform::Dialogs& dialogs, DataRootView& view) {
     const fs::path remoteFile = paths.localSetupDir() / "RemoteSchedPath";
-    if (isFile(remoteFile) && !paths.remotePathAsk) {
+    if (platform::isNonFolder(remoteFile) && !paths.remotePathAsk) {
         const auto line = platform::readFirstLine(remoteFile);
         if (line && !platform::trim(*line).empty()) {
             paths.rootDir = *line;
@@ -98,13 +91,13 @@ bool FindAllDirectoryPathsForFormCreate(StartupPaths& paths, platform::Dialogs& 
         return false;
     paths.localRootDir = paths.rootDir;
 
-    if (isFile(paths.setupDir() / "Tavrin")) {
+    if (platform::isNonFolder(paths.setupDir() / "Tavrin")) {
         paths.pcRole = "Sched";
         view.applySchedulingLayout();
     }
 
     paths.modeText.clear();
-    if (isFile(paths.setupDir() / "Mode.txt")) {
+    if (platform::isNonFolder(paths.setupDir() / "Mode.txt")) {
         paths.modeText = platform::readFirstLine(paths.setupDir() / "Mode.txt").value_or("");
         if (const ModeButton b = modeButtonFor(paths.modeText); b != ModeButton::None)
             view.pressModeButton(b);

@@ -12,11 +12,6 @@ namespace {
 
 const std::string kLf = "\n\r";
 
-bool isFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec) && !fs::is_directory(p, ec);
-}
-
 // The setup folder of a new installation's default root: the Windows 10 markers live there
 // because the real data root is found only later.
 fs::path fixedSetupFolder() {
@@ -143,11 +138,13 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
 
     guarded("Windows 10 question", [&] { windows10Question(); });
     guarded("audio endpoints", [&] {
-        if (!isFile(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt"))
+        if (!platform::isNonFolder(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt"))
             pcSetUp_.ResetAudioEndpointVolumes();
     });
-    guarded("serial trace",
-            [&] { values_.serialTraceFlag = isFile(platform::fromWindowsPath("C:\\Zarvik.txt")); });
+    guarded("serial trace", [&] {
+        values_.serialTraceFlag =
+            platform::isNonFolder(platform::fromWindowsPath("C:\\Zarvik.txt"));
+    });
     guarded("serial ports", [&] {
         values_.serialPortNames = portListNames(pc_.serialPorts(), registry_);
         view_->fillPortList(values_.serialPortNames);
@@ -166,7 +163,7 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
     }
 
     guarded("fonts check", [&] {
-        if (isFile(paths_.setupDir() / "Classic Look"))
+        if (platform::isNonFolder(paths_.setupDir() / "Classic Look"))
             pcSetUp_.AutoTestAndInstallFonts2();
     });
     const platform::WindowsVersion version = platform::windowsVersion();
@@ -215,7 +212,7 @@ void MainWindowCreation::windows10Question() {
     const fs::path folder = fixedSetupFolder();
     const fs::path chosen = folder / "Windows 10.txt";
     const fs::path asked = folder / "Windows 10 Selection.txt";
-    if (isFile(chosen) || isFile(asked))
+    if (platform::isNonFolder(chosen) || platform::isNonFolder(asked))
         return;
     // The marker is written before the question, so the question is asked once per PC. On a
     // new installation the folder does not exist yet: both writes fail, are reported, and the
@@ -230,7 +227,7 @@ void MainWindowCreation::windows10Question() {
 
 void MainWindowCreation::pcChecks() {
     const fs::path doNotMessage = paths_.setupDir() / "DoNotMessage.txt";
-    if (isFile(doNotMessage))
+    if (platform::isNonFolder(doNotMessage))
         return;
     const PcFigures figures{pc_.physicalMemoryBytes(), pc_.cpuMhz(), pc_.screenWidth()};
     const auto warnings = pcWarnings(values_.os, figures);

@@ -1,5 +1,6 @@
 #include "main/shell/StartChecks.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -50,10 +51,7 @@ std::string fontsMessage(const std::vector<std::string>& missing) {
     return text;
 }
 
-bool isFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
+using platform::isFolder;
 
 } // namespace
 

@@ -14,7 +14,9 @@
 #include <cstdio>
 
 namespace kestrane::shell {
-namespace {
+
+// LibraryManagerLinks, which StationProgram.h declares, holds the classes below: they stay out
+// of the anonymous namespace, as a class other files can name holds no type only this file can.
 
 // The library as the manager reaches it.
 class ManagerLibraryLink final : public librarymanager::ManagerLibrary {
@@ -55,6 +57,8 @@ private:
     StationProgram& p_;
 };
 
+namespace {
+
 // Days since 30 December 1899 (the music log's date-time) as "mm/dd/yyyy" and "hh:mm:ss".
 librarymanager::LastPlay lastPlayOf(const automation::LastPlayed& found) {
     librarymanager::LastPlay out;
@@ -77,6 +81,8 @@ librarymanager::LastPlay lastPlayOf(const automation::LastPlayed& found) {
     out.time = time;
     return out;
 }
+
+} // namespace
 
 class ManagerHistory final : public librarymanager::PlayHistory {
 public:
@@ -133,8 +139,6 @@ public:
 private:
     StationProgram& p_;
 };
-
-} // namespace
 
 // The main program as the manager's menu and close request reach it. The exit request is
 // answered on the main clock's next tick, which asks the exit question.

@@ -1,6 +1,7 @@
 #include "platform/audio/EncodingWriter.h"
 
 #include "platform/Files.h"
+#include "platform/LittleEndian.h"
 
 #include <fcntl.h>
 #include <lame/lame.h>
@@ -16,15 +17,6 @@ namespace platform::audio {
 namespace {
 
 constexpr std::int64_t kMaxFileBytes = 0xFFFFFFFFll;
-
-void put16(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 
 } // namespace
 

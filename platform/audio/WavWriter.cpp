@@ -1,6 +1,7 @@
 #include "platform/audio/WavWriter.h"
 
 #include "platform/Files.h"
+#include "platform/LittleEndian.h"
 #include "platform/audio/AudioFormat.h"
 
 #include <fcntl.h>
@@ -16,15 +17,6 @@ namespace platform::audio {
 namespace {
 constexpr std::int64_t kHeaderBytes = 44;
 constexpr std::int64_t kMaxData = 0xFFFFFFFFll - kHeaderBytes;
-
-void put16(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, std::uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
 } // namespace
 
 WavWriter::~WavWriter() {

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // Segments a..g of each figure, as bits 0..6.
-constexpr std::array<unsigned, 10> kSegments{
+constexpr std::array<unsigned, 10> kDigitSegments{
     0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
     0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
 };
@@ -115,7 +115,7 @@ void LedDigit::paintEvent(QPaintEvent*) {
         vertical(left + t / 2, top + t / 2, mid),     // f
         horizontal(mid),                              // g
     };
-    const unsigned lit = kSegments[static_cast<std::size_t>(value_)];
+    const unsigned lit = kDigitSegments[static_cast<std::size_t>(value_)];
     for (std::size_t i = 0; i < segments.size(); ++i) {
         p.setBrush((lit >> i) & 1u ? lit_ : unlit_);
         p.drawPath(segments[i]);

@@ -1,20 +1,14 @@
 #include "common/BsiAudioVault.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string le32(std::uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
+using testsupport::le32;
 
-std::string chunk(const std::string& id, const std::string& text) {
-    return id + le32(static_cast<std::uint32_t>(text.size())) + text;
-}
+using testsupport::riffChunk;
 
 std::string window(const std::string& end, std::size_t size) {
     return std::string(size - end.size(), ' ') + end;
@@ -43,7 +37,7 @@ TEST(Bsi, Conversions) {
 
 TEST(Bsi, ChunksAtTheEndOfTheFile) {
     const std::string bext =
-        chunk("bext", "Description text" + std::string(240, '\0') + "Originator");
+        riffChunk("bext", "Description text" + std::string(240, '\0') + "Originator");
     const struct {
         const char* what;
         std::string end;
@@ -54,20 +48,22 @@ TEST(Bsi, ChunksAtTheEndOfTheFile) {
         const char* start;
     } cases[] = {
         {"all",
-         bext + chunk("IART", "Singer\0") + chunk("ISRF", "8500") + chunk("IGNR", "2004/5/7"), true,
-         "Description text", "Singer", "08.5", "5/07/2004"},
+         bext + riffChunk("IART", "Singer\0") + riffChunk("ISRF", "8500") +
+             riffChunk("IGNR", "2004/5/7"),
+         true, "Description text", "Singer", "08.5", "5/07/2004"},
         {"bext alone does not count", bext, false, "Description text", "", "", ""},
-        {"BEXT any case", chunk("BeXt", "Upper"), false, "Upper", "", "", ""},
-        {"bext of length 512", chunk("bext", "Long" + std::string(508, '\0')), false, "Long", "",
+        {"BEXT any case", riffChunk("BeXt", "Upper"), false, "Upper", "", "", ""},
+        {"bext of length 512", riffChunk("bext", "Long" + std::string(508, '\0')), false, "Long",
+         "", "", ""},
+        {"twice joined", riffChunk("IART", "One") + riffChunk("IART", "Two"), true, "", "OneTwo",
          "", ""},
-        {"twice joined", chunk("IART", "One") + chunk("IART", "Two"), true, "", "OneTwo", "", ""},
         {"length past the buffer", "IART" + le32(0x80000000u) + "Cut off", true, "", "Cut off", "",
          ""},
         {"length field cut off",
          "IA"
          "RT\x05",
          false, "", "", "", ""},
-        {"lower-case iart", chunk("iart", "x"), false, "", "", "", ""},
+        {"lower-case iart", riffChunk("iart", "x"), false, "", "", "", ""},
     };
     for (const auto& c : cases) {
         common::BSIRecord r;
@@ -114,10 +110,10 @@ TEST(AudioVault, EntriesAfterFact) {
 TEST(BsiAudioVault, ShortFilesGiveNothing) {
     testsupport::TempDataRoot root;
     const auto file = root.path() / "a.wav";
-    testsupport::TempDataRoot::writeFile(file, window(chunk("IART", "Singer"), 1999));
+    testsupport::TempDataRoot::writeFile(file, window(riffChunk("IART", "Singer"), 1999));
     common::BSIRecord r;
     EXPECT_FALSE(common::GetBSIData(file, r));
-    testsupport::TempDataRoot::writeFile(file, window(chunk("IART", "Singer"), 3000));
+    testsupport::TempDataRoot::writeFile(file, window(riffChunk("IART", "Singer"), 3000));
     EXPECT_TRUE(common::GetBSIData(file, r));
     EXPECT_EQ(r.artist, "Singer");
     std::string title, artist;

@@ -1,20 +1,14 @@
 #include "common/CartChunk.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string le32(std::uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
+using testsupport::le32;
 
-std::string chunk(const std::string& id, const std::string& data) {
-    return id + le32(static_cast<std::uint32_t>(data.size())) + data;
-}
+using testsupport::riffChunk;
 
 std::string put(std::string data, std::size_t at, const std::string& value) {
     if (data.size() < at + value.size())
@@ -43,7 +37,7 @@ std::string cartData(const std::string& tagText = "Tag text") {
 }
 
 std::string fmtChunk() {
-    return chunk("fmt ", std::string(16, '\x01'));
+    return riffChunk("fmt ", std::string(16, '\x01'));
 }
 
 std::string riff(const std::string& chunks) {
@@ -51,8 +45,8 @@ std::string riff(const std::string& chunks) {
 }
 
 TEST(CartChunk, WhichReaderFindsWhichChunk) {
-    const std::string cart = chunk("cart", cartData());
-    const std::string list = chunk("LIST", std::string(40, 'L'));
+    const std::string cart = riffChunk("cart", cartData());
+    const std::string list = riffChunk("LIST", std::string(40, 'L'));
     const struct {
         const char* what;
         std::string head;
@@ -62,11 +56,11 @@ TEST(CartChunk, WhichReaderFindsWhichChunk) {
         {"right after fmt ", riff(fmtChunk() + cart), true, true},
         {"after LIST", riff(fmtChunk() + list + cart), true, false},
         {"starts at offset 4999",
-         riff(fmtChunk() + chunk("junk", std::string(4999 - 44, 'j')) + cart), true, false},
+         riff(fmtChunk() + riffChunk("junk", std::string(4999 - 44, 'j')) + cart), true, false},
         {"starts at offset 5000",
-         riff(fmtChunk() + chunk("junk", std::string(5000 - 44, 'j')) + cart), false, false},
+         riff(fmtChunk() + riffChunk("junk", std::string(5000 - 44, 'j')) + cart), false, false},
         {"beyond the head, after data",
-         riff(fmtChunk() + chunk("data", std::string(9000, 'd')) + cart), false, false},
+         riff(fmtChunk() + riffChunk("data", std::string(9000, 'd')) + cart), false, false},
         {"not RIFF", "XXXX" + std::string(8, '\0') + fmtChunk() + cart, false, true},
         {"nothing", riff(fmtChunk()), false, false},
     };
@@ -83,7 +77,7 @@ TEST(CartChunk, WhichReaderFindsWhichChunk) {
 }
 
 TEST(CartChunk, FieldsAndDates) {
-    const std::string head = riff(fmtChunk() + chunk("cart", cartData(std::string(1500, 't'))));
+    const std::string head = riff(fmtChunk() + riffChunk("cart", cartData(std::string(1500, 't'))));
     common::cartchunkrecord r;
     ASSERT_TRUE(common::readCartChunkByReference(common::bytesOf(head), r));
     EXPECT_EQ(r.Version, "0101");
@@ -117,7 +111,8 @@ TEST(CartChunk, EmptyDateBecomesSlash) {
     std::string data = cartData();
     data.replace(452, 10, std::string(10, '\0'));
     common::cartchunkrecord r;
-    ASSERT_TRUE(common::readCartChunkByReference(common::bytesOf(riff(chunk("cart", data))), r));
+    ASSERT_TRUE(
+        common::readCartChunkByReference(common::bytesOf(riff(riffChunk("cart", data))), r));
     EXPECT_EQ(r.StartDate, "/");
 }
 
@@ -135,7 +130,7 @@ TEST(CartChunk, LengthsPastTheBufferAreCut) {
         EXPECT_EQ(w.Title, "Cart title");
         // A chunk whose length points past the head has no successor to read: the cart
         // chunk that really follows it is not found by walking.
-        const std::string skip = riff("fmt " + le32(length) + chunk("cart", cartData()));
+        const std::string skip = riff("fmt " + le32(length) + riffChunk("cart", cartData()));
         common::cartchunkrecord s;
         common::readCartChunkByWalk(common::bytesOf(skip), s, nullptr);
         EXPECT_EQ(s.Title, "");
@@ -166,7 +161,7 @@ TEST(CartChunk, DateConversion) {
 TEST(CartChunk, FileLayer) {
     testsupport::TempDataRoot root;
     const auto file = root.path() / "bwf.wav";
-    testsupport::TempDataRoot::writeFile(file, riff(fmtChunk() + chunk("cart", cartData())));
+    testsupport::TempDataRoot::writeFile(file, riff(fmtChunk() + riffChunk("cart", cartData())));
     common::cartchunkrecord r;
     EXPECT_TRUE(common::GetCartChunkByReference(file, r));
     EXPECT_EQ(r.Title, "Cart title");

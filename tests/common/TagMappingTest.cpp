@@ -2,6 +2,7 @@
 #include "common/AudioLength.h"
 #include "common/Id3Tag.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace {
 
 using common::VelmoraField;
 
-std::string le32(std::uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
-}
+using testsupport::le32;
 
 common::HeadAndTail buffers(const std::string& head, const std::string& tailEnd) {
     common::HeadAndTail b;

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace cartsavetest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -583,3 +585,5 @@ TEST(CartSave, AFormatWithoutAnExtensionSavesNothingAndOffersTheChooser) {
 }
 
 } // namespace
+
+} // namespace cartsavetest

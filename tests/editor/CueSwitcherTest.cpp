@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace cueswitchertest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -219,3 +221,5 @@ TEST(CueSwitcher, APortThatWillNotOpenIsReportedAndLeftUnset) {
 }
 
 } // namespace
+
+} // namespace cueswitchertest

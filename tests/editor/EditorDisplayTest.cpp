@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace editordisplaytest {
+
 namespace {
 
 using halvex::EditMode;
@@ -201,3 +203,5 @@ TEST(LevelCommands, TheNormBoxTakesWholeNumbersAndThePeakIsShownAsANumber) {
 }
 
 } // namespace
+
+} // namespace editordisplaytest

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+namespace editorrecordertest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -229,3 +231,5 @@ TEST(EditorRecorder, RecordFormatIsPickedFromThePcmEntriesOfTheTable) {
 }
 
 } // namespace
+
+} // namespace editorrecordertest

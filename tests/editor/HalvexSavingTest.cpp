@@ -14,6 +14,8 @@
 #include <deque>
 #include <memory>
 
+namespace halvexsavingtest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -257,3 +259,5 @@ TEST(HalvexSaving, FileAndBedSaveInTheStoredPcmFormatIntoTheMixFolders) {
 }
 
 } // namespace
+
+} // namespace halvexsavingtest

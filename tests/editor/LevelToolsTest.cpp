@@ -3,6 +3,7 @@
 #include "common/LevelTable.h"
 #include "common/PcmFrameReader.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <optional>
 #include <vector>
+
+namespace leveltoolstest {
 
 namespace {
 
@@ -204,10 +207,7 @@ TEST(LevelTools, PeakAndCartTimes) {
 
 namespace {
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::fileBytes;
 
 TEST(LevelTools, OnePassNormalizeAndTrimWritesWhatTheTwoStepsWrite) {
     testsupport::TempDataRoot root;
@@ -243,7 +243,7 @@ TEST(LevelTools, OnePassNormalizeAndTrimWritesWhatTheTwoStepsWrite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path source = waveOf(root.path() / "source.wav", c.bits, c.channels, c.samples);
-        const std::string original = bytesOf(source);
+        const std::string original = fileBytes(source);
         const fs::path stepwise = root.path() / "steps.wav";
         fs::copy_file(source, stepwise, fs::copy_options::overwrite_existing);
         Log steps;
@@ -254,21 +254,23 @@ TEST(LevelTools, OnePassNormalizeAndTrimWritesWhatTheTwoStepsWrite) {
         fs::remove(single);
         Log pass;
         EXPECT_EQ(halvex::normalizeAndTrim(source, single, c.target, c.threshold, pass), c.onePass);
-        EXPECT_EQ(bytesOf(source), original);
+        EXPECT_EQ(fileBytes(source), original);
         if (!c.onePass) {
             EXPECT_FALSE(fs::exists(single));
             EXPECT_TRUE(pass.lines.empty());
             continue;
         }
-        EXPECT_EQ(bytesOf(single), bytesOf(stepwise));
+        EXPECT_EQ(fileBytes(single), fileBytes(stepwise));
         EXPECT_EQ(pass.lines, steps.lines);
         // In place, as after a decode.
         const fs::path inPlace = root.path() / "inplace.wav";
         fs::copy_file(source, inPlace, fs::copy_options::overwrite_existing);
         Log again;
         EXPECT_TRUE(halvex::normalizeAndTrim(inPlace, inPlace, c.target, c.threshold, again));
-        EXPECT_EQ(bytesOf(inPlace), bytesOf(stepwise));
+        EXPECT_EQ(fileBytes(inPlace), fileBytes(stepwise));
     }
 }
 
 } // namespace
+
+} // namespace leveltoolstest

@@ -4,6 +4,7 @@
 #include "common/StationPath.h"
 #include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,14 @@
 #include <iterator>
 #include <map>
 
+namespace massconversiontest {
+
 namespace {
 
 namespace fs = std::filesystem;
 using halvex::MassConversion;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::fileBytes;
 
 std::string tagBytes(const std::string& title, const std::string& artist) {
     common::ID3TagRecord tag;
@@ -136,13 +136,13 @@ TEST(MassConversion, ConvertsTheAudioFilesOfAFolderAndLeavesTheSourcesAsTheyWere
     std::map<std::string, std::string> before;
     for (const auto& e : fs::directory_iterator(h.source))
         if (e.is_regular_file())
-            before[e.path().filename().string()] = bytesOf(e.path());
+            before[e.path().filename().string()] = fileBytes(e.path());
 
     ASSERT_TRUE(h.convert());
     EXPECT_EQ(h.converted(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
     for (const char* name : {"a.mp3", "c.mp3"}) {
         SCOPED_TRACE(name);
-        const std::string out = bytesOf(h.source / "Converted Files" / name);
+        const std::string out = fileBytes(h.source / "Converted Files" / name);
         ASSERT_GT(out.size(), 1000u);
         EXPECT_EQ(out.substr(0, 4), "RIFF");
         const std::string tag = out.substr(out.size() - 128);
@@ -157,7 +157,7 @@ TEST(MassConversion, ConvertsTheAudioFilesOfAFolderAndLeavesTheSourcesAsTheyWere
     EXPECT_EQ(h.mass().progress().files, "2 of 2");
     EXPECT_EQ(h.mass().filesDone(), 2);
     for (const auto& [name, bytes] : before)
-        EXPECT_EQ(bytesOf(h.source / name), bytes) << name;
+        EXPECT_EQ(fileBytes(h.source / name), bytes) << name;
     EXPECT_TRUE(h.tempFilesLeft().empty());
     EXPECT_TRUE(h.dialogs.sawText(halvex::kFinished));
 
@@ -278,7 +278,7 @@ TEST(MassConversion, StopWhileTheNextFileIsWorkedOnAheadLeavesNothingAndAllowsAN
     EXPECT_EQ(h.converted(), (std::vector<std::string>{"long1.mp3", "long2.mp3", "long3.mp3"}));
     EXPECT_EQ(h.mass().progress().files, "3 of 3");
     for (const char* name : {"long1.mp3", "long2.mp3", "long3.mp3"}) {
-        const std::string out = bytesOf(h.source / "Converted Files" / name);
+        const std::string out = fileBytes(h.source / "Converted Files" / name);
         ASSERT_GT(out.size(), 128u) << name;
         EXPECT_EQ(out.substr(out.size() - 128, 3), "TAG") << name;
     }
@@ -383,3 +383,5 @@ TEST(MassConversion, ADestinationWithNoRoomForANameIsRefusedAtOnce) {
 }
 
 } // namespace
+
+} // namespace massconversiontest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mixdowntest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,3 +123,5 @@ TEST(MixDown, StopKeepsAWholeFileOfWhatWasMixed) {
 }
 
 } // namespace
+
+} // namespace mixdowntest

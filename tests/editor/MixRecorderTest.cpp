@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+namespace mixrecordertest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,3 +236,5 @@ TEST(MixRecorder, ThePlayersTimesPauseWhileTheMixIsAuditioned) {
 }
 
 } // namespace
+
+} // namespace mixrecordertest

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace spliceblockstest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -462,3 +464,5 @@ TEST(SpliceBlocksInHalvex, TheAuditionFollowsThePlayChainsEndToTheNextBlock) {
 }
 
 } // namespace
+
+} // namespace spliceblockstest

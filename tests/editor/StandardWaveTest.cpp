@@ -2,6 +2,7 @@
 
 #include "common/PcmFrameReader.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using halvex::StandardWaveResult;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testsupport::fileBytes;
 
 // The largest magnitude of the left channel of a 16-bit file.
 int peak16(const fs::path& file) {
@@ -81,7 +79,7 @@ TEST(StandardWave, OtherFilesStayByteForByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
         const bool existed = fs::exists(c.file);
-        const std::string before = existed ? bytesOf(c.file) : std::string();
+        const std::string before = existed ? fileBytes(c.file) : std::string();
         std::string error;
         EXPECT_EQ(halvex::convertToStandardWave(c.file, &error), c.result);
         if (c.result == StandardWaveResult::Failed) {
@@ -89,7 +87,7 @@ TEST(StandardWave, OtherFilesStayByteForByte) {
         }
         EXPECT_EQ(fs::exists(c.file), existed);
         if (existed) {
-            EXPECT_EQ(bytesOf(c.file), before);
+            EXPECT_EQ(fileBytes(c.file), before);
         }
         fs::path temporary = c.file;
         EXPECT_FALSE(fs::exists(temporary.replace_extension(".tmp")));

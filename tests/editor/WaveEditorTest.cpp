@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace waveeditortest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -276,3 +278,5 @@ TEST(WaveEditor, AuditionEndsAtTheSelectionEnd) {
 }
 
 } // namespace
+
+} // namespace waveeditortest

@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+// How long a test waits for a built program to start. It only bounds a hang: a start under the
+// sanitizers on a busy two-core machine takes well over a minute.
+inline constexpr std::chrono::seconds kStartDeadline{240};
+
 // A built program of the station, started as a station PC would start it but in a place of its
 // own: the system drive, the lock folder and the current folder lie in the test's temporary
 // folder ("drive", "run", "cwd"), no screen. Ends it (SIGTERM, then SIGKILL) when it goes.

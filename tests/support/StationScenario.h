@@ -336,6 +336,13 @@ inline double playedAfter(const StationScenario& s, const std::string& cart, std
     return e.size() == 1 ? static_cast<double>(e[0].atMs - t0) / 1000.0 : -1.0;
 }
 
+// The default options with the interface unit.
+inline StationScenario::Options withUnit() {
+    StationScenario::Options o;
+    o.unit = true;
+    return o;
+}
+
 // Advances in 10 ms steps until `done` holds; false when `limitMs` passed first.
 template <typename F> bool advanceUntil(StationScenario& s, F done, std::int64_t limitMs) {
     for (std::int64_t t = 0; t < limitMs; t += 10) {

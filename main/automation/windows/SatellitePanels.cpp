@@ -12,7 +12,7 @@
 namespace kestrane::automation {
 namespace {
 
-constexpr int kFontUnits = 10;
+constexpr int kSatelliteFontUnits = 10;
 
 // The satellite indicator's colours: off, a local break on air, the satellite on air.
 constexpr const char* kIndicatorOff = "#808080";
@@ -89,7 +89,7 @@ void SatelliteFrame::applyScale() {
         else
             w->setGeometry(scaled(r.x()), scaled(r.y()), scaled(r.width()), scaled(r.height()));
         QFont f = w->font();
-        f.setPixelSize(std::max(6, scaled(kFontUnits)));
+        f.setPixelSize(std::max(6, scaled(kSatelliteFontUnits)));
         f.setBold(w->property("bold").toBool());
         w->setFont(f);
     }

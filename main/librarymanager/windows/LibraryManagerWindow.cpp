@@ -1,6 +1,7 @@
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/widgets/ListLines.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QButtonGroup>
@@ -97,12 +98,6 @@ QWidget* panel(QWidget* parent, const char* name, QRect design, const char* colo
     p->setStyleSheet(
         QString("QWidget#%1 { background: %2; border: 1px solid #202020; }").arg(name, colour));
     return p;
-}
-
-void fillList(QListWidget& list, const std::vector<std::string>& lines) {
-    list.clear();
-    for (const auto& line : lines)
-        list.addItem(QString::fromStdString(line));
 }
 
 QString q(const std::string& s) {
@@ -717,7 +712,7 @@ void LibraryManagerWindow::showCaption(const std::string& caption) {
 void LibraryManagerWindow::showLibraryList(const std::vector<std::string>& lines,
                                            const std::string& typeLabel) {
     filling_ = true;
-    fillList(*libraryList_, lines);
+    platform::setListLines(*libraryList_, lines);
     typeLabel_->setText(q(typeLabel));
     filling_ = false;
 }
@@ -750,7 +745,7 @@ void LibraryManagerWindow::showFileCount(ManagerPage page, const std::string& te
 void LibraryManagerWindow::showAllFiles(const std::vector<std::string>& names,
                                         std::optional<std::size_t> selected) {
     filling_ = true;
-    fillList(*allFiles_, names);
+    platform::setListLines(*allFiles_, names);
     if (selected && *selected < names.size())
         allFiles_->setCurrentRow(static_cast<int>(*selected));
     filling_ = false;
@@ -771,11 +766,11 @@ void LibraryManagerWindow::showStationLibraryButton(bool shown) {
 }
 
 void LibraryManagerWindow::showUnnamedFiles(const std::vector<std::string>& names) {
-    fillList(*unnamed_, names);
+    platform::setListLines(*unnamed_, names);
 }
 
 void LibraryManagerWindow::showArtistSongs(const std::vector<std::string>& lines) {
-    fillList(*songs_, lines);
+    platform::setListLines(*songs_, lines);
     if (!songPanel_->isVisible()) {
         songPanel_->show();
         songPanel_->raise();
@@ -842,13 +837,13 @@ void LibraryManagerWindow::showPreviewReadouts(const PreviewReadouts& readouts) 
 void LibraryManagerWindow::showReport(const std::string& title,
                                       const std::vector<std::string>& lines) {
     reportTitle_->setText(q(title));
-    fillList(*report_, lines);
+    platform::setListLines(*report_, lines);
     reportPanel_->show();
     reportPanel_->raise();
 }
 
 void LibraryManagerWindow::showDirectoryData(const std::vector<std::string>& lines) {
-    fillList(*dirData_, lines);
+    platform::setListLines(*dirData_, lines);
 }
 
 void LibraryManagerWindow::showPage(ManagerPage page) {

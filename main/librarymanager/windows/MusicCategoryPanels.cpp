@@ -14,15 +14,15 @@ namespace {
 
 using library::SongCardList;
 
-template <typename W> W* designed(W* w, const char* name, QRect design) {
+template <typename W> W* panelDesigned(W* w, const char* name, QRect design) {
     w->setObjectName(name);
     w->setGeometry(design);
     return w;
 }
 
-QLabel* label(QWidget* parent, const char* name, QRect design, const QString& text,
-              bool bold = false) {
-    auto* l = designed(new QLabel(text, parent), name, design);
+QLabel* panelLabel(QWidget* parent, const char* name, QRect design, const QString& text,
+                   bool bold = false) {
+    auto* l = panelDesigned(new QLabel(text, parent), name, design);
     QFont f = l->font();
     f.setBold(bold);
     f.setPixelSize(11);
@@ -30,8 +30,8 @@ QLabel* label(QWidget* parent, const char* name, QRect design, const QString& te
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, QRect design, const QString& text) {
-    auto* b = designed(new QPushButton(text, parent), name, design);
+QPushButton* panelButton(QWidget* parent, const char* name, QRect design, const QString& text) {
+    auto* b = panelDesigned(new QPushButton(text, parent), name, design);
     QFont f = b->font();
     f.setPixelSize(11);
     b->setFont(f);
@@ -39,7 +39,7 @@ QPushButton* button(QWidget* parent, const char* name, QRect design, const QStri
 }
 
 QListWidget* list(QWidget* parent, const char* name, QRect design, bool mono = false) {
-    auto* l = designed(new QListWidget(parent), name, design);
+    auto* l = panelDesigned(new QListWidget(parent), name, design);
     QFont f = l->font();
     f.setPixelSize(11);
     if (mono)
@@ -81,29 +81,29 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
     setObjectName("songcardpnl");
     setGeometry(40, 40, 560, 470);
     panelLook(*this, "#d8d8e8");
-    label(this, "songcardtitlelbl", {8, 4, 300, 18}, "Song Card", true);
-    button(this, "songcardclose", {532, 4, 20, 20}, "X");
-    label(this, "catlbl", {8, 28, 120, 18}, "Categories:");
-    catbox_ = designed(new QLineEdit(this), "catbox", QRect(100, 26, 120, 22));
-    label(this, "figurelbl", {8, 54, 120, 18}, "Categories 0 - 9");
+    panelLabel(this, "songcardtitlelbl", {8, 4, 300, 18}, "Song Card", true);
+    panelButton(this, "songcardclose", {532, 4, 20, 20}, "X");
+    panelLabel(this, "catlbl", {8, 28, 120, 18}, "Categories:");
+    catbox_ = panelDesigned(new QLineEdit(this), "catbox", QRect(100, 26, 120, 22));
+    panelLabel(this, "figurelbl", {8, 54, 120, 18}, "Categories 0 - 9");
     figureNames_ = list(this, "ListBox13", {8, 72, 160, 170});
-    label(this, "letterlbl", {176, 54, 160, 18}, "Categories I - Z");
+    panelLabel(this, "letterlbl", {176, 54, 160, 18}, "Categories I - Z");
     letterNames_ = list(this, "ListBox14", {176, 72, 160, 170});
     for (int l = 0; l < library::kSongCardLists; ++l) {
         const QRect at(8 + (l % 3) * 182, 252 + (l / 3) * 104, 176, 100);
         labels_[static_cast<std::size_t>(l)] =
-            label(this, kLabelNames[l], {at.x(), at.y(), 176, 16}, kListCaptions[l], true);
+            panelLabel(this, kLabelNames[l], {at.x(), at.y(), 176, 16}, kListCaptions[l], true);
         lists_[static_cast<std::size_t>(l)] =
             list(this, kListNames[l], {at.x(), at.y() + 16, 176, 84});
     }
-    assign_ = button(this, "Panel31", {350, 26, 90, 24}, "Assign");
+    assign_ = panelButton(this, "Panel31", {350, 26, 90, 24}, "Assign");
 
-    renamePanel_ = designed(new QWidget(this), "renamepnl", QRect(344, 60, 208, 110));
+    renamePanel_ = panelDesigned(new QWidget(this), "renamepnl", QRect(344, 60, 208, 110));
     panelLook(*renamePanel_, "#f0e8c8");
-    label(renamePanel_, "renametitlelbl", {6, 4, 190, 16}, "Rename the selected item", true);
-    renameBox_ = designed(new QLineEdit(renamePanel_), "renamebox", QRect(6, 26, 196, 22));
-    button(renamePanel_, "renamebtn", {6, 56, 90, 24}, "Rename");
-    button(renamePanel_, "renameclose", {112, 56, 90, 24}, "Close");
+    panelLabel(renamePanel_, "renametitlelbl", {6, 4, 190, 16}, "Rename the selected item", true);
+    renameBox_ = panelDesigned(new QLineEdit(renamePanel_), "renamebox", QRect(6, 26, 196, 22));
+    panelButton(renamePanel_, "renamebtn", {6, 56, 90, 24}, "Rename");
+    panelButton(renamePanel_, "renameclose", {112, 56, 90, 24}, "Close");
     renamePanel_->hide();
 
     connect(catbox_, &QLineEdit::textEdited,
@@ -132,8 +132,8 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
     for (const int l : {3, 4, 5}) {
         auto* caption = labels_[static_cast<std::size_t>(l)];
         caption->setCursor(Qt::PointingHandCursor);
-        auto* opener = button(this, (std::string(kLabelNames[l]) + "rename").c_str(),
-                              {caption->x() + 120, caption->y(), 56, 16}, "Rename");
+        auto* opener = panelButton(this, (std::string(kLabelNames[l]) + "rename").c_str(),
+                                   {caption->x() + 120, caption->y(), 56, 16}, "Rename");
         connect(opener, &QPushButton::clicked, [this] { panel_.openRename(); });
     }
     connect(assign_, &QPushButton::clicked,
@@ -217,15 +217,15 @@ CategoryReportsWidget::CategoryReportsWidget(MusicCategoryReports& reports, QWid
     setObjectName("musiccatpnl");
     setGeometry(10, 60, 700, 440);
     panelLook(*this, "#d0e0d0");
-    label(this, "musiccattitlelbl", {8, 4, 300, 18}, "Music Categories", true);
+    panelLabel(this, "musiccattitlelbl", {8, 4, 300, 18}, "Music Categories", true);
     const std::pair<const char*, const char*> buttons[] = {{"allassignbtn", "All Assignments"},
                                                            {"songsbycatbtn", "Songs by Category"},
                                                            {"avglengthbtn", "Average Song Length"},
                                                            {"savereportbtn", "Save to File"}};
     for (int i = 0; i < 4; ++i)
-        button(this, buttons[i].first, {8 + 140 * i, 26, 134, 24}, buttons[i].second);
-    button(this, "musiccatclose", {672, 4, 20, 20}, "X");
-    heading_ = label(this, "musiccatheader", {8, 56, 684, 16}, "");
+        panelButton(this, buttons[i].first, {8 + 140 * i, 26, 134, 24}, buttons[i].second);
+    panelButton(this, "musiccatclose", {672, 4, 20, 20}, "X");
+    heading_ = panelLabel(this, "musiccatheader", {8, 56, 684, 16}, "");
     heading_->setFont(QFont("DejaVu Sans Mono", 8));
     list_ = list(this, "musiccatlist", {8, 74, 684, 358}, true);
 
@@ -273,27 +273,27 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
     setObjectName("clockpnl");
     setGeometry(10, 60, 700, 440);
     panelLook(*this, "#e0d8c8");
-    label(this, "clocktitlelbl", {8, 4, 300, 18}, "Music Clocks", true);
-    label(this, "clocklistlbl", {8, 26, 60, 16}, "Clocks");
+    panelLabel(this, "clocktitlelbl", {8, 4, 300, 18}, "Music Clocks", true);
+    panelLabel(this, "clocklistlbl", {8, 26, 60, 16}, "Clocks");
     clockList_ = list(this, "clocklist", {8, 44, 60, 388});
     for (int k = 0; k < kClockCount; ++k)
         clockList_->addItem(QString(QChar('A' + k)));
     for (int i = 0; i < 7; ++i) {
-        label(this, (std::string(kRuleNames[i]) + "lbl").c_str(), {80, 26 + 28 * i, 130, 22},
-              kRuleCaptions[i]);
-        rules_[static_cast<std::size_t>(i)] = designed(
+        panelLabel(this, (std::string(kRuleNames[i]) + "lbl").c_str(), {80, 26 + 28 * i, 130, 22},
+                   kRuleCaptions[i]);
+        rules_[static_cast<std::size_t>(i)] = panelDesigned(
             new QLineEdit(this), kRuleNames[i], QRect(212, 26 + 28 * i, i == 0 ? 160 : 40, 22));
     }
-    label(this, "clockcatlbl", {80, 226, 200, 16}, "Categories of the hour");
+    panelLabel(this, "clockcatlbl", {80, 226, 200, 16}, "Categories of the hour");
     categories_ = list(this, "clockcatlist", {80, 244, 292, 188});
-    label(this, "pickerlbl", {470, 26, 200, 16}, "Categories");
+    panelLabel(this, "pickerlbl", {470, 26, 200, 16}, "Categories");
     picker_ = list(this, "catpickerlist", {470, 44, 222, 388});
     const std::pair<const char*, const char*> buttons[] = {
         {"clockaddbtn", "<< Add"},           {"clockinsertbtn", "<< Insert"},
         {"clockclearlinebtn", "Clear line"}, {"clockclearallbtn", "Clear all"},
         {"clockdefaultbtn", "Default"},      {"clocksavebtn", "Save"}};
     for (int i = 0; i < 6; ++i)
-        button(this, buttons[i].first, {380, 44 + 32 * i, 84, 26}, buttons[i].second);
+        panelButton(this, buttons[i].first, {380, 44 + 32 * i, 84, 26}, buttons[i].second);
 
     for (int i = 0; i < 7; ++i)
         connect(rules_[static_cast<std::size_t>(i)], &QLineEdit::textEdited,

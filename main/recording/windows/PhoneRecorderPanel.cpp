@@ -17,7 +17,7 @@ namespace kestrane::recording {
 
 namespace {
 
-constexpr PhonePanelHint kHints[] = {
+constexpr PhonePanelHint kPhoneHints[] = {
     {"editorpnl", "   "},
     {"FullViewBtn", "click to display the entire audio file in the edit window"},
     {"ZoomInBtn", "click to display only the edit block in the edit window"},
@@ -52,14 +52,6 @@ QPushButton* button(QWidget* parent, const char* text, const char* name, QRect p
     return placed(new QPushButton(text, parent), name, place);
 }
 
-QLabel* readout(QWidget* parent, const char* name, QRect place) {
-    auto* label = placed(new QLabel("0:00.000", parent), name, place);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 } // namespace
 
 PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, SessionFormatPicker& format,
@@ -77,7 +69,7 @@ PhoneRecorderPanel::PhoneRecorderPanel(PhoneRecorder& recorder, SessionFormatPic
     });
     build(format);
     scaleToHost(host);
-    for (const PhonePanelHint& hint : kHints)
+    for (const PhonePanelHint& hint : kPhoneHints)
         if (QWidget* control =
                 objectName() == hint.control ? this : findChild<QWidget*>(hint.control)) {
             control->setToolTip(hint.text);
@@ -203,9 +195,9 @@ void PhoneRecorderPanel::build(SessionFormatPicker& format) {
     connect(stopPlay, &QPushButton::clicked, this, [this] { recorder_.stopPlay(); });
 
     // The marks' times and the selection's length.
-    markTimes_[0] = readout(this, "Panel1", {6, 346, 120, 20});
-    markTimes_[1] = readout(this, "Panel5", {264, 346, 120, 20});
-    markTimes_[2] = readout(this, "Panel7", {135, 346, 120, 20});
+    markTimes_[0] = readout(this, "Panel1", {6, 346, 120, 20}, "0:00.000");
+    markTimes_[1] = readout(this, "Panel5", {264, 346, 120, 20}, "0:00.000");
+    markTimes_[2] = readout(this, "Panel7", {135, 346, 120, 20}, "0:00.000");
     selection_ = placed(new QLabel(this), "selectionlbl", {6, 368, 378, 20});
     file_ = placed(new QLabel(this), "filelbl", {6, 388, 378, 20});
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The recorder windows' small helpers: a text for Qt, and a widget named and placed.
+// The recorder windows' small helpers: a text for Qt, a widget named and placed, and a read-out.
 
+#include <QFrame>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 
@@ -17,6 +19,15 @@ template <typename W> W* placed(W* widget, const char* name, QRect where) {
     widget->setObjectName(name);
     widget->setGeometry(where);
     return widget;
+}
+
+// A sunken panel showing a time or a count, its text centred.
+inline QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text = "") {
+    auto* label = placed(new QLabel(text, parent), name, place);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 } // namespace kestrane::recording

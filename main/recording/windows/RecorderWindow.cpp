@@ -21,14 +21,6 @@ namespace kestrane::recording {
 
 namespace {
 
-QLabel* readout(QWidget* parent, const char* name, QRect place, const char* text = "") {
-    auto* label = placed(new QLabel(text, parent), name, place);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QLabel* label(QWidget* parent, const char* text, const char* name, QRect place,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* l = placed(new QLabel(text, parent), name, place);

@@ -9,7 +9,7 @@ namespace kestrane::recording {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, QRect place, const char* text) {
+QLabel* centredLabel(QWidget* parent, const char* name, QRect place, const char* text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(place);
@@ -28,11 +28,11 @@ VoiceTrackPanel::VoiceTrackPanel(VoiceTrackRecorder& recorder, const platform::C
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setStyleSheet("QFrame#VTpnl { background: #202040; } QLabel { color: white; }");
-    label(this, "Label600", {8, 6, 244, 22}, "Voice Tracking");
-    label(this, "Label602", {8, 32, 120, 18}, "Elapsed");
-    label(this, "Label603", {132, 32, 120, 18}, "Minimum left");
-    elapsed_ = label(this, "Label601", {8, 52, 120, 26}, "00:00.0");
-    remaining_ = label(this, "label599", {132, 52, 120, 26}, "00:00.0");
+    centredLabel(this, "Label600", {8, 6, 244, 22}, "Voice Tracking");
+    centredLabel(this, "Label602", {8, 32, 120, 18}, "Elapsed");
+    centredLabel(this, "Label603", {132, 32, 120, 18}, "Minimum left");
+    elapsed_ = centredLabel(this, "Label601", {8, 52, 120, 26}, "00:00.0");
+    remaining_ = centredLabel(this, "label599", {132, 52, 120, 26}, "00:00.0");
     for (QLabel* readout : {elapsed_, remaining_}) {
         QFont font = readout->font();
         font.setPointSize(14);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/widgets/DemoKeyReleases.h"
+#include "platform/widgets/ListLines.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QApplication>
@@ -48,12 +49,6 @@ const std::pair<const char*, const char*> kHints[] = {
                "tenths of secs (ie: 3000)."},
     {"pnlLogDisplay", ""},
 };
-
-void fillList(QListWidget& list, const std::vector<std::string>& lines) {
-    list.clear();
-    for (const auto& line : lines)
-        list.addItem(QString::fromStdString(line));
-}
 
 // Runs an operation under the busy cursor.
 template <typename F> void busy(F&& operation) {
@@ -498,7 +493,7 @@ void ImportWindow::showRecordDetails(const std::string& when, const std::string&
 }
 
 void ImportWindow::showMergeLog(const std::vector<std::string>& lines) {
-    fillList(*ListBox1_, lines);
+    platform::setListLines(*ListBox1_, lines);
 }
 
 void ImportWindow::showTimeOverTop(const std::string& text) {
@@ -506,11 +501,11 @@ void ImportWindow::showTimeOverTop(const std::string& text) {
 }
 
 void ImportWindow::showTemplateLines(const std::vector<std::string>& lines) {
-    fillList(*templatelistbox_, lines);
+    platform::setListLines(*templatelistbox_, lines);
 }
 
 void ImportWindow::showTemplateFiles(const std::vector<std::string>& names) {
-    fillList(*FileListBox2_, names);
+    platform::setListLines(*FileListBox2_, names);
 }
 
 } // namespace kestrane::schedules

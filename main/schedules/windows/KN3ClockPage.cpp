@@ -1,5 +1,7 @@
 #include "main/schedules/windows/KN3ClockPage.h"
 
+#include "platform/widgets/ListLines.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -143,25 +145,14 @@ void KN3ClockPage::showByteButtons() {
     no_->setChecked(!byByte);
 }
 
-namespace {
-
-void fill(QListWidget& list, const std::vector<std::string>& lines) {
-    list.clear();
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(lines.size()));
-    for (const auto& l : lines)
-        items << QString::fromStdString(l);
-    list.addItems(items);
-}
-
-} // namespace
+namespace {} // namespace
 
 void KN3ClockPage::showSections(const std::vector<std::string>& lines) {
-    fill(*sections_, lines);
+    platform::setListLines(*sections_, lines);
 }
 
 void KN3ClockPage::showBytes(const std::vector<std::string>& lines) {
-    fill(*bytes_, lines);
+    platform::setListLines(*bytes_, lines);
 }
 
 void KN3ClockPage::showByteLineAtTop(std::size_t index) {

@@ -1,5 +1,7 @@
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 
+#include "platform/widgets/ListLines.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +19,6 @@ QListWidget* reportList(QWidget* parent, const char* name, QRect design, PanelLo
     l->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
     l->setUniformItemSizes(true);
     return l;
-}
-
-void fill(QListWidget& list, const std::vector<std::string>& lines) {
-    list.clear();
-    for (const auto& line : lines)
-        list.addItem(QString::fromStdString(line));
 }
 
 } // namespace
@@ -96,7 +92,7 @@ void ScheduleReportsPanel::showReport() {
         return;
     const ScheduleReport& report = reports_->report();
     header_->setText(QString::fromStdString(report.header));
-    fill(*list_, report.lines);
+    platform::setListLines(*list_, report.lines);
     cartLabel_->setVisible(reports_->cartBoxShown());
     cartBox_->setVisible(reports_->cartBoxShown());
     if (reports_->cartBoxShown()) {
@@ -112,7 +108,7 @@ void ScheduleReportsPanel::showJump(std::size_t line) {
 
 void ScheduleReportsPanel::showMissingFiles(bool shown) {
     if (reports_ && shown)
-        fill(*missingList_, reports_->missingFiles().lines);
+        platform::setListLines(*missingList_, reports_->missingFiles().lines);
     missingpnl_->setVisible(shown);
     if (shown)
         missingpnl_->raise();

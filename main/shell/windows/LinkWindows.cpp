@@ -3,6 +3,7 @@
 #include "main/shell/CallLetters.h"
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/QtText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -19,10 +20,6 @@ namespace {
 
 int scaled(double scale, int units) {
     return static_cast<int>(std::lround(units * scale));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 // The floating time-sync set-up panel and the links' row share the setup page's look (its

@@ -5,6 +5,8 @@
 #include "common/CartFileName.h"
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/MainWindowParts.h"
+#include "main/shell/windows/QtText.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -18,13 +20,9 @@ namespace kestrane::shell {
 namespace {
 
 constexpr ColourValue kGrey = 0x808080;
-constexpr ColourValue kInfoIdle = 0x400000;
-constexpr ColourValue kTimeInk = 0xFF8C8C;
 constexpr ColourValue kTeal = 0x808000;
 constexpr ColourValue kMuteGreen = 0x40FF00; // (0, 255, 64)
 constexpr ColourValue kDisplaySelected = 0xFFFF00;
-constexpr ColourValue kButtonOff = 6044214;
-constexpr ColourValue kDarkBlue = 0x6A0000;
 
 // The fader panel's design: three deck knobs on one slot, the master knob on its own.
 constexpr ScreenRect kFaderPanel{0, 0, 250, 330};
@@ -32,10 +30,6 @@ constexpr ScreenRect kDeckSlot{10, 44, 150, 220};
 constexpr ScreenRect kMasterSlot{176, 44, 64, 220};
 constexpr int kKnobWidth = 40;
 constexpr int kKnobHeight = 24;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

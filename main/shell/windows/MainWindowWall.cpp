@@ -4,6 +4,8 @@
 // wall's state; clicks go to the cart wall's operations. No rule is decided here.
 
 #include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/MainWindowParts.h"
+#include "main/shell/windows/QtText.h"
 
 #include "main/library/windows/SearchPanel.h"
 
@@ -14,19 +16,12 @@ namespace kestrane::shell {
 
 namespace {
 
-constexpr ColourValue kButtonOff = 6044214; // colorButtonOff
-constexpr ColourValue kPurple = 8388736;    // clPurple: the rows show a bank
+constexpr ColourValue kPurple = 8388736; // clPurple: the rows show a bank
 constexpr ColourValue kBlue = 16711680;
 constexpr ColourValue kTitleSearch = 16744448; // colorTitleSearch
 constexpr ColourValue kTextSearch = 16755801;  // colorTextSearch
 constexpr ColourValue kChosenView = 0x000080;  // the selection on the chosen view button
-constexpr ColourValue kDarkBlue = 0x6A0000;
 
-// Design geometry shared with the list (MainWindow.cpp).
-constexpr int kListLeft = 410;
-constexpr int kListWidth = 390;
-constexpr int kRowTop = 70;
-constexpr int kRowHeight = 14;
 constexpr int kCopyWidth = 409;
 
 // The view buttons in the order of their views (1..5), and the sort buttons (1..4).
@@ -50,10 +45,6 @@ ColourValue sortColour(playback::DirSort sort) {
         return kRed;
     }
     return kBlue;
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 } // namespace

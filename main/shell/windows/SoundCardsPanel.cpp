@@ -16,7 +16,7 @@ namespace kestrane::shell {
 
 namespace {
 
-const char* const kPanelStyle =
+const char* const kSoundCardsStyle =
     "QFrame#soundcardpnl, QFrame#codecsilencepnl { background: #C0C0C0; border: 2px solid "
     "#404040; }"
     "QLabel#soundcardtitle, QLabel#codecsilencetitle { background: #000080; color: white; "
@@ -62,7 +62,7 @@ QLabel* caption(const char* t, QWidget* parent) {
 
 CodecSilencePanel::CodecSilencePanel(SoundCards& sound, QWidget* parent) : QFrame(parent) {
     setObjectName("codecsilencepnl");
-    setStyleSheet(kPanelStyle);
+    setStyleSheet(kSoundCardsStyle);
     setFixedSize(420, 220);
     auto* title = new QLabel("Velmora Corvex codec test (silence sense)", this);
     title->setObjectName("codecsilencetitle");
@@ -101,7 +101,7 @@ void CodecSilencePanel::showReadout(const SoundCardsReadout& r) {
 SoundCardsPanel::SoundCardsPanel(SoundCards& sound, SoundCardsView* window, QWidget* parent)
     : QFrame(parent), sound_(sound), window_(window) {
     setObjectName("soundcardpnl");
-    setStyleSheet(kPanelStyle);
+    setStyleSheet(kSoundCardsStyle);
     setFixedSize(680, 500);
 
     auto* title = new QLabel("Sound Cards", this);

@@ -13,8 +13,8 @@
 namespace kestrane::shell {
 
 namespace {
-constexpr int kWidth = 420;
-constexpr int kHeight = 360;
+constexpr int kTaggedWidth = 420;
+constexpr int kTaggedHeight = 360;
 } // namespace
 
 TaggedTextWindow::TaggedTextWindow(QWidget* focusOwner, QSize screen, QWidget* parent)
@@ -27,8 +27,8 @@ TaggedTextWindow::TaggedTextWindow(QWidget* focusOwner, QSize screen, QWidget* p
     }
     // Scaled by the screen's width against 1024 (in whole percent), over the right half.
     const int percent = screen.width() * 100 / 1024;
-    const int w = kWidth * percent / 100;
-    const int h = kHeight * percent / 100;
+    const int w = kTaggedWidth * percent / 100;
+    const int h = kTaggedHeight * percent / 100;
     resize(w, h);
     move(screen.width() - w - (screen.width() / 2 - w) / 2, (screen.height() - h) / 2);
 

@@ -41,11 +41,7 @@ std::vector<std::string> switcherCommands(const StationScenario& s, std::size_t 
     return out;
 }
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 // The "Waiting to Stop Automation" panel's changes, as the screen shows them.
 struct WaitingPanel final : automation::AutomationView {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace ballgamescenariotest {
+
 using namespace kestrane;
 using automation::BallGames;
 using testsupport::CartSpec;
@@ -19,11 +21,7 @@ using testsupport::StationScenario;
 
 namespace {
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 long sent(const StationScenario& s, std::size_t from, int source) {
     const auto texts = s.unit->commandTexts(from);
@@ -206,3 +204,5 @@ TEST(BallGameScenario, AGameIdHoldsTheFeedOffUntilItEnds) {
 }
 
 } // namespace
+
+} // namespace ballgamescenariotest

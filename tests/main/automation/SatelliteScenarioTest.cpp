@@ -14,17 +14,15 @@
 
 #include <algorithm>
 
+namespace satellitescenariotest {
+
 using namespace kestrane;
 using testsupport::CartSpec;
 using testsupport::StationScenario;
 
 namespace {
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 // How often the program switcher was sent to `command` from command `from` on.
 long sent(const StationScenario& s, std::size_t from, const std::string& command) {
@@ -237,3 +235,5 @@ TEST(SatelliteScenario, TheSatellitePlayerPulsesTheUnitsOutputs) {
 }
 
 } // namespace
+
+} // namespace satellitescenariotest

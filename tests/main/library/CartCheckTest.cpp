@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace cartchecktest {
+
 namespace {
 
 using namespace librarytest;
@@ -281,3 +283,5 @@ TEST_F(CartCheckTest, DateMarksAndScheduleRecords) {
 }
 
 } // namespace
+
+} // namespace cartchecktest

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace cartrotationstest {
+
 namespace {
 
 using namespace librarytest;
@@ -177,3 +179,5 @@ TEST_F(CartRotationsTest, RotationFileLinesForMissingCartsAreIgnored) {
 }
 
 } // namespace
+
+} // namespace cartrotationstest

@@ -7,12 +7,11 @@
 #include <map>
 #include <sys/stat.h>
 
+namespace importfoldertest {
+
 namespace {
 
 using namespace changestest;
-
-const std::vector<std::string> kThree = {coded("1000", "Apple"), coded("3000", "Cherry"),
-                                         coded("5000", "Elder")};
 
 std::string content(const fs::path& p) {
     return platform::readFile(p).value_or("<missing>");
@@ -319,3 +318,5 @@ TEST(ImportFolder, SetFileTimeNowStampsTheClockTimeToTheSecond) {
 }
 
 } // namespace
+
+} // namespace importfoldertest

@@ -45,6 +45,10 @@ inline std::string coded(const std::string& cart, const std::string& title,
            runtime + "+" + ext;
 }
 
+// The library most tests start from: three coded files.
+inline const std::vector<std::string> kThree = {coded("1000", "Apple"), coded("3000", "Cherry"),
+                                                coded("5000", "Elder")};
+
 // The scan's folder, the recorder and the windows as the tests see them: what they are told is
 // recorded in order in `calls`, shared by the three.
 struct RigFolder final : LibraryFolder {

@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+namespace librarychangestest {
+
 namespace {
 
 using namespace changestest;
@@ -30,9 +32,6 @@ public:
     std::vector<std::int32_t> held;
     std::vector<std::string> calls;
 };
-
-const std::vector<std::string> kThree = {coded("1000", "Apple"), coded("3000", "Cherry"),
-                                         coded("5000", "Elder")};
 
 TEST(LibraryChanges, NewFileGoesInByNameAndEveryViewFollows) {
     ChangesRig rig;
@@ -265,3 +264,5 @@ TEST(LibraryChanges, RefreshRedrawsTheDisplaysOnTheirCarts) {
 }
 
 } // namespace
+
+} // namespace librarychangestest

@@ -73,7 +73,7 @@ struct RigPorts final : ScheduleSlots,
                         ScanFileReader,
                         DirectoryReloadListener,
                         SoundSetUp,
-                        RandomPlay,
+                        kestrane::library::RandomPlay, // automation has a RandomPlay too
                         LibraryManagerLists {
     int slotDirNumber(int slot) const override {
         return slot >= 1 && slot < static_cast<int>(slots.size()) ? slots[slot] : 0;

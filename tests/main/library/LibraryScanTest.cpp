@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace libraryscantest {
+
 namespace {
 
 using namespace librarytest;
@@ -345,3 +347,5 @@ TEST_F(LibraryScanTest, PathsLongerThan255CharactersAreKeptWhole) {
 }
 
 } // namespace
+
+} // namespace libraryscantest

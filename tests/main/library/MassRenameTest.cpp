@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace massrenametest {
+
 namespace {
 
 using namespace librarytest;
@@ -271,3 +273,5 @@ TEST_F(MassRenameTest, FolderRunTakesEveryFileOfTheChosenFolder) {
 }
 
 } // namespace
+
+} // namespace massrenametest

@@ -16,6 +16,8 @@
 #include <map>
 #include <random>
 
+namespace randomlibraryscantest {
+
 namespace {
 
 using namespace librarytest;
@@ -301,3 +303,5 @@ TEST_F(RandomLibraryScanTest, FirstScanAndRescanGiveTheReferenceEntriesAndViews)
 }
 
 } // namespace
+
+} // namespace randomlibraryscantest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace searchkeyboardtest {
+
 namespace {
 
 using namespace librarytest;
@@ -164,3 +166,5 @@ TEST_F(SearchKeyboardTest, KeySwitchAndSearchDisplayPlace) {
 }
 
 } // namespace
+
+} // namespace searchkeyboardtest

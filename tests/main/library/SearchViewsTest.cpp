@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace searchviewstest {
+
 namespace {
 
 using namespace librarytest;
@@ -267,3 +269,5 @@ TEST_F(SearchViewsTest, StandsStillWhileCartsPlayAndResetsPastTheEnd) {
 }
 
 } // namespace
+
+} // namespace searchviewstest

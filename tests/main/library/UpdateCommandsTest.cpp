@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+namespace updatecommandstest {
+
 namespace {
 
 using namespace changestest;
-
-const std::vector<std::string> kThree = {coded("1000", "Apple"), coded("3000", "Cherry"),
-                                         coded("5000", "Elder")};
 
 void command(ChangesRig& rig, const std::string& name) {
     testsupport::TempDataRoot::writeFile(rig.commands.folder() / name, "");
@@ -182,3 +181,5 @@ TEST(UpdateCommands, SingleFileUpdateAndDelete) {
 }
 
 } // namespace
+
+} // namespace updatecommandstest

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace closureactionstest {
+
 using namespace kestrane::links;
 
 namespace {
@@ -285,3 +287,5 @@ TEST(ClosureActions, TheRecordersTestButtonsActOnBankOne) {
 }
 
 } // namespace
+
+} // namespace closureactionstest

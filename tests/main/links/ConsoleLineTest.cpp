@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace consolelinetest {
+
 using namespace kestrane::links;
 using testsupport::FakeModemPort;
 
@@ -212,3 +214,5 @@ TEST(ConsoleLine, TheTerminalSendsAsTypedAndKeepsAtMost500Lines) {
 }
 
 } // namespace
+
+} // namespace consolelinetest

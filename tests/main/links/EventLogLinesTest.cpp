@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eventloglinestest {
+
 namespace {
 
 using namespace kestrane::links;
@@ -118,3 +120,5 @@ TEST(EventLogLines, TrimUnprintableKeepsPrintableAscii) {
 }
 
 } // namespace
+
+} // namespace eventloglinestest

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace interfaceunitlinktest {
+
 using namespace kestrane::links;
 using testsupport::SimulatedUnit;
 namespace fs = std::filesystem;
@@ -624,3 +626,5 @@ TEST(InterfaceUnitLink, UsbRetestCountsTheCodecsASecondLater) {
 }
 
 } // namespace
+
+} // namespace interfaceunitlinktest

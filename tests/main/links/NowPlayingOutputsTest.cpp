@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
@@ -35,9 +36,7 @@ public:
     std::vector<std::string> songs;
 };
 
-std::string fileText(const fs::path& file) {
-    return platform::readFile(file).value_or("<missing>");
-}
+using testsupport::fileText;
 
 // The outputs in a temporary data root, their ports on pseudo-terminals mapped as COM 5 (RDS)
 // and COM 6 (streaming); the interface unit on COM 3.

@@ -3,6 +3,7 @@
 // ports, and the program switcher shows the call letters through them.
 
 #include "platform/Files.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/StationScenario.h"
 
@@ -13,9 +14,7 @@ namespace {
 using testsupport::StationScenario;
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& file) {
-    return platform::readFile(file).value_or("<missing>");
-}
+using testsupport::fileText;
 
 // A station with the interface unit on COM 3 and the streaming port on a pseudo-terminal as
 // COM 4; cart 10003 is "Blue Sky" by "The Band [12]", 03:25.5. The unit has been found.

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace remotecomcommandstest {
+
 using namespace kestrane::links;
 namespace fs = std::filesystem;
 
@@ -167,3 +169,5 @@ TEST(RemoteComCommands, AFileThatCannotBeDeletedIsNeverSentAndLoggedOnce) {
 }
 
 } // namespace
+
+} // namespace remotecomcommandstest

@@ -21,6 +21,8 @@
 #include <memory>
 #include <thread>
 
+namespace songservicescenariotest {
+
 namespace {
 
 using kestrane::shell::MainWindowCreation;
@@ -249,3 +251,5 @@ TEST(SongServiceScenario, ASelfSignedServerIsRefusedUnlessItsCertificateIsTruste
 }
 
 } // namespace
+
+} // namespace songservicescenariotest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timesyncscenariotest {
+
 using namespace kestrane;
 using testsupport::StationScenario;
 namespace fs = std::filesystem;
@@ -184,3 +186,5 @@ TEST(TimeSyncScenario, SavingTheSetUpChecksTheBoxesAndAnEmptyBoxSwitchesTimeSync
 }
 
 } // namespace
+
+} // namespace timesyncscenariotest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timesynctest {
+
 using namespace kestrane::links;
 using std::chrono::system_clock;
 
@@ -55,3 +57,5 @@ TEST(TimeSync, TheMarkIsTheConfiguredTimeNearestTheClosureInItsHourOrANeighbour)
 }
 
 } // namespace
+
+} // namespace timesynctest

@@ -1,11 +1,12 @@
 #include "tests/main/schedules/GridRig.h"
+#include "tests/main/schedules/WeekDays.h"
 
 #include <gtest/gtest.h>
 
 namespace gridtest {
 namespace {
 
-constexpr int kThursday = 5;
+using weekdays::kThursday;
 constexpr const char* kHourFull =
     "MESSAGE\n\r\n\rThis hour is full: all 100 positions are used.\n\rMark the event to "
     "replace, or delete an event of the hour first.\n\r";

@@ -2,12 +2,15 @@
 #include "main/schedules/AirSchedule.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/main/schedules/WeekDays.h"
 #include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace hourtesttest {
 
 namespace {
 
@@ -16,7 +19,7 @@ using namespace kestrane;
 using schedules::HourSchedArray;
 using schedules::SchedRecord;
 
-constexpr int kTuesday = 3; // 10 March 2026
+using weekdays::kTuesday; // 10 March 2026
 
 constexpr const char* kLoading = " while loading an hour to the play list";
 constexpr const char* kMoved =
@@ -422,3 +425,5 @@ TEST(HourTestReporting, CartsAreDatedByTheNextDayTheHourAirs) {
 }
 
 } // namespace
+
+} // namespace hourtesttest

@@ -1,14 +1,15 @@
 #include "tests/main/schedules/GridRig.h"
+#include "tests/main/schedules/WeekDays.h"
 
 #include <gtest/gtest.h>
 
 namespace gridtest {
 namespace {
 
-constexpr int kSunday = 1;
-constexpr int kMonday = 2;
-constexpr int kTuesday = 3;
-constexpr int kSaturday = 7;
+using weekdays::kMonday;
+using weekdays::kSaturday;
+using weekdays::kSunday;
+using weekdays::kTuesday;
 
 constexpr const char* kChangedQuestion = "The schedule has been changed.\n\rYou will lose the "
                                          "changes if you continue.\n\rWould you like to save "

@@ -1,6 +1,7 @@
 #include "main/schedules/ScheduleImport.h"
 
 #include "tests/main/schedules/ImportRig.h"
+#include "tests/main/schedules/WeekDays.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using testsupport::mondayLine;
 using testsupport::weekEvent;
 namespace fs = std::filesystem;
 
-constexpr int kMonday = 2;
-constexpr int kTuesday = 3;
+using weekdays::kMonday;
+using weekdays::kTuesday;
 
 const char* const kImportedMonday5to7 = "IMPORTED:   \n\r\n\r  Start Day:  Monday\n\r"
                                         "  Start Hour: 5am\n\r"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schedulereporttest {
+
 namespace {
 
 using namespace kestrane::schedules;
@@ -139,3 +141,5 @@ TEST(ScheduleReport, ReportFileIsReplacedAndAFailedWriteIsSaid) {
 }
 
 } // namespace
+
+} // namespace schedulereporttest

@@ -2,6 +2,7 @@
 // operator's edit of the week does while the station plays on.
 
 #include "platform/Files.h"
+#include "tests/main/schedules/WeekDays.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -14,7 +15,7 @@ using testsupport::CartSpec;
 using testsupport::StationScenario;
 namespace fs = std::filesystem;
 
-constexpr int kTuesday = 3; // 10 March 2026
+using weekdays::kTuesday; // 10 March 2026
 
 StationScenario::Options tuesdayMorning() {
     StationScenario::Options o;

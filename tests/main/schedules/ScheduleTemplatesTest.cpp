@@ -1,16 +1,17 @@
 #include "main/schedules/ScheduleTemplates.h"
 #include "main/schedules/ImportLines.h"
 #include "tests/main/schedules/GridRig.h"
+#include "tests/main/schedules/WeekDays.h"
 
 #include <gtest/gtest.h>
 
 namespace gridtest {
 namespace {
 
-constexpr int kSunday = 1;
-constexpr int kTuesday = 3;
-constexpr int kWednesday = 4;
-constexpr int kSaturday = 7;
+using weekdays::kSaturday;
+using weekdays::kSunday;
+using weekdays::kTuesday;
+using weekdays::kWednesday;
 
 constexpr const char* kMusicQuestion =
     "All of the events in the hour are SONG events.\r\nThis hour was saved as an Hour "

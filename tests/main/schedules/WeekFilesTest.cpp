@@ -1,12 +1,13 @@
 #include "main/schedules/WeekFiles.h"
 #include "tests/main/schedules/GridRig.h"
+#include "tests/main/schedules/WeekDays.h"
 
 #include <gtest/gtest.h>
 
 namespace gridtest {
 namespace {
 
-constexpr int kMonday = 2;
+using weekdays::kMonday;
 
 class RecordingRoots final : public schedules::DataRootSwitch {
 public:

@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace crashsafetytest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -587,3 +589,5 @@ TEST(CrashSafety, ADamagedFirstSetupLineLeavesTheOtherLinesThroughAStartAndClose
 }
 
 } // namespace
+
+} // namespace crashsafetytest

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace dataroottest {
+
 using namespace kestrane::shell;
 namespace fs = std::filesystem;
 
@@ -302,3 +304,5 @@ TEST_F(DataRootTest, OnASchedulingPcTheTreeGrowsUnderTheLocalRoot) {
 }
 
 } // namespace
+
+} // namespace dataroottest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace modeswitchestest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,3 +308,5 @@ TEST_F(ModeSwitchesTest, PcOnlySetUpAndTavrinRemapping) {
 }
 
 } // namespace
+
+} // namespace modeswitchestest

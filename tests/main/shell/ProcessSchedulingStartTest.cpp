@@ -31,8 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Bounds a hang only: a start under the sanitizers on a busy two-core machine is slow.
-constexpr auto kStartDeadline = 240s;
+using testsupport::kStartDeadline;
 
 struct ThreadScheduling {
     int nice = 0;

@@ -28,9 +28,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Deadlines for a start and a close of the built program. They only bound a hang: a start
-// under the sanitizers on a busy two-core machine takes well over a minute.
-constexpr auto kStartDeadline = 240s;
+using testsupport::kStartDeadline;
+// The deadline for a close of the built program; it only bounds a hang, as the start's does.
 constexpr auto kCloseDeadline = 90s;
 
 fs::path builtProgram() {

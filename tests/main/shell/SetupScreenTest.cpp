@@ -9,6 +9,8 @@
 
 #include <random>
 
+namespace setupscreentest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -249,3 +251,5 @@ TEST_F(SetupScreenTest, ChangeAudioDirectoryTakesTheWholeFolderOfTheChosenFile) 
 }
 
 } // namespace
+
+} // namespace setupscreentest

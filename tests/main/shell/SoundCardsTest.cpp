@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <set>
 
+namespace soundcardstest {
+
 using namespace kestrane::shell;
 using platform::audio::NullDevices;
 namespace fs = std::filesystem;
@@ -575,3 +577,5 @@ TEST(SoundCards, TheDeveloperFileShowsTheCuePeakReadOutWhenItAppears) {
 }
 
 } // namespace
+
+} // namespace soundcardstest

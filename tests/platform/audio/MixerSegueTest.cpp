@@ -14,10 +14,10 @@ using namespace platform::audio;
 
 namespace {
 
-constexpr int kBlock = 441; // 10 ms, as the file output renders
+constexpr int kMixBlock = 441; // 10 ms, as the file output renders
 
-std::filesystem::path tone(const testsupport::TempDataRoot& root, const std::string& name,
-                           double seconds, double frequency) {
+std::filesystem::path toneFile(const testsupport::TempDataRoot& root, const std::string& name,
+                               double seconds, double frequency) {
     testsupport::ToneSpec shape;
     shape.seconds = seconds;
     shape.frequency = frequency;
@@ -35,10 +35,10 @@ struct TwoDecks {
     std::vector<float> out;
 
     void render(int blocks) {
-        std::vector<float> buf(2 * kBlock);
+        std::vector<float> buf(2 * kMixBlock);
         for (int i = 0; i < blocks; ++i) {
             std::fill(buf.begin(), buf.end(), 0.0f);
-            mixer.renderAdd(buf.data(), kBlock);
+            mixer.renderAdd(buf.data(), kMixBlock);
             out.insert(out.end(), buf.begin(), buf.end());
         }
     }
@@ -68,11 +68,11 @@ TEST(MixerSegue, NextInputOpensAtTheSegueSample) {
         {"a time inside a block", 2.0, 2000, 1003, 1003},
     };
     testsupport::TempDataRoot root;
-    const auto next = tone(root, "next", 3.0, 660.0);
+    const auto next = toneFile(root, "next", 3.0, 660.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto current =
-            tone(root, "current" + std::to_string(c.fileSeconds), c.fileSeconds, 440.0);
+            toneFile(root, "current" + std::to_string(c.fileSeconds), c.fileSeconds, 440.0);
         TwoDecks t;
         ASSERT_TRUE(t.a.setFileName(current.string()));
         t.a.setEndPointMs(c.endMs);
@@ -96,8 +96,8 @@ TEST(MixerSegue, NextInputOpensAtTheSegueSample) {
         const std::int64_t currentEnd =
             frames(std::min(c.endMs, static_cast<std::int64_t>(c.fileSeconds * 1000)));
         const std::int64_t from = std::max(start, currentEnd);
-        solo.render(static_cast<int>((from - start) / kBlock) + 4);
-        for (std::int64_t f = from; f < from + 2 * kBlock; ++f)
+        solo.render(static_cast<int>((from - start) / kMixBlock) + 4);
+        for (std::int64_t f = from; f < from + 2 * kMixBlock; ++f)
             ASSERT_FLOAT_EQ(t.out[static_cast<std::size_t>(2 * f)],
                             solo.out[static_cast<std::size_t>(2 * (f - start))])
                 << "frame " << f;
@@ -106,8 +106,8 @@ TEST(MixerSegue, NextInputOpensAtTheSegueSample) {
 
 TEST(MixerSegue, WithdrawnSegueNeverOpensAndAHappenedOneStays) {
     testsupport::TempDataRoot root;
-    const auto current = tone(root, "current", 1.0, 440.0);
-    const auto next = tone(root, "next", 1.0, 660.0);
+    const auto current = toneFile(root, "current", 1.0, 440.0);
+    const auto next = toneFile(root, "next", 1.0, 660.0);
     TwoDecks t;
     ASSERT_TRUE(t.a.setFileName(current.string()));
     ASSERT_TRUE(t.b.setFileName(next.string()));
@@ -139,8 +139,8 @@ TEST(MixerSegue, WithdrawnSegueNeverOpensAndAHappenedOneStays) {
 // segue counts from where that input opens.
 TEST(MixerSegue, ClosingAnInputWithdrawsTheSegue) {
     testsupport::TempDataRoot root;
-    const auto current = tone(root, "current", 2.0, 440.0);
-    const auto next = tone(root, "next", 1.0, 660.0);
+    const auto current = toneFile(root, "current", 2.0, 440.0);
+    const auto next = toneFile(root, "next", 1.0, 660.0);
     for (const int closed : {0, 1}) {
         SCOPED_TRACE(closed == 0 ? "the current input" : "the next input");
         TwoDecks t;
@@ -155,7 +155,7 @@ TEST(MixerSegue, ClosingAnInputWithdrawsTheSegue) {
         EXPECT_EQ(t.mixer.openedAtFrame(1), -1);
         if (closed == 0) {
             float peak = 0.0f;
-            for (std::size_t f = 2 * 21 * kBlock; f < t.out.size(); ++f)
+            for (std::size_t f = 2 * 21 * kMixBlock; f < t.out.size(); ++f)
                 peak = std::max(peak, std::abs(t.out[f]));
             EXPECT_EQ(peak, 0.0f) << "nothing on the air after the current deck closed";
         }
@@ -169,7 +169,7 @@ TEST(MixerSegue, ClosingAnInputWithdrawsTheSegue) {
     EXPECT_EQ(u.mixer.segueWaiting(), 1) << "waits for its current input";
     u.mixer.openInput(0);
     u.render(50);
-    EXPECT_EQ(u.mixer.openedAtFrame(1), 50 * kBlock + frames(300));
+    EXPECT_EQ(u.mixer.openedAtFrame(1), 50 * kMixBlock + frames(300));
 }
 
 // A segue that stops its current input cuts it at the segue's sample, inside a block or at its
@@ -186,8 +186,8 @@ TEST(MixerSegue, AStoppingSegueCutsTheCurrentDeckAtItsSample) {
         {"not stopped: both play", 1003, false},
     };
     testsupport::TempDataRoot root;
-    const auto current = tone(root, "current", 3.0, 440.0);
-    const auto next = tone(root, "next", 3.0, 660.0);
+    const auto current = toneFile(root, "current", 3.0, 440.0);
+    const auto next = toneFile(root, "next", 3.0, 660.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TwoDecks t;
@@ -205,7 +205,7 @@ TEST(MixerSegue, AStoppingSegueCutsTheCurrentDeckAtItsSample) {
         solo.mixer.openInput(1);
         solo.render(20);
         bool same = true;
-        for (std::int64_t f = start; f < start + 2 * kBlock; ++f)
+        for (std::int64_t f = start; f < start + 2 * kMixBlock; ++f)
             same = same && t.out[static_cast<std::size_t>(2 * f)] ==
                                solo.out[static_cast<std::size_t>(2 * (f - start))];
         EXPECT_EQ(same, c.stop);

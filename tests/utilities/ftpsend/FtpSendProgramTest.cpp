@@ -28,6 +28,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace ftpsendprogramtest {
+
 using namespace kestrane::ftpsend;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -274,3 +276,5 @@ TEST(OmbrixFtpProgram, WritesTheDefaultAccountOwnerOnlyAndKeepsTheNameWhenToldTo
 }
 
 } // namespace
+
+} // namespace ftpsendprogramtest

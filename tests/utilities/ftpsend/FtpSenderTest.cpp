@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ftpsendertest {
+
 using namespace kestrane::ftpsend;
 namespace fs = std::filesystem;
 
@@ -247,3 +249,5 @@ TEST_F(FtpSenderTest, ANameThatCannotBeKeptIsLogged) {
 }
 
 } // namespace
+
+} // namespace ftpsendertest

@@ -8,6 +8,8 @@
 
 #include <sstream>
 
+namespace comterminaltest {
+
 using namespace kestrane::tools;
 
 namespace {
@@ -202,3 +204,5 @@ TEST(ComTerminal, ListsAndHelpAreSavedAndReadBack) {
     EXPECT_EQ(help.text, "our help");
     EXPECT_EQ(help.status, "Using external Help file");
 }
+
+} // namespace comterminaltest

@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+namespace signalgeneratortest {
+
 using namespace kestrane::tools;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(SignalGenerator, HidingTheWindowFromTheStartWindowKeepsTheTone) {
     ASSERT_TRUE(w.ok);
     EXPECT_NEAR(w.toneFrequency(0.8, 1.0), 1000.0, 5.0) << "still playing after the hide";
 }
+
+} // namespace signalgeneratortest

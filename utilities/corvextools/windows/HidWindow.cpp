@@ -1,20 +1,14 @@
 #include "utilities/corvextools/windows/HidWindow.h"
 
+#include "platform/widgets/ListLines.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kestrane::corvextools {
-namespace {
-
-void fill(QListWidget* list, const std::vector<std::string>& lines) {
-    list->clear();
-    for (const auto& line : lines)
-        list->addItem(QString::fromStdString(line));
-}
-
-} // namespace
+namespace {} // namespace
 
 HidWindow::HidWindow(HidWatch& watch, std::function<void()> queryCueCodec, QWidget* parent)
     : QWidget(parent), watch_(watch), devices_(new QListWidget(this)),
@@ -43,13 +37,13 @@ HidWindow::HidWindow(HidWatch& watch, std::function<void()> queryCueCodec, QWidg
 }
 
 void HidWindow::showDevices(const std::vector<std::string>& lines) {
-    fill(devices_, lines);
+    platform::setListLines(*devices_, lines);
     if (devices_->count() > 0)
         devices_->setCurrentRow(0);
 }
 
 void HidWindow::showLog(const std::vector<std::string>& lines) {
-    fill(history_, lines);
+    platform::setListLines(*history_, lines);
 }
 
 } // namespace kestrane::corvextools

@@ -1,6 +1,7 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/ListLines.h"
 
 #include "utilities/corvextools/windows/HidWindow.h"
 
@@ -37,12 +38,6 @@ constexpr char kBankLetters[7] = {'D', 'E', 'F', 'G', 'H', 'I', 'J'};
 // The output buttons' names, pin 1..8.
 constexpr const char* kOutputNames[8] = {"Panel6",  "Panel9",  "Panel10", "Panel11",
                                          "Panel12", "Panel13", "Panel14", "Panel15"};
-
-void fill(QListWidget* list, const std::vector<std::string>& lines) {
-    list->clear();
-    for (const auto& line : lines)
-        list->addItem(QString::fromStdString(line));
-}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -596,7 +591,7 @@ void TestWindow::showHeading(const std::string& text) {
 }
 
 void TestWindow::showErrors(const std::vector<std::string>& lines) {
-    fill(errorList_, lines);
+    platform::setListLines(*errorList_, lines);
 }
 
 void TestWindow::showErrorPanel(bool shown) {
@@ -658,12 +653,12 @@ void TestWindow::showOutputPin(int pin) {
 }
 
 void TestWindow::showEventLog(const std::vector<std::string>& lines) {
-    fill(eventLog_, lines);
+    platform::setListLines(*eventLog_, lines);
     eventLog_->scrollToBottom();
 }
 
 void TestWindow::showPortLog(const std::vector<std::string>& lines) {
-    fill(portLog_, lines);
+    platform::setListLines(*portLog_, lines);
     portLog_->scrollToBottom();
 }
 
@@ -709,8 +704,8 @@ void TestWindow::showTestSeconds(const std::string& text) {
 
 void TestWindow::showCardLists(const std::vector<std::string>& play,
                                const std::vector<std::string>& record) {
-    fill(playCards_, play);
-    fill(recordCards_, record);
+    platform::setListLines(*playCards_, play);
+    platform::setListLines(*recordCards_, record);
     if (playCards_->count() > 0)
         playCards_->setCurrentRow(0);
     if (recordCards_->count() > 0)

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace importwindowtest {
+
 namespace {
 
 using namespace kestrane;
@@ -384,3 +386,5 @@ TEST_F(ImportWindow, ALogImportedThroughTheWindowNamesTheFileLineOfALineLeftOut)
 }
 
 } // namespace
+
+} // namespace importwindowtest

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace schedulerscreenstest {
+
 namespace {
 
 using namespace kestrane;
@@ -611,3 +613,5 @@ TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMaske
 }
 
 } // namespace
+
+} // namespace schedulerscreenstest

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace librarymanagercontrolstest {
+
 using namespace kestrane;
 using testsupport::CartSpec;
 using testsupport::clickInWindow;
@@ -461,3 +463,5 @@ TEST_F(LibraryManagerControlsTest, TheMassRenameStartIsANumberAndShowsWhatWasUse
             testsupport::saveWindowOnScreen(*panel, panel->size(), "mass-rename-start-shown");
     }
 }
+
+} // namespace librarymanagercontrolstest

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace librarymanagerwindowtest {
+
 using namespace kestrane;
 using testsupport::CartSpec;
 using testsupport::findNamed;
@@ -611,3 +613,5 @@ TEST_F(LibraryManagerWindowTest, MaximizedUnlessTheMarkerSaysNot) {
             << marker;
     }
 }
+
+} // namespace librarymanagerwindowtest

@@ -28,6 +28,8 @@
 #include <chrono>
 #include <thread>
 
+namespace linkwindowstest {
+
 using namespace kestrane;
 using testsupport::click;
 using testsupport::StationScenario;
@@ -57,11 +59,7 @@ public:
     void save(const char* name) { testsupport::saveWindowOnScreen(*window, {1024, 768}, name); }
 };
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 class LinkWindowsTest : public ::testing::Test {
 protected:
@@ -344,3 +342,5 @@ TEST_F(LinkWindowsTest, TheSongServiceStatusPanelShowsOnlyInTestMode) {
 }
 
 } // namespace
+
+} // namespace linkwindowstest

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace recorderwindowtest {
+
 using namespace kestrane;
 using testsupport::findNamed;
 using testsupport::StationScenario;
@@ -44,11 +46,7 @@ namespace {
 
 const QSize kScreen(1280, 1024);
 
-StationScenario::Options withUnit() {
-    StationScenario::Options o;
-    o.unit = true;
-    return o;
-}
+using testsupport::withUnit;
 
 class RecorderOnStation {
 public:
@@ -1186,3 +1184,5 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     EXPECT_EQ(saved.first, marked) << "the saved cart holds the marked part and nothing more";
     EXPECT_TRUE(saved.second == take.second) << "frame for frame";
 }
+
+} // namespace recorderwindowtest

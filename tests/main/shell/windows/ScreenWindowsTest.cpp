@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+namespace screenwindowstest {
+
 using namespace kestrane;
 using testsupport::findNamed;
 
@@ -179,3 +181,5 @@ TEST_F(ScreenWindowsTest, TheFirstSchedulerOfAnyWindowSelectsTwelveAmOnce) {
         EXPECT_EQ(w.find<QLabel>("selectedschedlbl")->text(), "(SUN 3PM)") << route.name;
     }
 }
+
+} // namespace screenwindowstest
