@@ -15,6 +15,8 @@ namespace testsupport {
 // How long a test waits for a built program to start. It only bounds a hang: a start under the
 // sanitizers on a busy two-core machine takes well over a minute.
 inline constexpr std::chrono::seconds kStartDeadline{240};
+// How long a test waits for a built program to end once asked to: it too only bounds a hang.
+inline constexpr std::chrono::seconds kCloseDeadline{90};
 
 // A built program of the station, started as a station PC would start it but in a place of its
 // own: the system drive, the lock folder and the current folder lie in the test's temporary

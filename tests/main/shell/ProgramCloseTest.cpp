@@ -22,10 +22,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Bounds of a hang only (a start under the sanitizers on a busy two-core machine takes well
-// over a minute); what a close takes is printed.
-constexpr auto kStartDeadline = 240s;
-constexpr auto kCloseDeadline = 90s;
+// The deadlines bound a hang only; what a close takes is printed.
+using testsupport::kCloseDeadline;
+using testsupport::kStartDeadline;
 
 // Every screen the menu brings forward, by the controls an operator clicks, and the screen the
 // close writes into "Opening Screen" (the setup screen is a panel of the air screen).

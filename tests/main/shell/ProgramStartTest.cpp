@@ -30,7 +30,7 @@ namespace {
 
 using testsupport::kStartDeadline;
 // The deadline for a close of the built program; it only bounds a hang, as the start's does.
-constexpr auto kCloseDeadline = 90s;
+using testsupport::kCloseDeadline;
 
 fs::path builtProgram() {
     return testsupport::builtProgram("Kestrane-Ombrix");
