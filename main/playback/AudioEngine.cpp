@@ -386,9 +386,12 @@ void AudioEngine::followDecks() {
             readout.position = 0;
             changed();
         }
-        // Nothing to follow while every deck is silent: the decks' news (read errors) is looked
-        // at once a second then, and a player's start wakes the timer.
-        if (!deckPlaying1 && !deckPlaying2 && !deckPlaying3 && readout.position == 0)
+        // Nothing to follow while every deck is silent and the window is hidden: the decks'
+        // news (read errors) is looked at once a second then, and a player's start or the
+        // window's showing wakes the timer. A shown window follows the decks' files, levels and
+        // pitch as they are set.
+        if (!windowShown_ && !deckPlaying1 && !deckPlaying2 && !deckPlaying3 &&
+            readout.position == 0)
             tmrBriselPC_->restUntil(timers_.nextSecondMs());
     } catch (...) {
         errorTimerText = "ERROR- Unit 2 Timer!!!";

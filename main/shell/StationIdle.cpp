@@ -35,6 +35,8 @@ bool StationProgram::upkeepIdle() const {
         return false;
     if (mainScreen && mainScreen->hints().counting())
         return false;
+    if (audioEngine && audioEngine->windowShown())
+        return false; // the engine window's labels follow the decks as they are set
     return true;
 }
 

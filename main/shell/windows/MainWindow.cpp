@@ -183,6 +183,9 @@ void MainWindow::mouseOverControl(QWidget& control) {
     if (qobject_cast<platform::LedDigit*>(target) && target->parentWidget())
         target = target->parentWidget();
     station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
+    // The hint is worked out on the main clock's next tick, a tenth later, even when the idle
+    // clock rests until the next second.
+    station_->clock.wakeMainClock();
     wallHovered(*target);
     optionsHovered(*target);
     // The hovered menu button turns aqua, the others take their own colours back.

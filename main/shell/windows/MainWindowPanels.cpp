@@ -174,6 +174,10 @@ void MainWindow::Openpanel(QWidget& panel) {
 }
 
 void MainWindow::showMessagePanel(const std::string& text, int style) {
+    // The message counts its showing time on the main clock's ticks: an idle clock resting
+    // until the next second ticks with its period again.
+    if (station_)
+        station_->clock.wakeMainClock();
     lblMessage_->setText(labelText(text));
     if (style >= 1 && style <= 4) {
         imgMessage_->setPixmap(

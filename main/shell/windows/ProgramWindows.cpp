@@ -13,6 +13,7 @@
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
+#include <QApplication>
 #include <QEvent>
 
 namespace kestrane::shell {
@@ -134,6 +135,28 @@ private:
     librarymanager::AudioEventList& list_;
 };
 
+// A window of the program that shows (the about window, the audio engine's, the Library
+// Manager...) has read-outs the main clock's tasks fill: its showing wakes an idle main clock
+// that rests until the next second, so they are filled on its next tick.
+class ProgramWindows::WindowShowWake final : public QObject {
+public:
+    explicit WindowShowWake(automation::ClockTimers& clock) : clock_(clock) {
+        qApp->installEventFilter(this);
+    }
+    ~WindowShowWake() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            clock_.wakeMainClock();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    automation::ClockTimers& clock_;
+};
+
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, the about window hidden.
 class ProgramWindows::AboutLinks final : public QObject {
@@ -161,6 +184,7 @@ private:
 
 ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     : mainWindow_(mainWindow), program_(program) {
+    windowShowWake_ = std::make_unique<WindowShowWake>(*program.clockTimers);
     // In the main window's creation order: TfrmAbout, TfrmLoadScreen, TfrmBriselPC,
     // TfrmTaggedText; all hidden.
     loadScreen_ = std::make_unique<library::LoadScreenWindow>();

@@ -90,6 +90,7 @@ private:
     class PhoneHints;
     class PickerLists;
     class DemoKeys;
+    class WindowShowWake;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -118,6 +119,7 @@ private:
     QPointer<PcToolsPanel> pcTools_;
     QPointer<schedules::KN3ClockPage> kn3Clock_;
     std::unique_ptr<AboutLinks> aboutLinks_;
+    std::unique_ptr<WindowShowWake> windowShowWake_;
     std::unique_ptr<SoundWindows> sound_;
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;
