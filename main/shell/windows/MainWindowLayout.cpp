@@ -4,6 +4,7 @@
 
 #include "main/shell/windows/MainWindowParts.h"
 
+#include "main/library/CartCheck.h"
 #include "main/shell/PlayerColours.h"
 
 #include <QComboBox>
@@ -323,9 +324,14 @@ void MainWindow::SetUpForContemporaryScreenDisplay() {
 void MainWindow::applyLook() {
     if (lookBatches_ > 0)
         return;
-    // Every tone the window can take is known before the sheet is built.
+    // The tones the window takes in play are known before the sheet is built: a new tone
+    // rebuilds the window's whole sheet, which restyles every control (half a second on an
+    // idle machine, seconds on a busy one) and stalls the clocks with it. The animation's
+    // colours and the cart-type colours of the players' and the list's lines are all known.
     for (int c = 1; c <= 36; ++c)
         look_.tone(automation::animationColour(c));
+    for (const char* type : {"M", "S", "O", ""})
+        look_.tone(library::cartTypeColour(type));
     if (look_.changed() || styleSheet().isEmpty())
         setStyleSheet(look_.styleSheet());
 }
