@@ -103,7 +103,10 @@ void Deck::wakeWorker() noexcept {
 }
 
 void Deck::chunkConsumed() noexcept {
-    // One wake-up per half ring: the worker tops the ring up and sleeps again.
+    // One wake-up per half ring: the worker tops the ring up and sleeps again. The fence pairs
+    // with the worker's: either this thread sees it waiting, or the worker sees the ring's new
+    // size before it sleeps; never neither (a worker asleep with the ring running dry).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (!workerWaiting_.load(std::memory_order_acquire))
         return;
     const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
@@ -257,6 +260,7 @@ void Deck::workerLoop() {
             }
             lock.unlock();
             workerWaiting_.store(true, std::memory_order_release);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
             if (ring_.size() > half)
                 progress_.wait(seen, std::memory_order_acquire);
             workerWaiting_.store(false, std::memory_order_release);

@@ -149,10 +149,16 @@ public:
         thread_ = std::thread([this] { run(); });
         return true;
     }
+    // Ends at once: the thread's sleep between renders is cut short, so a device change (the
+    // sound set-up moves each player in turn) never waits out a tenth of a second per output.
     void stop() override {
         if (!thread_.joinable())
             return;
-        quit_.store(true);
+        {
+            std::lock_guard lock(mutex_);
+            quit_.store(true);
+        }
+        woken_.notify_all();
         thread_.join();
     }
     bool running() const override { return thread_.joinable(); }
@@ -183,7 +189,8 @@ private:
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
-            std::this_thread::sleep_until(next);
+            std::unique_lock lock(mutex_);
+            woken_.wait_until(lock, next, [this] { return quit_.load(); });
         }
     }
 
@@ -192,6 +199,8 @@ private:
     Taps taps_;
     std::thread thread_;
     std::atomic<bool> quit_{false};
+    std::mutex mutex_;
+    std::condition_variable woken_;
 };
 
 // A record device joined to a play device: it hears what that device plays, and nothing while
