@@ -17,11 +17,14 @@ What each large table of the station costs is printed by bench_library_memory (s
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import tempfile
+import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from playout_cost import stop  # noqa: E402
 
 
 def status_kb(pid, key):
@@ -68,12 +71,7 @@ def start_station(build, folder, extra):
         last = now
         time.sleep(1)
     figures = (main_cpu(proc.pid), status_kb(proc.pid, "VmRSS"), status_kb(proc.pid, "VmHWM"))
-    proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    stop(proc)
     listing = time.perf_counter()
     names = [e.name for e in os.scandir(library)]
     listing = time.perf_counter() - listing
