@@ -167,31 +167,35 @@ private:
     void run() {
         using namespace std::chrono;
         constexpr int frames = kOutputRate * kTickMs / 1000;
-        // Nobody hears this output live: it renders a tenth of a second at a time, in the
-        // blocks a sound card's period would take, and sleeps in between: ten wake-ups a
-        // second, not a hundred.
-        constexpr int blocks = kSinkMs / kTickMs;
-        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * blocks);
+        // Each block is rendered at its own time, as a sound card's period would be: the
+        // player's starts and stops, which the program decides on its clock ticks, land in the
+        // block of their time, so what the file holds is what a card would have played (an air
+        // check reads it to the sample). Nobody hears the file live, so it is written a tenth of
+        // a second at a time.
+        constexpr int sinkBlocks = kSinkMs / kTickMs;
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * sinkBlocks);
+        int held = 0;
         auto next = steady_clock::now();
         while (!quit_.load()) {
-            for (int b = 0; b < blocks; ++b) {
-                float* block = buffer.data() + static_cast<std::size_t>(b) * frames * kChannels;
-                // Each block stands for the tick it would have had: the steady clock is the
-                // program's monotonic clock.
-                const auto at = next + milliseconds(kTickMs * b);
-                bus_.render(block, frames,
-                            duration_cast<microseconds>(at.time_since_epoch()).count());
-                for (LoopbackTap* tap : taps_)
-                    tap->deliver(block, frames);
+            float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
+            // The block stands for its tick: the steady clock is the program's monotonic clock.
+            bus_.render(block, frames,
+                        duration_cast<microseconds>(next.time_since_epoch()).count());
+            for (LoopbackTap* tap : taps_)
+                tap->deliver(block, frames);
+            if (++held == sinkBlocks) {
+                sink_->write(buffer.data(), held * frames);
+                held = 0;
             }
-            sink_->write(buffer.data(), blocks * frames);
-            next += milliseconds(kSinkMs);
+            next += milliseconds(kTickMs);
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
             std::unique_lock lock(mutex_);
             woken_.wait_until(lock, next, [this] { return quit_.load(); });
         }
+        if (held > 0)
+            sink_->write(buffer.data(), held * frames);
     }
 
     OutputBus& bus_;
