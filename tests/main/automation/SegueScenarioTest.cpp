@@ -58,6 +58,22 @@ AirCheck airCheck(const testsupport::WavContents& w) {
     return check;
 }
 
+// The station's program output read back: every cart's segue within 5 ms, no gap and no
+// overlap longer. Returns the recording for the test's own checks.
+testsupport::WavContents expectSeamlessAir(const StationScenario& s) {
+    auto w = testsupport::readWav(s.programFile);
+    EXPECT_TRUE(w.ok);
+    if (!w.ok)
+        return w;
+    const AirCheck check = airCheck(w);
+    const long long fiveMs = w.sampleRate / 200;
+    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
+    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
+    ::testing::Test::RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
+    ::testing::Test::RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
+    return w;
+}
+
 } // namespace
 
 // Carts of whole tenths back to back: each starts where the one before ends (the end cut of
@@ -93,12 +109,8 @@ TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
                   1u)
             << c.cart;
 
-    const auto w = testsupport::readWav(s.programFile);
+    const auto w = expectSeamlessAir(s);
     ASSERT_TRUE(w.ok);
-    const AirCheck check = airCheck(w);
-    const long long fiveMs = w.sampleRate / 200;
-    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
-    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
     // Each cart plays at its own speed (its file is as long as its run time): a segue that
     // started it a little ahead of its event does not shift its pitch to fit what is left.
     double at = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
@@ -108,8 +120,6 @@ TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
             << c.cart;
         at += c.seconds - 0.01; // the end cut
     }
-    RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
-    RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
 }
 
 // Carts no longer than the play-list stop delay (1 s on a station without the console, the
@@ -132,16 +142,11 @@ TEST(SegueScenario, OneSecondCartsOfThePcOnlySetUpLeaveNoGap) {
         EXPECT_EQ(s.log->withMessage("Cart number: " + cart + " played in play list").size(), 1u)
             << cart;
     }
-    const auto w = testsupport::readWav(s.programFile);
+    const auto w = expectSeamlessAir(s);
     ASSERT_TRUE(w.ok);
-    const AirCheck check = airCheck(w);
-    const long long fiveMs = w.sampleRate / 200;
-    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
-    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
     // Ten carts on the air back to back, each cut 100 ms before its end by the PC-only set-up.
     const auto quiet = w.quietSpans(0.0, w.frames() / double(w.sampleRate), 0.005);
     ASSERT_FALSE(quiet.empty());
     const double first = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
     EXPECT_NEAR(quiet.back().from - first, kCarts * 0.9, 0.02);
-    RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
 }
