@@ -87,7 +87,7 @@ def main():
     build = os.path.abspath(args.build)
     work = args.keep or tempfile.mkdtemp(prefix="air-check-")
     output = os.path.join(work, "program.wav")
-    env = environment(work, output)
+    env = environment(work, output, "offscreen", None)
     root, library = make_station(build, work, env)
     tone_carts(library, args.seconds)
     log = os.path.join(root, "KestraneLogs", "PCPlainLog.kst")
