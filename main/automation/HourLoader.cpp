@@ -20,18 +20,12 @@ namespace kestrane::automation {
 namespace fs = std::filesystem;
 using schedules::HourSchedArray;
 using schedules::kHourEvents;
-using schedules::kWeekEventSlots;
 using schedules::SchedRecord;
 using schedules::WeekSchedule;
 
 namespace {
 
 constexpr int kRetryMs = 10000;
-
-// Slot numbers past the end of the week continue with Sunday.
-int wrapSlot(int slot) {
-    return slot > kWeekEventSlots ? slot - kWeekEventSlots : slot;
-}
 
 bool isFree(const SchedRecord& r) {
     return platform::trim(r.cartNo.str()).empty();
@@ -60,8 +54,8 @@ HourLoader::HourLoader(WeekSchedule& week, playback::PlayList& playList,
     : week_(week), list_(playList), hourTest_(hourTest), checker_(checker), picks_(picks),
       categories_(categories), air_(air), engine_(engine), startTimes_(startTimes),
       effects_(effects), timedEvents_(timedEvents), log_(log), dialogs_(dialogs), clock_(clock),
-      dataRoot_(std::move(dataRoot)), onAirStore_(dataRoot_, compaction, log, dialogs, clock),
-      onAirWeek_(std::make_unique<WeekSchedule>()) {
+      dataRoot_(std::move(dataRoot)), compaction_(compaction),
+      onAirStore_(dataRoot_, compaction, log, dialogs, clock) {
     retryTimer_ = timers.createTimer("tmrHourLoadRetry", kRetryMs, [this] {
         hourLoadPending = true;
         hourLoadRetryDue = true;
@@ -86,16 +80,27 @@ int HourLoader::FindHour() const {
     return (now.dayOfWeek - 1) * schedules::kDaySlots + 1 + now.hour * kHourEvents;
 }
 
-WeekSchedule* HourLoader::reloadOnAirWeek() {
+bool HourLoader::reloadOnAirWeek() {
     onAirStore_.autoHourLoadRunning = autoHourLoadRunning;
-    const std::uint8_t failed = onAirStore_.LoadKN4Sched(*onAirWeek_);
+    const schedules::WeekFileRead read = onAirStore_.readWeekFile(onAirBytes_);
     onAirStore_.autoHourLoadRunning = false;
-    return failed ? nullptr : onAirWeek_.get();
+    if (read == schedules::WeekFileRead::Read)
+        onAirWritten_.clear();
+    return read != schedules::WeekFileRead::Failed;
 }
 
 void HourLoader::onAirHour(HourSchedArray& buffer, int day, int hour) const {
-    for (int n = 1; n <= kHourEvents; ++n)
-        buffer[n] = onAirWeek_->at(day, hour, n);
+    const int first = schedules::hourFileRecord(day, hour);
+    if (const auto written = onAirWritten_.find(first); written != onAirWritten_.end()) {
+        buffer = written->second;
+        return;
+    }
+    buffer.blank();
+    if (!onAirBytes_.empty())
+        for (int n = 1; n <= kHourEvents; ++n)
+            buffer[n] = schedules::readSchedRecord(
+                schedules::schedRecordAt(onAirBytes_, static_cast<std::size_t>(first + n - 1)));
+    compaction_.compactHour(buffer);
 }
 
 bool HourLoader::scheduleAdd(int slot) {
@@ -226,8 +231,7 @@ void HourLoader::afterLoad(int n) {
 
 void HourLoader::LoadSchedToPlaylist(int n) {
     picks_.CreateMusicCatDirectory();
-    WeekSchedule* week = reloadOnAirWeek();
-    if (!week) {
+    if (!reloadOnAirWeek()) {
         loadFailed();
         return;
     }
@@ -240,13 +244,13 @@ void HourLoader::LoadSchedToPlaylist(int n) {
         int day = now.dayOfWeek;
         int hour = now.hour;
         hourAfter(day, hour, n - 1);
-        const int first = schedules::schedSlot(day, hour, 1);
+        HourSchedArray buffer;
+        onAirHour(buffer, day, hour);
         topOfHourPending = true;
-        for (int k = 0; k < kHourEvents; ++k) {
-            const int slot = wrapSlot(first + k);
-            if (list_.full() || isFree((*week)[slot]))
+        for (int k = 1; k <= kHourEvents; ++k) {
+            if (list_.full() || isFree(buffer[k]))
                 break;
-            append((*week)[slot], false);
+            append(buffer[k], false);
         }
         log_.UpdateEventLog("X", "LOADSCHD1", "Auto-load next hour", "",
                             "The next hour was auto-loaded to the automation play list");
@@ -305,23 +309,46 @@ bool HourLoader::skipPast(std::int32_t startTenths, bool timed, std::int32_t lim
 }
 
 std::uint8_t HourLoader::Load_KN4_Sched() {
-    WeekSchedule* week = reloadOnAirWeek();
+    const bool read = reloadOnAirWeek();
     picks_.CreateMusicCatDirectory();
-    if (!week)
+    if (!read)
         return 1;
     list_.FindScheduleNumber();
     engine_.setAutomationMode(true);
     effects_.SaveJinglesDefaultFile();
 
+    // The load takes slots p .. p + 199: the hour of p and the hour after it.
     const int p = FindHour();
-    if (!list_.full() && !isFree((*week)[p])) {
+    const auto position = schedules::slotPosition(p);
+    int nextDay = position->day;
+    int nextHour = position->hour;
+    hourAfter(nextDay, nextHour, 1);
+    HourSchedArray current;
+    HourSchedArray next;
+    onAirHour(current, position->day, position->hour);
+    onAirHour(next, nextDay, nextHour);
+    auto slot = [&](int q) -> const SchedRecord& {
+        return q < p + kHourEvents ? current[q - p + 1] : next[q - p - kHourEvents + 1];
+    };
+    if (!list_.full() && !isFree(current[1])) {
         const platform::CivilTime now = clock_.localTime();
-        startTimes_.FindKN4SchedStartTimes(*week, now.dayOfWeek, now.hour + 1);
+        // The start-time pass over the hour of the clock, which stays written in the week last
+        // read.
+        HourSchedArray other;
+        HourSchedArray* passed = &other;
+        if (now.dayOfWeek == position->day && now.hour == position->hour)
+            passed = &current;
+        else if (now.dayOfWeek == nextDay && now.hour == nextHour)
+            passed = &next;
+        else
+            onAirHour(other, now.dayOfWeek, now.hour);
+        startTimes_.FindKN4SchedStartTimes(*passed, now.hour + 1);
+        onAirWritten_[schedules::hourFileRecord(now.dayOfWeek, now.hour)] = *passed;
         const std::int32_t limit = now.tenthsOfDay() + playingRemaining();
 
         int q = p;
         while (q < p + kHourEvents) {
-            const SchedRecord& r = (*week)[wrapSlot(q)];
+            const SchedRecord& r = slot(q);
             const auto s = platform::parseWholeNumber(platform::trim(r.startTenths.str()));
             if (!s) {
                 if (testOn)
@@ -339,15 +366,15 @@ std::uint8_t HourLoader::Load_KN4_Sched() {
         bool jumped = false;
         const int appends = (kHourEvents - (q - p)) + kHourEvents;
         for (int k = 0; k < appends && !list_.full(); ++k) {
-            if (!jumped && (q == p + kHourEvents || isFree((*week)[wrapSlot(q)]))) {
+            if (!jumped && (q == p + kHourEvents || isFree(slot(q)))) {
                 q = p + kHourEvents;
                 topOfHourPending = true;
                 jumped = true;
             }
             // The hour after next is the hourly load's to append.
-            if (q >= p + 2 * kHourEvents || isFree((*week)[wrapSlot(q)]))
+            if (q >= p + 2 * kHourEvents || isFree(slot(q)))
                 break;
-            append((*week)[wrapSlot(q)], false);
+            append(slot(q), false);
             ++q;
         }
     }

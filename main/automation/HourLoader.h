@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace kestrane::library {
@@ -46,9 +48,9 @@ using TwoHourArray = std::array<schedules::SchedRecord, 2 * schedules::kHourEven
 class ScheduleStartTimes {
 public:
     virtual ~ScheduleStartTimes() = default;
-    // The start-time pass of one hour of the week (day 1..7, hour 1..24), writing each event's
-    // startTenths.
-    virtual void FindKN4SchedStartTimes(schedules::WeekSchedule& week, int day, int hour) = 0;
+    // The start-time pass over the positions of one hour of the week (hour 1..24 counts the
+    // hour that begins at hour - 1), writing each event's startTenths.
+    virtual void FindKN4SchedStartTimes(schedules::HourSchedArray& positions, int hour) = 0;
     // The same over positions 1..100 of the two-hour buffer.
     virtual void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray& buffer, int day, int hour) = 0;
 };
@@ -56,16 +58,17 @@ public:
 // Until the grid is built: the start times stored with the week are used as they are.
 class StoredStartTimes final : public ScheduleStartTimes {
 public:
-    void FindKN4SchedStartTimes(schedules::WeekSchedule&, int, int) override {}
+    void FindKN4SchedStartTimes(schedules::HourSchedArray&, int) override {}
     void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray&, int, int) override {}
 };
 
 // Loads hours of the week schedule into the on-air play list: the hourly load of the next
 // hour, the loads at automation start, and the conversion of one schedule event into a slot.
-// Every load reads the week that is on air (the data root's own week file) into the loader's
-// own week: the schedule grid's week in memory is neither reloaded (its unsaved edits stay for
-// the grid's Save) nor put on the air before it is saved, and a future week the grid has open
-// never airs. `compaction` compacts that week after its loads, as it does the grid's.
+// Every load reads the week that is on air (the data root's own week file): the schedule grid's
+// week in memory is neither reloaded (its unsaved edits stay for the grid's Save) nor put on the
+// air before it is saved, and a future week the grid has open never airs. The loader keeps the
+// file's bytes as last read (a failed read leaves them) and makes records only of the hours a
+// load takes, each compacted by `compaction` as the grid's week is.
 class HourLoader {
 public:
     // `week` is the grid's week, which only scheduleAdd() reads.
@@ -124,10 +127,9 @@ public:
 
 private:
     bool append(const schedules::SchedRecord& record, bool testCategory);
-    // The on-air week file read into the loader's own week; nullptr when the read failed (the
-    // own week then keeps the last week read).
-    schedules::WeekSchedule* reloadOnAirWeek();
-    // One hour of the loader's own week.
+    // The on-air week file read again; false when the read failed (the week last read stays).
+    bool reloadOnAirWeek();
+    // One hour (day 1..7, hour 0..23) of the on-air week last read, compacted.
     void onAirHour(schedules::HourSchedArray& buffer, int day, int hour) const;
     void loadFailed();
     void afterLoad(int n);
@@ -150,9 +152,15 @@ private:
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;
+    schedules::WeekCompaction& compaction_;
     schedules::WeekScheduleStore onAirStore_;
-    // The on-air week as the loads read it.
-    std::unique_ptr<schedules::WeekSchedule> onAirWeek_;
+    // The on-air week file's records as last read; empty before a read found a file (a blank
+    // week).
+    std::string onAirBytes_;
+    // Hours of that week (by the file record of their position 1) the start-time pass of an
+    // automation start has written to since it was read: a later load that finds no readable
+    // file reads them as written, as it would the rest of the week last read.
+    std::map<int, schedules::HourSchedArray> onAirWritten_;
     std::unique_ptr<platform::Timer> retryTimer_;
 };
 

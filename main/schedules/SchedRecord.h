@@ -168,6 +168,8 @@ public:
         return records_[static_cast<std::size_t>(n - 1)];
     }
     void blank() { records_.fill(SchedRecord{}); }
+    // Positions 1..100 as one run (index 0 is position 1).
+    std::span<SchedRecord, kHourEvents> positions() { return records_; }
     friend bool operator==(const HourSchedArray&, const HourSchedArray&) = default;
 
 private:

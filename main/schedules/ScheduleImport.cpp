@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kestrane::schedules {
 
@@ -282,27 +284,40 @@ std::string TimeTextToRunText(std::string_view text) {
     return t.substr(3, 2) + ":" + t.substr(6, 2) + "." + t.substr(9, 1) + "0";
 }
 
+namespace {
+
+// One hour's compaction; `at(n)` is the hour's position n (1..100). Positions are written only
+// when the hour has a gap to close.
+template <class At> void compactOneHour(At&& at) {
+    int last = 0;
+    for (int n = kHourEvents; n >= 1 && last == 0; --n)
+        if (!std::as_const(at(n)).isFree())
+            last = n;
+    // The events up to the last keep their order; what follows the last moves up with them, and
+    // the positions freed at the end are blank.
+    std::vector<SchedRecord> kept;
+    for (int n = 1; n <= last; ++n)
+        if (!std::as_const(at(n)).isFree())
+            kept.push_back(at(n));
+    if (static_cast<int>(kept.size()) == last)
+        return;
+    for (int n = last + 1; n <= kHourEvents; ++n)
+        kept.push_back(at(n));
+    kept.resize(kHourEvents);
+    for (int n = 1; n <= kHourEvents; ++n)
+        at(n) = kept[static_cast<std::size_t>(n - 1)];
+}
+
+} // namespace
+
 void CompactScheduleHours(WeekSchedule& week) {
     for (int day = 1; day <= kSchedDays; ++day)
-        for (int hour = 0; hour < kSchedHours; ++hour) {
-            int last = 0;
-            for (int n = kHourEvents; n >= 1 && last == 0; --n)
-                if (!week.at(day, hour, n).isFree())
-                    last = n;
-            // The events up to the last keep their order; what follows the last moves up with
-            // them, and the positions freed at the end are blank.
-            std::vector<SchedRecord> kept;
-            for (int n = 1; n <= last; ++n)
-                if (!week.at(day, hour, n).isFree())
-                    kept.push_back(week.at(day, hour, n));
-            if (static_cast<int>(kept.size()) == last)
-                continue;
-            for (int n = last + 1; n <= kHourEvents; ++n)
-                kept.push_back(week.at(day, hour, n));
-            kept.resize(kHourEvents);
-            for (int n = 1; n <= kHourEvents; ++n)
-                week.at(day, hour, n) = kept[static_cast<std::size_t>(n - 1)];
-        }
+        for (int hour = 0; hour < kSchedHours; ++hour)
+            compactOneHour([&](int n) -> SchedRecord& { return week.at(day, hour, n); });
+}
+
+void CompactScheduleHour(HourSchedArray& hour) {
+    compactOneHour([&](int n) -> SchedRecord& { return hour[n]; });
 }
 
 bool IsImportCommandWord(std::string_view cart) {

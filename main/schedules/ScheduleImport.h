@@ -38,11 +38,14 @@ std::string TimeTextToRunText(std::string_view text);
 // are closed in one pass, so the hour's events stand at positions 1, 2, 3 ... in their order
 // (the hour load stops at the first free position: an event behind a gap would never air).
 void CompactScheduleHours(WeekSchedule& week);
+// The same in one hour.
+void CompactScheduleHour(HourSchedArray& hour);
 
 // The week store's compaction after a load and before a save.
 class HourCompaction final : public WeekCompaction {
 public:
     void compact(WeekSchedule& week) override { CompactScheduleHours(week); }
+    void compactHour(HourSchedArray& hour) override { CompactScheduleHour(hour); }
 };
 
 // `IsImportCommandWord`: the cart of a log line is a command word, not a cart.

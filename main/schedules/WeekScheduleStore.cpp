@@ -104,49 +104,65 @@ std::string damagedCopyName(const fs::path& schedFile, const platform::CivilTime
            dateTextForFileName(scheduleDateTimeText(t));
 }
 
-std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week, Caller caller) {
+WeekFileRead WeekScheduleStore::readWeekFile(std::string& bytes, Caller caller) {
     std::error_code ec;
+    if (!fs::exists(schedFilePath_, ec))
+        return WeekFileRead::Missing;
+    std::optional<std::string> read;
+    if (fs::is_regular_file(schedFilePath_, ec))
+        read = platform::readFile(schedFilePath_);
+    std::size_t complete = read ? read->size() / SchedRecord::kSize : 0;
+    complete = std::min(complete, static_cast<std::size_t>(kWeekSlots));
+    // Records up to the first one that no save can have written.
+    for (std::size_t k = 0; k < complete; ++k) {
+        if (!schedRecordIntact(schedRecordAt(*read, k))) {
+            complete = k;
+            break;
+        }
+    }
+    if (read && complete >= static_cast<std::size_t>(kWeekSlots)) {
+        read->resize(kSchedFileSize);
+        bytes = std::move(*read);
+        return WeekFileRead::Read;
+    }
+    // A locked, unreadable or truncated file: the week in memory is kept whole, and until a
+    // load succeeds the file counts as full, so no empty save can replace it.
+    fileEventCount_.reset();
+    const std::size_t failedRecord = complete + 1;
+    if (caller == Caller::StartUp)
+        dialogs_.notify(kDamagedMessage);
+    else if (!autoHourLoadRunning)
+        dialogs_.message(kLoadFailedMessage);
+    log_.UpdateEventLog("X", "Error", "Sched LOAD (1): " + std::to_string(failedRecord), "",
+                        "Error loading PCSched.kst file from disk");
+    if (caller == Caller::StartUp)
+        keepDamagedCopy(read);
+    return WeekFileRead::Failed;
+}
+
+std::uint8_t WeekScheduleStore::LoadKN4Sched(WeekSchedule& week, Caller caller) {
     std::uint8_t result = 0;
-    if (!fs::exists(schedFilePath_, ec)) {
+    std::string bytes;
+    switch (readWeekFile(bytes, caller)) {
+    case WeekFileRead::Missing:
         // Nothing to read: the week in memory stands, and no file holds events to protect.
         scheduledEventCount_ = 0;
         fileEventCount_ = 0;
-    } else {
-        std::optional<std::string> bytes;
-        if (fs::is_regular_file(schedFilePath_, ec))
-            bytes = platform::readFile(schedFilePath_);
-        std::size_t complete = bytes ? bytes->size() / SchedRecord::kSize : 0;
-        complete = std::min(complete, static_cast<std::size_t>(kWeekSlots));
-        // Records up to the first one that no save can have written.
-        for (std::size_t k = 0; k < complete; ++k) {
-            if (!schedRecordIntact(schedRecordAt(*bytes, k))) {
-                complete = k;
-                break;
-            }
-        }
-        if (bytes && complete >= static_cast<std::size_t>(kWeekSlots)) {
-            // Read into a week of its own; the one in use is replaced only by a whole week.
-            WeekSchedule loaded;
-            for (std::size_t k = 0; k < static_cast<std::size_t>(kWeekSlots); ++k)
-                loaded[static_cast<int>(k) + 1] = readSchedRecord(schedRecordAt(*bytes, k));
-            week = std::move(loaded);
-            scheduledEventCount_ = week.eventCount();
-            fileEventCount_ = scheduledEventCount_;
-        } else {
-            // A locked, unreadable or truncated file: the week in memory is kept whole, and
-            // until a load succeeds the file counts as full, so no empty save can replace it.
-            result = 1;
-            fileEventCount_.reset();
-            const std::size_t failedRecord = complete + 1;
-            if (caller == Caller::StartUp)
-                dialogs_.notify(kDamagedMessage);
-            else if (!autoHourLoadRunning)
-                dialogs_.message(kLoadFailedMessage);
-            log_.UpdateEventLog("X", "Error", "Sched LOAD (1): " + std::to_string(failedRecord), "",
-                                "Error loading PCSched.kst file from disk");
-            if (caller == Caller::StartUp)
-                keepDamagedCopy(bytes);
-        }
+        break;
+    case WeekFileRead::Read: {
+        // Read into a week of its own; the one in use is replaced only by a whole week.
+        WeekSchedule loaded;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kWeekSlots); ++k)
+            loaded[static_cast<int>(k) + 1] = readSchedRecord(schedRecordAt(bytes, k));
+        bytes = std::string();
+        week = std::move(loaded);
+        scheduledEventCount_ = week.eventCount();
+        fileEventCount_ = scheduledEventCount_;
+        break;
+    }
+    case WeekFileRead::Failed:
+        result = 1;
+        break;
     }
     runCompaction(week);
     return result;

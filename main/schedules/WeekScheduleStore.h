@@ -45,17 +45,27 @@ fs::path defaultSchedFilePath(const fs::path& dataRoot);
 std::string weekScheduleBytes(const WeekSchedule& week);
 
 // The per-hour compaction of the whole week (the schedule import's rules), run after every load
-// and before a save.
+// and before a save. Each hour is compacted on its own: compacting one hour gives that hour as
+// compacting the whole week does.
 class WeekCompaction {
 public:
     virtual ~WeekCompaction() = default;
     virtual void compact(WeekSchedule& week) = 0;
+    virtual void compactHour(HourSchedArray& hour) = 0;
 };
 
 // The week kept as it is, gaps and all: for tests of one class that look at a week as written.
 class KeepWeekAsIs final : public WeekCompaction {
 public:
     void compact(WeekSchedule&) override {}
+    void compactHour(HourSchedArray&) override {}
+};
+
+// What a read of the week file found.
+enum class WeekFileRead {
+    Read,    // the file was read in full
+    Missing, // there is no file
+    Failed,  // locked, unreadable, truncated or damaged
 };
 
 // The week schedule's file: whole-week load and save with dated backups, the empty-week guard
@@ -85,6 +95,11 @@ public:
     // separate week first: a failed read leaves `week` exactly as it was.
     // A file shorter than a week, or holding a record that no save writes, is not loaded.
     std::uint8_t LoadKN4Sched(WeekSchedule& week, Caller caller = Caller::Operator);
+    // The same read, checks, message and log line as LoadKN4Sched, leaving the file's bytes
+    // (17000 records, uncompacted) in `bytes`: `bytes` is replaced only when the file was read
+    // in full. For a reader that needs a few hours of the week and keeps the last week read
+    // (the hour loads). The event counts below are not taken from such a read.
+    WeekFileRead readWeekFile(std::string& bytes, Caller caller = Caller::Operator);
     // Backs up the file and writes `week` to it; 1 when the write failed, else 0 (also when the
     // empty-week guard kept the file).
     std::uint8_t SaveKN4Sched(WeekSchedule& week, Caller caller = Caller::Operator);

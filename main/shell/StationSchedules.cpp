@@ -26,8 +26,8 @@ private:
 class GridStartTimes final : public automation::ScheduleStartTimes {
 public:
     explicit GridStartTimes(const schedules::SegueOverlap& overlap) : overlap_(overlap) {}
-    void FindKN4SchedStartTimes(schedules::WeekSchedule& week, int day, int hour) override {
-        schedules::FindKN4SchedStartTimes(week, day, hour, overlap_);
+    void FindKN4SchedStartTimes(schedules::HourSchedArray& positions, int hour) override {
+        schedules::findHourStartTimes(positions.positions(), hour, overlap_);
     }
     void FindKN4SchedStartTimesForTwoHourArray(automation::TwoHourArray& buffer, int,
                                                int hour) override {

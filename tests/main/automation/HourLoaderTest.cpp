@@ -381,16 +381,18 @@ TEST(HourLoad, FindHourCountsFromSundayMidnight) {
 
 // --- automation-start loads ---------------------------------------------------------------
 
+// An event that starts at h:m.
+SchedRecord at(const std::string& cart, int h, int m) {
+    auto r = event(cart);
+    r.startTenths = hourStart(h, m);
+    return r;
+}
+
 struct StartLoadFixture : ::testing::Test {
     ClockRig rig;
     void SetUp() override {
         rig.library({rig.lib.entry("1001"), rig.lib.entry("1002"), rig.lib.entry("1003"),
                      rig.lib.entry("1101"), rig.lib.entry("1102")});
-        auto at = [](const std::string& cart, int h, int m) {
-            auto r = event(cart);
-            r.startTenths = hourStart(h, m);
-            return r;
-        };
         rig.setHour(kTuesday, 10, {at("1001", 10, 0), at("1002", 10, 20), at("1003", 10, 40)});
         rig.setHour(kTuesday, 11, {at("1101", 11, 0), at("1102", 11, 3)});
         rig.setHour(kTuesday, 12, {at("1001", 12, 0)});
@@ -434,6 +436,44 @@ TEST_F(StartLoadFixture, UnprotectedStartSkipsPastEventsAndStopsAfterTheNextHour
     rig.engine.d.player[1].playing = 0;
     rig.loader.Load_KN4_Sched();
     EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1003", "1101", "1102"}));
+    EXPECT_EQ(rig.list.Schedule(2).TofH, 1);
+}
+
+TEST_F(StartLoadFixture, AStartOnAnUnreadableOrMissingWeekFileLoadsTheWeekLastRead) {
+    rig.loader.Load_KN4_Sched2011("START");
+    const std::vector<std::string> first = rig.carts();
+    ASSERT_EQ(first, (std::vector<std::string>{"1001", "1002", "1003", "1101", "1102"}));
+    const fs::path file = schedules::defaultSchedFilePath(rig.lib.root.dataRoot());
+
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    testsupport::TempDataRoot::writeFile(file, "truncated");
+    rig.loader.Load_KN4_Sched2011("START");
+    EXPECT_EQ(rig.carts(), first) << "a damaged file: the week last read";
+
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    fs::remove(file);
+    rig.loader.Load_KN4_Sched2011("START");
+    EXPECT_EQ(rig.carts(), first) << "no file: the week last read";
+
+    // A good file again is read as it is on disk at the load.
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    rig.setHour(kTuesday, 10, {event("1003")});
+    rig.saveWeek();
+    rig.loader.Load_KN4_Sched2011("START");
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1003", "1101", "1102"}));
+}
+
+TEST(StartLoad, AnUnprotectedStartInSaturdaysLastHourGoesOnIntoSunday) {
+    ClockRig rig;
+    rig.library({rig.lib.entry("1001"), rig.lib.entry("1002"), rig.lib.entry("1101"),
+                 rig.lib.entry("1102"), rig.lib.entry("1201")});
+    rig.setHour(7, 23, {at("1001", 23, 10), at("1002", 23, 40)});
+    rig.setHour(1, 0, {at("1101", 0, 0), at("1102", 0, 30)});
+    rig.setHour(1, 1, {at("1201", 1, 0)});
+    rig.saveWeek();
+    rig.setTime(2026, 3, 14, 23, 30, 0); // a Saturday
+    rig.loader.Load_KN4_Sched();
+    EXPECT_EQ(rig.carts(), (std::vector<std::string>{"1002", "1101", "1102"}));
     EXPECT_EQ(rig.list.Schedule(2).TofH, 1);
 }
 

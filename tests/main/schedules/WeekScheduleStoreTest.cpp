@@ -26,6 +26,7 @@ using ks::WeekSchedule;
 struct RecordingCompaction final : ks::WeekCompaction {
     std::vector<int> eventCounts;
     void compact(WeekSchedule& week) override { eventCounts.push_back(week.eventCount()); }
+    void compactHour(ks::HourSchedArray&) override {}
 };
 
 class WeekStoreTest : public ::testing::Test {
