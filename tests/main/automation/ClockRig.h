@@ -73,14 +73,15 @@ public:
 
     playback::DeckTimes d;
     bool mode = false;
-    bool timerRunning[3] = {};
-    bool floating[3] = {};
-    bool goNext[3] = {};
+    // By player number, 1 to 3 (index 0 unused): the clocks ask about all three players.
+    bool timerRunning[4] = {};
+    bool floating[4] = {};
+    bool goNext[4] = {};
     bool playPressed = false;
-    bool audio[3] = {};
-    std::int32_t introLeft[3] = {};
-    std::int32_t runtime[3] = {};
-    double pitch[3] = {};
+    bool audio[4] = {};
+    std::int32_t introLeft[4] = {};
+    std::int32_t runtime[4] = {};
+    double pitch[4] = {};
     bool cartBusy = false;
     bool slotBusy = false;
     bool setupAnswer = true;
