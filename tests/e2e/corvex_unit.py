@@ -54,6 +54,8 @@ def main():
     replug = "--replug" in sys.argv[2:]
     chatter = "--chatter" in sys.argv[2:]
     backlog = "--backlog" in sys.argv[2:]
+    # Built with the sanitizers: several times slower, so the station's timing is not checked.
+    sanitized = "--sanitized" in sys.argv[2:]
     tmp = tempfile.mkdtemp(prefix="kestrane-e2e-")
     drive = os.path.join(tmp, "drive")
     os.makedirs(os.path.join(tmp, "run"))
@@ -351,7 +353,8 @@ def main():
         skips = [line for line in after if "TIMESKIP" in line]
         for line in skips:
             print("timeskip: " + line)
-        checks.append(("no timeskip after the start-up", assigned is not None and not skips))
+        checks.append(("no timeskip after the start-up",
+                       assigned is not None and (sanitized or not skips)))
     if chatter:
         checks.append(("played on through the chatter",
                        plays_at_chatter_end > plays_before))
