@@ -103,14 +103,12 @@ void Deck::wakeWorker() noexcept {
 }
 
 void Deck::chunkConsumed() noexcept {
-    // One wake-up per half ring: the worker tops the ring up and sleeps again. The fence pairs
-    // with the worker's: either this thread sees it waiting, or the worker sees the ring's new
-    // size before it sleeps; never neither (a worker asleep with the ring running dry).
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (!workerWaiting_.load(std::memory_order_acquire))
-        return;
+    // Once half of what was decoded ahead has played, every chunk played bumps the worker's
+    // wake-up word: a worker about to sleep sees the word changed and looks again, one asleep
+    // is woken (a wake-up with nobody waiting costs no system call). A full ring of a second
+    // costs a few wake-ups a second.
     const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
-    if (ring_.size() <= half && workerWaiting_.exchange(false, std::memory_order_acq_rel))
+    if (ring_.size() <= half)
         wakeWorker();
 }
 
@@ -259,11 +257,8 @@ void Deck::workerLoop() {
                 continue;
             }
             lock.unlock();
-            workerWaiting_.store(true, std::memory_order_release);
-            std::atomic_thread_fence(std::memory_order_seq_cst);
-            if (ring_.size() > half)
-                progress_.wait(seen, std::memory_order_acquire);
-            workerWaiting_.store(false, std::memory_order_release);
+            // `seen` was read before the ring: a chunk played since has changed the word.
+            progress_.wait(seen, std::memory_order_acquire);
         }
     }
 }

@@ -148,7 +148,6 @@ private:
     // never locks, bumps it and wakes the worker once half of what was decoded ahead has
     // played; a command bumps it too.
     std::atomic<std::uint32_t> progress_{0};
-    std::atomic<bool> workerWaiting_{false};
     void chunkConsumed() noexcept;
     void wakeWorker() noexcept;
 
