@@ -329,25 +329,25 @@ def scenario_station(build, tmp, name):
     tz, offset = tz_for(now_local)
     base = 14 * 36000 + 50 * 600 + 250  # 14:50:25.0: the first event after a note
     if name == "timed":
-        spec = [("1001", 60.0, None), ("T1002", 20.0, base + 180), ("1003", 10.0, None),
+        layout = [("1001", 60.0, None), ("T1002", 20.0, base + 180), ("1003", 10.0, None),
                 ("1004", 10.0, None), ("T1005", 20.0, base + 180 + 350), ("1006", 10.0, None)]
     elif name == "drop":
         # 1001 starts at the start of automation, a few seconds before 14:50:25; 1003 after
         # it could not start before the timed event at 14:50:35.
-        spec = [("1001", 30.0, None), ("1003", 30.0, None), ("T1002", 20.0, base + 100),
+        layout = [("1001", 30.0, None), ("1003", 30.0, None), ("T1002", 20.0, base + 100),
                 ("1004", 10.0, None)]
     elif name == "fade":
-        spec = [("A100", 20.0, None), ("B200", 20.0, None), ("C300", 20.0, None),
+        layout = [("A100", 20.0, None), ("B200", 20.0, None), ("C300", 20.0, None),
                 ("D400", 20.0, None)]
     else:  # special
-        spec = [("A100", 5.0, None), ("SOURCE 5", 2.0, None), ("B200", 5.0, None),
+        layout = [("A100", 5.0, None), ("SOURCE 5", 2.0, None), ("B200", 5.0, None),
                 ("COMMAND", 2.0, None), ("C300", 5.0, None), ("D101", 5.0, "damaged"),
                 ("E400", 5.0, None), ("D102", 5.0, "damaged"), ("D103", 5.0, "damaged"),
                 ("D104", 5.0, "damaged"), ("D105", 5.0, "damaged"), ("F500", 5.0, None)]
     carts = []
     events = [{"cart": "NOTE", "title": "Before the list", "seconds": 50 * 60 + 25}]
     k = 0
-    for cart, seconds, extra in spec:
+    for cart, seconds, extra in layout:
         special = cart in ("SOURCE 5", "COMMAND")
         if not special:
             k += 1
@@ -380,7 +380,7 @@ def scenario_station(build, tmp, name):
     for l in dropped + failed + early:
         print("  log: " + l.strip())
     on_air = [(c["cart"], c["frequency"]) for c in carts if not c["damaged"]]
-    timed = [(cart, extra) for cart, _, extra in spec if isinstance(extra, int)]
+    timed = [(cart, extra) for cart, _, extra in layout if isinstance(extra, int)]
     holds = [2000.0, 2000.0] if name == "special" else []
     if name == "fade":
         # The fade: A100 fades to silence and ends there; B200 follows the fade's end.
