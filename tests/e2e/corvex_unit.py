@@ -285,12 +285,14 @@ def main():
                        wait_for("remote again", lambda: "!QU 06!" in commands())))
     plays_at_chatter_end = 0
     if chatter:
-        # Through the start-up minute (its capture ends 60 s after the main clock starts).
+        # Through the start-up minute (its capture ends 60 s after the main clock starts, which
+        # a slow or sanitized start reaches later): the chatter goes on until the log is saved.
         pump(max(0.0, 66.0 - now()))
+        checks.append(("start-up log saved during the chatter", wait_for(
+            "start-up log saved",
+            lambda: os.path.exists(os.path.join(setup, "Kestrane Startup Log.txt")))))
         events["chatter ends"] = now()
         plays_at_chatter_end = sum("played in play list" in line for line in plain_log())
-        checks.append(("start-up log saved during the chatter", os.path.exists(
-            os.path.join(setup, "Kestrane Startup Log.txt"))))
         talk["flood"] = True
         events["flood starts"] = now()
         pump(3.0)
