@@ -59,6 +59,13 @@ public:
     }
 };
 
+// A control that fills itself with a solid colour covers every pixel it owns: what lies under
+// it (the window's textures and panels) is not painted again each time the control changes.
+void setOwnFill(QWidget& widget, const QColor& fill) {
+    widget.setProperty(kOwnBackground, fill);
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, fill.isValid() && fill.alpha() == 255);
+}
+
 } // namespace
 
 MainLook::MainLook(int permille) : permille_(permille) {}
@@ -124,7 +131,7 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
     if (background) {
         widget.setProperty("tone", tone(*background));
         if (widget.property(kOwnBackground).isValid())
-            widget.setProperty(kOwnBackground, qcolour(*background));
+            setOwnFill(widget, qcolour(*background));
     }
     if (ink)
         widget.setProperty("ink", tone(*ink));
@@ -145,7 +152,7 @@ void MainLook::setBackground(QWidget& widget, ColourValue colour) {
         return;
     widget.setProperty("tone", t);
     if (widget.property(kOwnBackground).isValid()) {
-        widget.setProperty(kOwnBackground, qcolour(colour));
+        setOwnFill(widget, qcolour(colour));
         widget.update();
         return;
     }
@@ -160,7 +167,7 @@ void MainLook::paintOwnBackground(QWidget& widget) {
     for (const auto& [rgb, name] : tones_)
         if (name == t)
             fill = qcolour(rgb);
-    widget.setProperty(kOwnBackground, fill);
+    setOwnFill(widget, fill);
     widget.installEventFilter(backgroundPainter_.get());
     widget.update();
 }
