@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -174,10 +175,22 @@ void MainLook::paintOwnBackground(QWidget& widget) {
 
 void MainLook::setInk(QWidget& widget, ColourValue colour) {
     const QString t = tone(colour);
-    if (widget.property("ink").toString() != t) {
-        widget.setProperty("ink", t);
+    if (widget.property("ink").toString() == t)
+        return;
+    widget.setProperty("ink", t);
+    if (!widget.property(kOwnBackground).isValid()) {
         repolish(widget);
+        return;
     }
+    // A control that paints its own background changes its text colour as often: the new ink
+    // goes straight into its palette, with no restyle. "ink" still names it, so a later restyle
+    // of the control takes the same colour from the sheet; a disabled control keeps the sheet's
+    // grey.
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, qcolour(colour));
+    widget.setPalette(palette);
 }
 
 void MainLook::setBevel(QWidget& widget, Bevel bevel) {
