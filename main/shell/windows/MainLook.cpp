@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -58,6 +59,13 @@ public:
         return false;
     }
 };
+
+// A control that fills itself with a solid colour covers every pixel it owns: what lies under
+// it (the window's textures and panels) is not painted again each time the control changes.
+void setOwnFill(QWidget& widget, const QColor& fill) {
+    widget.setProperty(kOwnBackground, fill);
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, fill.isValid() && fill.alpha() == 255);
+}
 
 } // namespace
 
@@ -124,7 +132,7 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
     if (background) {
         widget.setProperty("tone", tone(*background));
         if (widget.property(kOwnBackground).isValid())
-            widget.setProperty(kOwnBackground, qcolour(*background));
+            setOwnFill(widget, qcolour(*background));
     }
     if (ink)
         widget.setProperty("ink", tone(*ink));
@@ -145,7 +153,7 @@ void MainLook::setBackground(QWidget& widget, ColourValue colour) {
         return;
     widget.setProperty("tone", t);
     if (widget.property(kOwnBackground).isValid()) {
-        widget.setProperty(kOwnBackground, qcolour(colour));
+        setOwnFill(widget, qcolour(colour));
         widget.update();
         return;
     }
@@ -160,17 +168,29 @@ void MainLook::paintOwnBackground(QWidget& widget) {
     for (const auto& [rgb, name] : tones_)
         if (name == t)
             fill = qcolour(rgb);
-    widget.setProperty(kOwnBackground, fill);
+    setOwnFill(widget, fill);
     widget.installEventFilter(backgroundPainter_.get());
     widget.update();
 }
 
 void MainLook::setInk(QWidget& widget, ColourValue colour) {
     const QString t = tone(colour);
-    if (widget.property("ink").toString() != t) {
-        widget.setProperty("ink", t);
+    if (widget.property("ink").toString() == t)
+        return;
+    widget.setProperty("ink", t);
+    if (!widget.property(kOwnBackground).isValid()) {
         repolish(widget);
+        return;
     }
+    // A control that paints its own background changes its text colour as often: the new ink
+    // goes straight into its palette, with no restyle. "ink" still names it, so a later restyle
+    // of the control takes the same colour from the sheet; a disabled control keeps the sheet's
+    // grey.
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, qcolour(colour));
+    widget.setPalette(palette);
 }
 
 void MainLook::setBevel(QWidget& widget, Bevel bevel) {

@@ -56,6 +56,8 @@ public:
     // A control whose background changes many times a second (the automation animation)
     // paints its tone itself over the sheet's: a new background repaints it without restyling
     // it, which would match the whole sheet against it again. Its "tone" stays what it shows.
+    // Being solid, it also spares what lies under it a repaint; its ink changes through its
+    // palette, again without a restyle.
     void paintOwnBackground(QWidget& widget);
     static Bevel bevelOf(const QWidget& widget);
 

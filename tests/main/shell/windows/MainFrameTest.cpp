@@ -403,6 +403,50 @@ TEST_F(MainFrameTest, TheAutomationAnimationShowsTheColourOfEachTick) {
     EXPECT_GE(tones.size(), 10u) << "the colour moves on every tick";
 }
 
+// The animation's caption changes its ink with the colour (black on light, white on dark) and
+// the panels under the automation button are not repainted: the button and the indicators are
+// solid, their caption takes its ink without a restyle, and a later restyle keeps that ink.
+TEST_F(MainFrameTest, TheAutomationButtonTakesEachTicksInkWithoutARestyle) {
+    Frame f({1024, 768}, true);
+    f.startUp();
+    ASSERT_TRUE(f.runUntil([&] { return f.program->clockTimers->animationRunning(); }, 120000));
+    auto* automation = static_cast<QLabel*>(f.find("pnlAutomation"));
+    EXPECT_TRUE(automation->testAttribute(Qt::WA_OpaquePaintEvent));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(f.find(("pnlPlay" + std::to_string(n) + "Ind").c_str())
+                        ->testAttribute(Qt::WA_OpaquePaintEvent));
+    struct Restyles : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::StyleChange || event->type() == QEvent::Polish;
+            return false;
+        }
+    } restyles;
+    automation->installEventFilter(&restyles);
+    auto inkOf = [](const QString& tone) {
+        for (const ColourValue c : {ColourValue{0x000000}, ColourValue{0xFFFFFF}})
+            if (MainLook::toneName(c) == tone)
+                return MainLook::qcolour(c);
+        return QColor();
+    };
+    std::set<QString> inks;
+    for (int tick = 0; tick < 36; ++tick) {
+        f.clock.advance(100);
+        const QString ink = automation->property("ink").toString();
+        inks.insert(ink);
+        EXPECT_EQ(automation->palette().color(QPalette::Active, QPalette::WindowText), inkOf(ink))
+            << "tick " << tick << ": " << ink.toStdString();
+    }
+    EXPECT_EQ(inks.size(), 2u) << "the caption is dark on light colours and light on dark";
+    EXPECT_EQ(restyles.count, 0);
+    automation->removeEventFilter(&restyles);
+    // A restyle (a new tone elsewhere rebuilds the sheet) keeps the caption's ink.
+    const QString ink = automation->property("ink").toString();
+    automation->style()->unpolish(automation);
+    automation->style()->polish(automation);
+    EXPECT_EQ(automation->palette().color(QPalette::Active, QPalette::WindowText), inkOf(ink));
+}
+
 TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen) {
     Frame f({1024, 768}, false);
     f.startUp();
