@@ -17,6 +17,8 @@
 
 namespace kestrane::shell {
 
+using namespace frame;
+
 namespace {
 
 constexpr ColourValue kGrey = 0x808080;

@@ -14,6 +14,8 @@
 
 namespace kestrane::shell {
 
+using namespace frame;
+
 namespace {
 
 constexpr ColourValue kPurple = 8388736; // clPurple: the rows show a bank
