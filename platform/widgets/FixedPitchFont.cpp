@@ -31,6 +31,13 @@ QFont fixedPitchFont(int pointSize) {
     return font;
 }
 
+QFont withFixedPitch(QFont font) {
+    font.setFamily(fixedPitchFont().family());
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 const char* fixedPitchFamilies() {
     return "\"DejaVu Sans Mono\", \"Liberation Mono\", \"Noto Sans Mono\", \"Noto Mono\", "
            "\"FreeMono\", \"Nimbus Mono PS\", monospace";

@@ -10,6 +10,9 @@ namespace platform {
 // the default size.
 QFont fixedPitchFont(int pointSize = 0);
 
+// `font` with fixedPitchFont()'s family: its size and weight kept.
+QFont withFixedPitch(QFont font);
+
 // The families fixedPitchFont() tries, in order, as a style-sheet font-family list.
 const char* fixedPitchFamilies();
 

@@ -1,4 +1,5 @@
 #include "main/automation/windows/AutomationTestPanel.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -87,7 +88,7 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
     text(this, "schedcaption2", {10, 42, 600, 14},
          "1- Dir#, 2- Rota, 3- TofH, 4- Timd, 5- Timed Time ||| ScheduleAutoTime[ ]");
     schedlistbox_ = place(new QListWidget(this), "schedlistbox", {10, 58, 600, 170});
-    schedlistbox_->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
+    schedlistbox_->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
     connect(schedlistbox_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { screen_.showSlotEntry(schedlistbox_->row(item) + 1); });
 

@@ -1,4 +1,5 @@
 #include "main/automation/windows/GamePanel.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
 #include <QLabel>
@@ -54,9 +55,7 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
 
     list_ = new QListWidget(this);
     list_->setObjectName("playlistbox1");
-    QFont mono("DejaVu Sans Mono");
-    mono.setStyleHint(QFont::Monospace);
-    list_->setFont(mono); // the game list's lines are columns of fixed widths
+    list_->setFont(platform::fixedPitchFont()); // the game list's lines are columns of fixed widths
     designs_.emplace_back(list_, QRect(8, 104, 374, 290));
 
     auto* open = button("GameOpenbtn", {8, 400, 90, 30}, "Open");

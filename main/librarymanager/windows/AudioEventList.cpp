@@ -1,4 +1,5 @@
 #include "main/librarymanager/windows/AudioEventList.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -52,8 +53,7 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
     list_->setGeometry(s(4), s(28), s(370), s(408));
-    QFont mono("DejaVu Sans Mono");
-    mono.setStyleHint(QFont::Monospace);
+    QFont mono = platform::fixedPitchFont();
     mono.setPixelSize(std::max(8, s(10)));
     list_->setFont(mono);
 

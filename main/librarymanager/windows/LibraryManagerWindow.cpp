@@ -1,6 +1,7 @@
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -86,9 +87,7 @@ QPushButton* button(QWidget* parent, const char* name, QRect design, const QStri
 
 QListWidget* monoList(QWidget* parent, const char* name, QRect design) {
     auto* l = designed(new QListWidget(parent), name, design);
-    QFont f = l->font();
-    f.setFamily("DejaVu Sans Mono");
-    l->setFont(f);
+    l->setFont(platform::withFixedPitch(l->font()));
     return l;
 }
 
@@ -270,9 +269,7 @@ void LibraryManagerWindow::buildLibraryView() {
     typeLabel_->setStyleSheet("color: aqua; font-weight: bold");
     tagTextButtons_[1] = button(libraryView_, "tagtextbtn2", {630, 50, 80, 22}, "Tag Text");
     auto* header = label(libraryView_, "headerlbl", {4, 76, 784, 16}, q(libraryListHeader()));
-    QFont hf = header->font();
-    hf.setFamily("DejaVu Sans Mono");
-    header->setFont(hf);
+    header->setFont(platform::withFixedPitch(header->font()));
     header->setStyleSheet("color: white");
     libraryList_ = monoList(libraryView_, "filenamelistbox", {4, 92, 784, 400});
     connect(libraryList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

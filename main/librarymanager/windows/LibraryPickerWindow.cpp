@@ -1,4 +1,5 @@
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -50,9 +51,7 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     layout->addLayout(top);
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
-    QFont mono = list_->font();
-    mono.setFamily("DejaVu Sans Mono");
-    list_->setFont(mono);
+    list_->setFont(platform::withFixedPitch(list_->font()));
     layout->addWidget(list_, 1);
     size_ = new QLabel(this);
     size_->setObjectName("sizelbl");

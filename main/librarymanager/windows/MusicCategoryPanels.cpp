@@ -1,4 +1,5 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
 #include <QLabel>
@@ -43,7 +44,7 @@ QListWidget* list(QWidget* parent, const char* name, QRect design, bool mono = f
     QFont f = l->font();
     f.setPixelSize(11);
     if (mono)
-        f.setFamily("DejaVu Sans Mono");
+        f = platform::withFixedPitch(f);
     l->setFont(f);
     return l;
 }
@@ -226,7 +227,7 @@ CategoryReportsWidget::CategoryReportsWidget(MusicCategoryReports& reports, QWid
         panelButton(this, buttons[i].first, {8 + 140 * i, 26, 134, 24}, buttons[i].second);
     panelButton(this, "musiccatclose", {672, 4, 20, 20}, "X");
     heading_ = panelLabel(this, "musiccatheader", {8, 56, 684, 16}, "");
-    heading_->setFont(QFont("DejaVu Sans Mono", 8));
+    heading_->setFont(platform::fixedPitchFont(8));
     list_ = list(this, "musiccatlist", {8, 74, 684, 358}, true);
 
     connect(findChild<QPushButton*>("allassignbtn"), &QPushButton::clicked,

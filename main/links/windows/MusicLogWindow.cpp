@@ -1,4 +1,5 @@
 #include "main/links/windows/MusicLogWindow.h"
+#include "platform/widgets/FixedPitchFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -70,7 +71,8 @@ MusicLogWindow::MusicLogWindow(automation::MusicReportForm& form, QWidget* paren
 
     auto* header = new QLabel("DATE      TIME       TITLE                            ARTIST", this);
     header->setObjectName("Label4");
-    const QString mono = "font-family: \"DejaVu Sans Mono\", monospace; font-size: 9pt;";
+    const QString mono =
+        QString("font-family: %1; font-size: 9pt;").arg(platform::fixedPitchFamilies());
     header->setStyleSheet(mono);
     layout->addWidget(header);
     list_ = new QListWidget(this);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/widgets/DemoKeyReleases.h"
+#include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -167,7 +168,8 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale,
     ImportTrafficMemobox_->setObjectName("ImportTrafficMemobox");
     ImportTrafficMemobox_->setGeometry(scrollBox->rect());
     ImportTrafficMemobox_->setStyleSheet(
-        "font-family: \"DejaVu Sans Mono\", monospace; font-size: 9px; background: white;");
+        QString("font-family: %1; font-size: 9px; background: white;")
+            .arg(platform::fixedPitchFamilies()));
     connect(ImportTrafficMemobox_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (import_ && row >= 0)
             import_->selectRow(row);

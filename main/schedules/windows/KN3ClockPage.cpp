@@ -1,5 +1,6 @@
 #include "main/schedules/windows/KN3ClockPage.h"
 
+#include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ namespace {
 QListWidget* byteList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace; font-size: 11px;");
+    list->setStyleSheet(
+        QString("font-family: %1; font-size: 11px;").arg(platform::fixedPitchFamilies()));
     list->setUniformItemSizes(true); // 30000 lines of the byte view stay quick to show
     return list;
 }

@@ -1,5 +1,6 @@
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 
+#include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 
 #include <QEvent>
@@ -16,7 +17,7 @@ namespace {
 QListWidget* reportList(QWidget* parent, const char* name, QRect design, PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
     look.paint(*l, sc::kWhite, sc::kBlack, Edge::Flat, 7);
-    l->setStyleSheet("font-family: \"DejaVu Sans Mono\", monospace;");
+    l->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
     l->setUniformItemSizes(true);
     return l;
 }
@@ -40,7 +41,8 @@ ScheduleReportsPanel::ScheduleReportsPanel(QWidget& logDisplay, PanelLook& look)
         button(reportspnl_, kinds[i].first, {6 + 79 * i, 26, 77, 22}, kinds[i].second, 8);
     header_ = label(reportspnl_, "headerpnl", {6, 52, 393, 16}, "", sc::kBlack, 7);
     look_.setBackground(*header_, sc::kSilver);
-    header_->setStyleSheet(header_->styleSheet() + "font-family: \"DejaVu Sans Mono\", monospace;");
+    header_->setStyleSheet(header_->styleSheet() +
+                           QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
     list_ = reportList(reportspnl_, "ListBox19", {6, 68, 393, 330}, look_);
     cartLabel_ =
         label(reportspnl_, "cartnumberlbl", {6, 406, 80, 22}, "Cart number:", sc::kWhite, 9, true);

@@ -1,4 +1,5 @@
 #include "platform/widgets/QtDialogs.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 
@@ -8,13 +9,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+using testsupport::testApplication;
 
 TEST(QtDialogs, StationLineBreaksBecomeLineBreaks) {
     EXPECT_EQ(platform::QtDialogs::displayText("MESSAGE\n\r\n\r   text\n\r").toStdString(),
@@ -26,7 +21,7 @@ TEST(QtDialogs, StationLineBreaksBecomeLineBreaks) {
 // With no screen (the offscreen platform the tests run on) nothing waits: every text is one line
 // of the log, a question is answered No and a file dialog cancelled.
 TEST(QtDialogs, WithNoScreenNothingWaitsAndEveryTextIsLogged) {
-    app();
+    testApplication();
     QApplication::setApplicationDisplayName("Kestrane-X");
     platform::QtDialogs dialogs;
     ASSERT_TRUE(dialogs.unattended());

@@ -1,4 +1,5 @@
 #include "main/library/windows/LoadScreenWindow.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -11,16 +12,10 @@ namespace {
 using kestrane::library::LoadProgress;
 using kestrane::library::LoadScreenWindow;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+using testsupport::testApplication;
 
 TEST(LoadScreenWindow, ShowsTheScanProgress) {
-    app();
+    testApplication();
     LoadScreenWindow window;
     LoadProgress p;
     p.windowVisible = true;

@@ -1,6 +1,7 @@
 #include "main/playback/windows/BriselWindow.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/RecordingEventLog.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,13 +16,7 @@ using namespace kestrane::playback;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+using testsupport::testApplication;
 
 struct NoPlayers final : PlayerClock {
     void fileLoaded(int) override {}
@@ -43,7 +38,7 @@ struct WindowRig {
 } // namespace
 
 TEST(BriselWindow, CreatedHiddenWithTheNamedControls) {
-    app();
+    testApplication();
     WindowRig rig;
     EXPECT_FALSE(rig.window.isVisible());
     EXPECT_EQ(rig.window.geometry(), QRect(500, 100, 400, 200));
@@ -57,7 +52,7 @@ TEST(BriselWindow, CreatedHiddenWithTheNamedControls) {
 }
 
 TEST(BriselWindow, ControlsForwardToTheEngine) {
-    app();
+    testApplication();
     WindowRig rig;
     rig.window.show();
     rig.find<QPushButton>("fcDisplay3")->click();
