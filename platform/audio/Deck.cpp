@@ -21,8 +21,13 @@ Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
     : id_(id), mode_(mode), events_(events) {
     int err = 0;
     src_ = src_new(SRC_SINC_FASTEST, kChannels, &err);
-    staging_.assign(static_cast<std::size_t>(kStagingFrames) * kChannels, 0.0f);
-    out_.assign(static_cast<std::size_t>(kMaxBlock) * kChannels, 0.0f);
+    // new T[] without an initialiser: the pages are not touched until a file plays.
+    chunkData_.reset(new float[static_cast<std::size_t>(kMaxChunks) * kChunkFrames * kChannels]);
+    ring_.forEachSlot([this](std::size_t i, Chunk& chunk) {
+        chunk.data = chunkData_.get() + i * kChunkFrames * kChannels;
+    });
+    staging_.reset(new float[static_cast<std::size_t>(kStagingFrames) * kChannels]);
+    out_.reset(new float[static_cast<std::size_t>(kMaxBlock) * kChannels]);
     underrunFrames_ = kUnderrunReportGap; // the first underrun is reported at once
     if (mode_ == DecodeMode::Worker)
         worker_ = std::thread([this] { workerLoop(); });
@@ -204,7 +209,7 @@ bool Deck::produceOne() {
     Chunk* c = ring_.writeSlot();
     if (!c)
         return false;
-    const int got = decoder_->read(c->data.data(), kChunkFrames);
+    const int got = decoder_->read(c->data, kChunkFrames);
     c->gen = prodGen_;
     c->sourceFrame = prodFrame_;
     c->frames = std::max(got, 0);
@@ -295,7 +300,7 @@ int Deck::pull(float* dst, int maxFrames, std::int64_t endFrame) noexcept {
         int take = std::min(maxFrames - n, avail);
         take = static_cast<int>(std::min<std::int64_t>(take, endFrame - sourcePos_));
         if (take > 0) {
-            std::memcpy(dst + 2 * n, c->data.data() + 2 * chunkOffset_,
+            std::memcpy(dst + 2 * n, c->data + 2 * chunkOffset_,
                         sizeof(float) * 2 * static_cast<std::size_t>(take));
             n += take;
             chunkOffset_ += take;
@@ -389,7 +394,7 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
     int n = 0;
     bool done = false;
     if (!useSrc_ && ratio == 1.0) {
-        n = pull(out_.data(), frames, endFrame);
+        n = pull(out_.get(), frames, endFrame);
         done = n < frames && inputExhausted(endFrame);
     } else {
         if (!useSrc_) {
@@ -401,11 +406,11 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
                 kStagingFrames, static_cast<int>(static_cast<double>(frames - n) / ratio) + 64);
             if (stagingCount_ < wantIn)
                 stagingCount_ +=
-                    pull(staging_.data() + 2 * stagingCount_, wantIn - stagingCount_, endFrame);
+                    pull(staging_.get() + 2 * stagingCount_, wantIn - stagingCount_, endFrame);
             SRC_DATA d{};
-            d.data_in = staging_.data();
+            d.data_in = staging_.get();
             d.input_frames = stagingCount_;
-            d.data_out = out_.data() + 2 * n;
+            d.data_out = out_.get() + 2 * n;
             d.output_frames = frames - n;
             d.end_of_input = inputExhausted(endFrame) ? 1 : 0;
             d.src_ratio = ratio;
@@ -415,7 +420,7 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
             }
             if (d.input_frames_used > 0) {
                 stagingCount_ -= static_cast<int>(d.input_frames_used);
-                std::memmove(staging_.data(), staging_.data() + 2 * d.input_frames_used,
+                std::memmove(staging_.get(), staging_.get() + 2 * d.input_frames_used,
                              sizeof(float) * 2 * static_cast<std::size_t>(stagingCount_));
             }
             n += static_cast<int>(d.output_frames_gen);

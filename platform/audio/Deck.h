@@ -98,7 +98,7 @@ private:
         std::int64_t sourceFrame = 0;
         int frames = 0;
         bool last = false;
-        std::array<float, kChunkFrames * 2> data{};
+        float* data = nullptr; // kChunkFrames frames in chunkData_
     };
     struct Command {
         bool pending = false;
@@ -156,6 +156,9 @@ private:
     std::atomic<std::uint32_t> endedGen_{0xFFFFFFFF};
 
     SpscRing<Chunk> ring_{kMaxChunks};
+    // The ring's samples, and the render thread's buffers below, are left unwritten until a file
+    // plays: a deck that never plays (most of a station's) costs no memory for them.
+    std::unique_ptr<float[]> chunkData_;
 
     // Producer state.
     std::unique_ptr<AudioDecoder> decoder_;
@@ -179,9 +182,9 @@ private:
     int chunkOffset_ = 0;
     bool useSrc_ = false;
     SRC_STATE_tag* src_ = nullptr;
-    std::vector<float> staging_;
+    std::unique_ptr<float[]> staging_;
     int stagingCount_ = 0;
-    std::vector<float> out_;
+    std::unique_ptr<float[]> out_;
     float lastGain_ = 1.0f;
     std::uint32_t fadeSeen_ = 0;
     bool fading_ = false;

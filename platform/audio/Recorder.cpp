@@ -9,7 +9,12 @@
 
 namespace platform::audio {
 
-Recorder::Recorder(AudioSystem& system) : system_(system) {}
+Recorder::Recorder(AudioSystem& system)
+    : system_(system), blockData_(new float[ring_.capacity() * kBlockFrames * 2]) {
+    ring_.forEachSlot([this](std::size_t i, Block& block) {
+        block.data = blockData_.get() + i * kBlockFrames * 2;
+    });
+}
 
 Recorder::~Recorder() {
     stop();
@@ -106,7 +111,7 @@ void Recorder::captured(const float* stereo, int frames) noexcept {
             overflows_.fetch_add(1, std::memory_order_relaxed);
         } else {
             b->frames = n;
-            std::memcpy(b->data.data(), stereo, sizeof(float) * 2 * static_cast<std::size_t>(n));
+            std::memcpy(b->data, stereo, sizeof(float) * 2 * static_cast<std::size_t>(n));
             ring_.commitWrite();
         }
         stereo += 2 * n;
@@ -119,7 +124,7 @@ void Recorder::captured(const float* stereo, int frames) noexcept {
 void Recorder::drain() {
     while (Block* b = ring_.readSlot()) {
         if (writer_.isOpen() || encoder_.isOpen())
-            writeBlock(b->data.data(), b->frames, false);
+            writeBlock(b->data, b->frames, false);
         ring_.commitRead();
     }
 }

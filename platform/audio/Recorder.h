@@ -82,7 +82,7 @@ public:
 private:
     struct Block {
         int frames = 0;
-        std::array<float, kBlockFrames * 2> data{};
+        float* data = nullptr; // kBlockFrames stereo frames in blockData_
     };
     void drain();
     // Writes one block of captured stereo in the record format; `last` flushes the converter.
@@ -97,6 +97,9 @@ private:
     SharedInput* input_ = nullptr;
     bool listening_ = false;
     SpscRing<Block> ring_{128};
+    // The ring's samples, left unwritten until a take records: a recorder that never records
+    // costs no memory for them.
+    std::unique_ptr<float[]> blockData_;
     WavWriter writer_;
     RecordFormat format_;
     std::optional<EncodingFormat> encoding_;

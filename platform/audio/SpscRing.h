@@ -18,6 +18,11 @@ public:
     SpscRing& operator=(const SpscRing&) = delete;
 
     std::size_t capacity() const { return slots_.size(); }
+    // Set-up before either side runs: f(index, slot) for every slot.
+    template <typename F> void forEachSlot(F&& f) {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            f(i, slots_[i]);
+    }
     std::size_t size() const {
         return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);
     }
