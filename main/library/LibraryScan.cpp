@@ -270,7 +270,11 @@ void LibraryScan::loadEntries(Mode mode) {
             }
         }
         ++done;
-        if (mode != Mode::Quiet) {
+        // The load window is painted there and then (the scan holds the window thread): at
+        // each hundredth of the files, the steps its bar can show, not at every one.
+        const bool step = done == files || static_cast<std::int64_t>(done) * 100 / files !=
+                                               static_cast<std::int64_t>(done - 1) * 100 / files;
+        if (mode != Mode::Quiet && step) {
             progress_.filesDone = done;
             // Written into the label's storage: no text is made per file.
             char figure[16];

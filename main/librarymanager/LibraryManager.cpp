@@ -191,6 +191,21 @@ bool LibraryManager::UpdateDeleteaudiofilelist() {
     return ok;
 }
 
+void LibraryManager::reloadLists() {
+    if (!view_->shown()) {
+        listsStale_ = true;
+        return;
+    }
+    listsStale_ = false;
+    UpdateDeleteaudiofilelist();
+    LoadFilenametype("");
+}
+
+void LibraryManager::viewShown() {
+    if (listsStale_)
+        reloadLists();
+}
+
 void LibraryManager::enterFromScreenButton() {
     if (settings.modeFileFound)
         view_->hideEditFields(kModeFileHiddenFields);

@@ -97,6 +97,9 @@ enum class ManagerPage { AudioLibrary, WindowsFiles, NamingFiles };
 class LibraryManagerView {
 public:
     virtual ~LibraryManagerView() = default;
+    // Whether the window is on screen: its lists are made again after a scan only when it is,
+    // else when it shows (LibraryManager::reloadLists, viewShown).
+    virtual bool shown() const { return true; }
     virtual void showCaption(const std::string& /*caption*/) {}
     virtual void showLibraryList(const std::vector<std::string>& /*lines*/,
                                  const std::string& /*typeLabel*/) {}
@@ -205,6 +208,12 @@ public:
     bool UpdateDeleteaudiofilelist();
     // LoadFilenametype: the library list for one type letter, or all types.
     void LoadFilenametype(const std::string& type);
+    // The library was scanned again: the all-files list and the library list of every type are
+    // made again now when the window shows, else when it next shows (viewShown). A hidden
+    // window's lists of a large library would otherwise cost each scan most of its time.
+    void reloadLists();
+    // The window has come on screen: lists a scan left out of date are made again.
+    void viewShown();
     // LoadFilenameDataToArray: the library list made from the names of the all-files list, each
     // read as a coded name (cart, title, text and type); blank rows are left out.
     void LoadFilenameDataToArray();
@@ -343,6 +352,7 @@ private:
     std::string typeLabel_ = "ALL";
     std::vector<std::string> allFiles_;
     std::optional<std::size_t> allFilesSelected_;
+    bool listsStale_ = false;
     std::vector<std::string> unnamed_;
     std::vector<std::string> naming_;
     enum class NamingShows { Nothing, Unnamed, AllFiles, Library };

@@ -100,8 +100,22 @@ LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets&
 
 void LibraryPicker::sortBy(PickerSort sort) {
     sort_ = sort;
+    linesStale_ = false;
     lines_ = audioEventLines(directory_, sort);
     view_->showLines(lines_);
+}
+
+void LibraryPicker::refresh() {
+    if (!view_->shown()) {
+        linesStale_ = true;
+        return;
+    }
+    sortBy(sort_);
+}
+
+void LibraryPicker::viewShown() {
+    if (linesStale_)
+        refresh();
 }
 
 void LibraryPicker::openBesideEventManager() {

@@ -60,6 +60,9 @@ public:
 class LibraryPickerView {
 public:
     virtual ~LibraryPickerView() = default;
+    // Whether a list of the picker's lines is on screen: the lines are made again after a scan
+    // only then, else when one shows (LibraryPicker::refresh, viewShown).
+    virtual bool shown() const { return true; }
     virtual void showLines(const std::vector<std::string>& /*lines*/) {}
     // The line the search found, scrolled to the top.
     virtual void showFoundLine(std::size_t /*row*/) {}
@@ -90,8 +93,11 @@ public:
 
     // The lines listed again from the library in `sort` (the four sort buttons).
     void sortBy(PickerSort sort);
-    // The lines listed again in the current sort, after the library changed.
-    void refresh() { sortBy(sort_); }
+    // The lines listed again in the current sort, after the library changed: now when they are
+    // on screen, else when they next show (viewShown).
+    void refresh();
+    // A list of the lines has come on screen: lines a scan left out of date are made again.
+    void viewShown();
     // The search box, after each key.
     std::optional<std::size_t> search(std::string_view typed);
     // The event manager's search box (searchboxKeyUp): the line found is shown at the top and
@@ -125,6 +131,7 @@ private:
     int picked_ = 0;
     bool eventManagerOpen_ = false;
     bool logDisplayOpen_ = false;
+    bool linesStale_ = false;
 };
 
 } // namespace kestrane::librarymanager

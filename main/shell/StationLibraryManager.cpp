@@ -288,8 +288,7 @@ void StationProgram::reloadLibraryManagerLists() {
     if (!libraryManager)
         return;
     libraryManager->audioFilesFolder = libraryFolder->libraryDir();
-    libraryManager->UpdateDeleteaudiofilelist();
-    libraryManager->LoadFilenametype("");
+    libraryManager->reloadLists();
 }
 
 void StationProgram::applyLibraryManagerSettings(int playShortAgain) {

@@ -666,6 +666,7 @@ void LibraryManagerWindow::tick() {
 
 void LibraryManagerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    manager_.viewShown();
     if (!timer_.isActive()) {
         timer_.start(100);
         tick();

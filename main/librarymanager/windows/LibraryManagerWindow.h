@@ -61,6 +61,7 @@ public:
     std::vector<std::string> namingSelection() const;
 
     // LibraryManagerView
+    bool shown() const override { return isVisible(); }
     void showCaption(const std::string& caption) override;
     void showLibraryList(const std::vector<std::string>& lines,
                          const std::string& typeLabel) override;

@@ -114,10 +114,19 @@ private:
 
 // The library picker's lines as both of its lists show them: the picker window and the event
 // manager's audio-event list.
-class ProgramWindows::PickerLists final : public librarymanager::LibraryPickerView {
+class ProgramWindows::PickerLists final : public QObject, public librarymanager::LibraryPickerView {
 public:
-    PickerLists(librarymanager::LibraryPickerWindow& window, librarymanager::AudioEventList& list)
-        : window_(window), list_(list) {}
+    PickerLists(librarymanager::LibraryPicker& picker, librarymanager::LibraryPickerWindow& window,
+                librarymanager::AudioEventList& list)
+        : picker_(picker), window_(window), list_(list) {
+        window_.installEventFilter(this);
+        list_.installEventFilter(this);
+    }
+    ~PickerLists() override {
+        window_.removeEventFilter(this);
+        list_.removeEventFilter(this);
+    }
+    bool shown() const override { return window_.isVisible() || list_.isVisible(); }
     void showLines(const std::vector<std::string>& lines) override {
         window_.showLines(lines);
         list_.showLines(lines);
@@ -131,6 +140,14 @@ public:
     void hidePicker() override { window_.hidePicker(); }
 
 private:
+    // Either list coming on screen (however it is shown) brings the lines up to date.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            picker_.viewShown();
+        return false;
+    }
+
+    librarymanager::LibraryPicker& picker_;
     librarymanager::LibraryPickerWindow& window_;
     librarymanager::AudioEventList& list_;
 };
@@ -343,7 +360,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     audioEvents_ = new librarymanager::AudioEventList(
         *program.libraryPicker, mainWindow.screenScale(),
         mainWindow.centralArea()->findChild<QWidget*>("pnlList"));
-    pickerLists_ = std::make_unique<PickerLists>(*libraryPicker_, *audioEvents_);
+    pickerLists_ =
+        std::make_unique<PickerLists>(*program.libraryPicker, *libraryPicker_, *audioEvents_);
     program.libraryPicker->attachView(*pickerLists_);
     audioEvents_->PlaceSearchpnl();
     // The list shows with the event manager, which a picked cart then fills.

@@ -431,6 +431,43 @@ TEST(LibraryManagerLists, TheLibraryButtonsEntryListsEveryCartByCart) {
     }
 }
 
+// After a scan the all-files list and the library list are made again at once while the window
+// shows, and only when it next shows while it is hidden.
+TEST(LibraryManagerLists, AScanRemakesTheListsWhenTheWindowShows) {
+    struct ShownView final : LibraryManagerView {
+        bool shown() const override { return onScreen; }
+        void showLibraryList(const std::vector<std::string>& l, const std::string&) override {
+            lines = l;
+            ++made;
+        }
+        void showAllFiles(const std::vector<std::string>& names,
+                          std::optional<std::size_t>) override {
+            files = names;
+        }
+        bool onScreen = false;
+        int made = 0;
+        std::vector<std::string> lines, files;
+    } view;
+    ManagerRig r;
+    r.addCart(1, "1200", "S");
+    r.manager.attachView(view);
+    r.manager.reloadLists();
+    EXPECT_EQ(view.made, 0) << "hidden: nothing made";
+    view.onScreen = true;
+    r.manager.viewShown();
+    EXPECT_EQ(view.made, 1);
+    EXPECT_EQ(view.lines.size(), 1u);
+    EXPECT_EQ(view.files.size(), 1u);
+    r.manager.viewShown();
+    EXPECT_EQ(view.made, 1) << "up to date: a second showing makes nothing";
+    r.addCart(2, "0300");
+    r.manager.reloadLists();
+    EXPECT_EQ(view.made, 2) << "shown: made at once";
+    EXPECT_EQ(view.lines.size(), 2u);
+    EXPECT_EQ(view.files.size(), 2u);
+    r.manager.detachView();
+}
+
 // "Display Directory Data": a coded name is read as its fields; a plain name gets the defaults
 // (the raw file's reader gives its own type) and the first number from 10000 that the folder's
 // names leave free; a missing file shows nothing.

@@ -142,6 +142,40 @@ TEST(LibraryPickerUse, SortAndSearchFollowTheLibrary) {
     EXPECT_EQ(r.picker.sort(), PickerSort::Title);
 }
 
+// After a scan the lines are made again at once while a list of them is on screen, and only
+// when one next shows while none is: a hidden picker costs a scan nothing.
+TEST(LibraryPickerUse, AScanRemakesTheLinesWhenAListOfThemShows) {
+    struct ShownView final : LibraryPickerView {
+        bool shown() const override { return onScreen; }
+        void showLines(const std::vector<std::string>& lines) override {
+            ++made;
+            count = lines.size();
+        }
+        bool onScreen = false;
+        int made = 0;
+        std::size_t count = 0;
+    } view;
+    PickerRig r;
+    r.picker.attachView(view);
+    r.put(3, "77", "Another", "Somebody", "M", "02:00.0", "00.0", "00.0");
+    r.picker.refresh();
+    EXPECT_EQ(view.made, 0) << "hidden: nothing made";
+    r.picker.viewShown();
+    EXPECT_EQ(view.made, 0) << "still hidden";
+    view.onScreen = true;
+    r.picker.viewShown();
+    EXPECT_EQ(view.made, 1);
+    EXPECT_EQ(view.count, 3u);
+    EXPECT_EQ(r.picker.lines().size(), 3u);
+    r.picker.viewShown();
+    EXPECT_EQ(view.made, 1) << "up to date: a second showing makes nothing";
+    r.put(4, "78", "More", "Somebody", "M", "02:00.0", "00.0", "00.0");
+    r.picker.refresh();
+    EXPECT_EQ(view.made, 2) << "shown: made at once";
+    EXPECT_EQ(view.count, 4u);
+    r.picker.detachView();
+}
+
 // The event manager's search box: by title, the beginning of a title takes the first line
 // whose title starts with it into the event manager; a text no line begins with takes nothing.
 TEST(LibraryPickerUse, TheEventManagersSearchTakesTheFoundCart) {

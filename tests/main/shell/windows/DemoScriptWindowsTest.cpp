@@ -164,9 +164,20 @@ TEST_F(DemoScriptWindowsTest, EveryStepFindsTheControlItDescribes) {
         ASSERT_EQ(target.outcome, DemoStepOutcome::Done) << demoStepOutcomeText(target.outcome);
         ASSERT_NE(target.control, nullptr);
         const StepShows& shows = kShows[static_cast<std::size_t>(n)];
+        // The script's earlier steps bring a window up before its controls are used (the
+        // Library Manager's lists, for one, are made when it shows): the step's window is shown
+        // for the look, and hidden again.
+        QWidget* window = target.control;
+        while (window && window->objectName() != QString::fromLatin1(step.window))
+            window = window->parentWidget();
+        const bool wasHidden = window && window != &mainWindow && !window->isVisible();
+        if (wasHidden)
+            window->show();
         QWidget& where = shows.onPanel ? *target.control->parentWidget() : *target.control;
         EXPECT_TRUE(textsOf(where).contains(QString::fromUtf8(shows.text), Qt::CaseInsensitive))
             << "shows " << textsOf(where).toStdString();
+        if (wasHidden)
+            window->hide();
     }
 }
 
