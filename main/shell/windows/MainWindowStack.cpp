@@ -40,6 +40,8 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*pg, kBlack, kSilver, Bevel::Lowered, 12, "plain", true);
     auto* time = make(strip, "newlooktimepnl", {322, 4, 84, 24});
     look_.apply(*time, kBlack, kAqua, Bevel::None, 13, "plain", true);
+    // It changes every second: filled by itself, nothing under it is painted again each time.
+    look_.paintOwnBackground(*time);
     time->hide();
 
     auto* meter = make(stack, "newmeterpnl", {0, 32, kStackWidth, 62});
@@ -53,7 +55,9 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*next, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
     next->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* nextTime = make(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
-    look_.apply(*nextTime, std::nullopt, kWhite, Bevel::None, 20, "plain", true);
+    // The meter's own colour, filled by the label itself: the count-down changes every second.
+    look_.apply(*nextTime, kDarkBlue, kWhite, Bevel::None, 20, "plain", true);
+    look_.paintOwnBackground(*nextTime);
     nextTime->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* call = make(meter, "calllbl", {310, 6, 94, 24});
     look_.apply(*call, std::nullopt, kWhite, Bevel::None, 18, "plain", true);
