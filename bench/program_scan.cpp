@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
     const char* types[] = {"M", "M", "M", "S", "O", "A"};
     for (int n = 0; n < files; ++n) {
         const std::string type = types[gen() % 6];
-        const std::string name =
-            std::to_string(10000 + n) + "+" + words[gen() % 16] + " " + words[gen() % 16] + " " +
-            words[gen() % 16] + "+" + words[gen() % 16] + " " + std::to_string(gen() % 50) +
-            " Band+00.0+00.0+" + type + "+12_31_2000+12_31_2099+0+03_" +
-            std::to_string(10 + gen() % 50) + "_0+.wav";
+        const std::string name = std::to_string(10000 + n) + "+" + words[gen() % 16] + " " +
+                                 words[gen() % 16] + " " + words[gen() % 16] + "+" +
+                                 words[gen() % 16] + " " + std::to_string(gen() % 50) +
+                                 " Band+00.0+00.0+" + type + "+12_31_2000+12_31_2099+0+03_" +
+                                 std::to_string(10 + gen() % 50) + "_0+.wav";
         fs::create_hard_link(original, folder / name);
     }
 

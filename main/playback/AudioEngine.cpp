@@ -386,12 +386,11 @@ void AudioEngine::followDecks() {
             readout.position = 0;
             changed();
         }
-        // Nothing to follow while every deck is silent and the window is hidden: the decks'
-        // news (read errors) is looked at once a second then, and a player's start or the
-        // window's showing wakes the timer. A shown window follows the decks' files, levels and
-        // pitch as they are set.
-        if (!windowShown_ && !deckPlaying1 && !deckPlaying2 && !deckPlaying3 &&
-            readout.position == 0)
+        // The read-outs followed here are the engine window's: while it is hidden they are
+        // followed once a second (the decks' news is looked at ten times a second by the peak
+        // watch), and the window's showing wakes the timer, so what it shows first is the decks'
+        // state of now. A shown window follows the decks' files, levels and pitch as they are set.
+        if (!windowShown_)
             tmrBriselPC_->restUntil(timers_.nextSecondMs());
     } catch (...) {
         errorTimerText = "ERROR- Unit 2 Timer!!!";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -111,6 +113,7 @@ int crossings(const testsupport::WavContents& w, long long from, long long to) {
 
 TEST(AudioEngine, EndPointStopsTheDeckAndItCountsAsFinished) {
     EngineRig rig;
+    rig.engine->setWindowShown(true); // the playing flags are its read-outs
     rig.play(EnginePlayer::File1, rig.tone("three.wav", toneSpec(3.0)));
     rig.engine->player(EnginePlayer::File1).setEndPointMs(2000);
     rig.clock.advance(500);
@@ -392,6 +395,8 @@ TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {
     rig.players.intro = 30;
     RecordingEngineView view;
     rig.engine->attachView(view);
+    rig.engine->setWindowShown(true);
+    view.changes = 0;
     rig.engine->showDeck(1);
     EXPECT_EQ(rig.engine->shownDeck, 2);
     EXPECT_EQ(rig.engine->readout.deckButtonRed, (std::array<bool, 3>{false, true, false}));
@@ -505,9 +510,33 @@ TEST(AudioEngine, InformationLabelsFollowTheDecksAndAreShownOnChange) {
     }
 }
 
+// The read-outs are the engine window's: while it is hidden a playing deck is followed once a
+// second, not every 60 ms, and the window's showing brings them to the deck's state of now.
+TEST(AudioEngine, AHiddenWindowsReadoutFollowsOnceASecond) {
+    EngineRig rig;
+    rig.play(EnginePlayer::File1, rig.tone("0042+Short+Band+.wav", toneSpec(10.0)));
+    // The positions the read-out shows, looked at every 20 ms for `ms`.
+    auto positionsShown = [&](int ms) {
+        std::set<int> shown;
+        for (int t = 0; t < ms; t += 20) {
+            rig.clock.advance(20);
+            shown.insert(rig.engine->readout.position);
+        }
+        return shown.size();
+    };
+    rig.clock.advance(100);
+    EXPECT_LE(positionsShown(3000), 5u) << "about once a second while hidden";
+    rig.clock.advance(450);
+    rig.engine->setWindowShown(true);
+    rig.clock.advance(20);
+    EXPECT_NEAR(rig.engine->readout.position, 3570, 70) << "the deck's position of now";
+    EXPECT_GE(positionsShown(1200), 15u) << "every 60 ms while shown";
+}
+
 // A name longer than 12 characters slides one character per refresh (every 8th tick).
 TEST(AudioEngine, LongNamesScrollAndShortNamesStand) {
     EngineRig rig;
+    rig.engine->setWindowShown(true);
     // " - " + a 10-character title: 13 characters.
     rig.play(EnginePlayer::File1, rig.tone("0001+ABCDEFGHIJ+.wav", toneSpec(10.0)));
     std::vector<std::string> shown;
