@@ -284,16 +284,18 @@ void ClockTimers::tmrSysTenthsTimer() {
 // The clock LED shows whole seconds; hours, hour loads (and their retries, which a timer of
 // their own arms) and the daily backup fall on whole seconds; the read-outs of the timed events
 // stand still without automation or a running player. So an idle station's system time needs a look
-// once a second, not 25 times; with automation waiting, ten times, on the animation's ticks.
+// once a second, not 25 times; with automation on, ten times, on the animation's ticks.
 void ClockTimers::restSysTimerWhileIdle() {
     if (gameStopRequest_ || zevraLineChanged_ || recorderStartRequest_ || bootStartPending_ ||
-        sysFirstTick_ || loader_.hourLoadRetryDue || engine_.playerTimerRunning(1) ||
-        engine_.playerTimerRunning(2) || engine_.playerTimerRunning(3) ||
-        timedEvents_.timerRunning() || view_->clockLedShowsTenths())
+        sysFirstTick_ || loader_.hourLoadRetryDue || timedEvents_.timerRunning() ||
+        view_->clockLedShowsTenths())
         return;
-    // With automation on and waiting, the read-outs of the timed events count down in tenths:
-    // the animation's ticks wake the timer (tmrAutoAnimeTimer), so both share one wake-up.
-    if (engine_.automationOn() && !animTimer_->enabled())
+    // With automation on, waiting or playing, the read-outs of the timed events count down in
+    // tenths: the animation's ticks wake the timer (tmrAutoAnimeTimer), so both share one
+    // wake-up. A player run by hand, without the animation, keeps the timer's own ticks.
+    const bool playing = engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
+                         engine_.playerTimerRunning(3);
+    if ((engine_.automationOn() || playing) && !animTimer_->enabled())
         return;
     std::int64_t until = timers_.nextSecondMs();
     if (timeSyncPending_)
