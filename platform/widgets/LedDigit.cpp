@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -16,6 +19,59 @@ constexpr std::array<unsigned, 10> kDigitSegments{
     0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
     0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
 };
+
+// A figure of `size` on its background: a box with a small margin, segments hexagons of
+// thickness t.
+void paintFigure(QPainter& p, QSizeF size, int value, const QColor& lit, const QColor& unlit,
+                 const QColor& background) {
+    const qreal w = size.width();
+    const qreal h = size.height();
+    p.fillRect(QRectF(QPointF(0, 0), size), background);
+    const qreal mx = w * 0.14;
+    const qreal my = h * 0.08;
+    const qreal left = mx;
+    const qreal right = w - mx;
+    const qreal top = my;
+    const qreal bottom = h - my;
+    const qreal mid = (top + bottom) / 2;
+    const qreal t = std::max<qreal>(1.0, std::min(w, h) * 0.13);
+    auto horizontal = [&](qreal y) {
+        QPainterPath s;
+        s.moveTo(left + t * 0.5, y);
+        s.lineTo(left + t, y - t / 2);
+        s.lineTo(right - t, y - t / 2);
+        s.lineTo(right - t * 0.5, y);
+        s.lineTo(right - t, y + t / 2);
+        s.lineTo(left + t, y + t / 2);
+        s.closeSubpath();
+        return s;
+    };
+    auto vertical = [&](qreal x, qreal y0, qreal y1) {
+        QPainterPath s;
+        s.moveTo(x, y0 + t * 0.5);
+        s.lineTo(x + t / 2, y0 + t);
+        s.lineTo(x + t / 2, y1 - t);
+        s.lineTo(x, y1 - t * 0.5);
+        s.lineTo(x - t / 2, y1 - t);
+        s.lineTo(x - t / 2, y0 + t);
+        s.closeSubpath();
+        return s;
+    };
+    const std::array<QPainterPath, 7> segments{
+        horizontal(top + t / 2),                      // a
+        vertical(right - t / 2, top + t / 2, mid),    // b
+        vertical(right - t / 2, mid, bottom - t / 2), // c
+        horizontal(bottom - t / 2),                   // d
+        vertical(left + t / 2, mid, bottom - t / 2),  // e
+        vertical(left + t / 2, top + t / 2, mid),     // f
+        horizontal(mid),                              // g
+    };
+    const unsigned segmentsLit = kDigitSegments[static_cast<std::size_t>(value)];
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        p.setBrush((segmentsLit >> i) & 1u ? lit : unlit);
+        p.drawPath(segments[i]);
+    }
+}
 
 } // namespace
 
@@ -74,52 +130,34 @@ void LedDigit::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    p.fillRect(rect(), background_);
-    // A figure in a box with a small margin; segments are hexagons of thickness t.
-    const qreal mx = w * 0.14;
-    const qreal my = h * 0.08;
-    const qreal left = mx;
-    const qreal right = w - mx;
-    const qreal top = my;
-    const qreal bottom = h - my;
-    const qreal mid = (top + bottom) / 2;
-    const qreal t = std::max<qreal>(1.0, std::min(w, h) * 0.13);
-    auto horizontal = [&](qreal y) {
-        QPainterPath s;
-        s.moveTo(left + t * 0.5, y);
-        s.lineTo(left + t, y - t / 2);
-        s.lineTo(right - t, y - t / 2);
-        s.lineTo(right - t * 0.5, y);
-        s.lineTo(right - t, y + t / 2);
-        s.lineTo(left + t, y + t / 2);
-        s.closeSubpath();
-        return s;
-    };
-    auto vertical = [&](qreal x, qreal y0, qreal y1) {
-        QPainterPath s;
-        s.moveTo(x, y0 + t * 0.5);
-        s.lineTo(x + t / 2, y0 + t);
-        s.lineTo(x + t / 2, y1 - t);
-        s.lineTo(x, y1 - t * 0.5);
-        s.lineTo(x - t / 2, y1 - t);
-        s.lineTo(x - t / 2, y0 + t);
-        s.closeSubpath();
-        return s;
-    };
-    const std::array<QPainterPath, 7> segments{
-        horizontal(top + t / 2),                      // a
-        vertical(right - t / 2, top + t / 2, mid),    // b
-        vertical(right - t / 2, mid, bottom - t / 2), // c
-        horizontal(bottom - t / 2),                   // d
-        vertical(left + t / 2, mid, bottom - t / 2),  // e
-        vertical(left + t / 2, top + t / 2, mid),     // f
-        horizontal(mid),                              // g
-    };
-    const unsigned lit = kDigitSegments[static_cast<std::size_t>(value_)];
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        p.setBrush((lit >> i) & 1u ? lit_ : unlit_);
-        p.drawPath(segments[i]);
+    if (background_.alpha() < 255) {
+        paintFigure(p, QSizeF(w, h), value_, lit_, unlit_, background_);
+        return;
     }
+    // A solid figure is drawn once per look and kept: the tenths of a count-down change ten
+    // times a second, and drawing the seven antialiased segments again each time costs far
+    // more than copying the picture.
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QString("led %1x%2@%3 %4 %5 %6 %7")
+                            .arg(width())
+                            .arg(height())
+                            .arg(dpr)
+                            .arg(value_)
+                            .arg(lit_.rgba(), 0, 16)
+                            .arg(unlit_.rgba(), 0, 16)
+                            .arg(background_.rgba(), 0, 16);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(QSize(qCeil(w * dpr), qCeil(h * dpr)));
+        picture.setDevicePixelRatio(dpr);
+        QPainter drawn(&picture);
+        drawn.setRenderHint(QPainter::Antialiasing);
+        drawn.setPen(Qt::NoPen);
+        paintFigure(drawn, QSizeF(w, h), value_, lit_, unlit_, background_);
+        drawn.end();
+        QPixmapCache::insert(key, picture);
+    }
+    p.drawPixmap(0, 0, picture);
 }
 
 } // namespace platform
