@@ -3,7 +3,7 @@
 #include "common/TimeText.h"
 #include "main/automation/PlayerTimers.h"
 #include "main/library/CartCheck.h"
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Text.h"
 
 #include <cstdio>

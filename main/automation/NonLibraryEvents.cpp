@@ -1,6 +1,6 @@
 #include "main/automation/NonLibraryEvents.h"
 
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 

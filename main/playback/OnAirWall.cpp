@@ -8,7 +8,7 @@
 
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "common/TimeText.h"
 #include "main/links/EventLog.h"
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

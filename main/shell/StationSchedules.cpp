@@ -4,7 +4,7 @@
 #include "main/shell/StationProgram.h"
 
 #include "common/CartFileName.h"
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Text.h"
 
 namespace kestrane::shell {

@@ -21,11 +21,8 @@ Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
     : id_(id), mode_(mode), events_(events) {
     int err = 0;
     src_ = src_new(SRC_SINC_FASTEST, kChannels, &err);
-    // new T[] without an initialiser: the pages are not touched until a file plays.
-    chunkData_.reset(new float[static_cast<std::size_t>(kMaxChunks) * kChunkFrames * kChannels]);
-    ring_.forEachSlot([this](std::size_t i, Chunk& chunk) {
-        chunk.data = chunkData_.get() + i * kChunkFrames * kChannels;
-    });
+    // Unwritten, as the ring's samples: the pages are not touched until a file plays.
+    chunkData_ = ring_.attachSamples(static_cast<std::size_t>(kChunkFrames) * kChannels);
     staging_.reset(new float[static_cast<std::size_t>(kStagingFrames) * kChannels]);
     out_.reset(new float[static_cast<std::size_t>(kMaxBlock) * kChannels]);
     underrunFrames_ = kUnderrunReportGap; // the first underrun is reported at once

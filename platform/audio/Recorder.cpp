@@ -10,11 +10,7 @@
 namespace platform::audio {
 
 Recorder::Recorder(AudioSystem& system)
-    : system_(system), blockData_(new float[ring_.capacity() * kBlockFrames * 2]) {
-    ring_.forEachSlot([this](std::size_t i, Block& block) {
-        block.data = blockData_.get() + i * kBlockFrames * 2;
-    });
-}
+    : system_(system), blockData_(ring_.attachSamples(std::size_t{kBlockFrames} * 2)) {}
 
 Recorder::~Recorder() {
     stop();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,10 +19,14 @@ public:
     SpscRing& operator=(const SpscRing&) = delete;
 
     std::size_t capacity() const { return slots_.size(); }
-    // Set-up before either side runs: f(index, slot) for every slot.
-    template <typename F> void forEachSlot(F&& f) {
+    // Set-up before either side runs: gives each slot's `data` its `floats` samples in one
+    // buffer, allocated unwritten (new T[] without an initialiser), so its pages cost no memory
+    // until the producer first writes them. The caller keeps the buffer for the ring's life.
+    std::unique_ptr<float[]> attachSamples(std::size_t floats) {
+        std::unique_ptr<float[]> samples(new float[slots_.size() * floats]);
         for (std::size_t i = 0; i < slots_.size(); ++i)
-            f(i, slots_[i]);
+            slots_[i].data = samples.get() + i * floats;
+        return samples;
     }
     std::size_t size() const {
         return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);

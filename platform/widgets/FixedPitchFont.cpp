@@ -38,6 +38,10 @@ QFont withFixedPitch(QFont font) {
     return font;
 }
 
+QString fixedPitchFamilyRule() {
+    return QString("font-family: %1;").arg(fixedPitchFamilies());
+}
+
 const char* fixedPitchFamilies() {
     return "\"DejaVu Sans Mono\", \"Liberation Mono\", \"Noto Sans Mono\", \"Noto Mono\", "
            "\"FreeMono\", \"Nimbus Mono PS\", monospace";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 namespace platform {
 
@@ -15,5 +16,7 @@ QFont withFixedPitch(QFont font);
 
 // The families fixedPitchFont() tries, in order, as a style-sheet font-family list.
 const char* fixedPitchFamilies();
+// The style-sheet declaration "font-family: <those families>;".
+QString fixedPitchFamilyRule();
 
 } // namespace platform

@@ -23,7 +23,7 @@ public:
     virtual void showHeading(const std::string& /*text*/) {}
     // `errorlistbox`, whole.
     virtual void showErrors(const std::vector<std::string>& /*lines*/) {}
-    // `errorpnl`: "ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS", in front.
+    // `errorpnl`: the red panel that says the PC falls short of what the program needs, in front.
     virtual void showErrorPanel(bool /*shown*/) {}
 };
 

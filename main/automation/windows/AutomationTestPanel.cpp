@@ -88,7 +88,7 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
     text(this, "schedcaption2", {10, 42, 600, 14},
          "1- Dir#, 2- Rota, 3- TofH, 4- Timd, 5- Timed Time ||| ScheduleAutoTime[ ]");
     schedlistbox_ = place(new QListWidget(this), "schedlistbox", {10, 58, 600, 170});
-    schedlistbox_->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    schedlistbox_->setStyleSheet(platform::fixedPitchFamilyRule());
     connect(schedlistbox_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { screen_.showSlotEntry(schedlistbox_->row(item) + 1); });
 

@@ -26,7 +26,7 @@ constexpr std::uint32_t kPathColour = 14079702; // `sortlogpnl`, `logpathpnl`
 QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
     look.paint(*l, sc::kWhite, sc::kBlack, Edge::Flat, 8);
-    l->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    l->setStyleSheet(platform::fixedPitchFamilyRule());
     l->setUniformItemSizes(true);
     return l;
 }
@@ -89,8 +89,7 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
     columns_ =
         label(&logpnl, "logcolumnslbl", {8, 74, 393, 14},
               " T CART #   TITLE                             MM/DD/YY HR:MM:SS", sc::kBlack, 8);
-    columns_->setStyleSheet(columns_->styleSheet() +
-                            QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    columns_->setStyleSheet(columns_->styleSheet() + platform::fixedPitchFamilyRule());
     recent_ = list(&logpnl, "recenteventslistbox", {8, 88, 393, 288}, look_);
     total_ = list(&logpnl, "totalloglistbox", {8, 88, 393, 288}, look_);
     total_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -176,8 +175,7 @@ void LogScreenWindow::buildOnAirLogs(QWidget& host) {
     label(&host, "changeloglbl", {4, 28 + half, width, 18}, "Change Log", sc::kWhite, 10, true);
     auto* columns = label(&host, "airlogcolumnslbl", {4, 48 + half, width, 14},
                           " Time             Cart          Title", sc::kWhite, 8);
-    columns->setStyleSheet(columns->styleSheet() +
-                           QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    columns->setStyleSheet(columns->styleSheet() + platform::fixedPitchFamilyRule());
     airLog_ = list(&host, "airloglistbox", {4, 62 + half, width, height - 66 - half}, look_);
 }
 

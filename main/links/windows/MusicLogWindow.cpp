@@ -71,8 +71,7 @@ MusicLogWindow::MusicLogWindow(automation::MusicReportForm& form, QWidget* paren
 
     auto* header = new QLabel("DATE      TIME       TITLE                            ARTIST", this);
     header->setObjectName("Label4");
-    const QString mono =
-        QString("font-family: %1; font-size: 9pt;").arg(platform::fixedPitchFamilies());
+    const QString mono = platform::fixedPitchFamilyRule() + " font-size: 9pt;";
     header->setStyleSheet(mono);
     layout->addWidget(header);
     list_ = new QListWidget(this);

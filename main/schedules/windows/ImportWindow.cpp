@@ -167,9 +167,8 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale,
     ImportTrafficMemobox_ = new QListWidget(scrollBox);
     ImportTrafficMemobox_->setObjectName("ImportTrafficMemobox");
     ImportTrafficMemobox_->setGeometry(scrollBox->rect());
-    ImportTrafficMemobox_->setStyleSheet(
-        QString("font-family: %1; font-size: 9px; background: white;")
-            .arg(platform::fixedPitchFamilies()));
+    ImportTrafficMemobox_->setStyleSheet(platform::fixedPitchFamilyRule() +
+                                         " font-size: 9px; background: white;");
     connect(ImportTrafficMemobox_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (import_ && row >= 0)
             import_->selectRow(row);

@@ -19,8 +19,7 @@ namespace {
 QListWidget* byteList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setStyleSheet(
-        QString("font-family: %1; font-size: 11px;").arg(platform::fixedPitchFamilies()));
+    list->setStyleSheet(platform::fixedPitchFamilyRule() + " font-size: 11px;");
     list->setUniformItemSizes(true); // 30000 lines of the byte view stay quick to show
     return list;
 }

@@ -17,7 +17,7 @@ namespace {
 QListWidget* reportList(QWidget* parent, const char* name, QRect design, PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
     look.paint(*l, sc::kWhite, sc::kBlack, Edge::Flat, 7);
-    l->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    l->setStyleSheet(platform::fixedPitchFamilyRule());
     l->setUniformItemSizes(true);
     return l;
 }
@@ -41,8 +41,7 @@ ScheduleReportsPanel::ScheduleReportsPanel(QWidget& logDisplay, PanelLook& look)
         button(reportspnl_, kinds[i].first, {6 + 79 * i, 26, 77, 22}, kinds[i].second, 8);
     header_ = label(reportspnl_, "headerpnl", {6, 52, 393, 16}, "", sc::kBlack, 7);
     look_.setBackground(*header_, sc::kSilver);
-    header_->setStyleSheet(header_->styleSheet() +
-                           QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    header_->setStyleSheet(header_->styleSheet() + platform::fixedPitchFamilyRule());
     list_ = reportList(reportspnl_, "ListBox19", {6, 68, 393, 330}, look_);
     cartLabel_ =
         label(reportspnl_, "cartnumberlbl", {6, 406, 80, 22}, "Cart number:", sc::kWhite, 9, true);

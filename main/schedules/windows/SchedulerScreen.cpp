@@ -138,7 +138,7 @@ void SchedulerScreen::buildGrid(QWidget& screen) {
     textList_ =
         designed(new QListWidget(&screen), "schedlistbox", QRect(2, kGridTop, 399, kGridHeight));
     look_.paint(*textList_, std::nullopt, std::nullopt, Edge::Flat, 7);
-    textList_->setStyleSheet(QString("font-family: %1;").arg(platform::fixedPitchFamilies()));
+    textList_->setStyleSheet(platform::fixedPitchFamilyRule());
     textList_->hide();
     connect(textList_, &QListWidget::currentRowChanged, this, [this](int line) {
         if (grid_ && line >= 0)

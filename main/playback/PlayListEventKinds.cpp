@@ -1,4 +1,4 @@
-#include "main/playback/SpecialEventKinds.h"
+#include "main/playback/PlayListEventKinds.h"
 
 #include "platform/Text.h"
 
