@@ -25,6 +25,13 @@ namespace platform {
 // of waking the thread one by one. A wake-up costs far more than the empty tick it serves on
 // an idle station, so this is most of the idle cost that timers can save.
 //
+// Timers of one period up to kPhasedMaxMs also share one phase: a timer that starts, or runs on
+// after a rest, a wake-up or a late firing, takes the first instant at least a period away that
+// lies on its period's common phase, anchored at the civil second. Three 100 ms timers started
+// at different moments would otherwise wake the thread on three instants of each tenth; anchored
+// at the second, they also share the wake-up of the timers resting until the next second, and a
+// read-out of tenths ticks just after each tenth of the clock. A running timer keeps its phase.
+//
 // A timer fires once per due time. One that is late fires once and resumes one period after
 // that firing: missed periods are never fired in a burst. Timers due at the same instant fire
 // in the order they were made. A resting timer is due at the grid instant its rest ends, so
@@ -42,6 +49,7 @@ public:
         Nanos due = 0;
         bool active = false;
         bool resting = false;
+        bool offPhase = false; // due off its period's phase (a rest's end, a wake-up)
         Nanos firedAt = 0;
         std::uint64_t generation = 0; // counts starts, stops and rests
         std::shared_ptr<const std::function<void()>> handler;
@@ -94,8 +102,16 @@ public:
             active_.push_back({id, &s});
         s.active = true;
         s.resting = false;
+        s.offPhase = false;
         ++s.generation;
-        s.due = firstDue(now(), s.intervalMs);
+        // Started by a handler: its period counts from the instant that handler was due (one
+        // run so late that this has passed counts from now).
+        const Nanos period = s.intervalMs * kMs;
+        const Nanos t = now();
+        Nanos earliest = (dispatchAt_ != 0 ? servedDue_ : t) + period;
+        if (earliest <= t)
+            earliest = t + period;
+        s.due = phasedDue(earliest, s.intervalMs);
         arm();
     }
 
@@ -105,6 +121,7 @@ public:
         if (!s.active)
             return;
         s.resting = true;
+        s.offPhase = true;
         ++s.generation;
         s.due = gridUp(std::max(until, now()));
         arm();
@@ -115,6 +132,7 @@ public:
         if (!s.active || !s.resting)
             return;
         s.resting = false;
+        s.offPhase = true;
         // Woken by a handler: in the same wake-up, unless it fired in it already.
         const bool joins = dispatchAt_ != 0 && s.firedAt != dispatchAt_;
         s.due = std::min(s.due, joins ? dispatchAt_ : gridUp(now()));
@@ -149,11 +167,30 @@ private:
         return (t + step - 1) / step * step;
     }
 
-    // The first instant on the timer's grid at least one interval from `t`.
-    static Nanos firstDue(Nanos t, int intervalMs) {
-        const Nanos step = std::gcd(intervalMs, kGridMs) * kMs;
-        const Nanos earliest = t + intervalMs * kMs;
-        return (earliest + step - 1) / step * step;
+    static constexpr int kPhasedMaxMs = 100;
+
+    // The first instant from `earliest` on the timer's grid: for a period of whole grid steps up
+    // to kPhasedMaxMs, on the common phase of that period.
+    static Nanos phasedDue(Nanos earliest, int intervalMs) {
+        if (intervalMs % kGridMs != 0 || intervalMs > kPhasedMaxMs) {
+            const Nanos step = std::gcd(intervalMs, kGridMs) * kMs;
+            return (earliest + step - 1) / step * step;
+        }
+        const Nanos period = intervalMs * kMs;
+        const Nanos behind = (secondAnchor() - earliest) % period;
+        return earliest + (behind < 0 ? behind + period : behind);
+    }
+
+    // The grid instant a civil second starts at (or one of them: only its phase counts), where
+    // the timers resting until the next second wake.
+    static Nanos secondAnchor() {
+        constexpr Nanos second = 1000 * kMs;
+        const Nanos steady = now();
+        const Nanos civil = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        const Nanos intoSecond = (civil % second + second) % second;
+        return gridUp(steady - intoSecond + second);
     }
 
     void fire() {
@@ -161,10 +198,13 @@ private:
         // A timer woken by a handler of this wake-up runs in it too, after the handlers due:
         // a wake-up that something else already paid for is shared.
         const Nanos outerDispatch = dispatchAt_;
+        const Nanos outerServed = servedDue_;
         dispatchAt_ = t;
+        servedDue_ = t;
         for (int round = 0; round < kRoundsPerWake && fireDue(t); ++round) {
         }
         dispatchAt_ = outerDispatch;
+        servedDue_ = outerServed;
     }
 
     // Runs the handlers due at `t`; false when none was.
@@ -184,15 +224,20 @@ private:
             due.push_back({s.due, id, s.generation});
             s.resting = false;
             s.firedAt = t;
-            s.due += s.intervalMs * kMs;
-            if (s.due <= t)
-                s.due = firstDue(t, s.intervalMs);
+            const Nanos period = s.intervalMs * kMs;
+            const bool late = s.due + period <= t;
+            const Nanos next = late ? t + period : s.due + period;
+            // A timer on its phase stays on it; one that fired off it (after a rest or a
+            // wake-up, or late) goes back to its period's phase.
+            s.due = late || s.offPhase ? phasedDue(next, s.intervalMs) : next;
+            s.offPhase = false;
         }
         if (due.empty())
             return false;
         std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
             return std::tie(a.when, a.id) < std::tie(b.when, b.id);
         });
+        servedDue_ = std::min(t, due.back().when);
         // Armed before the handlers run, so a handler that waits in a nested event loop does
         // not hold up the other timers.
         arm();
@@ -244,6 +289,7 @@ private:
     std::uint64_t nextId_ = 1;
     Nanos armedFor_ = 0;   // the instant the descriptor is set to, 0 when disarmed
     Nanos dispatchAt_ = 0; // the wake-up whose handlers run now, 0 between wake-ups
+    Nanos servedDue_ = 0;  // the latest due instant that wake-up serves
 };
 
 namespace {
