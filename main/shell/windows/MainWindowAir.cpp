@@ -252,23 +252,28 @@ void MainWindow::placeStartLabel(int k, const playback::ScreenLine& l) {
 
 void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
     using playback::Paint;
-    if (l.indicator != Paint::Default)
+    if (l.indicator != Paint::Default) {
         look_.setBackground(*playerIndPanels_[k], paintColour(l.indicator, kSilver));
-    else if (playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[1]) ||
-             playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[2]) ||
-             playerIndPanels_[k]->property("tone").toString() ==
-                 MainLook::toneName(playerColours_[3]))
-        look_.setBackground(*playerIndPanels_[k],
-                            kIndicatorColours[static_cast<std::size_t>(k - 1)]);
+        return;
+    }
+    const QString tone = playerIndPanels_[k]->property("tone").toString();
+    for (int p = 1; p <= 3; ++p)
+        if (tone == MainLook::toneName(playerColours_[static_cast<std::size_t>(p)])) {
+            look_.setBackground(*playerIndPanels_[k],
+                                kIndicatorColours[static_cast<std::size_t>(k - 1)]);
+            return;
+        }
 }
 
 void MainWindow::paintLineTime(int k) {
     const playback::ScreenLine& l = station_->onAir.line(k);
-    playerTimeLabels_[k]->setText(q(l.time));
+    // The player ticks faster than its time's tenths change.
+    std::string& painted = paintedLines_[static_cast<std::size_t>(k)]->time;
+    if (painted != l.time) {
+        playerTimeLabels_[k]->setText(q(l.time));
+        painted = l.time;
+    }
     paintLineIndicator(k, l);
-    paintedLines_[static_cast<std::size_t>(k)]->time = l.time;
     applyLook();
 }
 

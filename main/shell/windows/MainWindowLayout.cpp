@@ -322,7 +322,9 @@ void MainWindow::SetUpForContemporaryScreenDisplay() {
 // =============================================================================================
 
 void MainWindow::applyLook() {
-    if (lookBatches_ > 0)
+    // Called after every change of a control's look, ticks included: with no new tone since the
+    // sheet was made, there is nothing to do.
+    if (lookBatches_ > 0 || (!look_.changed() && !styleSheet().isEmpty()))
         return;
     // The tones the window takes in play are known before the sheet is built: a new tone
     // rebuilds the window's whole sheet, which restyles every control (half a second on an

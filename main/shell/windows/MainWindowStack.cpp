@@ -9,6 +9,8 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace kestrane::shell {
 
@@ -381,11 +383,14 @@ void MainWindow::lineChanged(int line) {
     // A playing line changes its time every player tick and nothing else: painting the whole
     // line again each time set every label, colour and LED of it to what they already were.
     if (line >= 1 && line <= 6) {
-        const auto& painted = paintedLines_[static_cast<std::size_t>(line)];
+        auto& painted = paintedLines_[static_cast<std::size_t>(line)];
         if (painted) {
-            playback::ScreenLine now = station_->onAir.line(line);
-            now.time = painted->time;
-            if (now == *painted) {
+            // Compared in place: a copy of the whole line each tick cost more than the compare.
+            const playback::ScreenLine& now = station_->onAir.line(line);
+            std::string paintedTime = std::exchange(painted->time, now.time);
+            const bool onlyTime = now == *painted;
+            painted->time = std::move(paintedTime);
+            if (onlyTime) {
                 paintLineTime(line);
                 return;
             }
