@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <array>
+#include <cstdio>
 
 namespace platform {
 
@@ -138,14 +139,11 @@ void LedDigit::paintEvent(QPaintEvent*) {
     // times a second, and drawing the seven antialiased segments again each time costs far
     // more than copying the picture.
     const qreal dpr = devicePixelRatioF();
-    const QString key = QString("led %1x%2@%3 %4 %5 %6 %7")
-                            .arg(width())
-                            .arg(height())
-                            .arg(dpr)
-                            .arg(value_)
-                            .arg(lit_.rgba(), 0, 16)
-                            .arg(unlit_.rgba(), 0, 16)
-                            .arg(background_.rgba(), 0, 16);
+    // One formatting pass: the key is made at every paint.
+    std::array<char, 96> text{};
+    std::snprintf(text.data(), text.size(), "led %dx%d@%g %d %x %x %x", width(), height(), dpr,
+                  value_, lit_.rgba(), unlit_.rgba(), background_.rgba());
+    const QString key = QString::fromLatin1(text.data());
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         picture = QPixmap(QSize(qCeil(w * dpr), qCeil(h * dpr)));

@@ -520,6 +520,8 @@ void RecorderWindow::open() {
 
 void RecorderWindow::showEvent(QShowEvent* event) {
     showTestControls();
+    if (!timeOfDay_.empty())
+        clock_->setText(q(timeOfDay_));
     QWidget::showEvent(event);
 }
 
@@ -581,7 +583,10 @@ void RecorderWindow::showEncodingRate(const std::string& text) {
     encodingRate_->setVisible(!text.empty());
 }
 void RecorderWindow::showTimeOfDay(const std::string& text) {
-    clock_->setText(q(text));
+    // Told every second: a hidden window takes the time when it shows.
+    timeOfDay_ = text;
+    if (isVisible())
+        clock_->setText(q(text));
 }
 
 void RecorderWindow::showRecordChoices(const RecordChoices& choices) {

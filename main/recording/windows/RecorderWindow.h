@@ -174,6 +174,7 @@ private:
     QLabel* encodingRate_ = nullptr;
     QLabel* extension_ = nullptr;
     QLabel* clock_ = nullptr;
+    std::string timeOfDay_; // the last time of day told, shown while the window shows
     QLabel* timeOfDayCaption_ = nullptr;
     QLabel* audioFileDataCaption_ = nullptr;
     // The editing lists: day, hour, minute, second, source, trigger, duration.

@@ -76,6 +76,13 @@ QString MainLook::toneName(ColourValue colour) {
     return QString("c%1").arg(colourToRgb(colour), 6, 16, QChar('0'));
 }
 
+bool MainLook::isToneOf(const QString& name, std::initializer_list<ColourValue> colours) {
+    bool ok = false;
+    const ColourValue rgb = name.startsWith('c') ? name.mid(1).toUInt(&ok, 16) : 0;
+    return ok && std::any_of(colours.begin(), colours.end(),
+                             [rgb](ColourValue c) { return colourToRgb(c) == rgb; });
+}
+
 QColor MainLook::qcolour(ColourValue colour) {
     const ColourValue c = colourToRgb(colour);
     return QColor(redOf(c), greenOf(c), blueOf(c));

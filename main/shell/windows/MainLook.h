@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
 
     // The name a colour's tone has in the style sheet.
     static QString toneName(ColourValue colour);
+    // Whether a tone name is that of one of the colours (read without making their names).
+    static bool isToneOf(const QString& name, std::initializer_list<ColourValue> colours);
     // The tone name of a colour (registered on first use; the style sheet then needs to be
     // applied again, which `changed()` tells).
     QString tone(ColourValue colour);

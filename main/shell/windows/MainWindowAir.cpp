@@ -256,21 +256,20 @@ void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
         look_.setBackground(*playerIndPanels_[k], paintColour(l.indicator, kSilver));
         return;
     }
-    const QString tone = playerIndPanels_[k]->property("tone").toString();
-    for (int p = 1; p <= 3; ++p)
-        if (tone == MainLook::toneName(playerColours_[static_cast<std::size_t>(p)])) {
-            look_.setBackground(*playerIndPanels_[k],
-                                kIndicatorColours[static_cast<std::size_t>(k - 1)]);
-            return;
-        }
+    if (MainLook::isToneOf(playerIndPanels_[k]->property("tone").toString(),
+                           {playerColours_[1], playerColours_[2], playerColours_[3]}))
+        look_.setBackground(*playerIndPanels_[k],
+                            kIndicatorColours[static_cast<std::size_t>(k - 1)]);
 }
 
 void MainWindow::paintLineTime(int k) {
     const playback::ScreenLine& l = station_->onAir.line(k);
-    // The player ticks faster than its time's tenths change.
+    // The player ticks faster than its time's tenths change. A time label under the player's
+    // LED read-out is hidden: paintLine sets its text when it shows it again.
     std::string& painted = paintedLines_[static_cast<std::size_t>(k)]->time;
     if (painted != l.time) {
-        playerTimeLabels_[k]->setText(q(l.time));
+        if (!playerTimeLabels_[k]->isHidden())
+            playerTimeLabels_[k]->setText(q(l.time));
         painted = l.time;
     }
     paintLineIndicator(k, l);

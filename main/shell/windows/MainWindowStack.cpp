@@ -340,8 +340,9 @@ void MainWindow::statusLed(const std::string& led, std::uint32_t colour) {
 void MainWindow::animate(int pos, std::uint32_t colour) {
     if (pos >= 1 && pos <= 6)
         look_.setBackground(*playerIndPanels_[pos], colour);
-    look_.setBackground(*named("pnlAutomation"), colour);
-    look_.setInk(*named("pnlAutomation"), inkFor(colour));
+    QWidget& button = *named("pnlAutomation");
+    look_.setBackground(button, colour);
+    look_.setInk(button, inkFor(colour));
 }
 
 // =============================================================================================
