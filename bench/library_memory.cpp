@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     row("the scan's file list", textsBytes(s.program->scan->dirFileList()));
     std::printf("the largest items built before the scan:\n");
     // Texts over seven bytes (start times, titles) add a block each to the records in use.
-    std::printf("  SchedRecord: %zu bytes\n", sizeof(kestrane::schedules::SchedRecord));
+    std::printf("  SchedRecord: %zu bytes, DirectoryInfo: %zu bytes\n",
+                sizeof(kestrane::schedules::SchedRecord), sizeof(st.dirRecordTemplate));
     row("WeekSchedule (17,000 records)",
         kestrane::schedules::kWeekSlots * sizeof(kestrane::schedules::SchedRecord));
     row("Directory row 1 without texts", st.Directory.LibrarySize() * sizeof(st.dirRecordTemplate));

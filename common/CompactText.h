@@ -14,6 +14,36 @@
 
 namespace common {
 
+// What a compact field reads as: a view of its text (valid until the field changes) that also
+// gives a std::string where one is asked for, so code written against fields holding a
+// std::string reads these alike. Keep it no longer than the statement unless the record it
+// views stays untouched.
+class TextView : public std::string_view {
+public:
+    constexpr TextView() = default;
+    constexpr TextView(const char* data, std::size_t size) : std::string_view(data, size) {}
+    constexpr explicit TextView(std::string_view s) : std::string_view(s) {}
+    // So that `field ? record.title.str() : "none"` reads as it did with std::string fields.
+    constexpr TextView(const char* s) : std::string_view(s) {}
+    operator std::string() const { return std::string(data(), size()); }
+    constexpr TextView substr(size_type pos = 0, size_type n = npos) const {
+        return TextView(std::string_view::substr(pos, n));
+    }
+
+    friend std::string operator+(const std::string& a, TextView b) {
+        std::string out;
+        out.reserve(a.size() + b.size());
+        return out.append(a).append(b);
+    }
+    friend std::string operator+(TextView a, const std::string& b) {
+        std::string out;
+        out.reserve(a.size() + b.size());
+        return out.append(a).append(b);
+    }
+    friend std::string operator+(const char* a, TextView b) { return std::string(a) + b; }
+    friend std::string operator+(TextView a, const char* b) { return a + std::string(b); }
+};
+
 // A text field of fixed capacity, counted in characters (a longer value is cut to the capacity
 // on a character boundary), kept in one machine word: up to seven bytes of text sit in the word
 // itself, a longer text in a block of its own. For tables of many records whose fields are
@@ -55,7 +85,7 @@ public:
     CompactText& operator=(const std::string& s) { return *this = std::string_view(s); }
     CompactText& operator=(const char* s) { return *this = std::string_view(s); }
 
-    std::string_view str() const {
+    TextView str() const {
         if (word_ & 1)
             return {reinterpret_cast<const char*>(&word_) + 1,
                     static_cast<std::size_t>((word_ >> 1) & 7)};

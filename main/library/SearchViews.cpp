@@ -67,7 +67,7 @@ void searchUpperInto(std::string& out, std::string_view text) {
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
     // "00:" + Runtime read as hh:mm:ss.t, without making that text: the figures of
     // "mm:ss.t" at 0, 1, 3, 4 and 6, the separators as they come.
-    const std::string& runtime = entry.Runtime.str();
+    const std::string_view runtime = entry.Runtime.str();
     if (runtime.size() < 7)
         return -1;
     static constexpr int kPositions[5] = {0, 1, 3, 4, 6};
@@ -362,8 +362,7 @@ bool SearchViews::runTimeList_Update(int k) {
     return insertInto(a_.runTimeList, k, [this](int d) { return runtimeKey(directory_[d]); });
 }
 bool SearchViews::titleListLower_Update(int k) {
-    return insertInto(a_.titleListLower, k,
-                      [this](int d) -> const std::string& { return directory_[d].Title.str(); });
+    return insertInto(a_.titleListLower, k, [this](int d) { return directory_[d].Title.str(); });
 }
 bool SearchViews::titleListUpper_Update(int k) {
     if (static_cast<std::size_t>(k) >= a_.titleDirectory.size())
@@ -373,8 +372,7 @@ bool SearchViews::titleListUpper_Update(int k) {
     });
 }
 bool SearchViews::textListLower_Update(int k) {
-    return insertInto(a_.textListLower, k,
-                      [this](int d) -> const std::string& { return directory_[d].Text.str(); });
+    return insertInto(a_.textListLower, k, [this](int d) { return directory_[d].Text.str(); });
 }
 bool SearchViews::textListUpper_Update(int k) {
     if (static_cast<std::size_t>(k) >= a_.textdirectory.size())
@@ -478,11 +476,11 @@ void SearchViews::searchForKeyboardText() { // txtKeyboardChange
 
     auto fieldAt = [&](int i) -> std::string {
         if (searchMode == "Cart")
-            return directory_[i].Cart.str();
+            return directory_[i].Cart.string();
         const int d = dirAt(activeView(), i);
         if (d < 1 || d > size)
             return {};
-        return searchMode == "Title" ? directory_[d].Title.str() : directory_[d].Text.str();
+        return searchMode == "Title" ? directory_[d].Title.string() : directory_[d].Text.string();
     };
     int i = 1;
     while (i < count && i <= size &&

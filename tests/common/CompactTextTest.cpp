@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,28 @@ TEST(CompactText, TakesAPieceOfItsOwnText) {
     t = "a text of twenty-five chr";
     EXPECT_EQ(t, "a text of twenty-five chr");
     EXPECT_EQ(std::string("x") + t, "xa text of twenty-five chr");
+}
+
+// Code written for fields that held a std::string reads a compact field the same way: copies,
+// joins, pieces and choices with a literal give the field's text.
+TEST(CompactText, ReadsLikeAString) {
+    const CompactText<10> start("12:34:56.7");
+    const CompactText<5> intro("05.0");
+    const std::string copy = start.str();
+    const std::string& bound = intro.str();
+    EXPECT_EQ(copy, "12:34:56.7");
+    EXPECT_EQ(bound, "05.0");
+    EXPECT_EQ("00:00:" + intro.str(), "00:00:05.0");
+    EXPECT_EQ(intro.str() + std::string("!"), "05.0!");
+    EXPECT_EQ("[" + start.str().substr(3, 5) + "]", "[34:56]");
+    for (const bool known : {true, false}) {
+        const std::string chosen = known ? intro.str() : "00.0";
+        EXPECT_EQ(chosen, known ? "05.0" : "00.0");
+    }
+    std::vector<std::string> list;
+    list.push_back(start.str());
+    EXPECT_EQ(std::stoi(CompactText<6>("36000").str()), 36000);
+    EXPECT_EQ(list.front(), copy);
 }
 
 } // namespace

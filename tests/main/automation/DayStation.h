@@ -69,7 +69,7 @@ struct DayStation {
                 r.eventType = "M";
                 r.startTenths = std::to_string(hour * 36000 + n * 1800);
                 if (h < 24)
-                    scheduled.push_back(r.cartNo.string());
+                    scheduled.push_back(r.cartNo.str());
             }
         }
         // The hour loads read the week from its file (a week that is not saved plays nothing).

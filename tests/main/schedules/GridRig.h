@@ -143,7 +143,7 @@ public:
     void prepare() override { ++prepared; }
     bool full() const override { return static_cast<int>(carts.size()) >= room; }
     bool append(int slot) override {
-        carts.push_back(week_[slot].cartNo.string());
+        carts.push_back(week_[slot].cartNo.str());
         return true;
     }
     void redraw() override { ++redraws; }
@@ -246,7 +246,7 @@ struct GridRig {
     std::vector<std::string> hourCarts() const {
         std::vector<std::string> out;
         for (int row = 0; row < schedules::kGridRows && !grid.record(row).isFree(); ++row)
-            out.push_back(grid.record(row).cartNo.string());
+            out.push_back(grid.record(row).cartNo.str());
         return out;
     }
     // Shows (day, hour 1..24) as the operator's buttons select it.

@@ -461,7 +461,7 @@ TEST(ScheduleImportMerge, AutoMusicCyclesTheHourTypesCategoriesAroundTheTraffic)
     int beforeLast = 0;
     for (int n = 1; n <= static_cast<int>(carts.size()); ++n) {
         beforeLast = fill;
-        fill += std::stoi(week.at(kMonday, 6, n).runTenths.string());
+        fill += std::stoi(week.at(kMonday, 6, n).runTenths.str());
     }
     EXPECT_GE(fill, 36000 + 3000);
     EXPECT_LT(beforeLast, 36000 + 3000);
