@@ -319,13 +319,16 @@ std::vector<std::int32_t> sortedByRuntime(const std::vector<std::int32_t>& runti
 }
 
 // Turns `keys` into their upper case for the Dir#s `into` has room for (the others empty) and
-// writes them into it as well.
+// writes them into it as well; the keys an earlier, larger directory left behind the last are
+// emptied, as a first scan has them.
 void upperKeys(KeyArena& keys, std::vector<std::string>& into, int count) {
     if (static_cast<std::size_t>(count) >= into.size())
         keys.emptyFrom(into.size());
     keys.upperCase();
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < into.size(); ++k)
         into[static_cast<std::size_t>(k)].assign(keys(k));
+    for (auto k = static_cast<std::size_t>(std::max(count, 0)) + 1; k < into.size(); ++k)
+        into[k].clear();
 }
 
 } // namespace
