@@ -57,7 +57,7 @@ int CategoryPicks::buildPickTable(bool keepStamps) {
         // A library without music: every cart with an audio file takes part.
         for (int i = 1; i <= directory_.LibrarySize(); ++i) {
             const auto& e = directory_[i];
-            if (!platform::trim(e.Path.str()).empty())
+            if (!platform::trimmed(e.Path.str()).empty())
                 randomSongTable_.push_back({i, stampOf(e.Path.str()), e.Path.str()});
         }
     }
@@ -69,8 +69,8 @@ int CategoryPicks::CreateJingleDirectory() {
     jingleTable_.clear();
     for (int i = 1; i <= directory_.LibrarySize(); ++i) {
         const auto& e = directory_[i];
-        if (platform::toUpperAscii(platform::trim(e.Type.str())) == "J" &&
-            !platform::trim(e.Path.str()).empty())
+        if (platform::equalsIgnoreCase(platform::trimmed(e.Type.str()), "J") &&
+            !platform::trimmed(e.Path.str()).empty())
             jingleTable_.push_back(i);
     }
     return static_cast<int>(jingleTable_.size());

@@ -24,8 +24,9 @@ std::string cartOfFileName(const std::string& fileName) {
 } // namespace
 
 bool isMusicCart(const library::DirectoryInfo& e) {
-    return platform::toUpperAscii(e.Type.str()) == "M" && !platform::trim(e.Path.str()).empty() &&
-           platform::toUpperAscii(platform::trim(e.Cart.str())) != "SONG";
+    return platform::equalsIgnoreCase(e.Type.str(), "M") &&
+           !platform::trimmed(e.Path.str()).empty() &&
+           !platform::equalsIgnoreCase(platform::trimmed(e.Cart.str()), "SONG");
 }
 
 int CatChartoInt(std::string_view text) {

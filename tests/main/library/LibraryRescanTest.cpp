@@ -29,8 +29,8 @@ std::string cartOf(int n) {
 // Names with few titles and artists, so every view has runs of equal keys; upper and lower
 // case differ in places, so the case-blind views differ from the others.
 std::string nameOf(int n) {
-    static const char* const words[] = {"Love", "night", "Blue", "river", "Heart", "summer",
-                                        "Road", "fire",  "Éclair"};
+    static const char* const words[] = {"Love",   "night", "Blue", "river", "Heart",
+                                        "summer", "Road",  "fire", "Éclair"};
     std::mt19937 gen(static_cast<unsigned>(n));
     const std::string title = std::string(words[gen() % 9]) + " " + words[gen() % 9];
     const std::string text = std::string(words[gen() % 9]) + " Band";
