@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kestrane::automation {
 
@@ -98,15 +99,17 @@ void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, const s
         record.member[static_cast<std::size_t>(n)] = 1;
 }
 
+static_assert(kCategorySlots <= 64, "recount reads the slots as one 64-bit word");
+
 void MusicCategoryDirectory::recount() {
     catSongCount.fill(0);
     for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
         const auto& r = musicCatArray[i];
         if (r.blank())
             continue;
-        for (int n = 0; n < kCategorySlots; ++n)
-            if (r.inCategory(n))
-                ++catSongCount[static_cast<std::size_t>(n)];
+        // The slots the record is in, one set bit at a time.
+        for (auto bits = r.member.to_ullong(); bits != 0; bits &= bits - 1)
+            ++catSongCount[static_cast<std::size_t>(std::countr_zero(bits))];
     }
 }
 

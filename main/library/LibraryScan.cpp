@@ -5,9 +5,11 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <array>
 #include <charconv>
 #include <set>
 #include <string_view>
+#include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +28,17 @@ std::string_view fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
+}
+
+// What shows a change of a file: its device, inode, size and the times of its last change of
+// content and of status; all zero when the file cannot be looked at.
+std::array<std::int64_t, 5> fileStatus(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return {};
+    auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 auto timeKey(const platform::CivilTime& t) {
@@ -369,12 +382,24 @@ void LibraryScan::buildDirectory(Mode mode) {
     stage("Saving Library as text file");
     if (!schedulingPc) {
         const fs::path file = places_.setupFolder / "Audio Library.txt";
-        platform::clearReadOnly(file);
-        std::string error;
-        // An unchanged library leaves the file as it is: no write and no flush to the disk.
-        if (!platform::writeTextLinesIfChanged(file, dirFileList_, &error))
-            log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
-                                "The list of the library's files could not be written: " + error);
+        // An unchanged library leaves the file as it is: no write and no flush to the disk; and
+        // when neither the list nor the file changed since the last scan, no read either.
+        const bool current = libraryTextOf_ == listGeneration_ &&
+                             libraryTextStatus_ != decltype(libraryTextStatus_){} &&
+                             fileStatus(file) == libraryTextStatus_;
+        if (!current) {
+            libraryTextOf_.reset();
+            platform::clearReadOnly(file);
+            std::string error;
+            if (platform::writeTextLinesIfChanged(file, dirFileList_, &error)) {
+                libraryTextOf_ = listGeneration_;
+                libraryTextStatus_ = fileStatus(file);
+            } else {
+                log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
+                                    "The list of the library's files could not be written: " +
+                                        error);
+            }
+        }
         removeDuplicates();
         numberAndRename();
     } else {

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -207,6 +208,10 @@ private:
     std::optional<std::uint64_t> noDuplicatesIn_;
     // The list generation whose names were all coded when the marks in coded_ were read.
     std::optional<std::uint64_t> marksOf_;
+    // The list generation "Audio Library.txt" was last found holding or written with, and how
+    // the file stood then (a change of the file by anyone else shows in its status).
+    std::optional<std::uint64_t> libraryTextOf_;
+    std::array<std::int64_t, 5> libraryTextStatus_{};
     std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;

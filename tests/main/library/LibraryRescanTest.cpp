@@ -4,6 +4,7 @@
 
 #include "main/library/LibraryScan.h"
 
+#include "platform/Files.h"
 #include "tests/main/library/LibraryRig.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,35 @@ TEST(LibraryRescanTest, ARescanAfterOneChangeLeavesWhatAFirstScanOfTheFolderLeav
         // And the scan after that, of the folder as the change left it.
         rescan(rig);
         expectSameTables(rig, fresh);
+    }
+}
+
+// The list file of an unchanged library is left alone, but a file someone else changed, removed
+// or made read-only between two scans is written again with the folder's names.
+TEST(LibraryRescanTest, TheLibraryListIsWrittenAgainWhenItWasChangedBetweenScans) {
+    const std::function<void(const fs::path&)> changes[] = {
+        [](const fs::path& f) { testsupport::TempDataRoot::writeFile(f, "edited\r\n"); },
+        [](const fs::path& f) { fs::remove(f); },
+        [](const fs::path& f) {
+            fs::permissions(f, fs::perms::owner_write, fs::perm_options::remove);
+        },
+    };
+    for (std::size_t c = 0; c < std::size(changes); ++c) {
+        SCOPED_TRACE(c);
+        LibraryRig rig(kSize);
+        for (int n = 0; n < 20; ++n)
+            rig.add(nameOf(n));
+        firstScan(rig);
+        const fs::path file = rig.setup / "Audio Library.txt";
+        const auto written = platform::readTextLines(file);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(written->size(), 20u);
+        rescan(rig);
+        EXPECT_EQ(platform::readTextLines(file), written);
+
+        changes[c](file);
+        rescan(rig);
+        EXPECT_EQ(platform::readTextLines(file), written);
     }
 }
 
