@@ -48,20 +48,50 @@ std::uint64_t lowerPrefix(std::string_view name) {
 } // namespace
 
 bool FolderNames::list(const fs::path& folder, std::vector<std::string>* links) {
-    bytes_.clear();
-    ends_.clear();
+    *this = FolderNames{};
+    bool unchanged = false;
+    return listAgain(folder, links, unchanged);
+}
+
+bool FolderNames::listAgain(const fs::path& folder, std::vector<std::string>* links,
+                            bool& unchanged) {
+    // Names matching the held ones in order are only compared; from the first that differs on,
+    // the listing goes into new storage, the names before it copied over.
+    FolderNames fresh;
+    std::size_t same = 0;
+    bool diverged = false;
+    auto diverge = [&] {
+        diverged = true;
+        fresh.bytes_.assign(bytes_, 0, same == 0 ? 0 : ends_[same - 1]);
+        fresh.ends_.assign(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(same));
+    };
     std::function<void(std::string_view)> toLinks;
     if (links)
         toLinks = [links](std::string_view name) { links->emplace_back(name); };
     const bool listed = platform::forEachPlainFile(
         folder,
-        [this](std::string_view name) {
-            bytes_ += name;
-            ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+        [&](std::string_view name) {
+            if (!diverged) {
+                if (same < size() && (*this)[same] == name) {
+                    ++same;
+                    return;
+                }
+                diverge();
+            }
+            fresh.bytes_ += name;
+            fresh.ends_.push_back(static_cast<std::uint32_t>(fresh.bytes_.size()));
         },
         toLinks);
     if (links)
         std::sort(links->begin(), links->end());
+    unchanged = listed && !diverged && same == size();
+    if (!listed)
+        *this = FolderNames{};
+    else if (!unchanged) {
+        if (!diverged)
+            diverge(); // names left out at the end
+        *this = std::move(fresh);
+    }
     return listed;
 }
 

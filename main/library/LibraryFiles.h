@@ -30,12 +30,15 @@ public:
     // Lists `folder`: its plain files, and its symbolic links into `links` (sorted) when given.
     // False, with no names, when the folder cannot be listed.
     bool list(const std::filesystem::path& folder, std::vector<std::string>* links = nullptr);
+    // The same over the names held: `unchanged` tells whether the folder gave the same names in
+    // the same order, which are then compared as they come and never copied.
+    bool listAgain(const std::filesystem::path& folder, std::vector<std::string>* links,
+                   bool& unchanged);
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t i) const {
         const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
         return std::string_view(bytes_).substr(from, ends_[i] - from);
     }
-    bool operator==(const FolderNames&) const = default;
     // The positions of the names in the order GetFilenamesInDirectoryAsStringList gives them.
     std::vector<std::uint32_t> sortedOrder() const;
 

@@ -87,11 +87,11 @@ bool LibraryScan::refuseWhileRunning() {
 bool LibraryScan::listFolder() {
     linksLeftOut_.clear();
     folderChanged_ = false;
-    const bool listed = relisted_.list(libraryDirCopy_, &linksLeftOut_);
+    bool unchanged = false;
+    const bool listed = listed_.listAgain(libraryDirCopy_, &linksLeftOut_, unchanged);
     // The file system gives an unchanged folder's names in the same order again: then they
     // sort as they did, and the list already holds them.
-    if (!(relisted_ == listed_ && listedFolder_ == libraryDirCopy_)) {
-        std::swap(listed_, relisted_);
+    if (!unchanged || listedFolder_ != libraryDirCopy_) {
         listedFolder_ = libraryDirCopy_;
         listedOrder_ = listed_.sortedOrder();
     }

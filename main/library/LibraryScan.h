@@ -199,9 +199,8 @@ private:
     // Grows at every change of dirFileList_: what was worked out from the list for a value
     // still holds while the value is current.
     std::uint64_t listGeneration_ = 0;
-    // The folder as last listed (in the file system's order) and the order its names sort in;
-    // the storage the next listing goes into first, to be compared with the last.
-    FolderNames listed_, relisted_;
+    // The folder as last listed (in the file system's order) and the order its names sort in.
+    FolderNames listed_;
     std::vector<std::uint32_t> listedOrder_;
     std::filesystem::path listedFolder_;
     // The list generation whose names the last duplicate pass found no two of one cart among.
