@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE__) || defined(__x86_64__)
-#include <xmmintrin.h>
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <emmintrin.h>
 #endif
 
 // The engine's one internal audio format: interleaved stereo float at the output rate.
@@ -32,7 +33,7 @@ inline std::int64_t framesToMs(std::int64_t frames, int rate) {
 // output converts 88,200 samples a second). A NaN becomes the lowest value and then 0, as with
 // lrint.
 inline long roundToLong(float v) {
-#if defined(__SSE__) || defined(__x86_64__)
+#if defined(__SSE2__) || defined(__x86_64__)
     return _mm_cvtss_si32(_mm_set_ss(v));
 #else
     return std::lrint(v);
@@ -41,6 +42,28 @@ inline long roundToLong(float v) {
 inline std::int16_t toPcm16(float v) {
     const long s = roundToLong(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
     return static_cast<std::int16_t>(std::min(s, 32767L));
+}
+// A block at a time, the same samples as toPcm16 one by one: four at once where the processor
+// has SSE2 (the file output converts every block it writes).
+inline void toPcm16(const float* in, std::int16_t* out, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f), scale = _mm_set1_ps(32768.0f);
+    for (; i + 8 <= n; i += 8) {
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128 v = _mm_loadu_ps(in + i + 4 * h);
+            // A NaN gives 0, as toPcm16 gives it; the rest is clamped, scaled and rounded, and
+            // the pack saturates +1.0 (32768) to the largest sample.
+            const __m128 number = _mm_cmpord_ps(v, v);
+            const __m128 c = _mm_and_ps(_mm_max_ps(_mm_min_ps(v, hi), lo), number);
+            half[h] = _mm_cvtps_epi32(_mm_mul_ps(c, scale));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(half[0], half[1]));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = toPcm16(in[i]);
 }
 inline std::uint8_t toPcm8(float v) {
     const long s = 128 + roundToLong(std::clamp(v, -1.0f, 1.0f) * 128.0f);

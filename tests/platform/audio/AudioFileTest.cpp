@@ -311,12 +311,24 @@ TEST(WavWriter, PcmConversionRoundsAsLrintAndClips) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(toPcm16(nan), reference16(nan));
     EXPECT_EQ(toPcm8(nan), reference8(nan));
-    // Every sample step and the halves between them, across the whole range.
+    // Every sample step and the halves between them, across the whole range, one by one and as
+    // a block (whose length leaves a tail that is not a whole step of the block conversion).
+    std::vector<float> block;
     for (int k = -2 * 32768 - 4; k <= 2 * 32768 + 4; ++k) {
         const float v = static_cast<float>(k) / 65536.0f;
         ASSERT_EQ(toPcm16(v), reference16(v)) << k;
         ASSERT_EQ(toPcm8(v), reference8(v)) << k;
+        block.push_back(v);
     }
+    for (const Case& c : table)
+        block.push_back(c.v);
+    block.insert(block.begin() + 5, nan);
+    block.insert(block.end() - 3, nan);
+    ASSERT_NE(block.size() % 8, 0u);
+    std::vector<std::int16_t> pcm(block.size());
+    toPcm16(block.data(), pcm.data(), block.size());
+    for (std::size_t i = 0; i < block.size(); ++i)
+        ASSERT_EQ(pcm[i], reference16(block[i])) << i << ": " << block[i];
 }
 
 TEST(AudioSelection, EnvironmentValueChoosesTheOutput) {
