@@ -122,9 +122,10 @@ int main(int argc, char** argv) {
     row("musicCatArray (with paths)", categoryBytes);
     row("the scan's file list", textsBytes(s.program->scan->dirFileList()));
     std::printf("the largest items built before the scan:\n");
+    // Texts over seven bytes (start times, titles) add a block each to the records in use.
+    std::printf("  SchedRecord: %zu bytes, DirectoryInfo: %zu bytes\n",
+                sizeof(kestrane::schedules::SchedRecord), sizeof(st.dirRecordTemplate));
     row("WeekSchedule (17,000 records)",
-        kestrane::schedules::kWeekSlots * sizeof(kestrane::schedules::SchedRecord));
-    row("  the hour loader's copy of it",
         kestrane::schedules::kWeekSlots * sizeof(kestrane::schedules::SchedRecord));
     row("Directory row 1 without texts", st.Directory.LibrarySize() * sizeof(st.dirRecordTemplate));
     return s.directory.DirectoryCount == files + 2 ? 0 : 1;

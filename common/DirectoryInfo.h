@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CompactText.h"
 #include "common/FixedText.h"
 
 namespace common {
@@ -11,16 +12,16 @@ struct DirectoryInfo {
     // Library folder + "/" + file name, kept whole: no file holds this record, and a path cut
     // to a width would name a file that does not exist.
     WholeText Path;
-    FixedText<8> Cart; // cart number; before the first "-": its rotation
-    FixedText<26> Title;
-    FixedText<35> Text;      // artist, for music followed by "[categories-card]"
-    FixedText<7> Runtime;    // "mm:ss.t"
-    FixedText<4> Intro;      // "ss.t"
-    FixedText<4> Extro;      // "ss.t"
-    FixedText<1> Type;       // M, S, O, Z, ... (special events 6..9)
-    FixedText<10> StartDate; // day number since 1899-12-30 as decimal text, or blank
-    FixedText<10> KillDate;
-    FixedText<3> Flag; // "0"; "1" marks the last-played member of a rotation
+    CompactText<8> Cart; // cart number; before the first "-": its rotation
+    CompactText<26> Title;
+    CompactText<35> Text;      // artist, for music followed by "[categories-card]"
+    CompactText<7> Runtime;    // "mm:ss.t"
+    CompactText<4> Intro;      // "ss.t"
+    CompactText<4> Extro;      // "ss.t"
+    CompactText<1> Type;       // M, S, O, Z, ... (special events 6..9)
+    CompactText<10> StartDate; // day number since 1899-12-30 as decimal text, or blank
+    CompactText<10> KillDate;
+    CompactText<3> Flag; // "0"; "1" marks the last-played member of a rotation
 
     void clear() { *this = DirectoryInfo{}; }
     bool blank() const {

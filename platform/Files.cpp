@@ -463,6 +463,16 @@ std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* err
 std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::string* error,
                                                 std::vector<std::string>* links) {
     std::vector<std::string> names;
+    std::function<void(std::string_view)> toLinks;
+    if (links)
+        toLinks = [links](std::string_view name) { links->emplace_back(name); };
+    forEachPlainFile(
+        folder, [&names](std::string_view name) { names.emplace_back(name); }, toLinks, error);
+    return names;
+}
+
+bool forEachPlainFile(const fs::path& folder, const std::function<void(std::string_view)>& file,
+                      const std::function<void(std::string_view)>& link, std::string* error) {
     // The entry types come with the listing itself: only an entry whose type the file system
     // leaves unknown costs a look at the file, so a library of thousands of files is listed
     // without a status call per file.
@@ -471,7 +481,7 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::str
         if (error)
             *error = "cannot list " + folder.string() + ": " +
                      std::error_code(errno, std::generic_category()).message();
-        return names;
+        return false;
     }
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name(e->d_name);
@@ -485,12 +495,12 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::str
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
         }
         if (type == DT_REG)
-            names.emplace_back(name);
-        else if (type == DT_LNK && links)
-            links->emplace_back(name);
+            file(name);
+        else if (type == DT_LNK && link)
+            link(name);
     }
     ::closedir(dir);
-    return names;
+    return true;
 }
 
 FolderWatch::FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs,

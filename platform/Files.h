@@ -117,6 +117,12 @@ std::vector<std::string> listPlainFiles(const fs::path& folder, std::string* err
 std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder,
                                                 std::string* error = nullptr,
                                                 std::vector<std::string>* links = nullptr);
+// Hands the name of every plain file directly inside `folder` to `file`, and of every symbolic
+// link there to `link` (when given), in the order the folder gives them, for a caller that keeps
+// them its own way. False, with the reason in `error`, when the folder cannot be listed.
+bool forEachPlainFile(const fs::path& folder, const std::function<void(std::string_view)>& file,
+                      const std::function<void(std::string_view)>& link = {},
+                      std::string* error = nullptr);
 
 // Why the station must not work on the files of `folder`, a folder of `root` whose files it
 // takes in and deletes (command files, files to import): empty when it may. It may not when the

@@ -225,13 +225,17 @@ std::string padChars(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::string trim(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
         ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
+}
+
+std::string trim(std::string_view text) {
+    return std::string(trimmed(text));
 }
 
 std::string toUpperAscii(std::string_view text) {
@@ -255,7 +259,13 @@ std::string trimUpper(std::string_view text) {
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
 }
 
 std::optional<int> parseWholeNumber(std::string_view text) {

@@ -47,6 +47,8 @@ std::string fitChars(std::string_view text, std::size_t width);
 std::string padChars(std::string_view text, std::size_t width);
 
 std::string trim(std::string_view text);
+// The part of `text` trim keeps, without a copy.
+std::string_view trimmed(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
 // Trimmed, then in upper case: the form in which cart numbers and codes are compared.

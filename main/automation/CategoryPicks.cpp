@@ -47,20 +47,31 @@ int CategoryPicks::buildPickTable(bool keepStamps) {
         return it == stamps.end() ? -1 : it->second;
     };
 
-    randomSongTable_.clear();
+    // The table is written over in place: a rebuild of a library of the same size reuses the
+    // paths' storage instead of freeing and allocating one per song.
+    std::size_t used = 0;
+    auto put = [&](int i, const std::string& path) {
+        if (used == randomSongTable_.size())
+            randomSongTable_.emplace_back();
+        MusicPick& pick = randomSongTable_[used++];
+        pick.dirNumber = i;
+        pick.stamp = stampOf(path);
+        pick.path.assign(path);
+    };
     for (int i = 1; i <= directory_.LibrarySize(); ++i) {
         const auto& e = directory_[i];
         if (isMusicCart(e))
-            randomSongTable_.push_back({i, stampOf(e.Path.str()), e.Path.str()});
+            put(i, e.Path.str());
     }
-    if (randomSongTable_.empty()) {
+    if (used == 0) {
         // A library without music: every cart with an audio file takes part.
         for (int i = 1; i <= directory_.LibrarySize(); ++i) {
             const auto& e = directory_[i];
-            if (!platform::trim(e.Path.str()).empty())
-                randomSongTable_.push_back({i, stampOf(e.Path.str()), e.Path.str()});
+            if (!platform::trimmed(e.Path.str()).empty())
+                put(i, e.Path.str());
         }
     }
+    randomSongTable_.resize(used);
     musicCartCount_ = musicPickCount();
     return musicPickCount();
 }
@@ -69,8 +80,8 @@ int CategoryPicks::CreateJingleDirectory() {
     jingleTable_.clear();
     for (int i = 1; i <= directory_.LibrarySize(); ++i) {
         const auto& e = directory_[i];
-        if (platform::toUpperAscii(platform::trim(e.Type.str())) == "J" &&
-            !platform::trim(e.Path.str()).empty())
+        if (platform::equalsIgnoreCase(platform::trimmed(e.Type.str()), "J") &&
+            !platform::trimmed(e.Path.str()).empty())
             jingleTable_.push_back(i);
     }
     return static_cast<int>(jingleTable_.size());

@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kestrane::automation {
 
@@ -24,8 +25,9 @@ std::string cartOfFileName(const std::string& fileName) {
 } // namespace
 
 bool isMusicCart(const library::DirectoryInfo& e) {
-    return platform::toUpperAscii(e.Type.str()) == "M" && !platform::trim(e.Path.str()).empty() &&
-           platform::toUpperAscii(platform::trim(e.Cart.str())) != "SONG";
+    return platform::equalsIgnoreCase(e.Type.str(), "M") &&
+           !platform::trimmed(e.Path.str()).empty() &&
+           !platform::equalsIgnoreCase(platform::trimmed(e.Cart.str()), "SONG");
 }
 
 int CatChartoInt(std::string_view text) {
@@ -97,15 +99,17 @@ void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, const s
         record.member[static_cast<std::size_t>(n)] = 1;
 }
 
+static_assert(kCategorySlots <= 64, "recount reads the slots as one 64-bit word");
+
 void MusicCategoryDirectory::recount() {
     catSongCount.fill(0);
     for (std::size_t i = 1; i < musicCatArray.size(); ++i) {
         const auto& r = musicCatArray[i];
         if (r.blank())
             continue;
-        for (int n = 0; n < kCategorySlots; ++n)
-            if (r.inCategory(n))
-                ++catSongCount[static_cast<std::size_t>(n)];
+        // The slots the record is in, one set bit at a time.
+        for (auto bits = r.member.to_ullong(); bits != 0; bits &= bits - 1)
+            ++catSongCount[static_cast<std::size_t>(std::countr_zero(bits))];
     }
 }
 

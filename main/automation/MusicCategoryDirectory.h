@@ -50,7 +50,12 @@ struct MusicCatRecord {
     bool inCategory(int n) const {
         return n >= 0 && n < kCategorySlots && member[static_cast<std::size_t>(n)] != 0;
     }
-    void clear() { *this = MusicCatRecord{}; }
+    // Keeps the path's storage, so a rebuild of the directory refills it without allocating.
+    void clear() {
+        dirNumber = 0;
+        path.clear();
+        member.reset();
+    }
 };
 
 // The change tags of the library's change queue.

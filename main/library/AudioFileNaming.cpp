@@ -204,27 +204,37 @@ void entryFromCodedName(std::string_view folder, std::string_view fileName,
         from = marks.pieceEnd[i] + 1u;
     }
     const auto& [cart, title, text, intro, extro, type, start, kill, flag, runtime] = piece;
-    // Every field is written into the storage the entry has: a rescan refills the directory
-    // without allocating.
-    entry.Path.reserve(folder.size() + 1 + fileName.size());
-    entry.Path = folder;
-    if (!folder.empty() && folder.back() != '/')
-        entry.Path.append("/");
-    entry.Path.append(fileName);
-    entry.Cart = cart;
-    entry.Title = title;
-    entry.Text = text;
+    // Every field is written into the storage the entry has, and only where it differs: a
+    // rescan refills the directory without allocating, and an unchanged entry is only read.
+    const auto set = [](auto& field, std::string_view value) {
+        if (!(field == value))
+            field = value;
+    };
+    const bool slash = !folder.empty() && folder.back() != '/';
+    const std::string_view path = entry.Path.str();
+    if (path.size() != folder.size() + (slash ? 1 : 0) + fileName.size() ||
+        !path.starts_with(folder) || (slash && path[folder.size()] != '/') ||
+        !path.ends_with(fileName)) {
+        entry.Path.reserve(folder.size() + 1 + fileName.size());
+        entry.Path = folder;
+        if (slash)
+            entry.Path.append("/");
+        entry.Path.append(fileName);
+    }
+    set(entry.Cart, cart);
+    set(entry.Title, title);
+    set(entry.Text, text);
     char runtimeText[7] = {runtime[0], runtime[1], ':', runtime[3], runtime[4], '.', runtime[6]};
-    entry.Runtime = std::string_view(runtimeText, sizeof runtimeText);
-    entry.Intro = intro;
-    entry.Extro = extro;
-    entry.Type = type;
+    set(entry.Runtime, std::string_view(runtimeText, sizeof runtimeText));
+    set(entry.Intro, intro);
+    set(entry.Extro, extro);
+    set(entry.Type, type);
     char day[12];
-    entry.StartDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, marks.startDay).ptr - day);
-    entry.KillDate =
-        std::string_view(day, std::to_chars(day, day + sizeof day, marks.killDay).ptr - day);
-    entry.Flag = flag;
+    set(entry.StartDate,
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.startDay).ptr - day));
+    set(entry.KillDate,
+        std::string_view(day, std::to_chars(day, day + sizeof day, marks.killDay).ptr - day));
+    set(entry.Flag, flag);
 }
 
 bool entryFromCodedName(std::string_view folder, std::string_view fileName, DirectoryInfo& entry) {

@@ -11,13 +11,16 @@ std::size_t textBytes(const std::string& s) {
     return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
 }
 
+// A text field's block, where its text is longer than the field holds in itself.
+template <class Text> std::size_t blockBytes(const Text& t) {
+    return t.size() > 7 ? t.size() + 8 : 0;
+}
+
 std::size_t entryBytes(const DirectoryInfo& e) {
-    std::size_t n = sizeof(DirectoryInfo);
-    for (const std::string* s : {&e.Path.str(), &e.Cart.str(), &e.Title.str(), &e.Text.str(),
-                                 &e.Runtime.str(), &e.Intro.str(), &e.Extro.str(), &e.Type.str(),
-                                 &e.StartDate.str(), &e.KillDate.str(), &e.Flag.str()})
-        n += textBytes(*s);
-    return n;
+    return sizeof(DirectoryInfo) + textBytes(e.Path.str()) + blockBytes(e.Cart) +
+           blockBytes(e.Title) + blockBytes(e.Text) + blockBytes(e.Runtime) + blockBytes(e.Intro) +
+           blockBytes(e.Extro) + blockBytes(e.Type) + blockBytes(e.StartDate) +
+           blockBytes(e.KillDate) + blockBytes(e.Flag);
 }
 
 } // namespace

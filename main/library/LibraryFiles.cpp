@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,31 +47,87 @@ std::uint64_t lowerPrefix(std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder,
-                                                             std::vector<std::string>* links) {
+bool FolderNames::list(const fs::path& folder, std::vector<std::string>* links) {
+    *this = FolderNames{};
+    bool unchanged = false;
+    return listAgain(folder, links, unchanged);
+}
+
+bool FolderNames::listAgain(const fs::path& folder, std::vector<std::string>* links,
+                            bool& unchanged) {
+    // Names matching the held ones in order are only compared; from the first that differs on,
+    // the listing goes into new storage, the names before it copied over.
+    FolderNames fresh;
+    std::size_t same = 0;
+    bool diverged = false;
+    auto diverge = [&] {
+        diverged = true;
+        fresh.bytes_.assign(bytes_, 0, same == 0 ? 0 : ends_[same - 1]);
+        fresh.ends_.assign(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(same));
+    };
+    std::function<void(std::string_view)> toLinks;
+    if (links)
+        toLinks = [links](std::string_view name) { links->emplace_back(name); };
+    const bool listed = platform::forEachPlainFile(
+        folder,
+        [&](std::string_view name) {
+            if (!diverged) {
+                if (same < size() && (*this)[same] == name) {
+                    ++same;
+                    return;
+                }
+                diverge();
+            }
+            fresh.bytes_ += name;
+            fresh.ends_.push_back(static_cast<std::uint32_t>(fresh.bytes_.size()));
+        },
+        toLinks);
+    if (links)
+        std::sort(links->begin(), links->end());
+    unchanged = listed && !diverged && same == size();
+    if (!listed)
+        *this = FolderNames{};
+    else if (!unchanged) {
+        if (!diverged)
+            diverge(); // names left out at the end
+        *this = std::move(fresh);
+    }
+    return listed;
+}
+
+std::vector<std::uint32_t> FolderNames::sortedOrder() const {
     // One sort, of positions rather than names, so a library of tens of thousands of files is
     // not copied around: the first eight lower-case bytes of a name decide nearly every
     // comparison; names equal but for case stand in byte order.
-    std::vector<std::string> names = platform::listPlainFilesUnsorted(folder, nullptr, links);
-    if (links)
-        std::sort(links->begin(), links->end());
     struct Position {
         std::uint64_t prefix;
         std::uint32_t index;
     };
-    std::vector<Position> order(names.size());
+    std::vector<Position> order(size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = {lowerPrefix(names[i]), i};
-    std::sort(order.begin(), order.end(), [&names](const Position& x, const Position& y) {
+        order[i] = {lowerPrefix((*this)[i]), i};
+    std::sort(order.begin(), order.end(), [this](const Position& x, const Position& y) {
         if (x.prefix != y.prefix)
             return x.prefix < y.prefix;
-        const int c = compareIgnoringCase(names[x.index], names[y.index]);
-        return c != 0 ? c < 0 : names[x.index] < names[y.index];
+        const std::string_view a = (*this)[x.index], b = (*this)[y.index];
+        const int c = compareIgnoringCase(a, b);
+        return c != 0 ? c < 0 : a < b;
     });
+    std::vector<std::uint32_t> positions;
+    positions.reserve(order.size());
+    for (const Position& p : order)
+        positions.push_back(p.index);
+    return positions;
+}
+
+std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& folder,
+                                                             std::vector<std::string>* links) {
+    FolderNames names;
+    names.list(folder, links);
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
-    for (const Position& p : order)
-        sorted.push_back(std::move(names[p.index]));
+    for (const std::uint32_t i : names.sortedOrder())
+        sorted.emplace_back(names[i]);
     return sorted;
 }
 

@@ -3,8 +3,10 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // File operations of the library: the folder listing every scan uses, the creation time the
@@ -19,6 +21,31 @@ namespace kestrane::library {
 std::vector<std::string>
 GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder,
                                     std::vector<std::string>* links = nullptr);
+
+// The names of a folder's plain files as the file system lists them, back to back in one block:
+// a folder listed again goes into the same storage and is compared with the last listing
+// whole, and the sort works on positions.
+class FolderNames {
+public:
+    // Lists `folder`: its plain files, and its symbolic links into `links` (sorted) when given.
+    // False, with no names, when the folder cannot be listed.
+    bool list(const std::filesystem::path& folder, std::vector<std::string>* links = nullptr);
+    // The same over the names held: `unchanged` tells whether the folder gave the same names in
+    // the same order, which are then compared as they come and never copied.
+    bool listAgain(const std::filesystem::path& folder, std::vector<std::string>* links,
+                   bool& unchanged);
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::uint32_t from = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(from, ends_[i] - from);
+    }
+    // The positions of the names in the order GetFilenamesInDirectoryAsStringList gives them.
+    std::vector<std::uint32_t> sortedOrder() const;
+
+private:
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_; // where each name ends in bytes_
+};
 
 // The file's creation time as local time to the second. Where the file system keeps no
 // creation time the last change of the content stands in; 12/31/2000 23:59:59 when the file

@@ -5,9 +5,11 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <array>
 #include <charconv>
 #include <set>
 #include <string_view>
+#include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +28,17 @@ std::string_view fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
+}
+
+// What shows a change of a file: its device, inode, size and the times of its last change of
+// content and of status; all zero when the file cannot be looked at.
+std::array<std::int64_t, 5> fileStatus(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return {};
+    auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 auto timeKey(const platform::CivilTime& t) {
@@ -72,17 +85,27 @@ bool LibraryScan::refuseWhileRunning() {
 }
 
 bool LibraryScan::listFolder() {
-    std::error_code ec;
-    fs::directory_iterator probe(libraryDirCopy_, ec);
     linksLeftOut_.clear();
-    if (ec) {
-        dirFileList_.clear();
-        folderChanged_ = false;
-        return false;
-    }
-    dirFileList_ = GetFilenamesInDirectoryAsStringList(libraryDirCopy_, &linksLeftOut_);
     folderChanged_ = false;
-    return true;
+    bool unchanged = false;
+    const bool listed = listed_.listAgain(libraryDirCopy_, &linksLeftOut_, unchanged);
+    // The file system gives an unchanged folder's names in the same order again: then they
+    // sort as they did, and the list already holds them.
+    if (!unchanged || listedFolder_ != libraryDirCopy_) {
+        listedFolder_ = libraryDirCopy_;
+        listedOrder_ = listed_.sortedOrder();
+    }
+    const std::size_t n = listedOrder_.size();
+    bool same = dirFileList_.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = dirFileList_[i] == listed_[listedOrder_[i]];
+    if (!same) {
+        dirFileList_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            dirFileList_[i].assign(listed_[listedOrder_[i]]);
+        ++listGeneration_;
+    }
+    return listed;
 }
 
 void LibraryScan::logLinksLeftOut() {
@@ -133,6 +156,10 @@ void LibraryScan::removeDuplicates() {
     stage("Deleting dup carts");
     if (folderChanged_)
         listFolder();
+    // Which names share a cart depends on the names alone: a list the last pass found no pair
+    // in has none now.
+    if (noDuplicatesIn_ == listGeneration_)
+        return;
     // The list is kept as the folder stands: a moved name leaves it.
     std::vector<std::string>& names = dirFileList_;
     std::vector<std::string> carts;
@@ -143,13 +170,17 @@ void LibraryScan::removeDuplicates() {
     // Pairs whose move failed (a locked or read-only file) are left as they are, so the pass
     // cannot repeat for ever on them; the failed move is logged by the mover.
     std::set<std::pair<std::string, std::string>> leftAlone;
+    bool pairFound = false;
     std::size_t r = 0;
     while (r < names.size()) {
         const std::string& cart = carts[r];
         bool moved = false;
         if (!cart.empty()) {
             for (std::size_t i = 1; i <= 10 && r + i < names.size(); ++i) {
-                if (carts[r + i] != cart || leftAlone.count({names[r], names[r + i]}))
+                if (carts[r + i] != cart)
+                    continue;
+                pairFound = true;
+                if (leftAlone.count({names[r], names[r + i]}))
                     continue;
                 const fs::path a = libraryDirCopy_ / names[r];
                 const fs::path b = libraryDirCopy_ / names[r + i];
@@ -160,6 +191,7 @@ void LibraryScan::removeDuplicates() {
                 mover_.moveReasonText = aNotNewer ? "Dup(1): " : "Dup(2): ";
                 if (mover_.MoveFileToDeletedFolder(libraryDirCopy_ / names[victim])) {
                     names.erase(names.begin() + static_cast<std::ptrdiff_t>(victim));
+                    ++listGeneration_;
                     carts.erase(carts.begin() + static_cast<std::ptrdiff_t>(victim));
                     moved = true;
                     break;
@@ -171,6 +203,10 @@ void LibraryScan::removeDuplicates() {
         if (!moved)
             ++r;
     }
+    if (pairFound)
+        noDuplicatesIn_.reset();
+    else
+        noDuplicatesIn_ = listGeneration_;
 }
 
 void LibraryScan::numberAndRename() {
@@ -178,6 +214,10 @@ void LibraryScan::numberAndRename() {
     if (folderChanged_)
         listFolder();
     numbers_.rebuild(dirFileList_);
+    // Coded names give their marks by the names alone: the same list has the same marks.
+    if (marksOf_ == listGeneration_ && numberedAt_.size() == dirFileList_.size())
+        return;
+    marksOf_.reset();
     numbered_.clear();
     coded_.clear();
     coded_.reserve(dirFileList_.size());
@@ -284,10 +324,16 @@ void LibraryScan::loadEntries(Mode mode) {
             Update_Dots();
         }
     }
-    // The numbering pass's entries are let go, not kept for the next scan.
+    // The marks of a list whose every name was coded are kept for a scan of the same list; the
+    // numbering pass's entries are let go.
+    if (sameList && numbered_.empty()) {
+        marksOf_ = listGeneration_;
+    } else {
+        marksOf_.reset();
+        std::vector<CodedNameMarks>().swap(coded_);
+        std::vector<std::int32_t>().swap(numberedAt_);
+    }
     std::vector<DirectoryInfo>().swap(numbered_);
-    std::vector<CodedNameMarks>().swap(coded_);
-    std::vector<std::int32_t>().swap(numberedAt_);
     renamed_.clear();
     directory_.DirectoryCount = count;
 }
@@ -336,14 +382,31 @@ void LibraryScan::buildDirectory(Mode mode) {
     stage("Saving Library as text file");
     if (!schedulingPc) {
         const fs::path file = places_.setupFolder / "Audio Library.txt";
-        platform::clearReadOnly(file);
-        std::string error;
-        // An unchanged library leaves the file as it is: no write and no flush to the disk.
-        if (!platform::writeTextLinesIfChanged(file, dirFileList_, &error))
-            log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
-                                "The list of the library's files could not be written: " + error);
+        // An unchanged library leaves the file as it is: no write and no flush to the disk; and
+        // when neither the list nor the file changed since the last scan, no read either.
+        const bool current = libraryTextOf_ == listGeneration_ &&
+                             libraryTextStatus_ != decltype(libraryTextStatus_){} &&
+                             fileStatus(file) == libraryTextStatus_;
+        if (!current) {
+            libraryTextOf_.reset();
+            platform::clearReadOnly(file);
+            std::string error;
+            if (platform::writeTextLinesIfChanged(file, dirFileList_, &error)) {
+                libraryTextOf_ = listGeneration_;
+                libraryTextStatus_ = fileStatus(file);
+            } else {
+                log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
+                                    "The list of the library's files could not be written: " +
+                                        error);
+            }
+        }
         removeDuplicates();
         numberAndRename();
+    } else {
+        // No numbering pass: the load pass reads every name itself.
+        marksOf_.reset();
+        coded_.clear();
+        numberedAt_.clear();
     }
     loadEntries(mode);
     closeRowAndBuildViews(mode);

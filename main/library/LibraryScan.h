@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -195,13 +196,29 @@ private:
     std::int64_t loadStartMs_ = 0;
     std::filesystem::path libraryDirCopy_;
     std::vector<std::string> dirFileList_;
+    // Grows at every change of dirFileList_: what was worked out from the list for a value
+    // still holds while the value is current.
+    std::uint64_t listGeneration_ = 0;
+    // The folder as last listed (in the file system's order) and the order its names sort in.
+    FolderNames listed_;
+    std::vector<std::uint32_t> listedOrder_;
+    std::filesystem::path listedFolder_;
+    // The list generation whose names the last duplicate pass found no two of one cart among.
+    std::optional<std::uint64_t> noDuplicatesIn_;
+    // The list generation whose names were all coded when the marks in coded_ were read.
+    std::optional<std::uint64_t> marksOf_;
+    // The list generation "Audio Library.txt" was last found holding or written with, and how
+    // the file stood then (a change of the file by anyone else shows in its status).
+    std::optional<std::uint64_t> libraryTextOf_;
+    std::array<std::int64_t, 5> libraryTextStatus_{};
     std::vector<std::string> linksLeftOut_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
     // What the numbering pass found, for the load pass to take instead of reading the same
     // files and names again: the entries it made for names not yet coded, the marks of the
     // coded names, for each listed name where its own stands (n >= 0: numbered_[n]; n < 0:
-    // coded_[-1 - n]), and the names files were renamed to (by list position).
+    // coded_[-1 - n]), and the names files were renamed to (by list position). When every name
+    // was coded, the marks are kept for the next scan of the same list.
     std::vector<DirectoryInfo> numbered_;
     std::vector<CodedNameMarks> coded_;
     std::vector<std::int32_t> numberedAt_;

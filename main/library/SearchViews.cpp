@@ -67,7 +67,7 @@ void searchUpperInto(std::string& out, std::string_view text) {
 std::int32_t runtimeKey(const DirectoryInfo& entry) {
     // "00:" + Runtime read as hh:mm:ss.t, without making that text: the figures of
     // "mm:ss.t" at 0, 1, 3, 4 and 6, the separators as they come.
-    const std::string& runtime = entry.Runtime.str();
+    const std::string_view runtime = entry.Runtime.str();
     if (runtime.size() < 7)
         return -1;
     static constexpr int kPositions[5] = {0, 1, 3, 4, 6};
@@ -82,9 +82,7 @@ std::int32_t runtimeKey(const DirectoryInfo& entry) {
     return total;
 }
 
-SearchViews::SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
-                         const LibrarySettings& settings)
-    : directory_(directory), a_(arrays), checker_(checker), settings_(settings) {}
+SearchViews::~SearchViews() = default;
 
 // --- building and patching -----------------------------------------------------------------
 
@@ -124,10 +122,9 @@ void SearchViews::placeOrder(std::vector<std::int32_t>& view,
             progress();
 }
 
-namespace {
-
 // The keys of one view side by side in one block, so the sort reads them from a few hundred
-// kilobytes instead of from every directory entry.
+// kilobytes instead of from every directory entry. (Not in the unnamed namespace: the views
+// keep the last build's keys in one.)
 class KeyArena {
 public:
     // Room for the keys of Dir# 1..count, added in that order.
@@ -163,11 +160,14 @@ public:
         const auto at = static_cast<std::size_t>(k);
         return std::string_view(bytes_).substr(offsets_[at], offsets_[at + 1] - offsets_[at]);
     }
+    bool operator==(const KeyArena&) const = default;
 
 private:
     std::string bytes_;
     std::vector<std::uint32_t> offsets_; // index Dir#; count + 1 ends the last key
 };
+
+namespace {
 
 // Eight bytes of a key from `at` on as one number that orders as the bytes do (a key ending
 // before padded with zero bytes).
@@ -319,16 +319,32 @@ std::vector<std::int32_t> sortedByRuntime(const std::vector<std::int32_t>& runti
 }
 
 // Turns `keys` into their upper case for the Dir#s `into` has room for (the others empty) and
-// writes them into it as well.
+// writes them into it as well; the keys an earlier, larger directory left behind the last are
+// emptied, as a first scan has them.
 void upperKeys(KeyArena& keys, std::vector<std::string>& into, int count) {
     if (static_cast<std::size_t>(count) >= into.size())
         keys.emptyFrom(into.size());
     keys.upperCase();
     for (int k = 1; k <= count && static_cast<std::size_t>(k) < into.size(); ++k)
         into[static_cast<std::size_t>(k)].assign(keys(k));
+    for (auto k = static_cast<std::size_t>(std::max(count, 0)) + 1; k < into.size(); ++k)
+        into[k].clear();
 }
 
 } // namespace
+
+struct SearchViews::LastBuild {
+    bool built = false;
+    // The keys as they stood in the directory (before upper case) and the orders they gave.
+    KeyArena titles{0}, texts{0};
+    std::vector<std::int32_t> runtimes;
+    std::vector<std::int32_t> runtimeOrder, titleLower, titleUpper, textLower, textUpper;
+};
+
+SearchViews::SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
+                         const LibrarySettings& settings)
+    : last_(std::make_unique<LastBuild>()), directory_(directory), a_(arrays), checker_(checker),
+      settings_(settings) {}
 
 void SearchViews::buildAll(const std::function<void()>& progress, int progressEvery) {
     const int count = std::min(directory_.DirectoryCount, directory_.LibrarySize());
@@ -347,14 +363,40 @@ void SearchViews::buildAll(const std::function<void()>& progress, int progressEv
     titles.close();
     texts.close();
 
+    // The same keys in the same Dir#s give the same orders (the upper-case ones follow from
+    // the keys too): those are taken as the last build left them, so a rescan of an unchanged
+    // library sorts nothing. The views themselves are always written whole, since single
+    // changes patch them between scans.
+    LastBuild& last = *last_;
+    const bool sameRuntimes = last.built && last.runtimes == runtimes;
+    const bool sameTitles = last.built && last.titles == titles;
+    const bool sameTexts = last.built && last.texts == texts;
+    last.built = false;
     std::vector<SortItem> scratch;
-    placeOrder(a_.runTimeList, sortedByRuntime(runtimes, count, scratch), progress, progressEvery);
-    placeOrder(a_.titleListLower, sortedByText(titles, count, scratch), progress, progressEvery);
+    if (!sameRuntimes) {
+        last.runtimeOrder = sortedByRuntime(runtimes, count, scratch);
+        last.runtimes = std::move(runtimes);
+    }
+    placeOrder(a_.runTimeList, last.runtimeOrder, progress, progressEvery);
+    if (!sameTitles) {
+        last.titles = titles;
+        last.titleLower = sortedByText(titles, count, scratch);
+    }
+    placeOrder(a_.titleListLower, last.titleLower, progress, progressEvery);
     upperKeys(titles, a_.titleDirectory, count);
-    placeOrder(a_.titleListUpper, sortedByText(titles, count, scratch), progress, progressEvery);
-    placeOrder(a_.textListLower, sortedByText(texts, count, scratch), progress, progressEvery);
+    if (!sameTitles)
+        last.titleUpper = sortedByText(titles, count, scratch);
+    placeOrder(a_.titleListUpper, last.titleUpper, progress, progressEvery);
+    if (!sameTexts) {
+        last.texts = texts;
+        last.textLower = sortedByText(texts, count, scratch);
+    }
+    placeOrder(a_.textListLower, last.textLower, progress, progressEvery);
     upperKeys(texts, a_.textdirectory, count);
-    placeOrder(a_.textListUpper, sortedByText(texts, count, scratch), progress, progressEvery);
+    if (!sameTexts)
+        last.textUpper = sortedByText(texts, count, scratch);
+    placeOrder(a_.textListUpper, last.textUpper, progress, progressEvery);
+    last.built = true;
     search_Load();
 }
 
@@ -362,8 +404,7 @@ bool SearchViews::runTimeList_Update(int k) {
     return insertInto(a_.runTimeList, k, [this](int d) { return runtimeKey(directory_[d]); });
 }
 bool SearchViews::titleListLower_Update(int k) {
-    return insertInto(a_.titleListLower, k,
-                      [this](int d) -> const std::string& { return directory_[d].Title.str(); });
+    return insertInto(a_.titleListLower, k, [this](int d) { return directory_[d].Title.str(); });
 }
 bool SearchViews::titleListUpper_Update(int k) {
     if (static_cast<std::size_t>(k) >= a_.titleDirectory.size())
@@ -373,8 +414,7 @@ bool SearchViews::titleListUpper_Update(int k) {
     });
 }
 bool SearchViews::textListLower_Update(int k) {
-    return insertInto(a_.textListLower, k,
-                      [this](int d) -> const std::string& { return directory_[d].Text.str(); });
+    return insertInto(a_.textListLower, k, [this](int d) { return directory_[d].Text.str(); });
 }
 bool SearchViews::textListUpper_Update(int k) {
     if (static_cast<std::size_t>(k) >= a_.textdirectory.size())
@@ -478,11 +518,11 @@ void SearchViews::searchForKeyboardText() { // txtKeyboardChange
 
     auto fieldAt = [&](int i) -> std::string {
         if (searchMode == "Cart")
-            return directory_[i].Cart.str();
+            return directory_[i].Cart.string();
         const int d = dirAt(activeView(), i);
         if (d < 1 || d > size)
             return {};
-        return searchMode == "Title" ? directory_[d].Title.str() : directory_[d].Text.str();
+        return searchMode == "Title" ? directory_[d].Title.string() : directory_[d].Text.string();
     };
     int i = 1;
     while (i < count && i <= size &&

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,7 @@ public:
     // `checker` marks the date of every line drawn while "Start and Kill dates" is on.
     SearchViews(Directory& directory, SearchViewArrays arrays, CartChecker& checker,
                 const LibrarySettings& settings);
+    ~SearchViews();
 
     // The search screen's lines and keyboard show through `view` (nothing until a window
     // attaches); it must outlive this.
@@ -57,6 +59,8 @@ public:
     // Full build over Dir# 1..DirectoryCount, then search_Load. Equal keys stand in
     // descending Dir# order, as inserting them one by one in Dir# order leaves them. Every
     // `progressEvery` entries of each pass `progress` is called (the load window's dots).
+    // The keys and orders of the last build are kept: a view whose keys are the same as then
+    // (a rescan of an unchanged library) takes its kept order instead of sorting again.
     void buildAll(const std::function<void()>& progress = {}, int progressEvery = 100);
 
     // Insert Dir# k into one view, DirectoryCount elements being in it already: k goes before
@@ -127,6 +131,10 @@ private:
     // Writes a view built in `order` (Dir# 1..count sorted) and fills the rest with its last.
     void placeOrder(std::vector<std::int32_t>& view, const std::vector<std::int32_t>& order,
                     const std::function<void()>& progress, int progressEvery);
+
+    // The keys and orders of the last full build.
+    struct LastBuild;
+    std::unique_ptr<LastBuild> last_;
 
     Directory& directory_;
     SearchViewArrays a_;

@@ -77,8 +77,8 @@ void StartTimes::FindStartTimes(bool testComputation) {
 void StartTimes::FindStartTimes(DeckTimes& d, bool testComputation) {
     const bool active = d.automationOn || testComputation;
     const int count = list_.Schedulenumber();
-    const auto intro = [&](std::int32_t dir) { return entryFor(dir).Intro.str(); };
-    const auto extro = [&](std::int32_t dir) { return entryFor(dir).Extro.str(); };
+    const auto intro = [&](std::int32_t dir) { return entryFor(dir).Intro.string(); };
+    const auto extro = [&](std::int32_t dir) { return entryFor(dir).Extro.string(); };
     const bool playing1 = d.player[1].playing != 0;
     const bool playing2 = d.player[2].playing != 0;
     std::int32_t t0 = 0;

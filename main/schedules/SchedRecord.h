@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FixedText.h"
+#include "common/CompactText.h"
 
 #include <array>
 #include <cassert>
@@ -22,42 +22,42 @@ struct SchedRecord {
     static constexpr std::size_t kSize = 239;
     static constexpr int kFieldCount = 36;
 
-    common::FixedText<10> startText; // "hh:mm:ss.t" from the grid's start-time pass
-    common::FixedText<8> cartNo;     // cart number or special-event name; empty = free position
-    common::FixedText<26> title;     // title, or the note text of a note
-    common::FixedText<10> runTime;   // "mm:ss.t"
-    common::FixedText<5> intro;      // "ss.t"
-    common::FixedText<5> extro;      // "ss.t"
-    common::FixedText<5> eventType;  // type letter
-    common::FixedText<8> spareText1;
-    common::FixedText<6> timedFlag;  // "T": starts at startTenths
-    common::FixedText<6> importMark; // "X": the import found it overlapping the event before
-    common::FixedText<6> spareText2;
-    common::FixedText<3> reserved106{"0"};
-    common::FixedText<6> startTenths{"0"};
-    common::FixedText<6> endTenths{"0"};
-    common::FixedText<6> reserved124{"0"};
-    common::FixedText<6> reserved131{"0"};
-    common::FixedText<2> reserved138{"0"};
-    common::FixedText<2> reserved141{"0"};
-    common::FixedText<3> reserved144{"0"};
-    common::FixedText<3> reserved148{"0"};
-    common::FixedText<2> reserved152{"0"};
-    common::FixedText<2> reserved155{"0"};
-    common::FixedText<3> reserved158{"0"};
-    common::FixedText<3> introExtroMark{"0"}; // "99": the imported line carried intro and extro
-    common::FixedText<5> reserved166{"0"};
-    common::FixedText<6> reserved172{"0"};
-    common::FixedText<2> reserved179{"0"};
-    common::FixedText<6> reserved182{"0"};
-    common::FixedText<6> reserved189{"0"};
-    common::FixedText<6> reserved196{"0"};
-    common::FixedText<6> reserved203{"0"};
-    common::FixedText<6> runTenths{"0"};
-    common::FixedText<3> introTenths{"0"};
-    common::FixedText<3> extroTenths{"0"};
-    common::FixedText<6> reserved225{"0"};
-    common::FixedText<6> logTime{"0"}; // "hhmmss" of the imported log line
+    common::CompactText<10> startText; // "hh:mm:ss.t" from the grid's start-time pass
+    common::CompactText<8> cartNo;     // cart number or special-event name; empty = free position
+    common::CompactText<26> title;     // title, or the note text of a note
+    common::CompactText<10> runTime;   // "mm:ss.t"
+    common::CompactText<5> intro;      // "ss.t"
+    common::CompactText<5> extro;      // "ss.t"
+    common::CompactText<5> eventType;  // type letter
+    common::CompactText<8> spareText1;
+    common::CompactText<6> timedFlag;  // "T": starts at startTenths
+    common::CompactText<6> importMark; // "X": the import found it overlapping the event before
+    common::CompactText<6> spareText2;
+    common::CompactText<3> reserved106{"0"};
+    common::CompactText<6> startTenths{"0"};
+    common::CompactText<6> endTenths{"0"};
+    common::CompactText<6> reserved124{"0"};
+    common::CompactText<6> reserved131{"0"};
+    common::CompactText<2> reserved138{"0"};
+    common::CompactText<2> reserved141{"0"};
+    common::CompactText<3> reserved144{"0"};
+    common::CompactText<3> reserved148{"0"};
+    common::CompactText<2> reserved152{"0"};
+    common::CompactText<2> reserved155{"0"};
+    common::CompactText<3> reserved158{"0"};
+    common::CompactText<3> introExtroMark{"0"}; // "99": the imported line carried intro and extro
+    common::CompactText<5> reserved166{"0"};
+    common::CompactText<6> reserved172{"0"};
+    common::CompactText<2> reserved179{"0"};
+    common::CompactText<6> reserved182{"0"};
+    common::CompactText<6> reserved189{"0"};
+    common::CompactText<6> reserved196{"0"};
+    common::CompactText<6> reserved203{"0"};
+    common::CompactText<6> runTenths{"0"};
+    common::CompactText<3> introTenths{"0"};
+    common::CompactText<3> extroTenths{"0"};
+    common::CompactText<6> reserved225{"0"};
+    common::CompactText<6> logTime{"0"}; // "hhmmss" of the imported log line
 
     // A free position: no cart number (blanks do not count).
     bool isFree() const;

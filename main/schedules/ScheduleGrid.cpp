@@ -766,7 +766,7 @@ std::optional<std::string> ScheduleGrid::importTimeText() const {
 
 std::vector<std::string> ScheduleGrid::DisplayScheduleArray() {
     static constexpr std::size_t kWidths[] = {12, 10, 28, 12, 7, 7, 4, 8, 8};
-    auto line = [](const std::array<std::string, 9>& fields) {
+    auto line = [](const std::array<std::string_view, 9>& fields) {
         std::string out;
         for (std::size_t k = 0; k < fields.size(); ++k)
             out += platform::padChars(fields[k], kWidths[k]);

@@ -104,7 +104,7 @@ std::string tenthsOfSeconds(std::string_view field) {
     return n && *n >= 0 ? std::to_string(*n * 10) : "0";
 }
 
-std::int32_t storedTenths(const common::FixedText<6>& field) {
+std::int32_t storedTenths(const common::CompactText<6>& field) {
     return number(field.str()).value_or(0);
 }
 

@@ -41,33 +41,34 @@ bool byDay(ScheduleReportKind kind) {
 std::vector<Column> rowOf(ScheduleReportKind kind, const std::string& day, const std::string& hour,
                           const SchedRecord& r) {
     // The minutes and seconds of the start time "hh:mm:ss.t".
-    const std::string& startText = r.startText.str();
-    const std::string start = startText.size() > 3 ? startText.substr(3, 5) : std::string();
+    const std::string_view startText = r.startText.str();
+    const std::string start =
+        startText.size() > 3 ? std::string(startText.substr(3, 5)) : std::string();
     switch (kind) {
     case ScheduleReportKind::Norm:
         return {{day, 6},
                 {hour, 8},
                 {start, 10},
-                {r.cartNo.str(), 8},
-                {r.title.str(), 26},
-                {r.runTime.str(), 10},
-                {r.intro.str(), 5},
-                {r.extro.str(), 5},
-                {r.eventType.str(), 5},
-                {r.spareText1.str(), 8},
-                {r.timedFlag.str(), 6}};
+                {r.cartNo.string(), 8},
+                {r.title.string(), 26},
+                {r.runTime.string(), 10},
+                {r.intro.string(), 5},
+                {r.extro.string(), 5},
+                {r.eventType.string(), 5},
+                {r.spareText1.string(), 8},
+                {r.timedFlag.string(), 6}};
     case ScheduleReportKind::SpotByDay:
     case ScheduleReportKind::SpotByAvail:
         return {{day, 6},
                 {hour, 8},
                 {start, 10},
-                {r.cartNo.str(), 8},
-                {r.title.str(), 26},
-                {r.runTime.str(), 10}};
+                {r.cartNo.string(), 8},
+                {r.title.string(), 26},
+                {r.runTime.string(), 10}};
     case ScheduleReportKind::Cart:
     case ScheduleReportKind::Spot:
-        return {{r.cartNo.str(), 8},  {day, 3}, {hour, 4}, {start, 10}, {r.title.str(), 26},
-                {r.runTime.str(), 10}};
+        return {{r.cartNo.string(), 8},  {day, 3}, {hour, 4}, {start, 10}, {r.title.string(), 26},
+                {r.runTime.string(), 10}};
     }
     return {};
 }

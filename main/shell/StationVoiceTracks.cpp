@@ -58,7 +58,7 @@ public:
     int lastSelectedRow() const override { return p_.scheduleGrid->lastSelectedRow(); }
     recording::VoiceTrackRow row(int row) const override {
         const auto& r = p_.scheduleGrid->record(row);
-        return {r.cartNo.str(), r.intro.str(), r.extro.str()};
+        return {r.cartNo.string(), r.intro.string(), r.extro.string()};
     }
     void markScheduleChanged() override { p_.scheduleGrid->markScheduleChanged(); }
     bool hourFull() const override { return !p_.scheduleGrid->record(99).isFree(); }

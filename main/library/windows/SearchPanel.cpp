@@ -99,9 +99,13 @@ void SearchPanel::refresh() {
     for (std::size_t i = 0; i < figures_.size(); ++i) {
         figures_[i]->setVisible(time);
         figures_[i]->setText(QString::fromStdString(views_.runTimeFigures[i]));
-        figures_[i]->setProperty(
-            "figure", static_cast<int>(i) + 1 == views_.selectedRunTimeFigure ? "next" : "done");
-        figures_[i]->setStyleSheet({});
+        // The style follows the property only when repolished: done when it changed.
+        const QString figure =
+            static_cast<int>(i) + 1 == views_.selectedRunTimeFigure ? "next" : "done";
+        if (figures_[i]->property("figure").toString() != figure) {
+            figures_[i]->setProperty("figure", figure);
+            figures_[i]->setStyleSheet({});
+        }
     }
     colon_->setVisible(time);
     switch_->setVisible(!time);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,6 +27,50 @@ TEST(LibraryFilesTest, ListsRegularFilesSortedWithoutRegardToCase) {
     EXPECT_EQ(GetFilenamesInDirectoryAsStringList(folder),
               (std::vector<std::string>{".hidden.wav", "A.wav", "a.wav", "b.wav", "C.mp3"}));
     EXPECT_TRUE(GetFilenamesInDirectoryAsStringList(root.path() / "missing").empty());
+}
+
+// A folder listed again over the names of its last listing: whatever changed, the names held
+// are the folder's in the file system's order, and only an unchanged folder says so.
+TEST(LibraryFilesTest, AFolderListedAgainHoldsWhatAFreshListingHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"nothing", [](const fs::path&) {}, true},
+        {"a file added",
+         [](const fs::path& f) { testsupport::TempDataRoot::writeFile(f / "new.wav", "x"); },
+         false},
+        {"a file removed", [](const fs::path& f) { fs::remove(f / "n7.wav"); }, false},
+        {"every file removed",
+         [](const fs::path& f) {
+             for (int n = 0; n < 30; ++n)
+                 fs::remove(f / ("n" + std::to_string(n) + ".wav"));
+         },
+         false},
+        {"a file renamed", [](const fs::path& f) { fs::rename(f / "n3.wav", f / "m3.wav"); },
+         false},
+        {"the folder removed", [](const fs::path& f) { fs::remove_all(f); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDataRoot root;
+        const fs::path folder = root.path() / "lib";
+        for (int n = 0; n < 30; ++n)
+            testsupport::TempDataRoot::writeFile(folder / ("n" + std::to_string(n) + ".wav"), "x");
+        FolderNames held;
+        ASSERT_TRUE(held.list(folder));
+        c.change(folder);
+        bool unchanged = !c.unchanged;
+        FolderNames fresh;
+        EXPECT_EQ(held.listAgain(folder, nullptr, unchanged), fresh.list(folder));
+        EXPECT_EQ(unchanged, c.unchanged);
+        ASSERT_EQ(held.size(), fresh.size());
+        for (std::size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(held[i], fresh[i]);
+        EXPECT_EQ(held.sortedOrder(), fresh.sortedOrder());
+    }
 }
 
 TEST(LibraryFilesTest, CreationTimeOfAFileAndOfNone) {
