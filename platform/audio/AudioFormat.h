@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 // The engine's one internal audio format: interleaved stereo float at the output rate.
 // Every decoder delivers stereo; every output takes stereo.
@@ -22,12 +27,46 @@ inline std::int64_t framesToMs(std::int64_t frames, int rate) {
 // Float samples to PCM on the scale the wave decoder reads them: a 16-bit sample s is s / 32768
 // and an 8-bit byte b is (b - 128) / 128, so a PCM file decoded and written again in its own
 // layout keeps every sample; +1.0 and above clip to the largest sample.
+//
+// Rounded to the nearest sample, halves to even, as lrint does in the default rounding mode; on
+// x86 one instruction does it in that mode, where lrint is a library call per sample (the file
+// output converts 88,200 samples a second). A NaN becomes the lowest value and then 0, as with
+// lrint.
+inline long roundToLong(float v) {
+#if defined(__SSE2__) || defined(__x86_64__)
+    return _mm_cvtss_si32(_mm_set_ss(v));
+#else
+    return std::lrint(v);
+#endif
+}
 inline std::int16_t toPcm16(float v) {
-    const long s = std::lrint(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
+    const long s = roundToLong(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
     return static_cast<std::int16_t>(std::min(s, 32767L));
 }
+// A block at a time, the same samples as toPcm16 one by one: four at once where the processor
+// has SSE2 (the file output converts every block it writes).
+inline void toPcm16(const float* in, std::int16_t* out, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f), scale = _mm_set1_ps(32768.0f);
+    for (; i + 8 <= n; i += 8) {
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128 v = _mm_loadu_ps(in + i + 4 * h);
+            // A NaN gives 0, as toPcm16 gives it; the rest is clamped, scaled and rounded, and
+            // the pack saturates +1.0 (32768) to the largest sample.
+            const __m128 number = _mm_cmpord_ps(v, v);
+            const __m128 c = _mm_and_ps(_mm_max_ps(_mm_min_ps(v, hi), lo), number);
+            half[h] = _mm_cvtps_epi32(_mm_mul_ps(c, scale));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(half[0], half[1]));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = toPcm16(in[i]);
+}
 inline std::uint8_t toPcm8(float v) {
-    const long s = 128 + std::lrint(std::clamp(v, -1.0f, 1.0f) * 128.0f);
+    const long s = 128 + roundToLong(std::clamp(v, -1.0f, 1.0f) * 128.0f);
     return static_cast<std::uint8_t>(std::min(s, 255L));
 }
 

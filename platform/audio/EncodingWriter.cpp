@@ -152,8 +152,7 @@ void EncodingWriter::code(const float* interleaved, int frames) {
             put(pcm8_.data(), samples);
         } else {
             pcm16_.resize(samples);
-            for (std::size_t i = 0; i < samples; ++i)
-                pcm16_[i] = toPcm16(interleaved[i]);
+            toPcm16(interleaved, pcm16_.data(), samples);
             put(pcm16_.data(), samples * 2);
         }
         return;

@@ -2,10 +2,16 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -17,6 +23,43 @@ constexpr int kTickMs = 10;
 constexpr int kInputTickMs = 100;
 constexpr int kSinkMs = 100;
 constexpr int kBlockFrames = 1024;
+
+// A paced thread's sleep: until `until` on the steady clock (the kernel's monotonic clock), cut
+// short once `quit` is set. One system call, no lock: the file output sleeps a hundred times a
+// second, and a condition variable's mutex and clock handling around each sleep is a good part
+// of what the thread costs between its blocks.
+class PacedSleep {
+public:
+    bool quitting() const { return quit_.load(std::memory_order_acquire) != 0; }
+    void reset() { quit_.store(0, std::memory_order_release); }
+    // True once the time has come; false when cut short (by quit(), or by a signal: the
+    // caller sleeps again unless it is quitting).
+    bool sleepUntil(std::chrono::steady_clock::time_point until) {
+        using namespace std::chrono;
+        const auto ns = duration_cast<nanoseconds>(until.time_since_epoch()).count();
+        if (ns <= 0)
+            return true;
+        timespec at{};
+        at.tv_sec = static_cast<time_t>(ns / 1000000000);
+        at.tv_nsec = static_cast<long>(ns % 1000000000);
+        // Returns at once when `quit` is set already (the word is no longer 0) or the time has
+        // passed.
+        const long rc = ::syscall(SYS_futex, word(), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, 0u,
+                                  &at, nullptr, FUTEX_BITSET_MATCH_ANY);
+        return rc != 0 && errno == ETIMEDOUT;
+    }
+    // Any thread: the sleeper returns now and sees quitting().
+    void quit() {
+        quit_.store(1, std::memory_order_release);
+        ::syscall(SYS_futex, word(), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, INT_MAX, nullptr, nullptr, 0);
+    }
+
+private:
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free);
+    std::uint32_t* word() { return reinterpret_cast<std::uint32_t*>(&quit_); }
+    std::atomic<std::uint32_t> quit_{0};
+};
 
 // Where a clock-paced output's audio goes: nowhere, or a WAV file.
 class FrameSink {
@@ -145,7 +188,7 @@ public:
             return true;
         if (!sink_->open(error))
             return false;
-        quit_.store(false);
+        sleep_.reset();
         thread_ = std::thread([this] { run(); });
         return true;
     }
@@ -154,11 +197,7 @@ public:
     void stop() override {
         if (!thread_.joinable())
             return;
-        {
-            std::lock_guard lock(mutex_);
-            quit_.store(true);
-        }
-        woken_.notify_all();
+        sleep_.quit();
         thread_.join();
     }
     bool running() const override { return thread_.joinable(); }
@@ -176,7 +215,7 @@ private:
         std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * sinkBlocks);
         int held = 0;
         auto next = steady_clock::now();
-        while (!quit_.load()) {
+        while (!sleep_.quitting()) {
             float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
             // The block stands for its tick: the steady clock is the program's monotonic clock.
             bus_.render(block, frames,
@@ -191,8 +230,8 @@ private:
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
-            std::unique_lock lock(mutex_);
-            woken_.wait_until(lock, next, [this] { return quit_.load(); });
+            while (!sleep_.quitting() && !sleep_.sleepUntil(next)) {
+            }
         }
         if (held > 0)
             sink_->write(buffer.data(), held * frames);
@@ -202,9 +241,7 @@ private:
     std::unique_ptr<FrameSink> sink_;
     Taps taps_;
     std::thread thread_;
-    std::atomic<bool> quit_{false};
-    std::mutex mutex_;
-    std::condition_variable woken_;
+    PacedSleep sleep_;
 };
 
 // A record device joined to a play device: it hears what that device plays, and nothing while
@@ -247,7 +284,7 @@ public:
             startMs_ = timing_.clock->monotonicMs();
             timer_->setEnabled(true);
         } else if (!thread_.joinable()) {
-            quit_.store(false);
+            sleep_.reset();
             thread_ = std::thread([this] { run(); });
         }
         return true;
@@ -259,11 +296,7 @@ public:
             timer_->setEnabled(false);
         }
         if (thread_.joinable()) {
-            {
-                std::lock_guard lock(mutex_);
-                quit_.store(true);
-            }
-            woken_.notify_all();
+            sleep_.quit();
             thread_.join();
         }
     }
@@ -291,7 +324,7 @@ private:
         using namespace std::chrono;
         const auto start = steady_clock::now();
         std::int64_t skipped = 0; // frames of a stall that are not made up
-        while (!quit_.load()) {
+        while (!sleep_.quitting()) {
             const auto now = steady_clock::now();
             const std::int64_t due =
                 duration_cast<microseconds>(now - start).count() * kOutputRate / 1000000 - skipped;
@@ -301,8 +334,9 @@ private:
             }
             while (produced_ < due)
                 deliver(static_cast<int>(std::min<std::int64_t>(due - produced_, kBlockFrames)));
-            std::unique_lock lock(mutex_);
-            woken_.wait_for(lock, milliseconds(kInputTickMs), [this] { return quit_.load(); });
+            const auto until = now + milliseconds(kInputTickMs);
+            while (!sleep_.quitting() && !sleep_.sleepUntil(until)) {
+            }
         }
     }
 
@@ -314,9 +348,7 @@ private:
     std::int64_t startMs_ = 0;
     std::int64_t produced_ = 0;
     std::thread thread_;
-    std::atomic<bool> quit_{false};
-    std::mutex mutex_;
-    std::condition_variable woken_;
+    PacedSleep sleep_;
 };
 
 class NullAudioSystem final : public AudioSystem {

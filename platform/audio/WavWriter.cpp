@@ -79,8 +79,7 @@ bool WavWriter::write(const float* interleaved, int frames) {
     }
     if (pcm_.size() < n)
         pcm_.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        pcm_[i] = toPcm16(interleaved[i]);
+    toPcm16(interleaved, pcm_.data(), n);
     return writePcm16(pcm_.data(), frames);
 }
 

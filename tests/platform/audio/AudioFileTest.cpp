@@ -1,5 +1,6 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/SimulatedClock.h"
+#include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Deck.h"
 #include "platform/audio/Mixer.h"
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 using namespace platform::audio;
 using testsupport::ToneSpec;
@@ -268,6 +271,64 @@ TEST(WavWriter, HeaderIsValidAfterEveryBlock) {
         EXPECT_NEAR(now.samples.back(), 0.25f, 1e-4f);
     }
     EXPECT_EQ(w.framesWritten(), 5 * 441);
+}
+
+// The file output's conversion to PCM rounds as lrint does (halves to even) and clips: a WAV
+// written by the program keeps the samples it always had.
+TEST(WavWriter, PcmConversionRoundsAsLrintAndClips) {
+    const auto reference16 = [](float v) {
+        const long s = std::lrint(std::clamp(v, -1.0f, 1.0f) * 32768.0f);
+        return static_cast<std::int16_t>(std::min(s, 32767L));
+    };
+    const auto reference8 = [](float v) {
+        const long s = 128 + std::lrint(std::clamp(v, -1.0f, 1.0f) * 128.0f);
+        return static_cast<std::uint8_t>(std::min(s, 255L));
+    };
+    struct Case {
+        float v;
+        int pcm16;
+    };
+    const Case table[] = {{0.0f, 0},
+                          {-0.0f, 0},
+                          {0.5f / 32768, 0},
+                          {1.5f / 32768, 2},
+                          {2.5f / 32768, 2},
+                          {-0.5f / 32768, 0},
+                          {-1.5f / 32768, -2},
+                          {-2.5f / 32768, -2},
+                          {0.25f, 8192},
+                          {1.0f, 32767},
+                          {2.0f, 32767},
+                          {-1.0f, -32768},
+                          {-3.0f, -32768},
+                          {std::numeric_limits<float>::infinity(), 32767},
+                          {-std::numeric_limits<float>::infinity(), -32768}};
+    for (const Case& c : table) {
+        EXPECT_EQ(toPcm16(c.v), c.pcm16) << c.v;
+        EXPECT_EQ(toPcm16(c.v), reference16(c.v)) << c.v;
+        EXPECT_EQ(toPcm8(c.v), reference8(c.v)) << c.v;
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(toPcm16(nan), reference16(nan));
+    EXPECT_EQ(toPcm8(nan), reference8(nan));
+    // Every sample step and the halves between them, across the whole range, one by one and as
+    // a block (whose length leaves a tail that is not a whole step of the block conversion).
+    std::vector<float> block;
+    for (int k = -2 * 32768 - 4; k <= 2 * 32768 + 4; ++k) {
+        const float v = static_cast<float>(k) / 65536.0f;
+        ASSERT_EQ(toPcm16(v), reference16(v)) << k;
+        ASSERT_EQ(toPcm8(v), reference8(v)) << k;
+        block.push_back(v);
+    }
+    for (const Case& c : table)
+        block.push_back(c.v);
+    block.insert(block.begin() + 5, nan);
+    block.insert(block.end() - 3, nan);
+    ASSERT_NE(block.size() % 8, 0u);
+    std::vector<std::int16_t> pcm(block.size());
+    toPcm16(block.data(), pcm.data(), block.size());
+    for (std::size_t i = 0; i < block.size(); ++i)
+        ASSERT_EQ(pcm[i], reference16(block[i])) << i << ": " << block[i];
 }
 
 TEST(AudioSelection, EnvironmentValueChoosesTheOutput) {
