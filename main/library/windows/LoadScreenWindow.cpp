@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 
 namespace kestrane::library {
 
@@ -61,6 +62,7 @@ int LoadScreenWindow::barWidthFor(const LoadProgress& progress) const {
 void LoadScreenWindow::showLoadProgress(const LoadProgress& progress) {
     if (!progress.windowVisible) {
         hide();
+        sincePaint_.invalidate(); // the next scan's first report is painted at once
         return;
     }
     if (!isVisible())
@@ -69,9 +71,29 @@ void LoadScreenWindow::showLoadProgress(const LoadProgress& progress) {
     lblCartNumber_->setText(progress.filesDone > 0 ? QString::number(progress.filesDone)
                                                    : QString());
     imgLoadScreenInd_->resize(barWidthFor(progress), imgLoadScreenInd_->height());
+    // The scan holds the window thread, so the window is painted here and now; but a scan of an
+    // unchanged library reports a thousand dots in a few milliseconds, and showing and hiding
+    // the dots (and painting) at each would cost more than the scan. The texts and the bar
+    // follow every report; the dots and the paint at most every kPaintEveryMs, the last report
+    // shown as soon as the window thread is free again.
+    pendingDots_ = progress.dots;
+    if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kPaintEveryMs) {
+        paintNow();
+    } else if (!paintQueued_) {
+        paintQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            paintQueued_ = false;
+            if (isVisible())
+                paintNow();
+        });
+    }
+}
+
+void LoadScreenWindow::paintNow() {
     for (int i = 0; i < 3; ++i)
-        dots_[i]->setVisible(i < progress.dots);
+        dots_[i]->setVisible(i < pendingDots_);
     repaint();
+    sincePaint_.start();
 }
 
 } // namespace kestrane::library

@@ -2,6 +2,7 @@
 
 #include "main/library/LibraryView.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -22,14 +23,23 @@ public:
     int barWidthFor(const LoadProgress& progress) const;
 
     static constexpr int kBevelWidth = 2;
+    // The shortest time between two paints while a scan reports: 25 a second, as fast as an
+    // operator can follow the dots.
+    static constexpr int kPaintEveryMs = 40;
 
 private:
+    // Shows the dots of the last report and paints the window at once.
+    void paintNow();
+
     QLabel* lblLoading_;
     QLabel* caption_;
     QFrame* pnlLoadScreenInd_;
     QFrame* imgLoadScreenInd_;
     QLabel* lblCartNumber_;
     QLabel* dots_[3];
+    int pendingDots_ = 0;
+    QElapsedTimer sincePaint_;
+    bool paintQueued_ = false;
 };
 
 } // namespace kestrane::library
