@@ -371,7 +371,10 @@ void LibraryScan::closeRowAndBuildViews(Mode mode) {
     progress_.windowVisible = false;
     view_->showLoadProgress(progress_);
     cartWallRedrawRequest = true;
-    view_->showPanelsEnabled(true);
+    // The panels are not unlocked here: the scan locks them again as soon as the directory is
+    // built, before the window thread is free, and holds them through the two-second wait.
+    // Unlocking and locking every control of the main window in between would cost more than
+    // the whole rescan of an unchanged library and show the operator nothing.
     view_->restoreCursor();
     startUpLog(mode, "Sorting");
     ports_.cartWall.LoadCartWallAsDir(views_.searchMode);
