@@ -42,15 +42,17 @@ int CategoryPicks::buildPickTable(bool keepStamps) {
         for (const auto& p : randomSongTable_)
             if (p.stamp != -1)
                 stamps[p.path] = p.stamp;
-    auto stampOf = [&](const std::string& path) {
-        const auto it = stamps.find(path);
+    auto stampOf = [&](std::string_view path) {
+        if (stamps.empty())
+            return -1;
+        const auto it = stamps.find(std::string(path));
         return it == stamps.end() ? -1 : it->second;
     };
 
     // The table is written over in place: a rebuild of a library of the same size reuses the
     // paths' storage instead of freeing and allocating one per song.
     std::size_t used = 0;
-    auto put = [&](int i, const std::string& path) {
+    auto put = [&](int i, std::string_view path) {
         if (used == randomSongTable_.size())
             randomSongTable_.emplace_back();
         MusicPick& pick = randomSongTable_[used++];

@@ -66,22 +66,32 @@ const std::vector<int>& validCategoryNumbers() {
     return numbers;
 }
 
-std::vector<int> GetMusicCategoriesFromtext(std::string_view text) {
-    std::vector<int> out;
+namespace {
+
+// Calls `each` with every valid category number of the "[...]" list in `text`, in the order
+// they stand (a number may come twice).
+template <class Each> void forEachCategoryIn(std::string_view text, Each each) {
     const std::size_t open = text.find('[');
     if (open == std::string_view::npos)
-        return out;
+        return;
     for (std::size_t i = open + 1; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ']' || c == '-' || c == '+')
             break;
         const std::string_view one(&text[i], 1);
-        if (!TestforValidCatChar(one))
-            continue;
-        const int n = CatChartoInt(one);
+        if (TestforValidCatChar(one))
+            each(CatChartoInt(one));
+    }
+}
+
+} // namespace
+
+std::vector<int> GetMusicCategoriesFromtext(std::string_view text) {
+    std::vector<int> out;
+    forEachCategoryIn(text, [&out](int n) {
         if (std::find(out.begin(), out.end(), n) == out.end())
             out.push_back(n);
-    }
+    });
     return out;
 }
 
@@ -90,13 +100,14 @@ std::vector<int> GetMusicCategoriesFromtext(std::string_view text) {
 MusicCategoryDirectory::MusicCategoryDirectory(int librarySize)
     : musicCatArray(static_cast<std::size_t>(std::max(librarySize, 0)) + 1) {}
 
-void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, const std::string& path,
+void MusicCategoryDirectory::fill(MusicCatRecord& record, int dirNumber, std::string_view path,
                                   std::string_view categoryText) const {
+    // Written into the record's own storage: a rebuild makes no text and no list per song.
     record.clear();
     record.dirNumber = dirNumber;
-    record.path = path;
-    for (int n : GetMusicCategoriesFromtext(categoryText))
-        record.member[static_cast<std::size_t>(n)] = 1;
+    record.path.assign(path);
+    forEachCategoryIn(categoryText,
+                      [&record](int n) { record.member[static_cast<std::size_t>(n)] = 1; });
 }
 
 static_assert(kCategorySlots <= 64, "recount reads the slots as one 64-bit word");

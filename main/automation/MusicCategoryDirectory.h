@@ -101,7 +101,7 @@ public:
     int recordCount() const;
 
 private:
-    void fill(MusicCatRecord& record, int dirNumber, const std::string& path,
+    void fill(MusicCatRecord& record, int dirNumber, std::string_view path,
               std::string_view categoryText) const;
     void insertInOrder(int dirNumber, const std::string& path, std::string_view categoryText);
     void recount();
