@@ -103,6 +103,7 @@ struct RigView final : LibraryView {
         ++progressCalls;
     }
     void showPanelsEnabled(bool on) override {
+        panels.push_back(on);
         if (!on && onPanelsLocked)
             onPanelsLocked();
     }
@@ -128,6 +129,7 @@ struct RigView final : LibraryView {
     int progressCalls = 0;
     // Runs when a check locks the main window's panels (a timer firing during the check).
     std::function<void()> onPanelsLocked;
+    std::vector<bool> panels;           // every lock (false) and unlock (true) in turn
     std::vector<std::string> messages;  // text/style of the message panel
     std::vector<std::string> dateMarks; // line:mark of the search lines
     int deselected = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -109,6 +110,28 @@ TEST_F(LibraryScanTest, FirstScanOfAMixedLibrary) {
     EXPECT_EQ(startUp,
               (std::vector<std::string>{"Sorting", "Creating Music directory",
                                         "Initializing library", "Waiting...", "Setting sound..."}));
+}
+
+TEST_F(LibraryScanTest, TheControlsStayLockedFromTheScanToTheEndOfTheWait) {
+    // The operator's controls are locked for the rebuild and the two-second wait after it, and
+    // nothing unlocks them in between (each unlock and lock walks every control of the main
+    // window): first scan or rescan, library changed or not.
+    rig.add(coded("1000", "Morning Show", "Host", "O", "05_00_0"));
+    for (const bool first : {true, false, false}) {
+        SCOPED_TRACE(first ? "first scan" : "rescan");
+        std::vector<bool>& panels = rig.view.panels;
+        panels.clear();
+        rig.scan.LoadDirectory(first);
+        ASSERT_FALSE(panels.empty());
+        EXPECT_EQ(std::count(panels.begin(), panels.end(), true), 0) << "unlocked before the wait";
+        rig.clock.advance(1999);
+        EXPECT_EQ(std::count(panels.begin(), panels.end(), true), 0)
+            << "unlocked before the wait ended";
+        rig.clock.advance(1);
+        // The first scan leaves the unlock to the end of the start-up.
+        EXPECT_EQ(panels.back(), !first);
+        rig.add(coded("1001", "Another Show", "Host", "O", "04_00_0"));
+    }
 }
 
 TEST_F(LibraryScanTest, ThreeCopiesLeaveOnePerPass) {

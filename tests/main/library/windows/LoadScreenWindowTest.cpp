@@ -39,4 +39,40 @@ TEST(LoadScreenWindow, ShowsTheScanProgress) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(LoadScreenWindow, ShowsTheLastDotsOfABurstOfReportsAndTheFirstOfTheNextScanAtOnce) {
+    // A scan reports faster than anyone can read: the dots may be shown late, but the last
+    // report's dots are on screen once the window thread is free, and a new scan's first
+    // report is shown at once.
+    testApplication();
+    LoadScreenWindow window;
+    auto dotsShown = [&] {
+        int shown = 0;
+        for (const char* name : {"lblLoading1", "lblLoading2", "lblLoading3"})
+            shown += window.findChild<QLabel*>(name)->isHidden() ? 0 : 1;
+        return shown;
+    };
+    LoadProgress p;
+    p.windowVisible = true;
+    p.stage = " Sorting";
+    p.fileCount = 1000;
+    for (int report = 1; report <= 1000; ++report) {
+        p.filesDone = report;
+        p.dots = report % 4;
+        window.showLoadProgress(p);
+        // The texts and the bar follow every report.
+        ASSERT_EQ(window.findChild<QLabel*>("lblCartNumber")->text(), QString::number(report));
+    }
+    p.dots = 3;
+    window.showLoadProgress(p);
+    QApplication::processEvents();
+    EXPECT_EQ(dotsShown(), 3);
+
+    p.windowVisible = false;
+    window.showLoadProgress(p);
+    p.windowVisible = true;
+    p.dots = 1;
+    window.showLoadProgress(p);
+    EXPECT_EQ(dotsShown(), 1) << "the next scan's first report waits for nothing";
+}
+
 } // namespace
