@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
                 first, firstScanPart);
     std::printf("  rescan, unchanged (median of %d)          %8.1f  (the scan call alone %.1f)\n",
                 rescans, rescan, median(againScanPart));
+    // On a shared machine one process's rescans vary: their spread says how far to trust it.
+    std::printf("  rescans' least and most                  %8.1f  %.1f\n",
+                *std::min_element(again.begin(), again.end()),
+                *std::max_element(again.begin(), again.end()));
     std::printf("  first scan / listing                     %8.2f\n", first / listing);
     std::printf("  rescan / listing                         %8.2f\n", rescan / listing);
     return 0;
