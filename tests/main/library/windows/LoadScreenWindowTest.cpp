@@ -64,7 +64,8 @@ TEST(LoadScreenWindow, ShowsTheLastDotsOfABurstOfReportsAndTheFirstOfTheNextScan
     }
     p.dots = 3;
     window.showLoadProgress(p);
-    QApplication::processEvents();
+    // The window thread is free again: what it was asked to do meanwhile is done.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(dotsShown(), 3);
 
     p.windowVisible = false;
