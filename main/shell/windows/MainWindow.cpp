@@ -201,7 +201,7 @@ void MainWindow::mouseOverControl(QWidget& control) {
         look_.setInk(*aboutLabel, kBlack);
         named("Bevel77")->show();
     } else if (target == named("pnlBottomStrip") || target == named("Image165")) {
-        aboutLabel->setProperty("tone", QVariant());
+        look_.clearBackground(*aboutLabel);
         look_.setInk(*aboutLabel, kWhite);
         named("Bevel77")->hide();
     }
