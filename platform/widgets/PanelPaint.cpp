@@ -1,6 +1,7 @@
 #include "platform/widgets/PanelPaint.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
@@ -13,6 +14,7 @@ constexpr const char* kFill = "panelFill";
 constexpr const char* kLight = "panelLight";
 constexpr const char* kDark = "panelDark";
 constexpr const char* kEdge = "panelEdge";
+constexpr const char* kStretch = "stretchPicture";
 
 class PanelPainter final : public QObject {
 public:
@@ -20,6 +22,17 @@ public:
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (widget->property(kStretch).toBool()) {
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                const QPixmap picture = label->pixmap();
+                if (picture.isNull())
+                    return false;
+                QPainter painter(label);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawPixmap(label->contentsRect(), picture);
+                return true;
+            }
+        }
         const QColor fill = widget->property(kFill).value<QColor>();
         const int edge = widget->property(kEdge).toInt();
         if (!fill.isValid() && edge <= 0)
@@ -68,11 +81,18 @@ void setPanelPaint(QWidget& widget, const PanelPaint& paint) {
     widget.setProperty(kLight, colourValue(paint.light));
     widget.setProperty(kDark, colourValue(paint.dark));
     widget.setProperty(kEdge, paint.edge > 0 ? QVariant(paint.edge) : QVariant());
-    widget.setAttribute(Qt::WA_OpaquePaintEvent,
-                        paint.fill.isValid() && paint.fill.alpha() == 255);
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, paint.fill.isValid() && paint.fill.alpha() == 255);
     if (!painted)
         widget.installEventFilter(&painter());
     widget.update();
+}
+
+void stretchPicture(QLabel& label) {
+    label.setScaledContents(false);
+    label.setProperty(kStretch, true);
+    label.setAttribute(Qt::WA_OpaquePaintEvent);
+    label.installEventFilter(&painter());
+    label.update();
 }
 
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame, int edge) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+class QLabel;
 class QWidget;
 
 namespace platform {
@@ -23,5 +24,10 @@ struct PanelPaint {
 void setPanelPaint(QWidget& widget, const PanelPaint& paint);
 // A plain fill with, when `frame` is valid, a frame of `edge` pixels in that colour.
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame = {}, int edge = 1);
+
+// Shows `label`'s picture stretched over the whole label, as a label with scaled contents does,
+// but drawn to the label's size at each paint instead of kept at that size: a picture behind a
+// whole window would otherwise hold a window-sized copy of itself. The picture is opaque.
+void stretchPicture(QLabel& label);
 
 } // namespace platform
