@@ -1,8 +1,8 @@
 // The main window's looks: each control shows the colours, edge and font its properties name,
 // and the controls inside it keep the window's own.
 
-#include "main/shell/ScreenLayout.h"
 #include "main/shell/windows/MainLook.h"
+#include "main/shell/ScreenLayout.h"
 
 #include <QApplication>
 #include <QImage>
@@ -87,8 +87,7 @@ TEST_F(MainLookTest, DisabledTextIsGreyUnlessTheControlTakesAnInk) {
     look_.restyleAll(window_);
     panel_->setEnabled(false);
     plain->setEnabled(false);
-    EXPECT_EQ(panel_->palette().color(QPalette::Disabled, QPalette::WindowText),
-              QColor(Qt::white));
+    EXPECT_EQ(panel_->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(plain->palette().color(QPalette::Disabled, QPalette::WindowText),
               QColor(0x80, 0x80, 0x80));
 }
