@@ -1,5 +1,6 @@
 #include "platform/CurlFtpUpload.h"
 
+#include "platform/CurlHandle.h"
 #include "platform/PostTo.h"
 #include "platform/Text.h"
 
@@ -199,10 +200,7 @@ std::string ftpUrl(std::string_view host, int port, std::string_view folder,
     return url;
 }
 
-CurlFtpUpload::CurlFtpUpload() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlFtpUpload::CurlFtpUpload() = default;
 
 CurlFtpUpload::~CurlFtpUpload() {
     abort_ = true;
@@ -240,7 +238,7 @@ void CurlFtpUpload::run(FtpUploadRequest request, FtpUploadListener* listener) {
         std::fopen(request.localFile.c_str(), "rb"), &std::fclose);
     std::error_code ec;
     const auto size = std::filesystem::file_size(request.localFile, ec);
-    CURL* curl = file ? curl_easy_init() : nullptr;
+    CURL* curl = file ? newCurlHandle() : nullptr;
     if (!file) {
         reason = "the file " + request.localFile.string() + " cannot be read";
     } else if (!curl) {
@@ -419,8 +417,6 @@ std::string resolveFtpFolder(const std::string& from, const std::string& to) {
 }
 
 CurlFtpSession::CurlFtpSession() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::thread(&CurlFtpSession::loop, this);
 }
 
@@ -578,7 +574,7 @@ void CurlFtpSession::connect(const FtpLogin& login, const std::string& folder, F
         [this, login, folder] {
             close();
             login_ = login;
-            curl_ = curl_easy_init();
+            curl_ = newCurlHandle();
             if (!curl_)
                 return FtpResult{false, "the FTP client could not be set up", {}};
             abort_ = false;

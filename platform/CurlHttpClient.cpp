@@ -1,5 +1,6 @@
 #include "platform/CurlHttpClient.h"
 
+#include "platform/CurlHandle.h"
 #include "platform/PostTo.h"
 #include "platform/Text.h"
 
@@ -115,10 +116,7 @@ std::string urlEncode(std::string_view text) {
     return out;
 }
 
-CurlHttpClient::CurlHttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
     cancel_ = true;
@@ -157,7 +155,7 @@ void CurlHttpClient::run(HttpRequest request, HttpListener* listener) {
         x.postFile = postFile.get();
     }
     const bool fileMissing = post && !request.postFile.empty() && !postFile;
-    CURL* curl = fileMissing ? nullptr : curl_easy_init();
+    CURL* curl = fileMissing ? nullptr : newCurlHandle();
     if (fileMissing) {
         response.error = "the file " + request.postFile.string() + " cannot be read";
     } else if (!curl) {

@@ -1,5 +1,6 @@
 #include "main/automation/windows/AutomationTestPanel.h"
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/PanelPaint.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -62,8 +63,7 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
-    setStyleSheet("QFrame#AutomationTestSystem { background-color: #C8D0D8; } "
-                  "QFrame#dirviewpnl { background-color: #E8E0C8; }");
+    platform::setPanelFill(*this, QColor(0xC8, 0xD0, 0xD8));
     designs_.emplace_back(this, kPanel);
 
     // The title computes the list's start times as if automation ran; the pictures beside it
@@ -155,6 +155,7 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
 
 void AutomationTestPanel::buildDirectoryViewer() {
     directory_ = place(new QFrame(this), "dirviewpnl", kViewer);
+    platform::setPanelFill(*directory_, QColor(0xE8, 0xE0, 0xC8));
     directory_->setFrameShape(QFrame::Panel);
     directory_->setFrameShadow(QFrame::Raised);
     directory_->setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
+#include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QButtonGroup>
@@ -93,9 +94,7 @@ QListWidget* monoList(QWidget* parent, const char* name, QRect design) {
 
 QWidget* panel(QWidget* parent, const char* name, QRect design, const char* colour) {
     auto* p = designed(new QWidget(parent), name, design);
-    p->setAutoFillBackground(true);
-    p->setStyleSheet(
-        QString("QWidget#%1 { background: %2; border: 1px solid #202020; }").arg(name, colour));
+    platform::setPanelFill(*p, QColor(colour), QColor(0x20, 0x20, 0x20));
     return p;
 }
 
@@ -110,8 +109,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
       reports_(parts.reports), clocks_(parts.clocks), massRename_(parts.massRename) {
     setObjectName("Tmusicform");
     setWindowTitle("Library Manager");
-    setAutoFillBackground(true);
-    setStyleSheet("QWidget#Tmusicform { background: #282C57; }");
+    platform::setPanelFill(*this, QColor(0x28, 0x2C, 0x57));
     centre_ = panel(this, "pnlcenter", {0, 0, 800, 600}, "#000000");
 
     buildTopBar();

@@ -4,6 +4,7 @@
 #include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
+#include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale,
     pnlLogDisplay_->setObjectName("pnlLogDisplay");
     pnlLogDisplay_->setGeometry(rect());
     pnlLogDisplay_->setAutoFillBackground(true);
-    pnlLogDisplay_->setStyleSheet("#pnlLogDisplay { background: #c8c0b8; }");
+    platform::setPanelFill(*pnlLogDisplay_, QColor(0xC8, 0xC0, 0xB8));
     pnlLogDisplay_->installEventFilter(this);
     QWidget* p = pnlLogDisplay_;
 

@@ -1,13 +1,15 @@
 #include "main/shell/windows/MainLook.h"
 
 #include "main/shell/ScreenLayout.h"
+#include "platform/widgets/PanelPaint.h"
 
-#include <QEvent>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <QImage>
-#include <QObject>
-#include <QPainter>
 #include <QPalette>
-#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,9 +19,6 @@
 namespace kestrane::shell {
 
 namespace {
-
-// The largest design font size the window uses.
-constexpr int kMaxFontPx = 40;
 
 // A small texture: a base colour with a deterministic grain and a soft diagonal sheen.
 QPixmap grain(QColor base, unsigned seed, int strength) {
@@ -40,37 +39,58 @@ QPixmap grain(QColor base, unsigned seed, int strength) {
     return QPixmap::fromImage(img);
 }
 
-// The property that holds the colour a control paints under its contents itself.
-constexpr const char* kOwnBackground = "ownBackground";
+constexpr int kMaxFontPx = 40;
 
-// Fills a control with its own background colour before the control paints its contents and
-// edge over it.
-class BackgroundPainter final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            const QColor fill = widget->property(kOwnBackground).value<QColor>();
-            if (fill.isValid()) {
-                QPainter painter(widget);
-                painter.fillRect(widget->rect(), fill);
-            }
-        }
-        return false;
+// A raised edge is light above and left, dark below and right; a lowered edge the reverse.
+const QColor kEdgeLight(255, 255, 255, 190);
+const QColor kEdgeDark(0, 0, 0, 200);
+const QColor kDisabledInk(0x80, 0x80, 0x80);
+
+// Controls whose background is their text area: their tone is that area's colour, white
+// unless they take one.
+bool isTextArea(const QWidget& widget) {
+    return qobject_cast<const QLineEdit*>(&widget) ||
+           qobject_cast<const QAbstractScrollArea*>(&widget);
+}
+
+bool hasOwnLook(const QWidget& widget) {
+    for (const char* name : {"tone", "ink", "bevel", "fontpx", "face", "bold"})
+        if (widget.property(name).isValid())
+            return true;
+    return false;
+}
+
+bool hasOwnFont(const QWidget& widget) {
+    return widget.property("fontpx").isValid() || widget.property("face").isValid() ||
+           widget.property("bold").isValid();
+}
+
+std::optional<QColor> colourOfTone(const QVariant& tone) {
+    const QString name = tone.toString();
+    bool ok = false;
+    const ColourValue rgb = name.startsWith('c') ? name.mid(1).toUInt(&ok, 16) : 0;
+    if (!ok)
+        return std::nullopt;
+    return QColor(redOf(rgb), greenOf(rgb), blueOf(rgb));
+}
+
+QColor windowInk(const QWidget& widget) {
+    return QApplication::palette(&widget).color(QPalette::Active, QPalette::WindowText);
+}
+
+// Text in `ink`, disabled or not; a control that takes no ink shows the window's, grey while
+// disabled.
+void setTextColours(QPalette& palette, const QColor& ink, const QColor& disabled) {
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, ink);
+        palette.setColor(QPalette::Inactive, role, ink);
+        palette.setColor(QPalette::Disabled, role, disabled);
     }
-};
-
-// A control that fills itself with a solid colour covers every pixel it owns: what lies under
-// it (the window's textures and panels) is not painted again each time the control changes.
-void setOwnFill(QWidget& widget, const QColor& fill) {
-    widget.setProperty(kOwnBackground, fill);
-    widget.setAttribute(Qt::WA_OpaquePaintEvent, fill.isValid() && fill.alpha() == 255);
 }
 
 } // namespace
 
 MainLook::MainLook(int permille) : permille_(permille) {}
-MainLook::~MainLook() = default;
 
 QString MainLook::toneName(ColourValue colour) {
     return QString("c%1").arg(colourToRgb(colour), 6, 16, QChar('0'));
@@ -88,61 +108,175 @@ QColor MainLook::qcolour(ColourValue colour) {
     return QColor(redOf(c), greenOf(c), blueOf(c));
 }
 
-QString MainLook::tone(ColourValue colour) {
-    const ColourValue rgb = colourToRgb(colour);
-    auto it = tones_.find(rgb);
-    if (it == tones_.end()) {
-        it = tones_.emplace(rgb, toneName(rgb)).first;
-        changed_ = true;
-    }
-    return it->second;
+QFont MainLook::baseFont() const {
+    QFont font;
+    font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+    font.setPixelSize(std::max(1, scaledLength(11, permille_)));
+    // Set, not left to the control underneath: a bold or italic panel passes neither on.
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
 }
 
-QString MainLook::styleSheet() {
-    changed_ = false;
-    auto px = [this](int design) { return std::max(1, scaledLength(design, permille_)); };
-    QString s;
-    s += QString("QWidget { font-family: Arial, \"Liberation Sans\", \"DejaVu Sans\"; "
-                 "font-size: %1px; }\n")
-             .arg(px(11));
-    s += "QLabel { border: none; }\n";
-    // Bevels: a raised edge is light above and left, dark below and right; lowered the reverse.
-    s += "QLabel[bevel=\"raised\"] { border: 1px solid; border-color: rgba(255,255,255,190) "
-         "rgba(0,0,0,200) rgba(0,0,0,200) rgba(255,255,255,190); }\n";
-    s += "QLabel[bevel=\"lowered\"] { border: 1px solid; border-color: rgba(0,0,0,200) "
-         "rgba(255,255,255,190) rgba(255,255,255,190) rgba(0,0,0,200); }\n";
-    s += "QLabel[bevel=\"none\"] { border: none; }\n";
-    s += "QLabel[disabled=\"true\"], QLabel:disabled { color: #808080; }\n";
-    s += "*[face=\"plain\"] { font-family: Arial, \"Liberation Sans\", \"DejaVu Sans\"; }\n";
-    s += "*[face=\"lucida\"] { font-family: \"Lucida Sans Unicode\", \"DejaVu Sans\"; }\n";
-    s += "*[face=\"script\"] { font-family: \"Lucida Handwriting\", \"URW Chancery L\", "
-         "\"DejaVu Serif\"; font-style: italic; }\n";
-    s += "*[bold=\"true\"] { font-weight: bold; }\n";
-    for (int f = 6; f <= kMaxFontPx; ++f)
-        s += QString("*[fontpx=\"%1\"] { font-size: %2px; }\n").arg(f).arg(px(f));
-    for (const auto& [rgb, name] : tones_) {
-        const QString hex = QString("#%1%2%3")
-                                .arg(redOf(rgb), 2, 16, QChar('0'))
-                                .arg(greenOf(rgb), 2, 16, QChar('0'))
-                                .arg(blueOf(rgb), 2, 16, QChar('0'));
-        s += QString("*[tone=\"%1\"] { background-color: %2; }\n").arg(name, hex);
-        s += QString("*[ink=\"%1\"] { color: %2; }\n").arg(name, hex);
+QFont MainLook::fontOf(const QWidget& widget) const {
+    QFont font = baseFont();
+    const int px = widget.property("fontpx").toInt();
+    if (px > 0)
+        font.setPixelSize(std::max(1, scaledLength(std::min(px, kMaxFontPx), permille_)));
+    const QString face = widget.property("face").toString();
+    if (face == "lucida") {
+        font.setFamilies({"Lucida Sans Unicode", "DejaVu Sans"});
+    } else if (face == "script") {
+        font.setFamilies({"Lucida Handwriting", "URW Chancery L", "DejaVu Serif"});
+        font.setItalic(true);
     }
-    // Text boxes and the week grid read on white.
-    s += "QTextEdit, QTableWidget, QListWidget { background-color: white; color: black; }\n";
-    return s;
+    if (widget.property("bold").toBool())
+        font.setBold(true);
+    return font;
+}
+
+void MainLook::showOwnLook(QWidget& widget, bool withFont) const {
+    const std::optional<QColor> tone = colourOfTone(widget.property("tone"));
+    const std::optional<QColor> ink = colourOfTone(widget.property("ink"));
+    const bool textArea = isTextArea(widget);
+    // Colours: the text's through the palette; the background painted under the contents, or
+    // for an edit or a list its text area's colour. A control without an ink of its own keeps
+    // the window's, whatever the control it lies on shows.
+    QPalette palette;
+    if (ink || textArea) {
+        const QColor text = ink ? *ink : QColor(Qt::black);
+        setTextColours(palette, text, text);
+    } else if (const QWidget* parent = widget.parentWidget();
+               parent && parent->palette().color(QPalette::Active, QPalette::WindowText) !=
+                             windowInk(widget)) {
+        setTextColours(palette, windowInk(widget), kDisabledInk);
+    }
+    if (textArea)
+        palette.setColor(QPalette::Base, tone ? *tone : QColor(Qt::white));
+    widget.setPalette(palette);
+    // A list's lines lie on its viewport, which under a style sheet of the list's own does not
+    // take the list's colours by itself.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget); area && area->viewport())
+        area->viewport()->setPalette(palette);
+    // The background and the edge are painted under the contents; the edge lies one pixel
+    // inside the label's rectangle, which its text keeps clear of.
+    auto* label = qobject_cast<QLabel*>(&widget);
+    const Bevel bevel = label ? bevelOf(widget) : Bevel::None;
+    const int edge = bevel == Bevel::None ? 0 : 1;
+    const bool raised = bevel == Bevel::Raised;
+    platform::setPanelPaint(widget, {textArea || !tone ? QColor() : *tone,
+                                     edge ? (raised ? kEdgeLight : kEdgeDark) : QColor(),
+                                     edge ? (raised ? kEdgeDark : kEdgeLight) : QColor(), edge});
+    if (label) {
+        label->setFrameStyle(QFrame::NoFrame);
+        if (label->contentsMargins() != QMargins(edge, edge, edge, edge))
+            label->setContentsMargins(edge, edge, edge, edge);
+    }
+    if (withFont && hasOwnFont(widget))
+        widget.setFont(fontOf(widget));
+}
+
+void MainLook::keepWindowLookUnder(QWidget& widget) const {
+    // The controls given the window's look here are marked, so that a new scale or a new ink
+    // of the control they lie on reaches them as well; a palette or font set on a control by
+    // its own code is left alone.
+    static constexpr const char* kKept = "windowLook";
+    const QFont base = baseFont();
+    for (QObject* child : widget.children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto* w = static_cast<QWidget*>(child);
+        if (w->isWindow())
+            continue;
+        // A control with a look of its own, or with its own style sheet, keeps its colours.
+        if (!hasOwnLook(*w) && w->styleSheet().isEmpty()) {
+            const bool kept = w->property(kKept).toBool();
+            if ((kept || !w->testAttribute(Qt::WA_SetPalette)) &&
+                w->palette().color(QPalette::Active, QPalette::WindowText) != windowInk(*w)) {
+                QPalette palette;
+                setTextColours(palette, windowInk(*w), kDisabledInk);
+                w->setPalette(palette);
+                w->setProperty(kKept, true);
+            }
+            if ((kept || !w->testAttribute(Qt::WA_SetFont)) && w->font() != base) {
+                w->setFont(base);
+                w->setProperty(kKept, true);
+            }
+        }
+        keepWindowLookUnder(*w);
+    }
+}
+
+void MainLook::restyleAll(QWidget& window) {
+    if (live_ && shownPermille_ == permille_)
+        return;
+    live_ = true;
+    shownPermille_ = permille_;
+    window.setFont(baseFont());
+    QPalette palette = window.palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, kDisabledInk);
+    window.setPalette(palette);
+    const QList<QWidget*> all = window.findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (hasOwnLook(*w))
+            showOwnLook(*w, true);
+    keepWindowLookUnder(window);
+    fontSheetPanels(window);
+}
+
+void MainLook::fontSheetPanels(QWidget& window) const {
+    // Under a style sheet a control does not take the font of the control it lies on: a panel
+    // with a sheet of its own (made with its own code, often elsewhere, and laid into the
+    // window) says the window's font in its sheet, ahead of its own rules, which still win.
+    // A control whose look names its font is given it directly.
+    static constexpr const char* kOwnSheet = "ownStyleSheet";
+    const QString rule =
+        QString("QWidget { font-family: Arial, \"Liberation Sans\", \"DejaVu Sans\"; "
+                "font-size: %1px; }\n")
+            .arg(baseFont().pixelSize());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->styleSheet().isEmpty() || w->isWindow() || hasOwnFont(*w))
+            continue;
+        bool outermost = true;
+        for (QWidget* up = w->parentWidget(); up && up != &window; up = up->parentWidget())
+            outermost = outermost && up->styleSheet().isEmpty();
+        if (!outermost)
+            continue;
+        // The panel's own sheet, kept apart the first time; a sheet its code set since then
+        // replaces it.
+        const QString current = w->styleSheet();
+        QString own = w->property(kOwnSheet).toString();
+        if (own.isNull() || !current.endsWith(own) ||
+            !current.startsWith(QLatin1String("QWidget { font-family: Arial,")))
+            own = current;
+        w->setProperty(kOwnSheet, own);
+        if (current != rule + own)
+            w->setStyleSheet(rule + own);
+    }
+}
+
+void MainLook::restyle(QWidget& widget) {
+    if (!live_)
+        return;
+    showOwnLook(widget, true);
+    keepWindowLookUnder(widget);
+}
+
+void MainLook::recolour(QWidget& widget) {
+    if (!live_)
+        return;
+    showOwnLook(widget, false);
+    keepWindowLookUnder(widget);
 }
 
 void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
                      std::optional<ColourValue> ink, Bevel bevel, int fontPx, const char* face,
                      bool bold) {
-    if (background) {
-        widget.setProperty("tone", tone(*background));
-        if (widget.property(kOwnBackground).isValid())
-            setOwnFill(widget, qcolour(*background));
-    }
+    if (background)
+        widget.setProperty("tone", toneName(*background));
     if (ink)
-        widget.setProperty("ink", tone(*ink));
+        widget.setProperty("ink", toneName(*ink));
     widget.setProperty("bevel", bevel == Bevel::Raised    ? "raised"
                                 : bevel == Bevel::Lowered ? "lowered"
                                                           : "none");
@@ -152,52 +286,30 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
         widget.setProperty("face", face);
     if (bold)
         widget.setProperty("bold", "true");
+    restyle(widget);
 }
 
 void MainLook::setBackground(QWidget& widget, ColourValue colour) {
-    const QString t = tone(colour);
+    const QString t = toneName(colour);
     if (widget.property("tone").toString() == t)
         return;
     widget.setProperty("tone", t);
-    if (widget.property(kOwnBackground).isValid()) {
-        setOwnFill(widget, qcolour(colour));
-        widget.update();
-        return;
-    }
-    repolish(widget);
+    recolour(widget);
 }
 
-void MainLook::paintOwnBackground(QWidget& widget) {
-    if (!backgroundPainter_)
-        backgroundPainter_ = std::make_unique<BackgroundPainter>();
-    const QString t = widget.property("tone").toString();
-    QColor fill;
-    for (const auto& [rgb, name] : tones_)
-        if (name == t)
-            fill = qcolour(rgb);
-    setOwnFill(widget, fill);
-    widget.installEventFilter(backgroundPainter_.get());
-    widget.update();
+void MainLook::clearBackground(QWidget& widget) {
+    if (!widget.property("tone").isValid())
+        return;
+    widget.setProperty("tone", QVariant());
+    recolour(widget);
 }
 
 void MainLook::setInk(QWidget& widget, ColourValue colour) {
-    const QString t = tone(colour);
+    const QString t = toneName(colour);
     if (widget.property("ink").toString() == t)
         return;
     widget.setProperty("ink", t);
-    if (!widget.property(kOwnBackground).isValid()) {
-        repolish(widget);
-        return;
-    }
-    // A control that paints its own background changes its text colour as often: the new ink
-    // goes straight into its palette, with no restyle. "ink" still names it, so a later restyle
-    // of the control takes the same colour from the sheet; a disabled control keeps the sheet's
-    // grey.
-    QPalette palette = widget.palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, qcolour(colour));
-    widget.setPalette(palette);
+    recolour(widget);
 }
 
 void MainLook::setBevel(QWidget& widget, Bevel bevel) {
@@ -206,19 +318,14 @@ void MainLook::setBevel(QWidget& widget, Bevel bevel) {
                                                  : "none";
     if (widget.property("bevel").toString() != name) {
         widget.setProperty("bevel", name);
-        repolish(widget);
+        recolour(widget);
+        widget.update();
     }
 }
 
 Bevel MainLook::bevelOf(const QWidget& widget) {
     const QString b = widget.property("bevel").toString();
     return b == "raised" ? Bevel::Raised : b == "lowered" ? Bevel::Lowered : Bevel::None;
-}
-
-void MainLook::repolish(QWidget& widget) {
-    widget.style()->unpolish(&widget);
-    widget.style()->polish(&widget);
-    widget.update();
 }
 
 QPixmap MainLook::texture(Texture texture) {

@@ -10,6 +10,7 @@
 #include "main/shell/windows/TaggedTextWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/LedDigit.h"
+#include "platform/widgets/PanelPaint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,7 +99,7 @@ QLabel* MainWindow::picture(QWidget* parent, const char* name, Texture texture) 
     auto* p = new QLabel(parent);
     p->setObjectName(name);
     p->setPixmap(MainLook::texture(texture));
-    p->setScaledContents(true);
+    platform::stretchPicture(*p);
     p->setGeometry(parent->rect());
     p->setProperty("fillsParent", true);
     p->lower();
@@ -201,7 +202,7 @@ void MainWindow::mouseOverControl(QWidget& control) {
         look_.setInk(*aboutLabel, kBlack);
         named("Bevel77")->show();
     } else if (target == named("pnlBottomStrip") || target == named("Image165")) {
-        aboutLabel->setProperty("tone", QVariant());
+        look_.clearBackground(*aboutLabel);
         look_.setInk(*aboutLabel, kWhite);
         named("Bevel77")->hide();
     }

@@ -128,6 +128,9 @@ public:
     // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
     // PC tools panel (null: none).
     void attachTools(DemoPlayer* demo, PcToolsPanel* pcTools);
+    // Every panel of the other windows lies in its place here: those styled by sheets of
+    // their own take the window's font.
+    void panelsAttached() { look_.fontSheetPanels(*this); }
     // The program's other windows the demo's click script works in, by class name (the main
     // window is this one). An empty list detaches them.
     void attachDemoWindows(const std::vector<std::pair<std::string, QWidget*>>& windows);

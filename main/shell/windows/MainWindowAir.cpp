@@ -406,7 +406,7 @@ void MainWindow::paintRow(int r) {
             look_.setBackground(*label, kSortColours[sort]);
             look_.setInk(*label, kWhite);
         } else {
-            label->setProperty("tone", QVariant());
+            look_.clearBackground(*label);
             look_.setInk(*label, kBlack);
         }
     }

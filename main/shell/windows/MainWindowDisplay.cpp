@@ -5,6 +5,7 @@
 
 #include "main/recording/windows/RecorderWindow.h"
 #include "main/shell/SetupScreen.h"
+#include "platform/widgets/PanelPaint.h"
 
 #include <QLabel>
 
@@ -26,7 +27,7 @@ void MainWindow::buildLogDisplay() {
     pnlLogDisplay_->hide();
     auto* image8 = make(pnlLogDisplay_, "Image8", {0, 0, kStackWidth, 96});
     image8->setPixmap(MainLook::texture(Texture::Blue));
-    image8->setScaledContents(true);
+    platform::stretchPicture(*image8);
     // The left column holds MENU and the three screen selectors; the right part the screen's
     // heading, over which the scheduler's event manager `myeventpnl` (110, 8) lies.
     auto* menu = make(pnlLogDisplay_, "Label495", {6, 6, 98, 22}, "MENU");

@@ -192,7 +192,7 @@ void MainWindow::fullScreenFrame(bool fullHeight) {
     look_.setBackground(*pnlcenter_, kBlack);
     look_.setBackground(*Panel30_, kBlack);
     look_.setBackground(*pnlList_, kBlack);
-    central_->setProperty("tone", look_.tone(kWindowColour));
+    look_.setBackground(*central_, kWindowColour);
     setGeometry(0, 0, sw, fullHeight ? sh : sh - 1);
     resize(sw, fullHeight ? sh : sh - 1);
     central_->resize(size());
@@ -322,30 +322,17 @@ void MainWindow::SetUpForContemporaryScreenDisplay() {
 // =============================================================================================
 
 void MainWindow::applyLook() {
-    // Called after every change of a control's look, ticks included: with no new tone since the
-    // sheet was made, there is nothing to do.
-    if (lookBatches_ > 0 || (!look_.changed() && !styleSheet().isEmpty()))
-        return;
-    // The tones the window takes in play are known before the sheet is built: a new tone
-    // rebuilds the window's whole sheet, which restyles every control (half a second on an
-    // idle machine, seconds on a busy one) and stalls the clocks with it. The animation's
-    // colours and the cart-type colours of the players' and the list's lines are all known.
-    for (int c = 1; c <= 36; ++c)
-        look_.tone(automation::animationColour(c));
-    for (const char* type : {"M", "S", "O", ""})
-        look_.tone(library::cartTypeColour(type));
-    if (look_.changed() || styleSheet().isEmpty())
-        setStyleSheet(look_.styleSheet());
+    // Called after every change of a control's look, ticks included: once the window shows its
+    // looks, each change shows by itself, and only a new scale gives every control its fonts
+    // again.
+    if (lookBatches_ == 0)
+        look_.restyleAll(*this);
 }
 
 void MainWindow::showPlayerPanelColours(const std::array<ColourValue, 7>& colours) {
     for (int n = 1; n <= 6; ++n)
         playerPanelColours_[static_cast<std::size_t>(n)] = colours[static_cast<std::size_t>(n - 1)];
     playerPanelColours_[7] = colours[6];
-    for (int n = 1; n <= 6; ++n)
-        look_.tone(colours[static_cast<std::size_t>(n - 1)]);
-    look_.tone(colours[6]);
-    applyLook();
     refreshPlayers();
     look_.setBackground(*named("pnlPlayDirectory"), colours[6]);
 }
@@ -353,27 +340,18 @@ void MainWindow::showPlayerPanelColours(const std::array<ColourValue, 7>& colour
 void MainWindow::showCartWallColours(const std::array<ColourValue, 30>& colours) {
     // The rows take these colours while they show the cart wall; the directory's rows, which
     // the list shows after a scan, are white.
-    for (int r = 1; r <= 30; ++r) {
+    for (int r = 1; r <= 30; ++r)
         rowColours_[static_cast<std::size_t>(r)] = colours[static_cast<std::size_t>(r - 1)];
-        look_.tone(colours[static_cast<std::size_t>(r - 1)]);
-    }
-    applyLook();
 }
 
 void MainWindow::showListRowColours(const std::array<ColourValue, 30>& colours) {
-    for (const ColourValue c : colours)
-        look_.tone(c);
-    applyLook();
     for (int r = 1; r <= 30; ++r)
         look_.setBackground(*listRowPanels_[r], colours[static_cast<std::size_t>(r - 1)]);
 }
 
 void MainWindow::showPlayerColours(const std::array<ColourValue, 3>& colours) {
-    for (int p = 1; p <= 3; ++p) {
+    for (int p = 1; p <= 3; ++p)
         playerColours_[static_cast<std::size_t>(p)] = colours[static_cast<std::size_t>(p - 1)];
-        look_.tone(colours[static_cast<std::size_t>(p - 1)]);
-    }
-    applyLook();
     refreshPlayers();
 }
 

@@ -185,8 +185,7 @@ void MainWindow::showMessagePanel(const std::string& text, int style) {
         const bool script = style >= 3;
         lblMessage_->setProperty("face", script ? "script" : "plain");
         lblMessage_->setProperty("fontpx", script ? "16" : "12");
-        lblMessage_->style()->unpolish(lblMessage_);
-        lblMessage_->style()->polish(lblMessage_);
+        look_.restyle(*lblMessage_);
     }
     const QRect m = pnlMessage_->geometry();
     const int offset = scaledLength(kMessageShadowOffset.x, permille_);

@@ -69,9 +69,7 @@ template <typename W> W* placed(W* w, const char* name, QRect design) {
 
 namespace kestrane::shell {
 
-// Setting the sheet restyles every control of the window, a good part of a second on a slow PC:
-// steps that paint many controls (each perhaps in a tone new to the sheet) apply it once, at
-// their end. Nothing draws in between.
+// Steps that rescale or restyle many controls show the window's looks once, at their end.
 class MainWindow::LookBatch {
 public:
     explicit LookBatch(MainWindow& window) : window_(window) { ++window_.lookBatches_; }
@@ -86,8 +84,7 @@ private:
     MainWindow& window_;
 };
 
-// The frame's look as the screens of other subsystems take it: the same tones, bevels and
-// fonts from the window's one style sheet, which is built again when a screen uses a new colour.
+// The frame's look as the screens of other subsystems take it: the same tones, bevels and fonts.
 class MainWindow::FrameLook final : public schedules::PanelLook {
 public:
     explicit FrameLook(MainWindow& window) : w_(window) {}
@@ -95,16 +92,11 @@ public:
                std::optional<std::uint32_t> ink, schedules::Edge edge, int fontPx,
                bool bold) override {
         w_.look_.apply(widget, background, ink, bevel(edge), fontPx, "plain", bold);
-        refresh();
     }
     void setBackground(QWidget& widget, std::uint32_t colour) override {
         w_.look_.setBackground(widget, colour);
-        refresh();
     }
-    void setInk(QWidget& widget, std::uint32_t colour) override {
-        w_.look_.setInk(widget, colour);
-        refresh();
-    }
+    void setInk(QWidget& widget, std::uint32_t colour) override { w_.look_.setInk(widget, colour); }
     void setEdge(QWidget& widget, schedules::Edge edge) override {
         w_.look_.setBevel(widget, bevel(edge));
     }
@@ -114,11 +106,6 @@ private:
         return edge == schedules::Edge::Raised    ? Bevel::Raised
                : edge == schedules::Edge::Lowered ? Bevel::Lowered
                                                   : Bevel::None;
-    }
-    // While the window is being built its last step applies the sheet once.
-    void refresh() {
-        if (w_.centralWidget() && w_.look_.changed() && !w_.styleSheet().isEmpty())
-            w_.applyLook();
     }
     MainWindow& w_;
 };

@@ -42,8 +42,6 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*pg, kBlack, kSilver, Bevel::Lowered, 12, "plain", true);
     auto* time = make(strip, "newlooktimepnl", {322, 4, 84, 24});
     look_.apply(*time, kBlack, kAqua, Bevel::None, 13, "plain", true);
-    // It changes every second: filled by itself, nothing under it is painted again each time.
-    look_.paintOwnBackground(*time);
     time->hide();
 
     auto* meter = make(stack, "newmeterpnl", {0, 32, kStackWidth, 62});
@@ -57,9 +55,8 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*next, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
     next->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* nextTime = make(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
-    // The meter's own colour, filled by the label itself: the count-down changes every second.
+    // The meter's own colour: the count-down changes every second.
     look_.apply(*nextTime, kDarkBlue, kWhite, Bevel::None, 20, "plain", true);
-    look_.paintOwnBackground(*nextTime);
     nextTime->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* call = make(meter, "calllbl", {310, 6, 94, 24});
     look_.apply(*call, std::nullopt, kWhite, Bevel::None, 18, "plain", true);
@@ -78,7 +75,6 @@ void MainWindow::buildPlayers(QWidget* stack) {
         };
         playerIndPanels_[n] =
             make(stack, name("pnlPlay", "Ind").c_str(), {2, top, 5, kPlayerHeight});
-        look_.paintOwnBackground(*playerIndPanels_[n]); // the animation runs over them
         playerPanels_[n] = make(stack, name("pnlPlay").c_str(), {9, top, 78, kPlayerHeight});
         look_.apply(*playerPanels_[n], std::nullopt, kWhite, Bevel::Raised, 12, "plain", true);
         playerPanels_[n]->setWordWrap(true);
@@ -131,7 +127,6 @@ void MainWindow::buildTools(QWidget* stack) {
     // buttons and the paging step panels at its right.
     auto* automation = make(stack, "pnlAutomation", {4, 503, 181, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
-    look_.paintOwnBackground(*automation); // the animation colours it ten times a second
     const std::pair<const char*, const char*> files[] = {{"Panel183", "SAVE\nLIST"},
                                                          {"Panel184", "LOAD\nLIST"}};
     int fileLeft = 247;

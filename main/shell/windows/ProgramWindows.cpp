@@ -413,6 +413,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    mainWindow.panelsAttached();
 }
 
 ProgramWindows::~ProgramWindows() {
