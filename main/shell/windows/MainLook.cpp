@@ -181,6 +181,8 @@ void MainLook::keepWindowLookUnder(QWidget& widget) const {
     // of the control they lie on reaches them as well; a palette or font set on a control by
     // its own code is left alone.
     static constexpr const char* kKept = "windowLook";
+    if (widget.children().isEmpty())
+        return;
     const QFont base = baseFont();
     for (QObject* child : widget.children()) {
         if (!child->isWidgetType())
