@@ -28,9 +28,9 @@ QColor colourOf(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-QString styleOf(std::uint32_t background) {
-    return QString("background-color: %1; color: black; border: 1px solid #404040;")
-        .arg(colourOf(background).name());
+// A timer's panel: its state's colour in a dark frame, black text.
+void showTimerColour(QLabel& panel, std::uint32_t background) {
+    platform::setPanelFill(panel, colourOf(background), QColor(0x40, 0x40, 0x40));
 }
 
 constexpr const char* kPlayerCaptions[] = {"SchedulePlaying?",          "LoadScheduleP?",
@@ -108,7 +108,11 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
              timerCaptions[t]);
         auto* panel = text(this, timerNames[t], {10 + 100 * t, 268, 96, 18}, "?", true);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setStyleSheet(styleOf(AutomationTestScreen::kPink));
+        panel->setContentsMargins(1, 1, 1, 1);
+        QPalette ink = panel->palette();
+        ink.setColor(QPalette::WindowText, Qt::black);
+        panel->setPalette(ink);
+        showTimerColour(*panel, AutomationTestScreen::kPink);
         timers_[static_cast<std::size_t>(t)] = panel;
     }
 
@@ -274,7 +278,7 @@ void AutomationTestPanel::showReadouts(const TestScreenReadouts& r) {
     schedmarklbl_->setText(QString::number(r.scheduleMark));
     selectedplaylbl_->setText(QString::number(r.selectedPlay));
     for (std::size_t t = 0; t < timers_.size(); ++t) {
-        timers_[t]->setStyleSheet(styleOf(r.timers[t].colour));
+        showTimerColour(*timers_[t], r.timers[t].colour);
         if (t < 2)
             timers_[t]->setText(QString::fromStdString(r.timers[t].text));
         else

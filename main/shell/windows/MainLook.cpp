@@ -160,14 +160,22 @@ void MainLook::showOwnLook(QWidget& widget, bool withFont) const {
         area->viewport()->setPalette(palette);
     // The background and the edge are painted under the contents; the edge lies one pixel
     // inside the label's rectangle, which its text keeps clear of.
+    // A control whose look names neither a background nor an edge (a font alone) keeps what
+    // its own code paints.
+    static constexpr const char* kPainted = "lookPainted";
+    const bool hasEdge = widget.property("bevel").isValid();
     auto* label = qobject_cast<QLabel*>(&widget);
     const Bevel bevel = label ? bevelOf(widget) : Bevel::None;
     const int edge = bevel == Bevel::None ? 0 : 1;
     const bool raised = bevel == Bevel::Raised;
-    platform::setPanelPaint(widget, {textArea || !tone ? QColor() : *tone,
-                                     edge ? (raised ? kEdgeLight : kEdgeDark) : QColor(),
-                                     edge ? (raised ? kEdgeDark : kEdgeLight) : QColor(), edge});
-    if (label) {
+    if (tone || hasEdge || widget.property(kPainted).toBool()) {
+        platform::setPanelPaint(widget,
+                                {textArea || !tone ? QColor() : *tone,
+                                 edge ? (raised ? kEdgeLight : kEdgeDark) : QColor(),
+                                 edge ? (raised ? kEdgeDark : kEdgeLight) : QColor(), edge});
+        widget.setProperty(kPainted, true);
+    }
+    if (label && hasEdge) {
         label->setFrameStyle(QFrame::NoFrame);
         if (label->contentsMargins() != QMargins(edge, edge, edge, edge))
             label->setContentsMargins(edge, edge, edge, edge);
