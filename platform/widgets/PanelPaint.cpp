@@ -1,20 +1,35 @@
 #include "platform/widgets/PanelPaint.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
-#include <QVariant>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kFill = "panelFill";
-constexpr const char* kLight = "panelLight";
-constexpr const char* kDark = "panelDark";
-constexpr const char* kEdge = "panelEdge";
-constexpr const char* kStretch = "stretchPicture";
+// A panel's whole look, kept beside the panel rather than in a property of it: the painter
+// reads it at every paint, and a property read first walks the control's class tables by name
+// (some eighty names for a label).
+struct PanelLook {
+    PanelPaint paint;
+    bool stretch = false;
+};
+
+QHash<const QObject*, PanelLook>& looks() {
+    static QHash<const QObject*, PanelLook> table;
+    return table;
+}
+
+PanelLook lookOf(const QObject& widget) {
+    return looks().value(&widget);
+}
+
+bool samePaint(const PanelPaint& a, const PanelPaint& b) {
+    return a.fill == b.fill && a.light == b.light && a.dark == b.dark && a.edge == b.edge;
+}
 
 class PanelPainter final : public QObject {
 public:
@@ -22,7 +37,11 @@ public:
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->property(kStretch).toBool()) {
+        const auto found = looks().constFind(widget);
+        if (found == looks().constEnd())
+            return false;
+        const PanelLook look = *found;
+        if (look.stretch) {
             if (auto* label = qobject_cast<QLabel*>(widget)) {
                 const QPixmap picture = label->pixmap();
                 if (picture.isNull())
@@ -33,24 +52,21 @@ public:
                 return true;
             }
         }
-        const QColor fill = widget->property(kFill).value<QColor>();
-        const int edge = widget->property(kEdge).toInt();
-        if (!fill.isValid() && edge <= 0)
+        const PanelPaint& paint = look.paint;
+        if (!paint.fill.isValid() && paint.edge <= 0)
             return false;
         QPainter painter(widget);
         QRect r = widget->rect();
-        if (fill.isValid())
-            painter.fillRect(r, fill);
-        const QColor light = widget->property(kLight).value<QColor>();
-        const QColor dark = widget->property(kDark).value<QColor>();
-        for (int i = 0; i < edge && r.width() > 1 && r.height() > 1; ++i) {
-            if (light.isValid()) {
-                painter.fillRect(r.left(), r.top(), r.width(), 1, light);
-                painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, light);
+        if (paint.fill.isValid())
+            painter.fillRect(r, paint.fill);
+        for (int i = 0; i < paint.edge && r.width() > 1 && r.height() > 1; ++i) {
+            if (paint.light.isValid()) {
+                painter.fillRect(r.left(), r.top(), r.width(), 1, paint.light);
+                painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, paint.light);
             }
-            if (dark.isValid()) {
-                painter.fillRect(r.left(), r.bottom(), r.width(), 1, dark);
-                painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, dark);
+            if (paint.dark.isValid()) {
+                painter.fillRect(r.left(), r.bottom(), r.width(), 1, paint.dark);
+                painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, paint.dark);
             }
             r.adjust(1, 1, -1, -1);
         }
@@ -63,35 +79,43 @@ PanelPainter& painter() {
     return instance;
 }
 
-QVariant colourValue(const QColor& colour) {
-    return colour.isValid() ? QVariant(colour) : QVariant();
+// Keeps `look` for `widget`, hooking the painter on the first look and letting the look go
+// with the widget.
+void setLook(QWidget& widget, const PanelLook& look) {
+    auto& table = looks();
+    const auto found = table.find(&widget);
+    if (found != table.end()) {
+        *found = look;
+        return;
+    }
+    table.insert(&widget, look);
+    widget.installEventFilter(&painter());
+    QObject::connect(&widget, &QObject::destroyed, &painter(),
+                     [](QObject* gone) { looks().remove(gone); });
 }
 
 } // namespace
 
+PanelPaint panelPaintOf(const QWidget& widget) {
+    return lookOf(widget).paint;
+}
+
 void setPanelPaint(QWidget& widget, const PanelPaint& paint) {
-    const bool same = widget.property(kFill).value<QColor>() == paint.fill &&
-                      widget.property(kLight).value<QColor>() == paint.light &&
-                      widget.property(kDark).value<QColor>() == paint.dark &&
-                      widget.property(kEdge).toInt() == paint.edge;
-    if (same)
+    PanelLook look = lookOf(widget);
+    if (samePaint(look.paint, paint))
         return;
-    const bool painted = widget.property(kFill).isValid() || widget.property(kEdge).toInt() > 0;
-    widget.setProperty(kFill, colourValue(paint.fill));
-    widget.setProperty(kLight, colourValue(paint.light));
-    widget.setProperty(kDark, colourValue(paint.dark));
-    widget.setProperty(kEdge, paint.edge > 0 ? QVariant(paint.edge) : QVariant());
+    look.paint = paint;
+    setLook(widget, look);
     widget.setAttribute(Qt::WA_OpaquePaintEvent, paint.fill.isValid() && paint.fill.alpha() == 255);
-    if (!painted)
-        widget.installEventFilter(&painter());
     widget.update();
 }
 
 void stretchPicture(QLabel& label) {
     label.setScaledContents(false);
-    label.setProperty(kStretch, true);
+    PanelLook look = lookOf(label);
+    look.stretch = true;
+    setLook(label, look);
     label.setAttribute(Qt::WA_OpaquePaintEvent);
-    label.installEventFilter(&painter());
     label.update();
 }
 

@@ -22,6 +22,8 @@ struct PanelPaint {
 // colour repaints the widget alone. A solid fill marks the widget opaque, so that what lies
 // under it is not painted again each time it changes.
 void setPanelPaint(QWidget& widget, const PanelPaint& paint);
+// What setPanelPaint last gave `widget` (nothing painted when it was never called).
+PanelPaint panelPaintOf(const QWidget& widget);
 // A plain fill with, when `frame` is valid, a frame of `edge` pixels in that colour.
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame = {}, int edge = 1);
 
