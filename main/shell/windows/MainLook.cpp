@@ -45,6 +45,8 @@ constexpr int kMaxFontPx = 40;
 const QColor kEdgeLight(255, 255, 255, 190);
 const QColor kEdgeDark(0, 0, 0, 200);
 const QColor kDisabledInk(0x80, 0x80, 0x80);
+// Marks a control whose background and edge the look paints.
+constexpr const char* kPainted = "lookPainted";
 
 // Controls whose background is their text area: their tone is that area's colour, white
 // unless they take one.
@@ -162,7 +164,6 @@ void MainLook::showOwnLook(QWidget& widget, bool withFont) const {
     // inside the label's rectangle, which its text keeps clear of.
     // A control whose look names neither a background nor an edge (a font alone) keeps what
     // its own code paints.
-    static constexpr const char* kPainted = "lookPainted";
     const bool hasEdge = widget.property("bevel").isValid();
     auto* label = qobject_cast<QLabel*>(&widget);
     const Bevel bevel = label ? bevelOf(widget) : Bevel::None;
@@ -301,9 +302,19 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
 
 void MainLook::setBackground(QWidget& widget, ColourValue colour) {
     const QString t = toneName(colour);
-    if (widget.property("tone").toString() == t)
+    const QVariant was = widget.property("tone");
+    if (was.toString() == t)
         return;
     widget.setProperty("tone", t);
+    // A control already painted with a tone takes the new one as a new fill alone: nothing
+    // else of its look, nor of the controls inside, depends on its tone. The automation's
+    // animation recolours two controls ten times a second this way.
+    if (live_ && was.isValid() && !isTextArea(widget) && widget.property(kPainted).toBool()) {
+        platform::PanelPaint paint = platform::panelPaintOf(widget);
+        paint.fill = qcolour(colour);
+        platform::setPanelPaint(widget, paint);
+        return;
+    }
     recolour(widget);
 }
 

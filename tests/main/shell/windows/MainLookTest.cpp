@@ -68,6 +68,12 @@ TEST_F(MainLookTest, ChangesShowAtOnceOnTheControlAlone) {
     look_.restyleAll(window_);
     look_.setBackground(*panel_, 0xFF0000);
     EXPECT_EQ(at(*panel_, 100, 30), QColor(0, 0, 255));
+    EXPECT_GT(at(*panel_, 0, 0).green(), 100) << "a new tone keeps the edge";
+    EXPECT_LT(at(*panel_, 199, 99).red(), 100);
+    // An edit's tone is its text area's colour, at its first tone and at each one after.
+    look_.setBackground(*edit_, 0x00FF00);
+    look_.setBackground(*edit_, 0x0000FF);
+    EXPECT_EQ(edit_->palette().color(QPalette::Base), QColor(255, 0, 0));
     look_.setInk(*panel_, kYellow);
     EXPECT_EQ(panel_->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     EXPECT_EQ(inner_->palette().color(QPalette::WindowText), QColor(Qt::black));
