@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include <array>
-#include <cstdio>
 
 namespace platform {
 
@@ -108,6 +107,7 @@ void LedDigit::setColours(const QColor& lit, const QColor& unlit, const QColor& 
     lit_ = lit;
     unlit_ = unlit;
     background_ = background;
+    keyLook_.clear();
     markOpaque();
     update();
 }
@@ -139,11 +139,20 @@ void LedDigit::paintEvent(QPaintEvent*) {
     // times a second, and drawing the seven antialiased segments again each time costs far
     // more than copying the picture.
     const qreal dpr = devicePixelRatioF();
-    // One formatting pass: the key is made at every paint.
-    std::array<char, 96> text{};
-    std::snprintf(text.data(), text.size(), "led %dx%d@%g %d %x %x %x", width(), height(), dpr,
-                  value_, lit_.rgba(), unlit_.rgba(), background_.rgba());
-    const QString key = QString::fromLatin1(text.data());
+    // The key's look part is made again only when the size or the look changed: a count-down's
+    // tenths paint ten times a second.
+    if (keyLook_.isEmpty() || keySize_ != size() || keyDpr_ != dpr) {
+        keySize_ = size();
+        keyDpr_ = dpr;
+        keyLook_ = QStringLiteral("led %1x%2@%3 %4 %5 %6 ")
+                       .arg(width())
+                       .arg(height())
+                       .arg(dpr)
+                       .arg(lit_.rgba(), 0, 16)
+                       .arg(unlit_.rgba(), 0, 16)
+                       .arg(background_.rgba(), 0, 16);
+    }
+    const QString key = keyLook_ + QChar(char16_t(u'0' + value_));
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
         picture = QPixmap(QSize(qCeil(w * dpr), qCeil(h * dpr)));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
 namespace platform {
@@ -37,6 +39,10 @@ private:
     QColor lit_{0, 255, 255};
     QColor unlit_{32, 32, 32};
     QColor background_{0, 0, 0};
+    // The picture cache's key for this look and size, less the figure.
+    QString keyLook_;
+    QSize keySize_;
+    qreal keyDpr_ = 0;
 };
 
 } // namespace platform
