@@ -331,11 +331,18 @@ void Deck::dropStale() noexcept {
     const std::uint32_t want = wantGen_.load(std::memory_order_acquire);
     if (want == curGen_)
         return; // the same file and position: a paused deck keeps what it has decoded
+    bool dropped = false;
     while (Chunk* c = ring_.readSlot()) {
         if (c->gen == want)
             break;
         ring_.commitRead();
+        dropped = true;
     }
+    // The worker sleeps while the ring is full: the room made here is for the new file, and
+    // the worker must hear of it now, not at the new file's first played chunk, when the ring
+    // would start nearly empty and run dry within its first render.
+    if (dropped)
+        wakeWorker();
 }
 
 int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {

@@ -108,11 +108,14 @@ TEST(Deck, ANewFileGivenWhileTheDeckRestsIsDecodedAheadInFull) {
     render(deck, 20, frame); // the first file plays a little, then its input closes
 
     ASSERT_TRUE(deck.setFileName(second.string()));
-    // The mixer lets the deck drop its stale chunks on every block while the input is closed.
-    ASSERT_TRUE(waitFor([&] {
-        deck.dropStale();
-        return deck.decodedAhead() >= Deck::kMaxChunks;
-    })) << "the new file is decoded ahead in full";
+    // The worker fills the room the first file left, and the ring is full again (old chunks
+    // and new) long before the mixer's next block.
+    ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= Deck::kMaxChunks; }));
+    // The mixer lets the deck drop its stale chunks at its next block while the input is
+    // closed; the worker hears of the room at once, not at the new file's first chunk played.
+    deck.dropStale();
+    ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= Deck::kMaxChunks; }))
+        << "the new file is decoded ahead in full";
     const auto out = render(deck, 50, frame); // half a second, at once
     int longestQuiet = 0;
     int quiet = 0;
