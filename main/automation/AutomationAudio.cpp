@@ -214,16 +214,7 @@ bool EngineAudio::startPlayer(int player) {
             return true;
         }
     }
-    // Opened now, the input is heard from the output's next frame, which the output may have
-    // rendered ahead of the clock by up to a period: the start counts from that frame, not from
-    // the tick that asked for it. An output started by this call begins now.
-    const bool running = engine_.waveOut().running();
-    const std::int64_t next = mixer.framesRendered();
-    if (!engine_.startPlayer(player))
-        return false;
-    if (running)
-        startFrame_[player] = next;
-    return true;
+    return engine_.startPlayer(player);
 }
 
 std::optional<std::int64_t> EngineAudio::segueStartedAtMs(int player, std::int64_t nowMs) {

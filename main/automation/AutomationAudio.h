@@ -76,10 +76,9 @@ public:
     // The render thread is about to start the player (its segue or timed start falls due
     // within a few milliseconds of the output's position): its start is left to it.
     virtual bool startComing(int /*player*/) const { return false; }
-    // After startPlayer(): the monotonic time (ms) at which the player's audio started, or
-    // starts, on the output, to the sample (`nowMs` is the caller's time now): that of a segue,
-    // a timed start or a start into a running output; nullopt when the output has no time for
-    // it (it was started with the player).
+    // After startPlayer(): the monotonic time (ms) at which a segue started the player's audio,
+    // or starts it, to the sample (`nowMs` is the caller's time now); nullopt when startPlayer()
+    // started it itself.
     virtual std::optional<std::int64_t> segueStartedAtMs(int /*player*/, std::int64_t /*nowMs*/) {
         return std::nullopt;
     }
@@ -125,7 +124,7 @@ private:
     bool segueOpensAlone_ = false;
     std::int64_t segueEarlyMs_ = 0;
     std::int64_t segueAtMs_ = 0; // the time of a segue at a time
-    // The output frame at which the player started (or starts), for segueStartedAtMs().
+    // The output frame at which a segue started (or starts) the player, for segueStartedAtMs().
     std::optional<std::int64_t> startFrame_[4];
 };
 

@@ -21,13 +21,13 @@ namespace {
 
 constexpr int kTickMs = 10;
 constexpr int kInputTickMs = 100;
-constexpr int kPeriodMs = 100; // the real-time output's period
+constexpr int kSinkMs = 100;
 constexpr int kBlockFrames = 1024;
 
 // A paced thread's sleep: until `until` on the steady clock (the kernel's monotonic clock), cut
-// short once `quit` is set. One system call, no lock: a condition variable's mutex and clock
-// handling around each sleep would be a good part of what a paced thread costs between its
-// periods.
+// short once `quit` is set. One system call, no lock: the file output sleeps a hundred times a
+// second, and a condition variable's mutex and clock handling around each sleep is a good part
+// of what the thread costs between its blocks.
 class PacedSleep {
 public:
     bool quitting() const { return quit_.load(std::memory_order_acquire) != 0; }
@@ -205,30 +205,36 @@ public:
 private:
     void run() {
         using namespace std::chrono;
-        // Each period is rendered at its own time, stamped with it, as a sound card's would
-        // be: starts set for a time land on their sample and segues on theirs, so what the
-        // file holds is what a card would have played (an air check reads it to the sample).
-        // Nobody hears the file live, so a period is a tenth of a second, rendered and written
-        // at once: the thread wakes ten times a second, not at every tick. A card holds more
-        // than that ahead of what it plays (at least five buffers of 1,024 frames), so a start
-        // made now is heard no later than on a card.
-        constexpr int frames = kOutputRate * kPeriodMs / 1000;
-        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels);
+        constexpr int frames = kOutputRate * kTickMs / 1000;
+        // Each block is rendered at its own time, as a sound card's period would be: the
+        // player's starts and stops, which the program decides on its clock ticks, land in the
+        // block of their time, so what the file holds is what a card would have played (an air
+        // check reads it to the sample). Nobody hears the file live, so it is written a tenth of
+        // a second at a time.
+        constexpr int sinkBlocks = kSinkMs / kTickMs;
+        std::vector<float> buffer(static_cast<std::size_t>(frames) * kChannels * sinkBlocks);
+        int held = 0;
         auto next = steady_clock::now();
         while (!sleep_.quitting()) {
-            // The steady clock is the program's monotonic clock.
-            bus_.render(buffer.data(), frames,
+            float* block = buffer.data() + static_cast<std::size_t>(held) * frames * kChannels;
+            // The block stands for its tick: the steady clock is the program's monotonic clock.
+            bus_.render(block, frames,
                         duration_cast<microseconds>(next.time_since_epoch()).count());
             for (LoopbackTap* tap : taps_)
-                tap->deliver(buffer.data(), frames);
-            sink_->write(buffer.data(), frames);
-            next += milliseconds(kPeriodMs);
+                tap->deliver(block, frames);
+            if (++held == sinkBlocks) {
+                sink_->write(buffer.data(), held * frames);
+                held = 0;
+            }
+            next += milliseconds(kTickMs);
             const auto now = steady_clock::now();
             if (now - next > milliseconds(200))
                 next = now;
             while (!sleep_.quitting() && !sleep_.sleepUntil(next)) {
             }
         }
+        if (held > 0)
+            sink_->write(buffer.data(), held * frames);
     }
 
     OutputBus& bus_;
