@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/widgets/LedDigit.h"
 #include "platform/widgets/PanelPaint.h"
+#include "platform/widgets/ReadoutLabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,7 +88,15 @@ MainWindow::~MainWindow() {
 }
 
 QLabel* MainWindow::make(QWidget* parent, const char* name, ScreenRect d, const QString& caption) {
-    auto* w = new QLabel(caption, parent);
+    return place(new QLabel(caption, parent), name, d);
+}
+
+QLabel* MainWindow::makeReadout(QWidget* parent, const char* name, ScreenRect d,
+                                const QString& caption) {
+    return place(new platform::ReadoutLabel(caption, parent), name, d);
+}
+
+QLabel* MainWindow::place(QLabel* w, const char* name, ScreenRect d) {
     w->setObjectName(name);
     w->setAlignment(Qt::AlignCenter);
     w->setProperty("design", QRect(d.left, d.top, d.width, d.height));

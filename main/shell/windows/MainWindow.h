@@ -324,6 +324,10 @@ private:
     class FrameLook;
 
     QLabel* make(QWidget* parent, const char* name, ScreenRect design, const QString& caption = {});
+    // The same for a label whose text changes every second (a clock, a count-down).
+    QLabel* makeReadout(QWidget* parent, const char* name, ScreenRect design,
+                        const QString& caption = {});
+    QLabel* place(QLabel* label, const char* name, ScreenRect design);
     QLabel* picture(QWidget* parent, const char* name, Texture texture);
     // The child of that object name. Looked up once and kept: the clocks ask for the same few
     // read-outs many times a second, and a search walks the whole window.

@@ -40,7 +40,7 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     look_.apply(*panel92, kBlack, std::nullopt, Bevel::None);
     auto* pg = make(strip, "pgpnl", {282, 5, 36, 22}, "00");
     look_.apply(*pg, kBlack, kSilver, Bevel::Lowered, 12, "plain", true);
-    auto* time = make(strip, "newlooktimepnl", {322, 4, 84, 24});
+    auto* time = makeReadout(strip, "newlooktimepnl", {322, 4, 84, 24});
     look_.apply(*time, kBlack, kAqua, Bevel::None, 13, "plain", true);
     time->hide();
 
@@ -54,7 +54,7 @@ void MainWindow::buildClockStrip(QWidget* stack) {
     auto* next = make(meter, "nexttimelbl", {186, 6, 122, 22}, "Automation off...");
     look_.apply(*next, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
     next->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* nextTime = make(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
+    auto* nextTime = makeReadout(meter, "newtimelbl", {186, 30, 120, 26}, "00:00.0");
     // The meter's own colour: the count-down changes every second.
     look_.apply(*nextTime, kDarkBlue, kWhite, Bevel::None, 20, "plain", true);
     nextTime->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

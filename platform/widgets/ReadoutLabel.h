@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+
+namespace platform {
+
+// A label whose one line of plain text changes every second or so (a clock, a count-down). It
+// draws its text from a picture of each character, made once for its font, ink and screen,
+// instead of laying the text out and drawing every glyph again at each change. Anything else a
+// label can show (rich text, several lines, a picture, a frame, disabled text) is drawn as a
+// plain label draws it.
+class ReadoutLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit ReadoutLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // A character's picture: its glyph drawn a few pixels in from each side (a glyph may reach
+    // past its advance), at the screen's pixel ratio.
+    struct Character {
+        QPixmap picture;
+        qreal advance = 0;
+    };
+    bool drawsItself() const;
+    const Character& character(QChar c);
+
+    // The pictures of the characters shown so far, for this font, ink and pixel ratio.
+    QHash<char16_t, Character> characters_;
+    QFont font_;
+    QColor ink_;
+    qreal dpr_ = 0;
+};
+
+} // namespace platform
