@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kPad = 2;            // pixels either side of a character's advance
+constexpr int kPad = 2;              // pixels either side of a character's advance
 constexpr int kMostCharacters = 128; // the pictures start again past this many
 
 } // namespace

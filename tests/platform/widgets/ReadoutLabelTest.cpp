@@ -62,7 +62,7 @@ TEST(ReadoutLabel, ShowsItsTextAsAPlainLabelDoes) {
                                     Qt::AlignRight | Qt::AlignVCenter};
     for (const Qt::Alignment align : aligns)
         for (const QString& text : {QStringLiteral("17:05:31"), QStringLiteral("5:03:26 PM"),
-                                   QStringLiteral("00:00.0")}) {
+                                    QStringLiteral("00:00.0")}) {
             SCOPED_TRACE(text.toStdString() + " alignment " + std::to_string(int(align)));
             QLabel plain;
             platform::ReadoutLabel readout;
