@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_map>
 
 namespace kestrane::shell {
 
@@ -88,6 +89,56 @@ void setTextColours(QPalette& palette, const QColor& ink, const QColor& disabled
         palette.setColor(QPalette::Inactive, role, ink);
         palette.setColor(QPalette::Disabled, role, disabled);
     }
+}
+
+// What the look setters last gave a control. Its "tone", "ink" and "bevel" properties say the
+// same, but a property read by name first searches the control's whole class for a declared
+// property of that name: the setters are called for every row of a screen at each refresh,
+// nearly always with what the row has already, so they compare here. A control met for the
+// first time is read from its properties; the entry goes with the control.
+struct GivenLook {
+    std::optional<ColourValue> tone; // as RGB; none while the control has no tone
+    std::optional<ColourValue> ink;
+    std::optional<Bevel> bevel; // none while no bevel was ever given
+};
+
+std::optional<ColourValue> toneOfProperty(const QVariant& value) {
+    if (!value.isValid())
+        return std::nullopt;
+    const QString name = value.toString();
+    bool ok = false;
+    const ColourValue rgb = name.startsWith('c') ? name.mid(1).toUInt(&ok, 16) : 0;
+    return ok ? std::optional<ColourValue>(rgb) : std::nullopt;
+}
+
+// Never destroyed: a control may outlive the program's static objects.
+std::unordered_map<const QObject*, GivenLook>& givenLooks() {
+    static auto* looks = new std::unordered_map<const QObject*, GivenLook>;
+    return *looks;
+}
+
+GivenLook readGivenLook(const QWidget& widget) {
+    GivenLook given;
+    given.tone = toneOfProperty(widget.property("tone"));
+    given.ink = toneOfProperty(widget.property("ink"));
+    if (widget.property("bevel").isValid())
+        given.bevel = MainLook::bevelOf(widget);
+    return given;
+}
+
+GivenLook& givenLookOf(QWidget& widget) {
+    auto& looks = givenLooks();
+    if (const auto it = looks.find(&widget); it != looks.end())
+        return it->second;
+    QObject::connect(&widget, &QObject::destroyed,
+                     [key = static_cast<const QObject*>(&widget)] { givenLooks().erase(key); });
+    return looks.emplace(&widget, readGivenLook(widget)).first->second;
+}
+
+// The control's properties were set all at once: what it was given is read from them again.
+void refreshGivenLook(const QWidget& widget) {
+    if (const auto it = givenLooks().find(&widget); it != givenLooks().end())
+        it->second = readGivenLook(widget);
 }
 
 } // namespace
@@ -297,19 +348,22 @@ void MainLook::apply(QWidget& widget, std::optional<ColourValue> background,
         widget.setProperty("face", face);
     if (bold)
         widget.setProperty("bold", "true");
+    refreshGivenLook(widget);
     restyle(widget);
 }
 
 void MainLook::setBackground(QWidget& widget, ColourValue colour) {
-    const QString t = toneName(colour);
-    const QVariant was = widget.property("tone");
-    if (was.toString() == t)
+    GivenLook& given = givenLookOf(widget);
+    const ColourValue rgb = colourToRgb(colour);
+    if (given.tone == rgb)
         return;
-    widget.setProperty("tone", t);
+    const bool hadTone = given.tone.has_value();
+    given.tone = rgb;
+    widget.setProperty("tone", toneName(colour));
     // A control already painted with a tone takes the new one as a new fill alone: nothing
     // else of its look, nor of the controls inside, depends on its tone. The automation's
     // animation recolours two controls ten times a second this way.
-    if (live_ && was.isValid() && !isTextArea(widget) && widget.property(kPainted).toBool()) {
+    if (live_ && hadTone && !isTextArea(widget) && widget.property(kPainted).toBool()) {
         platform::PanelPaint paint = platform::panelPaintOf(widget);
         paint.fill = qcolour(colour);
         platform::setPanelPaint(widget, paint);
@@ -319,29 +373,34 @@ void MainLook::setBackground(QWidget& widget, ColourValue colour) {
 }
 
 void MainLook::clearBackground(QWidget& widget) {
-    if (!widget.property("tone").isValid())
+    GivenLook& given = givenLookOf(widget);
+    if (!given.tone)
         return;
+    given.tone.reset();
     widget.setProperty("tone", QVariant());
     recolour(widget);
 }
 
 void MainLook::setInk(QWidget& widget, ColourValue colour) {
-    const QString t = toneName(colour);
-    if (widget.property("ink").toString() == t)
+    GivenLook& given = givenLookOf(widget);
+    const ColourValue rgb = colourToRgb(colour);
+    if (given.ink == rgb)
         return;
-    widget.setProperty("ink", t);
+    given.ink = rgb;
+    widget.setProperty("ink", toneName(colour));
     recolour(widget);
 }
 
 void MainLook::setBevel(QWidget& widget, Bevel bevel) {
-    const char* name = bevel == Bevel::Raised    ? "raised"
-                       : bevel == Bevel::Lowered ? "lowered"
-                                                 : "none";
-    if (widget.property("bevel").toString() != name) {
-        widget.setProperty("bevel", name);
-        recolour(widget);
-        widget.update();
-    }
+    GivenLook& given = givenLookOf(widget);
+    if (given.bevel == bevel)
+        return;
+    given.bevel = bevel;
+    widget.setProperty("bevel", bevel == Bevel::Raised    ? "raised"
+                                : bevel == Bevel::Lowered ? "lowered"
+                                                          : "none");
+    recolour(widget);
+    widget.update();
 }
 
 Bevel MainLook::bevelOf(const QWidget& widget) {

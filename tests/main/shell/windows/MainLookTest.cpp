@@ -87,6 +87,32 @@ TEST_F(MainLookTest, ChangesShowAtOnceOnTheControlAlone) {
     EXPECT_EQ(inner_->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
+// The setters skip what a control has already: what it has must follow every way its look
+// changes, or a colour given again after another would be skipped.
+TEST_F(MainLookTest, AColourGivenAgainAfterAWholeLookOrANewControlStillShows) {
+    look_.restyleAll(window_);
+    look_.setInk(*panel_, kYellow);
+    look_.setBevel(*panel_, Bevel::None);
+    look_.apply(*panel_, 0x0000FF, kWhite, Bevel::Raised, 20, "plain", true);
+    EXPECT_EQ(panel_->palette().color(QPalette::WindowText), QColor(Qt::white));
+    look_.setInk(*panel_, kYellow);
+    EXPECT_EQ(panel_->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    look_.setBevel(*panel_, Bevel::None);
+    EXPECT_EQ(panel_->contentsRect(), panel_->rect());
+
+    // Controls made where others were destroyed (the heap often gives the same place again)
+    // start with no look of their own.
+    for (int n = 0; n < 20; ++n) {
+        auto* row = new QLabel("row", &window_);
+        EXPECT_FALSE(row->property("tone").isValid());
+        look_.setBackground(*row, 0x00FF00);
+        look_.setInk(*row, kYellow);
+        EXPECT_EQ(row->property("tone").toString(), MainLook::toneName(0x00FF00));
+        EXPECT_EQ(row->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        delete row;
+    }
+}
+
 TEST_F(MainLookTest, DisabledTextIsGreyUnlessTheControlTakesAnInk) {
     auto* plain = new QLabel("plain", &window_);
     look_.apply(*plain, std::nullopt, std::nullopt, Bevel::None, 12);
