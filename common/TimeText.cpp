@@ -1,5 +1,6 @@
 #include "common/TimeText.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace common {
@@ -20,13 +21,27 @@ std::int32_t RunTimeToTenths(std::string_view text) {
 }
 
 std::string TenthsToRunTime(std::int32_t tenths) {
+    // Written figure by figure: the players' read-outs and the start-time search turn tenths
+    // into text hundreds of times a second while the station plays, and the text fits a
+    // string's own storage (hours of more than two figures aside).
     const std::int32_t n = tenths < 0 ? 0 : tenths;
-    char buf[32];
-    const int len = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%d", n / 36000,
-                                  (n % 36000) / 600, (n % 600) / 10, n % 10);
-    if (len <= 0)
-        return "00:00:00.0";
-    return std::string(buf, static_cast<std::size_t>(len));
+    const std::int32_t hours = n / 36000;
+    std::string out;
+    if (hours < 10)
+        out.push_back('0');
+    char figures[12];
+    out.append(figures, std::to_chars(figures, figures + sizeof figures, hours).ptr);
+    const auto two = [&out](std::int32_t v) {
+        out.push_back(static_cast<char>('0' + v / 10));
+        out.push_back(static_cast<char>('0' + v % 10));
+    };
+    out.push_back(':');
+    two((n % 36000) / 600);
+    out.push_back(':');
+    two((n % 600) / 10);
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + n % 10));
+    return out;
 }
 
 std::string pcShortDate(const platform::CivilTime& t) {
