@@ -119,7 +119,7 @@ bool TimedEvents::timerRunning() const {
 }
 
 bool TimedEvents::isBreakCart(std::string_view cart) {
-    return testBREAKcart(cart) == breakCartName;
+    return playback::isBreakCart(cart);
 }
 
 void TimedEvents::TimedEventtimerTimer() {
@@ -384,7 +384,7 @@ NextEventReadout TimedEvents::DislayMainTimer() const {
         return out;
     }
     const std::int32_t now = time_.sysTenths;
-    auto cuedCart = [&](std::int32_t dir) { return list_.cartNumberOf(dir); };
+    auto cuedCart = [&](std::int32_t dir) { return list_.cartNumberView(dir); };
     const std::int32_t* start = nullptr;
     std::int32_t earlier = 0;
     if (d.player[1].cuedIsTimed && d.player[2].cuedIsTimed) {
@@ -423,7 +423,7 @@ NextEventReadout TimedEvents::DislayMainTimer() const {
             out.ledTenths = tenthsUntil(slot.TimedTime, now);
             return out;
         }
-        if (isBreakCart(list_.cartNumberOf(slot.DirNumber))) {
+        if (isBreakCart(list_.cartNumberView(slot.DirNumber))) {
             out.nextEventHint = kHintBreak;
             const std::int32_t t = common::RunTimeToTenths(list_.ScheduleAutoTime(s));
             out.ledTenths = t < 0 ? 0 : tenthsUntil(t, now);

@@ -86,6 +86,10 @@ const std::string* PlayList::noteOf(std::int32_t dirNumber) const {
 }
 
 std::string PlayList::cartNumberOf(std::int32_t dirNumber) const {
+    return std::string(cartNumberView(dirNumber));
+}
+
+std::string_view PlayList::cartNumberView(std::int32_t dirNumber) const {
     if (noteOf(dirNumber))
         return "NOTE";
     if (const auto* e = entryOf(dirNumber))

@@ -161,6 +161,8 @@ public:
     const std::string* noteOf(std::int32_t dirNumber) const;
     // The cart number a slot shows: the entry's Cart #, "NOTE" for a note, empty when none.
     std::string cartNumberOf(std::int32_t dirNumber) const;
+    // The same without a copy: valid until the entry or the list changes.
+    std::string_view cartNumberView(std::int32_t dirNumber) const;
     // The row-4 entry of this Dir# was allocated as a special event (NewEvent::special).
     bool isSpecialEntry(std::int32_t dirNumber) const;
 

@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 
+#include <array>
+
 namespace kestrane::playback {
 
 SpecialKind specialKindOf(std::string_view c) {
@@ -34,14 +36,24 @@ bool isPlayableKind(SpecialKind kind) {
 }
 
 std::string testBREAKcart(std::string_view cart) {
-    const std::string c = platform::toUpperAscii(platform::trim(cart));
-    if (c == "BREAK" || c == "FBREAK" || c == "TBREAK" || c == "SONG" || c == "END GAME")
-        return breakCartName;
-    return "NOT BREAKcart";
+    return isBreakCart(cart) ? breakCartName : "NOT BREAKcart";
 }
 
 bool isBreakCart(std::string_view cart) {
-    return testBREAKcart(cart) == breakCartName;
+    // Read without a copy: the clock asks this of every slot of the list ahead, each tick.
+    static constexpr std::array<std::string_view, 5> kNames = {"BREAK", "FBREAK", "TBREAK", "SONG",
+                                                               "END GAME"};
+    const std::string_view c = platform::trimmed(cart);
+    if (c.size() < 4 || c.size() > 8)
+        return false;
+    // Most slots hold a cart number: its first figure rules every name out.
+    const char first = static_cast<char>(c.front() & ~0x20); // a letter in upper case
+    if (first != 'B' && first != 'F' && first != 'T' && first != 'S' && first != 'E')
+        return false;
+    for (std::string_view name : kNames)
+        if (platform::equalsIgnoreCase(c, name))
+            return true;
+    return false;
 }
 
 } // namespace kestrane::playback

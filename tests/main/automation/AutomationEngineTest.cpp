@@ -16,9 +16,10 @@ using testsupport::CartSpec;
 using testsupport::StationScenario;
 
 TEST(AutomationRules, TestBreakCartNamesTheBreakCarts) {
-    for (const char* c : {"BREAK", " fbreak ", "TBREAK", "SONG", "END GAME"})
+    for (const char* c :
+         {"BREAK", " fbreak ", "TBREAK", "SONG", "END GAME", "end game", "\tSong\r\n"})
         EXPECT_EQ(automation::testBREAKcart(c), "BREAK   ") << c;
-    for (const char* c : {"SONG1", "BREAKS", "", "1234"})
+    for (const char* c : {"SONG1", "BREAKS", "", "1234", "END  GAME", "B REAK"})
         EXPECT_EQ(automation::testBREAKcart(c), "NOT BREAKcart") << c;
 }
 
