@@ -102,13 +102,15 @@ struct GivenLook {
     std::optional<Bevel> bevel; // none while no bevel was ever given
 };
 
-std::optional<ColourValue> toneOfProperty(const QVariant& value) {
-    if (!value.isValid())
-        return std::nullopt;
-    const QString name = value.toString();
+// The RGB a tone name ("c" and six hex figures) stands for.
+std::optional<ColourValue> rgbOfToneName(const QString& name) {
     bool ok = false;
     const ColourValue rgb = name.startsWith('c') ? name.mid(1).toUInt(&ok, 16) : 0;
     return ok ? std::optional<ColourValue>(rgb) : std::nullopt;
+}
+
+std::optional<ColourValue> toneOfProperty(const QVariant& value) {
+    return value.isValid() ? rgbOfToneName(value.toString()) : std::nullopt;
 }
 
 // Never destroyed: a control may outlive the program's static objects.
@@ -150,10 +152,9 @@ QString MainLook::toneName(ColourValue colour) {
 }
 
 bool MainLook::isToneOf(const QString& name, std::initializer_list<ColourValue> colours) {
-    bool ok = false;
-    const ColourValue rgb = name.startsWith('c') ? name.mid(1).toUInt(&ok, 16) : 0;
-    return ok && std::any_of(colours.begin(), colours.end(),
-                             [rgb](ColourValue c) { return colourToRgb(c) == rgb; });
+    const std::optional<ColourValue> rgb = rgbOfToneName(name);
+    return rgb && std::any_of(colours.begin(), colours.end(),
+                              [&rgb](ColourValue c) { return colourToRgb(c) == *rgb; });
 }
 
 QColor MainLook::qcolour(ColourValue colour) {
