@@ -284,7 +284,7 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
     EXPECT_EQ(findNamed<QLabel>(*window, "Label49")->text(),
               "PC OPERATING SYSTEM:  WINDOWS EIGHT  (6.2)");
     EXPECT_EQ(findNamed<QLabel>(*panel, "errortitlelbl")->text(),
-              "ERROR: THIS PC DOES NOT MEET THE MINIMUM HARDWARE REQUIREMENTS");
+              "ERROR: THIS PC FALLS SHORT OF THE MINIMUM HARDWARE");
     const auto* errors = findNamed<QListWidget>(*panel, "errorlistbox");
     ASSERT_EQ(errors->count(), 1);
     EXPECT_EQ(errors->item(0)->text(),
