@@ -154,6 +154,7 @@ void Deck::fadeOutMs(std::int64_t ms) {
     if (!hasFile_)
         return;
     fadeMs_.store(std::max<std::int64_t>(ms, 0), std::memory_order_relaxed);
+    fadeGen_.store(guiGen_, std::memory_order_relaxed);
     fadeSeq_.fetch_add(1, std::memory_order_release);
 }
 
@@ -392,6 +393,11 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
     std::int64_t endFrame = endFrame_.load(std::memory_order_relaxed);
 
     const std::uint32_t fs = fadeSeq_.load(std::memory_order_acquire);
+    // A fade belongs to the file it was asked for: one asked for a file that stopped before it
+    // was rendered again (a play-out cut short by the timed event it made way for) must not
+    // fade the next file given to the deck.
+    if (fs != fadeSeen_ && fadeGen_.load(std::memory_order_relaxed) != curGen_)
+        fadeSeen_ = fs;
     if (fs != fadeSeen_) {
         fadeSeen_ = fs;
         const std::int64_t pos = sourcePos_ - stagingCount_;

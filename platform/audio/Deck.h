@@ -145,6 +145,7 @@ private:
     std::atomic<double> speed_{1.0};
     std::atomic<std::uint32_t> fadeSeq_{0};
     std::atomic<std::int64_t> fadeMs_{0};
+    std::atomic<std::uint32_t> fadeGen_{0}; // the generation the fade was asked for
     std::atomic<int> ahead_{50};
     // The worker's wake-up word while it waits for room in the ring: the render thread, which
     // never locks, bumps it and wakes the worker once half of what was decoded ahead has

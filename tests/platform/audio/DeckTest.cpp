@@ -176,3 +176,35 @@ TEST(Deck, ControlsClampToTheFile) {
     EXPECT_FALSE(deck.hasFile());
     EXPECT_EQ(deck.lengthMs(), 0);
 }
+
+// A fade belongs to its file. A play-out asked for in the last moment before the file's input
+// closes (the timed event it makes way for starts) is never rendered; the next file given to
+// the deck must play at full level, not fade out and end a few seconds in.
+TEST(Deck, AFadeAskedForAFileThatStoppedDoesNotFadeTheNextFile) {
+    testsupport::TempDataRoot root;
+    const auto first = makeTone(root, 44100, 2, 30.0);
+    testsupport::ToneSpec tone;
+    tone.seconds = 5.0;
+    tone.frequency = 660.0;
+    const auto second = root.path() / "second.wav";
+    testsupport::writeToneWav(second, tone);
+    AudioEventQueue events;
+    Deck deck(2, DecodeMode::Inline, events);
+    ASSERT_TRUE(deck.setFileName(first.string()));
+    std::int64_t frame = 0;
+    render(deck, 10, frame);
+    deck.fadeOutMs(300); // the input closes before the deck renders again
+
+    ASSERT_TRUE(deck.setFileName(second.string()));
+    const auto out = render(deck, 100, frame); // a second of the new file
+    float lastPeak = 0.0f;
+    for (std::size_t i = out.size() - 2 * 4410; i < out.size(); i += 2)
+        lastPeak = std::max(lastPeak, std::fabs(out[i]));
+    EXPECT_GT(lastPeak, 0.2f) << "the new file still plays at its level after a second";
+    EXPECT_FALSE(deck.ended());
+
+    // A fade asked for the file that plays fades it.
+    deck.fadeOutMs(300);
+    render(deck, 40, frame);
+    EXPECT_TRUE(deck.ended());
+}
