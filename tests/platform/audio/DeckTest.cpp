@@ -51,6 +51,16 @@ std::filesystem::path makeTone(const testsupport::TempDataRoot& root, int rate, 
     return path;
 }
 
+// The file a deck is given after the first: five seconds of another tone.
+std::filesystem::path makeSecondFile(const testsupport::TempDataRoot& root) {
+    testsupport::ToneSpec tone;
+    tone.seconds = 5.0;
+    tone.frequency = 660.0;
+    const auto path = root.path() / "second.wav";
+    testsupport::writeToneWav(path, tone);
+    return path;
+}
+
 } // namespace
 
 // The worker thread and the inline decoding of the simulated clock give the same audio,
@@ -94,11 +104,7 @@ TEST(Deck, WorkerAndInlineDecodingPlayTheSameSamples) {
 TEST(Deck, ANewFileGivenWhileTheDeckRestsIsDecodedAheadInFull) {
     testsupport::TempDataRoot root;
     const auto first = makeTone(root, 44100, 2, 30.0);
-    testsupport::ToneSpec tone;
-    tone.seconds = 5.0;
-    tone.frequency = 660.0;
-    const auto second = root.path() / "second.wav";
-    testsupport::writeToneWav(second, tone);
+    const auto second = makeSecondFile(root);
     AudioEventQueue events;
     Deck deck(4, DecodeMode::Worker, events);
     deck.setAheadChunks(Deck::kMaxChunks);
@@ -183,11 +189,7 @@ TEST(Deck, ControlsClampToTheFile) {
 TEST(Deck, AFadeAskedForAFileThatStoppedDoesNotFadeTheNextFile) {
     testsupport::TempDataRoot root;
     const auto first = makeTone(root, 44100, 2, 30.0);
-    testsupport::ToneSpec tone;
-    tone.seconds = 5.0;
-    tone.frequency = 660.0;
-    const auto second = root.path() / "second.wav";
-    testsupport::writeToneWav(second, tone);
+    const auto second = makeSecondFile(root);
     AudioEventQueue events;
     Deck deck(2, DecodeMode::Inline, events);
     ASSERT_TRUE(deck.setFileName(first.string()));
