@@ -132,6 +132,11 @@ bool EngineAudio::startComing(int player) const {
     return ahead > -lead && ahead <= lead;
 }
 
+bool EngineAudio::segueStarted(int player) const {
+    return player >= 1 && player <= 2 && player == segueNext_ &&
+           engine_.mixer().inputOpen(input(player));
+}
+
 void EngineAudio::cancelSegue() {
     if (segueNext_ < 0)
         return;

@@ -76,6 +76,8 @@ public:
     // The render thread is about to start the player (its segue or timed start falls due
     // within a few milliseconds of the output's position): its start is left to it.
     virtual bool startComing(int /*player*/) const { return false; }
+    // The render thread has made the player's segue or timed start: its cued file is on the air.
+    virtual bool segueStarted(int /*player*/) const { return false; }
     // After startPlayer(): the monotonic time (ms) at which a segue started the player's audio,
     // or starts it, to the sample (`nowMs` is the caller's time now); nullopt when startPlayer()
     // started it itself.
@@ -107,6 +109,7 @@ public:
     void cueStartAt(int next, int current, std::int64_t atMs, bool stopCurrent) override;
     void cancelSegue() override;
     bool startComing(int player) const override;
+    bool segueStarted(int player) const override;
     std::optional<std::int64_t> segueStartedAtMs(int player, std::int64_t nowMs) override;
 
     // A segue due this close to the start of its event is left to the render thread.

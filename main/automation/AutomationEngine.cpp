@@ -310,7 +310,7 @@ bool AutomationEngine::isFloatingBreak(std::int32_t dirNumber) const {
 
 // ---- taking slot 1 ------------------------------------------------------------------------------
 
-void AutomationEngine::timedDrop() {
+void AutomationEngine::timedDrop(int p) {
     int timed = 0;
     for (int k = 2; k <= 20; ++k)
         if (list_.Schedule(k).DirNumber != 0 && list_.Schedule(k).Timd == 1) {
@@ -332,6 +332,15 @@ void AutomationEngine::timedDrop() {
             overtaken = s - kDay > t;
         else
             overtaken = std::abs(t - s) < kTwoHours && s > t;
+    }
+    // Start times are counted in tenths from a clock read in tenths: a start up to a tenth
+    // after the timed time can read as at or before it. Slot 1 starts where the other player's
+    // event ends, and that end is known to the millisecond: a cart that would start after the
+    // timed time would be cut by it at once, and hold the timed event back while its player
+    // is busy.
+    if (!overtaken && s >= 0 && s < kDay && t - s >= 0 && t - s <= 1) {
+        if (const auto end = eventEndMs(3 - p))
+            overtaken = *end > monotonicMsOf(t);
     }
     if (overtaken) {
         if (isFloatingBreak(list_.Schedule(timed).DirNumber)) {
@@ -397,7 +406,7 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
     players_[p].isFloating = false;
     {
         Busy taking(takeSlotBusy_);
-        timedDrop();
+        timedDrop(p);
 
         const int n = list_.librarySize();
         while (list_.Schedule(1).DirNumber != 0) {
@@ -566,6 +575,7 @@ void AutomationEngine::armSegue(int next) {
     if (c.fileOnAir && c.fadeEndMs) {
         audio_.cueSegue(next, current, *c.fadeEndMs - c.startTick,
                         std::int64_t{PlayerTimers::kEarlyEndTenths} * 100, stopCurrent);
+        timers_->tickJustAfter(current, *c.fadeEndMs);
         return;
     }
     if (!c.fileOnAir) {
@@ -582,6 +592,25 @@ void AutomationEngine::armSegue(int next) {
     // shorter than the file (a time fit's rounding, a cart cut short) leaves no overlap.
     audio_.cueSegue(next, current, std::int64_t{c.runtimeTenths} * 100,
                     std::int64_t{PlayerTimers::kEarlyEndTenths} * 100, stopCurrent);
+    // The current player's tick sees the segue just after it rather than up to a tick later.
+    if (const auto end = eventEndMs(current))
+        timers_->tickJustAfter(current, *end);
+}
+
+std::optional<std::int64_t> AutomationEngine::eventEndMs(int p) {
+    const AutoPlayerState& c = players_[p];
+    if (!c.armed || c.deckGoNext || c.endNow || c.runtimeTenths <= 0 || playing(p) == 0)
+        return std::nullopt;
+    // Its run time, or the end of its file when that comes a little before (the end cut), as a
+    // segue from it would start.
+    std::int64_t endMs = std::int64_t{c.runtimeTenths} * 100;
+    if (c.fileOnAir) {
+        const auto fileMs = static_cast<std::int64_t>(static_cast<double>(audio_.endPointMs(p)) /
+                                                      (1.0 + audio_.pitch(p) / 100.0));
+        if (fileMs < endMs && endMs - fileMs <= PlayerTimers::kEarlyEndTenths * 100)
+            endMs = fileMs;
+    }
+    return c.startTick + endMs;
 }
 
 void AutomationEngine::PlayAutoEvent(int p) {
@@ -602,23 +631,10 @@ void AutomationEngine::PlayAutoEvent(int p) {
     // noticed it, so the cart after it keeps the time to the sample.
     std::int64_t dueMs = -1;
     {
-        const AutoPlayerState& c = players_[3 - p];
         if (wasTimed)
             dueMs = monotonicMsOf(timedStart);
-        else if (c.armed && !c.deckGoNext && !c.endNow && c.runtimeTenths > 0 &&
-                 playing(3 - p) != 0) {
-            // Where the other player's air ends: its run time, or the end of its file when that
-            // comes a little before (the end cut), as a segue from it would start.
-            std::int64_t endMs = std::int64_t{c.runtimeTenths} * 100;
-            if (c.fileOnAir) {
-                const auto fileMs =
-                    static_cast<std::int64_t>(static_cast<double>(audio_.endPointMs(3 - p)) /
-                                              (1.0 + audio_.pitch(3 - p) / 100.0));
-                if (fileMs < endMs && endMs - fileMs <= PlayerTimers::kEarlyEndTenths * 100)
-                    endMs = fileMs;
-            }
-            dueMs = c.startTick + endMs;
-        }
+        else if (const auto end = eventEndMs(3 - p))
+            dueMs = *end;
         const std::int64_t now = clock_.monotonicMs();
         if (dueMs > now || now - dueMs > kLateStartMs)
             dueMs = -1;

@@ -373,7 +373,12 @@ private:
     std::int32_t& remaining(int p) { return decks_.player[p].remainingTenths; }
 
     void automationButton(StartedBy who);
-    void timedDrop();
+    // Drops the slots before a timed event that slot 1, taken into player p, would start after.
+    void timedDrop(int p);
+    // Where the air of player p's event ends (monotonic ms): its run time, or the end of its
+    // file when that comes a little before; none when the player is not on an event that ends
+    // by its run time.
+    std::optional<std::int64_t> eventEndMs(int p);
     bool isFloatingBreak(std::int32_t dirNumber) const;
     std::string cartNumber(std::int32_t dirNumber) const;
     void clearSlot1(const std::string& label, const std::string& name, bool drop,

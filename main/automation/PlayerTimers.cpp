@@ -9,7 +9,7 @@
 namespace kestrane::automation {
 
 PlayerTimers::PlayerTimers(AutomationEngine& engine, platform::TimerService& timers)
-    : engine_(engine) {
+    : engine_(engine), timers_(timers) {
     timer_[1] = timers.createTimer("tmrPlay1", kPlay12IntervalMs, [this] { tmrPlay1Timer(); });
     timer_[2] = timers.createTimer("tmrPlay2", kPlay12IntervalMs, [this] { tmrPlay2Timer(); });
     timer_[3] = timers.createTimer("tmrPlay3", kPlay3IntervalMs, [this] { tmrPlay3Timer(); });
@@ -24,6 +24,28 @@ void PlayerTimers::setEnabled(int player, bool on) {
 
 bool PlayerTimers::enabled(int player) const {
     return player >= 1 && player <= 3 && timer_[player]->enabled();
+}
+
+void PlayerTimers::tickJustAfter(int p, std::int64_t atMs) {
+    if ((p != 1 && p != 2) || tickAtMs_[p] == atMs)
+        return;
+    // A block and a half after the instant: the block that holds it has been rendered.
+    constexpr std::int64_t kAfterMs = 15;
+    const std::int64_t delay = atMs + kAfterMs - engine_.clock().monotonicMs();
+    if (delay <= 0)
+        return;
+    tickAtMs_[p] = atMs;
+    timers_.singleShot(static_cast<int>(delay), [self = std::weak_ptr(self_), p, atMs] {
+        const auto alive = self.lock();
+        if (!alive)
+            return;
+        PlayerTimers& t = **alive;
+        if (t.tickAtMs_[p] != atMs)
+            return; // asked again for another instant
+        t.tickAtMs_[p] = -1;
+        if (t.enabled(p))
+            t.tick(p);
+    });
 }
 
 void PlayerTimers::tick(int p) {
@@ -97,9 +119,10 @@ void PlayerTimers::tickBody(int p) {
             // Segue: the other player's event starts at its start time, or at the end of this
             // one, or when this one is told to give way.
             // A start the output's render thread makes in a moment, to the sample, is left to
-            // it: this tick waits for it rather than start the other player a block early.
+            // it: this tick waits for it rather than start the other player a block early. One
+            // it has made is taken at once.
             if (sysTimeBiggerThan(e.cuedStart(o), sys) ||
-                (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext))) {
+                (!e.cuedIsTimed(o) && (r <= 0 || me.deckGoNext || e.audio().segueStarted(o)))) {
                 if (e.cued(o) != 0 && libraryIdle() && !e.audio().startComing(o)) {
                     other.timedPlayOut = false;
                     const bool timed = e.cuedIsTimed(o);
@@ -139,10 +162,12 @@ void PlayerTimers::tickBody(int p) {
     // this player's file at its sample) waits for it.
     const bool segueComing = e.automationOn() && e.audio().startComing(o);
     // In automation an event whose file has played out, with the other player on the air
-    // already, ends at its run time rather than a play stop time later: the player is free to
-    // take the next event, a timed one among them, in time.
-    const bool playedOut =
-        e.automationOn() && me.fileOnAir && r <= 0 && e.playing(o) != 0 && !e.audio().playing(p);
+    // already, ends then rather than at its run time or a play stop time later: the player is
+    // free to take the next event, a timed one among them, in time.
+    // The file plays out by its run time less the end cut (at most kEarlyEndTenths): the other
+    // player took the air where it ended.
+    const bool playedOut = e.automationOn() && me.fileOnAir && r <= kEarlyEndTenths &&
+                           e.playing(o) != 0 && !e.audio().playing(p);
     if (me.armed && !e.floatingClearRunning_ && idleEnough && !segueComing &&
         (r <= e.settings.playStopTime || (e.cuedIsTimed(o) && r <= 0) || me.deckGoNext ||
          me.endNow || playedOut)) {

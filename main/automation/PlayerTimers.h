@@ -59,6 +59,10 @@ public:
 
     void setEnabled(int player, bool on);
     bool enabled(int player) const;
+    // Ticks Play 1 or 2 once more just after `atMs` (monotonic): the render thread ends its
+    // event there, and the player is free at once to take the next one (a timed event due a
+    // moment later among them) rather than at its next tick.
+    void tickJustAfter(int player, std::int64_t atMs);
 
     void tmrPlay1Timer() { tick(1); }
     void tmrPlay2Timer() { tick(2); }
@@ -71,7 +75,11 @@ private:
     void tickBody(int p);
 
     AutomationEngine& engine_;
+    platform::TimerService& timers_;
     std::unique_ptr<platform::Timer> timer_[4];
+    std::int64_t tickAtMs_[3] = {-1, -1, -1}; // the extra tick asked for, per player
+    // A one-shot step may come after these timers are gone (the service outlives them).
+    std::shared_ptr<PlayerTimers*> self_ = std::make_shared<PlayerTimers*>(this);
 };
 
 } // namespace kestrane::automation

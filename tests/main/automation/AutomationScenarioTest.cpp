@@ -116,14 +116,15 @@ TEST(AutomationScenario, CartsSegueAtTheOverlapAlternatingPlayersEachPlayLoggedO
     s.advance(60000);
 
     // A100's extro (5.0) and B200's intro (3.0) overlap by 3 s: B200 starts 17 s in, within
-    // one 60 ms player tick. C300 follows B200's full 20 s (no overlap without intro/extro).
+    // one 60 ms player tick. C300 follows B200's full 20 s (no overlap without intro/extro),
+    // where its file ends (the 100 ms end cut).
     const auto a = playedAt(s, "A100");
     const auto b = playedAt(s, "B200");
     const auto c = playedAt(s, "C300");
     EXPECT_EQ(a, t0);
     EXPECT_GE(b - t0, 17000);
     EXPECT_LE(b - t0, 17000 + 60);
-    EXPECT_GE(c - b, 20000);
+    EXPECT_GE(c - b, 20000 - 100);
     EXPECT_LE(c - b, 20000 + 160);
 
     const std::vector<std::pair<int, std::string>> expected{{1, "A100"}, {2, "B200"}, {1, "C300"}};

@@ -161,19 +161,20 @@ TEST_F(OnAirWindowTest, TheNextEventAndTheCuedStartWhileEitherDeckPlaysAlone) {
     EXPECT_TRUE(w.find("pnlPlay2")->geometry().contains(p2start->geometry().center()))
         << "on the cued deck's line";
 
-    // Play 2 alone (1002 from 10 s): Play 1's 1003 starts at 20 s.
+    // Play 2 alone (1002 from 9.9 s, where the file of 1001 ends: its 100 ms end cut): Play 1's
+    // 1003 starts 10 s later.
     w.s.advance(10000);
     ASSERT_TRUE(w.s.engine->playerTimerRunning(2));
     ASSERT_FALSE(w.s.engine->playerTimerRunning(1));
     EXPECT_EQ(w.text("nexttimelbl"), "Next event...");
-    EXPECT_EQ(w.text("newtimelbl"), "00:07");
+    EXPECT_EQ(w.text("newtimelbl"), "00:06");
     auto* p1start = w.find<QLabel>("lblP1start");
     EXPECT_TRUE(p1start->isVisibleTo(w.window.get()));
-    EXPECT_EQ(p1start->text().toStdString(), common::TenthsToRunTime(t0 + 200));
+    EXPECT_EQ(p1start->text().toStdString(), common::TenthsToRunTime(t0 + 199));
     EXPECT_TRUE(w.find("pnlPlay1")->geometry().contains(p1start->geometry().center()));
     EXPECT_FALSE(p2start->isVisibleTo(w.window.get())) << "Play 2 plays: nothing cued there";
     w.s.advance(3000);
-    EXPECT_EQ(w.text("newtimelbl"), "00:04");
+    EXPECT_EQ(w.text("newtimelbl"), "00:03");
     w.saveScreen("TfrmKestrane-deck-2-alone");
 }
 
