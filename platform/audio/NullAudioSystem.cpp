@@ -216,12 +216,12 @@ private:
 // time start + n ticks and carries what the players were told up to that time. When it falls
 // behind (a stalled machine) it drops the lost time instead of rushing to catch up.
 //
-// In a program with a GUI thread the output renders behind the clock: its thread wakes once a
-// tenth of a second and renders the blocks due since, and every event of the GUI thread and
-// every call of the players first renders the blocks due up to that moment (outputsToNow()).
-// So each block still carries the state of its own time, as nothing changes that state between
-// two catch-ups; nobody hears the file live, and here a wake-up costs more than the ten blocks
-// it renders.
+// In a program with a GUI thread the output renders behind the clock: its thread wakes five
+// times a second and renders the blocks due since, and every event of the GUI thread and every
+// call of the players first renders the blocks due up to that moment (outputsToNow()). So each
+// block still carries the state of its own time, as nothing changes that state between two
+// catch-ups; nobody hears the file live, and here a wake-up costs more than the twenty blocks it
+// renders. A tap that listens to the output (the recorder's loopback) gets them in that burst.
 class ThreadDriver final : public OutputDriver {
 public:
     ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink, Taps taps, bool caughtUp)
@@ -277,7 +277,7 @@ public:
 
 private:
     static constexpr int kFrames = kOutputRate * kTickMs / 1000;
-    static constexpr int kCaughtUpWakeMs = 100;
+    static constexpr int kCaughtUpWakeMs = 200;
     // Behind the clock by more than this (a stalled machine), the lost time is dropped.
     static constexpr int kStallMs = 200;
     // Blocks held for the file between writes: the thread writes what it holds at each
