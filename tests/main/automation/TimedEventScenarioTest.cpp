@@ -164,44 +164,57 @@ TEST(TimedEventScenario, TheTimeFitPlaysTheCartAtTheFittedSpeed) {
 // The cart before a timed event starts a moment before the timed time (the cart before it ends
 // then) or a moment after. Before, it airs until the timed cart cuts it: the player it frees is
 // free at once, takes the timed cart, and the timed cart starts at its time wherever the players'
-// ticks fall. After (within the tenth of a second the start times are counted in), it is
-// dropped, and the timed cart starts at its time on the other player.
+// ticks fall. After (within the tenth of a second the start times are counted in, too), it is
+// dropped, and the timed cart starts at its time on the other player. Each file ends its end cut
+// before its run time: 100 ms with the PC-only set-up's delays, 10 ms with the stored ones.
 TEST(TimedEventScenario, ATimedCartKeepsItsTimeWhenTheCartBeforeItStartsAMomentBeforeOrAfter) {
-    // A100's file ends 100 ms before its run time (its end cut): B200 starts then.
-    for (int b200Ms = -170; b200Ms <= 95; b200Ms += 5) {
-        SCOPED_TRACE("B200 starts " + std::to_string(b200Ms) + " ms before the timed time");
-        StationScenario s(platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 47));
-        s.addCart(CartSpec("A100", 10.0).withFrequency(440));
-        s.addCart(CartSpec("B200", 30.0).withFrequency(660));
-        s.addCart(CartSpec("T500", 20.0).withFrequency(550));
-        s.addCart(CartSpec("C300", 10.0).withFrequency(880));
-        s.scanLibrary();
-        // The timed time is a whole second 11 s on; A100 starts so that its file ends
-        // `b200Ms` before it.
-        const std::int32_t t = (s.tenthsNow() + 110) % automation::kDayTenths;
-        s.advance(1100 - b200Ms);
-        s.appendCart("A100");
-        s.appendCart("B200");
-        s.setTimed(s.appendCart("T500"), t);
-        s.appendCart("C300");
+    struct SetUp {
+        const char* name;
+        bool storedDelays;
+        int cutMs;
+    };
+    for (const SetUp& u : {SetUp{"PC-only set-up", false, 100}, SetUp{"stored delays", true, 10}})
+        for (int b200Ms = -170; b200Ms <= 95; b200Ms += 5) {
+            if (b200Ms == 0)
+                continue; // both at one instant
+            SCOPED_TRACE(std::string(u.name) + ": B200 starts " + std::to_string(b200Ms) +
+                         " ms before the timed time");
+            StationScenario::Options options;
+            options.start = platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 47);
+            if (u.storedDelays)
+                options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+            StationScenario s(options);
+            s.addCart(CartSpec("A100", 10.0).withFrequency(440));
+            s.addCart(CartSpec("B200", 30.0).withFrequency(660));
+            s.addCart(CartSpec("T500", 20.0).withFrequency(550));
+            s.addCart(CartSpec("C300", 10.0).withFrequency(880));
+            s.scanLibrary();
+            // The timed time is a whole second 11 s on; A100 starts so that its file ends
+            // `b200Ms` before it.
+            const std::int32_t t = (s.tenthsNow() + 110) % automation::kDayTenths;
+            s.advance(1000 + u.cutMs - b200Ms);
+            s.appendCart("A100");
+            s.appendCart("B200");
+            s.setTimed(s.appendCart("T500"), t);
+            s.appendCart("C300");
 
-        const std::int64_t t0 = s.clock.monotonicMs();
-        s.startAutomation();
-        const std::int64_t due = t0 + 9900 + b200Ms;
-        s.advance(9900 + b200Ms + 3000);
+            const std::int64_t t0 = s.clock.monotonicMs();
+            s.startAutomation();
+            const std::int64_t due = t0 + 10000 - u.cutMs + b200Ms;
+            s.advance(10000 + b200Ms + 3000);
 
-        const bool dropped = b200Ms <= 0; // at the timed time: the tenths say after
-        EXPECT_EQ(playedAfter(s, "B200", t0) < 0.0, dropped);
-        EXPECT_EQ(s.plainLogLines("dropped due to a timed event").size(), dropped ? 1u : 0u);
-        ASSERT_GT(playedAfter(s, "T500", t0), 0.0);
-        // The timed cart took the air at its time, to the block.
-        const int p = s.engine->playingDir(1) == s.dirOf("T500") ? 1 : 2;
-        EXPECT_EQ(s.engine->playingDir(p), s.dirOf("T500"));
-        EXPECT_NEAR(static_cast<double>(s.engine->player(p).startTick - due), 0.0, 10.0);
-        const auto w = testsupport::readWav(s.programFile);
-        ASSERT_TRUE(w.ok);
-        const double at = static_cast<double>(due - t0) / 1000.0;
-        EXPECT_NEAR(w.toneFrequency(at + 0.5, at + 2.5), 550.0, 2.0);
-        EXPECT_TRUE(w.quietSpans(0.0, at + 2.5, 0.05).empty());
-    }
+            const bool dropped = b200Ms < 0;
+            EXPECT_EQ(playedAfter(s, "B200", t0) < 0.0, dropped);
+            EXPECT_EQ(s.plainLogLines("dropped due to a timed event").size(), dropped ? 1u : 0u);
+            ASSERT_GT(playedAfter(s, "T500", t0), 0.0);
+            // The timed cart took the air at its time, to the block.
+            const int p = s.engine->playingDir(1) == s.dirOf("T500") ? 1 : 2;
+            EXPECT_EQ(s.engine->playingDir(p), s.dirOf("T500"));
+            EXPECT_NEAR(static_cast<double>(s.engine->player(p).startTick - due), 0.0, 10.0);
+            const auto w = testsupport::readWav(s.programFile);
+            ASSERT_TRUE(w.ok);
+            const double at = static_cast<double>(due - t0) / 1000.0;
+            EXPECT_NEAR(w.toneFrequency(at + 0.5, at + 2.5), 550.0, 2.0);
+            EXPECT_TRUE(w.quietSpans(0.0, at + 2.5, 0.05).empty());
+        }
 }
