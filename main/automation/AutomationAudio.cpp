@@ -235,6 +235,20 @@ std::optional<std::int64_t> EngineAudio::segueStartedAtMs(int player, std::int64
     return nowMs - (mixer.framesRendered() - *frame) * 1000 / platform::audio::kOutputRate;
 }
 
+std::optional<std::int64_t> EngineAudio::heardFromMs(int player) {
+    if (player < 1 || player > 2)
+        return std::nullopt;
+    const auto& mixer = engine_.mixer();
+    if (!mixer.inputOpen(input(player)))
+        return std::nullopt;
+    const auto frame = engine_.player(enginePlayer(player)).startedAtOutputFrame();
+    if (!frame)
+        return std::nullopt;
+    if (const auto us = mixer.usAtFrame(*frame))
+        return (*us + 500) / 1000;
+    return std::nullopt;
+}
+
 void EngineAudio::closePlayer(int player) {
     dropSegue(player);
     if (player >= 1 && player <= 3)

@@ -84,6 +84,9 @@ public:
     virtual std::optional<std::int64_t> segueStartedAtMs(int /*player*/, std::int64_t /*nowMs*/) {
         return std::nullopt;
     }
+    // After startPlayer() started the player itself: the monotonic time (ms) from which its file
+    // is heard, once the output has rendered the file's first frame; nullopt before that.
+    virtual std::optional<std::int64_t> heardFromMs(int /*player*/) { return std::nullopt; }
 };
 
 // The players on the station's audio engine.
@@ -111,6 +114,7 @@ public:
     bool startComing(int player) const override;
     bool segueStarted(int player) const override;
     std::optional<std::int64_t> segueStartedAtMs(int player, std::int64_t nowMs) override;
+    std::optional<std::int64_t> heardFromMs(int player) override;
 
     // A segue due this close to the start of its event is left to the render thread.
     static constexpr std::int64_t kSegueLeadMs = 100;

@@ -597,7 +597,22 @@ void AutomationEngine::armSegue(int next) {
         timers_->tickJustAfter(current, *end);
 }
 
+void AutomationEngine::settleHeardStart(int p) {
+    AutoPlayerState& pl = players_[p];
+    if (!pl.startHeardPending)
+        return;
+    if (!pl.armed || !pl.fileOnAir) {
+        pl.startHeardPending = false;
+        return;
+    }
+    if (const auto at = audio_.heardFromMs(p)) {
+        pl.startTick = *at;
+        pl.startHeardPending = false;
+    }
+}
+
 std::optional<std::int64_t> AutomationEngine::eventEndMs(int p) {
+    settleHeardStart(p);
     const AutoPlayerState& c = players_[p];
     if (!c.armed || c.deckGoNext || c.endNow || c.runtimeTenths <= 0 || playing(p) == 0)
         return std::nullopt;
@@ -727,10 +742,13 @@ void AutomationEngine::PlayAutoEvent(int p) {
     }
 
     pl.startTick = clock_.monotonicMs();
+    pl.startHeardPending = false;
     if (const auto at = audio_.segueStartedAtMs(p, pl.startTick))
         pl.startTick = *at; // the render thread started it at its sample
     else if (ref.kind != DirKind::Library && dueMs >= 0)
         pl.startTick = dueMs;
+    else if (pl.fileOnAir)
+        pl.startHeardPending = true;
     fileCued_[p] = false;
     timers_->setEnabled(p, true);
     pl.armed = true;

@@ -184,6 +184,10 @@ struct AutoPlayerState {
     // The event's library file plays on the player's deck: when the deck runs out of audio
     // well before the run time, the event ends early.
     bool fileOnAir = false;
+    // The file was started at once rather than by a segue at its sample: startTick is the
+    // clock read at the start until the output tells where the file is heard from (the first
+    // block after the start, or later while its first audio decodes).
+    bool startHeardPending = false;
     // The event's library file could not be opened: nothing of it went on the air.
     bool fileFailed = false;
     // The event ends at the player's next tick (its file failed or ran out).
@@ -379,6 +383,9 @@ private:
     // file when that comes a little before; none when the player is not on an event that ends
     // by its run time.
     std::optional<std::int64_t> eventEndMs(int p);
+    // A file started at once counts its event from where the output says it is heard, as soon
+    // as that is known.
+    void settleHeardStart(int p);
     bool isFloatingBreak(std::int32_t dirNumber) const;
     std::string cartNumber(std::int32_t dirNumber) const;
     void clearSlot1(const std::string& label, const std::string& name, bool drop,

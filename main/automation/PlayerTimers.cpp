@@ -72,6 +72,7 @@ void PlayerTimers::tickBody(int p) {
     const std::int64_t now = e.clock().monotonicMs();
 
     // 1-2. Times, always from the start tick.
+    e.settleHeardStart(p);
     me.elapsedTenths = static_cast<std::int32_t>((now - me.startTick) / 100);
     std::int32_t r = me.runtimeTenths - me.elapsedTenths;
     if (e.endEventNow_) {

@@ -175,6 +175,23 @@ bool Deck::ended() const {
     return hasFile_ && endedGen_.load(std::memory_order_acquire) == guiGen_;
 }
 
+std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
+    outputsToNow();
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::uint32_t seq = startedSeq_.load(std::memory_order_acquire);
+        if (seq & 1)
+            continue;
+        const std::uint32_t gen = startedGen_.load(std::memory_order_relaxed);
+        const std::int64_t frame = startedFrame_.load(std::memory_order_relaxed);
+        if (startedSeq_.load(std::memory_order_acquire) != seq)
+            continue;
+        if (!hasFile_ || gen != guiGen_)
+            return std::nullopt;
+        return frame;
+    }
+    return std::nullopt;
+}
+
 void Deck::setAheadChunks(int chunks) {
     ahead_.store(std::clamp(chunks, 1, kMaxChunks), std::memory_order_relaxed);
 }
@@ -382,9 +399,17 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
         return -1;
 
     // Prime: the first chunk of this generation gives the start position.
+    const bool starting = !started_;
     if (!started_ && !frontChunk()) {
         // A file still decoding its first chunk after an open or seek, or no file at all.
         return -1;
+    }
+    if (starting) {
+        // It sounds from this block on: the time its event counts from.
+        startedSeq_.fetch_add(1, std::memory_order_acq_rel);
+        startedGen_.store(curGen_, std::memory_order_relaxed);
+        startedFrame_.store(outputFrame, std::memory_order_relaxed);
+        startedSeq_.fetch_add(1, std::memory_order_acq_rel);
     }
 
     const int rate = sourceRate_.load(std::memory_order_relaxed);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     int bitRate() const { return hasFile_ ? info_.bitRateKbps : -1; }
     // The current file (since the last open or seek) has played to its end point.
     bool ended() const;
+    // The output frame from which the current file (since the last open or seek) is heard: its
+    // first frame, rendered once its mixer input was open and its first chunk decoded. Nullopt
+    // until then.
+    std::optional<std::int64_t> startedAtOutputFrame() const;
     // How many chunks to keep decoded ahead (1..kMaxChunks).
     void setAheadChunks(int chunks);
     // Chunks decoded and not yet played (any thread; for diagnostics and tests).
@@ -157,6 +162,11 @@ private:
     // Published by the render thread.
     std::atomic<std::uint64_t> published_{0}; // generation << 40 | position in frames
     std::atomic<std::uint32_t> endedGen_{0xFFFFFFFF};
+    // Where the generation startedGen_ began to sound, written between two steps of the
+    // sequence (odd while written).
+    std::atomic<std::uint32_t> startedSeq_{0};
+    std::atomic<std::uint32_t> startedGen_{0xFFFFFFFF};
+    std::atomic<std::int64_t> startedFrame_{0};
 
     SpscRing<Chunk> ring_{kMaxChunks};
     // The ring's samples, and the render thread's buffers below, are left unwritten until a file

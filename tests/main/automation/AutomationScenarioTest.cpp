@@ -7,9 +7,11 @@
 #include "common/TimeText.h"
 #include "main/automation/PlayerTimers.h"
 #include "platform/Files.h"
+#include "platform/audio/AudioSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -389,6 +391,57 @@ TEST(AutomationScenario, SourceEventSwitchesItsSourceAndBackToZero) {
     EXPECT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
     // The source event's row-4 entry went back once it had played.
     EXPECT_EQ(s.playList.freeRow4Entries(), StationScenario::kLibrarySize);
+}
+
+// An event without audio after a cart started at once (the first after a break the operator
+// ends) holds the air for its run time from where that cart's audio ends. The start falls
+// anywhere between two of the output's blocks, and the cart is heard from a block's first frame:
+// the event counts from there, not from the clock read at the start.
+TEST(AutomationScenario, AnEventWithoutAudioAfterACartStartedAtOnceHoldsTheAirForItsRunTime) {
+    for (int offsetMs : {0, 3, 6, 9}) {
+        SCOPED_TRACE("started " + std::to_string(offsetMs) + " ms after a whole tenth");
+        StationScenario s(withUnit());
+        s.addCart(CartSpec("Z000", 1.0).withFrequency(330));
+        s.addCart(CartSpec("A100", 5.0).withFrequency(440));
+        s.addCart(CartSpec("B200", 5.0).withFrequency(660));
+        s.scanLibrary();
+        s.appendCart("Z000");
+        s.appendCart("BREAK");
+        s.appendCart("A100");
+        s.appendRow4("SOURCE 5", "Network news", "00:02.0");
+        s.appendCart("B200");
+        s.startAutomation();
+        s.advance(3000 + offsetMs);
+        s.startAutomation(); // the operator ends the break
+        s.advance(9000);
+        ASSERT_EQ(s.log->withMessage("Cart number: A100 played in play list").size(), 1u);
+        ASSERT_EQ(s.log->withMessage("Cart number: B200 played in play list").size(), 1u);
+
+        // The silence on the air between A100's last sound and B200's first. With the unit the
+        // program plays on its second device.
+        const auto w = testsupport::readWav(platform::audio::fileOfDevice(s.programFile, 1));
+        ASSERT_TRUE(w.ok);
+        auto loud = [&](long long frame) {
+            return std::abs(w.samples[static_cast<std::size_t>(frame * w.channels)]) > 0.001f;
+        };
+        // A100 is the second tone on the air.
+        long long aFrom = w.firstAbove(0.001f) + w.sampleRate / 2; // within Z000
+        while (aFrom < w.frames() && (loud(aFrom) || loud(aFrom + 1)))
+            ++aFrom;
+        while (aFrom < w.frames() && !loud(aFrom))
+            ++aFrom;
+        long long aEnd = aFrom + w.sampleRate; // well inside A100
+        while (aEnd < w.frames() && (loud(aEnd) || loud(aEnd + 1)))
+            ++aEnd;
+        long long bFrom = aEnd;
+        while (bFrom < w.frames() && !loud(bFrom))
+            ++bFrom;
+        ASSERT_LT(bFrom, w.frames());
+        EXPECT_NEAR(w.toneFrequency(static_cast<double>(aFrom) / w.sampleRate + 1.0,
+                                    static_cast<double>(aFrom) / w.sampleRate + 2.0),
+                    440.0, 2.0);
+        EXPECT_NEAR(static_cast<double>(bFrom - aEnd) * 1000.0 / w.sampleRate, 2000.0, 1.0);
+    }
 }
 
 TEST(AutomationScenario, AMissingCartNamedLikeAnEventIsClearedNotRun) {

@@ -210,3 +210,34 @@ TEST(Deck, AFadeAskedForAFileThatStoppedDoesNotFadeTheNextFile) {
     render(deck, 40, frame);
     EXPECT_TRUE(deck.ended());
 }
+
+// The output frame a file is heard from: the first block rendered with its audio, after each
+// new file or seek; unknown until then. Its events count from there.
+TEST(Deck, TellsTheOutputFrameTheCurrentFileIsHeardFrom) {
+    testsupport::TempDataRoot root;
+    const auto first = makeTone(root, 44100, 2, 30.0);
+    const auto second = makeSecondFile(root);
+    AudioEventQueue events;
+    Deck deck(2, DecodeMode::Inline, events);
+    EXPECT_FALSE(deck.startedAtOutputFrame());
+    ASSERT_TRUE(deck.setFileName(first.string()));
+    EXPECT_FALSE(deck.startedAtOutputFrame()) << "given, not yet rendered";
+
+    std::int64_t frame = 1000;
+    render(deck, 5, frame);
+    EXPECT_EQ(deck.startedAtOutputFrame(), 1000);
+
+    deck.seekMs(10000);
+    EXPECT_FALSE(deck.startedAtOutputFrame());
+    frame = 5000;
+    render(deck, 5, frame);
+    EXPECT_EQ(deck.startedAtOutputFrame(), 5000);
+
+    ASSERT_TRUE(deck.setFileName(second.string()));
+    EXPECT_FALSE(deck.startedAtOutputFrame());
+    frame = 9000;
+    render(deck, 2, frame);
+    EXPECT_EQ(deck.startedAtOutputFrame(), 9000);
+    render(deck, 2, frame);
+    EXPECT_EQ(deck.startedAtOutputFrame(), 9000) << "it keeps the frame it started at";
+}
