@@ -606,8 +606,13 @@ void AutomationEngine::settleHeardStart(int p) {
         return;
     }
     if (const auto at = audio_.heardFromMs(p)) {
+        const bool moved = *at != pl.startTick;
         pl.startTick = *at;
         pl.startHeardPending = false;
+        // The tick that takes a segue from this player just after it comes after the new end.
+        if (moved && !pl.fadeEndMs)
+            if (const auto end = eventEndMs(p))
+                timers_->tickJustAfter(p, *end);
     }
 }
 
