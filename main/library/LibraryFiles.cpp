@@ -60,8 +60,18 @@ bool FolderNames::listAgain(const fs::path& folder, std::vector<std::string>* li
     FolderNames fresh;
     std::size_t same = 0;
     bool diverged = false;
+    // The names take about what the folder's own listing takes on the disk, where the file
+    // system says so: room made once, not grown name by name (a library's first listing grew
+    // its storage a dozen times, touching twice its size in fresh memory). A folder that once
+    // held far more files keeps its size on the disk: the hint is bounded.
+    constexpr std::size_t kRoomHintMax = std::size_t{16} << 20;
+    std::size_t room = bytes_.size();
+    if (struct stat st{}; ::stat(folder.c_str(), &st) == 0 && st.st_size > 0)
+        room = std::max(room, std::min(static_cast<std::size_t>(st.st_size), kRoomHintMax));
     auto diverge = [&] {
         diverged = true;
+        fresh.bytes_.reserve(room);
+        fresh.ends_.reserve(ends_.size());
         fresh.bytes_.assign(bytes_, 0, same == 0 ? 0 : ends_[same - 1]);
         fresh.ends_.assign(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(same));
     };
