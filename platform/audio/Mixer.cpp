@@ -260,9 +260,7 @@ bool Mixer::anchor(std::int64_t& frame, std::int64_t& us) const {
             continue;
         frame = anchorFrame_.load(std::memory_order_relaxed);
         us = anchorUs_.load(std::memory_order_relaxed);
-        // The two reads above stay before the check of the sequence.
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (anchorSeq_.load(std::memory_order_relaxed) == seq)
+        if (anchorSeq_.load(std::memory_order_acquire) == seq)
             return frame >= 0;
     }
     return false;
