@@ -183,9 +183,7 @@ std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
             continue;
         const std::uint32_t gen = startedGen_.load(std::memory_order_relaxed);
         const std::int64_t frame = startedFrame_.load(std::memory_order_relaxed);
-        // The two reads above stay before the check of the sequence.
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (startedSeq_.load(std::memory_order_relaxed) != seq)
+        if (startedSeq_.load(std::memory_order_acquire) != seq)
             continue;
         if (!hasFile_ || gen != guiGen_)
             return std::nullopt;
