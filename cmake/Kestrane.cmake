@@ -90,6 +90,8 @@ function(kestrane_test target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   if(ARG_WINDOWS)
+    # Window tests click and type through Qt Test, as the window system delivers the events.
+    target_link_libraries(${target} PRIVATE Qt6::Test)
     kestrane_pch(${target} test_widgets)
   else()
     kestrane_pch(${target} test)

@@ -27,8 +27,9 @@ inline std::unique_ptr<kestrane::shell::MainWindow> laidOutMainWindow(QSize scre
 }
 
 // A station scenario with the main window, laid out for a screen (1024 x 768 unless a test
-// asks for another), and the program's windows hung on it. A fixture calls `hangWindows()` where
-// its test wants them made: before or after the carts of its library are scanned.
+// asks for another) and shown, and the program's windows hung on it. A fixture calls
+// `hangWindows()` where its test wants them made: before or after the carts of its library are
+// scanned.
 class WindowsOnScenario {
 public:
     WindowsOnScenario() = default;
@@ -43,6 +44,7 @@ public:
     void hangWindows(QSize screen = QSize(1024, 768)) {
         window = laidOutMainWindow(screen);
         windows = std::make_unique<kestrane::shell::ProgramWindows>(*window, *s.program);
+        showAtScreenSize(*window);
     }
     // The main window's control named `name`; a test failure when there is none.
     template <typename T = QWidget> T* find(const char* name) const {

@@ -4,21 +4,30 @@
 // key presses on a control, found by its object name; and the window saved as a picture to look
 // at under build/screens/.
 
+#include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,17 +38,6 @@ template <typename T = QWidget> T* findNamed(const QWidget& root, const char* na
     return w;
 }
 
-// A mouse button pressed and released on `control`, near its top left corner.
-inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF at(2, 2);
-    const QPointF global = control->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
-
 // The platform window of `control`'s top-level window, which must be shown.
 inline QWindow* topLevelHandle(QWidget* control) {
     QWidget* top = control->window();
@@ -48,48 +46,133 @@ inline QWindow* topLevelHandle(QWidget* control) {
     return top->windowHandle();
 }
 
-// A click as the operator makes it: the mouse pressed and released on the top-level window at
-// `at` in `control`'s coordinates (its centre when not given). The window's own hit-testing
-// picks the widget that gets the click, so a control covered by another, hidden or transparent
-// to the mouse is not reached. False when the window has no platform window.
-inline bool clickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
-                         Qt::MouseButton button = Qt::LeftButton) {
-    QWindow* window = topLevelHandle(control);
-    if (!window)
+// The widget the top-level window's hit-testing finds at `at` of `control` (its centre when not
+// given): `control` itself, one of its children, another widget lying over it or the window
+// where the mouse passes through it; nullptr outside the window.
+inline QWidget* widgetHitAt(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    QWidget* top = control->window();
+    const QPoint inTop = control->mapTo(top, at.value_or(control->rect().center()));
+    if (!top->rect().contains(inTop))
+        return nullptr;
+    QWidget* hit = top->childAt(inTop);
+    return hit ? hit : top;
+}
+
+// Empty when a click at `at` of `control` reaches it (or one of its children); otherwise why
+// not, as an operator would find: its window not shown, it or a panel holding it hidden, or
+// another control over it there.
+inline std::string whyUnreachable(QWidget* control, QPoint at) {
+    if (!control)
+        return "there is no such control";
+    const std::string name = control->objectName().toStdString();
+    QWidget* top = control->window();
+    if (!top->isVisible() || !top->windowHandle())
+        return "the window of " + name + " is not shown";
+    for (QWidget* w = control; w && w != top; w = w->parentWidget())
+        if (w->isHidden())
+            return name + " is not on the screen: " +
+                   (w == control ? std::string("it is") : w->objectName().toStdString()) +
+                   " hidden";
+    QWidget* hit = widgetHitAt(control, at);
+    if (!hit)
+        return name + " lies outside its window";
+    if (hit != control && !control->isAncestorOf(hit))
+        return name + " is covered there by " + hit->objectName().toStdString() + " (" +
+               hit->metaObject()->className() + ")";
+    return {};
+}
+
+// True when a click at the centre of `control` reaches it.
+inline bool reachable(QWidget* control) {
+    return control && whyUnreachable(control, control->rect().center()).empty();
+}
+
+// A click as the operator makes it at `at` of `control`: the mouse pressed and released on the
+// top-level window, whose own hit-testing picks the widget that gets it. A test failure, and no
+// click, when the mouse cannot reach `control` there.
+inline void clickAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const std::string why = whyUnreachable(control, at);
+    if (!why.empty()) {
+        ADD_FAILURE() << why;
+        return;
+    }
+    QWidget* top = control->window();
+    QTest::mouseClick(top->windowHandle(), button, modifiers, control->mapTo(top, at));
+}
+
+// A click at the centre of `control`, as the operator makes it (see `clickAt`).
+inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    if (!control) {
+        ADD_FAILURE() << "there is no such control to click";
+        return;
+    }
+    clickAt(control, control->rect().center(), button);
+}
+
+// A double click at `at` of `control` (its centre when not given) through the top-level
+// window, which sees the second press as a double click.
+inline void doubleClickAt(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    const QPoint point = at.value_or(control ? control->rect().center() : QPoint());
+    const std::string why = whyUnreachable(control, point);
+    if (!why.empty()) {
+        ADD_FAILURE() << why;
+        return;
+    }
+    QWidget* top = control->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       control->mapTo(top, point));
+}
+
+// The menu item named `itemName` chosen with the mouse: the menu bar's title clicked, then in
+// each menu that opens the entry on the way to the item (an item on the bar itself is clicked
+// there). False, with a test failure, when the item is on no menu or a menu did not open.
+inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
+    auto* item = window.findChild<QAction*>(itemName);
+    EXPECT_NE(item, nullptr) << itemName;
+    if (!item)
         return false;
-    const QPoint local = at.value_or(control->rect().center());
-    const QPointF pos = control->mapTo(control->window(), local);
-    const QPointF global = control->mapToGlobal(local);
-    QMouseEvent move(QEvent::MouseMove, pos, pos, global, Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
+    QMenuBar* bar = window.menuBar();
+    std::vector<QAction*> way; // from the bar's title down to the item
+    const std::function<bool(QAction*)> leadsTo = [&](QAction* a) {
+        way.push_back(a);
+        if (a == item)
+            return true;
+        if (QMenu* menu = a->menu())
+            for (QAction* sub : menu->actions())
+                if (leadsTo(sub))
+                    return true;
+        way.pop_back();
+        return false;
+    };
+    for (QAction* top : bar->actions())
+        if (leadsTo(top))
+            break;
+    EXPECT_FALSE(way.empty()) << itemName << " is not on the menu bar";
+    if (way.empty() || !window.windowHandle())
+        return false;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      bar->mapTo(&window, bar->actionGeometry(way[0]).center()));
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        QMenu* menu = way[i - 1]->menu();
+        EXPECT_TRUE(menu && menu->isVisible()) << itemName;
+        if (!menu || !menu->isVisible())
+            return false;
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          menu->actionGeometry(way[i]).center());
+        QApplication::processEvents();
+    }
     return true;
 }
 
-// A double click as the operator makes it: two clicks in quick succession at `at` in
-// `control`'s coordinates (its centre when not given), through the top-level window, which sees
-// the second press as a double click. False when the window has no platform window.
-inline bool doubleClickThrough(QWidget* control, std::optional<QPoint> at = std::nullopt,
-                               Qt::MouseButton button = Qt::LeftButton) {
-    QWindow* window = topLevelHandle(control);
-    if (!window)
-        return false;
-    const QPoint local = at.value_or(control->rect().center());
-    const QPointF pos = control->mapTo(control->window(), local);
-    const QPointF global = control->mapToGlobal(local);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent event(type, pos, pos, global, button, down ? button : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    }
-    return true;
+// The program's main window shown at the size of the screen it was laid out for, where the
+// operator's mouse reaches all of it. The program maximises it, which on the test platform's
+// smaller screen would cut it: it is shown as laid out instead.
+template <typename MainWindow> void showAtScreenSize(MainWindow& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+    window.show();
+    window.setGeometry(QRect(QPoint(0, 0), window.screenSize()));
 }
 
 // A drag as the operator makes it, through the top-level window: pressed at `from` of
@@ -129,14 +212,6 @@ inline bool hoverThrough(QWidget* control) {
     return true;
 }
 
-// The widget the top-level window's hit-testing finds at `control`'s centre: the control
-// itself unless another lies over it or it lets the mouse through.
-inline QWidget* widgetHitAt(QWidget* control) {
-    QWidget* top = control->window();
-    QWidget* hit = top->childAt(control->mapTo(top, control->rect().center()));
-    return hit ? hit : top;
-}
-
 // A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
 // focused widget takes it (none while a modal box blocks the window).
 inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {
@@ -171,34 +246,6 @@ inline void mouseOnWindow(QWidget* control, QEvent::Type type, Qt::MouseButton b
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
     QMouseEvent event(type, inWindow, inWindow, global, button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &event);
-}
-
-// A click where the operator sees `control` (its centre, or `at`), through the window's
-// hit-testing.
-inline void clickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt,
-                          Qt::MouseButton button = Qt::LeftButton) {
-    const QPoint point = at.value_or(control->rect().center());
-    mouseOnWindow(control, QEvent::MouseButtonPress, button, point);
-    mouseOnWindow(control, QEvent::MouseButtonRelease, button, point);
-}
-
-// A double-click there: press, release, the double-click press, release.
-inline void doubleClickInWindow(QWidget* control, std::optional<QPoint> at = std::nullopt) {
-    const QPoint point = at.value_or(control->rect().center());
-    clickInWindow(control, point);
-    mouseOnWindow(control, QEvent::MouseButtonDblClick, Qt::LeftButton, point);
-    mouseOnWindow(control, QEvent::MouseButtonRelease, Qt::LeftButton, point);
-}
-
-// `clickThrough` at `control`'s centre, first saying which control lies there instead when
-// another covers it or the mouse passes through it.
-inline void clickUncovered(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
-    ASSERT_NE(control, nullptr);
-    QWidget* hit = widgetHitAt(control);
-    EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
-        << control->objectName().toStdString() << " is covered at its centre by "
-        << hit->objectName().toStdString();
-    EXPECT_TRUE(clickThrough(control, std::nullopt, button));
 }
 
 // A key pressed and released on `control`.

@@ -70,7 +70,7 @@ TEST(DisplayPanels, HelpShowsTheCurrentModesPageAndInstallHelpTheInstallation) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(h.text("helptitlelbl").toStdString(), "Installing Halvex-pro");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-help"));
-    h.find<QPushButton>("helpclosebtn")->click();
+    testsupport::click(h.find<QPushButton>("helpclosebtn"));
     EXPECT_FALSE(help->isVisible());
 }
 
@@ -229,7 +229,7 @@ TEST(DisplayPanels, TheEditorsNormalGoesToFullScaleAndTheFilenameDataNormalToThe
         ASSERT_TRUE(h.find<QPushButton>(c.button)->isEnabled()) << what;
         norm->setText(c.box);
         h.dialogs.shown.clear();
-        h.find<QPushButton>(c.button)->click();
+        testsupport::click(h.find<QPushButton>(c.button));
         ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }))
             << what;
         if (c.refusal) {

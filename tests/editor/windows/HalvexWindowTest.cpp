@@ -195,7 +195,7 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     EXPECT_TRUE(h.find<QLineEdit>("e11")->isEnabled()) << "type M takes categories";
     h.find<QLineEdit>("e10")->setText("00:03.0");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-filename-data"));
-    h.find<QPushButton>("fcImageBtn12")->click();
+    testsupport::click(h.find<QPushButton>("fcImageBtn12"));
     ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
     const std::string name =
         "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+00_03_0+.mp2";
@@ -210,11 +210,11 @@ TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->findChild<QPushButton*>("b1")->text(), "jingle.wav");
     panel->findChild<QLineEdit*>("Edit1")->setText("5");
-    panel->findChild<QPushButton*>("btnrecord")->click();
+    testsupport::click(panel->findChild<QPushButton*>("btnrecord"));
     ASSERT_TRUE(h.program->mix().recording());
     for (int t = 0; t < 1500; t += 10)
         h.clock.advance(10);
-    panel->findChild<QPushButton*>("b1")->click();
+    testsupport::click(panel->findChild<QPushButton*>("b1"));
     QApplication::processEvents();
     EXPECT_EQ(panel->findChild<QLabel*>("label6")->text(), "0:03.500");
     EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix"));
@@ -295,7 +295,7 @@ TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
     auto* panel = openMixWithJingle(h, 20);
     ASSERT_NE(panel, nullptr);
     auto* b1 = panel->findChild<QPushButton*>("b1");
-    b1->click(); // auditioned: the button counts down
+    testsupport::click(b1); // auditioned: the button counts down
     const auto countingDown = [&] {
         const QString before = b1->text();
         for (int t = 0; t < 500; t += 10)
@@ -304,11 +304,11 @@ TEST(HalvexWindow, MixPanelPlayPausesTheButtonsTimes) {
         return b1->text() != before;
     };
     ASSERT_TRUE(countingDown());
-    panel->findChild<QPushButton*>("playbtn")->click();
+    testsupport::click(panel->findChild<QPushButton*>("playbtn"));
     EXPECT_TRUE(h.program->editor().isPlaying());
     EXPECT_FALSE(countingDown());
     EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix-playing"));
-    panel->findChild<QPushButton*>("stopbtn")->click();
+    testsupport::click(panel->findChild<QPushButton*>("stopbtn"));
     EXPECT_FALSE(h.program->editor().isPlaying());
     EXPECT_TRUE(countingDown());
 }
@@ -328,11 +328,11 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
     ASSERT_NE(panel, nullptr);
     auto* b2 = panel->findChild<QPushButton*>("b2");
-    panel->findChild<QPushButton*>("assignbitsbtn2")->click();
+    testsupport::click(panel->findChild<QPushButton*>("assignbitsbtn2"));
     h.dialogs.files = {jingle.string()};
-    b2->click();
+    testsupport::click(b2);
     EXPECT_EQ(h.program->mix().eventFile(1), jingle);
-    panel->findChild<QPushButton*>("assignbitsbtn2")->click();
+    testsupport::click(panel->findChild<QPushButton*>("assignbitsbtn2"));
     ASSERT_TRUE(h.runUntil([&] { return b2->text().startsWith("jingle.wav  ("); }));
     EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mix-assigned"));
 
@@ -342,7 +342,7 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     EXPECT_TRUE(h.program->mix().eventFile(1).empty());
     EXPECT_EQ(b2->text(), "------------------------");
 
-    panel->findChild<QPushButton*>("Panel1")->click();
+    testsupport::click(panel->findChild<QPushButton*>("Panel1"));
     ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().levelToolBusy(); }));
     ASSERT_TRUE(h.settled());
     common::PcmFrameReader reader;
@@ -376,7 +376,7 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     EXPECT_TRUE(panel->isVisible());
     auto* list = h.find<QListWidget>("FileListBox1");
     ASSERT_EQ(list->count(), 1);
-    h.find<QPushButton>("renamebtn")->click();
+    testsupport::click(h.find<QPushButton>("renamebtn"));
     EXPECT_TRUE(h.find<QLabel>("legendlbl")->isVisible());
     list->setCurrentRow(0);
     EXPECT_EQ(h.find<QLineEdit>("e1")->text(), "1234");
@@ -385,7 +385,7 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     h.find<QLineEdit>("e2")->setText("Song Two");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-library-rename"));
     h.dialogs.answers = {true};
-    h.find<QPushButton>("fcImageBtn12")->click();
+    testsupport::click(h.find<QPushButton>("fcImageBtn12"));
     const std::string renamed =
         "1234+Song Two+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3";
     EXPECT_TRUE(fs::exists(library / renamed));

@@ -11,9 +11,9 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/editor/windows/HalvexOnScreen.h"
-#include "tests/support/ClickThroughWindow.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::clickThroughWindow;
+using testsupport::click;
 using testsupport::Halvex;
 
 // A PCM wave of `samples` written as they are (interleaved; 16-bit signed values, or 8-bit
@@ -132,7 +132,7 @@ struct Tools : Halvex {
         fs::create_directories(program->frame().paths().library);
         // The flash panel lies over the middle of the window at start; a click takes it away.
         if (auto* flash = find<QWidget>("flashpnl"); flash && flash->isVisible())
-            clickThroughWindow(flash);
+            click(flash);
         QApplication::processEvents();
     }
     // The save format of "Save File" and of the mass conversion, as stored by the station.
@@ -145,7 +145,7 @@ struct Tools : Halvex {
     void retype(const char* name, const QString& text) {
         auto* box = find<QLineEdit>(name);
         ASSERT_NE(box, nullptr) << name;
-        ASSERT_TRUE(clickThroughWindow(box));
+        click(box);
         QTest::keyClick(box->window()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : text)
             QTest::keyClick(box->window()->windowHandle(), c.toLatin1());
@@ -191,12 +191,11 @@ TEST(HalvexWindowTools, SpliceSaveNamesTheCartWithTheGluedLength) {
             const fs::path take =
                 writePcm(h.reach() / "audio" / ("take" + std::to_string(b) + ".wav"), 44100, 2, 16,
                          square(n, 6000 + 1000 * static_cast<int>(b)));
-            ASSERT_TRUE(clickThroughWindow(
-                panel->findChild<QPushButton*>(("b" + std::to_string(b + 1)).c_str())));
+            click(panel->findChild<QPushButton*>(("b" + std::to_string(b + 1)).c_str()));
             ASSERT_TRUE(h.openFile(take));
             h.dialogs.saveFiles = {
                 (h.program->frame().paths().mix / ("block" + std::to_string(b))).string()};
-            ASSERT_TRUE(clickThroughWindow(panel->findChild<QPushButton*>("Panel31")));
+            click(panel->findChild<QPushButton*>("Panel31"));
         }
         // The editor shows the last block: its runtime is what the box holds before the save.
         const auto lastFrames = static_cast<std::int64_t>(c.blocks.back() * 44100 + 0.5);
@@ -204,7 +203,7 @@ TEST(HalvexWindowTools, SpliceSaveNamesTheCartWithTheGluedLength) {
 
         h.retype("e1", "77" + QString::number(row));
         h.retype("e2", "Spot");
-        ASSERT_TRUE(clickThroughWindow(h.find<QPushButton>("fcImageBtn12")));
+        click(h.find<QPushButton>("fcImageBtn12"));
         ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
         h.runMs(200);
         const std::string name = "77" + std::to_string(row) +
@@ -252,8 +251,8 @@ TEST(HalvexWindowTools, MassConversionHonoursTheSilenceAndNormBoxes) {
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->isVisible());
         h.dialogs.files = {(source / "spot.wav").string()};
-        ASSERT_TRUE(clickThroughWindow(panel->findChild<QPushButton*>("selectdirbtn")));
-        ASSERT_TRUE(clickThroughWindow(panel->findChild<QPushButton*>("startbtn")));
+        click(panel->findChild<QPushButton*>("selectdirbtn"));
+        click(panel->findChild<QPushButton*>("startbtn"));
         auto& mass = h.program->massConversion();
         ASSERT_TRUE(h.runUntil([&] { return !mass.running() && !mass.ending(); }, 100));
         const fs::path converted = source / "Converted Files" / "spot.wav";
@@ -273,11 +272,11 @@ TEST(HalvexWindowTools, IntroAndExtroFillTheirBoxesFromTheOpenFile) {
         writePcm(h.reach() / "audio" / "cart.wav", 44100, 2, 16,
                  joined({square(110250, 500), square(132300, 8000), square(35280, 500)}));
     // Nothing open: the boxes keep what they hold.
-    ASSERT_TRUE(clickThroughWindow(h.find<QLabel>("introlbl")));
+    click(h.find<QLabel>("introlbl"));
     EXPECT_EQ(h.find<QLineEdit>("e4")->text(), "00.0");
     ASSERT_TRUE(h.openFile(cart));
-    ASSERT_TRUE(clickThroughWindow(h.find<QLabel>("introlbl")));
-    ASSERT_TRUE(clickThroughWindow(h.find<QLabel>("extrolbl")));
+    click(h.find<QLabel>("introlbl"));
+    click(h.find<QLabel>("extrolbl"));
     EXPECT_EQ(h.find<QLineEdit>("e4")->text(), "02.5");
     EXPECT_EQ(h.find<QLineEdit>("e5")->text(), "00.8");
 }
@@ -309,7 +308,7 @@ TEST(HalvexWindowTools, PcmThroughTheChainInItsOwnFormatIsByteIdentical) {
         ASSERT_EQ(h.program->editor().view().selection().count,
                   static_cast<std::int64_t>(samples.size()) / c.channels);
         h.retype("e1", "55" + QString::number(c.bits));
-        ASSERT_TRUE(clickThroughWindow(h.find<QPushButton>("fcImageBtn12")));
+        click(h.find<QPushButton>("fcImageBtn12"));
         ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
         const auto files = filesIn(h.program->frame().paths().library);
         ASSERT_EQ(files.size(), 1u) << testing::PrintToString(h.dialogs.texts());
@@ -366,15 +365,15 @@ TEST(HalvexWindowTools, TheLinkLampShowsEachStateInItsColour) {
     auto* portPanel = h.window->findChild<QWidget*>("comportpnl");
     ASSERT_TRUE(portPanel->isVisible());
     h.retype("comportbox", "4");
-    ASSERT_TRUE(clickThroughWindow(portPanel->findChild<QPushButton*>("comsetbtn")));
+    click(portPanel->findChild<QPushButton*>("comsetbtn"));
     ASSERT_TRUE(h.program->cueSwitcher().isOpen());
-    ASSERT_TRUE(clickThroughWindow(portPanel->findChild<QPushButton*>("comclosebtn")));
+    click(portPanel->findChild<QPushButton*>("comclosebtn"));
     h.runMs(200);
     EXPECT_EQ(h.lampColour(), QColor(0, 255, 255));
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-lamp-aqua"));
     // A click on the lit lamp asks the unit who it is.
     unit.take();
-    ASSERT_TRUE(clickThroughWindow(lamp));
+    click(lamp);
     EXPECT_EQ(unit.take(), "!ID!");
 }
 
@@ -391,7 +390,7 @@ TEST(HalvexWindowTools, TheSaveGaugeLiesUnderTheSelection) {
     ASSERT_EQ(selection.first, 44100);
     ASSERT_EQ(selection.count, 132300);
     h.retype("e1", "9001");
-    ASSERT_TRUE(clickThroughWindow(h.find<QPushButton>("fcImageBtn12")));
+    click(h.find<QPushButton>("fcImageBtn12"));
     auto* gauge = h.find<QProgressBar>("Gauge1");
     const int step = static_cast<int>(view.overviewStep());
     EXPECT_EQ(gauge->x(), static_cast<int>(selection.first / step + 1));
@@ -425,14 +424,14 @@ TEST(HalvexWindowTools, TheLibraryPanelShowsItsModePressed) {
     };
     EXPECT_EQ(shade(load), QColor(255, 255, 0));
     EXPECT_NE(shade(rename), QColor(255, 255, 0));
-    ASSERT_TRUE(clickThroughWindow(rename));
+    click(rename);
     EXPECT_TRUE(rename->isChecked());
     EXPECT_FALSE(load->isChecked());
     EXPECT_TRUE(h.program->library().renameMode());
     EXPECT_EQ(shade(rename), QColor(255, 255, 0));
     EXPECT_NE(shade(load), QColor(255, 255, 0));
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-library-rename"));
-    ASSERT_TRUE(clickThroughWindow(load));
+    click(load);
     EXPECT_FALSE(h.program->library().renameMode());
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
 #include <QLabel>
@@ -61,7 +62,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     // Block 1 from the "Save Block to List" button, block 2 by a right-button release on it.
     h.edit("Intro Take One.wav", 2.0);
     h.dialogs.saveFiles = {(h.mix() / "Intro Take One.wav").string()};
-    h.in<QPushButton>(panel, "Panel31")->click();
+    testsupport::click(h.in<QPushButton>(panel, "Panel31"));
     h.edit("second.wav", 1.5);
     h.dialogs.saveFiles = {(h.mix() / "Outro").string()};
     rightRelease(h.in<QPushButton>(panel, "b2"));
@@ -78,13 +79,13 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     EXPECT_EQ(h.in<QListWidget>(panel, "ListBox3")->item(2)->text(), "     ");
 
     // The selected block shows red on the display step, the other filled one yellow.
-    h.in<QPushButton>(panel, "b2")->click();
+    testsupport::click(h.in<QPushButton>(panel, "b2"));
     h.clock.advance(200);
     EXPECT_NE(h.in<QPushButton>(panel, "b2")->styleSheet().indexOf("255,0,0"), -1);
     EXPECT_NE(h.in<QPushButton>(panel, "b1")->styleSheet().indexOf("255,255,0"), -1);
 
     // Move block 2 to the top through the list's first line.
-    h.in<QPushButton>(panel, "Panel32")->click();
+    testsupport::click(h.in<QPushButton>(panel, "Panel32"));
     auto* list = h.in<QListWidget>(panel, "ListBox3");
     emit list->itemClicked(list->item(0));
     EXPECT_EQ(list->item(0)->text(), "Outro.wav");
@@ -94,7 +95,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     EXPECT_NE(h.in<QPushButton>(panel, "b1")->styleSheet().indexOf("255,0,0"), -1);
     EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-splice"));
 
-    h.in<QPushButton>(panel, "Panel33")->click();
+    testsupport::click(h.in<QPushButton>(panel, "Panel33"));
     const fs::path glued = h.program->frame().paths().temp / "TempSplice.wav";
     EXPECT_EQ(h.program->editor().currentFile(), glued);
     EXPECT_TRUE(h.dialogs.sawText(halvex::SpliceBlocks::kTempMixShown));
@@ -128,12 +129,12 @@ TEST(SpliceWindows, TheCueSwitcherSendsInputsAndKeepsOneIdentityBox) {
     auto* portPanel = h.window->findChild<QWidget*>("comportpnl");
     ASSERT_TRUE(portPanel->isVisible());
     portPanel->findChild<QLineEdit*>("comportbox")->setText("4");
-    portPanel->findChild<QPushButton*>("comsetbtn")->click();
+    testsupport::click(portPanel->findChild<QPushButton*>("comsetbtn"));
     ASSERT_TRUE(h.program->cueSwitcher().isOpen());
     h.window->findChild<QAction*>("RecordInput07")->trigger();
     h.window->findChild<QAction*>("RecordInputOff")->trigger();
     EXPECT_EQ(unit.take(), "!QU 07!!QU 00!");
-    lamp->click();
+    testsupport::click(lamp);
     EXPECT_EQ(unit.take(), "!ID!");
 
     unit.send("ID=Corvex one\n\r");

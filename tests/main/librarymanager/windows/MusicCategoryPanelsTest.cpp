@@ -72,23 +72,23 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
 
     findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(4);
-    findNamed<QPushButton>(panel, "Panel31")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "Panel31"));
     EXPECT_EQ(s.program.libraryManager->boxes.songCard, "9K1O-MB4");
     EXPECT_TRUE(testsupport::saveScreen(s.frame, "songcardpnl"));
 
     // Renaming: "Texture 3 (2)" to "Warm/Soft".
-    findNamed<QPushButton>(panel, "texturelblrename")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "texturelblrename"));
     EXPECT_TRUE(findNamed<QWidget>(panel, "renamepnl")->isVisible());
     EXPECT_FALSE(findNamed<QPushButton>(panel, "Panel31")->isEnabled());
     findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(2);
     auto* renameBox = findNamed<QLineEdit>(panel, "renamebox");
     EXPECT_EQ(renameBox->text(), "Texture 3");
     renameBox->setText("Warm/Soft");
-    findNamed<QPushButton>(panel, "renamebtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "renamebtn"));
     EXPECT_EQ(findNamed<QListWidget>(panel, "texturelist")->item(2)->text(), "WarmSoft (2)");
     EXPECT_TRUE(fs::exists(s.setup("Texture names.txt")));
     EXPECT_TRUE(testsupport::saveScreen(s.frame, "songcardpnl-rename"));
-    findNamed<QPushButton>(panel, "renameclose")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "renameclose"));
     EXPECT_TRUE(findNamed<QPushButton>(panel, "Panel31")->isEnabled());
 }
 
@@ -99,14 +99,14 @@ TEST_F(MusicCategoryPanels, ReportsPanelShowsTheAverageLengths) {
     EXPECT_FALSE(panel.isVisible());
     s.program.categoryReports->togglePanel();
     EXPECT_TRUE(panel.isVisible());
-    findNamed<QPushButton>(panel, "avglengthbtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "avglengthbtn"));
     auto* list = findNamed<QListWidget>(panel, "musiccatlist");
     ASSERT_GE(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), kAverageSongLengthTitle);
-    findNamed<QPushButton>(panel, "songsbycatbtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "songsbycatbtn"));
     EXPECT_EQ(list->item(0)->text(), "LIST OF MUSIC (TYPE M) BY CATEGORY");
     EXPECT_TRUE(testsupport::saveScreen(s.frame, "musiccatpnl"));
-    findNamed<QPushButton>(panel, "musiccatclose")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "musiccatclose"));
     EXPECT_FALSE(panel.isVisible());
 }
 
@@ -123,21 +123,21 @@ TEST_F(MusicCategoryPanels, ClockPanelEditsAndSavesAClock) {
     clocks.tick();
     panel.show();
     findNamed<QListWidget>(panel, "clocklist")->setCurrentRow(1); // clock B
-    findNamed<QPushButton>(panel, "clockdefaultbtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "clockdefaultbtn"));
     EXPECT_EQ(findNamed<QLineEdit>(panel, "clocknamebox")->text(), "Clock B");
     auto* picker = findNamed<QListWidget>(panel, "catpickerlist");
     picker->setCurrentRow(6);
-    findNamed<QPushButton>(panel, "clockaddbtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "clockaddbtn"));
     findNamed<QListWidget>(panel, "clockcatlist")->setCurrentRow(0);
     picker->setCurrentRow(11);
-    findNamed<QPushButton>(panel, "clockinsertbtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "clockinsertbtn"));
     EXPECT_EQ(clocks.boxes.categories,
               (std::vector<std::string>{"12) Category 12", "01) Category 01", "02) Category 02",
                                         "03) Category 03", "07) Category 07"}));
     auto* name = findNamed<QLineEdit>(panel, "clocknamebox");
     name->setText("DRIVE TIME");
     emit name->textEdited(name->text());
-    findNamed<QPushButton>(panel, "clocksavebtn")->click();
+    testsupport::click(findNamed<QPushButton>(panel, "clocksavebtn"));
     const auto lines = platform::readTextLines(s.setup("ClockB"));
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->front(), "DRIVE TIME");

@@ -4,6 +4,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Screens.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,7 +91,7 @@ TEST_F(HttpClientWindowTest, GoSendsTheRequestAndShowsTheAnswer) {
     child<QComboBox>(window, "cbProtocol")->setCurrentText("1.1");
     auto* go = child<QPushButton>(window, "btnGo");
     ASSERT_TRUE(go->isEnabled());
-    go->click();
+    testsupport::click(go);
     EXPECT_FALSE(go->isEnabled());
     ASSERT_TRUE(deliverUntil([&] { return memo() == "hello body"; })) << memo();
     EXPECT_TRUE(go->isEnabled());
@@ -105,7 +106,7 @@ TEST_F(HttpClientWindowTest, GoSendsTheRequestAndShowsTheAnswer) {
 
 TEST_F(HttpClientWindowTest, HeadShowsTheHeaderExample) {
     child<QComboBox>(window, "cbMethod")->setCurrentText("Head");
-    child<QPushButton>(window, "btnGo")->click();
+    testsupport::click(child<QPushButton>(window, "btnGo"));
     ASSERT_TRUE(deliverUntil([&] { return !memo().empty(); }));
     EXPECT_EQ(server.requests().at(0).method, "HEAD");
     EXPECT_EQ(memo().rfind("This is an example of some of the headers returned: \n" +
@@ -132,7 +133,7 @@ TEST_F(HttpClientWindowTest, UseSslRewritesTheUrl) {
     for (const auto& c : cases) {
         url->setEditText(c.url);
         ssl->setChecked(!c.checked);
-        ssl->click();
+        testsupport::click(ssl);
         EXPECT_EQ(ssl->isChecked(), c.checked);
         EXPECT_EQ(url->currentText().toStdString(), c.result) << c.url;
     }
@@ -159,11 +160,11 @@ TEST_F(HttpClientWindowTest, TheProtocolLabelSendsTheSongServiceTest) {
 
 TEST_F(HttpClientWindowTest, StopEndsARequestTheServerHolds) {
     server.hold();
-    child<QPushButton>(window, "btnGo")->click();
+    testsupport::click(child<QPushButton>(window, "btnGo"));
     ASSERT_TRUE(server.waitForRequests(1));
     auto* stop = child<QPushButton>(window, "btnStop");
     ASSERT_TRUE(stop->isEnabled());
-    stop->click();
+    testsupport::click(stop);
     ASSERT_TRUE(deliverUntil([&] { return memo() == "Stopped."; })) << memo();
     EXPECT_TRUE(child<QPushButton>(window, "btnGo")->isEnabled());
     server.release();

@@ -5,6 +5,7 @@
 #include "main/links/windows/SwitcherWindows.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +51,7 @@ TEST_F(SwitcherWindows, TheTestPanelSendsTheTypedCommandAndListsTheTraffic) {
     panel.show();
     auto* command = find<QLineEdit>(panel, "edit5");
     EXPECT_EQ(command->text(), "!ID!");
-    find<QPushButton>(panel, "button1")->click();
+    testsupport::click(find<QPushButton>(panel, "button1"));
     s.advance(300);
     EXPECT_GE(s.unit->count("!ID!"), 1);
     auto* traffic = find<QListWidget>(panel, "returnlistbox");
@@ -59,7 +60,7 @@ TEST_F(SwitcherWindows, TheTestPanelSendsTheTypedCommandAndListsTheTraffic) {
     EXPECT_EQ(find<QLineEdit>(panel, "portbox")->text(), "3");
     testsupport::saveScreen(panel, "serial_test_panel");
 
-    find<QPushButton>(panel, "Button13")->click();
+    testsupport::click(find<QPushButton>(panel, "Button13"));
     EXPECT_EQ(traffic->count(), 0);
 }
 
@@ -81,7 +82,7 @@ TEST_F(SwitcherWindows, ThePickerListsTheSourcesAndStartSourceSwitches) {
     list->setCurrentRow(2);
     testsupport::saveScreen(screen, "source_picker");
     const std::size_t before = s.unit->commands().size();
-    find<QPushButton>(panel, "startsourcelbl")->click();
+    testsupport::click(find<QPushButton>(panel, "startsourcelbl"));
     s.advance(100);
     EXPECT_FALSE(panel.isVisible());
     const auto sent = s.unit->commandTexts(before);
@@ -111,18 +112,18 @@ TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
     EXPECT_NE(find<QLabel>(window, "Two")->styleSheet().indexOf("#808080"), -1);
     EXPECT_EQ(find<QPlainTextEdit>(window, "Memo1")->toPlainText(), "ZEVRA READY\n");
     find<QLineEdit>(window, "Edit2")->setText("PING");
-    find<QPushButton>(window, "Panel5")->click();
+    testsupport::click(find<QPushButton>(window, "Panel5"));
     EXPECT_EQ(port.written, "PING");
-    find<QPushButton>(window, "SetRTS")->click();
+    testsupport::click(find<QPushButton>(window, "SetRTS"));
     EXPECT_TRUE(port.rts);
     testsupport::saveScreen(window, "console_port_window");
 
     ports->setCurrentIndex(2);
     find<QLineEdit>(window, "baudbox2")->setText("9600");
-    find<QPushButton>(window, "Button11")->click();
+    testsupport::click(find<QPushButton>(window, "Button11"));
     EXPECT_EQ(port.openDevice, "/dev/ttyUSB0");
     EXPECT_EQ(port.openBaud, 9600);
-    find<QPushButton>(window, "Panel4")->click();
+    testsupport::click(find<QPushButton>(window, "Panel4"));
     EXPECT_EQ(find<QLabel>(window, "portstatuspnl2")->text(), "Closed");
 }
 

@@ -2,6 +2,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,17 +56,17 @@ TEST(BriselWindow, ControlsForwardToTheEngine) {
     testApplication();
     WindowRig rig;
     rig.window.show();
-    rig.find<QPushButton>("fcDisplay3")->click();
+    testsupport::click(rig.find<QPushButton>("fcDisplay3"));
     EXPECT_EQ(rig.engine.shownDeck, 3);
 
     rig.find<QSlider>("sldMasterVolume1")->setValue(0);
     EXPECT_EQ(rig.find<QSlider>("sldMasterVolume")->value(), 0);
     EXPECT_EQ(rig.engine.mixer().masterVolume(), 32000);
-    rig.find<QCheckBox>("chkMasterMute")->click();
+    testsupport::click(rig.find<QCheckBox>("chkMasterMute"));
     EXPECT_EQ(rig.engine.mixer().masterVolume(), 0);
 
     rig.clock.advance(100);
     EXPECT_EQ(rig.find<QLabel>("Label2")->text(), "-----");
-    rig.find<QToolButton>("Image1")->click();
+    testsupport::click(rig.find<QToolButton>("Image1"));
     EXPECT_FALSE(rig.window.isVisible());
 }

@@ -8,7 +8,7 @@
 #include "tests/main/schedules/ImportLine.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
-#include "tests/support/UserClick.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,9 +30,9 @@ namespace importwindowtest {
 namespace {
 
 using namespace kestrane;
+using testsupport::click;
+using testsupport::clickAt;
 using testsupport::mondayLine;
-using testsupport::userClick;
-using testsupport::userClickAt;
 namespace fs = std::filesystem;
 
 constexpr int kMonday = 2;
@@ -64,17 +64,17 @@ public:
         return w;
     }
     // A click on a control of the import window, as the mouse makes it.
-    void press(const char* name) { userClick(part(name)); }
+    void press(const char* name) { click(part(name)); }
     // The SCHEDULER screen's "Import", clicked on the shown main window.
     void clickImport() {
         showMainWindow();
-        userClick(window->findChild<QWidget*>("importbtn"));
+        click(window->findChild<QWidget*>("importbtn"));
     }
     // A click on line `row` of a list.
     static void clickLine(QListWidget* list, int row) {
         ASSERT_LT(row, list->count());
         list->scrollToItem(list->item(row));
-        userClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+        clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
     // The operator finds `name` in the picker (opened on "Traffic") and opens it.
     void openLog(const std::string& name) {
@@ -189,7 +189,7 @@ TEST_F(ImportWindow, OpensFromTheSchedulerAndTellsTheFileTypeFromTheSecondLine) 
     // The close button hides the window; "Import" shows it again.
     s.press("Image1");
     EXPECT_FALSE(s.import().isVisible());
-    userClick(s.window->findChild<QWidget*>("importbtn"));
+    click(s.window->findChild<QWidget*>("importbtn"));
     EXPECT_TRUE(s.import().isVisible());
 }
 

@@ -6,7 +6,6 @@
 #include "platform/Files.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
-#include "tests/support/UserClick.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -100,12 +99,12 @@ public:
     void userClickCell(int row, int column) {
         auto* grid = find<QTableWidget>("strKN4Sched");
         grid->scrollToItem(grid->item(row, column));
-        testsupport::userClickAt(grid->viewport(),
-                                 grid->visualItemRect(grid->item(row, column)).center());
+        testsupport::clickAt(grid->viewport(),
+                             grid->visualItemRect(grid->item(row, column)).center());
     }
     // A click on a line of a list, as the mouse makes it.
     static void userChooseLine(QListWidget* list, int row) {
-        testsupport::userClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+        testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
 };
 
@@ -226,18 +225,18 @@ TEST_F(SchedulerScreens, AnUnknownCartTypedInTheEventManagerLeavesTheHourAsItWas
     s.scheduleTuesday(9, {"0101", "0102"});
     s.startOnTheScheduler();
     s.showMainWindow();
-    testsupport::userClick(s.find("pnlTue"));
-    testsupport::userClick(s.find("pnl9AM"));
+    testsupport::click(s.find("pnlTue"));
+    testsupport::click(s.find("pnl9AM"));
     ASSERT_EQ(s.cell(1, 1), "0102");
     s.userClickCell(1, 1);
     ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
 
-    testsupport::userClick(s.find("eventtypebox"));
+    testsupport::click(s.find("eventtypebox"));
     Station::userChooseLine(s.find<QListWidget>("eventlistbox"), 0);
     ASSERT_EQ(s.text("eventtypebox"), "Audio Event (existing)");
     auto* cart = s.find<QLineEdit>("X1");
     s.window->activateWindow();
-    testsupport::userClick(cart);
+    testsupport::click(cart);
     Station::typeText(cart, "9999");
     EXPECT_EQ(s.text("cartfoundlbl"), "");
     Station::type(cart, Qt::Key_Return);
@@ -247,7 +246,7 @@ TEST_F(SchedulerScreens, AnUnknownCartTypedInTheEventManagerLeavesTheHourAsItWas
     EXPECT_EQ(after[1], "0102");
     EXPECT_EQ(after[2], "") << "nothing placed";
     EXPECT_FALSE(s.dialogs.sawText("This cart already exists! (1)"));
-    testsupport::userClick(s.find("pnlKN4SchedSave"));
+    testsupport::click(s.find("pnlKN4SchedSave"));
     schedules::WeekSchedule file;
     ASSERT_EQ(s.program->weekStore->LoadKN4Sched(file), 0);
     EXPECT_EQ(file.at(kTuesday, 9, 1).cartNo.str(), "0101");
@@ -264,8 +263,8 @@ TEST_F(SchedulerScreens, TheImportedTimeOfTheMarkedEventReadsToItsLastFigure) {
     ASSERT_EQ(s.program->weekStore->SaveKN4Sched(week), 0);
     s.startOnTheScheduler();
     s.showMainWindow();
-    testsupport::userClick(s.find("pnlTue"));
-    testsupport::userClick(s.find("pnl9AM"));
+    testsupport::click(s.find("pnlTue"));
+    testsupport::click(s.find("pnl9AM"));
     auto* time = dynamic_cast<schedules::FittedLabel*>(s.find<QLabel>("misc6lbl"));
     ASSERT_NE(time, nullptr);
     EXPECT_FALSE(time->isVisible()) << "the first event has no imported time";
@@ -580,14 +579,14 @@ TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMaske
     EXPECT_TRUE(s.find<QPushButton>("SpeedButton6")->isChecked());
 
     s.dialogs.files = {file.string()};
-    s.find<QPushButton>("Button30")->click();
+    testsupport::click(s.find<QPushButton>("Button30"));
     ASSERT_GT(sections->count(), 0);
     EXPECT_EQ(sections->item(0)->text(), "Primary Sat Channels: 21601");
     EXPECT_EQ(bytes->count(), 0);
 
     // "Yes" asks for the file again and lists every byte; Enter in the line box goes there.
     s.dialogs.files = {file.string()};
-    s.find<QPushButton>("yesbtn")->click();
+    testsupport::click(s.find<QPushButton>("yesbtn"));
     EXPECT_TRUE(s.find<QPushButton>("yesbtn")->isChecked());
     ASSERT_EQ(bytes->count(), 30000);
     for (auto* list : {sections, bytes})
@@ -604,11 +603,11 @@ TEST_F(SchedulerScreens, TheKN3ClockPageListsAClockDataFileWithItsPasswordsMaske
     // "Save" writes the sections; "No" empties the byte list.
     const fs::path saved = s.temp.dataRoot() / "KN3 Listing.txt";
     s.dialogs.saveFiles = {saved.string()};
-    s.find<QPushButton>("Button29")->click();
+    testsupport::click(s.find<QPushButton>("Button29"));
     const auto lines = platform::readTextLines(saved);
     ASSERT_TRUE(lines);
     EXPECT_EQ(static_cast<int>(lines->size()), sections->count());
-    s.find<QPushButton>("SpeedButton6")->click();
+    testsupport::click(s.find<QPushButton>("SpeedButton6"));
     EXPECT_EQ(bytes->count(), 0);
 }
 

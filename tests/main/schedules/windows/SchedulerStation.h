@@ -82,13 +82,15 @@ public:
             clock.advance(100);
         return done();
     }
-    // Power-up, the first scan and the sound set-up, then the SCHEDULER screen.
+    // Power-up, the first scan and the sound set-up, then the SCHEDULER screen clicked on the
+    // shown main window.
     void startOnTheScheduler() {
         ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
         ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
         clock.advance(3000);
         // The help panel of the start is closed: the screens are looked at here.
         program->mainScreen->closeHelpPanel();
+        showMainWindow();
         click(find("pnlKN4SchedSelect"));
         ASSERT_EQ(window->currentScreen(), "Schedule");
     }
@@ -96,14 +98,8 @@ public:
         ASSERT_NE(control, nullptr);
         testsupport::click(control, button);
     }
-    // The main window shown at its screen's size, as the mouse finds it. The program maximises
-    // it, which on the smaller screen of the tests' platform would cut it: it is shown as
-    // laid out instead.
-    void showMainWindow() {
-        window->setWindowState(Qt::WindowNoState);
-        window->show();
-        window->setGeometry(QRect(QPoint(0, 0), window->screenSize()));
-    }
+    // The main window shown at its screen's size, as the mouse finds it.
+    void showMainWindow() { showAtScreenSize(*window); }
     // Saves the window drawn on its screen as build/screens/<name>.png.
     void saveScreen(const char* name) { saveWindowOnScreen(*window, window->screenSize(), name); }
 

@@ -61,7 +61,7 @@ protected:
         QCoreApplication::sendEvent(w, &down);
         QCoreApplication::sendEvent(w, &up);
     }
-    void press(const char* name) { find<QAbstractButton>(name)->click(); }
+    void press(const char* name) { testsupport::click(find<QAbstractButton>(name)); }
     void saveScreen(const char* name) {
         if (find("pnlHelp")->isVisibleTo(window.get()))
             click("lblHelp");

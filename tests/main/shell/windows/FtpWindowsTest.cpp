@@ -65,7 +65,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     auto* ftp = windows->ftpWindow();
     ASSERT_NE(ftp, nullptr);
     EXPECT_FALSE(ftp->isVisible());
-    testsupport::clickUncovered(control(mainWindow, "LEDDigitClock2"));
+    testsupport::click(control(mainWindow, "LEDDigitClock2"));
     ASSERT_TRUE(ftp->isVisible());
     EXPECT_EQ(ftp->windowTitle(), "Velmora FTP client");
     auto* host = control<QLineEdit>(*ftp, "FtpServerEdit");
@@ -76,7 +76,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     const std::string address = "127.0.0.1:" + std::to_string(server.port());
     host->setText(QString::fromStdString(address));
     emit host->textEdited(host->text());
-    control<QPushButton>(*ftp, "ConnectButton")->click();
+    testsupport::click(control<QPushButton>(*ftp, "ConnectButton"));
     auto* listing = control<QListWidget>(*ftp, "DirectoryListBox");
     ASSERT_TRUE(deliverUntil([&] { return listing->count() >= 2; }));
     EXPECT_EQ(control<QPushButton>(*ftp, "ConnectButton")->text(), "Disconnect");
@@ -94,7 +94,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     EXPECT_TRUE(debug->findItems("rasp6083", Qt::MatchContains).isEmpty());
     EXPECT_TRUE(testsupport::saveScreen(*ftp, "TFTPform FTP window"));
 
-    control<QPushButton>(*ftp, "ConnectButton")->click();
+    testsupport::click(control<QPushButton>(*ftp, "ConnectButton"));
     ASSERT_TRUE(
         deliverUntil([&] { return !windows->ftpWindow()->isHidden() && listing->count() == 0; }));
     EXPECT_EQ(control<QPushButton>(*ftp, "ConnectButton")->text(), "Connect");

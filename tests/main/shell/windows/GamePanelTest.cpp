@@ -49,7 +49,7 @@ protected:
     template <typename T = QWidget> T* find(const char* name) const {
         return testsupport::findNamed<T>(*window, name);
     }
-    void press(const char* name) { find<QPushButton>(name)->click(); }
+    void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
     void rightClick(const char* name) {
         QWidget* w = find(name);
         const QPoint at(5, 5);

@@ -14,7 +14,7 @@
 namespace {
 
 using Frame = testsupport::MainWindowFrame;
-using testsupport::clickThrough;
+using testsupport::click;
 
 class GeneratorPanelTest : public ::testing::Test {
 protected:
@@ -31,22 +31,22 @@ protected:
 TEST_F(GeneratorPanelTest, TheMetersMoveWhileATonePlays) {
     Frame f(QSize(1024, 768), true, {}, {}, {nullptr, {{0, 0}}});
     f.startUp();
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     // A new station starts with the manual's help panel over the list: closed first.
     if (f.find("pnlHelp")->isVisibleTo(f.window.get()))
-        clickThrough(f.find("lblHelp"));
+        click(f.find("lblHelp"));
     auto* generator = f.find<platform::LevelBar>("genmeter");
     auto* program = f.find<platform::LevelBar>("programmeter");
     auto* record = f.find<platform::LevelBar>("recordmeter");
 
-    clickThrough(f.find("siggenimage"));
+    click(f.find("siggenimage"));
     ASSERT_TRUE(f.find("genpnl")->isVisibleTo(f.window.get()));
     EXPECT_EQ(f.find<QListWidget>("gendevicelistbox")->currentRow(), 0);
     // Silence on the generator before the tone.
     f.clock.advance(500);
     EXPECT_EQ(generator->level(), 0);
 
-    clickThrough(f.find("gentonebtn"));
+    click(f.find("gentonebtn"));
     ASSERT_TRUE(f.program->testSignals->playerRunning());
     EXPECT_TRUE(f.runUntil(
         [&] { return generator->level() > 0 && record->level() > 0 && program->level() > 0; },
@@ -57,11 +57,11 @@ TEST_F(GeneratorPanelTest, TheMetersMoveWhileATonePlays) {
     EXPECT_LE(generator->level(), 40);
     f.saveScreen("generator-meters");
 
-    clickThrough(f.find("genoffbtn"));
+    click(f.find("genoffbtn"));
     EXPECT_FALSE(f.program->testSignals->playerRunning());
     EXPECT_TRUE(f.runUntil([&] { return generator->level() == 0; }, 10000));
     // Closed, the panel stops listening; opened again, its meters start from nothing.
-    clickThrough(f.find("genclose"));
+    click(f.find("genclose"));
     EXPECT_FALSE(f.find("genpnl")->isVisibleTo(f.window.get()));
     EXPECT_EQ(record->level(), 0);
 }

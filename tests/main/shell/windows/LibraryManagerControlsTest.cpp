@@ -34,8 +34,9 @@ namespace librarymanagercontrolstest {
 
 using namespace kestrane;
 using testsupport::CartSpec;
-using testsupport::clickInWindow;
-using testsupport::doubleClickInWindow;
+using testsupport::click;
+using testsupport::clickAt;
+using testsupport::doubleClickAt;
 using testsupport::findNamed;
 namespace fs = std::filesystem;
 
@@ -81,16 +82,16 @@ public:
     }
     // The main window's buttons are its own labels, pressed the way its tests press them.
     void clickInMain(const char* name) { testsupport::click(find(name)); }
-    void press(const char* name) { clickInWindow(control(name)); }
+    void press(const char* name) { click(control(name)); }
     // Row `row` of `list` clicked (or double-clicked) where it shows.
     static void clickRow(QListWidget* list, int row, bool twice = false) {
         ASSERT_LT(row, list->count());
         list->scrollToItem(list->item(row));
         const QPoint at = list->visualItemRect(list->item(row)).center();
         if (twice)
-            doubleClickInWindow(list->viewport(), at);
+            doubleClickAt(list->viewport(), at);
         else
-            clickInWindow(list->viewport(), at);
+            clickAt(list->viewport(), at);
     }
     static int rowStartingWith(const QListWidget* list, const QString& start) {
         for (int i = 0; i < list->count(); ++i)
@@ -200,9 +201,9 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
         EXPECT_EQ(m.control<QLabel>(name.c_str())->isVisible(), c.shown) << c.field;
     }
 
-    clickInWindow(album);
+    click(album);
     album->setText("Greatest Hits");
-    clickInWindow(isrc);
+    click(isrc);
     isrc->setText("USABC0412345");
     const std::size_t logged = m.s.log->entries.size();
     m.press("savebtn");
@@ -240,7 +241,7 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     m.press("editdatabtn");
     EXPECT_FALSE(m.control("id3grp")->isVisible());
     auto* type = m.control<QLineEdit>("MaskEdit3");
-    clickInWindow(type);
+    click(type);
     type->setText("M");
     emit type->textEdited(type->text());
     EXPECT_TRUE(m.control("id3grp")->isVisible());
@@ -254,7 +255,7 @@ TEST_F(LibraryManagerControlsTest, ThePlayLengthCheckShowsItsWarning) {
     m.clickRow(list, 0);
     m.press("editdatabtn");
     auto* length = m.control<QLineEdit>("MaskEdit8");
-    clickInWindow(length);
+    click(length);
     length->setText("00_09_0");
     testsupport::typeKey(length, Qt::Key_Return);
     EXPECT_TRUE(m.s.dialogs.sawText(librarymanager::editTexts::kOver104));
@@ -302,7 +303,7 @@ TEST_F(LibraryManagerControlsTest, TheAllFilesSearchFindsAFile) {
     auto* files = m.control<QListWidget>("allfileslist");
     ASSERT_EQ(files->count(), static_cast<int>(kTypes.size()) + 3);
     auto* search = m.control<QLineEdit>("allfilessearch");
-    clickInWindow(search);
+    click(search);
     for (const char* key : {"4", "0", "1", "2"})
         testsupport::typeKey(search, Qt::Key_0 + (key[0] - '0'), Qt::NoModifier, key);
     EXPECT_EQ(search->text(), "4012");
@@ -436,13 +437,13 @@ TEST_F(LibraryManagerControlsTest, TheMassRenameStartIsANumberAndShowsWhatWasUse
         m.press("Other (X)");
         ASSERT_EQ(m.control<QListWidget>("filenamelistbox")->count(), 1);
         m.s.dialogs.answers = {true, true};
-        clickInWindow(findNamed(*panel, "addlibrarybtn"));
+        click(findNamed(*panel, "addlibrarybtn"));
         EXPECT_TRUE(m.s.dialogs.sawText(
             "Would you like to add all library files of type Other (X) to the Mass rename list?"));
         ASSERT_EQ(list->count(), 1);
         start->setText(c.start);
         width->setText("5");
-        clickInWindow(findNamed(*panel, "saveallbtn"));
+        click(findNamed(*panel, "saveallbtn"));
         for (int i = 0; i < 200 && m.s.program->massRename->running(); ++i)
             m.s.advance(10);
         ASSERT_FALSE(m.s.program->massRename->running());

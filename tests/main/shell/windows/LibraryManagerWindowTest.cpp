@@ -59,7 +59,7 @@ public:
     template <typename T = QWidget> T* find(const char* name) {
         return findNamed<T>(manager(), name);
     }
-    void press(const char* name) { find<QPushButton>(name)->click(); }
+    void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
     // The main menu's LIBRARY.
     void enterLibrary() {
         testsupport::click(findNamed(*window, "Label297"));
@@ -265,8 +265,8 @@ TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumbe
         testsupport::click(findNamed(*m.window, "pnlRecorderSelect"));
         auto& recorder = *m.windows->recorder();
         ASSERT_TRUE(recorder.isVisible());
-        findNamed<QPushButton>(recorder, "Label1")->click();
-        findNamed<QPushButton>(recorder, "libbtn")->click();
+        testsupport::click(findNamed<QPushButton>(recorder, "Label1"));
+        testsupport::click(findNamed<QPushButton>(recorder, "libbtn"));
         EXPECT_FALSE(recorder.isVisible());
     };
     const auto leave = [&m] {
@@ -407,7 +407,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     ASSERT_GE(list->count(), 5);
     EXPECT_NE(findNamed<QLabel>(picker, "sizelbl")->text().indexOf("Library size:"), -1);
     // By title: every line begins with its title, and the lines are in order.
-    findNamed<QPushButton>(picker, "sortTitle")->click();
+    testsupport::click(findNamed<QPushButton>(picker, "sortTitle"));
     int apple = -1, zero = -1;
     for (int i = 0; i < list->count(); ++i) {
         const QString line = list->item(i)->text();
@@ -510,7 +510,7 @@ TEST_F(LibraryManagerWindowTest, KeysReleasedInThePickerReachTheScreenDemo) {
 // at the play list's selected line (the selection steps on).
 TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsBoxes) {
     ManagerOnStation m;
-    m.window->show();
+    testsupport::showAtScreenSize(*m.window);
     auto& picker = m.picker();
     testsupport::click(findNamed(*m.window, "pnlKN4SchedSelect"));
     ASSERT_EQ(m.window->currentScreen(), "Schedule");

@@ -42,7 +42,7 @@ class Frame : public testsupport::WindowsOnScenario {
 public:
     explicit Frame(const StationScenario::Options& options) : WindowsOnScenario(options) {
         hangWindows();
-        window->show();
+        testsupport::showAtScreenSize(*window);
     }
     shell::LinkWindows& links() { return *windows->links(); }
     // The unit answers and its ports are set up.
@@ -87,14 +87,14 @@ TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgr
 
     const std::size_t before = f.s.unit->commands().size();
     list->setCurrentRow(2);
-    f.find<QPushButton>("startsourcelbl")->click();
+    testsupport::click(f.find<QPushButton>("startsourcelbl"));
     f.s.advance(100);
     EXPECT_FALSE(picker.isVisible());
     // Opened again on "OFF", its Start Source switches the program off.
     click(f.find("pgpnl"));
     ASSERT_TRUE(picker.isVisible());
     EXPECT_EQ(list->currentRow(), 0);
-    f.find<QPushButton>("startsourcelbl")->click();
+    testsupport::click(f.find<QPushButton>("startsourcelbl"));
     f.s.advance(100);
     const auto sent = f.s.unit->commandTexts(before);
     const auto source2 = std::find(sent.begin(), sent.end(), "!PG 02!");
@@ -140,7 +140,7 @@ TEST_F(LinkWindowsTest, TheSerialPortsTileTogglesTheTestPanelWhoseTerminalSendsA
     auto* command = f.find<QLineEdit>("edit5");
     command->setText("!SN ?!");
     const std::size_t before = f.s.unit->received().size();
-    f.find<QPushButton>("button1")->click();
+    testsupport::click(f.find<QPushButton>("button1"));
     f.s.advance(300);
     const std::string heard = f.s.unit->received().substr(before);
     const auto at = heard.find("!SN ?!");
@@ -152,7 +152,7 @@ TEST_F(LinkWindowsTest, TheSerialPortsTileTogglesTheTestPanelWhoseTerminalSendsA
     f.save("main_window_serial_test_panel");
 
     // The close picture and the tile both hide it.
-    f.find<QPushButton>("Image51")->click();
+    testsupport::click(f.find<QPushButton>("Image51"));
     EXPECT_FALSE(panel.isVisible());
     click(f.find("Label556"));
     EXPECT_TRUE(panel.isVisible());
@@ -168,7 +168,7 @@ TEST_F(LinkWindowsTest, AUnitTalkingAtItsFullRateWithThePanelOpenLeavesNoTimeski
     Frame f(withUnit());
     f.findUnit();
     f.openSetupPage();
-    ASSERT_TRUE(testsupport::clickThrough(f.find("Label556")));
+    testsupport::click(f.find("Label556"));
     ASSERT_TRUE(f.links().serialPanel().isVisible());
     auto* traffic = f.find<QListWidget>("returnlistbox");
 
@@ -253,7 +253,7 @@ TEST_F(LinkWindowsTest, TheTimeSyncPanelRefusesAWrongMinuteAndAnEmptyBoxSwitches
     auto* box = f.find<QCheckBox>("CheckBox8");
     auto* panel = f.find("settimepnl");
     EXPECT_FALSE(box->isChecked());
-    box->click();
+    testsupport::click(box);
     ASSERT_TRUE(panel->isVisible());
     auto* minute = f.find<QLineEdit>("MaskEdit2");
     auto* second = f.find<QLineEdit>("MaskEdit3");

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Frame = testsupport::MainWindowFrame;
-using testsupport::clickThrough;
+using testsupport::click;
 
 class LoadDirectoryWindowTest : public ::testing::Test {
 protected:
@@ -60,12 +60,12 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
     using Kind = platform::ScriptedDialogs::Shown::Kind;
     Frame f(QSize(1024, 768), false);
     f.startUp();
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     if (shown(f, "pnlHelp"))
-        clickThrough(f.find("lblHelp"));
-    clickThrough(f.find("Label297"));
+        click(f.find("lblHelp"));
+    click(f.find("Label297"));
     ASSERT_TRUE(shown(f, "MAINMENUPNL"));
-    clickThrough(f.find("setuppnlbtn"));
+    click(f.find("setuppnlbtn"));
     ASSERT_TRUE(shown(f, "pnlOptions"));
     ASSERT_TRUE(shown(f, "Label792"));
     EXPECT_EQ(f.text("Label792"), "Load Directory");
@@ -77,7 +77,7 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
 
     // No: nothing is loaded.
     f.dialogs.answers = {false};
-    clickThrough(f.find("Label792"));
+    click(f.find("Label792"));
     EXPECT_EQ(
         lastShownCount(f.dialogs, Kind::Question, "Would you like to re-Load the Audio Directory?"),
         1);
@@ -85,7 +85,7 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
 
     // Yes: the folder is loaded again, said in a message and logged.
     f.dialogs.answers = {true};
-    clickThrough(f.find("Label792"));
+    click(f.find("Label792"));
     EXPECT_TRUE(known());
     EXPECT_EQ(
         lastShownCount(f.dialogs, Kind::Message, "MESSAGE:  4 audio files loaded to Directory"), 1);
@@ -95,25 +95,25 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
     f.saveScreen("setup-screen-load-directory");
 
     // While the record options cover the folder page, the label is hidden with the page.
-    clickThrough(f.find("pnlRecordingOptions"));
+    click(f.find("pnlRecordingOptions"));
     EXPECT_FALSE(shown(f, "Label792"));
 }
 
 TEST_F(LoadDirectoryWindowTest, TheOptionMenusLoadDirectoryRescansTheLibraryFolder) {
     Frame f(QSize(1024, 768), false);
     f.startUp();
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     if (shown(f, "pnlHelp"))
-        clickThrough(f.find("lblHelp"));
+        click(f.find("lblHelp"));
     copyCart(f, "0198");
     auto known = [&] { return !f.program->checker->GetDirinfoFromCartno("0198").Cart.empty(); };
     ASSERT_FALSE(known());
 
-    clickThrough(f.find("pnlStackButton"));
+    click(f.find("pnlStackButton"));
     ASSERT_TRUE(shown(f, "pnlOptionsSelect"));
     QWidget* button = f.find("pnlOptionsSelect")->findChild<QWidget*>("pnlOptionsLoadDirectory");
     ASSERT_NE(button, nullptr);
-    clickThrough(button);
+    click(button);
     ASSERT_TRUE(f.runUntil([&] { return !f.program->scan->directoryLoadRunning(); }, 60000));
     EXPECT_TRUE(known());
 }

@@ -26,7 +26,7 @@
 #include <vector>
 
 using namespace kestrane;
-using testsupport::clickUncovered;
+using testsupport::click;
 using testsupport::MainWindowFrame;
 namespace fs = std::filesystem;
 
@@ -50,9 +50,9 @@ std::string sizeName(QSize s) {
 struct Station : MainWindowFrame {
     explicit Station(QSize size) : MainWindowFrame(size, true) {
         startUp();
-        window->show();
+        testsupport::showAtScreenSize(*window);
         if (!find("pnlHelp")->isHidden())
-            clickUncovered(find("lblHelp"));
+            click(find("lblHelp"));
         EXPECT_TRUE(find("pnlHelp")->isHidden());
     }
     ~Station() { window->hide(); }
@@ -76,7 +76,7 @@ struct Station : MainWindowFrame {
     // Automation off (the demo starts it), so that the play mode may change.
     void stopAutomation() {
         if (program->engine->automationOn())
-            testsupport::clickUncovered(find("pnlAutomation"));
+            testsupport::click(find("pnlAutomation"));
         runUntil([&] { return !program->engine->automationOn(); }, 30000);
         ASSERT_FALSE(program->engine->automationOn());
     }
@@ -86,9 +86,9 @@ struct Station : MainWindowFrame {
     }
     // The bank indicator opens the directory's sort menu; a sort button chooses the sort.
     void chooseSort(const char* button) {
-        clickUncovered(find("pnlJinglesInd"));
+        click(find("pnlJinglesInd"));
         ASSERT_TRUE(shown("rightmenupnl"));
-        clickUncovered(find(button));
+        click(find(button));
     }
 };
 
@@ -113,10 +113,10 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     s.chooseSort("pnlCartSearch");
     EXPECT_TRUE(s.shown("pnlKeyboard"));
     for (const char* view : {"d6pnlbtn", "d5pnlbtn", "D2PNLBTN"}) {
-        clickUncovered(s.find(view));
+        click(s.find(view));
         EXPECT_FALSE(s.shown("pnlKeyboard")) << view;
         EXPECT_FALSE(s.shown("pnlKeyboardSearch")) << view;
-        clickUncovered(s.find("D1PNLBTN"));
+        click(s.find("D1PNLBTN"));
         EXPECT_TRUE(s.shown("pnlKeyboard")) << "the directory again, after " << view;
     }
 
@@ -128,11 +128,11 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     for (const char* part : {"pnlKeyboardSearch", "pnlSearchKeys", "pnlSearch", "lblSpace"})
         EXPECT_TRUE(s.inStrip(part)) << part;
     for (const char* key : {"lblB", "lblE", "lblA"})
-        clickUncovered(s.find(key));
+        click(s.find(key));
     EXPECT_EQ(s.program->searchKeyboard->searchText(), "BEA");
     EXPECT_EQ(s.text("pnlSearch"), "BEA");
     s.saveShot("search-keys");
-    clickUncovered(s.find("d6pnlbtn"));
+    click(s.find("d6pnlbtn"));
     EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
     EXPECT_FALSE(s.shown("pnlSearchKeys"));
 }
@@ -147,7 +147,7 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
 TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     Station s(GetParam());
     auto& p = *s.program;
-    clickUncovered(s.find("pnlStackButton"));
+    click(s.find("pnlStackButton"));
     ASSERT_TRUE(s.shown("pnlOptionsSelect"));
     ASSERT_TRUE(s.shown("pnlStackOptions"));
     EXPECT_EQ(s.text("lblStack"), "STACK");
@@ -169,7 +169,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             // "Clear Once Done" serves the cart machines: it shows in that mode only.
             EXPECT_FALSE(box->isVisible());
             s.stopAutomation();
-            clickUncovered(s.optionButton("pnlOptionsPlayList"));
+            click(s.optionButton("pnlOptionsPlayList"));
             ASSERT_FALSE(p.onAir->playListMode());
         }
         ASSERT_TRUE(box->isEnabled()) << c.box;
@@ -181,7 +181,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         }
         for (int round = 0; round < 2; ++round) {
             const bool before = box->isChecked();
-            clickUncovered(box);
+            click(box);
             ASSERT_NE(box->isChecked(), before) << c.box;
             const std::string want = box->isChecked() ? "1" : "0";
             if (c.setupLine > 0) {
@@ -197,15 +197,15 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
             }
         }
         if (cartMachinesOnly) {
-            clickUncovered(s.optionButton("pnlOptionsPlayList"));
+            click(s.optionButton("pnlOptionsPlayList"));
             EXPECT_TRUE(p.onAir->playListMode());
         }
     }
     // The options reach the parts that read them.
-    clickUncovered(s.find("chkCartRotation"));
+    click(s.find("chkCartRotation"));
     EXPECT_TRUE(p.onAir->settings.cartRotation);
     EXPECT_TRUE(p.eventManager->settings.cartRotation);
-    clickUncovered(s.find("chkStartKillDate"));
+    click(s.find("chkStartKillDate"));
     EXPECT_TRUE(p.librarySettings.startKillDate);
     EXPECT_TRUE(p.cartWall->settings.startKillDate);
     for (const char* fixed : {"chkKeyboard", "chkUpperCase"}) {
@@ -214,7 +214,7 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         EXPECT_FALSE(box->isEnabled()) << fixed;
     }
 
-    clickUncovered(s.find("lblStack"));
+    click(s.find("lblStack"));
     EXPECT_FALSE(s.shown("pnlOptionsSelect"));
     EXPECT_FALSE(s.shown("pnlStackOptions"));
     EXPECT_EQ(s.text("lblStack"), "OPTIONS");
@@ -228,12 +228,12 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     auto& p = *s.program;
     const auto openOptions = [&] {
         if (!p.onAirOptions->shown())
-            clickUncovered(s.find("pnlStackButton"));
+            click(s.find("pnlStackButton"));
         ASSERT_TRUE(s.shown("pnlOptionsSelect"));
     };
-    const auto click = [&](const char* button) {
+    const auto choose = [&](const char* button) {
         openOptions();
-        clickUncovered(s.optionButton(button));
+        click(s.optionButton(button));
     };
     const auto sawText = [&](const std::string& start) {
         for (const auto& t : s.dialogs.texts())
@@ -245,57 +245,57 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
 
     for (int round = 0; round < 2; ++round) {
         const bool playList = p.onAir->playListMode();
-        click("pnlOptionsPlayList");
+        choose("pnlOptionsPlayList");
         EXPECT_NE(p.onAir->playListMode(), playList);
         EXPECT_EQ(static_cast<QLabel*>(s.optionButton("pnlOptionsPlayList"))->text(),
                   playList ? "PLAY LIST" : "CART MACHINES");
         const bool random = p.randomPlayer->on();
-        click("pnlOptionsRename");
+        choose("pnlOptionsRename");
         EXPECT_NE(p.randomPlayer->on(), random);
         const bool engine = s.windows->engineWindow()->isVisible();
-        click("pnlOptionsVisualization");
+        choose("pnlOptionsVisualization");
         EXPECT_NE(s.windows->engineWindow()->isVisible(), engine);
     }
     s.windows->engineWindow()->hide();
 
-    click("pnlOptionsPhoner");
+    choose("pnlOptionsPhoner");
     EXPECT_EQ(p.cartWall->rightPanelView(), playback::RightView::Phoners);
     EXPECT_FALSE(p.onAirOptions->shown()) << "the stack comes back";
-    clickUncovered(s.find("D1PNLBTN"));
+    click(s.find("D1PNLBTN"));
 
     const std::pair<const char*, const char*> screens[] = {{"pnlOptionsScheduler", "Schedule"},
                                                            {"pnlOptionsLog", "Log"},
                                                            {"pnlOptionsRecorder", "Recorder"}};
     for (const auto& [button, screen] : screens) {
-        click(button);
+        choose(button);
         EXPECT_EQ(s.window->currentScreen(), screen) << button;
         s.window->showOnScreen("Air");
-        s.window->show();
+        testsupport::showAtScreenSize(*s.window);
     }
 
     s.dialogs.answers = {false};
-    click("pnlOptionsClearPlayList");
+    choose("pnlOptionsClearPlayList");
     EXPECT_TRUE(s.dialogs.sawText("Do you want to CLEAR the Play List?"));
     s.dialogs.shown.clear();
-    click("pnlOptionsLoadSchedule");
-    click("pnlOptionsSaveSchedule");
+    choose("pnlOptionsLoadSchedule");
+    choose("pnlOptionsSaveSchedule");
     EXPECT_EQ(s.dialogs.texts(),
               (std::vector<std::string>{"", "No File Selected!", "", "No File Selected!"}))
         << "the open dialog and the save dialog, both cancelled";
 
     const int scansBefore = p.scan->directoryLoadRunning() ? 1 : 0;
-    click("pnlOptionsLoadDirectory");
+    choose("pnlOptionsLoadDirectory");
     EXPECT_TRUE(p.scan->directoryLoadRunning() || scansBefore == 0)
         << "the library is scanned again";
     s.runUntil([&] { return !p.scan->directoryLoadRunning(); }, 60000);
 
     s.dialogs.answers = {false};
-    click("pnlOptionsHelp");
+    choose("pnlOptionsHelp");
     EXPECT_TRUE(sawText("MESSAGE"));
-    click("pnlOptionsSetup");
+    choose("pnlOptionsSetup");
     EXPECT_TRUE(s.shown("pnlOptions"));
-    clickUncovered(s.find("Image18")); // the setup screen closed
-    click("pnlOptionsExit");
+    click(s.find("Image18")); // the setup screen closed
+    choose("pnlOptionsExit");
     EXPECT_TRUE(s.windows->libraryManager()->isVisible());
     EXPECT_FALSE(s.window->isVisible());
     s.windows->libraryManager()->hide();
@@ -326,9 +326,9 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     ASSERT_GE(saved.size(), 2u) << "the demo's play list";
     const fs::path file = s.temp.dataRoot() / "KestraneSchdl" / "Morning list.txt";
 
-    clickUncovered(s.find("Label297"));
+    click(s.find("Label297"));
     s.dialogs.saveFiles = {file.string()};
-    clickUncovered(s.find("savelistpnlbtn"));
+    click(s.find("savelistpnlbtn"));
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(platform::readTextLines(file)->size(), 1000u);
     EXPECT_FALSE(s.shown("MAINMENUPNL"));
@@ -337,31 +337,31 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     p.onAir->clearPlayList();
     list.FindScheduleNumber();
     ASSERT_EQ(list.Schedulenumber(), 0);
-    clickUncovered(s.find("Label297"));
+    click(s.find("Label297"));
     s.dialogs.files = {file.string()};
-    clickUncovered(s.find("loadlistpnlbtn"));
+    click(s.find("loadlistpnlbtn"));
     list.FindScheduleNumber();
     EXPECT_EQ(carts(), saved);
 
     // The stack's own buttons: the list saved again and appended once more.
     const fs::path second = s.temp.dataRoot() / "KestraneSchdl" / "Second.txt";
     s.dialogs.saveFiles = {second.string()};
-    clickUncovered(s.find("Panel183"));
+    click(s.find("Panel183"));
     s.dialogs.files = {second.string()};
-    clickUncovered(s.find("Panel184"));
+    click(s.find("Panel184"));
     list.FindScheduleNumber();
     std::vector<std::string> twice = saved;
     twice.insert(twice.end(), saved.begin(), saved.end());
     EXPECT_EQ(carts(), twice);
 
     // Cart machines: the list buttons say they serve the play list only.
-    clickUncovered(s.find("Label297"));
-    clickUncovered(s.find("cartmachinepnlbtn"));
+    click(s.find("Label297"));
+    click(s.find("cartmachinepnlbtn"));
     ASSERT_FALSE(p.onAir->playListMode());
     s.dialogs.shown.clear();
     for (const char* button : {"savelistpnlbtn", "loadlistpnlbtn"}) {
-        clickUncovered(s.find("Label297"));
-        clickUncovered(s.find(button));
+        click(s.find("Label297"));
+        click(s.find(button));
     }
     EXPECT_EQ(s.dialogs.texts(),
               (std::vector<std::string>{playback::kListOnlyMessage, playback::kListOnlyMessage}));
@@ -386,8 +386,8 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     const char* tools[] = {"pnlBack", "pnlForward", "pnl1", "pnl500", "pnlCut", "lblCheckSchedule"};
     for (const char* t : tools)
         EXPECT_TRUE(s.shown(t)) << t;
-    clickUncovered(s.find("Label297"));
-    clickUncovered(s.find("cartmachinepnlbtn"));
+    click(s.find("Label297"));
+    click(s.find("cartmachinepnlbtn"));
     ASSERT_FALSE(p.onAir->playListMode());
     for (const char* t : tools)
         EXPECT_FALSE(s.shown(t)) << t;
@@ -401,11 +401,11 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     const int cart = p.checker->FindDirectory("2001");
     ASSERT_GT(cart, 0);
     p.onAir->showCartDisplay(cart);
-    clickUncovered(s.find("pnlPlay1Info"));
+    click(s.find("pnlPlay1Info"));
     ASSERT_EQ(p.onAir->Selectedplay(), 1);
-    clickUncovered(s.find("lblTitleDirectory"));
+    click(s.find("lblTitleDirectory"));
     ASSERT_EQ(p.onAir->line(1).cart, "2001");
-    clickUncovered(s.find("pnlPlay1"));
+    click(s.find("pnlPlay1"));
     s.clock.advance(3000);
     const auto indicator = [&] {
         std::string out;
@@ -416,13 +416,13 @@ TEST_P(OnAirAreasTest, CartMachinesPutTheListsToolsAway) {
     };
     ASSERT_TRUE(p.engine->timerRunning(1));
     EXPECT_NE(indicator(), "0000");
-    clickUncovered(s.find("pnlPlay1"));
+    click(s.find("pnlPlay1"));
     ASSERT_FALSE(p.engine->timerRunning(1));
     EXPECT_EQ(indicator(), "0000");
     s.saveShot("cart-machines");
 
-    clickUncovered(s.find("Label297"));
-    clickUncovered(s.find("playlistpnlbtn"));
+    click(s.find("Label297"));
+    click(s.find("playlistpnlbtn"));
     ASSERT_TRUE(p.onAir->playListMode());
     for (const char* t : tools)
         EXPECT_TRUE(s.shown(t)) << t;
@@ -439,10 +439,10 @@ TEST_P(OnAirAreasTest, TheClocksFirstTwoFiguresOpenTheHttpAndFtpWindows) {
     ASSERT_NE(http, nullptr);
     ASSERT_NE(ftp, nullptr);
     EXPECT_FALSE(http->isVisible());
-    clickUncovered(s.find("LEDDigitClock1"));
+    click(s.find("LEDDigitClock1"));
     EXPECT_TRUE(http->isVisible());
     EXPECT_FALSE(ftp->isVisible());
-    clickUncovered(s.find("LEDDigitClock2"));
+    click(s.find("LEDDigitClock2"));
     EXPECT_TRUE(ftp->isVisible());
     http->hide();
     ftp->hide();
@@ -456,7 +456,7 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     Station s(GetParam());
     auto& log = *s.program->eventLog;
     log.UpdateEventLog("X", "TESTALL", "Shown on the air screen", "ALL", "seen on air");
-    clickUncovered(s.find("d6pnlbtn"));
+    click(s.find("d6pnlbtn"));
     ASSERT_TRUE(s.shown("rightpnl5"));
     auto* events = s.find<QListWidget>("onairrecentlistbox");
     auto* changes = s.find<QListWidget>("airloglistbox");
@@ -486,7 +486,7 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     EXPECT_NE(texts(changes).back().find("TESTAIR"), std::string::npos);
     s.saveShot("logs");
 
-    clickUncovered(s.find("Label463"));
+    click(s.find("Label463"));
     EXPECT_EQ(changes->count(), 0);
     EXPECT_TRUE(log.airLog().empty());
     EXPECT_EQ(texts(events), recent()) << "the event log's lines stay";

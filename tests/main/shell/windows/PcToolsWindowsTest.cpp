@@ -89,7 +89,7 @@ TEST_F(PcToolsWindowsTest, TheAboutWindowOpensThePcInformationWindowAndItsButton
 
     auto* list = control<QListWidget>(*info, "ListBox1");
     list->clear();
-    control<QPushButton>(*info, "Button1")->click();
+    testsupport::click(control<QPushButton>(*info, "Button1"));
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
@@ -118,17 +118,17 @@ TEST_F(PcToolsWindowsTest, ThePcToolsPanelShowsTheReadoutsAndForwardsItsButtons)
     EXPECT_FALSE(control<QPushButton>(*panel, "webbtn1")->isEnabled());
     EXPECT_TRUE(testsupport::saveScreen(mainWindow, "pcpnl"));
 
-    control<QPushButton>(*panel, "folderbtn7")->click();
+    testsupport::click(control<QPushButton>(*panel, "folderbtn7"));
     ASSERT_EQ(starter.starts.size(), 1u);
     EXPECT_EQ(starter.starts[0].program, "xdg-open");
     EXPECT_EQ(starter.starts[0].arguments,
               std::vector<std::string>{(program->paths.rootDir / "KestraneBackUps").string()});
 
-    control<QPushButton>(*panel, "Button169")->click();
+    testsupport::click(control<QPushButton>(*panel, "Button169"));
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_NE(dialogs.shown.back().text.find("\n\rPC CONFIGURATION\n\r"), std::string::npos);
 
-    control<QToolButton>(*panel, "Image171")->click();
+    testsupport::click(control<QToolButton>(*panel, "Image171"));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_FALSE(program->upkeep->panelShown());
 }
@@ -241,7 +241,7 @@ TEST_F(PcToolsWindowsTest, TheSetupScreenOpensTheSoundCardsAudioParameterAndPcTo
     const QRect area = mainWindow.centralArea()->rect();
     EXPECT_LE(std::abs(soundCards->geometry().center().x() - area.center().x()), 1);
     EXPECT_TRUE(testsupport::saveScreen(mainWindow, "soundcardpnl in the setup screen"));
-    control<QToolButton>(*soundCards, "Image53")->click();
+    testsupport::click(control<QToolButton>(*soundCards, "Image53"));
     EXPECT_TRUE(soundCards->isHidden());
 
     auto* parameters = control(mainWindow, "soundcardparameterspnl");
@@ -250,7 +250,7 @@ TEST_F(PcToolsWindowsTest, TheSetupScreenOpensTheSoundCardsAudioParameterAndPcTo
     EXPECT_FALSE(parameters->isHidden());
     EXPECT_TRUE(program->audioParameters->panelShown());
     EXPECT_TRUE(testsupport::saveScreen(mainWindow, "soundcardparameterspnl"));
-    control<QToolButton>(*parameters, "soundcardparametersclose")->click();
+    testsupport::click(control<QToolButton>(*parameters, "soundcardparametersclose"));
     EXPECT_TRUE(parameters->isHidden());
     EXPECT_FALSE(program->audioParameters->panelShown());
 
@@ -289,10 +289,10 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
     mainWindow.show();
     auto* shift = control(mainWindow, "Panel167");
     auto* ledClock = control(mainWindow, "LEDDigitClock1");
-    testsupport::clickUncovered(ledClock);
+    testsupport::click(ledClock);
     EXPECT_TRUE(shift->isHidden()) << "not in the test mode";
     program->upkeep->settings.testOn = true;
-    testsupport::clickUncovered(ledClock);
+    testsupport::click(ledClock);
     ASSERT_FALSE(shift->isHidden());
     auto* box = control<QLineEdit>(*shift, "clockshiftbox");
     EXPECT_EQ(box->text(), "10");
@@ -301,16 +301,16 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
     // 09:59:30 + 45 s: 10:00:15 on the program's clock; the system's clock stays.
     const auto before = clock.localTime();
     box->setText("45");
-    control<QPushButton>(*shift, "Button63")->click();
+    testsupport::click(control<QPushButton>(*shift, "Button63"));
     const auto moved = program->programClock().localTime();
     EXPECT_EQ((std::array<int, 3>{moved.hour, moved.minute, moved.second}),
               (std::array<int, 3>{10, 0, before.second + 45 - 60}));
     EXPECT_EQ(clock.localTime().hour, 9);
     box->setText("ten");
-    control<QPushButton>(*shift, "Button63")->click();
+    testsupport::click(control<QPushButton>(*shift, "Button63"));
     EXPECT_EQ(shown(PcUpkeep::kShiftNotANumber), 1);
 
-    testsupport::clickUncovered(ledClock);
+    testsupport::click(ledClock);
     EXPECT_TRUE(shift->isHidden());
     mainWindow.hide();
 }

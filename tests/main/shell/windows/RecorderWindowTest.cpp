@@ -68,15 +68,15 @@ public:
     template <typename T = QWidget> T* find(const char* name) {
         return findNamed<T>(recorder(), name);
     }
-    void press(const char* name) { find<QPushButton>(name)->click(); }
+    void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
     // The operator opens the recorder screen from the main window's menu: "MENU", then
     // "RECORDER", each through the window's hit-testing.
     bool openFromMenu() {
-        window->show();
-        testsupport::clickThrough(findNamed(*window, "Label297"));
+        testsupport::showAtScreenSize(*window);
+        testsupport::click(findNamed(*window, "Label297"));
         QWidget* recorderButton = findNamed(*window, "recordpnlbtn");
         EXPECT_EQ(testsupport::widgetHitAt(recorderButton), recorderButton);
-        testsupport::clickThrough(recorderButton);
+        testsupport::click(recorderButton);
         return recorder().isVisible();
     }
     // The main clock runs until the interface unit answers; then the screen shows.
@@ -132,21 +132,21 @@ void pickEntry(QListWidget* list, const QString& text, bool doubleClick = false)
     list->scrollToItem(found.front());
     const QRect row = list->visualItemRect(found.front());
     if (doubleClick)
-        testsupport::doubleClickThrough(list->viewport(), row.center());
+        testsupport::doubleClickAt(list->viewport(), row.center());
     else
-        testsupport::clickThrough(list->viewport(), row.center());
+        testsupport::clickAt(list->viewport(), row.center());
 }
 void pickRow(QListWidget* list, int row, bool doubleClick = false) {
     list->scrollToItem(list->item(row));
     const QRect rect = list->visualItemRect(list->item(row));
     if (doubleClick)
-        testsupport::doubleClickThrough(list->viewport(), rect.center());
+        testsupport::doubleClickAt(list->viewport(), rect.center());
     else
-        testsupport::clickThrough(list->viewport(), rect.center());
+        testsupport::clickAt(list->viewport(), rect.center());
 }
 // The operator clicks into a box and types over what it holds.
 void typeInto(QLineEdit* box, const QString& text) {
-    testsupport::clickThrough(box);
+    testsupport::click(box);
     box->selectAll();
     testsupport::typeThrough(box, text);
 }
@@ -437,7 +437,7 @@ TEST_F(RecorderWindowTest, TheVoiceTrackPanelShowsTheTrackUntilAbort) {
     testsupport::click(findNamed(*r.window, "pnlKN4SchedSelect"));
     testsupport::saveWindowOnScreen(*r.window, kScreen, "voice-track-panel");
 
-    findNamed<QPushButton>(*panel, "Panel180")->click();
+    testsupport::click(findNamed<QPushButton>(*panel, "Panel180"));
     EXPECT_FALSE(vt.recording());
     EXPECT_TRUE(panel->isHidden());
     r.s.advance(200);
@@ -496,10 +496,10 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     EXPECT_EQ(panel->parentWidget(), host);
     auto& phone = *r.s.program->phoneRecorder;
 
-    findNamed<QPushButton>(*panel, "btnrecord")->click();
+    testsupport::click(findNamed<QPushButton>(*panel, "btnrecord"));
     ASSERT_TRUE(phone.recording());
     r.s.advance(3000);
-    findNamed<QPushButton>(*panel, "btnstop")->click();
+    testsupport::click(findNamed<QPushButton>(*panel, "btnstop"));
     EXPECT_FALSE(phone.recording());
     ASSERT_TRUE(phone.editor().isLoaded());
     EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: TempPhoner.wav");
@@ -515,7 +515,7 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
                                       std::filesystem::directory_iterator());
     r.s.dialogs.shown.clear();
     findNamed<QLineEdit>(*panel, "textedit")->setText("Caller");
-    findNamed<QPushButton>(*panel, "fcImageBtn9")->click();
+    testsupport::click(findNamed<QPushButton>(*panel, "fcImageBtn9"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_EQ(r.s.dialogs.shown[0].text.rfind("ERROR: please enter a cart number below", 0), 0u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
@@ -523,7 +523,7 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
               before);
 
     r.s.dialogs.shown.clear();
-    findNamed<QPushButton>(*panel, "btnpause")->click();
+    testsupport::click(findNamed<QPushButton>(*panel, "btnpause"));
     EXPECT_TRUE(r.s.dialogs.sawText("Pause is not active in this mode"));
 }
 
@@ -556,7 +556,7 @@ TEST_F(RecorderWindowTest, TheVoiceTrackAndPhoneFormatButtonsOpenTheSharedChoose
         {"phone panel: Setup",
          [](RecorderOnStation& on) {
              testsupport::click(findNamed(*on.window, "d5pnlbtn"));
-             findNamed<QPushButton>(*on.windows->phonePanel(), "fcImageBtn1")->click();
+             testsupport::click(findNamed<QPushButton>(*on.windows->phonePanel(), "fcImageBtn1"));
          },
          [](StationProgram& p) -> platform::audio::Recorder& { return p.phoneAudio->recorder(); }},
     };
@@ -833,7 +833,7 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
     const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
         EXPECT_EQ(testsupport::widgetHitAt(r.find(name)), r.find(name))
             << name << " lies under another control";
-        testsupport::clickThrough(r.find(name), std::nullopt, button);
+        testsupport::click(r.find(name), button);
     };
     const std::string noon =
         "3-Tuesday      14:00:00   02      0-Timed (T)      00:30   NEWS1     Noon feed           "
@@ -927,7 +927,7 @@ TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {
     ASSERT_TRUE(r.openFromMenu());
     auto* lines = r.find<QListWidget>("TRlistbox");
     r.s.dialogs.shown.clear();
-    testsupport::clickThrough(r.find("findnextpnl"));
+    testsupport::click(r.find("findnextpnl"));
     EXPECT_TRUE(r.s.dialogs.shown.empty());
     EXPECT_EQ(lines->currentRow(), 1);
     EXPECT_EQ(list.selectedLine(), 2);
@@ -935,7 +935,7 @@ TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {
 
     while (r.s.clock.localTime().hour < 16 || r.s.clock.localTime().minute < 30)
         r.s.advance(60000);
-    testsupport::clickThrough(r.find("findnextpnl"));
+    testsupport::click(r.find("findnextpnl"));
     EXPECT_EQ(r.s.dialogs.texts(),
               std::vector<std::string>{"There are no more timed record events in this day"});
 }
@@ -972,7 +972,7 @@ TEST_F(RecorderWindowTest, ThePcOnlyListsFollowTheSoundSearch) {
 
         enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
                               "Afternoon", "O"));
-        testsupport::clickThrough(r.find("Panel12"));
+        testsupport::click(r.find("Panel12"));
         EXPECT_EQ(listFileBytes(r.s),
                   "3-Tuesday      15:30:00   0       2-(T) w audio    01:00   FEED1     "
                   "Afternoon                   O              \r\n");
@@ -997,7 +997,7 @@ TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
     while (r.s.clock.localTime().second != 55)
         r.s.advance(1000);
     const auto now = r.s.clock.localTime();
-    testsupport::clickThrough(r.find("testnowpnl"));
+    testsupport::click(r.find("testnowpnl"));
     const auto e = r.recorder().entryFromControls();
     EXPECT_EQ(e.day, "3-Tuesday");
     const int due = now.hour * 3600 + now.minute * 60 + now.second + 10;
@@ -1012,7 +1012,7 @@ TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
 
     r.s.dialogs.shown.clear();
     r.s.dialogs.answers = {true};
-    testsupport::clickThrough(r.find("test12pnl"));
+    testsupport::click(r.find("test12pnl"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_NE(r.s.dialogs.shown[0].text.find("every twelve minutes through the week (840 events)"),
               std::string::npos);
@@ -1059,7 +1059,7 @@ TEST_F(RecorderWindowTest, TheScreenCoversTheWholeScreenWithTheCentrePanelCentre
                                                               "Noon feed", "O")));
         enterEvent(r, eventOf("3-Tuesday", "15", "30", "00", "0", "2-(T) w audio", "01:00", "FEED1",
                               "Afternoon", "O"));
-        testsupport::clickThrough(r.find("Panel12"));
+        testsupport::click(r.find("Panel12"));
         ASSERT_EQ(r.find<QListWidget>("TRlistbox")->count(), 2);
         r.s.advance(1000);
         testsupport::saveWindowOnScreen(r.recorder(), c.screen, c.picture);
@@ -1083,8 +1083,8 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
                 stereo[2 * i + 1] = static_cast<float>(0.4 * std::sin(2 * 3.14159265 * 97 * t));
             }
         });
-    r.window->show();
-    testsupport::clickThrough(findNamed(*r.window, "d5pnlbtn"));
+    testsupport::showAtScreenSize(*r.window);
+    testsupport::click(findNamed(*r.window, "d5pnlbtn"));
     auto* panel = r.windows->phonePanel();
     auto* host = findNamed(*r.window, "editorparentpnl");
     ASSERT_TRUE(panel->isVisible());
@@ -1094,7 +1094,7 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     const auto press = [&](const char* name, Qt::MouseButton button = Qt::LeftButton) {
         QWidget* control = findNamed(*panel, name);
         EXPECT_EQ(testsupport::widgetHitAt(control), control) << name;
-        testsupport::clickThrough(control, std::nullopt, button);
+        testsupport::click(control, button);
     };
 
     press("btnrecord");
@@ -1115,8 +1115,8 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     // The start mark at a fifth of the view, the end mark at four fifths.
     const int w = main->width();
     const int h = main->height();
-    testsupport::clickThrough(main, QPoint(w / 5, h / 2));
-    testsupport::clickThrough(main, QPoint(4 * w / 5, h / 2), Qt::RightButton);
+    testsupport::clickAt(main, QPoint(w / 5, h / 2));
+    testsupport::clickAt(main, QPoint(4 * w / 5, h / 2), Qt::RightButton);
     const common::Frames start = view.columnToSample(w / 5);
     EXPECT_EQ(view.selStart(), start);
     EXPECT_EQ(view.selEnd(), view.columnToSample(4 * w / 5));

@@ -220,7 +220,7 @@ TEST_F(ReportWindowsTest, MusicLogReportWindowListsTheRangeNewestFirst) {
     EXPECT_EQ(findNamed<QLineEdit>(*window, "MaskEdit2")->text(), "03/15/26");
     EXPECT_EQ(findNamed<QLineEdit>(*window, "MaskEdit1")->text(), "03/08/26");
 
-    findNamed<QPushButton>(*window, "Button2")->click();
+    testsupport::click(findNamed<QPushButton>(*window, "Button2"));
     auto* songs = findNamed<QListWidget>(*window, "ListBox1");
     const QStringList lines = rows(*songs);
     ASSERT_EQ(lines.size(), 2);
@@ -233,12 +233,12 @@ TEST_F(ReportWindowsTest, MusicLogReportWindowListsTheRangeNewestFirst) {
 
     const fs::path chosen = temp.path() / "music.txt";
     dialogs.saveFiles.push_back(chosen.string());
-    findNamed<QPushButton>(*window, "Button3")->click();
+    testsupport::click(findNamed<QPushButton>(*window, "Button3"));
     EXPECT_EQ(platform::readTextLines(chosen).value_or(std::vector<std::string>{}).size(), 2u);
 
     // Without the live log: the message, an empty list.
     fs::remove(log);
-    findNamed<QPushButton>(*window, "Button2")->click();
+    testsupport::click(findNamed<QPushButton>(*window, "Button2"));
     EXPECT_EQ(songs->count(), 0);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text,

@@ -35,7 +35,7 @@ public:
         s.addCart(testsupport::CartSpec("3001", 10.0));
         s.scanLibrary();
         hangWindows(kScreen);
-        window->show();
+        testsupport::showAtScreenSize(*window);
     }
     QWidget& main() { return *window; }
     QWidget& recorder() { return *windows->recorder(); }
@@ -61,12 +61,12 @@ public:
         testsupport::click(find(button));
     }
     void recorderMenu(const char* button) {
-        findNamed<QPushButton>(recorder(), "Label1")->click();
-        findNamed<QPushButton>(recorder(), button)->click();
+        testsupport::click(findNamed<QPushButton>(recorder(), "Label1"));
+        testsupport::click(findNamed<QPushButton>(recorder(), button));
     }
     void libraryMenu(const char* button) {
-        findNamed<QPushButton>(library(), "menubtn")->click();
-        findNamed<QPushButton>(library(), button)->click();
+        testsupport::click(findNamed<QPushButton>(library(), "menubtn"));
+        testsupport::click(findNamed<QPushButton>(library(), button));
     }
 };
 

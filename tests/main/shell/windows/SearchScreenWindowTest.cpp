@@ -187,7 +187,7 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
     // "Keyboard search", as every setup load leaves it: the field is the keyboard search
     // panel's, in the bottom strip.
     w.s.program->cartWall->settings.keyboardSearch = true;
-    w.window->show();
+    testsupport::showAtScreenSize(*w.window);
     auto* field = testsupport::findNamed<QLineEdit>(*w.window, "edit29");
     QWidget* menu = w.control("rightmenupnl");
     const auto type = [field](const std::string& keys) {
@@ -285,7 +285,7 @@ TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
 // manager's boxes take that cart; a click on a line takes its cart too.
 TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
     SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
-    w.window->show();
+    testsupport::showAtScreenSize(*w.window);
     w.window->chooseScreen("Schedule");
     QWidget* panel = w.control("existingsongspnl");
     ASSERT_FALSE(panel->isHidden());
@@ -293,7 +293,7 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     EXPECT_EQ(list->count(), w.s.directory.DirectoryCount) << "a line per entry, BREAK too";
     EXPECT_TRUE(testsupport::findNamed<QPushButton>(*panel, "SpeedButton2")->isChecked());
 
-    testsupport::findNamed<QPushButton>(*panel, "SpeedButton3")->click();
+    testsupport::click(testsupport::findNamed<QPushButton>(*panel, "SpeedButton3"));
     auto* search = testsupport::findNamed<QLineEdit>(*panel, "searchbox");
     search->setText("night d");
     emit search->textEdited("night d");

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Frame = testsupport::MainWindowFrame;
-using testsupport::clickThrough;
+using testsupport::click;
+using testsupport::clickAt;
 using testsupport::keyEventThrough;
 using testsupport::keyThrough;
 using testsupport::typeThrough;
@@ -112,10 +113,10 @@ bool shown(Frame& f, const char* name) {
 // The menu's SETUP, reached by the mouse; with the help panel of a new station closed first.
 void pressSetup(Frame& f) {
     if (shown(f, "pnlHelp"))
-        clickThrough(f.find("lblHelp"));
-    clickThrough(f.find("Label297"));
+        click(f.find("lblHelp"));
+    click(f.find("Label297"));
     ASSERT_TRUE(shown(f, "MAINMENUPNL"));
-    clickThrough(f.find("setuppnlbtn"));
+    click(f.find("setuppnlbtn"));
 }
 
 // A wrong password confirmed with Enter opens one box. The Enter that closes it, and every
@@ -127,7 +128,7 @@ TEST_F(SetupPanelTest, AWrongPasswordAndEnterOpenExactlyOneBox) {
     dialogs.parent = f.window.get();
     f.startUp();
     f.program->setupOptions.setupPassword = SetupPassword::fromTyped("Studio7");
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     QWindow* mainWindow = f.window->windowHandle();
 
     pressSetup(f);
@@ -154,14 +155,14 @@ TEST_F(SetupPanelTest, AWrongPasswordAndEnterOpenExactlyOneBox) {
     EXPECT_EQ(f.window->focusWidget(), f.find("focusbtn"));
 
     // A click into the box, the right password (any case) and Enter: the setup screen.
-    clickThrough(box);
+    click(box);
     ASSERT_EQ(f.window->focusWidget(), box);
     typeThrough(f.window.get(), "studio7");
     keyThrough(f.window.get(), Qt::Key_Return);
     EXPECT_EQ(dialogs.boxTexts.size(), 1u);
     EXPECT_TRUE(shown(f, "pnlOptions"));
     EXPECT_FALSE(shown(f, "passwordpnl"));
-    clickThrough(f.find("Image18"));
+    click(f.find("Image18"));
 
     // The picture's check: a wrong password closes the panel with its own one box, and the
     // Enter that closes that box goes nowhere either.
@@ -169,7 +170,7 @@ TEST_F(SetupPanelTest, AWrongPasswordAndEnterOpenExactlyOneBox) {
     typeThrough(f.window.get(), "nope");
     {
         BoxCloser closer;
-        clickThrough(f.find("Image28"));
+        click(f.find("Image28"));
         keyEventThrough(mainWindow, QEvent::KeyRelease, Qt::Key_Return);
     }
     EXPECT_EQ(dialogs.boxTexts.back(), "Incorrect password.");
@@ -193,7 +194,7 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
         jocks.push_back("Jock " + std::to_string(i));
     ASSERT_TRUE(platform::writeTextLines(setup / "Jock Names.txt", jocks));
     f.startUp();
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
 
     pressSetup(f);
     ASSERT_TRUE(shown(f, "pnlOptions"));
@@ -207,7 +208,7 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
 
     // Line 2 of the sources: "Studio 2" becomes "Studio 2B.", the next line "Studio 3" loses a
     // letter and gets it back with Esc.
-    clickThrough(names->viewport(), names->visualItemRect(names->item(1)).center());
+    clickAt(names->viewport(), names->visualItemRect(names->item(1)).center());
     EXPECT_EQ(f.window->focusWidget(), f.find("nameeditbox"));
     // "." and "(" are typed, not taken for Delete and Down.
     typeThrough(f.window.get(), "B.");
@@ -221,13 +222,13 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
 
     // The last jock, reached only by a click: emptied with Delete and named anew.
     jockList->scrollToBottom();
-    clickThrough(jockList->viewport(), jockList->visualItemRect(jockList->item(19)).center());
+    clickAt(jockList->viewport(), jockList->visualItemRect(jockList->item(19)).center());
     EXPECT_EQ(f.window->focusWidget(), f.find("jocknameeditbox"));
     keyThrough(f.window.get(), Qt::Key_Delete);
     typeThrough(f.window.get(), "Ann (am)");
     EXPECT_EQ(jockList->item(19)->text(), "Ann (am)");
 
-    clickThrough(f.find("Image18"));
+    click(f.find("Image18"));
     EXPECT_FALSE(shown(f, "pnlOptions"));
     const auto savedSources = platform::readTextLines(setup / "Dock Source Titles.txt")
                                   .value_or(std::vector<std::string>{});
@@ -248,7 +249,7 @@ TEST_F(SetupPanelTest, PcOnlySetUpHidesTheHardwareControls) {
     Frame f(QSize(1024, 768), true);
     f.startUp();
     ASSERT_TRUE(f.program->modes->values().modePCOnly);
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     pressSetup(f);
     ASSERT_TRUE(shown(f, "pnlOptions"));
     EXPECT_EQ(f.text("lblOptionsTitle"), "Ombrix PC Setup");
@@ -263,7 +264,7 @@ TEST_F(SetupPanelTest, PcOnlySetUpHidesTheHardwareControls) {
         EXPECT_TRUE(testsupport::findNamed(*f.find("pnlOptions"), name)->isVisible()) << name;
     auto* timeSync = f.find<QCheckBox>("CheckBox8");
     const bool ticked = timeSync->isChecked();
-    clickThrough(timeSync);
+    click(timeSync);
     EXPECT_EQ(timeSync->isChecked(), ticked);
     f.saveScreen("setup-screen-pc-only");
 }
@@ -277,13 +278,13 @@ TEST_F(SetupPanelTest, ThePlayListDelaysAreSavedWhenTheSoundPanelCloses) {
     const fs::path setup = f.temp.dataRoot() / "KestraneSetup";
     auto& settings = f.program->engine->settings;
     const int shortBefore = settings.playShortAgain;
-    f.window->show();
+    testsupport::showAtScreenSize(*f.window);
     pressSetup(f);
-    clickThrough(f.find("setsoundbtn"));
+    click(f.find("setsoundbtn"));
     ASSERT_TRUE(shown(f, "soundcardparameterspnl"));
 
     auto* stop = f.find<QLineEdit>("playstopbox");
-    clickThrough(stop);
+    click(stop);
     stop->selectAll();
     keyThrough(f.window.get(), Qt::Key_Backspace);
     EXPECT_EQ(stop->text(), "") << "an emptied box is not shown as 0";
@@ -294,7 +295,7 @@ TEST_F(SetupPanelTest, ThePlayListDelaysAreSavedWhenTheSoundPanelCloses) {
     typeThrough(f.window.get(), "7");
     EXPECT_EQ(stop->text(), "7");
     auto* playShort = f.find<QLineEdit>("playshortbox");
-    clickThrough(playShort);
+    click(playShort);
     playShort->selectAll();
     keyThrough(f.window.get(), Qt::Key_Backspace);
     EXPECT_EQ(playShort->text(), "");
@@ -304,21 +305,21 @@ TEST_F(SetupPanelTest, ThePlayListDelaysAreSavedWhenTheSoundPanelCloses) {
     EXPECT_FALSE(fs::exists(setup / "PlayStopTime.txt") &&
                  platform::readTextLines(setup / "PlayStopTime.txt") ==
                      std::vector<std::string>{"7"});
-    clickThrough(f.find("Label733"));
+    click(f.find("Label733"));
     EXPECT_EQ(f.dialogs.texts().back(), "0");
     f.saveScreen("sound-panel-delays");
 
-    clickThrough(f.find("soundcardparametersclose"));
+    click(f.find("soundcardparametersclose"));
     EXPECT_FALSE(shown(f, "soundcardparameterspnl"));
     EXPECT_EQ(settings.playStopTime, -7);
     EXPECT_EQ(settings.playShortAgain, 0);
     EXPECT_EQ(platform::readTextLines(setup / "PlayStopTime.txt"), std::vector<std::string>{"7"});
     EXPECT_EQ(platform::readTextLines(setup / "PlayShortAgain.txt"), std::vector<std::string>{"0"});
     EXPECT_EQ(playShort->text(), "0") << "a box that held no number shows what was saved";
-    clickThrough(f.find("setsoundbtn"));
-    clickThrough(f.find("Label733"));
+    click(f.find("setsoundbtn"));
+    click(f.find("Label733"));
     EXPECT_EQ(f.dialogs.texts().back(), "-7");
-    clickThrough(f.find("Label731"));
+    click(f.find("Label731"));
     EXPECT_EQ(f.dialogs.texts().back(), "0");
 }
 
@@ -329,10 +330,10 @@ TEST_F(SetupPanelTest, PcToolsOpensInFrontOfTheSetupScreenWithWholeCaptions) {
         SCOPED_TRACE(std::to_string(screen.width()));
         Frame f(screen, true);
         f.startUp();
-        f.window->show();
+        testsupport::showAtScreenSize(*f.window);
         pressSetup(f);
         ASSERT_TRUE(shown(f, "pnlOptions"));
-        clickThrough(f.find("Label781"));
+        click(f.find("Label781"));
         QWidget* tools = f.find("pcpnl");
         ASSERT_TRUE(shown(f, "pcpnl"));
         EXPECT_TRUE(shown(f, "pnlOptions")) << "the setup screen stays under it";

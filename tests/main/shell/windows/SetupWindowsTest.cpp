@@ -3,6 +3,7 @@
 // person to look at.
 
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,7 +59,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     Frame::click(f.find("setuppnlbtn"));
     ASSERT_TRUE(visible(f, "pnlOptions"));
     EXPECT_FALSE(visible(f, "MAINMENUPNL"));
-    f.find<QCheckBox>("CheckBox5")->click();
+    testsupport::click(f.find<QCheckBox>("CheckBox5"));
     EXPECT_TRUE(fs::exists(setup / "AirProtect"));
     EXPECT_TRUE(p.engine->settings.airProtect);
     f.saveScreen("setup");
@@ -125,13 +126,13 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     }
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isVisible());
-    manager->findChild<QPushButton*>("SpeedButton29")->click();
-    manager->findChild<QPushButton*>("massrenamebtn")->click();
+    testsupport::click(manager->findChild<QPushButton*>("SpeedButton29"));
+    testsupport::click(manager->findChild<QPushButton*>("massrenamebtn"));
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(library->isVisible());
     // "Add Library" asks first whether to add the library list's files.
     f.dialogs.answers.push_back(true);
-    library->findChild<QPushButton*>("addlibrarybtn")->click();
+    testsupport::click(library->findChild<QPushButton*>("addlibrarybtn"));
     EXPECT_GT(library->findChild<QListWidget*>("massrenamelistbox")->count(), 0);
     library->findChild<QLineEdit*>("typebox")->setText("S");
     Frame::saveWindow(*library, "mass-rename");

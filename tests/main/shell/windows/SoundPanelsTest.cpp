@@ -68,7 +68,7 @@ TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
     // "Auto-assign Sound Cards": the question, then the search; the codecs are found and the
     // labels show the cards now in use.
     rig.dialogs.answers = {true};
-    child<QPushButton>(panel, "Button45")->click();
+    testsupport::click(child<QPushButton>(panel, "Button45"));
     EXPECT_EQ(rig.dialogs.texts().back(), soundTexts::kAutoAssignQuestion);
     EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "----");
     ASSERT_TRUE(rig.until([&] { return rig.s.finished > 0; }, 2000));
@@ -82,14 +82,14 @@ TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
     // The program label assigns the play device selected in the list.
     plays->setCurrentRow(0);
     rig.dialogs.answers = {true};
-    child<QPushButton>(panel, "card1lbl")->click();
+    testsupport::click(child<QPushButton>(panel, "card1lbl"));
     EXPECT_EQ(rig.engine.program, 0);
     EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "HDA Intel PCH (card 0)");
 
     // The test pulse on the selected device, with its countdown; the button waits for it.
     plays->setCurrentRow(2);
     child<QLineEdit>(panel, "freqbox")->setText("440");
-    child<QPushButton>(panel, "Button43")->click();
+    testsupport::click(child<QPushButton>(panel, "Button43"));
     EXPECT_EQ(rig.path.playerDevice(), 2);
     EXPECT_EQ(child<QLabel>(panel, "countdownlbl")->text(), "4.0 secs");
     rig.clock.advance(1000);
@@ -99,7 +99,7 @@ TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
 
     rig.clock.advance(3100);
     EXPECT_TRUE(child<QPushButton>(panel, "Button45")->isEnabled());
-    child<QToolButton>(panel, "Image53")->click();
+    testsupport::click(child<QToolButton>(panel, "Image53"));
     EXPECT_FALSE(panel.isVisible());
 }
 
@@ -146,7 +146,7 @@ TEST_F(SoundPanelsTest, TheAudioParameterButtonsShowTheCodesAndAreRefusedWhileAD
     EXPECT_TRUE(child<QPushButton>(panel, "buffersbtn3")->isChecked());
     EXPECT_FALSE(child<QPushButton>(panel, "modebtn2")->isVisible()) << "no callback mode";
 
-    child<QPushButton>(panel, "prioritybtn3")->click();
+    testsupport::click(child<QPushButton>(panel, "prioritybtn3"));
     EXPECT_EQ(rig.parameters.code(AudioParameter::Priority), 3);
     EXPECT_TRUE(child<QPushButton>(panel, "prioritybtn3")->isChecked());
     EXPECT_FALSE(child<QPushButton>(panel, "prioritybtn2")->isChecked());
@@ -155,17 +155,17 @@ TEST_F(SoundPanelsTest, TheAudioParameterButtonsShowTheCodesAndAreRefusedWhileAD
 
     // While a deck plays the click is refused and the button stays up.
     rig.engine.playing = true;
-    child<QPushButton>(panel, "sizebtn3")->click();
+    testsupport::click(child<QPushButton>(panel, "sizebtn3"));
     EXPECT_EQ(rig.dialogs.texts().back(),
               "This parameter can not be changed while audio is playing");
     EXPECT_FALSE(child<QPushButton>(panel, "sizebtn3")->isChecked());
     EXPECT_TRUE(child<QPushButton>(panel, "sizebtn1")->isChecked());
     rig.engine.playing = false;
 
-    child<QPushButton>(panel, "restoredefaultsbtn")->click();
+    testsupport::click(child<QPushButton>(panel, "restoredefaultsbtn"));
     EXPECT_TRUE(child<QPushButton>(panel, "modebtn3")->isChecked());
     saveScreen(panel, "soundcardparameterspnl");
-    child<QToolButton>(panel, "soundcardparametersclose")->click();
+    testsupport::click(child<QToolButton>(panel, "soundcardparametersclose"));
     EXPECT_FALSE(panel.isVisible());
 }
 
@@ -180,12 +180,12 @@ TEST_F(SoundPanelsTest, TheGeneratorPanelPlaysItsToneOnTheChosenDevice) {
     child<QListWidget>(panel, "gendevicelistbox")->setCurrentRow(3);
     child<QSlider>(panel, "genfrequency")->setValue(2500);
     EXPECT_EQ(child<QLabel>(panel, "genfrequencylbl")->text(), "2500 Hz");
-    child<QPushButton>(panel, "gentonebtn")->click();
+    testsupport::click(child<QPushButton>(panel, "gentonebtn"));
     EXPECT_TRUE(rig.path.playerRunning());
     EXPECT_EQ(rig.path.playerDevice(), 3);
     EXPECT_EQ(rig.path.generator().frequency(), 2500.0);
     saveScreen(panel, "genpnl");
-    child<QPushButton>(panel, "genoffbtn")->click();
+    testsupport::click(child<QPushButton>(panel, "genoffbtn"));
     EXPECT_FALSE(rig.path.playerRunning());
 }
 

@@ -8,7 +8,6 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/AudioReadback.h"
-#include "tests/support/ClickThroughWindow.h"
 #include "tests/support/Screens.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
@@ -304,9 +303,11 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
 
     runUntil([] { return false; }, 3000);
     EXPECT_EQ(unit.count("!ID!"), 0) << "the unit is left alone while the PC check fails";
-    testsupport::typeThroughWindow(box, "wol");
+    testsupport::click(box);
+    testsupport::typeThrough(box, "wol");
     EXPECT_TRUE(panel->isVisible());
-    testsupport::typeThroughWindow(box, "k");
+    testsupport::click(box);
+    testsupport::typeThrough(box, "k");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tools->pcCheck().blocked());
     EXPECT_TRUE(runUntil([&] { return unit.count("!ID!") > 0; }, 5000));

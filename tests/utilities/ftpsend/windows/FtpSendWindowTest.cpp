@@ -4,6 +4,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/WindowInput.h"
 #include "tests/utilities/ftpsend/FakeFtpUpload.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ TEST_F(FtpSendWindowTest, ShowsTheKeptNameTheLampAndAnUploadUnderWayAndIsSavedAs
     EXPECT_EQ(text("existslbl"), "SendToVelmoraZip.exe exists");
     EXPECT_NE(control<QFrame>("ledpnl")->styleSheet().indexOf("#00FFFF"), -1);
 
-    control<QPushButton>("Button2")->click();
+    testsupport::click(control<QPushButton>("Button2"));
     ASSERT_EQ(upload.requests.size(), 1u);
     EXPECT_EQ(upload.requests[0].remoteName, "12-11-2026_Jo_Ann_KXYZ.exe");
     upload.listener->transferStarted(1024 * 1024);
@@ -87,14 +88,14 @@ TEST_F(FtpSendWindowTest, ShowsTheKeptNameTheLampAndAnUploadUnderWayAndIsSavedAs
 
     EXPECT_TRUE(testsupport::saveScreen(window, "ombrix-ftp"));
 
-    control<QPushButton>("Button1")->click();
+    testsupport::click(control<QPushButton>("Button1"));
     EXPECT_EQ(upload.aborts, 1);
 }
 
 TEST_F(FtpSendWindowTest, SendWithABlankNameAsksForOneAndClosingKeepsTheTypedName) {
     clock.advance(FtpSender::kLampMs);
     control<QLineEdit>("nameeditbox")->setText("  ");
-    control<QPushButton>("Button2")->click();
+    testsupport::click(control<QPushButton>("Button2"));
     EXPECT_TRUE(dialogs.sawText("Please enter a name in the Name box !"));
     EXPECT_TRUE(upload.requests.empty());
 

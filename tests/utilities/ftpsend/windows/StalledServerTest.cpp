@@ -76,7 +76,7 @@ protected:
     }
 
     void clickButton(const char* name) {
-        ASSERT_TRUE(testsupport::clickThrough(testsupport::findNamed(*window, name))) << name;
+        testsupport::click(testsupport::findNamed(*window, name));
     }
 
     // Send clicked; true once the server has the data and has gone quiet.

@@ -7,7 +7,6 @@
 #include "common/windows/PcInfoWindow.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioReadback.h"
-#include "tests/support/ClickThroughWindow.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
@@ -171,9 +170,9 @@ TEST_F(ToolsWindowsTest, StartWindowIsShapedAt25And25AndShowsAtMostOneToolWindow
 // engineer on the screen, not only in the log.
 TEST_F(ToolsWindowsTest, PcSetupSaysOnScreenWhenNoFileManagerStarts) {
     launcher.succeed = false;
-    ASSERT_TRUE(testsupport::clickThroughWindow(findNamed<QPushButton>(*window, "button2")));
+    testsupport::click(findNamed<QPushButton>(*window, "button2"));
     ASSERT_TRUE(tool(Tool::PcSetup).isVisible());
-    ASSERT_TRUE(testsupport::clickThroughWindow(in<QPushButton>(Tool::PcSetup, "Button1")));
+    testsupport::click(in<QPushButton>(Tool::PcSetup, "Button1"));
     ASSERT_EQ(launcher.starts.size(), 1u);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::Message);
