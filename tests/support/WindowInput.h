@@ -175,6 +175,16 @@ template <typename MainWindow> void showAtScreenSize(MainWindow& window) {
     window.setGeometry(QRect(QPoint(0, 0), window.screenSize()));
 }
 
+// A button of the program's main menu ("schedpnlbtn", "logpnlbtn", "recordpnlbtn",
+// "airpnlbtn", "setuppnlbtn", "exitpnlbtn" for the library...) chosen as the operator chooses
+// it: MENU on the screen shown (in the bottom strip of the on-air screen, at the top of the
+// left column of the others) opens the menu, then the button is clicked.
+template <typename MainWindow> void chooseFromMainMenu(MainWindow& window, const char* button) {
+    if (!findNamed(window, "MAINMENUPNL")->isVisible())
+        click(findNamed(window, window.currentScreen() == "Air" ? "Label297" : "Label495"));
+    click(findNamed(window, button));
+}
+
 // A drag as the operator makes it, through the top-level window: pressed at `from` of
 // `control`, moved in a few steps to `to` and released there; the window sends the moves and
 // the release to the widget the press went to. False when the window has no platform window.

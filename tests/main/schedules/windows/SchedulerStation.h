@@ -91,7 +91,7 @@ public:
         // The help panel of the start is closed: the screens are looked at here.
         program->mainScreen->closeHelpPanel();
         showMainWindow();
-        click(find("pnlKN4SchedSelect"));
+        chooseFromMainMenu(*window, "schedpnlbtn");
         ASSERT_EQ(window->currentScreen(), "Schedule");
     }
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
