@@ -183,7 +183,9 @@ std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
             continue;
         const std::uint32_t gen = startedGen_.load(std::memory_order_relaxed);
         const std::int64_t frame = startedFrame_.load(std::memory_order_relaxed);
-        if (startedSeq_.load(std::memory_order_acquire) != seq)
+        // Read again by a read-modify-write with release order: the two loads above cannot move
+        // after it, so an unchanged count means neither saw a write in progress.
+        if (startedSeq_.fetch_add(0, std::memory_order_acq_rel) != seq)
             continue;
         if (!hasFile_ || gen != guiGen_)
             return std::nullopt;

@@ -163,8 +163,8 @@ private:
     std::atomic<std::uint64_t> published_{0}; // generation << 40 | position in frames
     std::atomic<std::uint32_t> endedGen_{0xFFFFFFFF};
     // Where the generation startedGen_ began to sound, written between two steps of the
-    // sequence (odd while written).
-    std::atomic<std::uint32_t> startedSeq_{0};
+    // sequence (odd while written). Mutable: readers check it again with a read-modify-write.
+    mutable std::atomic<std::uint32_t> startedSeq_{0};
     std::atomic<std::uint32_t> startedGen_{0xFFFFFFFF};
     std::atomic<std::int64_t> startedFrame_{0};
 

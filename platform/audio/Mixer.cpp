@@ -260,7 +260,9 @@ bool Mixer::anchor(std::int64_t& frame, std::int64_t& us) const {
             continue;
         frame = anchorFrame_.load(std::memory_order_relaxed);
         us = anchorUs_.load(std::memory_order_relaxed);
-        if (anchorSeq_.load(std::memory_order_acquire) == seq)
+        // Read again by a read-modify-write with release order: the two loads above cannot move
+        // after it, so an unchanged count means neither saw a write in progress.
+        if (anchorSeq_.fetch_add(0, std::memory_order_acq_rel) == seq)
             return frame >= 0;
     }
     return false;

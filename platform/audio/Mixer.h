@@ -123,8 +123,8 @@ private:
     std::atomic<int> peak_{0};
     std::atomic<std::int64_t> published_{0};
     // The last block's frame and time, written by the render thread between two steps of the
-    // sequence (odd while written).
-    std::atomic<std::uint64_t> anchorSeq_{0};
+    // sequence (odd while written). Mutable: readers check it again with a read-modify-write.
+    mutable std::atomic<std::uint64_t> anchorSeq_{0};
     std::atomic<std::int64_t> anchorFrame_{-1};
     std::atomic<std::int64_t> anchorUs_{0};
     std::int64_t frames_ = 0;
