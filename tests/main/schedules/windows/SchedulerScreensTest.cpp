@@ -58,27 +58,13 @@ public:
     // A click on a cell of a table.
     static void clickCell(QTableWidget* table, int row, int column) {
         table->scrollToItem(table->item(row, column));
-        const QRect cell = table->visualItemRect(table->item(row, column));
-        const QPoint at = cell.center();
-        QWidget* viewport = table->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &release);
+        testsupport::clickAt(table->viewport(),
+                             table->visualItemRect(table->item(row, column)).center());
     }
     // A line of a list chosen with the mouse.
     static void chooseLine(QListWidget* list, int row) {
-        const QRect r = list->visualItemRect(list->item(row));
-        const QPoint at = r.center();
-        QWidget* viewport = list->viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &release);
+        list->scrollToItem(list->item(row));
+        testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
     // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
     void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
@@ -97,14 +83,7 @@ public:
     }
     // A click on a cell of the grid, as the mouse makes it.
     void userClickCell(int row, int column) {
-        auto* grid = find<QTableWidget>("strKN4Sched");
-        grid->scrollToItem(grid->item(row, column));
-        testsupport::clickAt(grid->viewport(),
-                             grid->visualItemRect(grid->item(row, column)).center());
-    }
-    // A click on a line of a list, as the mouse makes it.
-    static void userChooseLine(QListWidget* list, int row) {
-        testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+        clickCell(find<QTableWidget>("strKN4Sched"), row, column);
     }
 };
 
@@ -232,7 +211,7 @@ TEST_F(SchedulerScreens, AnUnknownCartTypedInTheEventManagerLeavesTheHourAsItWas
     ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
 
     testsupport::click(s.find("eventtypebox"));
-    Station::userChooseLine(s.find<QListWidget>("eventlistbox"), 0);
+    Station::chooseLine(s.find<QListWidget>("eventlistbox"), 0);
     ASSERT_EQ(s.text("eventtypebox"), "Audio Event (existing)");
     auto* cart = s.find<QLineEdit>("X1");
     s.window->activateWindow();
