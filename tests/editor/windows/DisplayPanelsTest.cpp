@@ -31,12 +31,25 @@ struct Display : Halvex {
         a->trigger();
         QApplication::processEvents();
     }
+    // The mouse moved onto the middle of `w` through the window, as the operator moves it: the
+    // first time it comes in from the desktop, so the window learns it entered; then the window
+    // tells the widgets it leaves and enters on the way, and a control under another hears
+    // nothing.
     void enter(QWidget* w) {
         ASSERT_NE(w, nullptr);
-        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
-        QCoreApplication::sendEvent(w, &e);
+        const QPoint at = w->rect().center();
+        const std::string why = testsupport::whyUnreachable(w, at);
+        ASSERT_TRUE(why.empty()) << why;
+        if (!mouseInWindow) {
+            const QPointF inWindow = w->mapTo(window.get(), at);
+            QEnterEvent e(inWindow, inWindow, window->mapToGlobal(inWindow));
+            QCoreApplication::sendEvent(window->windowHandle(), &e);
+            mouseInWindow = true;
+        }
+        testsupport::mouseOnWindow(w, QEvent::MouseMove, Qt::NoButton, at);
     }
     QString text(const char* label) { return find<QLabel>(label)->text(); }
+    bool mouseInWindow = false;
     // A second of tone at `amplitude` opened as "tone.wav" in the audio folder.
     void openTone(double amplitude) {
         ASSERT_FALSE(
@@ -310,7 +323,8 @@ TEST(DisplayPanels, MassConvertShowsAFilesDataOnDoubleClickAndSelectsTheFormat) 
         const auto found = sources->findItems(c.file, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << c.file;
         h.dialogs.shown.clear();
-        emit sources->itemDoubleClicked(found[0]);
+        sources->scrollToItem(found[0]);
+        testsupport::doubleClickAt(sources->viewport(), sources->visualItemRect(found[0]).center());
         ASSERT_EQ(h.dialogs.shown.size(), c.starts.size()) << c.file;
         for (std::size_t i = 0; i < c.starts.size(); ++i)
             EXPECT_EQ(h.dialogs.shown[i].text.rfind(c.starts[i], 0), 0u)

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,17 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Halvex;
-
-// A press and release of `button` at `at` on `control`, as Qt delivers them.
-void clickAt(QWidget* control, Qt::MouseButton button, QPoint at) {
-    const QPointF local(at);
-    const QPointF global(control->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
 
 // The mix panel opened from the menu, with a tone of `seconds` written as "jingle.wav" and set
 // as its first event.
@@ -77,8 +65,8 @@ TEST(HalvexWindow, OpensAStereoFileAndShowsItsSelection) {
     EXPECT_EQ(h.find<QListWidget>("ListBox2")->item(0)->text(), "10 >>> -70");
     // A click in the main view sets the left marker where the operator clicked.
     auto* scope = h.find<halvex::WaveScope>("Oscope1");
-    clickAt(scope, Qt::LeftButton, QPoint(scope->width() / 4, 10));
-    clickAt(scope, Qt::RightButton, QPoint(scope->width() * 3 / 4, 10));
+    testsupport::clickAt(scope, QPoint(scope->width() / 4, 10));
+    testsupport::clickAt(scope, QPoint(scope->width() * 3 / 4, 10), Qt::RightButton);
     h.clock.advance(200);
     QApplication::processEvents();
     EXPECT_GT(h.program->editor().view().selStart(), 0);
@@ -245,11 +233,15 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
           std::pair{"selectionpnl2", "Panel7"}})
         EXPECT_EQ(h.find<QLabel>(twin)->text(), h.find<QLabel>(readout)->text()) << twin;
 
+    // The start-up flash screen, over the middle of the window, clicked away first.
+    testsupport::click(h.find<QLabel>("flashtextlbl"));
+    ASSERT_FALSE(h.find<QWidget>("flashpnl")->isVisible());
+
     // Each caption, clicked, does its own thing with the formats.
     const auto click = [&](const char* name) {
         auto* label = h.find<QLabel>(name);
         ASSERT_NE(label, nullptr) << name;
-        clickAt(label, Qt::LeftButton, QPoint(3, 3));
+        testsupport::clickAt(label, QPoint(3, 3));
     };
     click("Label7");
     EXPECT_EQ(h.find<QLabel>("wavefilelbl")->text(), "Mono-16bit-32000");
@@ -277,11 +269,11 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
     auto* controls = splice->findChild<QLabel*>("Label38");
     ASSERT_NE(controls, nullptr);
     h.dialogs.files = {file.string()};
-    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    testsupport::clickAt(controls, QPoint(3, 3));
     EXPECT_EQ(h.dialogs.shown.back().text, "Mono-16bit-32000");
     const auto shown = h.dialogs.shown.size();
     h.dialogs.files.clear();
-    clickAt(controls, Qt::LeftButton, QPoint(3, 3));
+    testsupport::clickAt(controls, QPoint(3, 3));
     ASSERT_EQ(h.dialogs.shown.size(), shown + 1);
     EXPECT_EQ(h.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::FileDialog);
 }
@@ -338,7 +330,7 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
 
     // The right button released on the button clears it once answered Yes.
     h.dialogs.answers = {true};
-    clickAt(b2, Qt::RightButton, QPoint(5, 5));
+    testsupport::clickAt(b2, QPoint(5, 5), Qt::RightButton);
     EXPECT_TRUE(h.program->mix().eventFile(1).empty());
     EXPECT_EQ(b2->text(), "------------------------");
 

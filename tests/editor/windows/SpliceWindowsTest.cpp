@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -25,16 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::Halvex;
-
-void rightRelease(QWidget* control) {
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::RightButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
 
 struct Splice : Halvex {
     halvex::SplicePanel* open() {
@@ -65,7 +54,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     testsupport::click(h.in<QPushButton>(panel, "Panel31"));
     h.edit("second.wav", 1.5);
     h.dialogs.saveFiles = {(h.mix() / "Outro").string()};
-    rightRelease(h.in<QPushButton>(panel, "b2"));
+    testsupport::clickAt(h.in<QPushButton>(panel, "b2"), QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(h.in<QPushButton>(panel, "b1")->text(), "Intro Take");
     EXPECT_EQ(h.in<QPushButton>(panel, "b2")->text(), "Outro");
     // The blocks hold the selections, the sound of each file (a trim's few silent frames off).
@@ -87,7 +76,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     // Move block 2 to the top through the list's first line.
     testsupport::click(h.in<QPushButton>(panel, "Panel32"));
     auto* list = h.in<QListWidget>(panel, "ListBox3");
-    emit list->itemClicked(list->item(0));
+    testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(list->item(0)->text(), "Outro.wav");
     EXPECT_EQ(list->item(1)->text(), "Intro Take One.wav");
 

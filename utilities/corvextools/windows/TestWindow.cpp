@@ -73,6 +73,7 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     layout->addWidget(hintLine_);
     setCentralWidget(main);
     main->installEventFilter(this);
+    main->setMouseTracking(true);
     hints_[main] = QString();
     buildPortLog();
     buildStartUpPanel();
@@ -103,7 +104,11 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
         tools_.link().closeStartUpPanel();
         return true;
     }
-    if (event->type() == QEvent::Enter) {
+    // The mouse on the main panel itself, off its controls, clears the hint line and the codec
+    // labels' highlight. Qt tells the panel only when the mouse comes into the window, not when
+    // it comes back from one of its controls: the panel follows the mouse for that.
+    const bool onMainPanel = event->type() == QEvent::MouseMove && watched == centralWidget();
+    if (event->type() == QEvent::Enter || onMainPanel) {
         for (auto* codec : {programCodec_, cueCodec_, recordCodec_}) {
             if (watched != codec)
                 continue;

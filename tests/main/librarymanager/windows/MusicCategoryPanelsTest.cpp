@@ -68,7 +68,9 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     EXPECT_EQ(figures->item(0)->text(), "0  Gold");
     EXPECT_EQ(letters->item(0)->text(), "I       ");
     EXPECT_EQ(letters->count(), 15);
-    emit letters->itemClicked(letters->item(4)); // "O"
+    QListWidgetItem* letterO = letters->item(4);
+    letters->scrollToItem(letterO);
+    testsupport::clickAt(letters->viewport(), letters->visualItemRect(letterO).center());
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
 
     findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(4);

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -26,17 +25,6 @@ using kestrane::links::HttpClientWindow;
 using kestrane::links::SongService;
 using kestrane::links::SongServiceAccount;
 using testsupport::LoopbackHttpServer;
-
-// A left click on a label, as the window's event filter sees it.
-void clickLabel(QLabel* label) {
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(label, &press);
-    QApplication::sendEvent(label, &release);
-}
 
 template <typename T> T* child(QWidget& parent, const char* name) {
     T* w = parent.findChild<T*>(name);
@@ -146,7 +134,7 @@ TEST_F(HttpClientWindowTest, UseSslRewritesTheUrl) {
 }
 
 TEST_F(HttpClientWindowTest, TheProtocolLabelSendsTheSongServiceTest) {
-    clickLabel(child<QLabel>(window, "Label1"));
+    testsupport::click(child<QLabel>(window, "Label1"));
     EXPECT_EQ(service.status(), "Start");
     EXPECT_EQ(memo().rfind(server.base() + "/m2g-web/ws/InsertSong?stationId=VLMR&songName=test%20"
                                            "song%20name%202&artistName=test%20artist%20name%202",

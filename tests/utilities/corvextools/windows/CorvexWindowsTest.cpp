@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 using namespace kestrane::corvextools;
@@ -64,14 +66,27 @@ protected:
     void bringUp() { runStartUpSequence(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(name); }
     QString style(const char* name) { return findNamed<QWidget>(*window, name)->styleSheet(); }
-    void hover(const char* name) {
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(findNamed<QWidget>(*window, name), &enter);
+    // The mouse moved onto `at` of the control named `name` (its centre when not given), through
+    // the test window: the first time it comes in from the desktop, so the window learns it
+    // entered; then the window tells the widgets it leaves and enters on the way.
+    void hover(const char* name, std::optional<QPoint> at = std::nullopt) {
+        auto* control = findNamed<QWidget>(*window, name);
+        const QPoint point = at.value_or(control->rect().center());
+        ASSERT_TRUE(testsupport::whyUnreachable(control, point).empty())
+            << testsupport::whyUnreachable(control, point);
+        if (!mouseInWindow) {
+            const QPointF inWindow = control->mapTo(window.get(), point);
+            QEnterEvent enter(inWindow, inWindow, window->mapToGlobal(inWindow));
+            QCoreApplication::sendEvent(window->windowHandle(), &enter);
+            mouseInWindow = true;
+        }
+        testsupport::mouseOnWindow(control, QEvent::MouseMove, Qt::NoButton, point);
     }
     QString hint() { return findNamed<QLabel>(*window, "commentpnl")->text(); }
 
     std::unique_ptr<HidWindow> hidWindow;
     std::unique_ptr<TestWindow> window;
+    bool mouseInWindow = false;
 };
 
 TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
@@ -148,10 +163,14 @@ TEST_F(CorvexWindowsTest, SwitchersLampsAndOutputsShowTheUnitAndClicksDriveIt) {
     EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test"));
 }
 
+// A point of the main panel's margin, where no control lies.
+constexpr QPoint kBareMainPanel(2, 2);
+
 TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
     struct Case {
         const char* control;
         const char* text;
+        std::optional<QPoint> at = std::nullopt; // where on the control; its centre if not given
     };
     const Case cases[] = {
         {"a1", "  click to select this input for the switcher. The selected input is displayed "
@@ -170,10 +189,12 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
         {"formatbtn", "  The current record format is:   lblformat.   Click to change this format"},
         {"MMLevel7", "  This meter displays the audio level at the Recorder input"},
         {"inpnl", "  This meter displays the audio level at the Recorder input"},
-        {"mainpnl", ""},
+        {"mainpnl", "", kBareMainPanel}, // off every control, in the panel's margin
     };
+    clock.advance(1000);
+    ASSERT_TRUE(window->isVisible());
     for (const auto& c : cases) {
-        hover(c.control);
+        hover(c.control, c.at);
         EXPECT_EQ(hint().toStdString(), c.text) << c.control;
     }
     findNamed<QPushButton>(*window, "cuecodeclbl")->setText("USB Audio (hw:2,0)");
@@ -181,7 +202,7 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
     EXPECT_EQ(hint().toStdString(), "  Click to change the codec to the codec selected in the "
                                     "SOUND CARDS box  <USB Audio (hw:2,0)>");
     EXPECT_TRUE(style("cuecodeclbl").contains("aqua"));
-    hover("mainpnl");
+    hover("mainpnl", kBareMainPanel);
     EXPECT_FALSE(style("cuecodeclbl").contains("aqua"));
 
     action("aboutitem")->trigger();

@@ -296,8 +296,12 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     for (int i = 0; i < once; ++i)
         EXPECT_EQ(advanced->item(i)->text(), advanced->item(once + i)->text());
     EXPECT_TRUE(testsupport::saveScreen(tool(Tool::Sound), "velmora-tools-mixers-advanced"));
-    click(in<QWidget>(Tool::Sound, "advancedpnl"));
-    EXPECT_FALSE(in<QWidget>(Tool::Sound, "advancedpnl")->isVisible());
+    // A click on the panel beside its list, in its margin, hides it.
+    auto* advancedPanel = in<QWidget>(Tool::Sound, "advancedpnl");
+    const QPoint besideTheList(3, advancedPanel->height() / 2);
+    ASSERT_EQ(testsupport::widgetHitAt(advancedPanel, besideTheList), advancedPanel);
+    testsupport::clickAt(advancedPanel, besideTheList);
+    EXPECT_FALSE(advancedPanel->isVisible());
 
     // The reset, answered Yes, at the slider's level: the destinations and "Wave" lines only.
     cards->setCurrentIndex(3);
