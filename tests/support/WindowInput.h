@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -208,18 +209,27 @@ inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
     return true;
 }
 
-// The mouse moved over `control`'s centre through the top-level window: the widget there is
-// told the mouse entered (its hint shows). False when the window has no platform window.
-inline bool hoverThrough(QWidget* control) {
-    QWindow* window = topLevelHandle(control);
-    if (!window)
-        return false;
-    const QPoint local = control->rect().center();
-    const QPointF pos = control->mapTo(control->window(), local);
-    QMouseEvent move(QEvent::MouseMove, pos, pos, control->mapToGlobal(QPointF(local)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    return true;
+// The mouse moved onto `at` of `control` (its centre when not given) through the top-level
+// window, as the operator moves it: the first time it comes in from the desktop, so the window
+// learns it entered; then the window tells the widgets it leaves and enters on the way (a hint
+// shows), and a control under another hears nothing. A test failure when the mouse cannot
+// reach `control` there.
+inline void hoverThrough(QWidget* control, std::optional<QPoint> at = std::nullopt) {
+    const QPoint point = at.value_or(control ? control->rect().center() : QPoint());
+    const std::string why = whyUnreachable(control, point);
+    if (!why.empty()) {
+        ADD_FAILURE() << why;
+        return;
+    }
+    QWidget* top = control->window();
+    const QPointF inTop = control->mapTo(top, point);
+    if (!top->underMouse()) {
+        QEnterEvent enter(inTop, inTop, top->mapToGlobal(inTop));
+        QCoreApplication::sendEvent(top->windowHandle(), &enter);
+    }
+    QMouseEvent move(QEvent::MouseMove, inTop, inTop, top->mapToGlobal(inTop), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(top->windowHandle(), &move);
 }
 
 // A key pressed or released as the keyboard sends it: to the top-level window `window`, whose

@@ -11,7 +11,6 @@
 #include "tests/support/WindowInput.h"
 
 #include <QAction>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,25 +30,9 @@ struct Display : Halvex {
         a->trigger();
         QApplication::processEvents();
     }
-    // The mouse moved onto the middle of `w` through the window, as the operator moves it: the
-    // first time it comes in from the desktop, so the window learns it entered; then the window
-    // tells the widgets it leaves and enters on the way, and a control under another hears
-    // nothing.
-    void enter(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        const QPoint at = w->rect().center();
-        const std::string why = testsupport::whyUnreachable(w, at);
-        ASSERT_TRUE(why.empty()) << why;
-        if (!mouseInWindow) {
-            const QPointF inWindow = w->mapTo(window.get(), at);
-            QEnterEvent e(inWindow, inWindow, window->mapToGlobal(inWindow));
-            QCoreApplication::sendEvent(window->windowHandle(), &e);
-            mouseInWindow = true;
-        }
-        testsupport::mouseOnWindow(w, QEvent::MouseMove, Qt::NoButton, at);
-    }
+    // The mouse moved onto the middle of `w` through the window.
+    void enter(QWidget* w) { testsupport::hoverThrough(w); }
     QString text(const char* label) { return find<QLabel>(label)->text(); }
-    bool mouseInWindow = false;
     // A second of tone at `amplitude` opened as "tone.wav" in the audio folder.
     void openTone(double amplitude) {
         ASSERT_FALSE(

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,27 +65,15 @@ protected:
     void bringUp() { runStartUpSequence(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(name); }
     QString style(const char* name) { return findNamed<QWidget>(*window, name)->styleSheet(); }
-    // The mouse moved onto `at` of the control named `name` (its centre when not given), through
-    // the test window: the first time it comes in from the desktop, so the window learns it
-    // entered; then the window tells the widgets it leaves and enters on the way.
+    // The mouse moved onto `at` of the control named `name` (its centre when not given),
+    // through the test window.
     void hover(const char* name, std::optional<QPoint> at = std::nullopt) {
-        auto* control = findNamed<QWidget>(*window, name);
-        const QPoint point = at.value_or(control->rect().center());
-        ASSERT_TRUE(testsupport::whyUnreachable(control, point).empty())
-            << testsupport::whyUnreachable(control, point);
-        if (!mouseInWindow) {
-            const QPointF inWindow = control->mapTo(window.get(), point);
-            QEnterEvent enter(inWindow, inWindow, window->mapToGlobal(inWindow));
-            QCoreApplication::sendEvent(window->windowHandle(), &enter);
-            mouseInWindow = true;
-        }
-        testsupport::mouseOnWindow(control, QEvent::MouseMove, Qt::NoButton, point);
+        testsupport::hoverThrough(findNamed<QWidget>(*window, name), at);
     }
     QString hint() { return findNamed<QLabel>(*window, "commentpnl")->text(); }
 
     std::unique_ptr<HidWindow> hidWindow;
     std::unique_ptr<TestWindow> window;
-    bool mouseInWindow = false;
 };
 
 TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
