@@ -306,14 +306,14 @@ TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
 
     for (const char* refused : {"1200", "letters"}) {
         r.s.dialogs.shown.clear();
-        box->setText(refused);
+        typeInto(box, refused);
         r.press("Button13");
         EXPECT_TRUE(r.s.dialogs.sawText("Please enter a NUMBER between 50-1000")) << refused;
         EXPECT_EQ(box->text(), offered) << refused;
         EXPECT_FALSE(panel->isHidden()) << refused;
         EXPECT_FALSE(std::filesystem::exists(file)) << refused;
     }
-    box->setText("300");
+    typeInto(box, "300");
     r.press("Button13");
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(platform::readFirstLine(file).value_or(""), "300");
@@ -348,9 +348,9 @@ TEST_F(RecorderWindowTest, SetupWithACompressedFormatChangesNeitherTheRegistryNo
 TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
     RecorderOnStation r;
     ASSERT_TRUE(r.openFromMenu());
-    r.find<QLineEdit>("cartnobox")->setText("NEW1");
-    r.find<QLineEdit>("titlebox")->setText("New take");
-    r.find<QLineEdit>("typebox")->setText("S");
+    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.press("fcImageBtn2");
@@ -367,9 +367,9 @@ TEST_F(RecorderWindowTest, TheRecordingLampFollowsTheTakeOnTheNextTicks) {
     r.s.advance(100);
     EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
     EXPECT_EQ(level->text(), "Input  Peak= 0%");
-    r.find<QLineEdit>("cartnobox")->setText("NEW1");
-    r.find<QLineEdit>("titlebox")->setText("New take");
-    r.find<QLineEdit>("typebox")->setText("S");
+    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.s.advance(100);
@@ -424,11 +424,11 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
     for (int k = 0; k < 2; ++k) {
         r.press("getswitcherpnl");
         ASSERT_FALSE(picker->isHidden());
-        emit list->itemDoubleClicked(list->item(5));
+        pickRow(list, 5, true);
         EXPECT_TRUE(picker->isHidden());
     }
     r.press("getswitcherpnl");
-    emit list->itemDoubleClicked(list->item(6));
+    pickRow(list, 6, true);
     ASSERT_TRUE(advanceUntil(
         r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
     EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
@@ -455,7 +455,7 @@ TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
                           Case{16, -1, "Record Switcher: 16"}, Case{0, -1, "Record Switcher: 0"}}) {
         if (c.picked >= 0) {
             r.press("getswitcherpnl");
-            emit list->itemDoubleClicked(list->item(c.picked));
+            pickRow(list, c.picked, true);
         } else {
             r.s.link->forceRecordSwitcher(c.forced);
         }
@@ -525,8 +525,7 @@ TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
                &shell::SetupOptions::mskRecordingOptionsVTruntime}}) {
         auto* box = findNamed<QLineEdit>(*page, c.box);
         EXPECT_EQ(box->text().toStdString(), options.*c.option) << c.box;
-        box->setText("02.5");
-        emit box->textEdited(box->text());
+        typeInto(box, "02.5");
         EXPECT_EQ(options.*c.option, "02.5") << c.box;
     }
     testsupport::saveWindowOnScreen(*r.window, kScreen, "record-options-page");
@@ -566,7 +565,7 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
                                       std::filesystem::directory_iterator());
     r.s.dialogs.shown.clear();
-    findNamed<QLineEdit>(*panel, "textedit")->setText("Caller");
+    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
     testsupport::click(findNamed<QPushButton>(*panel, "fcImageBtn9"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_EQ(r.s.dialogs.shown[0].text.rfind("ERROR: please enter a cart number below", 0), 0u);
@@ -1210,7 +1209,7 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
 
     // " Save as" with the boxes typed in: exactly the marked frames.
     typeInto(findNamed<QLineEdit>(*panel, "cartedit"), "CALL7");
-    findNamed<QLineEdit>(*panel, "textedit")->setText("Caller");
+    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
     r.s.dialogs.shown.clear();
     press("fcImageBtn9");
     EXPECT_EQ(r.s.dialogs.texts(),
