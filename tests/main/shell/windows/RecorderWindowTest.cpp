@@ -59,6 +59,9 @@ public:
             s.scanLibrary();
         window = testsupport::laidOutMainWindow(screen);
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        recorderLaidOut_ = recorder().size();
+        // The program starts with its main window in front, as large as the screen.
+        testsupport::showAtScreenSize(*window);
     }
     ~RecorderOnStation() {
         windows.reset();
@@ -69,28 +72,71 @@ public:
         return findNamed<T>(recorder(), name);
     }
     void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
-    // The operator opens the recorder screen from the main window's menu: "MENU", then
-    // "RECORDER", each through the window's hit-testing.
+    // The operator opens the recorder screen from the menu of the window in front, each press
+    // through the window's hit-testing: on the main window its "MENU" (in the bottom strip of
+    // the on-air screen, at the top of the left column of the others), then "RECORDER"; on the
+    // library window and on the recorder screen itself their "MENU", then "RECORDER".
     bool openFromMenu() {
-        testsupport::showAtScreenSize(*window);
-        testsupport::click(findNamed(*window, "Label297"));
-        QWidget* recorderButton = findNamed(*window, "recordpnlbtn");
+        QWidget* library = windows->libraryManager();
+        const char* menu = "Label297";
+        const char* recorderButtonName = "recordpnlbtn";
+        QWidget* front = window.get();
+        if (recorder().isVisible()) {
+            showRecorderAsLaidOut();
+            front = &recorder();
+            menu = "Label1";
+            recorderButtonName = "recbtn";
+        } else if (library && library->isVisible()) {
+            front = library;
+            menu = "menubtn";
+            recorderButtonName = "recordbtn";
+        } else {
+            // The main clock's first tick maximises the main window: as large as the station's
+            // screen, not the test platform's.
+            testsupport::showAtScreenSize(*window);
+            if (window->currentScreen() != "Air")
+                menu = "Label495";
+        }
+        QWidget* recorderButton = findNamed(*front, recorderButtonName);
+        if (!recorderButton->isVisible())
+            testsupport::click(findNamed(*front, menu));
         EXPECT_EQ(testsupport::widgetHitAt(recorderButton), recorderButton);
         testsupport::click(recorderButton);
+        showRecorderAsLaidOut();
         return recorder().isVisible();
     }
-    // The main clock runs until the interface unit answers; then the screen shows.
+    // The recorder screen as the operator sees it. The program shows it full screen, which on
+    // the test platform's smaller screen would cut it: it is shown at the size the program laid
+    // it out for the station's screen instead, from the screen's top left.
+    void showRecorderAsLaidOut() {
+        auto& shown = recorder();
+        if (!shown.isVisible())
+            return;
+        shown.setWindowState(shown.windowState() & ~Qt::WindowFullScreen);
+        shown.setGeometry(QRect(QPoint(0, 0), recorderLaidOut_));
+        QApplication::processEvents();
+    }
+    // The operator leaves the recorder screen for the main window's on-air screen: "MENU", then
+    // "ON AIR".
+    void leaveForAir() {
+        if (find("recmenupnl")->isHidden())
+            press("Label1");
+        press("airbtn");
+    }
+    // The main clock runs until the interface unit answers; then the operator opens the screen.
     bool showOnceTheUnitAnswers() {
         s.program->clockTimers->startMainClock();
         const bool answered = advanceUntil(
             s, [&] { return s.link->corvexRS232Connected(); }, 15000);
-        recorder().show();
-        return answered;
+        return openFromMenu() && answered;
     }
 
     StationScenario s;
     std::unique_ptr<shell::MainWindow> window;
     std::unique_ptr<shell::ProgramWindows> windows;
+
+private:
+    QSize recorderLaidOut_; // the recorder window's size as the program laid it out
 };
 
 class RecorderWindowTest : public ::testing::Test {
@@ -156,7 +202,10 @@ void typeInto(QLineEdit* box, const QString& text) {
 TEST_F(RecorderWindowTest, TheRecorderButtonShowsTheScreenWithItsListInAFixedPitchFont) {
     RecorderOnStation r;
     EXPECT_FALSE(r.recorder().isVisible());
+    // RECORDER in the left column of the log screen, reached by the main menu's LOG.
+    testsupport::chooseFromMainMenu(*r.window, "logpnlbtn");
     testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    r.showRecorderAsLaidOut();
     ASSERT_TRUE(r.recorder().isVisible());
     EXPECT_EQ(r.recorder().windowTitle(), " Ombrix Segmented Recorder");
     auto* heading = r.find<QLabel>("ListBox10");
@@ -189,9 +238,7 @@ TEST_F(RecorderWindowTest, TheMenuPanelsButtonsLeaveForTheirScreens) {
          {Case{"airbtn", "Air", false, false}, Case{"schedbtn", "Schedule", false, false},
           Case{"logbtn", "Log", false, false}, Case{"recbtn", "Recorder", true, false},
           Case{"libbtn", "Library", false, true}}) {
-        library->hide();
-        testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
-        ASSERT_TRUE(r.recorder().isVisible()) << c.button;
+        ASSERT_TRUE(r.openFromMenu()) << c.button;
         auto* menu = r.find("recmenupnl");
         EXPECT_TRUE(menu->isHidden()) << c.button;
         r.press("Label1");
@@ -204,7 +251,7 @@ TEST_F(RecorderWindowTest, TheMenuPanelsButtonsLeaveForTheirScreens) {
     }
 
     // The "MENU" caption closes the panel again; the list buttons change no screen.
-    testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    ASSERT_TRUE(r.openFromMenu());
     r.press("Label1");
     r.press("Label1");
     EXPECT_TRUE(r.find("recmenupnl")->isHidden());
@@ -221,6 +268,7 @@ TEST_F(RecorderWindowTest, TheMenuPanelsButtonsLeaveForTheirScreens) {
 // chosen, for this run: the stored format stays the chosen one.
 TEST_F(RecorderWindowTest, MinRecordsInCdQualityWithoutStoringIt) {
     RecorderOnStation r;
+    ASSERT_TRUE(r.openFromMenu());
     const auto& table = common::formatTable();
     const auto low = std::find_if(table.begin(), table.end(), [](const auto& f) {
         return f.isPcm() && f.samplesPerSec == 22050 && f.channels == 1;
@@ -244,6 +292,7 @@ TEST_F(RecorderWindowTest, MinRecordsInCdQualityWithoutStoringIt) {
 
 TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
     RecorderOnStation r;
+    ASSERT_TRUE(r.openFromMenu());
     const auto file = r.s.dataRoot() / "KestraneSetup" / "Trigger value.txt";
     // "Setup": the chooser cancelled, then Yes to the threshold question opens the panel.
     r.s.dialogs.answers = {true};
@@ -257,14 +306,14 @@ TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
 
     for (const char* refused : {"1200", "letters"}) {
         r.s.dialogs.shown.clear();
-        box->setText(refused);
+        typeInto(box, refused);
         r.press("Button13");
         EXPECT_TRUE(r.s.dialogs.sawText("Please enter a NUMBER between 50-1000")) << refused;
         EXPECT_EQ(box->text(), offered) << refused;
         EXPECT_FALSE(panel->isHidden()) << refused;
         EXPECT_FALSE(std::filesystem::exists(file)) << refused;
     }
-    box->setText("300");
+    typeInto(box, "300");
     r.press("Button13");
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(platform::readFirstLine(file).value_or(""), "300");
@@ -273,6 +322,7 @@ TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
 
 TEST_F(RecorderWindowTest, SetupWithACompressedFormatChangesNeitherTheRegistryNorTheFormat) {
     RecorderOnStation r;
+    ASSERT_TRUE(r.openFromMenu());
     const auto& table = common::formatTable();
     std::size_t compressed = table.size();
     for (std::size_t k = 0; k < table.size() && compressed == table.size(); ++k)
@@ -297,9 +347,10 @@ TEST_F(RecorderWindowTest, SetupWithACompressedFormatChangesNeitherTheRegistryNo
 
 TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
     RecorderOnStation r;
-    r.find<QLineEdit>("cartnobox")->setText("NEW1");
-    r.find<QLineEdit>("titlebox")->setText("New take");
-    r.find<QLineEdit>("typebox")->setText("S");
+    ASSERT_TRUE(r.openFromMenu());
+    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.press("fcImageBtn2");
@@ -310,14 +361,15 @@ TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
 // still shown on the next tick.
 TEST_F(RecorderWindowTest, TheRecordingLampFollowsTheTakeOnTheNextTicks) {
     RecorderOnStation r;
+    ASSERT_TRUE(r.openFromMenu());
     auto* lamp = r.find<QLabel>("Rled");
     auto* level = r.find<QLabel>("Label5");
     r.s.advance(100);
     EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
     EXPECT_EQ(level->text(), "Input  Peak= 0%");
-    r.find<QLineEdit>("cartnobox")->setText("NEW1");
-    r.find<QLineEdit>("titlebox")->setText("New take");
-    r.find<QLineEdit>("typebox")->setText("S");
+    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.s.advance(100);
@@ -372,11 +424,11 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
     for (int k = 0; k < 2; ++k) {
         r.press("getswitcherpnl");
         ASSERT_FALSE(picker->isHidden());
-        emit list->itemDoubleClicked(list->item(5));
+        pickRow(list, 5, true);
         EXPECT_TRUE(picker->isHidden());
     }
     r.press("getswitcherpnl");
-    emit list->itemDoubleClicked(list->item(6));
+    pickRow(list, 6, true);
     ASSERT_TRUE(advanceUntil(
         r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
     EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
@@ -403,7 +455,7 @@ TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
                           Case{16, -1, "Record Switcher: 16"}, Case{0, -1, "Record Switcher: 0"}}) {
         if (c.picked >= 0) {
             r.press("getswitcherpnl");
-            emit list->itemDoubleClicked(list->item(c.picked));
+            pickRow(list, c.picked, true);
         } else {
             r.s.link->forceRecordSwitcher(c.forced);
         }
@@ -434,7 +486,7 @@ TEST_F(RecorderWindowTest, TheVoiceTrackPanelShowsTheTrackUntilAbort) {
         std::snprintf(text, sizeof text, "%02d:%02d.%d", left / 600, left / 10 % 60, left % 10);
         return std::string(text);
     }());
-    testsupport::click(findNamed(*r.window, "pnlKN4SchedSelect"));
+    testsupport::chooseFromMainMenu(*r.window, "schedpnlbtn");
     testsupport::saveWindowOnScreen(*r.window, kScreen, "voice-track-panel");
 
     testsupport::click(findNamed<QPushButton>(*panel, "Panel180"));
@@ -473,8 +525,7 @@ TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
                &shell::SetupOptions::mskRecordingOptionsVTruntime}}) {
         auto* box = findNamed<QLineEdit>(*page, c.box);
         EXPECT_EQ(box->text().toStdString(), options.*c.option) << c.box;
-        box->setText("02.5");
-        emit box->textEdited(box->text());
+        typeInto(box, "02.5");
         EXPECT_EQ(options.*c.option, "02.5") << c.box;
     }
     testsupport::saveWindowOnScreen(*r.window, kScreen, "record-options-page");
@@ -514,7 +565,7 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
                                       std::filesystem::directory_iterator());
     r.s.dialogs.shown.clear();
-    findNamed<QLineEdit>(*panel, "textedit")->setText("Caller");
+    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
     testsupport::click(findNamed<QPushButton>(*panel, "fcImageBtn9"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_EQ(r.s.dialogs.shown[0].text.rfind("ERROR: please enter a cart number below", 0), 0u);
@@ -609,7 +660,7 @@ TEST_F(RecorderWindowTest, TheScreenGrowsWithTheMainWindowAndCentresTheThreshold
         EXPECT_NEAR(at.width(), c.design.width() * scale, 1) << c.control;
     }
     r.s.dialogs.answers = {true};
-    testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
+    ASSERT_TRUE(r.openFromMenu());
     r.press("fcImageBtn3");
     auto* panel = r.find("thresholdpnl");
     ASSERT_FALSE(panel->isHidden());
@@ -623,7 +674,7 @@ TEST_F(RecorderWindowTest, TheScreenGrowsWithTheMainWindowAndCentresTheThreshold
 TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
     RecorderOnStation r(withUnit());
     ASSERT_TRUE(r.showOnceTheUnitAnswers());
-    r.recorder().hide();
+    r.leaveForAir();
     r.s.program->timedRecorder->settings.audioThreshold = 350;
     ASSERT_TRUE(r.openFromMenu());
     const QString prefix =
@@ -720,8 +771,7 @@ TEST_F(RecorderWindowTest, TheEncodingChainsFormatsRateAndInputIndicator) {
                     common::writeStoredFormat(registry, common::kWaveFormatValue, *c.stored));
             };
         RecorderOnStation r(o);
-        testsupport::click(findNamed(*r.window, "pnlRecorderSelect"));
-        ASSERT_TRUE(r.recorder().isVisible()) << c.name;
+        ASSERT_TRUE(r.openFromMenu()) << c.name;
         auto* lamp = r.find<QLabel>("Panel23");
         auto* rate = r.find<QLabel>("Label35");
         r.s.advance(100); // the recorder's ticks
@@ -984,11 +1034,11 @@ TEST_F(RecorderWindowTest, ThePcOnlyListsFollowTheSoundSearch) {
 TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
     RecorderOnStation r(tuesdayAt(13, true));
     ASSERT_TRUE(r.showOnceTheUnitAnswers());
-    r.recorder().hide();
+    r.leaveForAir();
     ASSERT_TRUE(r.openFromMenu());
     for (const char* aid : {"testnowpnl", "test5pnl", "test12pnl"})
         EXPECT_FALSE(r.find(aid)->isVisible()) << aid;
-    r.recorder().hide();
+    r.leaveForAir();
     r.s.program->modes->SetupForTest(1);
     ASSERT_TRUE(r.openFromMenu());
     for (const char* aid : {"testnowpnl", "test5pnl", "test12pnl"})
