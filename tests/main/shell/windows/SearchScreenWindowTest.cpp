@@ -69,8 +69,7 @@ public:
     static void press(QWidget* w) {
         ASSERT_TRUE(testsupport::reachable(w))
             << testsupport::whyUnreachable(w, w->rect().center());
-        testsupport::mouseOnWindow(w, QEvent::MouseButtonPress, Qt::LeftButton,
-                                   w->rect().center());
+        testsupport::mouseOnWindow(w, QEvent::MouseButtonPress, Qt::LeftButton, w->rect().center());
     }
     static void release(QWidget* w) {
         testsupport::mouseOnWindow(w, QEvent::MouseButtonRelease, Qt::LeftButton,
