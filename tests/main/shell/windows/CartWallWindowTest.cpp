@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace kestrane;
 using playback::JingleBanks;
@@ -35,7 +35,8 @@ namespace {
 
 class WallWindow : public testsupport::WindowsOnScenario {
 public:
-    WallWindow() {
+    explicit WallWindow(StationScenario::Options options = {})
+        : WindowsOnScenario(std::move(options)) {
         hangWindows();
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Traffic Sponsor",
                                 "Late Train",    "Harbour",    "Weather Bed",    "Night Drive",
@@ -65,6 +66,13 @@ public:
             return t;
         }()));
         wall().LoadButtonInfo();
+        // The scan's end maximises the window, which the test platform's smaller screen
+        // would cut: it is shown at the size of the screen it was laid out for.
+        testsupport::showAtScreenSize(*window);
+        // The manual's help panel a new station opens with lies over the right half: the
+        // operator closes it before using the wall.
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            click("lblHelp");
     }
     playback::CartWall& wall() { return *s.program->cartWall; }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
@@ -160,7 +168,10 @@ TEST_F(CartWallWindowTest, TheDirectorySortedByTitle) {
 // A row playing in Play 1 from the Directory: JINGLES is refused with its message; GAMES,
 // PHONERS and LOGS open their hosts.
 TEST_F(CartWallWindowTest, JinglesAreRefusedWhileTheDirectoryPlays) {
-    WallWindow w;
+    // A station with the interface unit: a PC working alone has no GAMES view.
+    StationScenario::Options withUnit;
+    withUnit.unit = true;
+    WallWindow w(withUnit);
     w.click("D1PNLBTN");
     w.click("pnlBackJingles"); // the library's page
     w.click("pnl1List");

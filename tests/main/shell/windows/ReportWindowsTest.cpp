@@ -65,8 +65,9 @@ protected:
             clock.advance(1);
         ASSERT_FALSE(program->logScreen->loading());
     }
+    // The LOG screen chosen as the operator chooses it, from the main menu.
     void chooseLogScreen() {
-        click(find("pnlLogSelect"));
+        testsupport::chooseFromMainMenu(mainWindow, "logpnlbtn");
         ASSERT_EQ(mainWindow.currentScreen(), "Log");
     }
     void screenshot(QWidget& window, const char* name) {
@@ -212,6 +213,7 @@ TEST_F(ReportWindowsTest, MusicLogReportWindowListsTheRangeNewestFirst) {
         out << record(1, 9, "Too Old", "Nobody") << record(10, 8, "First Song", "The Band [12]")
             << record(14, 17, "Second Song", "Singer");
     }
+    chooseLogScreen();
     click(find("SpeedButton16"));
     QWidget* window = windows->musicLogWindow();
     ASSERT_NE(window, nullptr);
@@ -247,7 +249,7 @@ TEST_F(ReportWindowsTest, MusicLogReportWindowListsTheRangeNewestFirst) {
 
 TEST_F(ReportWindowsTest, ReportsButtonOpensTheGeneratorAndItsKindsJumpAndSave) {
     // The screen's first showing reads the week from its file; the slots are set after it.
-    click(find("pnlKN4SchedSelect"));
+    testsupport::chooseFromMainMenu(mainWindow, "schedpnlbtn");
     auto& week = program->station->WeekSchedule;
     week[2400].cartNo = "2000";
     week[2400].title = "Late Show";
@@ -303,7 +305,7 @@ TEST_F(ReportWindowsTest, ReportsButtonOpensTheGeneratorAndItsKindsJumpAndSave) 
 }
 
 TEST_F(ReportWindowsTest, CheckButtonsAskThenShowTheMissingFilesReport) {
-    click(find("pnlKN4SchedSelect"));
+    testsupport::chooseFromMainMenu(mainWindow, "schedpnlbtn");
     auto& week = program->station->WeekSchedule;
     week[1].cartNo = "9999";
     week[2].cartNo = "BREAK";

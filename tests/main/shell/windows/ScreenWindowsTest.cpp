@@ -56,10 +56,8 @@ public:
         return names;
     }
 
-    void mainMenu(const char* button) {
-        testsupport::click(find("Label297"));
-        testsupport::click(find(button));
-    }
+    // MENU of the main window's screen shown, then one of the menu's buttons.
+    void mainMenu(const char* button) { testsupport::chooseFromMainMenu(*window, button); }
     void recorderMenu(const char* button) {
         testsupport::click(findNamed<QPushButton>(recorder(), "Label1"));
         testsupport::click(findNamed<QPushButton>(recorder(), button));
@@ -115,6 +113,8 @@ TEST_F(ScreenWindowsTest, EachScreenButtonLeavesOneWindowUp) {
         const char* shown;
     };
     const Step steps[] = {
+        // The display's screen selectors show on the LOG screen, not on the on-air one.
+        {"main LOG", [&] { w.mainMenu("logpnlbtn"); }, "main"},
         {"main RECORDER", [&] { testsupport::click(w.find("pnlRecorderSelect")); }, "recorder"},
         {"recorder LIBRARY", [&] { w.recorderMenu("libbtn"); }, "library"},
         {"library RECORDER", [&] { w.libraryMenu("recordbtn"); }, "recorder"},
@@ -147,7 +147,7 @@ TEST_F(ScreenWindowsTest, TheFirstSchedulerOfAnyWindowSelectsTwelveAmOnce) {
         {"main window", [](ScreensOnStation& w) { w.mainMenu("schedpnlbtn"); }},
         {"recorder",
          [](ScreensOnStation& w) {
-             testsupport::click(w.find("pnlRecorderSelect"));
+             w.mainMenu("recordpnlbtn");
              w.recorderMenu("schedbtn");
          }},
         {"library",

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -57,15 +56,25 @@ public:
     QWidget* control(const char* name) const { return testsupport::findNamed(*window, name); }
     QString text(QWidget* w) const { return static_cast<QLabel*>(w)->text(); }
 
-    static void mouse(QWidget* w, QEvent::Type type) {
-        const QPointF at(2, 2);
-        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
+    // The sort menu opened with the bank indicator, as the operator opens it, and a sort
+    // button of it clicked.
+    void chooseSort(const char* button) {
+        if (control("rightmenupnl")->isHidden())
+            testsupport::click(control("pnlJinglesInd"));
+        testsupport::click(sortButton(button));
     }
-    static void press(QWidget* w) { mouse(w, QEvent::MouseButtonPress); }
-    static void release(QWidget* w) { mouse(w, QEvent::MouseButtonRelease); }
+
+    // The mouse pressed on `w` and held (the clock may run meanwhile), then released: through
+    // the top-level window, which gives the press to the widget its hit-testing finds there.
+    static void press(QWidget* w) {
+        ASSERT_TRUE(testsupport::reachable(w))
+            << testsupport::whyUnreachable(w, w->rect().center());
+        testsupport::mouseOnWindow(w, QEvent::MouseButtonPress, Qt::LeftButton, w->rect().center());
+    }
+    static void release(QWidget* w) {
+        testsupport::mouseOnWindow(w, QEvent::MouseButtonRelease, Qt::LeftButton,
+                                   w->rect().center());
+    }
 
     // Runs the station in main-clock ticks for `ms`, noting every change of `read()`.
     template <typename F> std::vector<std::string> watch(F read, int ms) {
@@ -98,7 +107,7 @@ protected:
 // character shorter per repeat until nothing is left; the release ends the repeat.
 TEST_F(SearchScreenWindowTest, HeldBackspaceShortensTheSearchUntilReleased) {
     SearchWindow w;
-    testsupport::click(w.sortButton("pnlCartSearch"));
+    w.chooseSort("pnlCartSearch");
     for (const char* k : {"lbl1", "lbl3", "lbl2"})
         testsupport::click(w.key(k));
     ASSERT_EQ(w.keyboard().searchText(), "132");
@@ -150,7 +159,7 @@ TEST_F(SearchScreenWindowTest, TheSortButtonsShownDownFollowTheDirectorysSort) {
                 << c.button;
         }
         first = false;
-        testsupport::click(testsupport::findNamed(*menu, c.button));
+        w.chooseSort(c.button);
         ASSERT_EQ(w.s.program->cartWall->dirSort(), c.sort) << c.button;
         EXPECT_FALSE(w.panel()->isHidden()) << c.button;
         EXPECT_FALSE(w.key("pnlSearchKeys")->isHidden()) << c.button;
@@ -189,7 +198,6 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
     w.s.program->cartWall->settings.keyboardSearch = true;
     testsupport::showAtScreenSize(*w.window);
     auto* field = testsupport::findNamed<QLineEdit>(*w.window, "edit29");
-    QWidget* menu = w.control("rightmenupnl");
     const auto type = [field](const std::string& keys) {
         for (const char k : keys)
             testsupport::typeKey(field, k >= 'a' && k <= 'z' ? Qt::Key_A + (k - 'a') : k,
@@ -207,7 +215,7 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
         {"pnlTimeSearch", "00:00;_", "0005", nullptr}, {"pnlCartSearch", "", "102", "102"}};
     for (const Case& c : cases) {
         type("9"); // something left in the field from before
-        testsupport::click(testsupport::findNamed(*menu, c.button));
+        w.chooseSort(c.button);
         EXPECT_TRUE(field->isVisible()) << c.button;
         EXPECT_TRUE(w.panel()->isHidden()) << "no on-screen keys with the keyboard search";
         EXPECT_EQ(field->inputMask(), c.mask) << c.button;
@@ -286,7 +294,7 @@ TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
 TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
     SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
     testsupport::showAtScreenSize(*w.window);
-    w.window->chooseScreen("Schedule");
+    testsupport::chooseFromMainMenu(*w.window, "schedpnlbtn");
     QWidget* panel = w.control("existingsongspnl");
     ASSERT_FALSE(panel->isHidden());
     auto* list = testsupport::findNamed<QListWidget>(*panel, "existingsongslistbox");
@@ -309,16 +317,15 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     EXPECT_EQ(testsupport::findNamed<QLineEdit>(*w.window, "X1")->text().trimmed(), "117");
 
     // A click on the line of another cart takes that one.
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().contains("Morning Light")) {
-            list->setCurrentRow(row);
-            emit list->itemClicked(list->item(row));
-        }
+    const QList<QListWidgetItem*> morning = list->findItems("Morning Light", Qt::MatchContains);
+    ASSERT_EQ(morning.size(), 1);
+    list->scrollToItem(morning[0]); // the operator scrolls the list to the line
+    testsupport::clickAt(list->viewport(), list->visualItemRect(morning[0]).center());
     EXPECT_EQ(events.fields.cart, "130     ");
     w.saveScreen("audio-event-list");
 
     // Leaving the scheduler hides the list with the event manager.
-    w.window->chooseScreen("Air");
+    testsupport::chooseFromMainMenu(*w.window, "airpnlbtn");
     EXPECT_TRUE(panel->isHidden());
     w.window->hide();
 }
