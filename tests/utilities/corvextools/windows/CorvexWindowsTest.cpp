@@ -255,6 +255,8 @@ TEST_F(CorvexWindowsTest, PlayersRecorderAndCardChoicesFromTheWindow) {
     click(findNamed<QPushButton>(*window, "formatbtn"));
     EXPECT_EQ(findNamed<QLabel>(*window, "lblformat")->text(),
               "MPEG Layer-3 - 128 kBit/s, 44.100 kHz, Stereo");
+    // The mouse, still on the button after the click, leaves it and comes back.
+    hover("mainpnl", kBareMainPanel);
     hover("formatbtn");
     EXPECT_EQ(hint().toStdString(), "  The current record format is:   MPEG Layer-3 - 128 kBit/s, "
                                     "44.100 kHz, Stereo.   Click to change this format");
