@@ -15,6 +15,7 @@
 #include "tests/support/WindowInput.h"
 #include "utilities/demostation/DemoStation.h"
 
+#include <QCursor>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -112,10 +113,23 @@ public:
         ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
         ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
         clock.advance(3000);
+        if (window->isVisible())
+            showWindow();
     }
     // The main window shown as the program shows it once its windows are made, at the size of
-    // the screen it was laid out for, where the operator's mouse reaches all of it.
-    void showWindow() { testsupport::showAtScreenSize(*window); }
+    // the screen it was laid out for, where the operator's mouse reaches all of it. The
+    // program maximises it on the first tick, which on the test platform's smaller screen
+    // would cut it: `startUp()` shows it at its screen size again.
+    void showWindow() {
+        // The mouse rests off the window as it appears: no control is entered where an earlier
+        // test left the mouse.
+        if (!window->isVisible())
+            QCursor::setPos(window->screenSize().width() + 10, 10);
+        // A maximise the program asked for lands before the size is set.
+        QCoreApplication::processEvents();
+        testsupport::showAtScreenSize(*window);
+        QCoreApplication::processEvents();
+    }
     // A mouse button pressed and released on `control`.
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
         testsupport::click(control, button);
