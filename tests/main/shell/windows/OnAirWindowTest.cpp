@@ -43,8 +43,16 @@ public:
         for (const auto& c : list)
             s.addCart(c);
         s.scanLibrary();
+        showAtScreenSizeAgain();
         s.playList.setSchedulemark(-2);
         screen().LoadStack();
+    }
+    // The program maximises its window on the main clock's first tick, which on the test
+    // platform's smaller screen cuts it: it is shown at its laid-out screen size again.
+    void showAtScreenSizeAgain() {
+        QCoreApplication::processEvents();
+        testsupport::showAtScreenSize(*window);
+        QCoreApplication::processEvents();
     }
     OnAirScreen& screen() { return *s.program->onAir; }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
