@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -42,6 +41,7 @@ protected:
         window->ChangeParents();
         window->useHighlightColorOnEditPanels();
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        showWindow();
     }
     ~AutomationModesWindowsTest() override {
         windows.reset();
@@ -52,15 +52,26 @@ protected:
         return testsupport::findNamed<T>(*window, name);
     }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
-    void click(const char* name) { testsupport::click(find(name)); }
-    static void clickAt(QWidget* w, QPoint at) {
-        QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &down);
-        QCoreApplication::sendEvent(w, &up);
+    // The main window shown at its laid-out screen size. The program maximises it on the main
+    // clock's first tick (the library scan runs it), which on the test platform's smaller
+    // screen would cut it: `scanLibrary()` shows it at its size again.
+    void showWindow() {
+        QCoreApplication::processEvents();
+        testsupport::showAtScreenSize(*window);
+        QCoreApplication::processEvents();
     }
+    void scanLibrary() {
+        s.scanLibrary();
+        showWindow();
+    }
+    // The manual's help panel a new station opens with, closed by its heading as the operator
+    // closes it before opening the panels that would lie over it.
+    void closeHelpPanel() {
+        if (find("pnlHelp")->isVisibleTo(window.get()))
+            click("lblHelp");
+        ASSERT_FALSE(find("pnlHelp")->isVisibleTo(window.get()));
+    }
+    void click(const char* name) { testsupport::click(find(name)); }
     void press(const char* name) { testsupport::click(find<QAbstractButton>(name)); }
     void saveScreen(const char* name) {
         if (find("pnlHelp")->isVisibleTo(window.get()))
@@ -83,9 +94,10 @@ protected:
 TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsTheEngine) {
     s.addCart(CartSpec("A100", 20.0));
     s.addCart(CartSpec("B200", 25.0));
-    s.scanLibrary();
+    scanLibrary();
     s.appendCart("A100");
     s.appendCart("B200");
+    closeHelpPanel();
     window->chooseScreen("Schedule");
     auto* panel = windows->testScreen();
     ASSERT_NE(panel, nullptr);
@@ -115,7 +127,10 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     // The second line's entry in the viewer; its title changed and saved.
     press("Panel37");
     EXPECT_TRUE(find("dirviewpnl")->isVisibleTo(window.get()));
-    clickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+    // The viewer lies over the list's right part: the line is clicked where it shows, at its
+    // start.
+    const QRect line = list->visualItemRect(list->item(1));
+    testsupport::clickAt(list->viewport(), QPoint(line.left() + 10, line.center().y()));
     EXPECT_EQ(find<QLineEdit>("t2")->text(), "B200");
     EXPECT_EQ(text("dirposlbl"), "Pos: " + QString::number(s.dirOf("B200")));
     EXPECT_TRUE(find<QRadioButton>("d1btn")->isChecked());
@@ -152,16 +167,22 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
 // cursor on its title line with the hand-point look; released, it stays where it was left and
 // the cursor looks as before.
 TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
-    s.scanLibrary(); // the main clock runs
+    scanLibrary(); // the main clock runs
+    closeHelpPanel();
     window->chooseScreen("Schedule");
     click("lblKN4SchedTotalTime");
     auto* panel = windows->testScreen();
     ASSERT_TRUE(panel->isVisibleTo(window.get()));
-    const QPoint body(panel->width() - 3, panel->height() / 2); // no control lies there
-    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, body, panel->mapToGlobal(body), Qt::LeftButton, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(panel, &event);
+    // The body's left margin near the title line: no control lies there, and the panel, which
+    // puts its title line under the mouse once held, stays on the window.
+    const QPoint body(3, 60);
+    // The button pressed or released where the mouse is, through the window.
+    const auto mouse = [&](QEvent::Type type) {
+        const QPoint at = panel->mapFromGlobal(QCursor::pos());
+        if (type == QEvent::MouseButtonPress) {
+            EXPECT_EQ(testsupport::whyUnreachable(panel, at), "");
+        }
+        testsupport::mouseOnWindow(panel, type, Qt::LeftButton, at);
     };
     const QPoint grip(15, 35);
 
@@ -170,12 +191,13 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
     s.advance(300);
     EXPECT_EQ(panel->pos(), start) << "the mouse alone does not move it";
 
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    QCursor::setPos(panel->mapToGlobal(body));
+    mouse(QEvent::MouseButtonPress);
     EXPECT_TRUE(s.program->testScreen->testPanelDragging());
     s.advance(300);
     EXPECT_EQ(panel->mapFromGlobal(QCursor::pos()), grip);
     EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
-    for (const QPoint step : {QPoint(120, 80), QPoint(-60, 140)}) {
+    for (const QPoint step : {QPoint(120, 80), QPoint(-60, 40)}) {
         QCursor::setPos(QCursor::pos() + step);
         s.advance(300);
         EXPECT_EQ(panel->mapFromGlobal(QCursor::pos()), grip) << step.x() << "," << step.y();
@@ -183,7 +205,7 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
     EXPECT_NE(panel->pos(), start);
     saveScreen("AutomationTestSystem-dragged");
 
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease);
     EXPECT_FALSE(s.program->testScreen->testPanelDragging());
     EXPECT_FALSE(panel->testAttribute(Qt::WA_SetCursor)) << "the default cursor again";
     const QPoint left = panel->pos();
@@ -192,10 +214,13 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
     EXPECT_EQ(panel->pos(), left);
 
     // Closed while held, it is not dragged when it opens again.
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    QCursor::setPos(panel->mapToGlobal(body));
+    mouse(QEvent::MouseButtonPress);
     click("Image24");
+    EXPECT_FALSE(panel->isVisibleTo(window.get()));
     EXPECT_FALSE(s.program->testScreen->testPanelDragging());
     click("lblKN4SchedTotalTime");
+    ASSERT_TRUE(panel->isVisibleTo(window.get()));
     const QPoint reopened = panel->pos();
     QCursor::setPos(QCursor::pos() + QPoint(40, 40));
     s.advance(300);
@@ -211,7 +236,7 @@ TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) 
     // again whenever the modes change, as the first scan's PC-only set-up does).
     s.setupOptions.sourceTitles[5] = "Network B";
     s.program->applyScheduleSettings(s.program->powerUp->values);
-    s.scanLibrary();
+    scanLibrary();
     auto* sat = windows->satellite();
     ASSERT_NE(sat, nullptr);
     window->chooseScreen("Schedule");

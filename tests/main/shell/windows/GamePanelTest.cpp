@@ -12,10 +12,8 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -33,13 +31,15 @@ namespace {
 
 class GamePanelTest : public ::testing::Test {
 protected:
-    GamePanelTest() {
+    GamePanelTest() : GamePanelTest(StationScenario::Options{}) {}
+    explicit GamePanelTest(StationScenario::Options options) : s(std::move(options)) {
         for (const char* c : {"A100", "B200", "G1"})
             s.addCart(CartSpec(c, 3.0));
         s.addCart(CartSpec("M100", 60.0));
         s.scanLibrary();
         window = testsupport::laidOutMainWindow(QSize(1024, 768));
         windows = std::make_unique<shell::ProgramWindows>(*window, *s.program);
+        testsupport::showAtScreenSize(*window);
     }
     ~GamePanelTest() override {
         windows.reset();
@@ -50,21 +50,11 @@ protected:
         return testsupport::findNamed<T>(*window, name);
     }
     void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
-    void rightClick(const char* name) {
-        QWidget* w = find(name);
-        const QPoint at(5, 5);
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
-        QCoreApplication::sendEvent(w, &menu);
-    }
+    void rightClick(const char* name) { testsupport::click(find(name), Qt::RightButton); }
+    // A line of `list` clicked through its window, scrolled into view first.
     static void clickRow(QListWidget& list, int row) {
-        QWidget* port = list.viewport();
-        const QPoint at = list.visualItemRect(list.item(row)).center();
-        QMouseEvent down(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(port, &down);
-        QCoreApplication::sendEvent(port, &up);
+        list.scrollToItem(list.item(row));
+        testsupport::clickAt(list.viewport(), list.visualItemRect(list.item(row)).center());
     }
     // "Carts" shows the library picker; a click on the cart's line picks it.
     void pickCart(const std::string& cart) {
@@ -90,9 +80,14 @@ protected:
     bool onGamesView() const {
         return s.program->cartWall->rightPanelView() == playback::RightView::Games;
     }
-    void saveScreen(const char* name) {
+    // The manual's help panel a new station opens with lies over the list's view buttons: its
+    // heading closes it.
+    void closeHelpPanel() {
         if (find("pnlHelp")->isVisibleTo(window.get()))
             testsupport::click(find("lblHelp"));
+    }
+    void saveScreen(const char* name) {
+        closeHelpPanel();
         testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
 
@@ -105,10 +100,18 @@ protected:
     std::unique_ptr<shell::ProgramWindows> windows;
 };
 
+// A station with the interface unit: its list shows the Games view button, which a PC-only
+// station hides.
+class GamePanelOnUnitTest : public GamePanelTest {
+protected:
+    GamePanelOnUnitTest() : GamePanelTest(testsupport::withUnit()) {}
+};
+
 // The Games view button shows the panel; its buttons build a list from the picker's carts,
 // insert before and delete the selected line, save it into "SpecialEvents", clear it on a
 // right-click of "Delete" after "Yes", and open it again.
-TEST_F(GamePanelTest, TheGamesViewEditsSavesAndOpensAGameList) {
+TEST_F(GamePanelOnUnitTest, TheGamesViewEditsSavesAndOpensAGameList) {
+    closeHelpPanel();
     testsupport::click(find("eventsbtnpnl"));
     ASSERT_TRUE(onGamesView());
     ASSERT_TRUE(find("gamepnl")->isVisibleTo(window.get()));
@@ -186,15 +189,19 @@ TEST_F(GamePanelTest, AGameFromThePlayListBringsThePanelForward) {
     press("GameStopbtn");
     EXPECT_FALSE(games().ballGameOn());
     EXPECT_EQ(s.program->audioEngine->mixer().masterVolume(), 16384);
-    press("gameclosebtn");
-    EXPECT_FALSE(onGamesView());
-    EXPECT_EQ(s.program->cartWall->rightPanelView(), playback::RightView::Directory);
 
+    // While the panel is still forward (a station without the unit has no Games button to
+    // bring it back): the list cleared, "GAME" refuses.
     s.dialogs.answers = {true};
     rightClick("GameDeletebtn");
     press("specialeventbtn");
+    ASSERT_FALSE(s.dialogs.texts().empty());
     EXPECT_EQ(s.dialogs.texts().back(), BallGames::kEmptyList);
     EXPECT_FALSE(games().ballGameOn());
+
+    press("gameclosebtn");
+    EXPECT_FALSE(onGamesView());
+    EXPECT_EQ(s.program->cartWall->rightPanelView(), playback::RightView::Directory);
 }
 
 } // namespace

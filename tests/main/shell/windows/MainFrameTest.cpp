@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -41,6 +40,7 @@ protected:
 TEST_F(MainFrameTest, TheDemoStationStartedAsANewUserWouldShowsWhatIsOnAir) {
     for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
         Frame f(screen, true);
+        f.showWindow();
         f.startUp();
         // "Play On Start.txt": automation starts once the sound set-up is done, and a song
         // plays (the demo's songs are the carts longer than half a minute).
@@ -192,6 +192,7 @@ TEST_F(MainFrameTest, OnASchedulingPcTheWindowOpensOnTheScheduler) {
     EXPECT_EQ(f.window->currentScreen(), "Schedule");
     EXPECT_FALSE(f.find("MAINMENUPNL")->isVisibleTo(f.window.get()));
     f.saveScreen("TfrmKestrane-scheduling-pc");
+    f.showWindow();
     // The menu label switches between the logs and the schedule.
     Frame::click(f.find("Label495"));
     EXPECT_EQ(f.text("Label495"), "SCHEDULE");
@@ -201,6 +202,7 @@ TEST_F(MainFrameTest, OnASchedulingPcTheWindowOpensOnTheScheduler) {
 
 TEST_F(MainFrameTest, OpenpanelTogglesAFloatingPanelCentredOverTheWindow) {
     Frame f({1024, 768}, false);
+    f.showWindow();
     QWidget* help = f.find("helppnl");
     QWidget* shadow = f.find("pnlschadow");
     ASSERT_FALSE(help->isVisibleTo(f.window.get()));
@@ -254,6 +256,7 @@ TEST_F(MainFrameTest, NestedOperationsKeepTheMainControlsLockedUntilTheLastEnds)
 
 TEST_F(MainFrameTest, MessagesCloseByThemselvesAfterTwoOrFourSecondsOrOnEnter) {
     Frame f({1024, 768}, false);
+    f.showWindow();
     f.startUp();
     MainScreen& screen = *f.program->mainScreen;
     QWidget* message = f.find("pnlMessage");
@@ -296,6 +299,7 @@ TEST_F(MainFrameTest, MessagesCloseByThemselvesAfterTwoOrFourSecondsOrOnEnter) {
 
 TEST_F(MainFrameTest, HintsFollowTheHelpModeTheSetupFileGives) {
     Frame f({1024, 768}, false, setupWith("1", "0"));
+    f.showWindow();
     auto caption = [&] { return f.window->windowTitle().toStdString(); };
     auto* player = f.find<QLabel>("pnlPlay4");
     // Before the first clock tick no shared hint is worked out.
@@ -321,6 +325,7 @@ TEST_F(MainFrameTest, HintsFollowTheHelpModeTheSetupFileGives) {
     f.program->mainScreen->setHelpMode(CheckState::Unchecked);
     f.hover(f.find("pnl3List"));
     EXPECT_EQ(f.program->mainScreen->hints().hintText(), "displays Time of Day clock");
+    Frame::click(f.find("Label297"));
     f.hover(f.find("airpnlbtn"));
     EXPECT_EQ(f.program->mainScreen->hints().hintText(), "go to On Air screen");
 }
@@ -449,6 +454,7 @@ TEST_F(MainFrameTest, TheAutomationButtonTakesEachTicksInkWithoutARestyle) {
 
 TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen) {
     Frame f({1024, 768}, false);
+    f.showWindow();
     f.startUp();
     QWidget* display = f.find("pnlLogDisplay");
     EXPECT_FALSE(display->isVisibleTo(f.window.get()));
@@ -476,6 +482,8 @@ TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen
     // The help buttons load their topic into the help panel.
     testsupport::TempDataRoot::writeFile(f.temp.dataRoot() / "KestraneHelp" / "Logs.rtf",
                                          "{\\rtf1 How the {\\b logs} work\\par}");
+    testsupport::chooseFromMainMenu(*f.window, "logpnlbtn");
+    ASSERT_EQ(f.window->currentScreen(), "Log");
     Frame::click(f.find("loghelpbtn"));
     EXPECT_TRUE(f.find("helppnl")->isVisibleTo(f.window.get()));
     EXPECT_EQ(f.text("helplbl"), "All About Logs in Kestrane");
@@ -485,6 +493,7 @@ TEST_F(MainFrameTest, ScreenButtonsSwitchTheRightHandDisplayAndRememberTheScreen
 
 TEST_F(MainFrameTest, TheClockModeClickSwitchesTheTimePanelAndItsMarker) {
     Frame f({1024, 768}, false);
+    f.showWindow();
     f.startUp();
     const fs::path marker = f.temp.dataRoot() / "KestraneSetup" / "Twelve hour clock.txt";
     // Hours and minutes, as the clock reads them now.
@@ -585,16 +594,16 @@ TEST_F(MainFrameTest, ACartsTaggedTextShowsAndHidesInItsWindow) {
 
 TEST_F(MainFrameTest, TheListButtonsStepAndRepeatWhileHeldAndCLEARAsksBeforeClearing) {
     Frame f({1024, 768}, true);
+    f.showWindow();
     f.startUp();
     ASSERT_TRUE(
         f.runUntil([&] { return f.program->station->playList.Schedulenumber() > 12; }, 30000));
     auto* forward = f.find<QLabel>("pnlForward");
     EXPECT_EQ(f.text("pnlListNumber4"), "1");
     // Pressed: one step at once, the button lowered.
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, forward->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(forward, &press);
+    const QPoint at = forward->rect().center();
+    ASSERT_TRUE(testsupport::reachable(forward)) << testsupport::whyUnreachable(forward, at);
+    testsupport::mouseOnWindow(forward, QEvent::MouseButtonPress, Qt::LeftButton, at);
     EXPECT_EQ(f.text("pnlListNumber4"), "2");
     EXPECT_EQ(MainLook::bevelOf(*forward), Bevel::Lowered);
     // Held: from the fifth tick one step a tick.
@@ -603,9 +612,7 @@ TEST_F(MainFrameTest, TheListButtonsStepAndRepeatWhileHeldAndCLEARAsksBeforeClea
     f.clock.advance(700);
     const int held = f.text("pnlListNumber4").toInt();
     EXPECT_GE(held, 5);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, forward->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(forward, &release);
+    testsupport::mouseOnWindow(forward, QEvent::MouseButtonRelease, Qt::LeftButton, at);
     EXPECT_EQ(MainLook::bevelOf(*forward), Bevel::Raised);
     f.clock.advance(1000);
     EXPECT_EQ(f.text("pnlListNumber4").toInt(), held) << "released: no more steps";

@@ -15,7 +15,7 @@
 #include "tests/support/WindowInput.h"
 #include "utilities/demostation/DemoStation.h"
 
-#include <QEnterEvent>
+#include <QCursor>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -113,6 +113,22 @@ public:
         ASSERT_TRUE(runUntil([&] { return program->scan->dirLoadedFlag; }, 60000));
         ASSERT_TRUE(runUntil([&] { return !program->scan->directoryLoadRunning(); }, 60000));
         clock.advance(3000);
+        if (window->isVisible())
+            showWindow();
+    }
+    // The main window shown as the program shows it once its windows are made, at the size of
+    // the screen it was laid out for, where the operator's mouse reaches all of it. The
+    // program maximises it on the first tick, which on the test platform's smaller screen
+    // would cut it: `startUp()` shows it at its screen size again.
+    void showWindow() {
+        // The mouse rests off the window as it appears: no control is entered where an earlier
+        // test left the mouse.
+        if (!window->isVisible())
+            QCursor::setPos(window->screenSize().width() + 10, 10);
+        // A maximise the program asked for lands before the size is set.
+        QCoreApplication::processEvents();
+        testsupport::showAtScreenSize(*window);
+        QCoreApplication::processEvents();
     }
     // A mouse button pressed and released on `control`.
     static void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
@@ -122,10 +138,17 @@ public:
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         testsupport::typeKey(window.get(), k, modifiers);
     }
-    // The mouse reaches `control`.
-    void hover(QWidget* control) {
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-        QCoreApplication::sendEvent(control, &enter);
+    // The mouse moved over `control`'s centre through the shown window: the widget the window
+    // finds there is told the mouse entered. A control transparent to the mouse lets it
+    // through to the panel it lies on.
+    static void hover(QWidget* control) {
+        const std::string why = testsupport::whyUnreachable(control, control->rect().center());
+        QWidget* hit = testsupport::widgetHitAt(control);
+        const bool throughToPanel = control->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                                    hit && hit->isAncestorOf(control) &&
+                                    why.find(" is covered there by ") != std::string::npos;
+        EXPECT_TRUE(why.empty() || throughToPanel) << why;
+        testsupport::hoverThrough(control);
     }
     // The clock's figures as the LED digits show them.
     std::string clockFigures() const {

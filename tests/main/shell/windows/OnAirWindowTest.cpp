@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -44,8 +43,16 @@ public:
         for (const auto& c : list)
             s.addCart(c);
         s.scanLibrary();
+        showAtScreenSizeAgain();
         s.playList.setSchedulemark(-2);
         screen().LoadStack();
+    }
+    // The program maximises its window on the main clock's first tick, which on the test
+    // platform's smaller screen cuts it: it is shown at its laid-out screen size again.
+    void showAtScreenSizeAgain() {
+        QCoreApplication::processEvents();
+        testsupport::showAtScreenSize(*window);
+        QCoreApplication::processEvents();
     }
     OnAirScreen& screen() { return *s.program->onAir; }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
@@ -185,6 +192,10 @@ TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
     w.carts(demoCarts());
     for (int r = 1; r <= 8; ++r)
         w.screen().setRow(r, &w.s.directory[w.s.dirOf(std::to_string(1000 + r))]);
+    // The manual's help panel a new station opens with lies over the rows: its heading closes
+    // it.
+    ASSERT_TRUE(w.find("pnlHelp")->isVisibleTo(w.window.get()));
+    w.click("lblHelp");
     w.click("Label297");
     w.click("cartmachinepnlbtn");
     EXPECT_FALSE(w.screen().playListMode());
@@ -288,18 +299,11 @@ TEST_F(OnAirWindowTest, FadeFadersAndTheMutePanel) {
     EXPECT_TRUE(faders->isVisibleTo(w.window.get()));
     QWidget* knob = w.find("faderbtn2");
     QWidget* slot = w.find("fadepospnl");
-    const QPointF grab(4, 4);
-    QMouseEvent press(QEvent::MouseButtonPress, grab, knob->mapToGlobal(grab), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(knob, &press);
+    const QPoint grab(4, 4);
+    ASSERT_TRUE(testsupport::whyUnreachable(knob, grab).empty())
+        << testsupport::whyUnreachable(knob, grab);
     const int travel = slot->height() - knob->height();
-    const QPoint to = knob->mapToGlobal(QPoint(4, 4 + travel / 2));
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4 + travel / 2), QPointF(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(knob, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4 + travel / 2), QPointF(to),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(knob, &release);
+    ASSERT_TRUE(testsupport::dragThrough(knob, grab, grab + QPoint(0, travel / 2)));
     const int volume = w.s.program->playerDecks->volume(2);
     EXPECT_LT(volume, 32000);
     EXPECT_GT(volume, 320);
