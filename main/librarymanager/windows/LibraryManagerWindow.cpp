@@ -95,6 +95,8 @@ QListWidget* monoList(QWidget* parent, const char* name, QRect design) {
 QWidget* panel(QWidget* parent, const char* name, QRect design, const char* colour) {
     auto* p = designed(new QWidget(parent), name, design);
     platform::setPanelFill(*p, QColor(colour), QColor(0x20, 0x20, 0x20));
+    // The mouse moving over its own background reaches it (over its controls, they get it).
+    p->setMouseTracking(true);
     return p;
 }
 
@@ -694,12 +696,22 @@ void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
-    if (event->type() != QEvent::Enter || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     const auto* w = static_cast<QWidget*>(watched);
+    const bool isPanel =
+        w->toolTip().isEmpty() && !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    // The mouse back from a control onto its panel's background enters nothing: the panel's
+    // own mouse moves blank the hint there.
+    if (event->type() == QEvent::MouseMove && isPanel && w->hasMouseTracking()) {
+        hint_ = " ";
+        return false;
+    }
+    if (event->type() != QEvent::Enter)
+        return false;
     if (!w->toolTip().isEmpty())
         hint_ = w->toolTip().toStdString();
-    else if (!w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+    else if (isPanel)
         hint_ = " "; // a panel's background
     return false;
 }
