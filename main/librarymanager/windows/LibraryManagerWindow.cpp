@@ -95,6 +95,8 @@ QListWidget* monoList(QWidget* parent, const char* name, QRect design) {
 QWidget* panel(QWidget* parent, const char* name, QRect design, const char* colour) {
     auto* p = designed(new QWidget(parent), name, design);
     platform::setPanelFill(*p, QColor(colour), QColor(0x20, 0x20, 0x20));
+    // The mouse moving over its own background reaches it (over its controls, they get it).
+    p->setMouseTracking(true);
     return p;
 }
 
@@ -130,6 +132,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     // Scaled once: width / 800 on a 4:3 or narrower screen, else height / 600.
     scale_ = libraryScale(screen.width(), screen.height());
     scaleAll();
+    editorPreviewTop_ = previewPanel_->y();
     resize(screen.width(), screen.height() - 1);
     centre_->move((screen.width() - centre_->width()) / 2, 2);
 
@@ -609,16 +612,18 @@ void LibraryManagerWindow::buildSongPanel() {
     songPanel_->hide();
 }
 
-// The tagged text of the selected cart, which "Save" writes back to its file.
+// The tagged text of the selected cart, which "Save" writes back to its file. Opened at the right
+// and centred in height, it stays between the library view's "Tag Text" at the top and those of
+// the Windows-files view and the edit panel further down, so each of the three can close it again.
 void LibraryManagerWindow::buildTagTextPanel() {
-    tagTextPanel_ = panel(centre_, "tagtextpnl", {0, 0, 360, 400}, "#F0F0E0");
+    tagTextPanel_ = panel(centre_, "tagtextpnl", {0, 0, 360, 240}, "#F0F0E0");
     label(tagTextPanel_, "tagtexttitlelbl", {8, 4, 120, 20}, "Tagged Text")
         ->setStyleSheet("font-weight: bold");
     tagTextCart_ = label(tagTextPanel_, "tagtextcartlbl", {130, 4, 190, 20}, "");
     auto* close = button(tagTextPanel_, "closetagtextimg", {332, 4, 22, 20}, "X");
     connect(close, &QPushButton::clicked, tagTextPanel_, &QWidget::hide);
-    tagTextBox_ = designed(new QTextEdit(tagTextPanel_), "tagtextbox", {8, 28, 344, 334});
-    auto* save = button(tagTextPanel_, "savetagtextbtn", {272, 368, 80, 26}, "Save");
+    tagTextBox_ = designed(new QTextEdit(tagTextPanel_), "tagtextbox", {8, 28, 344, 176});
+    auto* save = button(tagTextPanel_, "savetagtextbtn", {272, 208, 80, 26}, "Save");
     connect(save, &QPushButton::clicked, this, [this] {
         manager_.saveTaggedText(platform::writeRichText(platform::richTextOf(*tagTextBox_)));
     });
@@ -691,12 +696,22 @@ void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
-    if (event->type() != QEvent::Enter || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     const auto* w = static_cast<QWidget*>(watched);
+    const bool isPanel =
+        w->toolTip().isEmpty() && !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    // The mouse back from a control onto its panel's background enters nothing: the panel's
+    // own mouse moves blank the hint there.
+    if (event->type() == QEvent::MouseMove && isPanel && w->hasMouseTracking()) {
+        hint_ = " ";
+        return false;
+    }
+    if (event->type() != QEvent::Enter)
+        return false;
     if (!w->toolTip().isEmpty())
         hint_ = w->toolTip().toStdString();
-    else if (!w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+    else if (isPanel)
         hint_ = " "; // a panel's background
     return false;
 }
@@ -817,6 +832,14 @@ void LibraryManagerWindow::showTaggedText(const std::string& cart, const std::st
 void LibraryManagerWindow::showPreviewPanel(bool open, const std::string& title, bool marks) {
     previewTitle_->setText(q(title));
     marks_->setVisible(marks);
+    if (open) {
+        // The intro-extro editor sits under the edit panel; the plain player over the foot of the
+        // library list, where it leaves the row of buttons under the list in reach, among them
+        // "Audio Player", which closes it again.
+        const int listFoot = libraryList_->mapTo(centre_, QPoint(0, libraryList_->height())).y();
+        previewPanel_->move(previewPanel_->x(),
+                            marks ? editorPreviewTop_ : listFoot - previewPanel_->height());
+    }
     previewPanel_->setVisible(open);
     if (open)
         previewPanel_->raise();

@@ -127,6 +127,8 @@ private:
     QWidget* namingView_ = nullptr;
     QWidget* editPanel_ = nullptr;
     QWidget* previewPanel_ = nullptr;
+    // Where the preview panel sits as the intro-extro editor: under the edit panel.
+    int editorPreviewTop_ = 0;
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
     QPushButton* clocksButton_ = nullptr;

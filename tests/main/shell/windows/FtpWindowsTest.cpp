@@ -136,6 +136,16 @@ TEST_F(FtpWindowsTest, TheSetupTilesReachTheBackupsAndTheSender) {
         {"Label389", "SendToVelmoraZip.exe"},
         {"Label557", "Ombrix-FTP can not be found at "},
     };
+    // Once the start-up has ended: the main window at its screen's size, the help panel of a new
+    // station closed, and the main menu's SETUP, whose screen holds the tiles.
+    for (int i = 0; i < 600 && !program->soundCards->soundSetupDone(); ++i)
+        clock.advance(100);
+    ASSERT_TRUE(program->soundCards->soundSetupDone());
+    testsupport::showAtScreenSize(mainWindow);
+    if (control(mainWindow, "pnlHelp")->isVisible())
+        testsupport::click(control(mainWindow, "lblHelp"));
+    testsupport::chooseFromMainMenu(mainWindow, "setuppnlbtn");
+    ASSERT_TRUE(control(mainWindow, "pnlOptions")->isVisible());
     for (const Case& c : cases) {
         dialogs.shown.clear();
         testsupport::click(control(mainWindow, c.tile));

@@ -221,7 +221,16 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
 
     // The open edit panel covers the list and the type buttons: a click there reaches the
     // panel, not the button under it.
-    m.press("Spots (S)");
+    {
+        QWidget* spots = m.control("Spots (S)");
+        QWidget* edit = m.control("editpnl");
+        const QPoint there =
+            edit->mapFrom(&m.manager(), spots->mapTo(&m.manager(), spots->rect().center()));
+        ASSERT_TRUE(edit->rect().contains(there));
+        QWidget* hit = testsupport::widgetHitAt(edit, there);
+        EXPECT_TRUE(hit == edit || edit->isAncestorOf(hit));
+        clickAt(edit, there);
+    }
     EXPECT_EQ(m.control<QLabel>("typelbl")->text(), "Music (M)");
     // So the operator closes it, chooses another cart, then this one again, and the boxes show
     // what the tag now holds.

@@ -62,8 +62,26 @@ public:
     void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
     // The main menu's LIBRARY.
     void enterLibrary() {
-        testsupport::click(findNamed(*window, "Label297"));
-        testsupport::click(findNamed(*window, "exitpnlbtn"));
+        testsupport::chooseFromMainMenu(*window, "exitpnlbtn");
+        showManagerAtScreenSize();
+    }
+    // The recorder screen's LIBRARY: "MENU", then "LIBRARY" on the recorder's own menu.
+    void enterLibraryFromRecorder() {
+        auto& recorder = *windows->recorder();
+        ASSERT_TRUE(recorder.isVisible());
+        testsupport::click(findNamed<QPushButton>(recorder, "Label1"));
+        testsupport::click(findNamed<QPushButton>(recorder, "libbtn"));
+        EXPECT_FALSE(recorder.isVisible());
+        showManagerAtScreenSize();
+    }
+    // The manager, once shown, at the size of the screen it was laid out for. The program
+    // maximises it, which on the test platform's smaller screen would cut it.
+    void showManagerAtScreenSize() {
+        auto& w = manager();
+        if (!w.isVisible())
+            return;
+        w.setWindowState(w.windowState() & ~Qt::WindowMaximized);
+        w.setGeometry(QRect(QPoint(0, 0), kScreen));
     }
 };
 
@@ -172,10 +190,15 @@ TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen)
     };
     for (const Case& c : {Case{"logbtn", "Log"}, Case{"schedbtn", "Schedule"},
                           Case{"recordbtn", "Recorder"}, Case{"airbtn", "Air"}}) {
-        m.window->hide();
-        m.windows->recorder()->hide();
-        m.enterLibrary();
+        // LIBRARY from the screen the last button left: the recorder's or the main menu's. The
+        // manager shows alone.
+        if (m.windows->recorder()->isVisible())
+            m.enterLibraryFromRecorder();
+        else
+            m.enterLibrary();
         ASSERT_TRUE(m.manager().isVisible()) << c.button;
+        ASSERT_FALSE(m.window->isVisible()) << c.button;
+        ASSERT_FALSE(m.windows->recorder()->isVisible()) << c.button;
         m.press("menubtn");
         m.press(c.button);
         EXPECT_FALSE(m.manager().isVisible()) << c.button;
@@ -210,13 +233,26 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     EXPECT_EQ(m.find<QLabel>("tagtextcartlbl")->text(), "3001");
     EXPECT_TRUE(box->toPlainText().isEmpty());
 
-    // Each of the three opens the closed panel and closes the open one.
-    for (const char* b : buttons) {
-        m.press(b);
-        EXPECT_TRUE(panel->isVisible()) << b;
-        m.press(b);
-        EXPECT_FALSE(panel->isVisible()) << b;
+    // Each of the three opens the closed panel and closes the open one, where the operator
+    // finds it: on the edit panel, in the library view and in the Windows-files view.
+    struct Place {
+        const char* button;
+        const char* shownBy; // the button that shows it first, if any
+        const char* leftBy;  // and the one that goes back to the library view
+    };
+    for (const Place& p : {Place{"tagtextbtn", "editdatabtn", "closeeditbtn"},
+                           Place{"tagtextbtn2", nullptr, nullptr},
+                           Place{"tagtextbtn3", "SpeedButton3", "SpeedButton6"}}) {
+        if (p.shownBy)
+            m.press(p.shownBy);
+        m.press(p.button);
+        EXPECT_TRUE(panel->isVisible()) << p.button;
+        m.press(p.button);
+        EXPECT_FALSE(panel->isVisible()) << p.button;
+        if (p.leftBy)
+            m.press(p.leftBy);
     }
+    ASSERT_TRUE(m.find("libraryview")->isVisible());
     m.press("tagtextbtn2");
     box->setPlainText("Back-announce: {Morning} Light \\ caf\u00e9");
     m.press("savetagtextbtn");
@@ -244,6 +280,8 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     const auto aside = m.s.dataRoot() / "TagTextAside";
     std::filesystem::rename(folder, aside);
     ASSERT_TRUE(platform::atomicWrite(folder, "not a folder"));
+    m.press("tagtextbtn2");
+    ASSERT_TRUE(panel->isVisible());
     box->setPlainText("lost?");
     m.press("savetagtextbtn");
     std::filesystem::remove(folder);
@@ -261,13 +299,16 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
 // offers in time to music and audio, start and stop time, licence, note and outcue.
 TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumber) {
     ManagerOnStation m;
+    // The recorder screen reached from the manager's menu or, when the main window shows, from
+    // the main menu; then its LIBRARY.
     const auto fromRecorder = [&m] {
-        testsupport::click(findNamed(*m.window, "pnlRecorderSelect"));
-        auto& recorder = *m.windows->recorder();
-        ASSERT_TRUE(recorder.isVisible());
-        testsupport::click(findNamed<QPushButton>(recorder, "Label1"));
-        testsupport::click(findNamed<QPushButton>(recorder, "libbtn"));
-        EXPECT_FALSE(recorder.isVisible());
+        if (m.manager().isVisible()) {
+            m.press("menubtn");
+            m.press("recordbtn");
+        } else {
+            testsupport::chooseFromMainMenu(*m.window, "recordpnlbtn");
+        }
+        m.enterLibraryFromRecorder();
     };
     const auto leave = [&m] {
         m.press("menubtn");
@@ -512,7 +553,7 @@ TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsB
     ManagerOnStation m;
     testsupport::showAtScreenSize(*m.window);
     auto& picker = m.picker();
-    testsupport::click(findNamed(*m.window, "pnlKN4SchedSelect"));
+    testsupport::chooseFromMainMenu(*m.window, "schedpnlbtn");
     ASSERT_EQ(m.window->currentScreen(), "Schedule");
     EXPECT_FALSE(picker.isVisible()) << "the event manager's set-up opens nothing";
 
@@ -573,16 +614,20 @@ TEST_F(LibraryManagerWindowTest, HintsGoIntoTheCaptionAndCtrlOrAltF1SavesTheScre
     ManagerOnStation m;
     auto& manager = m.manager();
     manager.captionPrefix = "Kestrane-Ombrix";
-    const auto enter = [](QWidget* control) {
-        QEvent event(QEvent::Enter);
-        QCoreApplication::sendEvent(control, &event);
-    };
-    enter(m.find("lastplayedbtn"));
+    m.enterLibrary();
+    ASSERT_TRUE(manager.isVisible());
+    testsupport::hoverThrough(m.find("lastplayedbtn"));
     EXPECT_EQ(manager.hint(), "  Displays the last date and hour that this song played on air");
     manager.tick();
     EXPECT_EQ(manager.windowTitle().toStdString(),
               "Kestrane-Ombrix  Displays the last date and hour that this song played on air");
-    enter(m.find("libraryview"));
+    // On to the view's background, between the list's count and the row of buttons.
+    QWidget* view = m.find("libraryview");
+    const QPoint background(view->width() / 2, (m.find("filenamelistbox")->geometry().bottom() +
+                                                m.find("editdatabtn")->geometry().top()) /
+                                                   2);
+    ASSERT_EQ(testsupport::widgetHitAt(view, background), view);
+    testsupport::mouseOnWindow(view, QEvent::MouseMove, Qt::NoButton, background);
     manager.tick();
     EXPECT_EQ(manager.windowTitle(), "Kestrane-Ombrix ");
 

@@ -45,15 +45,22 @@ public:
         testsupport::showAtScreenSize(*window);
     }
     shell::LinkWindows& links() { return *windows->links(); }
+    // The program's first scan. Its clock's first tick maximises the main window, which on the
+    // test platform's smaller screen would cut it: it is shown at its screen size again.
+    void scanLibrary() {
+        s.scanLibrary();
+        testsupport::showAtScreenSize(*window);
+    }
     // The unit answers and its ports are set up.
     void findUnit() {
-        s.scanLibrary();
+        scanLibrary();
         for (int i = 0; i < 1000 && !s.link->corvexPresent(); ++i)
             s.advance(10);
         ASSERT_TRUE(s.link->corvexPresent());
     }
+    // The main menu's SETUP.
     void openSetupPage() {
-        s.program->setupScreen->setupButtonPressed();
+        testsupport::chooseFromMainMenu(*window, "setuppnlbtn");
         ASSERT_TRUE(find("pnlOptions")->isVisible());
     }
     void save(const char* name) { testsupport::saveWindowOnScreen(*window, {1024, 768}, name); }
@@ -111,8 +118,14 @@ TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgr
 TEST_F(LinkWindowsTest, ThePickerSaysWhyItStaysClosed) {
     {
         SCOPED_TRACE("no unit");
-        Frame f(StationScenario::Options{});
-        f.s.scanLibrary();
+        // The unit's two codecs are there, so the station is no PC-only one and shows the
+        // indicator; the unit itself never answers.
+        StationScenario::Options codecsOnly;
+        codecsOnly.playDevices = {StationScenario::kCodec1, StationScenario::kCodec2};
+        codecsOnly.recordDevices = codecsOnly.playDevices;
+        Frame f(codecsOnly);
+        f.scanLibrary();
+        ASSERT_FALSE(f.s.program->modes->values().modePCOnly);
         click(f.find("pgpnl"));
         EXPECT_FALSE(f.links().picker().isVisible());
         EXPECT_TRUE(f.s.dialogs.sawText(links::pickerTexts::kNoUnit));
@@ -220,7 +233,7 @@ TEST_F(LinkWindowsTest, TheConsoleButtonAnswersOnlyWhileTheConsoleOptionIsOn) {
     o.consolePort = &port;
     o.setupFiles = {{"Zevra Comport.txt", "1\r\n38400\r\n"}};
     Frame f(o);
-    f.s.scanLibrary();
+    f.scanLibrary();
     auto& console = f.links().consoleWindow();
     EXPECT_FALSE(console.isVisible());
     EXPECT_EQ(port.openDevice, "/dev/ttyUSB0") << "opened at start, window hidden";
@@ -325,7 +338,7 @@ TEST_F(LinkWindowsTest, TypedCallLettersReachTheRdsTextAtOnce) {
 
 TEST_F(LinkWindowsTest, TheSongServiceStatusPanelShowsOnlyInTestMode) {
     Frame f(StationScenario::Options{});
-    f.s.scanLibrary();
+    f.scanLibrary();
     auto* panel = f.find<QLabel>("Panel192");
     EXPECT_FALSE(panel->isVisible());
     // Power-up's values as "Tune Genie.txt" with a first line "TEST" gives them.

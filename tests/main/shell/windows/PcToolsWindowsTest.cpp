@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -40,6 +39,9 @@ class PcToolsWindowsTest : public ::testing::Test, protected testsupport::Progra
 protected:
     PcToolsWindowsTest()
         : ProgramWithWindows(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)) {
+        // As the program's start: the about window is the splash until the sound set-up ends.
+        if (program->powerUp)
+            windows->about()->show();
         // Power-up and the first scan.
         for (int waited = 0; waited < 60000 && !program->scan->dirLoadedFlag; waited += 100)
             clock.advance(100);
@@ -50,15 +52,17 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    void click(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        const QPointF at = QRectF(w->rect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &press);
-        QCoreApplication::sendEvent(w, &release);
+    // A click as the operator makes it, through the control's top-level window.
+    static void click(QWidget* w) { testsupport::click(w); }
+    // Once the start-up has ended, the main window shown at its screen's size, and the main
+    // menu's SETUP, with the help panel of a new station closed first.
+    void openSetupScreen() {
+        untilStartUpEnds();
+        testsupport::showAtScreenSize(mainWindow);
+        if (control(mainWindow, "pnlHelp")->isVisible())
+            click(control(mainWindow, "lblHelp"));
+        testsupport::chooseFromMainMenu(mainWindow, "setuppnlbtn");
+        ASSERT_TRUE(control(mainWindow, "pnlOptions")->isVisible());
     }
     void tick() {
         clock.advance(100);
@@ -101,7 +105,8 @@ TEST_F(PcToolsWindowsTest, TheAboutWindowOpensThePcInformationWindowAndItsButton
 }
 
 TEST_F(PcToolsWindowsTest, ThePcToolsPanelShowsTheReadoutsAndForwardsItsButtons) {
-    mainWindow.openPcToolsPanel();
+    openSetupScreen();
+    click(control(mainWindow, "Label781")); // "PC Config"
     PcToolsPanel* panel = windows->pcTools();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->objectName(), "pcpnl");
@@ -138,6 +143,8 @@ TEST_F(PcToolsWindowsTest, TrainingStartsADemoThePointerStopsItAndF1StepsTheScri
     fs::create_directories(file.parent_path());
     platform::writeTextLines(file, {"600       Key       65"});
     dialogs.files = {file.string()};
+    untilStartUpEnds();
+    testsupport::showAtScreenSize(mainWindow);
     auto* training = control(mainWindow, "PlayaDemobtn");
     EXPECT_TRUE(training->isHidden());
     click(control(mainWindow, "Label297")); // MENU
@@ -261,9 +268,12 @@ TEST_F(PcToolsWindowsTest, TheSetupScreenOpensTheSoundCardsAudioParameterAndPcTo
 }
 
 TEST_F(PcToolsWindowsTest, TheGeneratorImageAndTheSoundCardLedOpenTheirPanels) {
-    mainWindow.show();
+    testsupport::showAtScreenSize(mainWindow);
     auto* generator = control(mainWindow, "genpnl");
     EXPECT_TRUE(generator->isHidden());
+    // The help panel of a new station lies over the list: the operator closes it first.
+    if (control(mainWindow, "pnlHelp")->isVisible())
+        click(control(mainWindow, "lblHelp"));
     testsupport::click(control(mainWindow, "siggenimage"));
     EXPECT_FALSE(generator->isHidden());
     EXPECT_FALSE(control(mainWindow, "soundcardpnl")->isHidden()) << "its lists refreshed";

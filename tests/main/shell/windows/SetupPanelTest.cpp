@@ -262,9 +262,14 @@ TEST_F(SetupPanelTest, PcOnlySetUpHidesTheHardwareControls) {
     // stack's option menu has a play-mode button of that name too).
     for (const char* name : {"pnlOptionsPlayList", "soundcardsbtn", "Label781"})
         EXPECT_TRUE(testsupport::findNamed(*f.find("pnlOptions"), name)->isVisible()) << name;
+    // A click where "Time Sync" would be lands on the page it would lie on.
     auto* timeSync = f.find<QCheckBox>("CheckBox8");
     const bool ticked = timeSync->isChecked();
-    click(timeSync);
+    QWidget* page = timeSync->parentWidget();
+    ASSERT_TRUE(page->isVisible());
+    const QPoint where = timeSync->geometry().center();
+    EXPECT_NE(testsupport::widgetHitAt(page, where), timeSync);
+    clickAt(page, where);
     EXPECT_EQ(timeSync->isChecked(), ticked);
     f.saveScreen("setup-screen-pc-only");
 }

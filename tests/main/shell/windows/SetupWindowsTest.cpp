@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -40,9 +42,20 @@ bool visible(Frame& f, const char* name) {
     return f.find(name)->isVisibleTo(f.window.get());
 }
 
+// A check box clicked where the operator clicks it: on its box, at the left of its wide row.
+void clickCheckBox(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    testsupport::clickAt(
+        box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+}
+
 TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
-    Frame f(QSize(1024, 768), true);
+    // The console test defeated: not a PC-only station, so the setup screen keeps "Enable Air
+    // Test".
+    Frame f(QSize(1024, 768), true, {}, {"Defeat Zevra console mode.txt"});
     f.startUp();
+    testsupport::showAtScreenSize(*f.window);
     auto& p = *f.program;
     const fs::path setup = f.temp.dataRoot() / "KestraneSetup";
 
@@ -59,7 +72,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     Frame::click(f.find("setuppnlbtn"));
     ASSERT_TRUE(visible(f, "pnlOptions"));
     EXPECT_FALSE(visible(f, "MAINMENUPNL"));
-    testsupport::click(f.find<QCheckBox>("CheckBox5"));
+    clickCheckBox(f.find<QCheckBox>("CheckBox5"));
     EXPECT_TRUE(fs::exists(setup / "AirProtect"));
     EXPECT_TRUE(p.engine->settings.airProtect);
     f.saveScreen("setup");
@@ -96,11 +109,21 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
 
     // With "Keyboard search" (always on after a setup load) the sort TIME opens the keyboard
     // search panel in the bottom strip; the on-screen keys take its place when it is off:
-    // 0 2, then 7 refused at the tens of seconds, 0.
+    // 0 2, then 7 refused at the tens of seconds, 0. TIME is on the sort menu, which the
+    // directory's indicator under the list opens.
+    const auto sortMenu = [&f] {
+        if (f.program->cartWall->rightPanelView() != kestrane::playback::RightView::Directory)
+            Frame::click(f.find("D1PNLBTN"));
+        if (!visible(f, "rightmenupnl"))
+            Frame::click(f.find("pnlJinglesInd"));
+        ASSERT_TRUE(visible(f, "rightmenupnl"));
+    };
+    sortMenu();
     Frame::click(f.find("pnlTimeSearch"));
     ASSERT_TRUE(visible(f, "pnlKeyboard"));
     EXPECT_FALSE(visible(f, "pnlKeyboardSearch"));
     p.cartWall->settings.keyboardSearch = false;
+    sortMenu();
     Frame::click(f.find("pnlTimeSearch"));
     ASSERT_TRUE(visible(f, "pnlKeyboardSearch"));
     EXPECT_FALSE(visible(f, "pnlKeyboard"));
