@@ -148,7 +148,10 @@ public:
                                     hit && hit->isAncestorOf(control) &&
                                     why.find(" is covered there by ") != std::string::npos;
         EXPECT_TRUE(why.empty() || throughToPanel) << why;
-        testsupport::hoverThrough(control);
+        if (throughToPanel)
+            testsupport::hoverThrough(hit, control->mapTo(hit, control->rect().center()));
+        else
+            testsupport::hoverThrough(control);
     }
     // The clock's figures as the LED digits show them.
     std::string clockFigures() const {

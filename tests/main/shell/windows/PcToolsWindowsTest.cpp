@@ -267,7 +267,7 @@ TEST_F(PcToolsWindowsTest, TheSetupScreenOpensTheSoundCardsAudioParameterAndPcTo
     mainWindow.hide();
 }
 
-TEST_F(PcToolsWindowsTest, TheGeneratorImageAndTheSoundCardLedOpenTheirPanels) {
+TEST_F(PcToolsWindowsTest, TheGeneratorImageOpensItsPanelWhereTheSoundCardLedIsHidden) {
     testsupport::showAtScreenSize(mainWindow);
     auto* generator = control(mainWindow, "genpnl");
     EXPECT_TRUE(generator->isHidden());
@@ -283,14 +283,11 @@ TEST_F(PcToolsWindowsTest, TheGeneratorImageAndTheSoundCardLedOpenTheirPanels) {
     EXPECT_EQ(control<QListWidget>(*generator, "gendevicelistbox")->currentRow(), 0);
     EXPECT_TRUE(testsupport::saveScreen(mainWindow, "genpnl"));
 
-    // The sound-card LED (hidden by the contemporary look) tells the operator, then searches.
+    // The sound-card LED is hidden by the flat look the window always wears, so the mouse
+    // cannot reach it (its search is tested with the sound cards themselves).
     auto* led = control(mainWindow, "soundcardled");
     EXPECT_TRUE(led->isHidden());
-    const auto searchesBefore = program->soundCards->searchWaiting();
-    ASSERT_FALSE(searchesBefore);
-    testsupport::click(led);
-    EXPECT_EQ(shown(soundTexts::kLedSearch), 1);
-    EXPECT_TRUE(program->soundCards->searchWaiting()) << "the search's first step is waiting";
+    EXPECT_FALSE(testsupport::reachable(led));
     mainWindow.hide();
 }
 
