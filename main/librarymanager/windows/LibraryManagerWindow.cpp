@@ -696,19 +696,19 @@ void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
-    if (!watched->isWidgetType())
+    const bool moved = event->type() == QEvent::MouseMove;
+    if ((event->type() != QEvent::Enter && !moved) || !watched->isWidgetType())
         return false;
     const auto* w = static_cast<QWidget*>(watched);
     const bool isPanel =
         w->toolTip().isEmpty() && !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
     // The mouse back from a control onto its panel's background enters nothing: the panel's
     // own mouse moves blank the hint there.
-    if (event->type() == QEvent::MouseMove && isPanel && w->hasMouseTracking()) {
-        hint_ = " ";
+    if (moved) {
+        if (isPanel && w->hasMouseTracking())
+            hint_ = " ";
         return false;
     }
-    if (event->type() != QEvent::Enter)
-        return false;
     if (!w->toolTip().isEmpty())
         hint_ = w->toolTip().toStdString();
     else if (isPanel)
