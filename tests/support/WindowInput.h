@@ -88,18 +88,25 @@ inline bool reachable(QWidget* control) {
     return control && whyUnreachable(control, control->rect().center()).empty();
 }
 
+// The point `at` of `control` (its centre when not given) in its top-level window, when the
+// mouse can reach `control` there; otherwise a test failure and nothing.
+inline std::optional<QPoint> reachedAt(QWidget* control, std::optional<QPoint> at) {
+    const QPoint point = at.value_or(control ? control->rect().center() : QPoint());
+    const std::string why = whyUnreachable(control, point);
+    if (!why.empty()) {
+        ADD_FAILURE() << why;
+        return std::nullopt;
+    }
+    return control->mapTo(control->window(), point);
+}
+
 // A click as the operator makes it at `at` of `control`: the mouse pressed and released on the
 // top-level window, whose own hit-testing picks the widget that gets it. A test failure, and no
 // click, when the mouse cannot reach `control` there.
 inline void clickAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const std::string why = whyUnreachable(control, at);
-    if (!why.empty()) {
-        ADD_FAILURE() << why;
-        return;
-    }
-    QWidget* top = control->window();
-    QTest::mouseClick(top->windowHandle(), button, modifiers, control->mapTo(top, at));
+    if (const auto inTop = reachedAt(control, at))
+        QTest::mouseClick(control->window()->windowHandle(), button, modifiers, *inTop);
 }
 
 // A click at the centre of `control`, as the operator makes it (see `clickAt`).
@@ -114,15 +121,9 @@ inline void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
 // A double click at `at` of `control` (its centre when not given) through the top-level
 // window, which sees the second press as a double click.
 inline void doubleClickAt(QWidget* control, std::optional<QPoint> at = std::nullopt) {
-    const QPoint point = at.value_or(control ? control->rect().center() : QPoint());
-    const std::string why = whyUnreachable(control, point);
-    if (!why.empty()) {
-        ADD_FAILURE() << why;
-        return;
-    }
-    QWidget* top = control->window();
-    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                       control->mapTo(top, point));
+    if (const auto inTop = reachedAt(control, at))
+        QTest::mouseDClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           *inTop);
 }
 
 // The menu item named `itemName` chosen with the mouse: the menu bar's title clicked, then in
@@ -167,13 +168,19 @@ inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
     return true;
 }
 
+// A top-level window of the program placed as laid out for its screen: at the top left, at
+// `size`, no longer maximised or full screen. The program maximises its windows, which on the
+// test platform's smaller screen would cut them.
+inline void placeAsLaidOut(QWidget& window, QSize size) {
+    window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    window.setGeometry(QRect(QPoint(0, 0), size));
+}
+
 // The program's main window shown at the size of the screen it was laid out for, where the
-// operator's mouse reaches all of it. The program maximises it, which on the test platform's
-// smaller screen would cut it: it is shown as laid out instead.
+// operator's mouse reaches all of it.
 template <typename MainWindow> void showAtScreenSize(MainWindow& window) {
-    window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
     window.show();
-    window.setGeometry(QRect(QPoint(0, 0), window.screenSize()));
+    placeAsLaidOut(window, window.screenSize());
 }
 
 // A button of the program's main menu ("schedpnlbtn", "logpnlbtn", "recordpnlbtn",
@@ -215,14 +222,11 @@ inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
 // shows), and a control under another hears nothing. A test failure when the mouse cannot
 // reach `control` there.
 inline void hoverThrough(QWidget* control, std::optional<QPoint> at = std::nullopt) {
-    const QPoint point = at.value_or(control ? control->rect().center() : QPoint());
-    const std::string why = whyUnreachable(control, point);
-    if (!why.empty()) {
-        ADD_FAILURE() << why;
+    const auto reached = reachedAt(control, at);
+    if (!reached)
         return;
-    }
     QWidget* top = control->window();
-    const QPointF inTop = control->mapTo(top, point);
+    const QPointF inTop(*reached);
     if (!top->underMouse()) {
         QEnterEvent enter(inTop, inTop, top->mapToGlobal(inTop));
         QCoreApplication::sendEvent(top->windowHandle(), &enter);

@@ -77,11 +77,8 @@ public:
     // The manager, once shown, at the size of the screen it was laid out for. The program
     // maximises it, which on the test platform's smaller screen would cut it.
     void showManagerAtScreenSize() {
-        auto& w = manager();
-        if (!w.isVisible())
-            return;
-        w.setWindowState(w.windowState() & ~Qt::WindowMaximized);
-        w.setGeometry(QRect(QPoint(0, 0), kScreen));
+        if (manager().isVisible())
+            testsupport::placeAsLaidOut(manager(), kScreen);
     }
 };
 

@@ -112,8 +112,7 @@ public:
         auto& shown = recorder();
         if (!shown.isVisible())
             return;
-        shown.setWindowState(shown.windowState() & ~Qt::WindowFullScreen);
-        shown.setGeometry(QRect(QPoint(0, 0), recorderLaidOut_));
+        testsupport::placeAsLaidOut(shown, recorderLaidOut_);
         QApplication::processEvents();
     }
     // The operator leaves the recorder screen for the main window's on-air screen: "MENU", then
