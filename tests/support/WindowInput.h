@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +125,27 @@ inline void doubleClickAt(QWidget* control, std::optional<QPoint> at = std::null
     if (const auto inTop = reachedAt(control, at))
         QTest::mouseDClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                            *inTop);
+}
+
+// Line `row` of `list` scrolled into view and clicked (twice, a double click) where the operator
+// sees it, through the window: at its middle, or at its start or end when a panel lies over the
+// middle of the list.
+inline void clickLine(QListWidget* list, int row, bool twice = false) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(row >= 0 && row < list->count()) << list->objectName().toStdString() << " " << row;
+    list->scrollToItem(list->item(row));
+    const QRect line = list->visualItemRect(list->item(row));
+    QPoint at = line.center();
+    for (const QPoint p : {line.center(), QPoint(line.left() + 4, line.center().y()),
+                           QPoint(line.right() - 4, line.center().y())})
+        if (whyUnreachable(list->viewport(), p).empty()) {
+            at = p;
+            break;
+        }
+    if (twice)
+        doubleClickAt(list->viewport(), at);
+    else
+        clickAt(list->viewport(), at);
 }
 
 // The menu item named `itemName` chosen with the mouse: the menu bar's title clicked, then in

@@ -306,8 +306,7 @@ TEST(DisplayPanels, MassConvertShowsAFilesDataOnDoubleClickAndSelectsTheFormat) 
         const auto found = sources->findItems(c.file, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << c.file;
         h.dialogs.shown.clear();
-        sources->scrollToItem(found[0]);
-        testsupport::doubleClickAt(sources->viewport(), sources->visualItemRect(found[0]).center());
+        testsupport::clickLine(sources, sources->row(found[0]), true);
         ASSERT_EQ(h.dialogs.shown.size(), c.starts.size()) << c.file;
         for (std::size_t i = 0; i < c.starts.size(); ++i)
             EXPECT_EQ(h.dialogs.shown[i].text.rfind(c.starts[i], 0), 0u)

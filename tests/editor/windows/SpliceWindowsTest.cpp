@@ -76,7 +76,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     // Move block 2 to the top through the list's first line.
     testsupport::click(h.in<QPushButton>(panel, "Panel32"));
     auto* list = h.in<QListWidget>(panel, "ListBox3");
-    testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+    testsupport::clickLine(list, 0);
     EXPECT_EQ(list->item(0)->text(), "Outro.wav");
     EXPECT_EQ(list->item(1)->text(), "Intro Take One.wav");
 

@@ -68,9 +68,7 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     EXPECT_EQ(figures->item(0)->text(), "0  Gold");
     EXPECT_EQ(letters->item(0)->text(), "I       ");
     EXPECT_EQ(letters->count(), 15);
-    QListWidgetItem* letterO = letters->item(4);
-    letters->scrollToItem(letterO);
-    testsupport::clickAt(letters->viewport(), letters->visualItemRect(letterO).center());
+    testsupport::clickLine(letters, 4); // "O"
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
 
     findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(4);

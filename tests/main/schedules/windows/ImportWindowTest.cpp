@@ -70,12 +70,6 @@ public:
         showMainWindow();
         click(window->findChild<QWidget*>("importbtn"));
     }
-    // A click on line `row` of a list.
-    static void clickLine(QListWidget* list, int row) {
-        ASSERT_LT(row, list->count());
-        list->scrollToItem(list->item(row));
-        clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-    }
     // The operator finds `name` in the picker (opened on "Traffic") and opens it.
     void openLog(const std::string& name) {
         press("findfilebtn");
@@ -83,7 +77,7 @@ public:
         auto* files = part<QListWidget>("FileListBox1");
         const auto found = files->findItems(QString::fromStdString(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
-        clickLine(files, files->row(found.front()));
+        testsupport::clickLine(files, files->row(found.front()));
         EXPECT_EQ(part<QLabel>("Panel5")->text().toStdString(), name);
         press("Button3");
         EXPECT_FALSE(part("myfindfilepnl")->isVisible());

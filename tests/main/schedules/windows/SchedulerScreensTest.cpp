@@ -61,11 +61,6 @@ public:
         testsupport::clickAt(table->viewport(),
                              table->visualItemRect(table->item(row, column)).center());
     }
-    // A line of a list chosen with the mouse.
-    static void chooseLine(QListWidget* list, int row) {
-        list->scrollToItem(list->item(row));
-        testsupport::clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-    }
     // The week's hour (clock hour 0..23 of Tuesday) saved to the file with these carts.
     void scheduleTuesday(int hour, const std::vector<std::string>& carts) {
         auto& week = program->station->WeekSchedule;
@@ -146,7 +141,7 @@ TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHour
     auto* kinds = s.find<QListWidget>("eventlistbox");
     ASSERT_TRUE(kinds->isVisibleTo(s.window.get()));
     EXPECT_EQ(kinds->count(), 14);
-    Station::chooseLine(kinds, 0);
+    testsupport::clickLine(kinds, 0);
     EXPECT_FALSE(kinds->isVisibleTo(s.window.get()));
     auto* cart = s.find<QLineEdit>("X1");
     EXPECT_FALSE(cart->isReadOnly());
@@ -163,7 +158,7 @@ TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHour
 
     // A timed break: its title may be changed, its trigger is fixed at "Timed".
     Station::click(s.find("eventtypebox"));
-    Station::chooseLine(kinds, 8);
+    testsupport::clickLine(kinds, 8);
     EXPECT_EQ(s.text("eventtypebox"), "Timed Break");
     EXPECT_EQ(s.text("x8"), "Timed");
     EXPECT_FALSE(s.find("x8")->isEnabled());
@@ -211,7 +206,7 @@ TEST_F(SchedulerScreens, AnUnknownCartTypedInTheEventManagerLeavesTheHourAsItWas
     ASSERT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
 
     testsupport::click(s.find("eventtypebox"));
-    Station::chooseLine(s.find<QListWidget>("eventlistbox"), 0);
+    testsupport::clickLine(s.find<QListWidget>("eventlistbox"), 0);
     ASSERT_EQ(s.text("eventtypebox"), "Audio Event (existing)");
     auto* cart = s.find<QLineEdit>("X1");
     s.window->activateWindow();
@@ -310,9 +305,9 @@ TEST_F(SchedulerScreens, TheAirScheduleTakesKeysInItsTypeColumn) {
     EXPECT_EQ(grid->item(31, 3)->text(), "B");
     EXPECT_EQ(grid->item(31, 4)->text(), "Future use");
     Station::clickCell(grid, 32, 3);
-    Station::chooseLine(s.find<QListWidget>("airschednamelist"), 2);
+    testsupport::clickLine(s.find<QListWidget>("airschednamelist"), 2);
     EXPECT_EQ(grid->item(32, 4)->text(), "Automated");
-    Station::chooseLine(s.find<QListWidget>("ListBox4"), 3);
+    testsupport::clickLine(s.find<QListWidget>("ListBox4"), 3);
     EXPECT_EQ(s.text("clockbox"), "D");
     s.clock.advance(200);
     EXPECT_TRUE(s.text("airschedhourlbl").startsWith("Current hour ")) << "the clock's tick";

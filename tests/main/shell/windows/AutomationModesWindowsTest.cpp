@@ -98,7 +98,7 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     s.appendCart("A100");
     s.appendCart("B200");
     closeHelpPanel();
-    window->chooseScreen("Schedule");
+    testsupport::chooseFromMainMenu(*window, "schedpnlbtn");
     auto* panel = windows->testScreen();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
@@ -127,10 +127,8 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     // The second line's entry in the viewer; its title changed and saved.
     press("Panel37");
     EXPECT_TRUE(find("dirviewpnl")->isVisibleTo(window.get()));
-    // The viewer lies over the list's right part: the line is clicked where it shows, at its
-    // start.
-    const QRect line = list->visualItemRect(list->item(1));
-    testsupport::clickAt(list->viewport(), QPoint(line.left() + 10, line.center().y()));
+    // The viewer lies over the list's right part: the line is clicked where it shows.
+    testsupport::clickLine(list, 1);
     EXPECT_EQ(find<QLineEdit>("t2")->text(), "B200");
     EXPECT_EQ(text("dirposlbl"), "Pos: " + QString::number(s.dirOf("B200")));
     EXPECT_TRUE(find<QRadioButton>("d1btn")->isChecked());
@@ -169,7 +167,7 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
 TEST_F(AutomationModesWindowsTest, TheTestScreenFollowsTheMouseWhileHeldOnIt) {
     scanLibrary(); // the main clock runs
     closeHelpPanel();
-    window->chooseScreen("Schedule");
+    testsupport::chooseFromMainMenu(*window, "schedpnlbtn");
     click("lblKN4SchedTotalTime");
     auto* panel = windows->testScreen();
     ASSERT_TRUE(panel->isVisibleTo(window.get()));
@@ -239,7 +237,7 @@ TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) 
     scanLibrary();
     auto* sat = windows->satellite();
     ASSERT_NE(sat, nullptr);
-    window->chooseScreen("Schedule");
+    testsupport::chooseFromMainMenu(*window, "schedpnlbtn");
     window->airSchedulePanel().toggle();
     click("satstatusbtn");
     ASSERT_TRUE(sat->status().isVisibleTo(window.get()));

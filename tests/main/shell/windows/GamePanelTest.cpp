@@ -51,11 +51,6 @@ protected:
     }
     void press(const char* name) { testsupport::click(find<QPushButton>(name)); }
     void rightClick(const char* name) { testsupport::click(find(name), Qt::RightButton); }
-    // A line of `list` clicked through its window, scrolled into view first.
-    static void clickRow(QListWidget& list, int row) {
-        list.scrollToItem(list.item(row));
-        testsupport::clickAt(list.viewport(), list.visualItemRect(list.item(row)).center());
-    }
     // "Carts" shows the library picker; a click on the cart's line picks it.
     void pickCart(const std::string& cart) {
         press("GameCartsbtn");
@@ -64,7 +59,7 @@ protected:
         auto* lines = testsupport::findNamed<QListWidget>(*picker, "ListBox1");
         for (int row = 0; row < lines->count(); ++row)
             if (lines->item(row)->text().toStdString().find(cart + " ") != std::string::npos) {
-                clickRow(*lines, row);
+                testsupport::clickLine(lines, row);
                 return;
             }
         FAIL() << cart << " is not in the picker";
@@ -124,7 +119,7 @@ TEST_F(GamePanelOnUnitTest, TheGamesViewEditsSavesAndOpensAGameList) {
     pickCart("G1");
     press("GameAddbtn");
     press("GameAddEndbtn");
-    clickRow(*find<QListWidget>("playlistbox1"), 1); // the break
+    testsupport::clickLine(find<QListWidget>("playlistbox1"), 1); // the break
     pickCart("B200");
     press("GameInsertbtn");
     ASSERT_EQ(games().list().size(), 5u);
@@ -134,7 +129,7 @@ TEST_F(GamePanelOnUnitTest, TheGamesViewEditsSavesAndOpensAGameList) {
     EXPECT_EQ(games().list()[3].substr(0, 12), "  G1        ");
     EXPECT_EQ(games().list()[4], "END GAME");
     EXPECT_EQ(shownList(), games().list());
-    clickRow(*find<QListWidget>("playlistbox1"), 1);
+    testsupport::clickLine(find<QListWidget>("playlistbox1"), 1);
     press("GameDeletebtn");
     ASSERT_EQ(games().list().size(), 4u);
     EXPECT_EQ(games().list()[1], "BREAK");

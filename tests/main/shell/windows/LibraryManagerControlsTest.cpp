@@ -83,16 +83,6 @@ public:
     // The main window's buttons are its own labels, pressed the way its tests press them.
     void clickInMain(const char* name) { testsupport::click(find(name)); }
     void press(const char* name) { click(control(name)); }
-    // Row `row` of `list` clicked (or double-clicked) where it shows.
-    static void clickRow(QListWidget* list, int row, bool twice = false) {
-        ASSERT_LT(row, list->count());
-        list->scrollToItem(list->item(row));
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        if (twice)
-            doubleClickAt(list->viewport(), at);
-        else
-            clickAt(list->viewport(), at);
-    }
     static int rowStartingWith(const QListWidget* list, const QString& start) {
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().startsWith(start))
@@ -177,7 +167,7 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     auto* list = m.control<QListWidget>("filenamelistbox");
     const int row = m.rowStartingWith(list, "4002");
     ASSERT_GE(row, 0);
-    m.clickRow(list, row);
+    testsupport::clickLine(list, row);
     m.press("editdatabtn");
     ASSERT_TRUE(m.control("editpnl")->isVisible());
     ASSERT_TRUE(m.control("id3grp")->isVisible());
@@ -235,9 +225,9 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     // So the operator closes it, chooses another cart, then this one again, and the boxes show
     // what the tag now holds.
     m.press("closeeditbtn");
-    m.clickRow(list, row == 0 ? 1 : 0);
+    testsupport::clickLine(list, row == 0 ? 1 : 0);
     EXPECT_NE(album->text(), "Greatest Hits");
-    m.clickRow(list, row);
+    testsupport::clickLine(list, row);
     m.press("editdatabtn");
     EXPECT_EQ(album->text(), "Greatest Hits");
     EXPECT_EQ(isrc->text(), "USABC0412345");
@@ -246,7 +236,7 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     // Not music: the group hides, and shows again when the type box says "M".
     m.press("closeeditbtn");
     m.press("Spots (S)");
-    m.clickRow(list, 0);
+    testsupport::clickLine(list, 0);
     m.press("editdatabtn");
     EXPECT_FALSE(m.control("id3grp")->isVisible());
     auto* type = m.control<QLineEdit>("MaskEdit3");
@@ -261,7 +251,7 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
 TEST_F(LibraryManagerControlsTest, ThePlayLengthCheckShowsItsWarning) {
     ManagerControls m;
     auto* list = m.control<QListWidget>("filenamelistbox");
-    m.clickRow(list, 0);
+    testsupport::clickLine(list, 0);
     m.press("editdatabtn");
     auto* length = m.control<QLineEdit>("MaskEdit8");
     click(length);
@@ -283,14 +273,14 @@ TEST_F(LibraryManagerControlsTest, AnArtistsSongsListedByDoubleClick) {
     EXPECT_TRUE(report->item(row)->text().endsWith("(2 songs)"))
         << report->item(row)->text().toStdString();
     EXPECT_FALSE(m.control("songlistpnl")->isVisible());
-    m.clickRow(report, row, true);
+    testsupport::clickLine(report, row, true);
     ASSERT_TRUE(m.control("songlistpnl")->isVisible());
     auto* songs = m.control<QListWidget>("songlist");
     ASSERT_EQ(songs->count(), 2);
     EXPECT_EQ(songs->item(0)->text(), "4101      First Song");
     EXPECT_EQ(songs->item(1)->text(), "4102      Second Song");
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-artist-songs");
-    m.clickRow(songs, 1);
+    testsupport::clickLine(songs, 1);
     EXPECT_EQ(m.control<QLineEdit>("MaskEdit1")->text(), "4102");
     EXPECT_EQ(m.control<QLineEdit>("MaskEdit2")->text(), "Second Song");
     EXPECT_EQ(m.s.program->libraryManager->selectedFile().filename().string().substr(0, 5),
@@ -299,7 +289,7 @@ TEST_F(LibraryManagerControlsTest, AnArtistsSongsListedByDoubleClick) {
     // The type report's lines name no artist: double-clicking one lists nothing.
     m.press("viewtypesbtn");
     m.press("closesongsbtn");
-    m.clickRow(report, 0, true);
+    testsupport::clickLine(report, 0, true);
     EXPECT_FALSE(m.control("songlistpnl")->isVisible());
 }
 

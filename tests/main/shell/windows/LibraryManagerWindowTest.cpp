@@ -136,7 +136,7 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
 
     m.press("editdatabtn");
     EXPECT_TRUE(m.find("editpnl")->isVisible());
-    emit list->itemClicked(list->item(1));
+    testsupport::clickLine(list, 1);
     EXPECT_EQ(m.find<QLineEdit>("MaskEdit1")->text().trimmed().toStdString(),
               trimmedCart(list->item(1)));
     EXPECT_EQ(m.find<QLineEdit>("MaskEdit2")->text(), "Blue River");
@@ -224,7 +224,7 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
             yellow += m.find<QPushButton>(b)->styleSheet().contains("yellow") ? 1 : 0;
         return yellow;
     };
-    const auto select = [&](int row) { emit list->itemClicked(list->item(row)); };
+    const auto select = [&](int row) { testsupport::clickLine(list, row); };
     select(0);
     EXPECT_EQ(lit(), 0) << "3001 has no tagged text yet";
     EXPECT_EQ(m.find<QLabel>("tagtextcartlbl")->text(), "3001");
@@ -376,7 +376,7 @@ TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumbe
     m.press("editdatabtn");
     leave();
     fromRecorder();
-    emit list->itemClicked(list->item(1));
+    testsupport::clickLine(list, 1);
     m.press("editdatabtn");
     ASSERT_TRUE(m.find("editpnl")->isVisible());
     EXPECT_EQ(hiddenFields(), fieldsTheModeHides);
@@ -464,7 +464,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     emit search->textEdited(search->text());
     ASSERT_GE(list->currentRow(), 0);
     EXPECT_TRUE(list->currentItem()->text().contains("Zero Hour"));
-    emit list->itemClicked(list->currentItem());
+    testsupport::clickLine(list, list->currentRow());
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
     testsupport::saveWindowOnScreen(picker, picker.size(), "library-picker");
 }
@@ -558,7 +558,7 @@ TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsB
     auto* kinds = findNamed<QListWidget>(*m.window, "eventlistbox");
     ASSERT_GT(kinds->count(), 0);
     ASSERT_EQ(kinds->item(0)->text(), "Audio Event (existing)");
-    emit kinds->itemClicked(kinds->item(0));
+    testsupport::clickLine(kinds, 0);
     ASSERT_TRUE(picker.isVisible());
     auto* lines = findNamed<QListWidget>(picker, "ListBox1");
     ASSERT_EQ(static_cast<std::size_t>(lines->count()), m.s.program->libraryPicker->lines().size());
@@ -580,13 +580,13 @@ TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsB
     EXPECT_TRUE(panel->screen()->availableGeometry().contains(picker.pos()));
     testsupport::saveWindowOnScreen(*m.window, kScreen, "library-picker-beside-event-manager");
 
-    emit lines->itemClicked(lines->item(rowOf("3002")));
+    testsupport::clickLine(lines, rowOf("3002"));
     EXPECT_EQ(findNamed<QLineEdit>(*m.window, "X1")->text().trimmed(), "3002");
     EXPECT_EQ(findNamed<QLineEdit>(*m.window, "X2")->text().trimmed(), "Blue River");
     auto& onAir = *m.s.program->onAir;
     onAir.lineClicked(4);
     ASSERT_EQ(onAir.lastSelectedLine(), 4);
-    emit lines->itemDoubleClicked(lines->item(rowOf("3002")));
+    testsupport::clickLine(lines, rowOf("3002"), true);
     EXPECT_FALSE(picker.isVisible()) << "the schedule shows: the double-click closes the picker";
     EXPECT_NE(platform::trim(onAir.line(4).cart), "3002");
 
@@ -595,11 +595,11 @@ TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsB
     testsupport::click(findNamed(*m.window, "airpnlbtn"));
     ASSERT_EQ(m.window->currentScreen(), "Air");
     picker.open();
-    emit lines->itemClicked(lines->item(rowOf("3004")));
+    testsupport::clickLine(lines, rowOf("3004"));
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3002");
     onAir.lineClicked(4);
     ASSERT_EQ(onAir.lastSelectedLine(), 4) << onAir.line(4).cart;
-    emit lines->itemDoubleClicked(lines->item(rowOf("3004")));
+    testsupport::clickLine(lines, rowOf("3004"), true);
     EXPECT_TRUE(picker.isVisible());
     EXPECT_EQ(onAir.lastSelectedLine(), 5)
         << "the double-click loads at the selected line, which steps on";

@@ -567,10 +567,10 @@ TEST_P(OnAirAreasTest, TheBottomStripAndTheCartWallDoNotOverlap) {
     peak->setText("Cue peak detect max = 32767");
     peak->show();
     check("on-screen keys and the cue peak read-out");
-    s.window->chooseScreen("Log");
+    testsupport::chooseFromMainMenu(*s.window, "logpnlbtn");
     ASSERT_TRUE(s.shown("pnlLogDisplayShadow"));
     check("log screen");
-    s.window->chooseScreen("Air");
+    testsupport::chooseFromMainMenu(*s.window, "airpnlbtn");
 }
 
 // The sound panel opened over the main window, in the fonts the window gives it: every row

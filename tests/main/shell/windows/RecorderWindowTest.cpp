@@ -174,20 +174,7 @@ std::vector<std::string> entries(const QListWidget* list) {
 void pickEntry(QListWidget* list, const QString& text, bool doubleClick = false) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    list->scrollToItem(found.front());
-    const QRect row = list->visualItemRect(found.front());
-    if (doubleClick)
-        testsupport::doubleClickAt(list->viewport(), row.center());
-    else
-        testsupport::clickAt(list->viewport(), row.center());
-}
-void pickRow(QListWidget* list, int row, bool doubleClick = false) {
-    list->scrollToItem(list->item(row));
-    const QRect rect = list->visualItemRect(list->item(row));
-    if (doubleClick)
-        testsupport::doubleClickAt(list->viewport(), rect.center());
-    else
-        testsupport::clickAt(list->viewport(), rect.center());
+    testsupport::clickLine(list, list->row(found.front()), doubleClick);
 }
 // The operator clicks into a box and types over what it holds.
 void typeInto(QLineEdit* box, const QString& text) {
@@ -423,11 +410,11 @@ TEST_F(RecorderWindowTest, APickedRecordSourceIsSentToTheUnitOnce) {
     for (int k = 0; k < 2; ++k) {
         r.press("getswitcherpnl");
         ASSERT_FALSE(picker->isHidden());
-        pickRow(list, 5, true);
+        testsupport::clickLine(list, 5, true);
         EXPECT_TRUE(picker->isHidden());
     }
     r.press("getswitcherpnl");
-    pickRow(list, 6, true);
+    testsupport::clickLine(list, 6, true);
     ASSERT_TRUE(advanceUntil(
         r.s, [&] { return r.s.unit->count("!RS 06!") > 0; }, 5000));
     EXPECT_EQ(r.s.unit->count("!RS 05!"), 1);
@@ -454,7 +441,7 @@ TEST_F(RecorderWindowTest, TheRecordSwitcherCaptionFollowsTheSourceLastSet) {
                           Case{16, -1, "Record Switcher: 16"}, Case{0, -1, "Record Switcher: 0"}}) {
         if (c.picked >= 0) {
             r.press("getswitcherpnl");
-            pickRow(list, c.picked, true);
+            testsupport::clickLine(list, c.picked, true);
         } else {
             r.s.link->forceRecordSwitcher(c.forced);
         }
@@ -918,7 +905,7 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
 
     // A double-click on the noon line loads it into the controls.
     dialogs.shown.clear();
-    pickRow(list, 1, true);
+    testsupport::clickLine(list, 1, true);
     EXPECT_EQ(r.recorder().entryFromControls().cart, "NEWS1");
     const auto shown = r.recorder().entryFromControls();
     EXPECT_EQ(recording::TRentryToLine(shown) + "\r\n", noon);
@@ -946,7 +933,7 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
 
     // "Delete" of the Monday line, after its question.
     dialogs.shown.clear();
-    pickRow(list, 0);
+    testsupport::clickLine(list, 0);
     dialogs.answers = {true};
     press("Panel18");
     EXPECT_EQ(dialogs.texts(),

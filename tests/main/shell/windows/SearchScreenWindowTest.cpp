@@ -319,8 +319,7 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     // A click on the line of another cart takes that one.
     const QList<QListWidgetItem*> morning = list->findItems("Morning Light", Qt::MatchContains);
     ASSERT_EQ(morning.size(), 1);
-    list->scrollToItem(morning[0]); // the operator scrolls the list to the line
-    testsupport::clickAt(list->viewport(), list->visualItemRect(morning[0]).center());
+    testsupport::clickLine(list, list->row(morning[0])); // scrolled to the line first
     EXPECT_EQ(events.fields.cart, "130     ");
     w.saveScreen("audio-event-list");
 

@@ -208,7 +208,7 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
 
     // Line 2 of the sources: "Studio 2" becomes "Studio 2B.", the next line "Studio 3" loses a
     // letter and gets it back with Esc.
-    clickAt(names->viewport(), names->visualItemRect(names->item(1)).center());
+    testsupport::clickLine(names, 1);
     EXPECT_EQ(f.window->focusWidget(), f.find("nameeditbox"));
     // "." and "(" are typed, not taken for Delete and Down.
     typeThrough(f.window.get(), "B.");
@@ -222,7 +222,7 @@ TEST_F(SetupPanelTest, ANameListIsEditedByKeysAndSavedWithTheSetup) {
 
     // The last jock, reached only by a click: emptied with Delete and named anew.
     jockList->scrollToBottom();
-    clickAt(jockList->viewport(), jockList->visualItemRect(jockList->item(19)).center());
+    testsupport::clickLine(jockList, 19);
     EXPECT_EQ(f.window->focusWidget(), f.find("jocknameeditbox"));
     keyThrough(f.window.get(), Qt::Key_Delete);
     typeThrough(f.window.get(), "Ann (am)");
