@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -276,6 +277,14 @@ inline void keyThrough(QWidget* control, int key, const QString& text = {}) {
 inline void typeThrough(QWidget* control, const QString& text) {
     for (const QChar c : text)
         keyThrough(control, QKeySequence(QString(c).toUpper())[0].key(), QString(c));
+}
+
+// The operator clicks into a box, selects what it holds and types `text` over it, key by key,
+// through the window.
+inline void typeInto(QLineEdit* box, const QString& text) {
+    click(box);
+    box->selectAll();
+    typeThrough(box, text);
 }
 
 // A mouse event of `type` given to the top-level window of `control` at the point `at` of

@@ -54,8 +54,7 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
 
     auto* catbox = findNamed<QLineEdit>(panel, "catbox");
     EXPECT_EQ(catbox->text(), "03");
-    catbox->setText("99K1");
-    emit catbox->textEdited(catbox->text());
+    testsupport::typeInto(catbox, "99K1");
     EXPECT_EQ(catbox->text(), "9K1");
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1");
     // Three codes leave four lists: gender to texture.
@@ -135,8 +134,7 @@ TEST_F(MusicCategoryPanels, ClockPanelEditsAndSavesAClock) {
               (std::vector<std::string>{"12) Category 12", "01) Category 01", "02) Category 02",
                                         "03) Category 03", "07) Category 07"}));
     auto* name = findNamed<QLineEdit>(panel, "clocknamebox");
-    name->setText("DRIVE TIME");
-    emit name->textEdited(name->text());
+    testsupport::typeInto(name, "DRIVE TIME");
     testsupport::click(findNamed<QPushButton>(panel, "clocksavebtn"));
     const auto lines = platform::readTextLines(s.setup("ClockB"));
     ASSERT_TRUE(lines);

@@ -74,8 +74,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     EXPECT_FALSE(control<QPushButton>(*ftp, "UploadButton")->isEnabled());
 
     const std::string address = "127.0.0.1:" + std::to_string(server.port());
-    host->setText(QString::fromStdString(address));
-    emit host->textEdited(host->text());
+    testsupport::typeInto(host, QString::fromStdString(address));
     testsupport::click(control<QPushButton>(*ftp, "ConnectButton"));
     auto* listing = control<QListWidget>(*ftp, "DirectoryListBox");
     ASSERT_TRUE(deliverUntil([&] { return listing->count() >= 2; }));

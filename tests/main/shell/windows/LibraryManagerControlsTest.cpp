@@ -240,9 +240,7 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     m.press("editdatabtn");
     EXPECT_FALSE(m.control("id3grp")->isVisible());
     auto* type = m.control<QLineEdit>("MaskEdit3");
-    click(type);
-    type->setText("M");
-    emit type->textEdited(type->text());
+    testsupport::typeInto(type, "M");
     EXPECT_TRUE(m.control("id3grp")->isVisible());
 }
 

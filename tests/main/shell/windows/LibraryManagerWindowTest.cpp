@@ -129,8 +129,7 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     m.press("sortTitle");
     EXPECT_EQ(trimmedCart(list->item(0)), "3004") << "Apple Pie sorts first";
     auto* search = m.find<QLineEdit>("searchbox");
-    search->setText("ZER");
-    emit search->textEdited(search->text());
+    testsupport::typeInto(search, "ZER");
     ASSERT_GE(list->currentRow(), 0);
     EXPECT_EQ(trimmedCart(list->currentItem()), "3005");
 
@@ -343,8 +342,7 @@ TEST_F(LibraryManagerWindowTest, BothLibraryButtonsBringBackEveryCartByCartNumbe
         ASSERT_EQ(trimmedCart(list->item(0)), "3004") << c.route << ": Apple Pie sorts first";
         EXPECT_TRUE(m.find<QPushButton>("sortTitle")->isChecked()) << c.route;
         EXPECT_FALSE(m.find<QPushButton>("sortCart")->isChecked()) << c.route;
-        search->setText("ZER");
-        emit search->textEdited(search->text());
+        testsupport::typeInto(search, "ZER");
         leave();
         c.enter();
         expectReset(c.route, "after a sort and a search");
@@ -460,8 +458,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     EXPECT_GE(apple, 0);
     EXPECT_GT(zero, apple);
     auto* search = findNamed<QLineEdit>(picker, "searchbox");
-    search->setText("zero");
-    emit search->textEdited(search->text());
+    testsupport::typeInto(search, "zero");
     ASSERT_GE(list->currentRow(), 0);
     EXPECT_TRUE(list->currentItem()->text().contains("Zero Hour"));
     testsupport::clickLine(list, list->currentRow());

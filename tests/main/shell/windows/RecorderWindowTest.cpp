@@ -176,12 +176,6 @@ void pickEntry(QListWidget* list, const QString& text, bool doubleClick = false)
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
     testsupport::clickLine(list, list->row(found.front()), doubleClick);
 }
-// The operator clicks into a box and types over what it holds.
-void typeInto(QLineEdit* box, const QString& text) {
-    testsupport::click(box);
-    box->selectAll();
-    testsupport::typeThrough(box, text);
-}
 
 } // namespace
 
@@ -292,14 +286,14 @@ TEST_F(RecorderWindowTest, TheThresholdPanelSavesOnlyANumberFrom50To1000) {
 
     for (const char* refused : {"1200", "letters"}) {
         r.s.dialogs.shown.clear();
-        typeInto(box, refused);
+        testsupport::typeInto(box, refused);
         r.press("Button13");
         EXPECT_TRUE(r.s.dialogs.sawText("Please enter a NUMBER between 50-1000")) << refused;
         EXPECT_EQ(box->text(), offered) << refused;
         EXPECT_FALSE(panel->isHidden()) << refused;
         EXPECT_FALSE(std::filesystem::exists(file)) << refused;
     }
-    typeInto(box, "300");
+    testsupport::typeInto(box, "300");
     r.press("Button13");
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(platform::readFirstLine(file).value_or(""), "300");
@@ -334,9 +328,9 @@ TEST_F(RecorderWindowTest, SetupWithACompressedFormatChangesNeitherTheRegistryNo
 TEST_F(RecorderWindowTest, RecordAndStopForwardToTheTimedRecorder) {
     RecorderOnStation r;
     ASSERT_TRUE(r.openFromMenu());
-    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
-    typeInto(r.find<QLineEdit>("titlebox"), "New take");
-    typeInto(r.find<QLineEdit>("typebox"), "S");
+    testsupport::typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    testsupport::typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    testsupport::typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.press("fcImageBtn2");
@@ -353,9 +347,9 @@ TEST_F(RecorderWindowTest, TheRecordingLampFollowsTheTakeOnTheNextTicks) {
     r.s.advance(100);
     EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
     EXPECT_EQ(level->text(), "Input  Peak= 0%");
-    typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
-    typeInto(r.find<QLineEdit>("titlebox"), "New take");
-    typeInto(r.find<QLineEdit>("typebox"), "S");
+    testsupport::typeInto(r.find<QLineEdit>("cartnobox"), "NEW1");
+    testsupport::typeInto(r.find<QLineEdit>("titlebox"), "New take");
+    testsupport::typeInto(r.find<QLineEdit>("typebox"), "S");
     r.press("fcImageBtn1");
     ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
     r.s.advance(100);
@@ -511,7 +505,7 @@ TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
                &shell::SetupOptions::mskRecordingOptionsVTruntime}}) {
         auto* box = findNamed<QLineEdit>(*page, c.box);
         EXPECT_EQ(box->text().toStdString(), options.*c.option) << c.box;
-        typeInto(box, "02.5");
+        testsupport::typeInto(box, "02.5");
         EXPECT_EQ(options.*c.option, "02.5") << c.box;
     }
     testsupport::saveWindowOnScreen(*r.window, kScreen, "record-options-page");
@@ -551,7 +545,7 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     const auto before = std::distance(std::filesystem::directory_iterator(r.s.libraryFolder()),
                                       std::filesystem::directory_iterator());
     r.s.dialogs.shown.clear();
-    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
+    testsupport::typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
     testsupport::click(findNamed<QPushButton>(*panel, "fcImageBtn9"));
     ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
     EXPECT_EQ(r.s.dialogs.shown[0].text.rfind("ERROR: please enter a cart number below", 0), 0u);
@@ -831,9 +825,9 @@ void enterEvent(RecorderOnStation& r, const recording::EventEntry& e) {
     pickEntry(r.find<QListWidget>("ListBox5"), QString::fromStdString(e.source));
     pickEntry(r.find<QListWidget>("ListBox6"), QString::fromStdString(e.trigger));
     pickEntry(r.find<QListWidget>("ListBox7"), QString::fromStdString(e.length));
-    typeInto(r.find<QLineEdit>("Edit2"), QString::fromStdString(e.cart));
-    typeInto(r.find<QLineEdit>("Edit3"), QString::fromStdString(e.title));
-    typeInto(r.find<QLineEdit>("Edit4"), QString::fromStdString(e.type));
+    testsupport::typeInto(r.find<QLineEdit>("Edit2"), QString::fromStdString(e.cart));
+    testsupport::typeInto(r.find<QLineEdit>("Edit3"), QString::fromStdString(e.title));
+    testsupport::typeInto(r.find<QLineEdit>("Edit4"), QString::fromStdString(e.type));
 }
 
 recording::EventEntry eventOf(const char* day, const char* h, const char* m, const char* sec,
@@ -1194,8 +1188,8 @@ TEST_F(RecorderWindowTest, ThePhoneEditorSavesExactlyThePartMarkedWithTheMouseAn
     }
 
     // " Save as" with the boxes typed in: exactly the marked frames.
-    typeInto(findNamed<QLineEdit>(*panel, "cartedit"), "CALL7");
-    typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
+    testsupport::typeInto(findNamed<QLineEdit>(*panel, "cartedit"), "CALL7");
+    testsupport::typeInto(findNamed<QLineEdit>(*panel, "textedit"), "Caller");
     r.s.dialogs.shown.clear();
     press("fcImageBtn9");
     EXPECT_EQ(r.s.dialogs.texts(),

@@ -303,8 +303,7 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
 
     testsupport::click(testsupport::findNamed<QPushButton>(*panel, "SpeedButton3"));
     auto* search = testsupport::findNamed<QLineEdit>(*panel, "searchbox");
-    search->setText("night d");
-    emit search->textEdited("night d");
+    testsupport::typeInto(search, "night d");
     EXPECT_EQ(search->text(), "NIGHT D") << "the box takes capitals";
     auto& events = *w.s.program->eventManager;
     EXPECT_EQ(events.kind(), schedules::kExistingAudio);

@@ -79,8 +79,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
 
     // A password typed into the box and the screen closed: the lock is set, as a hash.
     auto* box = f.find<QLineEdit>("enterpasswordbox");
-    box->setText("Studio7");
-    emit box->textEdited("Studio7");
+    testsupport::typeInto(box, "Studio7");
     Frame::click(f.find("Image18"));
     EXPECT_FALSE(visible(f, "pnlOptions"));
     const std::string stored = platform::readFile(setup / "Setup Password").value_or("");
