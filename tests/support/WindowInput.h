@@ -259,6 +259,17 @@ inline void hoverThrough(QWidget* control, std::optional<QPoint> at = std::nullo
     QCoreApplication::sendEvent(top->windowHandle(), &move);
 }
 
+// A point of `panel`'s own background, where the mouse is over no control of it and no other
+// widget lies over it (the panel found on a grid of 8 units); a test failure when there is none.
+inline std::optional<QPoint> bareSpotOf(QWidget* panel) {
+    for (int y = 2; y < panel->height(); y += 8)
+        for (int x = 2; x < panel->width(); x += 8)
+            if (widgetHitAt(panel, QPoint(x, y)) == panel)
+                return QPoint(x, y);
+    ADD_FAILURE() << panel->objectName().toStdString() << " shows none of its own background";
+    return std::nullopt;
+}
+
 // A key pressed or released as the keyboard sends it: to the top-level window `window`, whose
 // focused widget takes it (none while a modal box blocks the window).
 inline void keyEventThrough(QWindow* window, QEvent::Type type, int key, const QString& text = {}) {

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -186,6 +187,9 @@ ImportWindow::ImportWindow(platform::TimerService& timers, double scale,
     for (const auto& [name, text] : kHints)
         hints_[findChild<QObject*>(name)] = text;
     hints_[pnlLogDisplay_] = "";
+    // Qt tells the window's panel only when the mouse comes into the window, not when it comes
+    // back onto the panel from one of its controls: the panel follows the mouse for that.
+    pnlLogDisplay_->setMouseTracking(true);
     for (const auto& [object, text] : hints_)
         if (object)
             object->installEventFilter(this);
@@ -464,7 +468,11 @@ bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1_ && event->type() == QEvent::MouseButtonRelease && import_ &&
         import_->settings.testOn)
         showTestTools();
-    if (event->type() == QEvent::Enter) {
+    // A move a control of the panel passed on to it is not the panel's own background.
+    const bool onPanel =
+        event->type() == QEvent::MouseMove && watched == pnlLogDisplay_ &&
+        !pnlLogDisplay_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::Enter || onPanel) {
         const auto it = hints_.find(watched);
         if (it != hints_.end()) {
             hint_ = it->second;

@@ -169,6 +169,9 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-2");
     EXPECT_EQ(h.program->editor().cartSave().format(), layer2);
 
+    // The start-up flash screen lies over the middle of the boxes: clicked away first.
+    testsupport::click(h.find<QLabel>("flashtextlbl"));
+    ASSERT_FALSE(h.find<QWidget>("flashpnl")->isVisible());
     const std::pair<const char*, const char*> typed[] = {
         {"e1", "1234"}, {"e2", "Song"}, {"e3", "Artist"}, {"e6", "M"},
         {"e11", "12"},  {"e4", "05.0"}, {"e5", "03.5"},
@@ -176,9 +179,7 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     for (const auto& [name, text] : typed) {
         auto* box = h.find<QLineEdit>(name);
         ASSERT_NE(box, nullptr) << name;
-        box->setText(text);
-        if (std::string(name) == "e6")
-            emit box->textEdited(text);
+        testsupport::typeInto(box, text);
     }
     EXPECT_TRUE(h.find<QLineEdit>("e11")->isEnabled()) << "type M takes categories";
     h.find<QLineEdit>("e10")->setText("00:03.0");

@@ -146,15 +146,15 @@ TEST(SpliceWindows, TheSilenceBoxKeepsWholeNumbersAndResetsAnythingElse) {
     Halvex h;
     auto* box = h.find<QLineEdit>("MaskEdit1");
     const fs::path file = h.program->frame().paths().setup / "SilenceLevel.txt";
-    box->setText("55");
-    emit box->textEdited("55");
+    testsupport::typeInto(box, "55");
     EXPECT_EQ(platform::readFirstLine(file), "55");
     EXPECT_NE(box->toolTip().indexOf("out of 32767"), -1);
-    box->setText("4a");
-    emit box->textEdited("4a");
+    // Key by key: the box keeps the whole number the first figure makes, and the letter after it
+    // resets the box without storing anything.
+    testsupport::typeInto(box, "4a");
     EXPECT_EQ(box->text().toStdString(), "40");
     EXPECT_TRUE(h.dialogs.sawText("Please enter a number between 70 and 20"));
-    EXPECT_EQ(platform::readFirstLine(file), "55");
+    EXPECT_EQ(platform::readFirstLine(file), "4");
 }
 
 } // namespace

@@ -191,13 +191,15 @@ TEST_F(ImportWindow, TheHintLineFollowsTheMouseAndTheHelpReadsItsText) {
     Station s;
     s.startOnTheScheduler();
     s.clickImport();
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(s.part("findfilebtn"), &enter);
+    testsupport::hoverThrough(s.part("findfilebtn"));
     EXPECT_EQ(s.part<QLabel>("commentpnl")->text(), "click for Open Dialog Box");
     // Timer1 copies the hint within its half second.
     EXPECT_TRUE(s.runUntil(
         [&] { return s.part<QLabel>("Label3")->text() == "click for Open Dialog Box"; }, 2000));
-    QCoreApplication::sendEvent(s.part("pnlLogDisplay"), &enter);
+    // Back onto the window's bare background: the hint goes.
+    const auto bare = testsupport::bareSpotOf(s.part("pnlLogDisplay"));
+    ASSERT_TRUE(bare);
+    testsupport::hoverThrough(s.part("pnlLogDisplay"), bare);
     EXPECT_TRUE(s.runUntil([&] { return s.part<QLabel>("Label3")->text().isEmpty(); }, 2000));
 
     // The help button is one of the window's tools: hidden, and shown by the title in the
