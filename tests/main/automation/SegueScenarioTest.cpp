@@ -1,12 +1,12 @@
 // Air check of back-to-back carts: the station on the simulated clock with the file output,
 // read back sample by sample.
 
+#include "tests/support/AirCheck.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/StationScenario.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 using namespace kestrane;
@@ -15,49 +15,6 @@ using testsupport::StationScenario;
 
 namespace {
 
-// The scenario's carts peak at about 0.6 of full scale: a sample below kSilent (a sine passes
-// it in one sample) three times running is dead air, and one above kTwoCarts is two carts on
-// the air at once (two of the tones together pass it within 5 ms).
-constexpr float kSilent = 0.001f;
-constexpr float kTwoCarts = 0.8f;
-
-struct AirCheck {
-    long long longestGap = 0;     // frames of silence between the first and the last sound
-    long long longestOverlap = 0; // frames from the first to the last sample of two carts
-                                  // together, samples less than 10 ms apart counted as one
-};
-
-AirCheck airCheck(const testsupport::WavContents& w) {
-    AirCheck check;
-    const long long n = w.frames();
-    const auto level = [&](long long f) {
-        float m = 0.0f;
-        for (int c = 0; c < w.channels; ++c)
-            m = std::max(m, std::fabs(w.samples[static_cast<std::size_t>(f * w.channels + c)]));
-        return m;
-    };
-    const long long first = w.firstAbove(kSilent);
-    long long last = n - 1;
-    while (last > first && level(last) <= kSilent)
-        --last;
-    long long quietRun = 0;
-    long long loudFrom = -1;
-    long long loudLast = -1;
-    for (long long f = first; f <= last && first >= 0; ++f) {
-        const float m = level(f);
-        quietRun = m <= kSilent ? quietRun + 1 : 0;
-        if (quietRun >= 3)
-            check.longestGap = std::max(check.longestGap, quietRun);
-        if (m > kTwoCarts) {
-            if (loudFrom < 0 || f - loudLast > w.sampleRate / 100)
-                loudFrom = f;
-            loudLast = f;
-            check.longestOverlap = std::max(check.longestOverlap, loudLast - loudFrom + 1);
-        }
-    }
-    return check;
-}
-
 // The station's program output read back: every cart's segue within 5 ms, no gap and no
 // overlap longer. Returns the recording for the test's own checks.
 testsupport::WavContents expectSeamlessAir(const StationScenario& s) {
@@ -65,12 +22,11 @@ testsupport::WavContents expectSeamlessAir(const StationScenario& s) {
     EXPECT_TRUE(w.ok);
     if (!w.ok)
         return w;
-    const AirCheck check = airCheck(w);
-    const long long fiveMs = w.sampleRate / 200;
-    EXPECT_LT(check.longestGap, fiveMs) << "longest gap, frames";
-    EXPECT_LT(check.longestOverlap, fiveMs) << "longest overlap, frames";
-    ::testing::Test::RecordProperty("longest_overlap_frames", std::to_string(check.longestOverlap));
-    ::testing::Test::RecordProperty("longest_gap_frames", std::to_string(check.longestGap));
+    const testsupport::AirFigures check = testsupport::airCheck(w);
+    EXPECT_LT(check.longestGapMs(), 5.0) << "longest gap, ms";
+    EXPECT_LT(check.longestOverlapMs(), 5.0) << "longest overlap, ms";
+    ::testing::Test::RecordProperty("longest_overlap_ms", std::to_string(check.longestOverlapMs()));
+    ::testing::Test::RecordProperty("longest_gap_ms", std::to_string(check.longestGapMs()));
     return w;
 }
 
@@ -113,7 +69,7 @@ TEST(SegueScenario, BackToBackCartsLeaveNeitherGapNorOverlap) {
     ASSERT_TRUE(w.ok);
     // Each cart plays at its own speed (its file is as long as its run time): a segue that
     // started it a little ahead of its event does not shift its pitch to fit what is left.
-    double at = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
+    double at = static_cast<double>(w.firstAbove(testsupport::kAirSilent)) / w.sampleRate;
     for (const auto& c : carts) {
         EXPECT_NEAR(w.toneFrequency(at + 0.2, at + c.seconds - 0.2), c.frequency,
                     c.frequency * 0.001)
@@ -147,6 +103,6 @@ TEST(SegueScenario, OneSecondCartsOfThePcOnlySetUpLeaveNoGap) {
     // Ten carts on the air back to back, each cut 100 ms before its end by the PC-only set-up.
     const auto quiet = w.quietSpans(0.0, w.frames() / double(w.sampleRate), 0.005);
     ASSERT_FALSE(quiet.empty());
-    const double first = static_cast<double>(w.firstAbove(kSilent)) / w.sampleRate;
+    const double first = static_cast<double>(w.firstAbove(testsupport::kAirSilent)) / w.sampleRate;
     EXPECT_NEAR(quiet.back().from - first, kCarts * 0.9, 0.02);
 }
