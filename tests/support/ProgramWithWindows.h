@@ -10,6 +10,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 
@@ -39,10 +40,7 @@ protected:
         mainWindow.resize(1024, 768);
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     TempDataRoot temp;
     SimulatedPc machine;
     platform::SimulatedClock& clock = machine.clock;

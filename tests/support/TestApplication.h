@@ -16,4 +16,22 @@ inline QApplication& testApplication() {
     return *a;
 }
 
+// A QApplication of one test's own, for a test that builds a program which sets the application
+// up itself. On its way out, after the test's windows are gone, it first delivers what the window
+// system still holds for them (mouse events a click left queued): the next test's application
+// would otherwise take them in as it starts, naming an input device that went with this one.
+class OwnApplication {
+public:
+    OwnApplication() : app_(argc_, argv_) {}
+    ~OwnApplication() { QCoreApplication::processEvents(); }
+    OwnApplication(const OwnApplication&) = delete;
+    OwnApplication& operator=(const OwnApplication&) = delete;
+
+private:
+    int argc_ = 1;
+    char name_[16] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QApplication app_;
+};
+
 } // namespace testsupport

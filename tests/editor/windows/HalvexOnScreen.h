@@ -3,6 +3,7 @@
 #include "editor/windows/HalvexWindow.h"
 #include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 
@@ -18,10 +19,7 @@ namespace testsupport {
 // The application the window needs; a base of the fixture below, so it is made before the
 // program and outlives it.
 struct HalvexApplication {
-    int argc = 1;
-    char name[16] = "test";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
+    OwnApplication app;
 };
 
 // The program of HalvexOnClock with its window, shown offscreen at 1024 x 768. The microphone

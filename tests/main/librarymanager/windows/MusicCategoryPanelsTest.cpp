@@ -9,6 +9,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/StationOnSimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -37,10 +38,7 @@ struct MusicStation : testsupport::StationOnSimulatedPc {
 
 class MusicCategoryPanels : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {

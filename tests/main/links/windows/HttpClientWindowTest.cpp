@@ -4,6 +4,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Screens.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -59,10 +60,7 @@ protected:
         return child<QPlainTextEdit>(window, "memoHTML")->toPlainText().toStdString();
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     LoopbackHttpServer server;
     platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2014, 3, 5, 10, 19, 45)};
     platform::CurlHttpClient serviceHttp;

@@ -5,6 +5,7 @@
 #include "main/links/windows/SwitcherWindows.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -31,10 +32,7 @@ template <typename T> T* find(QWidget& w, const char* name) {
 // Each test runs with its own application object, as the program has one.
 class SwitcherWindows : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 StationScenario::Options withUnit() {

@@ -8,6 +8,7 @@
 #include "tests/main/schedules/ImportLine.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -116,10 +117,7 @@ public:
 
 class ImportWindow : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(ImportWindow, OpensFromTheSchedulerAndTellsTheFileTypeFromTheSecondLine) {

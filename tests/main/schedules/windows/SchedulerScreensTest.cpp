@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -84,10 +85,7 @@ public:
 
 class SchedulerScreens : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(SchedulerScreens, TheDayAndHourButtonsShowAnHourOfTheWeekFromItsFile) {

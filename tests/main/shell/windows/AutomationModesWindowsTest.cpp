@@ -9,6 +9,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -79,10 +80,7 @@ protected:
         testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     StationScenario s;
     std::unique_ptr<shell::MainWindow> window;
     std::unique_ptr<shell::ProgramWindows> windows;

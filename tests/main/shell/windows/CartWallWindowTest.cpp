@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,10 +88,7 @@ public:
 
 class CartWallWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -86,10 +87,7 @@ protected:
         testsupport::saveWindowOnScreen(*window, window->screenSize(), name);
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     StationScenario s; // Saturday 14 March 2026, 19 h
     std::unique_ptr<shell::MainWindow> window;
     std::unique_ptr<shell::ProgramWindows> windows;

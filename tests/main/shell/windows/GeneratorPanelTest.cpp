@@ -5,6 +5,7 @@
 #include "tests/main/shell/windows/MainWindowFrame.h"
 
 #include "platform/widgets/LevelBar.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -18,10 +19,7 @@ using testsupport::click;
 
 class GeneratorPanelTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The demo station plays its schedule on the PC's one play device, which the record device

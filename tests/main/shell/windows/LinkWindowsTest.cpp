@@ -12,6 +12,7 @@
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -70,10 +71,7 @@ using testsupport::withUnit;
 
 class LinkWindowsTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgramOff) {

@@ -4,6 +4,7 @@
 // found, and the reload is told and logged. The option menu's button rescans at once.
 
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 
@@ -21,10 +22,7 @@ using testsupport::click;
 
 class LoadDirectoryWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 bool shown(Frame& f, const char* name) {

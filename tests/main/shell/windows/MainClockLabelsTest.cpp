@@ -5,6 +5,7 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -38,10 +39,7 @@ public:
 
 class MainClockLabelsTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The engine window names the file a player opened, its level and pitch, and the play-short

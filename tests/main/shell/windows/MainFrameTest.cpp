@@ -7,6 +7,7 @@
 #include "platform/widgets/LedDigit.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -31,10 +32,7 @@ using Frame = testsupport::MainWindowFrame;
 
 class MainFrameTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(MainFrameTest, TheDemoStationStartedAsANewUserWouldShowsWhatIsOnAir) {

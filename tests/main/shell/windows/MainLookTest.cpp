@@ -3,6 +3,7 @@
 
 #include "main/shell/windows/MainLook.h"
 #include "main/shell/ScreenLayout.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,10 +18,7 @@ namespace {
 
 class MainLookTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 
     QWidget window_;
     MainLook look_;

@@ -1,4 +1,5 @@
 #include "main/shell/windows/MainWindow.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,10 +14,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 TEST_F(MainWindowTest, TheWindowFillsTheControlsTheCreationStepsName) {

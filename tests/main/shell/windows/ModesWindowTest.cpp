@@ -7,6 +7,7 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -42,10 +43,7 @@ public:
 
 class ModesWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // Without the unit's codecs the start sets the PC up to work alone: the delays of a PC without

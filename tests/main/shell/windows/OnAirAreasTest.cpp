@@ -10,6 +10,7 @@
 #include "main/playback/PlayListFiles.h"
 #include "platform/Files.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,10 +35,7 @@ namespace {
 
 class OnAirAreasTest : public ::testing::TestWithParam<QSize> {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // "1024x768" for the screenshots' names.

@@ -7,6 +7,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,10 +59,7 @@ protected:
     }
 
     // One application per test, made before any window (the main window test does the same).
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     testsupport::TempDataRoot temp;
     testsupport::SimulatedPc machine;
     platform::SimulatedClock& clock = machine.clock;

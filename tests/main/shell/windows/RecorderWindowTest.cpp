@@ -16,6 +16,7 @@
 #include "platform/audio/Recorder.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -140,10 +141,7 @@ private:
 
 class RecorderWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The window built with fakes of its ways out, for what depends on how it is made.

@@ -9,6 +9,7 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -97,10 +98,7 @@ public:
 
 class SearchScreenWindowTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The backspace clears the search on its press and, held, hands back the text it cleared one

@@ -4,6 +4,7 @@
 // PC-only set-up, the play-list delays of the sound panel and PC TOOLS over the setup screen.
 
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,10 +41,7 @@ const std::vector<std::string> kStudioMarkers = {"Defeat Zevra console mode.txt"
 
 class SetupPanelTest : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The scripted dialogs, except that while `realBoxes` is set a message is a real modal box on the

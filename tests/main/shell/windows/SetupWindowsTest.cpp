@@ -3,6 +3,7 @@
 // person to look at.
 
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -32,10 +33,7 @@ using Frame = testsupport::MainWindowFrame;
 
 class SetupWindows : public ::testing::Test {
 protected:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 bool visible(Frame& f, const char* name) {

@@ -7,6 +7,7 @@
 #include "main/shell/windows/GeneratorPanel.h"
 #include "main/shell/windows/SoundCardsPanel.h"
 #include "tests/support/SoundCardsRig.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -46,10 +47,7 @@ protected:
         screen.resize(1024, 768);
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     SoundRig rig;
     QWidget screen; // stands for the main window the panels hang in
 };

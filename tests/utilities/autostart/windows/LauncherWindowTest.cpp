@@ -3,6 +3,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 
 #include <QApplication>
 #include <QColor>
@@ -28,10 +29,7 @@ public:
 };
 
 TEST(LauncherWindow, ShowsTheProgramItStartsOnGreenAndIsSavedAsAScreen) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    testsupport::OwnApplication app;
     testsupport::TempDataRoot temp;
     fs::create_directories(temp.systemDrive() / "Velmora/Ombrix/KestraneSetup");
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 6));

@@ -11,6 +11,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 #include "tests/utilities/corvextools/CorvexOnClock.h"
 
@@ -37,10 +38,7 @@ namespace {
 // The application the windows need; a base of the fixture below, so it is made before the tool
 // and outlives it.
 struct CorvexApplication {
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
 };
 
 // The tool with its two windows, the HID window shown; events are delivered after each step of

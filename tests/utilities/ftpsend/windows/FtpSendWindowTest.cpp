@@ -4,6 +4,7 @@
 #include "platform/SimulatedClock.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 #include "tests/utilities/ftpsend/FakeFtpUpload.h"
 
@@ -45,10 +46,7 @@ protected:
     }
     std::string text(const char* label) { return control<QLabel>(label)->text().toStdString(); }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;

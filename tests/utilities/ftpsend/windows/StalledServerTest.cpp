@@ -10,6 +10,7 @@
 #include "platform/TerminationSignal.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -90,10 +91,7 @@ protected:
         return testsupport::findNamed<QLabel>(*window, "statusbarlbl")->text().toStdString();
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;

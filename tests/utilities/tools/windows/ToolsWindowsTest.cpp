@@ -10,6 +10,7 @@
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -96,10 +97,7 @@ protected:
         return in<QLabel>(t, name)->text().toStdString();
     }
 
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QApplication app_{argc_, argv_};
+    testsupport::OwnApplication app_;
     testsupport::TempDataRoot temp;
     testsupport::PseudoTerminal unit;
     platform::SimulatedClock clock;
