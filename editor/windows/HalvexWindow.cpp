@@ -681,6 +681,7 @@ void HalvexWindow::toggleLibrary() {
     if (!libraryPanel_) {
         libraryPanel_ = new LibraryPanel(program_.library(), program_.frame(), centralWidget());
         libraryPanel_->setRuntimeSource([this] { return e10_->text().toStdString(); });
+        libraryPanel_->keepClearOf(filenameData_);
         connect(libraryPanel_, &LibraryPanel::boxesShown, this,
                 [this](const CartBoxes& boxes, bool cartEnabled) {
                     filenameData_->setBoxes(boxes);

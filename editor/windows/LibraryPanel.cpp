@@ -121,7 +121,17 @@ void LibraryPanel::showPanel(bool shown) {
     if (shown) {
         if (auto* p = parentWidget()) {
             const int width = std::min(p->width() - 20, 560);
-            setGeometry((p->width() - width) / 2, 30, width, std::min(p->height() - 40, 460));
+            constexpr int kTop = 30;
+            int height = std::min(p->height() - 40, 460);
+            // In rename mode the operator types into the boxes with the panel open (closing it
+            // leaves rename mode): the panel ends above them where the window leaves room for
+            // a list of a few lines.
+            if (boxes_ && p->isAncestorOf(boxes_)) {
+                constexpr int kLeast = 240;
+                const int above = boxes_->mapTo(p, QPoint(0, 0)).y() - kTop - 4;
+                height = std::min(height, std::max(above, kLeast));
+            }
+            setGeometry((p->width() - width) / 2, kTop, width, height);
         }
         raise();
     }

@@ -3,6 +3,7 @@
 #include "editor/LibraryList.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,8 @@ public:
 
     // The runtime box's text, kept when a name carries none.
     void setRuntimeSource(std::function<std::string()> runtime) { runtime_ = std::move(runtime); }
+    // The boxes a rename is typed into while the panel is open: the panel ends above them.
+    void keepClearOf(QWidget* boxes) { boxes_ = boxes; }
 
     // LibraryListView
     void showPanel(bool shown) override;
@@ -54,6 +57,7 @@ private:
     QPushButton* rename_ = nullptr; // "Rename"
     QLabel* instruction_ = nullptr;
     QLabel* legend_ = nullptr;
+    QPointer<QWidget> boxes_;
 };
 
 } // namespace halvex

@@ -291,10 +291,12 @@ inline void typeThrough(QWidget* control, const QString& text) {
 }
 
 // The operator clicks into a box, selects what it holds and types `text` over it, key by key,
-// through the window.
+// through the window; with no text, the selection is deleted.
 inline void typeInto(QLineEdit* box, const QString& text) {
     click(box);
     box->selectAll();
+    if (text.isEmpty())
+        keyThrough(box, Qt::Key_Backspace);
     typeThrough(box, text);
 }
 

@@ -223,7 +223,7 @@ TEST(DisplayPanels, TheEditorsNormalGoesToFullScaleAndTheFilenameDataNormalToThe
     for (const auto& c : cases) {
         const std::string what = std::string(c.button) + " with \"" + c.box + "\"";
         ASSERT_TRUE(h.find<QPushButton>(c.button)->isEnabled()) << what;
-        norm->setText(c.box);
+        testsupport::typeInto(norm, c.box);
         h.dialogs.shown.clear();
         testsupport::click(h.find<QPushButton>(c.button));
         ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }))

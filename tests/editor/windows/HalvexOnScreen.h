@@ -4,6 +4,7 @@
 #include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WindowInput.h"
 
 #include <QApplication>
 
@@ -48,6 +49,12 @@ struct Halvex : HalvexApplication, HalvexOnClock {
         QApplication::processEvents();
     }
     template <typename T> T* find(const char* name) { return window->findChild<T*>(name); }
+    // The start-up flash screen, over the middle of the window, clicked away as the operator
+    // does before reaching what lies under it.
+    void clickFlashAway() {
+        click(find<QWidget>("flashtextlbl"));
+        EXPECT_FALSE(find<QWidget>("flashpnl")->isVisible());
+    }
     // The clock run as HalvexOnClock runs it, then the window's pending events delivered.
     void runMs(int ms) {
         HalvexOnClock::runMs(ms);

@@ -169,9 +169,7 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-2");
     EXPECT_EQ(h.program->editor().cartSave().format(), layer2);
 
-    // The start-up flash screen lies over the middle of the boxes: clicked away first.
-    testsupport::click(h.find<QLabel>("flashtextlbl"));
-    ASSERT_FALSE(h.find<QWidget>("flashpnl")->isVisible());
+    h.clickFlashAway();
     const std::pair<const char*, const char*> typed[] = {
         {"e1", "1234"}, {"e2", "Song"}, {"e3", "Artist"}, {"e6", "M"},
         {"e11", "12"},  {"e4", "05.0"}, {"e5", "03.5"},
@@ -182,7 +180,7 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
         testsupport::typeInto(box, text);
     }
     EXPECT_TRUE(h.find<QLineEdit>("e11")->isEnabled()) << "type M takes categories";
-    h.find<QLineEdit>("e10")->setText("00:03.0");
+    testsupport::typeInto(h.find<QLineEdit>("e10"), "00:03.0");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-filename-data"));
     testsupport::click(h.find<QPushButton>("fcImageBtn12"));
     ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
@@ -198,7 +196,7 @@ TEST(HalvexWindow, MixPanelRecordsAndOpensTheMix) {
     auto* panel = openMixWithJingle(h, 1);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->findChild<QPushButton*>("b1")->text(), "jingle.wav");
-    panel->findChild<QLineEdit*>("Edit1")->setText("5");
+    testsupport::typeInto(panel->findChild<QLineEdit*>("Edit1"), "5");
     testsupport::click(panel->findChild<QPushButton*>("btnrecord"));
     ASSERT_TRUE(h.program->mix().recording());
     for (int t = 0; t < 1500; t += 10)
@@ -234,9 +232,7 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
           std::pair{"selectionpnl2", "Panel7"}})
         EXPECT_EQ(h.find<QLabel>(twin)->text(), h.find<QLabel>(readout)->text()) << twin;
 
-    // The start-up flash screen, over the middle of the window, clicked away first.
-    testsupport::click(h.find<QLabel>("flashtextlbl"));
-    ASSERT_FALSE(h.find<QWidget>("flashpnl")->isVisible());
+    h.clickFlashAway();
 
     // Each caption, clicked, does its own thing with the formats.
     const auto click = [&](const char* name) {
@@ -363,6 +359,7 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     const fs::path commands = h.program->frame().paths().updateCommands;
     fs::create_directories(commands);
 
+    h.clickFlashAway();
     h.window->findChild<QAction*>("Library1")->trigger();
     auto* panel = h.find<QWidget>("viewtempfilespnl");
     ASSERT_NE(panel, nullptr);
@@ -371,11 +368,13 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     ASSERT_EQ(list->count(), 1);
     testsupport::click(h.find<QPushButton>("renamebtn"));
     EXPECT_TRUE(h.find<QLabel>("legendlbl")->isVisible());
-    list->setCurrentRow(0);
+    // The line clicked, then the title typed over with the panel still open: the panel leaves
+    // the boxes in reach.
+    testsupport::clickLine(list, 0);
     EXPECT_EQ(h.find<QLineEdit>("e1")->text(), "1234");
     EXPECT_FALSE(h.find<QLineEdit>("e1")->isEnabled()) << "a rename keeps the cart number";
     EXPECT_EQ(h.find<QLineEdit>("e10")->text(), "03:25.4");
-    h.find<QLineEdit>("e2")->setText("Song Two");
+    testsupport::typeInto(h.find<QLineEdit>("e2"), "Song Two");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-library-rename"));
     h.dialogs.answers = {true};
     testsupport::click(h.find<QPushButton>("fcImageBtn12"));

@@ -117,7 +117,7 @@ TEST(SpliceWindows, TheCueSwitcherSendsInputsAndKeepsOneIdentityBox) {
     h.window->findChild<QAction*>("SelectComport1")->trigger();
     auto* portPanel = h.window->findChild<QWidget*>("comportpnl");
     ASSERT_TRUE(portPanel->isVisible());
-    portPanel->findChild<QLineEdit*>("comportbox")->setText("4");
+    testsupport::typeInto(portPanel->findChild<QLineEdit*>("comportbox"), "4");
     testsupport::click(portPanel->findChild<QPushButton*>("comsetbtn"));
     ASSERT_TRUE(h.program->cueSwitcher().isOpen());
     h.window->findChild<QAction*>("RecordInput07")->trigger();
