@@ -109,7 +109,7 @@ TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
     EXPECT_NE(find<QLabel>(window, "One")->styleSheet().indexOf("#00FF00"), -1);
     EXPECT_NE(find<QLabel>(window, "Two")->styleSheet().indexOf("#808080"), -1);
     EXPECT_EQ(find<QPlainTextEdit>(window, "Memo1")->toPlainText(), "ZEVRA READY\n");
-    find<QLineEdit>(window, "Edit2")->setText("PING");
+    testsupport::typeInto(find<QLineEdit>(window, "Edit2"), "PING");
     testsupport::click(find<QPushButton>(window, "Panel5"));
     EXPECT_EQ(port.written, "PING");
     testsupport::click(find<QPushButton>(window, "SetRTS"));
@@ -117,7 +117,7 @@ TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
     testsupport::saveScreen(window, "console_port_window");
 
     ports->setCurrentIndex(2);
-    find<QLineEdit>(window, "baudbox2")->setText("9600");
+    testsupport::typeInto(find<QLineEdit>(window, "baudbox2"), "9600");
     testsupport::click(find<QPushButton>(window, "Button11"));
     EXPECT_EQ(port.openDevice, "/dev/ttyUSB0");
     EXPECT_EQ(port.openBaud, 9600);

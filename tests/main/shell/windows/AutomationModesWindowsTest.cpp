@@ -132,7 +132,7 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     EXPECT_TRUE(find<QRadioButton>("d1btn")->isChecked());
     saveScreen("AutomationTestSystem-directory");
 
-    find<QLineEdit>("t3")->setText("Edited Title");
+    testsupport::typeInto(find<QLineEdit>("t3"), "Edited Title");
     s.dialogs.answers.push_back(true);
     press("savedirrecordbtn");
     EXPECT_EQ(s.directory.at(1, s.dirOf("B200")).Title.str(), "Edited Title");

@@ -384,12 +384,14 @@ TEST_F(LibraryManagerControlsTest, TheNamingViewListsAndFindsFiles) {
     const fs::path folder = m.s.dataRoot() / "To Name";
     testsupport::writeToneWav(folder / "1+First+A+00.0+00.0+M+++0+00_05_0+.wav", {.seconds = 5.0});
     testsupport::writeToneWav(folder / "2+Second+B+00.0+00.0+M+++0+00_05_0+.wav", {.seconds = 5.0});
+    // The type is typed into the mass rename's panel, which "Mass Rename" opens.
+    m.press("massrenamebtn");
     QWidget* rename = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "massrenamepnl")
             rename = w;
     ASSERT_NE(rename, nullptr);
-    findNamed<QLineEdit>(*rename, "typebox")->setText("S");
+    testsupport::typeInto(findNamed<QLineEdit>(*rename, "typebox"), "S");
     m.s.dialogs.files.push_back((folder / "1+First+A+00.0+00.0+M+++0+00_05_0+.wav").string());
     m.s.dialogs.answers = {true};
     m.press("findfilesbtn");

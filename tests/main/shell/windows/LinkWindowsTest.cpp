@@ -322,7 +322,7 @@ TEST_F(LinkWindowsTest, TypedCallLettersReachTheRdsTextAtOnce) {
     fs::create_directories(f.s.dataRoot() / "Streaming Services");
     auto* box = f.find<QLineEdit>("callletterbox");
     box->setFocus();
-    box->setText("");
+    testsupport::typeInto(box, "");
     for (const char c : std::string("wxyz"))
         testsupport::typeKey(box, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
     EXPECT_EQ(box->text(), "WXYZ");

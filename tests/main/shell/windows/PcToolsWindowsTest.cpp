@@ -307,13 +307,13 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
 
     // 09:59:30 + 45 s: 10:00:15 on the program's clock; the system's clock stays.
     const auto before = clock.localTime();
-    box->setText("45");
+    testsupport::typeInto(box, "45");
     testsupport::click(control<QPushButton>(*shift, "Button63"));
     const auto moved = program->programClock().localTime();
     EXPECT_EQ((std::array<int, 3>{moved.hour, moved.minute, moved.second}),
               (std::array<int, 3>{10, 0, before.second + 45 - 60}));
     EXPECT_EQ(clock.localTime().hour, 9);
-    box->setText("ten");
+    testsupport::typeInto(box, "ten");
     testsupport::click(control<QPushButton>(*shift, "Button63"));
     EXPECT_EQ(shown(PcUpkeep::kShiftNotANumber), 1);
 

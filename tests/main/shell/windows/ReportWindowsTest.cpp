@@ -139,7 +139,10 @@ TEST_F(ReportWindowsTest, EqualSelectedLinesGiveOneAndTheSelectionIsExported) {
     entry("M", "DUP");
     entry("M", "DUP"); // the same second: the same text
     chooseLogScreen();
-    findNamed<QLineEdit>(mainWindow, "Edit19")->setText("M");
+    // The type-letter box shows with the total view, which lists again with its letter.
+    click(find("totallogbtn"));
+    finishLoading();
+    testsupport::typeInto(findNamed<QLineEdit>(mainWindow, "Edit19"), "M");
     click(find("totallogbtn"));
     finishLoading();
     QListWidget* total = list("totalloglistbox");

@@ -154,7 +154,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     f.dialogs.answers.push_back(true);
     testsupport::click(library->findChild<QPushButton*>("addlibrarybtn"));
     EXPECT_GT(library->findChild<QListWidget*>("massrenamelistbox")->count(), 0);
-    library->findChild<QLineEdit*>("typebox")->setText("S");
+    testsupport::typeInto(library->findChild<QLineEdit*>("typebox"), "S");
     Frame::saveWindow(*library, "mass-rename");
     library->hide();
     manager->hide();

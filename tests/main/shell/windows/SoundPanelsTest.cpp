@@ -86,7 +86,7 @@ TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
 
     // The test pulse on the selected device, with its countdown; the button waits for it.
     plays->setCurrentRow(2);
-    child<QLineEdit>(panel, "freqbox")->setText("440");
+    testsupport::typeInto(child<QLineEdit>(panel, "freqbox"), "440");
     testsupport::click(child<QPushButton>(panel, "Button43"));
     EXPECT_EQ(rig.path.playerDevice(), 2);
     EXPECT_EQ(child<QLabel>(panel, "countdownlbl")->text(), "4.0 secs");

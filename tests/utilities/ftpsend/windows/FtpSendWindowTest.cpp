@@ -92,12 +92,12 @@ TEST_F(FtpSendWindowTest, ShowsTheKeptNameTheLampAndAnUploadUnderWayAndIsSavedAs
 
 TEST_F(FtpSendWindowTest, SendWithABlankNameAsksForOneAndClosingKeepsTheTypedName) {
     clock.advance(FtpSender::kLampMs);
-    control<QLineEdit>("nameeditbox")->setText("  ");
+    testsupport::typeInto(control<QLineEdit>("nameeditbox"), "  ");
     testsupport::click(control<QPushButton>("Button2"));
     EXPECT_TRUE(dialogs.sawText("Please enter a name in the Name box !"));
     EXPECT_TRUE(upload.requests.empty());
 
-    control<QLineEdit>("nameeditbox")->setText("Sam WXYZ");
+    testsupport::typeInto(control<QLineEdit>("nameeditbox"), "Sam WXYZ");
     window.close();
     EXPECT_EQ(platform::readFile(sender.nameFile()).value_or(""), "Sam WXYZ\r\n");
 }

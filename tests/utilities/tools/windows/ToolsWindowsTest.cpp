@@ -235,7 +235,7 @@ TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNu
 
     // "12a" and Enter: the error box, and the tone plays on unbroken.
     auto* box = in<QLineEdit>(Tool::SigGen, "freqbox");
-    box->setText("12a");
+    testsupport::typeInto(box, "12a");
     typeKey(box, Qt::Key_Return);
     EXPECT_TRUE(dialogs.sawText("'12a' is not a valid integer value"));
     for (int ms = 0; ms < 1000; ms += 10) {
