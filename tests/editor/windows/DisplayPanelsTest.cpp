@@ -160,7 +160,7 @@ TEST(DisplayPanels, TheNormBoxNormalizesOnEnterAndTheFormatLabelShowsThePeak) {
     Display h;
     h.openTone(0.25);
     auto* norm = h.find<QLineEdit>("MaskEdit2");
-    norm->setText("x");
+    testsupport::typeInto(norm, "x");
     testsupport::typeKey(norm, Qt::Key_Return);
     ASSERT_FALSE(h.dialogs.shown.empty());
     EXPECT_EQ(h.dialogs.shown.back().text, halvex::LevelCommands::kNotANumber);
@@ -170,7 +170,7 @@ TEST(DisplayPanels, TheNormBoxNormalizesOnEnterAndTheFormatLabelShowsThePeak) {
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_NEAR(std::stoi(h.dialogs.shown[0].text), 32767 / 4, 40);
 
-    norm->setText("0");
+    testsupport::typeInto(norm, "0");
     testsupport::typeKey(norm, Qt::Key_Return);
     auto& editor = h.program->editor();
     ASSERT_TRUE(h.runUntil([&] { return !editor.levelToolBusy() && editor.isLoaded(); }));

@@ -92,9 +92,13 @@ TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
     testsupport::click(h.find<QPushButton>("SpeedButton2"));
     auto* countDown = h.find<QLineEdit>("rectimebox");
     EXPECT_TRUE(countDown->isVisible());
-    countDown->setText("00:02");
+    testsupport::typeInto(countDown, "00:02");
     auto* silence = h.find<QLineEdit>("MaskEdit1");
-    silence->setText("-55");
+    // A minus typed first is no whole number and resets the box at once: it goes in front last.
+    testsupport::typeInto(silence, "55");
+    testsupport::keyThrough(silence, Qt::Key_Home);
+    testsupport::typeThrough(silence, "-");
+    ASSERT_EQ(silence->text(), "-55");
     testsupport::click(h.find<QPushButton>("btnrecord"));
     EXPECT_EQ(silence->text(), "55");
     EXPECT_TRUE(h.find<QWidget>("specropnl")->isVisible());

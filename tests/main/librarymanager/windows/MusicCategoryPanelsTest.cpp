@@ -68,7 +68,7 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     testsupport::clickLine(letters, 4); // "O"
     EXPECT_EQ(s.program.songCardPanel->categoryBox(), "9K1O");
 
-    findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(4);
+    testsupport::clickLine(findNamed<QListWidget>(panel, "texturelist"), 4);
     testsupport::click(findNamed<QPushButton>(panel, "Panel31"));
     EXPECT_EQ(s.program.libraryManager->boxes.songCard, "9K1O-MB4");
     EXPECT_TRUE(testsupport::saveScreen(s.frame, "songcardpnl"));
@@ -77,10 +77,10 @@ TEST_F(MusicCategoryPanels, SongCardTypedClickedAndAssigned) {
     testsupport::click(findNamed<QPushButton>(panel, "texturelblrename"));
     EXPECT_TRUE(findNamed<QWidget>(panel, "renamepnl")->isVisible());
     EXPECT_FALSE(findNamed<QPushButton>(panel, "Panel31")->isEnabled());
-    findNamed<QListWidget>(panel, "texturelist")->setCurrentRow(2);
+    testsupport::clickLine(findNamed<QListWidget>(panel, "texturelist"), 2);
     auto* renameBox = findNamed<QLineEdit>(panel, "renamebox");
     EXPECT_EQ(renameBox->text(), "Texture 3");
-    renameBox->setText("Warm/Soft");
+    testsupport::typeInto(renameBox, "Warm/Soft");
     testsupport::click(findNamed<QPushButton>(panel, "renamebtn"));
     EXPECT_EQ(findNamed<QListWidget>(panel, "texturelist")->item(2)->text(), "WarmSoft (2)");
     EXPECT_TRUE(fs::exists(s.setup("Texture names.txt")));
@@ -119,14 +119,14 @@ TEST_F(MusicCategoryPanels, ClockPanelEditsAndSavesAClock) {
     clocks.settings.musicScheduling = true;
     clocks.tick();
     panel.show();
-    findNamed<QListWidget>(panel, "clocklist")->setCurrentRow(1); // clock B
+    testsupport::clickLine(findNamed<QListWidget>(panel, "clocklist"), 1); // clock B
     testsupport::click(findNamed<QPushButton>(panel, "clockdefaultbtn"));
     EXPECT_EQ(findNamed<QLineEdit>(panel, "clocknamebox")->text(), "Clock B");
     auto* picker = findNamed<QListWidget>(panel, "catpickerlist");
-    picker->setCurrentRow(6);
+    testsupport::clickLine(picker, 6);
     testsupport::click(findNamed<QPushButton>(panel, "clockaddbtn"));
-    findNamed<QListWidget>(panel, "clockcatlist")->setCurrentRow(0);
-    picker->setCurrentRow(11);
+    testsupport::clickLine(findNamed<QListWidget>(panel, "clockcatlist"), 0);
+    testsupport::clickLine(picker, 11);
     testsupport::click(findNamed<QPushButton>(panel, "clockinsertbtn"));
     EXPECT_EQ(clocks.boxes.categories,
               (std::vector<std::string>{"12) Category 12", "01) Category 01", "02) Category 02",

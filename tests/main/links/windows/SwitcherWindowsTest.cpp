@@ -77,7 +77,7 @@ TEST_F(SwitcherWindows, ThePickerListsTheSourcesAndStartSourceSwitches) {
     ASSERT_EQ(list->count(), 17);
     EXPECT_EQ(list->item(0)->text(), "OFF");
     EXPECT_EQ(list->item(2)->text(), "Network news");
-    list->setCurrentRow(2);
+    testsupport::clickLine(list, 2);
     testsupport::saveScreen(screen, "source_picker");
     const std::size_t before = s.unit->commands().size();
     testsupport::click(find<QPushButton>(panel, "startsourcelbl"));

@@ -254,9 +254,9 @@ TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) 
     EXPECT_EQ(variances->currentRow(), 9);
     EXPECT_EQ(variances->count(), 20);
     EXPECT_EQ(sources->count(), 16);
-    sources->setCurrentRow(4);
+    testsupport::clickLine(sources, 4);
     EXPECT_EQ(text("satcommentlbl"), "Sat Source: 05 ( Network B )");
-    jocks->setCurrentRow(2);
+    testsupport::clickLine(jocks, 2);
     saveScreen("SatellitePicker");
 
     click("Image91");

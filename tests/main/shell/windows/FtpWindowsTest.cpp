@@ -86,7 +86,7 @@ TEST_F(FtpWindowsTest, TheClocksSecondFigureOpensTheFtpWindowWhichBrowsesARealSe
     // A folder line turns the download button into "Change dir".
     for (int i = 0; i < listing->count(); ++i)
         if (listing->item(i)->text().endsWith(" shows"))
-            listing->setCurrentRow(i);
+            testsupport::clickLine(listing, i);
     EXPECT_EQ(control<QPushButton>(*ftp, "DownloadButton")->text(), "Change dir");
     auto* debug = control<QListWidget>(*ftp, "DebugListBox");
     EXPECT_FALSE(debug->findItems("PASS ****", Qt::MatchExactly).isEmpty());

@@ -190,9 +190,9 @@ TEST_F(LibraryManagerControlsTest, AlbumAndIsrcSavedAndReadBack) {
     }
 
     click(album);
-    album->setText("Greatest Hits");
+    testsupport::typeInto(album, "Greatest Hits");
     click(isrc);
-    isrc->setText("USABC0412345");
+    testsupport::typeInto(isrc, "USABC0412345");
     const std::size_t logged = m.s.log->entries.size();
     m.press("savebtn");
     const fs::path file = m.s.program->libraryManager->selectedFile();
@@ -251,7 +251,7 @@ TEST_F(LibraryManagerControlsTest, ThePlayLengthCheckShowsItsWarning) {
     m.press("editdatabtn");
     auto* length = m.control<QLineEdit>("MaskEdit8");
     click(length);
-    length->setText("00_09_0");
+    testsupport::typeInto(length, "00_09_0");
     testsupport::typeKey(length, Qt::Key_Return);
     EXPECT_TRUE(m.s.dialogs.sawText(librarymanager::editTexts::kOver104));
     EXPECT_EQ(length->text(), "00_05_1") << "103.5 % of the file's 5.0 s";
@@ -438,8 +438,8 @@ TEST_F(LibraryManagerControlsTest, TheMassRenameStartIsANumberAndShowsWhatWasUse
         EXPECT_TRUE(m.s.dialogs.sawText(
             "Would you like to add all library files of type Other (X) to the Mass rename list?"));
         ASSERT_EQ(list->count(), 1);
-        start->setText(c.start);
-        width->setText("5");
+        testsupport::typeInto(start, c.start);
+        testsupport::typeInto(width, "5");
         click(findNamed(*panel, "saveallbtn"));
         for (int i = 0; i < 200 && m.s.program->massRename->running(); ++i)
             m.s.advance(10);

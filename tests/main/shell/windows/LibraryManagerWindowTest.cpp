@@ -392,7 +392,7 @@ TEST_F(LibraryManagerWindowTest, ViewsReportsAndMusicCategoryPanels) {
     auto* files = m.find<QListWidget>("allfileslist");
     ASSERT_EQ(files->count(), 5);
     // "Display Directory Data" of the second file: its entry in ten lines.
-    files->setCurrentRow(1);
+    testsupport::clickLine(files, 1);
     m.press("dirdatabtn");
     auto* data = m.find<QListWidget>("dirdatalist");
     ASSERT_EQ(data->count(), 10);

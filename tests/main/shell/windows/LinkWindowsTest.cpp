@@ -91,7 +91,7 @@ TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgr
     f.save("main_window_source_picker");
 
     const std::size_t before = f.s.unit->commands().size();
-    list->setCurrentRow(2);
+    testsupport::clickLine(list, 2);
     testsupport::click(f.find<QPushButton>("startsourcelbl"));
     f.s.advance(100);
     EXPECT_FALSE(picker.isVisible());
@@ -149,7 +149,7 @@ TEST_F(LinkWindowsTest, TheSerialPortsTileTogglesTheTestPanelWhoseTerminalSendsA
     click(f.find("Label556"));
     ASSERT_TRUE(panel.isVisible());
     auto* command = f.find<QLineEdit>("edit5");
-    command->setText("!SN ?!");
+    testsupport::typeInto(command, "!SN ?!");
     const std::size_t before = f.s.unit->received().size();
     testsupport::click(f.find<QPushButton>("button1"));
     f.s.advance(300);
@@ -269,16 +269,16 @@ TEST_F(LinkWindowsTest, TheTimeSyncPanelRefusesAWrongMinuteAndAnEmptyBoxSwitches
     auto* minute = f.find<QLineEdit>("MaskEdit2");
     auto* second = f.find<QLineEdit>("MaskEdit3");
 
-    minute->setText("15");
-    second->setText("0");
+    testsupport::typeInto(minute, "15");
+    testsupport::typeInto(second, "0");
     click(f.find("Button73"));
     EXPECT_TRUE(f.s.dialogs.sawText(links::timeSyncTexts::kInvalid));
     EXPECT_EQ(minute->text(), "");
     EXPECT_EQ(second->text(), "");
     EXPECT_FALSE(fs::exists(file));
 
-    minute->setText("59");
-    second->setText("50");
+    testsupport::typeInto(minute, "59");
+    testsupport::typeInto(second, "50");
     click(f.find("Button73"));
     EXPECT_EQ(platform::readTextLines(file).value_or(std::vector<std::string>{}),
               (std::vector<std::string>{"59", "50"}));

@@ -87,8 +87,11 @@ TEST_F(ReportWindowsTest, TotalViewFiltersByTypeLetterAndTakesNewEntriesLive) {
     EXPECT_TRUE(list("recenteventslistbox")->isVisible());
     EXPECT_GE(list("recenteventslistbox")->count(), 5);
 
+    // The type-letter box shows with the total view, which lists again with its letter.
+    click(find("totallogbtn"));
+    finishLoading();
     auto* filter = findNamed<QLineEdit>(mainWindow, "Edit19");
-    filter->setText("x");
+    testsupport::typeInto(filter, "x");
     click(find("totallogbtn"));
     finishLoading();
     QListWidget* total = list("totalloglistbox");
@@ -108,7 +111,7 @@ TEST_F(ReportWindowsTest, TotalViewFiltersByTypeLetterAndTakesNewEntriesLive) {
     screenshot(mainWindow, "TfrmKestrane-log-screen-total");
 
     // A filter with a blank lists nothing.
-    filter->setText("x ");
+    testsupport::typeInto(filter, "x ");
     click(find("totallogbtn"));
     finishLoading();
     EXPECT_EQ(total->count(), 0);

@@ -91,12 +91,12 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     ASSERT_TRUE(visible(f, "passwordpnl"));
     f.saveScreen("password-panel");
     auto* typed = f.find<QLineEdit>("passwordbox");
-    typed->setText("wrong");
+    testsupport::typeInto(typed, "wrong");
     QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(typed, &enter);
     EXPECT_TRUE(f.dialogs.sawText("Incorrect password. Please enter the password again"));
     EXPECT_TRUE(visible(f, "passwordpnl"));
-    typed->setText("STUDIO7");
+    testsupport::typeInto(typed, "STUDIO7");
     Frame::click(f.find("Image28"));
     EXPECT_TRUE(visible(f, "pnlOptions"));
     EXPECT_TRUE(f.find<QLineEdit>("enterpasswordbox")->text().isEmpty())

@@ -78,14 +78,14 @@ TEST_F(SoundPanelsTest, TheSoundCardsPanelShowsTheSearchAndAssignsByClick) {
     EXPECT_EQ(rig.withCode("SNDASSGN").back().title, "PGM:2 CUE:1 REC:2");
 
     // The program label assigns the play device selected in the list.
-    plays->setCurrentRow(0);
+    testsupport::clickLine(plays, 0);
     rig.dialogs.answers = {true};
     testsupport::click(child<QPushButton>(panel, "card1lbl"));
     EXPECT_EQ(rig.engine.program, 0);
     EXPECT_EQ(child<QPushButton>(panel, "card1lbl")->text(), "HDA Intel PCH (card 0)");
 
     // The test pulse on the selected device, with its countdown; the button waits for it.
-    plays->setCurrentRow(2);
+    testsupport::clickLine(plays, 2);
     testsupport::typeInto(child<QLineEdit>(panel, "freqbox"), "440");
     testsupport::click(child<QPushButton>(panel, "Button43"));
     EXPECT_EQ(rig.path.playerDevice(), 2);
@@ -175,7 +175,7 @@ TEST_F(SoundPanelsTest, TheGeneratorPanelPlaysItsToneOnTheChosenDevice) {
     EXPECT_FALSE(panel.isVisible());
     generator.OpenGenPnl(rig.sound.GetPlaySoundCardNamesAsStringList());
     ASSERT_TRUE(panel.isVisible());
-    child<QListWidget>(panel, "gendevicelistbox")->setCurrentRow(3);
+    testsupport::clickLine(child<QListWidget>(panel, "gendevicelistbox"), 3);
     child<QSlider>(panel, "genfrequency")->setValue(2500);
     EXPECT_EQ(child<QLabel>(panel, "genfrequencylbl")->text(), "2500 Hz");
     testsupport::click(child<QPushButton>(panel, "gentonebtn"));

@@ -214,19 +214,19 @@ TEST_F(CorvexWindowsTest, PlayersRecorderAndCardChoicesFromTheWindow) {
     auto* recordCards = findNamed<QListWidget>(*window, "ListBox2");
 
     // The Cue label takes the selected play card; the Record label the selected record card.
-    playCards->setCurrentRow(0);
+    testsupport::clickLine(playCards, 0);
     click(findNamed<QPushButton>(*window, "cuecodeclbl"));
     EXPECT_EQ(tools->devices().cueCard(), 0);
     EXPECT_EQ(findNamed<QPushButton>(*window, "cuecodeclbl")->text(),
               "HDA Intel PCH: ALC892 Analog (hw:0,0)");
-    recordCards->setCurrentRow(1);
+    testsupport::clickLine(recordCards, 1);
     click(findNamed<QPushButton>(*window, "reccodeclbl"));
     EXPECT_EQ(tools->devices().recorderCard(), 1);
     EXPECT_TRUE(tools->devices().monitoring());
     EXPECT_TRUE(dialogs.shown.empty());
 
     // "Pulse" on the selected card.
-    playCards->setCurrentRow(2);
+    testsupport::clickLine(playCards, 2);
     click(findNamed<QPushButton>(*window, "pulsebtn"));
     EXPECT_TRUE(tools->tone().running());
     EXPECT_EQ(tools->tone().device(), 2);

@@ -321,7 +321,7 @@ TEST_F(ToolsWindowsTest, TerminalSendsTheCommandAloneAndShowsTheReplyWithItsTime
     EXPECT_EQ(label(Tool::Com, "openpnl"), "No Port Conflict");
 
     auto* single = in<QLineEdit>(Tool::Com, "singlecommandbox");
-    single->setText("!ID! \\ 28");
+    testsupport::typeInto(single, "!ID! \\ 28");
     typeKey(single, Qt::Key_Return);
     EXPECT_EQ(unit.take(), "!ID!");
     EXPECT_EQ(label(Tool::Com, "commandpnl"), "Command sent- !ID!");
@@ -339,13 +339,13 @@ TEST_F(ToolsWindowsTest, TerminalSendsTheCommandAloneAndShowsTheReplyWithItsTime
     EXPECT_TRUE(testsupport::saveScreen(tool(Tool::Com), "velmora-tools-terminal"));
 
     // A later line without "\" still waits for 28; a reply of 300 shows its first 255.
-    single->setText("!ST!");
+    testsupport::typeInto(single, "!ST!");
     click(in<QPushButton>(Tool::Com, "sendcommandbtn"));
     EXPECT_EQ(unit.take(), "!ST!");
     reply(std::string(27, 'x'));
     EXPECT_EQ(label(Tool::Com, "commandpnl"), "Command sent- !ST!");
     EXPECT_EQ(label(Tool::Com, "returnpnl"), "VELMORA CORVEX UNIT V2.01 OK") << "27 of 28";
-    single->setText("!LONG! \\ 300");
+    testsupport::typeInto(single, "!LONG! \\ 300");
     typeKey(single, Qt::Key_Return);
     unit.take();
     reply(std::string(300, 'z'));
@@ -353,7 +353,7 @@ TEST_F(ToolsWindowsTest, TerminalSendsTheCommandAloneAndShowsTheReplyWithItsTime
 
     // Repeat on: each full reply sends again; a short one ends the run.
     click(in<QToolButton>(Tool::Com, "SpeedButton2"));
-    single->setText("!ID! \\ 4");
+    testsupport::typeInto(single, "!ID! \\ 4");
     typeKey(single, Qt::Key_Return);
     EXPECT_EQ(unit.take(), "!ID!");
     reply("OK!!");
@@ -381,19 +381,22 @@ TEST_F(ToolsWindowsTest, CommandListEditsNeedASelectedLine) {
     click(in<QPushButton>(Tool::Com, "newlistbtn"));
     EXPECT_TRUE(in<QWidget>(Tool::Com, "editpnl")->isVisible());
     auto* edit = in<QLineEdit>(Tool::Com, "editcommandbox");
-    edit->setText("!ST! \\ 22");
+    testsupport::typeInto(edit, "!ST! \\ 22");
     click(in<QPushButton>(Tool::Com, "addbtn"));
-    edit->setText("!ID! \\ 28");
+    testsupport::typeInto(edit, "!ID! \\ 28");
     click(in<QPushButton>(Tool::Com, "addbtn"));
     const std::vector<std::string> two{"!ST! \\ 22", "!ID! \\ 28"};
     ASSERT_EQ(program->terminal().commandList(), two);
-    edit->setText("other");
+    testsupport::typeInto(edit, "other");
     for (const char* b : {"insertbtn", "changebtn", "deletebtn"}) {
         click(in<QPushButton>(Tool::Com, b));
         EXPECT_EQ(program->terminal().commandList(), two) << b << " with no line selected";
     }
+    // A line clicked comes into the box; the new text is typed over it.
     auto* list = in<QListWidget>(Tool::Com, "COMMANDLISTBOX");
-    list->setCurrentRow(1);
+    testsupport::clickLine(list, 1);
+    EXPECT_EQ(edit->text().toStdString(), "!ID! \\ 28");
+    testsupport::typeInto(edit, "other");
     click(in<QPushButton>(Tool::Com, "changebtn"));
     EXPECT_EQ(program->terminal().commandList(), (std::vector<std::string>{"!ST! \\ 22", "other"}));
 }
