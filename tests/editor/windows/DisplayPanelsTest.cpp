@@ -25,9 +25,7 @@ using testsupport::Halvex;
 
 struct Display : Halvex {
     void menu(const char* name) {
-        auto* a = window->findChild<QAction*>(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        EXPECT_TRUE(testsupport::chooseMenuItem(*window, name));
         QApplication::processEvents();
     }
     // The mouse moved onto the middle of `w` through the window.

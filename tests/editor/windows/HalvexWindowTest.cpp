@@ -42,7 +42,7 @@ halvex::MixPanel* openMixWithJingle(Halvex& h, double seconds) {
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, tone);
     h.program->mix().setEventFile(0, jingle);
-    h.window->findChild<QAction*>("Mix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Mix1"));
     return h.window->findChild<halvex::MixPanel*>("mixpnl");
 }
 
@@ -117,20 +117,18 @@ TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
 
 TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
     Halvex h;
-    auto* formats = h.window->findChild<QAction*>("SelectFormat1");
-    ASSERT_NE(formats, nullptr);
     h.dialogs.picks = {0};
-    formats->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SelectFormat1"));
     const std::string first = h.dialogs.offered.at(0);
     EXPECT_EQ(common::formatText(h.program->recorder().recordFormat()), first);
     EXPECT_EQ(h.find<QLabel>("mycommentpnl")->text().toStdString(), "Record format: " + first);
 
     const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
     h.dialogs.files = {program.string()};
-    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetPathtoKestraneOmbrix1"));
     EXPECT_EQ(h.program->frame().paths().updateCommands,
               h.root.systemDrive() / "Velmora" / "Ombrix" / "UpdateCommands");
-    h.window->findChild<QAction*>("ViewpathtoKestraneOmbrix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "ViewpathtoKestraneOmbrix1"));
     EXPECT_TRUE(h.dialogs.sawText(program.string()));
 }
 
@@ -147,10 +145,10 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     const fs::path library = h.reach() / "library";
     testsupport::writeToneWav(library / "pick.wav", {});
     h.dialogs.files = {(library / "pick.wav").string()};
-    h.window->findChild<QAction*>("SetAudioLibraryPath1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetAudioLibraryPath1"));
     const fs::path program = h.reach() / "drive" / "Velmora" / "Kestrane-Ombrix";
     h.dialogs.files = {program.string()};
-    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetPathtoKestraneOmbrix1"));
     const fs::path commands = h.program->frame().paths().updateCommands;
     fs::create_directories(commands);
     fs::remove(library / "pick.wav");
@@ -165,11 +163,11 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
     h.dialogs.picks = {
         static_cast<std::size_t>(std::find(table.begin(), table.end(), layer2) - table.begin())};
     h.dialogs.answers = {false}; // "No" to the question: the chooser stays shut
-    h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetACMsaveformat1"));
     EXPECT_EQ(h.dialogs.shown.back().text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
     EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-3");
     h.dialogs.answers = {true};
-    h.window->findChild<QAction*>("SetACMsaveformat1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetACMsaveformat1"));
     EXPECT_EQ(h.find<QLabel>("extlbl")->text().toStdString(), "MPEG Layer-2");
     EXPECT_EQ(h.program->editor().cartSave().format(), layer2);
 
@@ -264,7 +262,7 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
 
     // "List Controls" on the splice panel shows a picked file's layout; a cancelled pick
     // shows nothing.
-    h.window->findChild<QAction*>("Splice1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Splice1"));
     auto* splice = h.window->findChild<halvex::SplicePanel*>();
     ASSERT_NE(splice, nullptr);
     auto* controls = splice->findChild<QLabel*>("Label38");
@@ -317,7 +315,7 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, quiet);
 
-    h.window->findChild<QAction*>("Mix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Mix1"));
     auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
     ASSERT_NE(panel, nullptr);
     auto* b2 = panel->findChild<QPushButton*>("b2");
@@ -356,15 +354,15 @@ TEST(HalvexWindow, LibraryPanelRenamesTheClickedCart) {
     const std::string old = "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3";
     testsupport::writeToneWav(library / old, {});
     h.dialogs.files = {(library / old).string()};
-    h.window->findChild<QAction*>("SetAudioLibraryPath1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetAudioLibraryPath1"));
     const fs::path program = h.root.systemDrive() / "Velmora" / "Kestrane-Ombrix";
     h.dialogs.files = {program.string()};
-    h.window->findChild<QAction*>("SetPathtoKestraneOmbrix1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SetPathtoKestraneOmbrix1"));
     const fs::path commands = h.program->frame().paths().updateCommands;
     fs::create_directories(commands);
 
     h.clickFlashAway();
-    h.window->findChild<QAction*>("Library1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Library1"));
     auto* panel = h.find<QWidget>("viewtempfilespnl");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
@@ -404,7 +402,7 @@ TEST(HalvexWindow, MassConvertPanelConvertsAFolderFromTheMenu) {
     testsupport::writeBytes(source / "b.txt", "text");
     testsupport::writeBytes(source / "c.mp3", testsupport::encodeMp3(tone));
 
-    h.window->findChild<QAction*>("MassConvert1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "MassConvert1"));
     auto* panel = h.window->findChild<QWidget*>("massencodepnl");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
@@ -437,7 +435,7 @@ TEST(HalvexWindow, MassConvertPanelConvertsAFolderFromTheMenu) {
     EXPECT_TRUE(testsupport::saveScreen(*panel, "halvex-mass-convert"));
 
     // The menu closes the panel again.
-    h.window->findChild<QAction*>("MassConvert1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "MassConvert1"));
     EXPECT_FALSE(panel->isVisible());
 }
 

@@ -27,7 +27,7 @@ using testsupport::Halvex;
 
 struct Splice : Halvex {
     halvex::SplicePanel* open() {
-        window->findChild<QAction*>("Splice1")->trigger();
+        EXPECT_TRUE(testsupport::chooseMenuItem(*window, "Splice1"));
         QApplication::processEvents();
         return window->findChild<halvex::SplicePanel*>("listpnl");
     }
@@ -93,7 +93,7 @@ TEST(SpliceWindows, BlocksAreSavedMovedAndGluedFromThePanel) {
     EXPECT_EQ(h.program->editor().view().totalFrames(), first.frames() + second.frames());
 
     // Back in Edit mode the panel goes and the caption says so.
-    h.window->findChild<QAction*>("Edit1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Edit1"));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(h.window->windowTitle().toStdString(), " Halvex-pro  (Edit mode)");
     h.window->close();
@@ -114,14 +114,14 @@ TEST(SpliceWindows, TheCueSwitcherSendsInputsAndKeepsOneIdentityBox) {
     EXPECT_EQ(h.find<QLabel>("comlbl")->text(), "SW: no path"); // no main program was set
     EXPECT_NE(lamp->styleSheet().indexOf("255,0,0"), -1);
 
-    h.window->findChild<QAction*>("SelectComport1")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "SelectComport1"));
     auto* portPanel = h.window->findChild<QWidget*>("comportpnl");
     ASSERT_TRUE(portPanel->isVisible());
     testsupport::typeInto(portPanel->findChild<QLineEdit*>("comportbox"), "4");
     testsupport::click(portPanel->findChild<QPushButton*>("comsetbtn"));
     ASSERT_TRUE(h.program->cueSwitcher().isOpen());
-    h.window->findChild<QAction*>("RecordInput07")->trigger();
-    h.window->findChild<QAction*>("RecordInputOff")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "RecordInput07"));
+    EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "RecordInputOff"));
     EXPECT_EQ(unit.take(), "!QU 07!!QU 00!");
     testsupport::click(lamp);
     EXPECT_EQ(unit.take(), "!ID!");

@@ -89,8 +89,8 @@ TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
     EXPECT_EQ(window->windowTitle(), "  VELMORA CORVEX TOOLS (Version 4.0.1, Rev Date: 7-28-2016)");
 
     // "HID data" numbers the device lines once and brings the HID window back.
-    action("hiditem")->trigger();
-    action("hiditem")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
     EXPECT_TRUE(hidWindow->isVisible());
     EXPECT_EQ(devices->item(0)->text(), "(DEV ID: 00) Keyboard");
 }
@@ -131,12 +131,12 @@ TEST_F(CorvexWindowsTest, SwitchersLampsAndOutputsShowTheUnitAndClicksDriveIt) {
     EXPECT_EQ(outs, (std::vector<std::string>{"!OU 04!", "!OU 00!"}));
 
     // The port log panel toggles from the menu and shows what went out.
-    action("terminalitem")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "terminalitem"));
     const auto* portLog = findNamed<QListWidget>(*window, "ListBox1");
     EXPECT_TRUE(portLog->isVisible());
     EXPECT_FALSE(portLog->findItems("OUT >>> !OU 04!", Qt::MatchExactly).isEmpty());
     EXPECT_TRUE(testsupport::saveScreen(*window, "corvex-tools-test-portlog"));
-    action("terminalitem")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "terminalitem"));
     EXPECT_FALSE(portLog->isVisible());
 
     unit.sendRaw("CL=100\n\r");
@@ -190,12 +190,12 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
     hover("mainpnl", kBareMainPanel);
     EXPECT_FALSE(style("cuecodeclbl").contains("aqua"));
 
-    action("aboutitem")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "aboutitem"));
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_NE(dialogs.shown.back().text.find("Version 4.0.1"), std::string::npos);
     EXPECT_NE(dialogs.shown.back().text.find("Rev Date: 7-28-2016"), std::string::npos);
 
-    action("soundmanageritem")->trigger();
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "soundmanageritem"));
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, "pavucontrol");
 
