@@ -117,17 +117,19 @@ TEST_F(HttpClientWindowTest, UseSslRewritesTheUrl) {
     auto* url = child<QComboBox>(window, "cbURL");
     auto* ssl = child<QCheckBox>(window, "cbSSL");
     for (const auto& c : cases) {
-        url->setEditText(c.url);
-        ssl->setChecked(!c.checked);
+        testsupport::typeInto(url->lineEdit(), c.url);
+        if (ssl->isChecked() == c.checked)
+            testsupport::click(ssl);
         testsupport::click(ssl);
         EXPECT_EQ(ssl->isChecked(), c.checked);
         EXPECT_EQ(url->currentText().toStdString(), c.result) << c.url;
     }
     // A URL typed with "https" checks the box.
-    ssl->setChecked(false);
-    url->setEditText("HTTPS://example.org");
+    if (ssl->isChecked())
+        testsupport::click(ssl);
+    testsupport::typeInto(url->lineEdit(), "HTTPS://example.org");
     EXPECT_TRUE(ssl->isChecked());
-    url->setEditText("");
+    testsupport::typeInto(url->lineEdit(), "");
     EXPECT_FALSE(child<QPushButton>(window, "btnGo")->isEnabled());
 }
 

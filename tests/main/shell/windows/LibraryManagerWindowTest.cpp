@@ -402,7 +402,8 @@ TEST_F(LibraryManagerWindowTest, ViewsReportsAndMusicCategoryPanels) {
 
     m.press("SpeedButton29");
     EXPECT_TRUE(m.find("namingview")->isVisible());
-    m.find<QPushButton>("unnamedbtn")->setChecked(true);
+    m.press("unnamedbtn");
+    ASSERT_TRUE(m.find<QPushButton>("unnamedbtn")->isChecked());
     EXPECT_EQ(m.find<QListWidget>("unnamedlist")->count(), 0) << "every cart has its number";
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-naming-files");
 
