@@ -4,9 +4,11 @@
 // key presses on a control, found by its object name; and the window saved as a picture to look
 // at under build/screens/.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -147,6 +149,21 @@ inline void clickLine(QListWidget* list, int row, bool twice = false) {
         doubleClickAt(list->viewport(), at);
     else
         clickAt(list->viewport(), at);
+}
+
+// Entry `index` of `combo` chosen with the mouse: the box clicked through its window, then the
+// entry clicked in the list that drops down (a window of its own).
+inline void chooseInCombo(QComboBox* combo, int index) {
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(index >= 0 && index < combo->count())
+        << combo->objectName().toStdString() << " " << index;
+    EXPECT_TRUE(combo->isEnabled()) << combo->objectName().toStdString() << " is disabled";
+    click(combo);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible()) << combo->objectName().toStdString() << " did not drop down";
+    const QModelIndex entry = list->model()->index(index, combo->modelColumn(), list->rootIndex());
+    list->scrollTo(entry);
+    clickAt(list->viewport(), list->visualRect(entry).center());
 }
 
 // The menu item named `itemName` chosen with the mouse: the menu bar's title clicked, then in

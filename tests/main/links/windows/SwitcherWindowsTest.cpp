@@ -116,7 +116,10 @@ TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
     EXPECT_TRUE(port.rts);
     testsupport::saveScreen(window, "console_port_window");
 
-    ports->setCurrentIndex(2);
+    // The port list takes a choice once "Close" has closed the open port.
+    EXPECT_FALSE(ports->isEnabled());
+    testsupport::click(find<QPushButton>(window, "Panel4"));
+    testsupport::chooseInCombo(ports, 2);
     testsupport::typeInto(find<QLineEdit>(window, "baudbox2"), "9600");
     testsupport::click(find<QPushButton>(window, "Button11"));
     EXPECT_EQ(port.openDevice, "/dev/ttyUSB0");

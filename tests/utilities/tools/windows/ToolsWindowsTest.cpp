@@ -268,8 +268,8 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     // The device list starts with the system's virtual devices; the USB codec is device 3.
     auto* cards = in<QComboBox>(Tool::Sound, "ComboBox3");
     ASSERT_EQ(cards->count(), 4);
-    cards->setCurrentIndex(3);
-    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(1); // "Wave"
+    testsupport::chooseInCombo(cards, 3);
+    testsupport::chooseInCombo(in<QComboBox>(Tool::Sound, "ComboBox2"), 1); // "Wave"
     auto* slider = in<QSlider>(Tool::Sound, "TrackBar");
     EXPECT_EQ(slider->value(), 0) << "65535 - its full volume";
     mixer.lineWrites.clear();
@@ -278,8 +278,8 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
                                     {1, "Wave", MixerSide::Playback, 60000, 60000, -1}}));
 
     // The first card's "CD" line has no volume control.
-    cards->setCurrentIndex(2);
-    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(2);
+    testsupport::chooseInCombo(cards, 2);
+    testsupport::chooseInCombo(in<QComboBox>(Tool::Sound, "ComboBox2"), 2);
     EXPECT_TRUE(slider->isHidden());
     EXPECT_TRUE(in<QLabel>(Tool::Sound, "novolumelbl")->isVisible()) << "Cannot set volume";
 
@@ -302,8 +302,8 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     EXPECT_FALSE(advancedPanel->isVisible());
 
     // The reset, answered Yes, at the slider's level: the destinations and "Wave" lines only.
-    cards->setCurrentIndex(3);
-    in<QComboBox>(Tool::Sound, "ComboBox2")->setCurrentIndex(1);
+    testsupport::chooseInCombo(cards, 3);
+    testsupport::chooseInCombo(in<QComboBox>(Tool::Sound, "ComboBox2"), 1);
     mixer.lineWrites.clear();
     dialogs.answers = {true};
     menuItem("Set all Wave Channels to Default settings")->trigger();
