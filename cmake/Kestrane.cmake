@@ -27,11 +27,11 @@ endfunction()
 
 # Unity builds (KESTRANE_UNITY): the sources of a library or test target are compiled sixteen to
 # a batch, each batch one file that includes them in turn: the headers and the templates they use
-# are compiled once per batch (a third less compile time than eight to a batch). A name in one
-# source's anonymous namespace is then seen by the sources after it, so within a target such
-# names are unique (a test file keeps its fixtures in a namespace named after the file), and a
-# class that a header names holds no member of a type from an anonymous namespace
-# (-Wsubobject-linkage).
+# are compiled once per batch (a cold build compiles about 6 % faster than with eight to a
+# batch). A name in one source's anonymous namespace is then seen by the sources after it, so
+# within a target such names are unique (a test file keeps its fixtures in a namespace named
+# after the file), and a class that a header names holds no member of a type from an anonymous
+# namespace (-Wsubobject-linkage).
 
 # kestrane_library(<target> [WINDOWS] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds every .cpp of the calling folder (not its subfolders) into one static library.
