@@ -3,6 +3,7 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
+#include "platform/widgets/MouseHints.h"
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -705,7 +706,7 @@ bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     // The mouse back from a control onto its panel's background enters nothing: the panel's
     // own mouse moves blank the hint there.
     if (moved) {
-        if (isPanel && w->hasMouseTracking())
+        if (isPanel && w->hasMouseTracking() && platform::isMoveOverOwnBackground(w, event))
             hint_ = " ";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
+#include "platform/widgets/MouseHints.h"
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -468,10 +468,8 @@ bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1_ && event->type() == QEvent::MouseButtonRelease && import_ &&
         import_->settings.testOn)
         showTestTools();
-    // A move a control of the panel passed on to it is not the panel's own background.
     const bool onPanel =
-        event->type() == QEvent::MouseMove && watched == pnlLogDisplay_ &&
-        !pnlLogDisplay_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        watched == pnlLogDisplay_ && platform::isMoveOverOwnBackground(watched, event);
     if (event->type() == QEvent::Enter || onPanel) {
         const auto it = hints_.find(watched);
         if (it != hints_.end()) {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
+#include "platform/widgets/MouseHints.h"
 
 #include "utilities/corvextools/windows/HidWindow.h"
 
@@ -107,7 +108,8 @@ bool TestWindow::eventFilter(QObject* watched, QEvent* event) {
     // The mouse on the main panel itself, off its controls, clears the hint line and the codec
     // labels' highlight. Qt tells the panel only when the mouse comes into the window, not when
     // it comes back from one of its controls: the panel follows the mouse for that.
-    const bool onMainPanel = event->type() == QEvent::MouseMove && watched == centralWidget();
+    const bool onMainPanel =
+        watched == centralWidget() && platform::isMoveOverOwnBackground(watched, event);
     if (event->type() == QEvent::Enter || onMainPanel) {
         for (auto* codec : {programCodec_, cueCodec_, recordCodec_}) {
             if (watched != codec)
