@@ -22,6 +22,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -166,15 +169,14 @@ inline void chooseInCombo(QComboBox* combo, int index) {
     clickAt(list->viewport(), list->visualRect(entry).center());
 }
 
-// The menu item named `itemName` chosen with the mouse: the menu bar's title clicked, then in
-// each menu that opens the entry on the way to the item (an item on the bar itself is clicked
-// there). False, with a test failure, when the item is on no menu or a menu did not open.
-inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
-    auto* item = window.findChild<QAction*>(itemName);
-    EXPECT_NE(item, nullptr) << itemName;
-    if (!item)
+// The menu item `item` of the menu bar `bar` of the top-level window `window` chosen with the
+// mouse: the bar's title clicked, then in each menu that opens the entry on the way to the item
+// (an item on the bar itself is clicked there). False, with a test failure, when the item is on
+// no menu of the bar or a menu did not open.
+inline bool chooseMenuAction(QWidget& window, QMenuBar* bar, QAction* item) {
+    EXPECT_TRUE(bar && item) << "no menu bar or no item";
+    if (!bar || !item)
         return false;
-    QMenuBar* bar = window.menuBar();
     std::vector<QAction*> way; // from the bar's title down to the item
     const std::function<bool(QAction*)> leadsTo = [&](QAction* a) {
         way.push_back(a);
@@ -190,7 +192,7 @@ inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
     for (QAction* top : bar->actions())
         if (leadsTo(top))
             break;
-    EXPECT_FALSE(way.empty()) << itemName << " is not on the menu bar";
+    EXPECT_FALSE(way.empty()) << item->text().toStdString() << " is not on the menu bar";
     if (way.empty() || !window.windowHandle())
         return false;
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -198,7 +200,7 @@ inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
     QApplication::processEvents();
     for (std::size_t i = 1; i < way.size(); ++i) {
         QMenu* menu = way[i - 1]->menu();
-        EXPECT_TRUE(menu && menu->isVisible()) << itemName;
+        EXPECT_TRUE(menu && menu->isVisible()) << item->text().toStdString();
         if (!menu || !menu->isVisible())
             return false;
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -206,6 +208,14 @@ inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
         QApplication::processEvents();
     }
     return true;
+}
+
+// The menu item named `itemName` of a main window's menu bar chosen with the mouse (see
+// `chooseMenuAction`).
+inline bool chooseMenuItem(QMainWindow& window, const char* itemName) {
+    auto* item = window.findChild<QAction*>(itemName);
+    EXPECT_NE(item, nullptr) << itemName;
+    return item && chooseMenuAction(window, window.menuBar(), item);
 }
 
 // A top-level window of the program placed as laid out for its screen: at the top left, at
@@ -254,6 +264,47 @@ inline bool dragThrough(QWidget* control, QPoint from, QPoint to,
         send(QEvent::MouseMove, from + (to - from) * k / kSteps, button);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     return true;
+}
+
+// The handle of `slider` dragged with the mouse through the top-level window, as the operator
+// drags it, to where `value` lies on the groove. Returns the value the slider took: the nearest
+// one its pixels give. A test failure when the mouse cannot reach the handle.
+inline int slideThrough(QSlider* slider, int value) {
+    QStyleOptionSlider o;
+    o.initFrom(slider);
+    o.orientation = slider->orientation();
+    if (o.orientation == Qt::Horizontal)
+        o.state |= QStyle::State_Horizontal;
+    o.minimum = slider->minimum();
+    o.maximum = slider->maximum();
+    o.sliderPosition = slider->sliderPosition();
+    o.sliderValue = slider->value();
+    o.singleStep = slider->singleStep();
+    o.pageStep = slider->pageStep();
+    o.tickPosition = slider->tickPosition();
+    o.tickInterval = slider->tickInterval();
+    o.upsideDown = o.orientation == Qt::Horizontal
+                       ? slider->invertedAppearance() != (o.direction == Qt::RightToLeft)
+                       : !slider->invertedAppearance();
+    QStyle* style = slider->style();
+    const QRect handle =
+        style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, slider);
+    const QRect groove =
+        style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, slider);
+    const bool across = o.orientation == Qt::Horizontal;
+    const int length = across ? handle.width() : handle.height();
+    const int first = across ? groove.x() : groove.y();
+    const int span = (across ? groove.right() : groove.bottom()) - length + 1 - first;
+    // The slider keeps the grip's offset in the handle: the handle's corner goes where the value
+    // lies, and the grip with it.
+    const int corner =
+        first + QStyle::sliderPositionFromValue(o.minimum, o.maximum, value, span, o.upsideDown);
+    const QPoint grip = handle.center();
+    const QPoint to = across ? QPoint(grip.x() - handle.x() + corner, grip.y())
+                             : QPoint(grip.x(), grip.y() - handle.y() + corner);
+    if (reachedAt(slider, grip))
+        dragThrough(slider, grip, to);
+    return slider->value();
 }
 
 // The mouse moved onto `at` of `control` (its centre when not given) through the top-level

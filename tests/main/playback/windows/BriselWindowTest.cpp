@@ -59,7 +59,7 @@ TEST(BriselWindow, ControlsForwardToTheEngine) {
     testsupport::click(rig.find<QPushButton>("fcDisplay3"));
     EXPECT_EQ(rig.engine.shownDeck, 3);
 
-    rig.find<QSlider>("sldMasterVolume1")->setValue(0);
+    EXPECT_EQ(testsupport::slideThrough(rig.find<QSlider>("sldMasterVolume1"), 0), 0);
     EXPECT_EQ(rig.find<QSlider>("sldMasterVolume")->value(), 0);
     EXPECT_EQ(rig.engine.mixer().masterVolume(), 32000);
     testsupport::click(rig.find<QCheckBox>("chkMasterMute"));

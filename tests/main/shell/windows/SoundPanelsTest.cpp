@@ -176,12 +176,13 @@ TEST_F(SoundPanelsTest, TheGeneratorPanelPlaysItsToneOnTheChosenDevice) {
     generator.OpenGenPnl(rig.sound.GetPlaySoundCardNamesAsStringList());
     ASSERT_TRUE(panel.isVisible());
     testsupport::clickLine(child<QListWidget>(panel, "gendevicelistbox"), 3);
-    child<QSlider>(panel, "genfrequency")->setValue(2500);
-    EXPECT_EQ(child<QLabel>(panel, "genfrequencylbl")->text(), "2500 Hz");
+    const int hz = testsupport::slideThrough(child<QSlider>(panel, "genfrequency"), 2500);
+    EXPECT_NEAR(hz, 2500, 20000 / 50);
+    EXPECT_EQ(child<QLabel>(panel, "genfrequencylbl")->text(), QString::number(hz) + " Hz");
     testsupport::click(child<QPushButton>(panel, "gentonebtn"));
     EXPECT_TRUE(rig.path.playerRunning());
     EXPECT_EQ(rig.path.playerDevice(), 3);
-    EXPECT_EQ(rig.path.generator().frequency(), 2500.0);
+    EXPECT_EQ(rig.path.generator().frequency(), static_cast<double>(hz));
     saveScreen(panel, "genpnl");
     testsupport::click(child<QPushButton>(panel, "genoffbtn"));
     EXPECT_FALSE(rig.path.playerRunning());

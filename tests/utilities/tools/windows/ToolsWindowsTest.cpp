@@ -82,12 +82,15 @@ protected:
         return n;
     }
     void press(const char* startButton) { click(findNamed<QPushButton>(*window, startButton)); }
-    QAction* menuItem(const char* text) {
-        for (QAction* a : tool(Tool::Sound).findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
+    // The sound mixers window's menu item with the caption `text` chosen with the mouse.
+    void chooseSoundMenu(const char* text) {
+        QWidget& sound = tool(Tool::Sound);
+        for (QAction* a : sound.findChildren<QAction*>())
+            if (a->text() == text) {
+                testsupport::chooseMenuAction(sound, sound.findChild<QMenuBar*>(), a);
+                return;
+            }
         ADD_FAILURE() << text;
-        return nullptr;
     }
     void reply(std::string_view bytes) {
         unit.send(bytes);
@@ -209,12 +212,14 @@ TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNu
     EXPECT_EQ(clock.monotonicMs() - t0, 500);
     clock.advance(500);
 
-    // Three slider moves, 200 ms apart: one restart (the tone stops for its 500 ms wait), on the
-    // first 100 ms tick more than 500 ms after the last move.
+    // Three slider drags, 200 ms apart: one restart (the tone stops for its 500 ms wait), on the
+    // first 100 ms tick more than 500 ms after the last move. The last leaves it near a quarter.
     auto* slider = in<QSlider>(Tool::SigGen, "TrackBar1");
     std::int64_t lastMove = 0;
+    int volume = 0;
     for (int position : {12000, 8000, 4096}) {
-        slider->setValue(position);
+        volume = testsupport::slideThrough(slider, position);
+        EXPECT_NEAR(volume, position, kUnityVolume / 50);
         lastMove = clock.monotonicMs();
         clock.advance(200);
     }
@@ -231,7 +236,7 @@ TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNu
     EXPECT_GT(stops[0] - lastMove, SignalGenerator::kSliderSettleMs);
     EXPECT_LE(stops[0] - lastMove, SignalGenerator::kSliderSettleMs + SignalGenerator::kTickMs);
     EXPECT_TRUE(program->signalGenerator().playing());
-    EXPECT_EQ(program->signalGenerator().volume(), 4096);
+    EXPECT_EQ(program->signalGenerator().volume(), volume);
 
     // "12a" and Enter: the error box, and the tone plays on unbroken.
     auto* box = in<QLineEdit>(Tool::SigGen, "freqbox");
@@ -244,13 +249,14 @@ TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNu
     }
     click(in<QPushButton>(Tool::SigGen, "Button2")); // "Stop"
     EXPECT_FALSE(program->signalGenerator().playing());
-    // A 1000 Hz square at unity, then after the restart at the slider's quarter of unity.
+    // A 1000 Hz square at unity, then after the restart at the slider's share of unity.
     const auto w = testsupport::readWav(toneFile());
     ASSERT_TRUE(w.ok);
     const long long third = w.sampleRate * 3 / 10;
     EXPECT_NEAR(w.toneFrequency(0.0, 0.3), 1000.0, 5.0);
     EXPECT_NEAR(w.peak(0, third), 1.0f, 0.01f);
-    EXPECT_NEAR(w.peak(w.frames() - third, w.frames()), 0.25f, 0.01f);
+    EXPECT_NEAR(w.peak(w.frames() - third, w.frames()), static_cast<float>(volume) / kUnityVolume,
+                0.01f);
 }
 
 TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
@@ -273,9 +279,14 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     auto* slider = in<QSlider>(Tool::Sound, "TrackBar");
     EXPECT_EQ(slider->value(), 0) << "65535 - its full volume";
     mixer.lineWrites.clear();
-    slider->setValue(5535);
-    EXPECT_EQ(mixer.lineWrites, (std::vector<FakeSoundMixer::LineWrite>{
-                                    {1, "Wave", MixerSide::Playback, 60000, 60000, -1}}));
+    const int position = testsupport::slideThrough(slider, 5535);
+    EXPECT_NEAR(position, 5535, 65535 / 50);
+    ASSERT_FALSE(mixer.lineWrites.empty());
+    const int level = 65535 - position;
+    for (const auto& write : mixer.lineWrites)
+        EXPECT_EQ(write.control, "Wave") << "the chosen line only";
+    EXPECT_EQ(mixer.lineWrites.back(),
+              (FakeSoundMixer::LineWrite{1, "Wave", MixerSide::Playback, level, level, -1}));
 
     // The first card's "CD" line has no volume control.
     testsupport::chooseInCombo(cards, 2);
@@ -284,12 +295,12 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     EXPECT_TRUE(in<QLabel>(Tool::Sound, "novolumelbl")->isVisible()) << "Cannot set volume";
 
     // The advanced data twice: a second copy below the first.
-    menuItem("Get Advanced Sound Card Data")->trigger();
+    chooseSoundMenu("Get Advanced Sound Card Data");
     auto* advanced = in<QListWidget>(Tool::Sound, "ListBox2");
     const int once = advanced->count();
     ASSERT_GT(once, 0);
     EXPECT_TRUE(in<QWidget>(Tool::Sound, "advancedpnl")->isVisible());
-    menuItem("Get Advanced Sound Card Data")->trigger();
+    chooseSoundMenu("Get Advanced Sound Card Data");
     ASSERT_EQ(advanced->count(), 2 * once);
     for (int i = 0; i < once; ++i)
         EXPECT_EQ(advanced->item(i)->text(), advanced->item(once + i)->text());
@@ -306,7 +317,7 @@ TEST_F(ToolsWindowsTest, MixersShowTheReportAndWriteTheCardOfTheChosenDevice) {
     testsupport::chooseInCombo(in<QComboBox>(Tool::Sound, "ComboBox2"), 1);
     mixer.lineWrites.clear();
     dialogs.answers = {true};
-    menuItem("Set all Wave Channels to Default settings")->trigger();
+    chooseSoundMenu("Set all Wave Channels to Default settings");
     for (const auto& w : mixer.lineWrites)
         EXPECT_TRUE(w.control == "Master" || w.control == "Capture" || w.control == "Wave")
             << w.control;
