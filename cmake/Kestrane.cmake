@@ -32,6 +32,7 @@ endfunction()
 # within a target such names are unique (a test file keeps its fixtures in a namespace named
 # after the file), and a class that a header names holds no member of a type from an anonymous
 # namespace (-Wsubobject-linkage).
+set(KESTRANE_UNITY_BATCH 16)
 
 # kestrane_library(<target> [WINDOWS] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds every .cpp of the calling folder (not its subfolders) into one static library.
@@ -56,7 +57,7 @@ function(kestrane_library target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
-                          UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE 16)
+                          UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE ${KESTRANE_UNITY_BATCH})
     if(ARG_WINDOWS)
       kestrane_pch(${target} widgets)
     else()
@@ -89,7 +90,7 @@ function(kestrane_test target)
   # optimised, and spend next to no time of their own, while optimising their many expanded
   # assertions takes most of their compile time.
   target_compile_options(${target} PRIVATE -O0)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KESTRANE_UNITY} UNITY_BUILD_BATCH_SIZE ${KESTRANE_UNITY_BATCH})
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   if(ARG_WINDOWS)
     # Window tests click and type through Qt Test, as the window system delivers the events.

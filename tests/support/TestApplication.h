@@ -4,15 +4,20 @@
 
 namespace testsupport {
 
+// The program name and argument count Qt is started with in tests. QApplication keeps a reference
+// to the count and the list for its whole life, so both are static.
+struct TestArguments {
+    static inline int argc = 1;
+    static inline char name[] = "test";
+    static inline char* argv[] = {name, nullptr};
+};
+
 // The test program's one QApplication, made on first use: for window tests that build no
 // program of their own. It lives until the program ends and is never destroyed: Qt's own
 // static lists (the input devices a test's click registers) are gone by the time a static
 // application would be, and its destructor would reach into them.
 inline QApplication& testApplication() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
+    static QApplication* a = new QApplication(TestArguments::argc, TestArguments::argv);
     return *a;
 }
 
@@ -22,15 +27,12 @@ inline QApplication& testApplication() {
 // would otherwise take them in as it starts, naming an input device that went with this one.
 class OwnApplication {
 public:
-    OwnApplication() : app_(argc_, argv_) {}
+    OwnApplication() : app_(TestArguments::argc, TestArguments::argv) {}
     ~OwnApplication() { QCoreApplication::processEvents(); }
     OwnApplication(const OwnApplication&) = delete;
     OwnApplication& operator=(const OwnApplication&) = delete;
 
 private:
-    int argc_ = 1;
-    char name_[16] = "test";
-    char* argv_[2] = {name_, nullptr};
     QApplication app_;
 };
 
