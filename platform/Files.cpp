@@ -115,11 +115,19 @@ bool isAtomicWriteTemporary(std::string_view name) {
 
 std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
                                                    fs::file_time_type changedBefore) {
+    // Plain files only: a link named like a temporary is never followed or removed. Only the
+    // temporaries' names are kept: a library folder holds tens of thousands of others.
+    std::vector<std::string> temporaries;
+    forEachPlainFile(
+        folder,
+        [&temporaries](std::string_view name) {
+            if (isAtomicWriteTemporary(name))
+                temporaries.emplace_back(name);
+        },
+        {}, nullptr);
+    std::sort(temporaries.begin(), temporaries.end());
     std::vector<std::string> removed;
-    // Plain files only: a link named like a temporary is never followed or removed.
-    for (const auto& name : listPlainFiles(folder)) {
-        if (!isAtomicWriteTemporary(name))
-            continue;
+    for (const auto& name : temporaries) {
         std::error_code ec;
         const auto changed = fs::last_write_time(folder / name, ec);
         if (ec || changed >= changedBefore)
@@ -380,6 +388,28 @@ std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* e
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<int> countRegularFiles(const fs::path& folder, std::string* error) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        if (error)
+            *error = "cannot list " + folder.string() + ": " +
+                     std::error_code(errno, std::generic_category()).message();
+        return std::nullopt;
+    }
+    int n = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type == DT_REG) {
+            ++n;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            // A link counts as the file it leads to, as the directory iterator's test does.
+            struct stat st {};
+            n += ::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+    }
+    ::closedir(dir);
+    return n;
 }
 
 std::string watchedFolderProblem(const fs::path& folder, const fs::path& root) {

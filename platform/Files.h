@@ -98,6 +98,10 @@ bool isSafeFileName(std::string_view name);
 
 // Regular files directly inside `folder` (no folders, no subfolders), names sorted byte-wise.
 std::vector<std::string> listRegularFiles(const fs::path& folder, std::string* error = nullptr);
+// How many names listRegularFiles gives for `folder`, without making them: the types come with
+// the listing, and only a link or an entry of unknown type costs a look at the file. Nothing,
+// with the reason in `error`, when the folder cannot be listed.
+std::optional<int> countRegularFiles(const fs::path& folder, std::string* error = nullptr);
 
 // The entry itself, not what it may point to (lstat), is a regular file: no symbolic link, no
 // folder, no device. A link could otherwise bring a file from anywhere into a folder whose

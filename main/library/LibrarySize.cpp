@@ -72,11 +72,7 @@ fs::path storedPathToNative(std::string_view text, const fs::path& systemDrive) 
 std::optional<int> countFilesInFolder(const fs::path& folder) {
     if (folder.empty())
         return std::nullopt;
-    std::string error;
-    const auto names = platform::listRegularFiles(folder, &error);
-    if (!error.empty())
-        return std::nullopt;
-    return static_cast<int>(names.size());
+    return platform::countRegularFiles(folder);
 }
 
 int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>* notes) {

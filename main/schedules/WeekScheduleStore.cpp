@@ -27,11 +27,6 @@ constexpr const char* kDeleteFailedMessage =
     "ERROR: unable to auto-delete Schedule backup files in 'KestraneSchdl\\PCSched Backups' "
     "folder.";
 
-int countFiles(const fs::path& folder) {
-    std::string error;
-    return static_cast<int>(platform::listRegularFiles(folder, &error).size());
-}
-
 } // namespace
 
 std::string scheduleDateText(int year, int month, int day) {
@@ -247,7 +242,8 @@ void WeekScheduleStore::makeBackup() {
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    if (countFiles(dataRoot_ / "KestraneSchdl" / kSchedBackupFolder) < kBackupFolderFull &&
+    if (platform::countRegularFiles(dataRoot_ / "KestraneSchdl" / kSchedBackupFolder).value_or(0) <
+            kBackupFolderFull &&
         fs::is_regular_file(schedFilePath_, ec)) {
         const fs::path copy = folder / scheduleBackupName(clock_.localTime());
         std::string error;

@@ -29,11 +29,6 @@ constexpr int kPcSchedBackupsWarned = 25;
 constexpr int kJocks = 20;
 constexpr int kLinersPerJock = 4;
 
-int countRegularFiles(const fs::path& folder) {
-    std::string error;
-    return static_cast<int>(platform::listRegularFiles(folder, &error).size());
-}
-
 bool isFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
@@ -361,8 +356,9 @@ void PowerUp::initDataFiles() {
     InitFilesPosition(false);
 
     guarded([&] {
-        const int backups =
-            countRegularFiles(paths_.rootDir / "KestraneSchdl" / schedules::kSchedBackupFolder);
+        const int backups = platform::countRegularFiles(paths_.rootDir / "KestraneSchdl" /
+                                                        schedules::kSchedBackupFolder)
+                                .value_or(0);
         if (backups > kPcSchedBackupsWarned)
             log_.UpdateEventLog("X", "CNT= " + std::to_string(backups), "PCSched Backups overflow",
                                 "",

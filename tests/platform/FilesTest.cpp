@@ -188,13 +188,16 @@ TEST_F(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
     testsupport::TempDataRoot::writeFile(dir() / "sub" / ".Deep.txt.tmpAbC123", "x");
     fs::last_write_time(dir() / "sub" / ".Deep.txt.tmpAbC123", old);
     testsupport::TempDataRoot::writeFile(dir() / ".Busy.txt.tmpAbC123", "x"); // being written
+    // A link named like a temporary is neither followed nor removed.
+    fs::create_symlink(dir() / "PlayedMusic.txt", dir() / ".Link.txt.tmpAbC123");
 
     const auto removed = removeStaleTemporaryFiles(dir(), fs::file_time_type::clock::now() - 5s);
     EXPECT_EQ(removed, (std::vector<std::string>{".KestraneSetup.kst.tmp0zZ9yY",
                                                  ".PlayedMusic.txt.tmpAbC123"}));
     EXPECT_EQ(listRegularFiles(dir()),
-              (std::vector<std::string>{".Busy.txt.tmpAbC123", ".hidden", "PlayedMusic.txt",
-                                        "notes.tmpAbC123"}));
+              (std::vector<std::string>{".Busy.txt.tmpAbC123", ".Link.txt.tmpAbC123", ".hidden",
+                                        "PlayedMusic.txt", "notes.tmpAbC123"}));
+    EXPECT_TRUE(fs::is_symlink(dir() / ".Link.txt.tmpAbC123"));
     EXPECT_TRUE(fs::is_directory(dir() / ".Folder.kst.tmpAbC123"));
     EXPECT_TRUE(fs::exists(dir() / "sub" / ".Deep.txt.tmpAbC123"));
     EXPECT_TRUE(removeStaleTemporaryFiles(dir() / "missing", old).empty());
@@ -243,6 +246,15 @@ TEST_F(FilesTest, PlainFilesLeaveSymbolicLinksOut) {
     std::string error;
     EXPECT_TRUE(listPlainFiles(dir() / "missing", &error).empty());
     EXPECT_FALSE(error.empty());
+
+    // The count of regular files follows links to files, as the listing of regular files does:
+    // b.wav and the link to a file outside; not the folder, the link to it or the dangling link.
+    EXPECT_EQ(listRegularFiles(folder), (std::vector<std::string>{"a-link.wav", "b.wav"}));
+    EXPECT_EQ(countRegularFiles(folder), 2);
+    EXPECT_EQ(countRegularFiles(folder / "sub"), 0);
+    error.clear();
+    EXPECT_EQ(countRegularFiles(dir() / "missing", &error), std::nullopt);
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 TEST_F(FilesTest, SafeFileNames) {
