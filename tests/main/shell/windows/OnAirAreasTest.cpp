@@ -8,6 +8,7 @@
 #include "main/links/windows/FtpClientWindow.h"
 #include "main/links/windows/HttpClientWindow.h"
 #include "main/playback/PlayListFiles.h"
+#include "main/recording/windows/RecorderWindow.h"
 #include "platform/Files.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
 #include "tests/support/TestApplication.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace kestrane;
@@ -267,7 +269,18 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
     for (const auto& [button, screen] : screens) {
         choose(button);
         EXPECT_EQ(s.window->currentScreen(), screen) << button;
-        s.window->showOnScreen("Air");
+        // Back on the air screen as the operator goes: from the recorder's own window by its
+        // menu, from the others by the main menu.
+        if (std::string_view(screen) == "Recorder") {
+            QWidget& recorder = *s.windows->recorder();
+            ASSERT_TRUE(recorder.isVisible());
+            if (!testsupport::findNamed(recorder, "airbtn")->isVisible())
+                click(testsupport::findNamed(recorder, "Label1"));
+            click(testsupport::findNamed(recorder, "airbtn"));
+        } else {
+            testsupport::chooseFromMainMenu(*s.window, "airpnlbtn");
+        }
+        ASSERT_EQ(s.window->currentScreen(), "Air") << button;
         testsupport::showAtScreenSize(*s.window);
     }
 
