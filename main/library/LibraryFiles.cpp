@@ -81,6 +81,10 @@ bool FolderNames::listAgain(const fs::path& folder, std::vector<std::string>* li
     const bool listed = platform::forEachPlainFile(
         folder,
         [&](std::string_view name) {
+            // A file being written the safe way (by this program, the editor or a tool) sits
+            // under a temporary name until it is whole: no cart, and the writer still needs it.
+            if (platform::isAtomicWriteTemporary(name))
+                return;
             if (!diverged) {
                 if (same < size() && (*this)[same] == name) {
                     ++same;

@@ -17,7 +17,8 @@ namespace kestrane::library {
 // subfolders left out, sorted by name without regard to case (names equal but for case in
 // byte order). An empty or missing folder gives an empty list. Symbolic links are no files of
 // the folder, whatever they point to: their names go to `links` when given, for the caller to
-// report.
+// report. The temporary of a file being written the safe way is no file yet: it is left out,
+// so no caller moves or reads a file before its writer has finished it.
 std::vector<std::string>
 GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder,
                                     std::vector<std::string>* links = nullptr);
@@ -28,7 +29,8 @@ GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder,
 class FolderNames {
 public:
     // Lists `folder`: its plain files, and its symbolic links into `links` (sorted) when given.
-    // False, with no names, when the folder cannot be listed.
+    // The temporary of a file being written the safe way is left out. False, with no names, when
+    // the folder cannot be listed.
     bool list(const std::filesystem::path& folder, std::vector<std::string>* links = nullptr);
     // The same over the names held: `unchanged` tells whether the folder gave the same names in
     // the same order, which are then compared as they come and never copied.

@@ -341,6 +341,25 @@ TEST_F(LibraryScanTest, SymbolicLinksAreLeftOutAndLogged) {
     EXPECT_TRUE(rig.checker.findInLibraryFolder("1000"));
 }
 
+// A file another program is writing the safe way (to a temporary beside it, renamed over it
+// when whole) is no cart: the scan leaves the temporary where it is, so the write can finish.
+TEST_F(LibraryScanTest, AWriteInProgressIsLeftAlone) {
+    const std::string own = coded("1000", "Own song");
+    rig.add(own);
+    const std::string temporary =
+        "." +
+        coded("2000", "Tagged song", "Band", "M", "03_00_0", "12_31_2000", "12_31_2099", ".mp3") +
+        ".tmpAbC123";
+    rig.add(temporary, "half written");
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+
+    EXPECT_EQ(row1Carts(), (std::vector<std::string>{"1000", "END GAME", "BREAK   "}));
+    EXPECT_EQ(rig.namesOnDisk(rig.library), (std::vector<std::string>{temporary, own}));
+    EXPECT_TRUE(rig.namesOnDisk(rig.root.dataRoot() / "Deleted Files").empty());
+    EXPECT_TRUE(rig.log.entries.empty());
+}
+
 // A library folder deep enough that its carts' paths pass 255 characters: every entry names
 // its file in full, so the cart is found and checked where it lies, never under a cut path.
 TEST_F(LibraryScanTest, PathsLongerThan255CharactersAreKeptWhole) {
