@@ -256,7 +256,8 @@ TEST_P(OnAirAreasTest, TheOptionMenusFourteenButtonsEachAct) {
         choose("pnlOptionsVisualization");
         EXPECT_NE(s.windows->engineWindow()->isVisible(), engine);
     }
-    s.windows->engineWindow()->hide();
+    EXPECT_FALSE(s.windows->engineWindow()->isVisible())
+        << "the window starts hidden, and two presses put it away again";
 
     choose("pnlOptionsPhoner");
     EXPECT_EQ(p.cartWall->rightPanelView(), playback::RightView::Phoners);
