@@ -1,5 +1,6 @@
 #include "platform/QtTimerService.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -39,7 +40,10 @@ namespace platform {
 //
 // The wake-up is a timer file descriptor set to the absolute instant of the earliest due time:
 // re-arming it is one system call, where a QTimer would be killed and registered with the event
-// loop again at every wake-up.
+// loop again at every wake-up. Within a wake-up the handlers start, stop and rest timers several
+// times over (the animation wakes the system-time timer, which rests again): the descriptor is
+// set once, when the wake-up ends or before the thread handles events again in it (a handler's
+// dialog or pumped events), whichever comes first.
 class TickDriver final {
 public:
     using Nanos = std::int64_t;
@@ -67,6 +71,16 @@ public:
             armedFor_ = 0;
             fire();
         });
+        // The thread's event dispatcher says when events are handled again inside a wake-up:
+        // the descriptor is set first, so a nested loop sees the timers due in it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(notifier_->thread())) {
+            deferrable_ = true;
+            const auto armPending = [this] { armIfPending(); };
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(),
+                             armPending);
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, notifier_.get(),
+                             armPending);
+        }
     }
     ~TickDriver() {
         notifier_.reset();
@@ -205,6 +219,7 @@ private:
         }
         dispatchAt_ = outerDispatch;
         servedDue_ = outerServed;
+        armIfPending();
     }
 
     // Runs the handlers due at `t`; false when none was.
@@ -238,8 +253,8 @@ private:
             return std::tie(a.when, a.id) < std::tie(b.when, b.id);
         });
         servedDue_ = std::min(t, due.back().when);
-        // Armed before the handlers run, so a handler that waits in a nested event loop does
-        // not hold up the other timers.
+        // Armed before the handlers run (at the latest when one of them handles events), so a
+        // handler that waits in a nested event loop does not hold up the other timers.
         arm();
         for (const auto& d : due) {
             // An earlier handler may have stopped, restarted or destroyed this timer.
@@ -255,7 +270,24 @@ private:
         return true;
     }
 
+    // Sets the descriptor to the earliest due time; inside a wake-up, when the wake-up ends or the
+    // thread handles events again.
     void arm() {
+        if (dispatchAt_ != 0 && deferrable_) {
+            armPending_ = true;
+            return;
+        }
+        armNow();
+    }
+
+    void armIfPending() {
+        if (!armPending_)
+            return;
+        armPending_ = false;
+        armNow();
+    }
+
+    void armNow() {
         Nanos next = 0;
         bool any = false;
         for (const auto& [id, slot] : active_) {
@@ -287,9 +319,11 @@ private:
     };
     std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
-    Nanos armedFor_ = 0;   // the instant the descriptor is set to, 0 when disarmed
-    Nanos dispatchAt_ = 0; // the wake-up whose handlers run now, 0 between wake-ups
-    Nanos servedDue_ = 0;  // the latest due instant that wake-up serves
+    Nanos armedFor_ = 0;      // the instant the descriptor is set to, 0 when disarmed
+    bool deferrable_ = false; // the thread's dispatcher tells when events are handled again
+    bool armPending_ = false; // a wake-up changed what is due; the descriptor is not set yet
+    Nanos dispatchAt_ = 0;    // the wake-up whose handlers run now, 0 between wake-ups
+    Nanos servedDue_ = 0;     // the latest due instant that wake-up serves
 };
 
 namespace {

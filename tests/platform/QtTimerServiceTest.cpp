@@ -144,6 +144,26 @@ TEST_F(QtTimerServiceTest, TimersGoOnWhileAHandlerWaitsInANestedLoop) {
     EXPECT_GE(slowTicks, 2); // its own ticks go on too
 }
 
+// A handler that handles events itself, without a loop that waits (a long task keeping its
+// window alive), still sees a timer it started fire.
+TEST_F(QtTimerServiceTest, ATimerStartedByAHandlerFiresWhileThatHandlerPumpsEvents) {
+    bool otherFired = false;
+    auto other = service_.createTimer("other", 20, [&] { otherFired = true; });
+    std::unique_ptr<platform::Timer> pumping;
+    pumping = service_.createTimer("pumping", 20, [&] {
+        pumping->setEnabled(false);
+        other->setEnabled(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!otherFired && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents();
+        order_.push_back(otherFired ? "fired while pumping" : "not fired");
+        QCoreApplication::quit();
+    });
+    pumping->setEnabled(true);
+    runFor(30000);
+    EXPECT_EQ(order_, std::vector<std::string>{"fired while pumping"});
+}
+
 TEST_F(QtTimerServiceTest, ATimerStoppedAndRestartedByAnEarlierHandlerWaitsAFullPeriod) {
     std::unique_ptr<platform::Timer> first;
     std::unique_ptr<platform::Timer> second;
