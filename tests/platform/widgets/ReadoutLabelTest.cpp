@@ -27,7 +27,7 @@ void dress(QLabel& label, Qt::Alignment align, const QString& text) {
     label.setPalette(palette);
     label.setAutoFillBackground(true);
     label.setAlignment(align);
-    label.resize(120, 26);
+    label.resize(160, 26);
     label.setText(text);
 }
 
@@ -53,16 +53,16 @@ Ink inkOf(QLabel& label) {
 }
 
 // The readout shows its text where a plain label shows it, as much of it, in its ink: at each
-// alignment the program uses, for a clock in both forms and a count-down. Its characters are
-// set one by one, without the pairs' kerning, so the far end of a long text may lie two pixels
-// off.
+// alignment the program uses, for a clock in both forms, a count-down and the automation
+// button's caption. Its characters are set one by one, without the pairs' kerning, so the far
+// end of a long text may lie two pixels off.
 TEST(ReadoutLabel, ShowsItsTextAsAPlainLabelDoes) {
     testApplication();
     const Qt::Alignment aligns[] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
                                     Qt::AlignRight | Qt::AlignVCenter};
     for (const Qt::Alignment align : aligns)
         for (const QString& text : {QStringLiteral("17:05:31"), QStringLiteral("5:03:26 PM"),
-                                    QStringLiteral("00:00.0")}) {
+                                    QStringLiteral("00:00.0"), QStringLiteral("STOP AUTOMATION")}) {
             SCOPED_TRACE(text.toStdString() + " alignment " + std::to_string(int(align)));
             QLabel plain;
             platform::ReadoutLabel readout;
