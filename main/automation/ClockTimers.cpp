@@ -291,8 +291,9 @@ void ClockTimers::restSysTimerWhileIdle() {
         view_->clockLedShowsTenths())
         return;
     // With automation on, waiting or playing, the read-outs of the timed events count down in
-    // tenths: the animation's ticks wake the timer (tmrAutoAnimeTimer), so both share one
-    // wake-up. A player run by hand, without the animation, keeps the timer's own ticks.
+    // tenths: the animation's ticks wake the timer (tmrAutoAnimeTimer) while they do, so both
+    // share one wake-up. A player run by hand, without the animation, keeps the timer's own
+    // ticks.
     const bool playing = engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
                          engine_.playerTimerRunning(3);
     if ((engine_.automationOn() || playing) && !animTimer_->enabled())
@@ -869,8 +870,11 @@ void ClockTimers::tmrAutoAnimeTimer() {
     for (int k = 1; k <= 6; ++k)
         c = c % 36 + 1;
     view_->animate(animPanelPos_, animationColour(c));
-    // The system time's read-outs follow in the same wake-up (restSysTimerWhileIdle).
-    wakeSysTimer();
+    // The system time's read-outs follow in the same wake-up (restSysTimerWhileIdle) while
+    // they count down; standing still (automation waiting with no timed cart and no player
+    // running), they wait for the system time's next second.
+    if (timedEvents_.readoutsCountDown())
+        wakeSysTimer();
 }
 
 } // namespace kestrane::automation

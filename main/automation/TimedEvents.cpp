@@ -444,6 +444,21 @@ std::string TimedEvents::DisplayTimedToNextTimedEvent() const {
     return "00:00:00.0";
 }
 
+bool TimedEvents::readoutsCountDown() const {
+    if (engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
+        engine_.playerTimerRunning(3) || timerRunning())
+        return true;
+    const playback::DeckTimes& d = engine_.decks();
+    if (d.player[1].cuedIsTimed || d.player[2].cuedIsTimed)
+        return true;
+    for (int s = 1; s <= playback::PlayList::kSlots; ++s) {
+        const playback::ScheduleSlot& slot = list_.Schedule(s);
+        if (slot.DirNumber != 0 && slot.Timd == 1)
+            return true;
+    }
+    return false;
+}
+
 std::array<bool, 6> TimedEvents::DisplayTimedEventsInPanelStack() const {
     std::array<bool, 6> marks{};
     const playback::DeckTimes& d = engine_.decks();

@@ -128,6 +128,10 @@ public:
     // The timed mark of each of the six view lines (line k shows Schedulemark + k - 1; -2, -1
     // and 0 are the lines of players 1, 2 and 3).
     std::array<bool, 6> DisplayTimedEventsInPanelStack() const;
+    // Whether those read-outs may change from one tenth to the next: a player or the timed
+    // events' timer runs, or a timed cart waits on a player or in the list. Otherwise they
+    // stand still until the list or a player changes.
+    bool readoutsCountDown() const;
 
     // A break cart for the read-outs and the break check (`testBREAKcart`).
     static bool isBreakCart(std::string_view cart);

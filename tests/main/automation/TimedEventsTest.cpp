@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 namespace clocktest {
 namespace {
 
@@ -290,6 +293,46 @@ TEST_F(TimedFixture, ASmallTimeFitSetsThePitchItNeeds) {
     rig.timed.Schedule_Pitch_Adjust(2);
     EXPECT_NEAR(rig.engine.pitch[2], 60.0 / 1800.0 * 100.0 - 1.0, 1e-9);
     EXPECT_EQ(rig.engine.runtime[2], 1740);
+}
+
+// The read-outs count down only while a player or the timed events' timer runs, or a timed
+// cart waits; otherwise they stand still from one tenth to the next, and the clock may leave
+// them to its next second.
+TEST_F(TimedFixture, TheReadOutsCountDownOnlyWhileSomethingTimedIsComing) {
+    const auto readouts = [&](const std::string& time) {
+        rig.time.sysTenths = at(time);
+        const auto led = rig.timed.DislayMainTimer();
+        return std::make_tuple(led.nextEventHint, led.ledTenths,
+                               rig.timed.DisplayTimedToNextTimedEvent(),
+                               rig.timed.DisplayTimedEventsInPanelStack());
+    };
+    appendCart(1); // an untimed cart, nothing playing
+    rig.list.setSchedulemark(-2);
+    EXPECT_FALSE(rig.timed.readoutsCountDown());
+    EXPECT_EQ(readouts("10:20:00.0"), readouts("10:20:00.1"));
+    EXPECT_EQ(readouts("10:20:00.0"), readouts("10:20:07.5"));
+
+    const std::function<void(bool)> states[] = {
+        [&](bool on) { rig.engine.timerRunning[1] = on; },
+        [&](bool on) { rig.engine.timerRunning[2] = on; },
+        [&](bool on) { rig.engine.timerRunning[3] = on; },
+        [&](bool on) { rig.timed.setTimerEnabled(on); },
+        [&](bool on) { rig.engine.d.player[1].cuedIsTimed = on; },
+        [&](bool on) { rig.engine.d.player[2].cuedIsTimed = on; },
+    };
+    for (std::size_t k = 0; k < std::size(states); ++k) {
+        states[k](true);
+        EXPECT_TRUE(rig.timed.readoutsCountDown()) << "state " << k;
+        states[k](false);
+        EXPECT_FALSE(rig.timed.readoutsCountDown()) << "state " << k;
+    }
+
+    playback::NewEvent timed = playback::NewEvent::owned(1);
+    timed.rows.Timd = 1;
+    timed.rows.TimedTime = at("10:30:00.0");
+    ASSERT_TRUE(rig.list.appendEvent(timed, dialogs, rig.lib.log));
+    EXPECT_TRUE(rig.timed.readoutsCountDown()) << "a timed cart in the list";
+    EXPECT_NE(readouts("10:20:00.0"), readouts("10:20:00.1"));
 }
 
 TEST_F(TimedFixture, TheReadOutsFindTheNextTimedEventOrBreak) {
