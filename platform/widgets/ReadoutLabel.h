@@ -12,9 +12,8 @@ namespace platform {
 // is painted again and again under a changing colour (the automation button, which the
 // automation's animation recolours ten times a second). It draws its text from a picture of
 // each character, made once for its font, ink and screen, instead of laying the text out and
-// drawing every glyph again at each paint. Anything else a
-// label can show (rich text, several lines, a picture, a frame, disabled text) is drawn as a
-// plain label draws it.
+// drawing every glyph again at each paint. Anything else a label can show (rich text, several
+// lines, a picture, a frame, disabled text) is drawn as a plain label draws it.
 class ReadoutLabel final : public QLabel {
     Q_OBJECT
 public:
