@@ -435,12 +435,18 @@ NextEventReadout TimedEvents::DislayMainTimer() const {
     return out;
 }
 
-std::string TimedEvents::DisplayTimedToNextTimedEvent() const {
+const playback::ScheduleSlot* TimedEvents::firstTimedSlot() const {
     for (int s = 1; s <= playback::PlayList::kSlots; ++s) {
         const playback::ScheduleSlot& slot = list_.Schedule(s);
         if (slot.DirNumber != 0 && slot.Timd == 1)
-            return common::TenthsToRunTime(tenthsUntil(slot.TimedTime, time_.sysTenths));
+            return &slot;
     }
+    return nullptr;
+}
+
+std::string TimedEvents::DisplayTimedToNextTimedEvent() const {
+    if (const playback::ScheduleSlot* slot = firstTimedSlot())
+        return common::TenthsToRunTime(tenthsUntil(slot->TimedTime, time_.sysTenths));
     return "00:00:00.0";
 }
 
@@ -449,14 +455,7 @@ bool TimedEvents::readoutsCountDown() const {
         engine_.playerTimerRunning(3) || timerRunning())
         return true;
     const playback::DeckTimes& d = engine_.decks();
-    if (d.player[1].cuedIsTimed || d.player[2].cuedIsTimed)
-        return true;
-    for (int s = 1; s <= playback::PlayList::kSlots; ++s) {
-        const playback::ScheduleSlot& slot = list_.Schedule(s);
-        if (slot.DirNumber != 0 && slot.Timd == 1)
-            return true;
-    }
-    return false;
+    return d.player[1].cuedIsTimed || d.player[2].cuedIsTimed || firstTimedSlot() != nullptr;
 }
 
 std::array<bool, 6> TimedEvents::DisplayTimedEventsInPanelStack() const {

@@ -18,6 +18,7 @@ class EventLog;
 }
 namespace kestrane::playback {
 class PlayList;
+struct ScheduleSlot;
 class StartTimes;
 } // namespace kestrane::playback
 namespace kestrane::schedules {
@@ -138,6 +139,8 @@ public:
 
 private:
     std::string slotCart(int slot) const;
+    // The list's first slot holding a timed cart, or null.
+    const playback::ScheduleSlot* firstTimedSlot() const;
     int firstBreakSlot(int last) const;
     std::int32_t tenthsOfSlotRuntime(int slot) const;
 
