@@ -8,7 +8,11 @@
 // - the first scan of those names: the option menu's load-directory rescan (the directory, its
 //   sorted views, the search lists, the Library Manager's lists, the windows told) and the
 //   cart wall's reload two seconds later, with the window's events handled;
-// - the rescan of the unchanged folder, the same way.
+// - the rescan of the unchanged folder, the same way;
+// - last, the rescan of an empty folder, the library's folder changed to it: what a scan costs
+//   the windows (the panels locked and unlocked, the load window, the cart wall and the search
+//   lines drawn) with no entry to write, the part of any rescan that does not grow with the
+//   library.
 //
 // Usage: bench_program_scan [files] [rescans]
 
@@ -126,6 +130,16 @@ int main(int argc, char** argv) {
     }
     const double rescan = median(again);
 
+    // The folder changed to an empty one: its first scan empties the directory, the ones after
+    // it are rescans of an unchanged, empty library.
+    const fs::path emptyFolder = s.dataRoot() / "empty library";
+    fs::create_directories(emptyFolder);
+    s.program->scan->libraryDir = emptyFolder;
+    scan();
+    std::vector<double> empty;
+    for (int i = 0; i < rescans; ++i)
+        empty.push_back(timedMs([&] { scan(); }));
+
     std::printf("library of %d coded names, processor ms of the window thread\n", files);
     std::printf("  unsorted listing (median of 5)           %8.1f\n", listing);
     std::printf("  first scan, to the cart wall's reload    %8.1f  (the scan call alone %.1f)\n",
@@ -136,7 +150,9 @@ int main(int argc, char** argv) {
     std::printf("  rescans' least and most                  %8.1f  %.1f\n",
                 *std::min_element(again.begin(), again.end()),
                 *std::max_element(again.begin(), again.end()));
+    std::printf("  rescan of an empty folder (median of %d)  %8.1f\n", rescans, median(empty));
     std::printf("  first scan / listing                     %8.2f\n", first / listing);
     std::printf("  rescan / listing                         %8.2f\n", rescan / listing);
+    std::printf("  empty folder's rescan / listing          %8.2f\n", median(empty) / listing);
     return 0;
 }
