@@ -77,8 +77,12 @@ TEST_F(HttpClientWindowTest, GoSendsTheRequestAndShowsTheAnswer) {
     child<QComboBox>(window, "cbProtocol")->setCurrentText("1.1");
     auto* go = child<QPushButton>(window, "btnGo");
     ASSERT_TRUE(go->isEnabled());
+    // The answer waits while the button is looked at: the click handles events, and on a busy
+    // machine a quick answer could otherwise come within it.
+    server.hold();
     testsupport::click(go);
     EXPECT_FALSE(go->isEnabled());
+    server.release();
     ASSERT_TRUE(deliverUntil([&] { return memo() == "hello body"; })) << memo();
     EXPECT_TRUE(go->isEnabled());
     const auto request = server.requests().at(0);
