@@ -138,6 +138,8 @@ TEST_F(HttpClientWindowTest, UseSslRewritesTheUrl) {
 }
 
 TEST_F(HttpClientWindowTest, TheProtocolLabelSendsTheSongServiceTest) {
+    // The answer waits while the request's start is looked at (see the test of Go).
+    server.hold();
     testsupport::click(child<QLabel>(window, "Label1"));
     EXPECT_EQ(service.status(), "Start");
     EXPECT_EQ(memo().rfind(server.base() + "/m2g-web/ws/InsertSong?stationId=VLMR&songName=test%20"
@@ -145,6 +147,7 @@ TEST_F(HttpClientWindowTest, TheProtocolLabelSendsTheSongServiceTest) {
                            0),
               0u)
         << memo();
+    server.release();
     ASSERT_TRUE(deliverUntil([&] { return service.status() == "hello body"; })) << service.status();
     EXPECT_EQ(server.requests().at(0).header("Authorization"), "Basic dmVsbW9yYTpxN3ZlbnQyeA==");
     EXPECT_NE(server.requests().at(0).target.find("&length=300&source=R"), std::string::npos);
