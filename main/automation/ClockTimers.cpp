@@ -294,9 +294,7 @@ void ClockTimers::restSysTimerWhileIdle() {
     // tenths: the animation's ticks wake the timer (tmrAutoAnimeTimer) while they do, so both
     // share one wake-up. A player run by hand, without the animation, keeps the timer's own
     // ticks.
-    const bool playing = engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
-                         engine_.playerTimerRunning(3);
-    if ((engine_.automationOn() || playing) && !animTimer_->enabled())
+    if ((engine_.automationOn() || engine_.anyPlayerTimerRunning()) && !animTimer_->enabled())
         return;
     std::int64_t until = timers_.nextSecondMs();
     if (timeSyncPending_)
@@ -480,8 +478,7 @@ bool ClockTimers::mainClockIdle() const {
            !linkStart_.pending && !gameStart_.pending && !gameBreak_.pending &&
            !gameOutputClose_.pending && linerRequest_ < 0 && !cartWallAsDirRequest_ && !held &&
            !view_->messagePanelShown() && !randomPlayOn_ && !autoRandomStarted_ &&
-           !engine_.loadCartBusy() && !engine_.takeSlotBusy() && !engine_.playerTimerRunning(1) &&
-           !engine_.playerTimerRunning(2) && !engine_.playerTimerRunning(3) &&
+           !engine_.loadCartBusy() && !engine_.takeSlotBusy() && !engine_.anyPlayerTimerRunning() &&
            !engine_.audioOn(1) && !engine_.audioOn(2) && !timedEvents_.timerRunning() &&
            !activity_.linerActive() && !activity_.directoryLoading() &&
            !activity_.dirChangeRunning() && !activity_.recorderBusy() &&

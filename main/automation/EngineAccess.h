@@ -23,6 +23,10 @@ public:
 
     // `tmrPlay1`, `tmrPlay2` (and 3) run: the player plays or counts down.
     virtual bool playerTimerRunning(int player) const = 0;
+    // The timer of any of the three players runs.
+    bool anyPlayerTimerRunning() const {
+        return playerTimerRunning(1) || playerTimerRunning(2) || playerTimerRunning(3);
+    }
     // The cued event of Play 1 or 2 is a floating break (`LoadScheduleP1isFloating`).
     virtual bool cuedIsFloating(int player) const = 0;
     // `DeckGoNext1`, `DeckGoNext2`: the cued event is to start at once.

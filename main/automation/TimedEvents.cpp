@@ -451,8 +451,7 @@ std::string TimedEvents::DisplayTimedToNextTimedEvent() const {
 }
 
 bool TimedEvents::readoutsCountDown() const {
-    if (engine_.playerTimerRunning(1) || engine_.playerTimerRunning(2) ||
-        engine_.playerTimerRunning(3) || timerRunning())
+    if (engine_.anyPlayerTimerRunning() || timerRunning())
         return true;
     const playback::DeckTimes& d = engine_.decks();
     return d.player[1].cuedIsTimed || d.player[2].cuedIsTimed || firstTimedSlot() != nullptr;
