@@ -56,18 +56,42 @@ bool SystemProcessControl::setNice(int nice, std::string* error) {
                          error);
 }
 
+SystemProcessControl::SystemProcessControl() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                given_.push_back(cpu);
+    }
+    if (given_.empty()) {
+        // The system would not say: every processor it has.
+        const long n = sysconf(_SC_NPROCESSORS_ONLN);
+        for (int cpu = 0; cpu < (n < 1 ? 1 : n); ++cpu)
+            given_.push_back(cpu);
+    }
+}
+
 int SystemProcessControl::processorCount() const {
-    // The system's processors, not this process's present mask, which an earlier call narrowed.
-    const long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n < 1 ? 1 : static_cast<int>(n);
+    // What the process was given at its start, not its present mask, which a call narrowed.
+    return static_cast<int>(given_.size());
 }
 
 bool SystemProcessControl::setAffinity(std::uint64_t mask, std::string* error) {
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (int cpu = 0; cpu < 64 && cpu < CPU_SETSIZE; ++cpu)
-        if ((mask >> cpu) & 1U)
-            CPU_SET(cpu, &set);
+    bool any = false;
+    for (std::size_t bit = 0; bit < 64 && bit < given_.size(); ++bit)
+        if ((mask >> bit) & 1U) {
+            CPU_SET(given_[bit], &set);
+            any = true;
+        }
+    if (!any) {
+        if (error)
+            *error = "the mask names none of the " + std::to_string(given_.size()) +
+                     " processors the program was given";
+        return false;
+    }
     return onEveryThread([&set](pid_t tid) { return ::sched_setaffinity(tid, sizeof(set), &set); },
                          error);
 }

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,33 +86,78 @@ TEST(SystemProcessControl, TheNiceValueReachesEveryThread) {
     EXPECT_EQ(code, 0) << "1: refused, 2: this thread, 3: the thread started before";
 }
 
-TEST(SystemProcessControl, TheProcessorMaskReachesEveryThread) {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
-    int first = -1;
-    for (int cpu = 0; cpu < 64 && first < 0; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            first = cpu;
-    ASSERT_GE(first, 0);
-    const std::uint64_t mask = std::uint64_t{1} << first;
-    const int code = inChildWithThread([mask](pid_t worker) {
-        platform::SystemProcessControl process;
-        std::string error;
-        if (!process.setAffinity(mask, &error))
-            return 1;
-        if (threadMask(static_cast<pid_t>(syscall(SYS_gettid))) != mask)
-            return 2;
-        if (threadMask(worker) != mask)
-            return 3;
-        // A mask of processors the PC does not have is refused, with the system's reason.
-        error.clear();
-        if (process.setAffinity(std::uint64_t{1} << 63, &error) || error.empty())
-            return 4;
-        return 0;
-    });
-    EXPECT_EQ(code, 0) << "1: refused, 2: this thread, 3: the thread started before, 4: no "
-                          "refusal of an impossible mask";
+// The processors this test may run on, lowest first.
+std::vector<int> allowedProcessors() {
+    std::vector<int> out;
+    const std::uint64_t mask = threadMask(0);
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if ((mask >> cpu) & 1U)
+            out.push_back(cpu);
+    return out;
+}
+
+std::uint64_t maskOf(std::initializer_list<int> cpus) {
+    std::uint64_t mask = 0;
+    for (int cpu : cpus)
+        mask |= std::uint64_t{1} << cpu;
+    return mask;
+}
+
+// A mask counts within the processors the process was given at its start (a service's CPU set,
+// taskset): bit 0 is the first of them, whatever the system numbers it. It reaches every thread;
+// a mask that names none of them is refused and leaves the process where it was.
+TEST(SystemProcessControl, TheMaskCountsWithinTheGivenProcessorsOnEveryThread) {
+    const std::vector<int> allowed = allowedProcessors();
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor: no mask to choose";
+    // Given all but the first allowed processor when there are three or more, so that the first
+    // given one is not the system's first.
+    const std::vector<int> given(allowed.begin() + (allowed.size() >= 3 ? 1 : 0), allowed.end());
+    std::uint64_t givenMask = 0;
+    for (int cpu : given)
+        givenMask |= std::uint64_t{1} << cpu;
+    struct Case {
+        std::uint64_t mask;
+        bool applied;
+        std::uint64_t expected; // on every thread afterwards
+    };
+    const Case cases[] = {
+        {1, true, maskOf({given[0]})},
+        {2, true, maskOf({given[1]})},
+        {3, true, maskOf({given[0], given[1]})},
+        // Bits past the given processors name none: only the given ones count.
+        {(std::uint64_t{1} << given.size()) | 2, true, maskOf({given[1]})},
+        {std::uint64_t{1} << given.size(), false, givenMask},
+        {std::uint64_t{1} << 63, false, givenMask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const int code = inChildWithThread([&](pid_t worker) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int cpu : given)
+                CPU_SET(cpu, &set);
+            if (sched_setaffinity(0, sizeof(set), &set) != 0 ||
+                sched_setaffinity(worker, sizeof(set), &set) != 0)
+                return 5;
+            platform::SystemProcessControl process;
+            if (process.processorCount() != static_cast<int>(given.size()))
+                return 6;
+            std::string error;
+            if (process.setAffinity(c.mask, &error) != c.applied)
+                return 1;
+            if (!c.applied && error.empty())
+                return 4;
+            if (threadMask(static_cast<pid_t>(syscall(SYS_gettid))) != c.expected)
+                return 2;
+            if (threadMask(worker) != c.expected)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "1: applied or refused wrongly, 2: this thread, 3: the thread "
+                              "started before, 4: a refusal without its reason, 5: the test's "
+                              "own mask, 6: the processors it was given";
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/RunningProgram.h"
 
+#include <sched.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -121,6 +123,14 @@ RunningProgram::RunningProgram(const fs::path& program, const fs::path& temp,
             ::prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);
             const struct rlimit none { 0, 0 };
             ::setrlimit(RLIMIT_NICE, &none);
+        }
+        if (!options.cpus.empty()) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int cpu : options.cpus)
+                CPU_SET(cpu, &set);
+            if (::sched_setaffinity(0, sizeof(set), &set) != 0)
+                ::_exit(125);
         }
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);

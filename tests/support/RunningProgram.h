@@ -34,6 +34,8 @@ public:
         // Started without the right to raise its priority (as a station's ordinary user runs
         // it): no CAP_SYS_NICE, even for root, and no nice limit that allows it.
         bool withoutPriorityRights = false;
+        // The processors it is started on (as `taskset` starts it); empty: the caller's.
+        std::vector<int> cpus;
     };
 
     // build/bin/<name>; empty when the tests do not know the build folder.

@@ -21,7 +21,14 @@ class StartedProgram : public RunningProgram {
 public:
     StartedProgram(const std::filesystem::path& program, const std::filesystem::path& temp,
                    const std::string& tag, const std::string& audio = "")
-        : RunningProgram(program, temp, tag, Options{audio, {}, false}) {}
+        : RunningProgram(program, temp, tag, withAudio(audio)) {}
+
+private:
+    static Options withAudio(const std::string& audio) {
+        Options options;
+        options.audio = audio;
+        return options;
+    }
 };
 
 } // namespace testsupport

@@ -1,9 +1,10 @@
 // The built program's own scheduling after a start, read from the system as any tool reads it:
 // the nice value and the processors of every thread of the running process. Without
 // "NormalPriority" the station asks for high priority (nice -10), with it for normal (0);
-// without "Affinity.txt" it runs on processor 0 alone, with it on the processors of its mask. A
-// start without the right to raise the priority keeps the priority it had and says so in the
-// log and on the screen, claiming nothing.
+// without "Affinity.txt" it runs on the first processor it was started on alone, with it on the
+// processors its mask picks among those it was started on. A start without the right to raise
+// the priority keeps the priority it had and says so in the log and on the screen, claiming
+// nothing.
 
 #include "platform/Files.h"
 #include "tests/support/RunningProgram.h"
@@ -91,21 +92,11 @@ bool mayRaisePriority() {
     return childMay([] { return setpriority(PRIO_PROCESS, 0, -10) == 0; });
 }
 
-bool mayRunOn(const std::set<int>& cpus) {
-    return childMay([&cpus] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int cpu : cpus)
-            CPU_SET(cpu, &set);
-        return sched_setaffinity(0, sizeof(set), &set) == 0;
-    });
-}
-
 // The program started in a temporary place with the given files in its setup folder, looked
 // at once its start-up is over, then closed.
 struct StartedStation {
     StartedStation(const std::vector<std::pair<std::string, std::string>>& setupFiles,
-                   bool withoutPriorityRights) {
+                   bool withoutPriorityRights, const std::vector<int>& cpus = {}) {
         const fs::path setup = temp.dataRoot() / "KestraneSetup";
         // A PC whose operator has answered the start-up questions, with the console test
         // defeated: only power-up sets the priority (a PC-only start would ask for high again).
@@ -118,6 +109,7 @@ struct StartedStation {
         testsupport::RunningProgram::Options options;
         options.audio = "null";
         options.withoutPriorityRights = withoutPriorityRights;
+        options.cpus = cpus;
         testsupport::RunningProgram station(testsupport::RunningProgram::builtProgram(),
                                             temp.path(), "station", options);
         const auto until = std::chrono::steady_clock::now() + kStartDeadline;
@@ -150,61 +142,73 @@ protected:
         const fs::path program = testsupport::RunningProgram::builtProgram();
         if (program.empty() || !fs::exists(program))
             GTEST_SKIP() << "the program is not built";
-        if (sysconf(_SC_NPROCESSORS_ONLN) < 2)
-            GTEST_SKIP() << "one processor: the affinity is only read";
         errno = 0;
         ownNice_ = getpriority(PRIO_PROCESS, 0);
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
         ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
         for (int cpu = 0; cpu < 64; ++cpu)
-            if (CPU_ISSET(cpu, &allowed) && allowedPair_.size() < 2)
-                allowedPair_.insert(cpu);
+            if (CPU_ISSET(cpu, &allowed))
+                given_.push_back(cpu);
+        // Started on all but the first processor this test may use when it may use three or
+        // more, so that the station's first processor is not the system's first.
+        if (given_.size() >= 3)
+            given_.erase(given_.begin());
+        if (given_.size() < 2)
+            GTEST_SKIP() << "one processor: the affinity is only read";
     }
 
     int ownNice_ = 0;
-    // Two processors this test may run on, for a mask the system grants.
-    std::set<int> allowedPair_;
+    // The processors the station is started on.
+    std::vector<int> given_;
 };
 
 // No "NormalPriority", no "Affinity.txt": high priority on every thread where the system grants
-// it (else the refusal in the log), and processor 0 alone (else the refusal in the log).
-TEST_F(ProcessSchedulingStart, WithoutTheFilesTheStationRunsHighOnProcessorZero) {
-    StartedStation s({}, false);
+// it (else the refusal in the log), and the first processor the station was started on alone.
+TEST_F(ProcessSchedulingStart, WithoutTheFilesTheStationRunsHighOnItsFirstProcessor) {
+    StartedStation s({}, false, given_);
     ASSERT_TRUE(s.started) << s.output;
     ASSERT_FALSE(s.threads.empty());
     const bool raise = mayRaisePriority();
-    const bool zero = mayRunOn({0});
     for (const auto& t : s.threads) {
         EXPECT_EQ(t.nice, raise ? -10 : ownNice_);
-        if (zero) {
-            EXPECT_EQ(t.cpus, std::set<int>{0});
-        }
+        EXPECT_EQ(t.cpus, std::set<int>{given_[0]});
     }
     EXPECT_EQ(s.logged("Priority not set"), !raise) << s.log;
-    EXPECT_EQ(s.logged("Affinity not set"), !zero) << s.log;
+    EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
 }
 
-// "NormalPriority" and an "Affinity.txt" naming two processors: normal priority and those two
-// processors on every thread.
+// "NormalPriority" and an "Affinity.txt" naming its first two processors: normal priority and
+// those two processors on every thread.
 TEST_F(ProcessSchedulingStart, TheFilesGiveNormalPriorityAndTheMaskedProcessors) {
-    ASSERT_EQ(allowedPair_.size(), 2u);
-    std::uint64_t mask = 0;
-    for (int cpu : allowedPair_)
-        mask |= std::uint64_t{1} << cpu;
-    StartedStation s({{"NormalPriority", "Application priority set to NORMAL\r\n"},
-                      {"Affinity.txt", std::to_string(mask) + "\r\n"}},
-                     false);
+    StartedStation s(
+        {{"NormalPriority", "Application priority set to NORMAL\r\n"}, {"Affinity.txt", "3\r\n"}},
+        false, given_);
     ASSERT_TRUE(s.started) << s.output;
     ASSERT_FALSE(s.threads.empty());
     // Normal is nice 0; a test itself run at a higher nice value cannot go back to it.
     const bool mayNormal = ownNice_ <= 0 || mayRaisePriority();
     for (const auto& t : s.threads) {
         EXPECT_EQ(t.nice, mayNormal ? 0 : ownNice_);
-        EXPECT_EQ(t.cpus, allowedPair_);
+        EXPECT_EQ(t.cpus, (std::set<int>{given_[0], given_[1]}));
     }
     EXPECT_EQ(s.logged("Priority not set"), !mayNormal) << s.log;
     EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
+}
+
+// An "Affinity.txt" naming none of the processors the station was started on: refused and
+// logged once, and every thread keeps all the processors it was given.
+TEST_F(ProcessSchedulingStart, AMaskOutsideTheGivenProcessorsIsRefusedOnceAndTheyAreKept) {
+    StartedStation s({{"Affinity.txt", std::to_string(std::uint64_t{1} << given_.size()) + "\r\n"}},
+                     false, given_);
+    ASSERT_TRUE(s.started) << s.output;
+    ASSERT_FALSE(s.threads.empty());
+    const std::set<int> all(given_.begin(), given_.end());
+    for (const auto& t : s.threads)
+        EXPECT_EQ(t.cpus, all);
+    const auto first = s.log.find("Affinity not set");
+    ASSERT_NE(first, std::string::npos) << s.log;
+    EXPECT_EQ(s.log.find("Affinity not set", first + 1), std::string::npos) << "logged once";
 }
 
 // A start without the right to raise the priority: every thread keeps the priority it had, the

@@ -92,7 +92,8 @@ TEST(ProgramClose, TerminationRequestWithEachScreenInFrontEndsTheProcess) {
         EXPECT_NE(plain.find("The Kestrane-Ombrix program was closed normally"), std::string::npos);
 
         // Its lock went with it: the next start runs.
-        testsupport::RunningProgram next(program, temp.path(), "next", {"null", {}, false});
+        testsupport::RunningProgram next(program, temp.path(), "next",
+                                         {"null", {}, false, false, {}});
         ASSERT_TRUE(next.started());
         const auto again = std::chrono::steady_clock::now() + kStartDeadline;
         while (!fs::exists(setup / "Kestrane Is Open.txt") && next.running() &&
