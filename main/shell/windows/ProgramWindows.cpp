@@ -201,7 +201,6 @@ private:
 
 ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     : mainWindow_(mainWindow), program_(program) {
-    windowShowWake_ = std::make_unique<WindowShowWake>(*program.clockTimers);
     // In the main window's creation order: TfrmAbout, TfrmLoadScreen, TfrmBriselPC,
     // TfrmTaggedText; all hidden.
     loadScreen_ = std::make_unique<library::LoadScreenWindow>();
@@ -212,8 +211,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.attachWindows(about_.get(), taggedText_.get(), engineWindow_.get(),
                              loadScreen_.get());
     if (!program.mainScreen || !program.engine || !program.scan)
-        return; // no data root: the window stays idle
+        return; // no data root: the window stays idle, with no clock to wake
     attached_ = true;
+    windowShowWake_ = std::make_unique<WindowShowWake>(*program.clockTimers);
 
     httpClient_ = std::make_unique<platform::CurlHttpClient>();
     httpForm_ = std::make_unique<links::HttpClientForm>(*httpClient_, *program.songService,

@@ -162,6 +162,57 @@ TEST(ProgramStart, FirstStartOnAnEmptyDriveWithNoScreenWaitsForNoOne) {
         << out;
 }
 
+// A system drive that is missing (a data disk not mounted at boot) or read-only, with no data
+// root on it: the program says it cannot create its files and waits with its window idle; a
+// termination request then ends it with exit 0. Under autostart a crash here would start it
+// again and again.
+TEST(ProgramStart, WithNoDataRootItWaitsIdleAndEndsOnATerminationRequest) {
+    const fs::path program = builtProgram();
+    if (program.empty() || !fs::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    const fs::path preload =
+        testsupport::RunningProgram::builtTestFile("kestrane_readonly_folder.so");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only empty drive" : "missing drive");
+        testsupport::TempDataRoot temp;
+        fs::remove_all(temp.path() / "drive");
+        makeStartFolders(temp);
+        testsupport::RunningProgram::Options options;
+        options.audio = "null";
+        if (readOnly) {
+            if (preload.empty() || !fs::exists(preload))
+                GTEST_SKIP() << "the read-only folder helper is not built";
+            fs::create_directories(temp.path() / "drive");
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            options.environment = {
+                "LD_PRELOAD=" + preload.string(),
+                "KESTRANE_TEST_READONLY_FOLDER=" + (temp.path() / "drive").string(),
+                // The helper comes before the sanitizer's runtime in the list of libraries.
+                std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                    "verify_asan_link_order=0"};
+        }
+        testsupport::RunningProgram station(program, temp.path(), "station", options);
+        ASSERT_TRUE(station.started());
+        const bool said = testsupport::waitFor(
+            [&] {
+                return station.output().find("ERROR: Cant create files for Ombrix !") !=
+                           std::string::npos ||
+                       !station.running();
+            },
+            kStartDeadline);
+        ASSERT_TRUE(said);
+        ASSERT_TRUE(station.running()) << station.output();
+        // The close runs from the program's event loop only: an exit 0 shows that the idle
+        // window's loop ran.
+        station.signal(SIGTERM);
+        const auto status = station.waitExit(kCloseDeadline);
+        ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n"
+                                                                     << station.output();
+        EXPECT_FALSE(fs::exists(temp.path() / "drive" / "Velmora")) << "nothing written";
+    }
+}
+
 // Every line of the setup file comes through a start and a close as it was, each changed from
 // its default: the help option and the audio-engine window option take effect on the first
 // clock tick, and the save writes them back.
