@@ -24,10 +24,7 @@ namespace texts {
 const char* const kWindows10Question =
     "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\r"
     "Is this PC running the Windows 10 operating system ?\n\r\n\r";
-const char* const kWindows10SelectionNotWritten =
-    "MESSAGE:  could not create file C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10 Selection.txt";
-const char* const kWindows10NotWritten =
-    "MESSAGE:  could not create file C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10.txt";
+const char* const kFileNotCreated = "MESSAGE:  could not create file ";
 const char* const kRootNotFound = "ERROR: Cant create files for Ombrix !";
 const char* const kDisableWarningsQuestion =
     "Would you like to disable display of these messages during startup?";
@@ -217,11 +214,12 @@ void MainWindowCreation::windows10Question() {
     // The marker is written before the question, so the question is asked once per PC. On a
     // new installation the folder does not exist yet: both writes fail, are reported, and the
     // question comes again at the next start.
+    // The message names the file where it is on this PC.
     if (!platform::writeMarker(asked))
-        dialogs_.message(texts::kWindows10SelectionNotWritten);
+        dialogs_.message(texts::kFileNotCreated + asked.string());
     if (dialogs_.ask(texts::kWindows10Question)) {
         if (!platform::writeMarker(chosen))
-            dialogs_.message(texts::kWindows10NotWritten);
+            dialogs_.message(texts::kFileNotCreated + chosen.string());
     }
 }
 

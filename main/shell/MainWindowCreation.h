@@ -62,8 +62,8 @@ std::vector<std::string> pcWarnings(const OsInfo& os, const PcFigures& pc);
 // Texts of the creation, exactly as the operator sees them.
 namespace texts {
 extern const char* const kWindows10Question;
-extern const char* const kWindows10SelectionNotWritten;
-extern const char* const kWindows10NotWritten;
+// Followed by the path of the file that could not be written.
+extern const char* const kFileNotCreated;
 extern const char* const kRootNotFound;
 extern const char* const kDisableWarningsQuestion;
 extern const char* const kDoNotMessageLine;

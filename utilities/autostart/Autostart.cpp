@@ -47,29 +47,40 @@ LaunchMode chooseMode(const fs::path& launcherFolder, const fs::path& systemDriv
     return mode;
 }
 
-std::string instructionsText() {
-    static constexpr std::string_view kLines[] = {
+std::string instructionsText(const fs::path& systemDrive) {
+    // The folders are named as they are on this PC; the words around them are the box's own.
+    const auto places = launchPlaces(systemDrive);
+    const auto folder = [&places](LaunchMode mode) {
+        for (const LaunchPlace& place : places)
+            if (place.mode == mode) {
+                const fs::path& f = place.launcherFolder;
+                return "'" + (f.has_filename() ? f : f.parent_path()).string() + "'";
+            }
+        return std::string();
+    };
+    const std::string lines[] = {
         "OPENING VELMORA AUTOMATION ON STARTUP",
         "",
         "KESTRANE-OMBRIX",
-        "To open Kestrane-Ombrix on startup, place this application in the "
-        "'C:\\Velmora\\Ombrix\\KestraneSetup' folder and then place a shortcut to this ap in the "
-        "Windows Startup folder.",
+        "To open Kestrane-Ombrix on startup, place this application in the " +
+            folder(LaunchMode::Ombrix) +
+            " folder and then place a shortcut to this ap in the Windows Startup folder.",
         "",
         "HALVERN",
-        "To open Halvern on startup, place this application in the 'C:\\Halvern\\Applications' "
-        "folder and then place a shortcut to this ap in the Windows Startup folder.",
+        "To open Halvern on startup, place this application in the " + folder(LaunchMode::Halvern) +
+            " folder and then place a shortcut to this ap in the Windows Startup folder.",
         "",
         "KESTRANE-SARVO",
-        "To open Kestrane-Sarvo on startup, place this application in the "
-        "'C:\\Dunmir\\Applications' folder and then place a shortcut to this ap in the Windows "
-        "Startup folder.",
+        "To open Kestrane-Sarvo on startup, place this application in the " +
+            folder(LaunchMode::Dunmir) +
+            " folder and then place a shortcut to this ap in the Windows Startup folder.",
         "----------------------------------",
         "WINDOWS 10 ALL USERS STARTUP FOLDER",
-        "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup",
+        // Where the desktop starts programs at log-on for every user.
+        "/etc/xdg/autostart",
     };
     std::string text;
-    for (std::string_view line : kLines) {
+    for (const std::string& line : lines) {
         text += line;
         text += "\n\r";
     }
@@ -90,7 +101,7 @@ void Autostart::open() {
         if (place.mode == mode_)
             label = place.label;
     if (mode_ == LaunchMode::None)
-        services_.dialogs.message(instructionsText());
+        services_.dialogs.message(instructionsText(systemDrive_));
     view_->showStarting(label);
     if (mode_ == LaunchMode::None)
         services_.exit.endLauncher();

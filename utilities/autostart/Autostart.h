@@ -41,7 +41,7 @@ LaunchMode chooseMode(const fs::path& launcherFolder, const fs::path& systemDriv
 
 // What the launcher shows when it lies in none of its places: where to put it. Every line is
 // ended by LF CR, the last one too.
-std::string instructionsText();
+std::string instructionsText(const fs::path& systemDrive);
 
 // Starts a program detached from the launcher (it lives on after the launcher ends).
 class ProgramLauncher {

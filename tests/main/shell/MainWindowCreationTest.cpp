@@ -173,14 +173,16 @@ TEST_F(MainWindowCreationTest, MarkersOfTheFixedSetupFolderSteerTheFirstSteps) {
 TEST_F(MainWindowCreationTest, OnANewPcTheWindows10MarkersCannotBeWrittenAndTheQuestionComesBack) {
     dialogs.answers = {true};
     ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
-    EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{
-                  "MESSAGE:  could not create file "
-                  "C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10 Selection.txt",
-                  "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\rIs this PC running the Windows "
-                  "10 operating system ?\n\r\n\r",
-                  "MESSAGE:  could not create file "
-                  "C:\\Velmora\\Ombrix\\KestraneSetup\\Windows 10.txt"}));
+    EXPECT_EQ(
+        dialogs.texts(),
+        (std::vector<std::string>{
+            "MESSAGE:  could not create file " +
+                (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10 Selection.txt")
+                    .string(),
+            "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\rIs this PC running the Windows "
+            "10 operating system ?\n\r\n\r",
+            "MESSAGE:  could not create file " +
+                (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10.txt").string()}));
     EXPECT_EQ(dialogs.shown[1].kind, Kind::Question);
 }
 

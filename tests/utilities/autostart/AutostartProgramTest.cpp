@@ -86,7 +86,8 @@ TEST(AutostartProgram, ElsewhereItWritesTheInstructionsAndEndsWithoutStartingAny
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output;
     // With no screen the instructions box goes to the program's output.
     EXPECT_NE(output.find("OPENING VELMORA AUTOMATION ON STARTUP"), std::string::npos) << output;
-    EXPECT_NE(output.find("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"),
+    // It names the folders of this PC.
+    EXPECT_NE(output.find("'" + (velmora / "Ombrix" / "KestraneSetup").string() + "'"),
               std::string::npos)
         << output;
     EXPECT_FALSE(fs::exists(record));

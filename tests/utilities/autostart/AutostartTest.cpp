@@ -143,26 +143,32 @@ TEST_F(AutostartTest, ElsewhereItShowsTheInstructionsByteForByteEndsAndStartsNot
     open(temp.path() / "Downloads");
     EXPECT_EQ(autostart->mode(), LaunchMode::None);
 
+    // The folders as they are on this PC, inside the box's own words.
+    const std::string drive = temp.systemDrive().string();
     const std::string expected =
         "OPENING VELMORA AUTOMATION ON STARTUP\n\r"
         "\n\r"
         "KESTRANE-OMBRIX\n\r"
-        "To open Kestrane-Ombrix on startup, place this application in the "
-        "'C:\\Velmora\\Ombrix\\KestraneSetup' folder and then place a shortcut to this ap in the "
+        "To open Kestrane-Ombrix on startup, place this application in the '" +
+        drive +
+        "/Velmora/Ombrix/KestraneSetup' folder and then place a shortcut to this ap in the "
         "Windows Startup folder.\n\r"
         "\n\r"
         "HALVERN\n\r"
-        "To open Halvern on startup, place this application in the 'C:\\Halvern\\Applications' "
-        "folder and then place a shortcut to this ap in the Windows Startup folder.\n\r"
+        "To open Halvern on startup, place this application in the '" +
+        drive +
+        "/Halvern/Applications' folder and then place a shortcut to this ap in the Windows "
+        "Startup folder.\n\r"
         "\n\r"
         "KESTRANE-SARVO\n\r"
-        "To open Kestrane-Sarvo on startup, place this application in the "
-        "'C:\\Dunmir\\Applications' folder and then place a shortcut to this ap in the Windows "
+        "To open Kestrane-Sarvo on startup, place this application in the '" +
+        drive +
+        "/Dunmir/Applications' folder and then place a shortcut to this ap in the Windows "
         "Startup folder.\n\r" +
         std::string(34, '-') +
         "\n\r"
         "WINDOWS 10 ALL USERS STARTUP FOLDER\n\r"
-        "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\n\r";
+        "/etc/xdg/autostart\n\r";
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Message);
     EXPECT_EQ(dialogs.shown[0].text, expected);
