@@ -1,7 +1,9 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -300,6 +302,8 @@ std::unique_ptr<AudioSystem> createAudioSystem(const AudioSelection& selection,
         return pa;
     auto fallback = createNullAudioSystem(timing);
     fallback->setNote("No usable sound device (" + error + "): playing through the null output");
+    // The log has it too; a station started from a terminal is told at once that it is silent.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, fallback->note().c_str());
     return fallback;
 }
 

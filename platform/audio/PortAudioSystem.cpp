@@ -1,6 +1,8 @@
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
 
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <portaudio.h>
 
 #include <algorithm>
@@ -151,6 +153,22 @@ private:
     std::vector<float> scratch_;
 };
 
+// The sound libraries under PortAudio print to the terminal whatever their probing of absent
+// devices finds (dozens of "ALSA lib ..." lines and the JACK client's "Cannot connect to server"
+// on a PC without a sound server); the program says in one line of its own when it has no
+// device. ALSA's handler is ALSA's own call; the JACK client library is loaded with PortAudio
+// where PortAudio was built with JACK, so its setters are looked up rather than linked.
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+void silentJack(const char*) {}
+
+void quietSoundLibraries() {
+    snd_lib_error_set_handler(&silentAlsa);
+    using Setter = void (*)(void (*)(const char*));
+    for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+        if (void* symbol = ::dlsym(RTLD_DEFAULT, name))
+            reinterpret_cast<Setter>(symbol)(&silentJack);
+}
+
 class PortAudioSystem final : public AudioSystem {
 public:
     PortAudioSystem() : AudioSystem(DecodeMode::Worker) {}
@@ -161,6 +179,7 @@ public:
     }
 
     bool init(std::string* error) {
+        quietSoundLibraries();
         const PaError rc = Pa_Initialize();
         if (rc != paNoError) {
             if (error)
