@@ -18,16 +18,9 @@ std::string hex4(int value) {
 
 std::string architectureText(const ProcessorFacts& p) {
     switch (p.architecture) {
-    case 0: {
-        std::string t = "Intel Processor Architecture: ";
-        if (p.type == 386)
-            t += "80386";
-        else if (p.type == 486)
-            t += "80486";
-        else if (p.type == 586)
-            t += "Pentium";
-        return t;
-    }
+    case 0:
+        // The processor's own model name where a Windows PC names its type ("Pentium").
+        return "Intel Processor Architecture: " + p.name;
     case 1:
         return "MIPS Processor Architecture";
     case 2:
@@ -39,21 +32,6 @@ std::string architectureText(const ProcessorFacts& p) {
     default:
         return {};
     }
-}
-
-std::string windowsName(const OsFacts& os) {
-    struct Named {
-        int major, minor;
-        const char* name;
-    };
-    static constexpr Named kNames[] = {
-        {3, 51, "Windows NT 3.51"}, {4, 10, "Windows 98"}, {4, 90, "Windows Me"},
-        {5, 0, "Windows 2000"},     {5, 1, "Windows XP"},  {5, 2, "Windows Server 2003 family"},
-    };
-    for (const auto& n : kNames)
-        if (n.major == os.major && n.minor == os.minor)
-            return n.name;
-    return {};
 }
 
 std::string driveTypeText(DriveType t) {
@@ -107,7 +85,7 @@ void osSection(PcFacts& facts, Lines& out) {
     const auto os = facts.os();
     if (!os)
         return;
-    out.push_back("  OS: " + windowsName(*os));
+    out.push_back("  OS: " + os->name);
     out.push_back("  Major Version: " + std::to_string(os->major));
     out.push_back("  Minor Version: " + std::to_string(os->minor));
     out.push_back("  Build Number: " + std::to_string(os->build));

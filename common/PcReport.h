@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PcProfile.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,21 +15,17 @@
 // Linux system, tests from a fake.
 namespace common {
 
-// The processor as the system information record gives it.
+// The processor as the machine tells it.
 struct ProcessorFacts {
-    int architecture = 0; // 0 x86, 1 MIPS, 2 Alpha, 3 PowerPC, 0xFFFF unknown
-    int type = 586;       // 386, 486, 586
+    int architecture = 0; // 0 x86, 1 MIPS, 2 Alpha, 3 PowerPC, 0xFFFF any other
+    std::string name;     // the processor's model name ("Intel(R) Core(TM) i5-8400 CPU")
     int level = 0;        // the family
     int revision = 0;     // model in the high byte, stepping in the low byte
     int count = 1;        // processors
 };
 
-struct OsFacts {
-    int major = 6;
-    int minor = 2;
-    int build = 9200;
-    std::string servicePack;
-};
+// The operating system's name and version as the machine tells them.
+using OsFacts = platform::OperatingSystem;
 
 enum class DriveType { Unknown, NoRoot, Removable, Fixed, Remote, CdRom, RamDisk };
 
@@ -99,9 +97,10 @@ public:
     std::optional<AffinityFacts> affinity() const override { return masks; }
 
     std::string when = "3/14/2026 7:00:00 PM";
-    std::optional<ProcessorFacts> cpu = ProcessorFacts{0, 586, 6, 0x9E0A, 4};
+    std::optional<ProcessorFacts> cpu =
+        ProcessorFacts{0, "Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz", 6, 0x9E0A, 4};
     std::optional<std::int64_t> mhz = 3000;
-    std::optional<OsFacts> system = OsFacts{};
+    std::optional<OsFacts> system = platform::FakePcProfile{}.os;
     std::optional<std::vector<DriveFacts>> disks = std::vector<DriveFacts>{};
     std::optional<std::vector<std::string>> env = std::vector<std::string>{};
     std::optional<MemoryFacts> mem = MemoryFacts{};

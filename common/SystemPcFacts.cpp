@@ -119,14 +119,22 @@ bool removableDevice(const std::string& device) {
 
 } // namespace
 
-ProcessorFacts parseCpuInfo(std::string_view cpuinfo) {
+int architectureOf(std::string_view machine) {
+    if (machine == "x86_64" || machine == "x86" ||
+        (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86"))
+        return 0;
+    if (machine.starts_with("mips"))
+        return 1;
+    if (machine.starts_with("alpha"))
+        return 2;
+    if (machine.starts_with("ppc") || machine.starts_with("powerpc"))
+        return 3;
+    return 0xFFFF;
+}
+
+ProcessorFacts parseCpuInfo(std::string_view cpuinfo, std::string_view machine) {
     ProcessorFacts p;
-#if defined(__x86_64__) || defined(__i386__)
-    p.architecture = 0;
-#else
-    p.architecture = 0xFFFF;
-#endif
-    p.type = 586;
+    p.architecture = architectureOf(machine);
     p.count = 0;
     int model = 0, stepping = 0;
     bool first = true;
@@ -138,7 +146,9 @@ ProcessorFacts parseCpuInfo(std::string_view cpuinfo) {
         }
         if (!first)
             continue;
-        if (const auto v = fieldValue(line, "cpu family"))
+        if (const auto n = fieldValue(line, "model name"))
+            p.name = *n;
+        else if (const auto v = fieldValue(line, "cpu family"))
             p.level = static_cast<int>(number(*v).value_or(0));
         else if (const auto m = fieldValue(line, "model"))
             model = static_cast<int>(number(*m).value_or(0));
@@ -227,8 +237,9 @@ DriveType driveTypeOf(const MountLine& mount, bool removable) {
 
 SystemPcFacts::SystemPcFacts(const platform::Clock& clock, const platform::PcProfile& pc,
                              const platform::Registry& registry, platform::TimerService& timers,
-                             const platform::audio::AudioSystem& audio)
-    : clock_(clock), pc_(pc), registry_(registry), timers_(timers), audio_(audio) {}
+                             const platform::audio::AudioSystem& audio, fs::path root)
+    : clock_(clock), pc_(pc), registry_(registry), timers_(timers), audio_(audio),
+      root_(std::move(root)) {}
 
 std::string SystemPcFacts::dateTimeText() const {
     const auto now = clock_.localTime();
@@ -236,23 +247,19 @@ std::string SystemPcFacts::dateTimeText() const {
 }
 
 std::optional<ProcessorFacts> SystemPcFacts::processor() const {
-    const auto text = platform::readFile("/proc/cpuinfo");
+    const auto text = platform::readFile(root_ / "proc/cpuinfo");
     if (!text)
         return std::nullopt;
-    return parseCpuInfo(*text);
+    return parseCpuInfo(*text, pc_.operatingSystem().machine);
 }
 
 std::optional<OsFacts> SystemPcFacts::os() const {
-    const auto v = platform::windowsVersion();
-    OsFacts os;
-    os.major = v.major;
-    os.minor = v.minor;
-    return os;
+    return pc_.operatingSystem();
 }
 
 std::optional<std::vector<DriveFacts>> SystemPcFacts::drives() const {
-    const auto mounts = platform::readFile("/proc/mounts");
-    const auto filesystems = platform::readFile("/proc/filesystems");
+    const auto mounts = platform::readFile(root_ / "proc/mounts");
+    const auto filesystems = platform::readFile(root_ / "proc/filesystems");
     if (!mounts || !filesystems)
         return std::nullopt;
     std::vector<DriveFacts> out;
@@ -285,7 +292,7 @@ std::optional<std::vector<std::string>> SystemPcFacts::environment() const {
 }
 
 std::optional<MemoryFacts> SystemPcFacts::memory() const {
-    const auto text = platform::readFile("/proc/meminfo");
+    const auto text = platform::readFile(root_ / "proc/meminfo");
     if (!text)
         return std::nullopt;
     return parseMemInfo(*text);

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,11 +15,12 @@
 #include <vector>
 
 // The PC information report's facts as the running Linux system tells them: the processor
-// from /proc/cpuinfo (an x86 processor is architecture 0, type 586, its family the level, model
-// and stepping the revision), the speed from the PC profile's rated clock (no busy second of
-// measuring), the fixed Windows profile 6.2, every mounted real file system as a drive (its
-// mount point for the letter), memory from /proc/meminfo (swap for the paging file, the commit
-// limit for virtual memory), the audio layer's play devices, COM 1-20 through the registry's
+// from /proc/cpuinfo and the kernel's machine name (an x86 processor is architecture 0 with its
+// model name, its family the level, model and stepping the revision), the speed from the PC
+// profile's rated clock (no busy second of measuring), the operating system from the PC
+// profile (os-release and the kernel), every mounted real file system as a drive (its mount
+// point for the letter), memory from /proc/meminfo (swap for the paging file, the commit limit
+// for virtual memory), the audio layer's play devices, COM 1-20 through the registry's
 // [SerialPorts] map, and the affinity from sched_getaffinity.
 namespace common {
 
@@ -28,8 +30,12 @@ struct MountLine {
 };
 
 // Parsers of the kernel's reports, apart so that tests can feed them known texts.
-// Family, model, stepping and the processor count of /proc/cpuinfo (x86 names).
-ProcessorFacts parseCpuInfo(std::string_view cpuinfo);
+// The architecture code of a kernel's machine name ("x86_64", "i686": 0; "mips": 1; "alpha":
+// 2; "ppc64le": 3; any other 0xFFFF).
+int architectureOf(std::string_view machine);
+// Model name, family, model, stepping and the processor count of /proc/cpuinfo (x86 names), on
+// a machine of the kernel's machine name `machine`.
+ProcessorFacts parseCpuInfo(std::string_view cpuinfo, std::string_view machine);
 // MemTotal, MemAvailable, SwapTotal, SwapFree, CommitLimit and Committed_AS of /proc/meminfo.
 std::optional<MemoryFacts> parseMemInfo(std::string_view meminfo);
 // File systems /proc/filesystems lists without "nodev" (those that live on a device).
@@ -44,9 +50,11 @@ DriveType driveTypeOf(const MountLine& mount, bool removable);
 
 class SystemPcFacts final : public PcFacts {
 public:
+    // `root`: the folder holding "proc/cpuinfo", "proc/meminfo" and "proc/mounts" ("/" on the
+    // running machine).
     SystemPcFacts(const platform::Clock& clock, const platform::PcProfile& pc,
                   const platform::Registry& registry, platform::TimerService& timers,
-                  const platform::audio::AudioSystem& audio);
+                  const platform::audio::AudioSystem& audio, std::filesystem::path root = "/");
 
     std::string dateTimeText() const override;
     std::optional<ProcessorFacts> processor() const override;
@@ -67,6 +75,7 @@ private:
     const platform::Registry& registry_;
     platform::TimerService& timers_;
     const platform::audio::AudioSystem& audio_;
+    std::filesystem::path root_;
 };
 
 } // namespace common

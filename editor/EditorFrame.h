@@ -67,7 +67,7 @@ public:
     static constexpr const char* kMainProgramFile = "Kestrane-Ombrix";
 
     EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks, EditorPlaces places,
-                platform::WindowsVersion version = platform::windowsVersion());
+                platform::WindowsVersion version = platform::comparedWindowsVersion());
 
     // The start: the lock "Halvex" first (before any folder or file is touched), then the
     // folders and settings. False when another Halvex holds the lock: the message was shown and

@@ -168,7 +168,7 @@ void AudioParameters::SetWindowsRecordMixerVolumes(const std::vector<std::string
                             "Auto-Record Level adjust disabled due to Setup file");
         return;
     }
-    if (platform::windowsVersion().major != 6)
+    if (platform::comparedWindowsVersion().major != 6)
         return;
     std::vector<std::string> recordCards;
     for (std::size_t i = 0; i < recordDevices.size() && i < 10; ++i)

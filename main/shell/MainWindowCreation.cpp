@@ -163,8 +163,11 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
         if (platform::isNonFolder(paths_.setupDir() / "Classic Look"))
             pcSetUp_.AutoTestAndInstallFonts2();
     });
-    const platform::WindowsVersion version = platform::windowsVersion();
+    // The rules compare the Windows version Linux counts as; the name is the machine's own.
+    const platform::WindowsVersion version = platform::comparedWindowsVersion();
     values_.os = osInfoFor(version.major, version.minor);
+    guarded("operating system",
+            [&] { values_.os.osName = platform::toUpperAscii(pc_.operatingSystem().name); });
     guarded("PC checks", [&] { pcChecks(); });
 
     if (values_.os.osModern && !otherPrograms())

@@ -17,11 +17,14 @@
 // before the event loop runs. Core code: it reaches the window only through its view.
 namespace kestrane::shell {
 
-// The Windows version as the program sees it, and what follows from it.
+// The Windows version as the program's rules see it, and what follows from it
+// (platform::comparedWindowsVersion says how Linux counts).
 struct OsInfo {
     std::int32_t osMajor = 0;
     std::int32_t osMinor = 0;
-    std::string osName;    // upper case; empty for a version the table does not name
+    // Upper case. osInfoFor gives the table's name (empty for a version it does not name); the
+    // running program has the machine's own name here ("DEBIAN GNU/LINUX 12 (BOOKWORM)").
+    std::string osName;
     bool osMajor6 = false; // osMajor == 6
     bool osModern = false; // osMajor == 5 or 6
 };

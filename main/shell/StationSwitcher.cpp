@@ -76,7 +76,7 @@ public:
     bool createSONG() override {
         return library::insertSongBeforeBreak(p_.station->state.Directory);
     }
-    int windowsMajorVersion() const override { return platform::windowsVersion().major; }
+    int windowsMajorVersion() const override { return platform::comparedWindowsVersion().major; }
     void recorderTimedTriggersOnly() override {
         p_.timedRecorder->offerChoices(recording::kConsoleChoices);
     }

@@ -12,8 +12,10 @@ using common::FakePcFacts;
 // 3, two environment strings, processors 1 and 3.
 FakePcFacts knownPc() {
     FakePcFacts pc;
-    pc.cpu = common::ProcessorFacts{0, 586, 6, 0x9E0A, 4};
+    pc.cpu = common::ProcessorFacts{0, "Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz", 6, 0x9E0A, 4};
     pc.mhz = 2400;
+    pc.system = platform::OperatingSystem{"Debian GNU/Linux 12 (bookworm)", 6,       1, 0,
+                                          "Linux 6.1.0-18-amd64",           "x86_64"};
     DriveFacts root;
     root.letter = "/";
     root.type = DriveType::Fixed;
@@ -43,7 +45,7 @@ TEST(PcReport, FullReportOfAKnownPcByteForByte) {
         "3/14/2026 7:00:00 PM",
         "",
         "PROCESSOR INFORMATION",
-        "  Intel Processor Architecture: Pentium",
+        "  Intel Processor Architecture: Intel(R) Core(TM) i5-8400 CPU @ 2.80GHz",
         "  No of Processors: 4",
         "  Processor Level: 6",
         "  Processor Revision/Model: 9E",
@@ -52,11 +54,11 @@ TEST(PcReport, FullReportOfAKnownPcByteForByte) {
         "CPU speed: 2,400 MHz",
         "",
         "OPERATING SYSTEM",
-        "  OS: ",
+        "  OS: Debian GNU/Linux 12 (bookworm)",
         "  Major Version: 6",
-        "  Minor Version: 2",
-        "  Build Number: 9200",
-        "  Service Pack: no Service Pack has been installed",
+        "  Minor Version: 1",
+        "  Build Number: 0",
+        "  Service Pack: Linux 6.1.0-18-amd64",
         "",
         "AVAILABLE DRIVES",
         "  /: Fixed" + std::string(14, ' ') +
@@ -97,6 +99,37 @@ TEST(PcReport, FullReportOfAKnownPcByteForByte) {
         "  Application assigned to: Processors 1 and 3",
     };
     EXPECT_EQ(common::GetComputerAssets(pc), expected);
+}
+
+// The other architectures name themselves by the table; only an x86 processor has the lines of
+// its family and revision. A system without a kernel text has no service pack.
+TEST(PcReport, ArchitecturesAndAnEmptyServicePack) {
+    struct Case {
+        int architecture;
+        const char* line;
+        bool revisionLines;
+    };
+    const Case cases[] = {
+        {0, "  Intel Processor Architecture: AMD EPYC", true},
+        {1, "  MIPS Processor Architecture", false},
+        {3, "  PPC Processor Architecture", false},
+        {0xFFFF, "  Unknown Processor Architecture", false},
+    };
+    for (const auto& c : cases) {
+        FakePcFacts pc = knownPc();
+        pc.cpu = common::ProcessorFacts{c.architecture, "AMD EPYC", 23, 0x0102, 2};
+        const auto r = common::GetComputerAssets(pc);
+        const auto heading = std::find(r.begin(), r.end(), "PROCESSOR INFORMATION");
+        ASSERT_NE(heading, r.end());
+        EXPECT_EQ(*(heading + 1), c.line);
+        EXPECT_EQ(*(heading + 2), "  No of Processors: 2");
+        EXPECT_EQ(*(heading + 3) == "  Processor Level: 23", c.revisionLines) << c.line;
+    }
+    FakePcFacts pc = knownPc();
+    pc.system->servicePack = "  ";
+    const auto r = common::GetComputerAssets(pc);
+    EXPECT_NE(std::find(r.begin(), r.end(), "  Service Pack: no Service Pack has been installed"),
+              r.end());
 }
 
 TEST(PcReport, NoSerialPortsEndsTheExistLineAtItsLabel) {

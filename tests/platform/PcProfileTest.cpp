@@ -4,8 +4,9 @@
 
 namespace {
 
-TEST(PcProfile, TheWindowsVersionIsTheFixedProfile) {
-    const auto v = platform::windowsVersion();
+// Every rule that compares a Windows version sees Linux as Windows 6.2.
+TEST(PcProfile, LinuxCountsAsWindows62InTheRules) {
+    const auto v = platform::comparedWindowsVersion();
     EXPECT_EQ(v.major, 6);
     EXPECT_EQ(v.minor, 2);
 }
@@ -30,6 +31,11 @@ TEST(PcProfile, TheRunningMachineReportsMemoryAndNoScreenWithoutAnApplication) {
     ASSERT_TRUE(mem);
     EXPECT_GT(*mem, 64ull << 20);
     EXPECT_EQ(pc.screenWidth(), std::nullopt);
+    // The running system names itself and its kernel's version.
+    const auto os = pc.operatingSystem();
+    EXPECT_FALSE(os.name.empty());
+    EXPECT_EQ(os.servicePack.rfind("Linux ", 0), 0u);
+    EXPECT_GT(os.major, 0);
 }
 
 } // namespace

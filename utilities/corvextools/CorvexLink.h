@@ -19,9 +19,9 @@
 // three audio switchers, switcher selection, the logic-input lamps, the logic-output pulses and
 // their timed test, the port log and the unit's identity.
 //
-// The PCs the tool runs on all report Windows 6.2, which selects the search by identity; the
-// older probe search (each port sent "!PG ?!" in turn) is therefore never reached and is not
-// built.
+// Linux counts as Windows 6.2 in the version checks (platform::comparedWindowsVersion), which
+// selects the search by identity; the older probe search (each port sent "!PG ?!" in turn) is
+// therefore never reached and is not built.
 //
 // Everything runs on the GUI thread from the timer service; the 300 ms between a pulse and the
 // outputs' reset is a scheduled step.

@@ -4,32 +4,12 @@
 
 namespace kestrane::corvextools {
 
-std::string operatingSystemName(int major, int minor) {
-    struct Name {
-        int major, minor;
-        const char* name;
-    };
-    static constexpr Name kNames[] = {{4, 0, "Windows NT 4.0"},
-                                      {4, 10, "Windows 98"},
-                                      {4, 90, "Windows Me"},
-                                      {3, 51, "Windows NT 3.51"},
-                                      {5, 0, "Windows 2000"},
-                                      {5, 1, "Windows XP"},
-                                      {5, 2, "Windows Server 2003 family"},
-                                      {6, 0, "Windows Vista"},
-                                      {6, 1, "Windows Seven"},
-                                      {6, 2, "Windows Eight"},
-                                      {10, 0, "Windows Ten"}};
-    for (const auto& n : kNames)
-        if (n.major == major && n.minor == minor)
-            return n.name;
-    return {};
-}
-
 namespace {
 
-bool accepted(int major, int minor) {
-    return (major == 5 && minor == 1) || (major == 6 && minor <= 2) || (major == 10 && minor == 0);
+// The systems the tool accepts, by the Windows version; Linux counts as 6.2.
+bool accepted(const platform::WindowsVersion& v) {
+    return (v.major == 5 && v.minor == 1) || (v.major == 6 && v.minor <= 2) ||
+           (v.major == 10 && v.minor == 0);
 }
 
 } // namespace
@@ -39,28 +19,31 @@ PcCheck::PcCheck(const platform::PcProfile& profile,
     : profile_(profile), codes_(std::move(overrideCodes)) {}
 
 std::string PcCheck::GetBasicPC() {
-    const platform::WindowsVersion v = platform::windowsVersion();
-    const std::string name = operatingSystemName(v.major, v.minor);
+    // What the report and heading say is the machine's own system; what the check compares is
+    // the Windows version Linux counts as.
+    const platform::OperatingSystem os = profile_.operatingSystem();
+    const std::string& name = os.name;
     view_->showHeading(platform::toUpperAscii("PC Operating System:  " + name + "  (" +
-                                              std::to_string(v.major) + "." +
-                                              std::to_string(v.minor) + ")"));
+                                              std::to_string(os.major) + "." +
+                                              std::to_string(os.minor) + ")"));
     // The rated clock: the processor's highest frequency, which power saving does not lower.
     // A PC that does not tell it (0 or nothing) is not taken for a slow one.
     const std::optional<std::int64_t> reported = profile_.cpuMhz();
     const std::int64_t mhz = reported.value_or(0);
     const bool known = mhz > 0;
     std::string report = "OPERATING SYSTEM: " + name;
-    report += "\n\r    Major Version: " + std::to_string(v.major);
-    report += "\n\r    Minor Version: " + std::to_string(v.minor);
-    report += "\n\r    Build Number: " + std::to_string(v.build);
+    report += "\n\r    Major Version: " + std::to_string(os.major);
+    report += "\n\r    Minor Version: " + std::to_string(os.minor);
+    report += "\n\r    Build Number: " + std::to_string(os.build);
+    const std::string servicePack = platform::trim(os.servicePack);
     report +=
         "\n\r    Service Pack: " +
-        (v.servicePack.empty() ? std::string("no Service Pack has been installed") : v.servicePack);
+        (servicePack.empty() ? std::string("no Service Pack has been installed") : servicePack);
     report +=
         "\n\r\n\rCPU SPEED: " + (known ? std::to_string(mhz) + "MHz" : std::string("unknown"));
 
     errors_.clear();
-    if (!accepted(v.major, v.minor)) {
+    if (!accepted(platform::comparedWindowsVersion())) {
         errors_.push_back("ERROR (1): this PC has a " + name +
                           " operating system and NOT Windows XP or VISTA!");
         errors_.push_back("");

@@ -9,11 +9,10 @@
 // The check that the PC meets the tool's minimum requirements: an accepted operating system
 // and at least 1000 MHz. A PC that fails blocks the serial tests until one of the override
 // codes is typed into the error panel's box. A speed the machine does not report (no "cpu MHz"
-// line, no frequency in sysfs) is unknown, not slow: it lets the PC through.
+// line, no frequency in sysfs) is unknown, not slow: it lets the PC through. The heading and
+// the report name the machine's own system (os-release) with its kernel's version; the check
+// compares the Windows version Linux counts as (6.2, accepted).
 namespace kestrane::corvextools {
-
-// The operating-system name of a version ("Windows Eight" for 6.2); empty when it has none.
-std::string operatingSystemName(int major, int minor);
 
 // What the check shows. Nothing until the window attaches.
 class PcCheckView {
@@ -23,7 +22,8 @@ public:
     virtual void showHeading(const std::string& /*text*/) {}
     // `errorlistbox`, whole.
     virtual void showErrors(const std::vector<std::string>& /*lines*/) {}
-    // `errorpnl`: the red panel that says the PC falls short of what the program needs, in front.
+    // `errorpnl`: the red panel that says the PC does not meet the minimum specifications, in
+    // front.
     virtual void showErrorPanel(bool /*shown*/) {}
 };
 

@@ -690,8 +690,9 @@ TEST_F(PowerUpTest, SavesThePcProfileReportWithSecretsHidden) {
     ::unsetenv("KESTRANE_TEST_DB_PASSWORD");
     const auto lines = platform::readTextLines(root() / "Reports" / "PC Profile Report.txt");
     ASSERT_TRUE(lines);
-    for (const char* line : {"PROCESSOR INFORMATION", "  OS: ", "CPU speed: 3,000 MHz",
-                             "  KESTRANE_TEST_DB_PASSWORD=*****", "CPU AFFINITY:"})
+    for (const char* line :
+         {"PROCESSOR INFORMATION", "  OS: Debian GNU/Linux 12 (bookworm)", "CPU speed: 3,000 MHz",
+          "  KESTRANE_TEST_DB_PASSWORD=*****", "CPU AFFINITY:"})
         EXPECT_TRUE(std::find(lines->begin(), lines->end(), line) != lines->end()) << line;
     for (const auto& l : *lines)
         EXPECT_EQ(l.find("hunter2"), std::string::npos);

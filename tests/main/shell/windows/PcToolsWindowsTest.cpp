@@ -97,8 +97,9 @@ TEST_F(PcToolsWindowsTest, TheAboutWindowOpensThePcInformationWindowAndItsButton
     QStringList lines;
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
-    for (const char* expected : {"PROCESSOR INFORMATION", "CPU speed: 3,000 MHz",
-                                 "  OS: ", "AVAILABLE DRIVES", "COMPORTS", "CPU AFFINITY:"})
+    for (const char* expected :
+         {"PROCESSOR INFORMATION", "CPU speed: 3,000 MHz", "  OS: Debian GNU/Linux 12 (bookworm)",
+          "AVAILABLE DRIVES", "COMPORTS", "CPU AFFINITY:"})
         EXPECT_TRUE(lines.contains(expected)) << expected;
     info->resize(900, 620);
     EXPECT_TRUE(testsupport::saveScreen(*info, "Tpcinfoform"));

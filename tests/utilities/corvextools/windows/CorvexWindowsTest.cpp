@@ -288,10 +288,11 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
     ASSERT_TRUE(window->isVisible());
     auto* panel = findNamed<QWidget>(*window, "errorpnl");
     ASSERT_TRUE(panel->isVisible());
+    // The machine's own system with its kernel's version.
     EXPECT_EQ(findNamed<QLabel>(*window, "Label49")->text(),
-              "PC OPERATING SYSTEM:  WINDOWS EIGHT  (6.2)");
+              "PC OPERATING SYSTEM:  DEBIAN GNU/LINUX 12 (BOOKWORM)  (6.1)");
     EXPECT_EQ(findNamed<QLabel>(*panel, "errortitlelbl")->text(),
-              "ERROR: THIS PC FALLS SHORT OF THE MINIMUM HARDWARE");
+              "ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS");
     const auto* errors = findNamed<QListWidget>(*panel, "errorlistbox");
     ASSERT_EQ(errors->count(), 1);
     EXPECT_EQ(errors->item(0)->text(),
@@ -322,7 +323,12 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
 
     ASSERT_TRUE(testsupport::chooseMenuItem(*window, "getpcdataitem"));
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.shown.back().text.rfind("OPERATING SYSTEM: Windows Eight", 0), 0u);
+    EXPECT_EQ(dialogs.shown.back().text.rfind(
+                  "OPERATING SYSTEM: Debian GNU/Linux 12 (bookworm)\n\r    Major Version: 6\n\r"
+                  "    Minor Version: 1\n\r    Build Number: 0\n\r    Service Pack: Linux "
+                  "6.1.0-18-amd64",
+                  0),
+              0u);
     EXPECT_NE(dialogs.shown.back().text.find("\n\r\n\rCPU SPEED: 800MHz"), std::string::npos);
     // The override holds: asking for the report does not stop the tests again.
     EXPECT_FALSE(panel->isVisible());
