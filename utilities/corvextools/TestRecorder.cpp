@@ -12,17 +12,16 @@ TestRecorder::TestRecorder(platform::audio::AudioSystem& audio, platform::Regist
                            platform::TimerService& timers, std::ostream& log)
     : audio_(audio), registry_(registry), chooser_(chooser), clock_(clock), log_(log),
       input_(audio) {
-    // A stored format the chain cannot write is not taken: the converter keeps its default and
-    // the label its own text.
+    // A stored format the chain cannot write is not taken: the converter keeps its default,
+    // which the label then names (never its design text) and whose extension a take gets.
     std::string why;
     if (const auto stored =
             common::readStoredFormatAt(registry_, kTestFormatsKey, common::kWaveFormatValue, &why);
-        stored && recording::encodingFormatFor(*stored, &why)) {
+        stored && recording::encodingFormatFor(*stored, &why))
         format_ = *stored;
-        UpdateFormatString();
-    } else if (!why.empty()) {
+    else if (!why.empty())
         log_ << "Test recorder: the stored format is ignored: " << why << '\n';
-    }
+    UpdateFormatString();
     timer_ = timers.createTimer("Corvex test recorder", kTickMs, [this] { tick(); });
     timer_->setEnabled(true);
 }

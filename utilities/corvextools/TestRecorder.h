@@ -21,8 +21,6 @@ namespace kestrane::corvextools {
 
 inline constexpr std::string_view kTestFormatsKey =
     "HKEY_CURRENT_USER\\Software\\Dozudadur\\Formats";
-// The format text before a stored format was read (the label's own text).
-inline constexpr const char* kNoFormatText = "lblformat";
 inline constexpr const char* kUnknownFormatText = "Unknown Format";
 inline constexpr const char* kNoTimeText = "00:00:00.0";
 
@@ -65,7 +63,7 @@ public:
     platform::audio::Recorder& input() { return input_; }
     const common::WaveFormatRecord& format() const { return format_; }
     const std::string& formatText() const { return formatText_; }
-    // ".wav", ".mp2", ".mp3", or empty when no stored format was read.
+    // ".wav" (also before a stored format was read), ".mp2" or ".mp3".
     const std::string& extension() const { return extension_; }
     bool recording() const { return recording_; }
     // `timerpnl`: the running time of the take, "00:00:00.0" before the first.
@@ -81,9 +79,10 @@ private:
     std::ostream& log_;
     platform::audio::Recorder input_;
     std::unique_ptr<platform::Timer> timer_;
-    // The converter's format: PCM 44.1 kHz, 16 bit, stereo until a stored one is read.
+    // The converter's format: PCM 44.1 kHz, 16 bit, stereo until a stored one is read. Its
+    // text and extension are shown from the start, so no take is named without an extension.
     common::WaveFormatRecord format_ = common::pcmFormat(44100, 16, 2);
-    std::string formatText_ = kNoFormatText;
+    std::string formatText_;
     std::string extension_;
     bool recording_ = false;
     std::int64_t startMs_ = 0;

@@ -526,7 +526,9 @@ TEST(CorvexRecorder, TakesAreWrittenInTheToolsOwnStoredFormat) {
     };
     const auto pcm441 = common::pcmFormat(44100, 16, 2);
     const std::vector<Case> cases = {
-        {"nothing stored", std::nullopt, {}, "lblformat", "", pcm441},
+        // The converter's default is named, never the label's design text, and gives takes
+        // its extension.
+        {"nothing stored", std::nullopt, {}, "PCM - 44.100 kHz, 16 Bit, Stereo", ".wav", pcm441},
         {"PCM mono",
          common::pcmFormat(22050, 16, 1),
          {},
@@ -545,7 +547,12 @@ TEST(CorvexRecorder, TakesAreWrittenInTheToolsOwnStoredFormat) {
          "MPEG Layer-3 - 128 kBit/s, 44.100 kHz, Stereo",
          ".mp3",
          common::mpegLayer3Format(44100, 128, 2)},
-        {"no record of the table", std::nullopt, {1, 0, 2, 0}, "lblformat", "", pcm441},
+        {"no record of the table",
+         std::nullopt,
+         {1, 0, 2, 0},
+         "PCM - 44.100 kHz, 16 Bit, Stereo",
+         ".wav",
+         pcm441},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,7 +611,8 @@ TEST(CorvexRecorder, FormatChosenIsStoredUnderTheToolsKeyAndReadAtTheNextStart) 
     rig.dialogs.answers = {false, true};
     rig.dialogs.picks = {at};
     EXPECT_FALSE(rig.tools->changeRecordFormat());
-    EXPECT_TRUE(rig.shown("The current record format is:     lblformat  !\n\rDo you want to "
+    EXPECT_TRUE(rig.shown("The current record format is:     PCM - 44.100 kHz, 16 Bit, Stereo  "
+                          "!\n\rDo you want to "
                           "change this format?"));
     EXPECT_TRUE(rig.dialogs.offered.empty());
     EXPECT_TRUE(rig.tools->changeRecordFormat());
@@ -634,17 +642,29 @@ TEST(CorvexRecorder, RecordNamesTheFileInTheFormatsExtension) {
           Case{"/a/b.c/take", ".mp2", "/a/b.c/take.mp2"}, Case{"/a/take.wav", "", "/a/take"}})
         EXPECT_EQ(CorvexTools::recordTarget(c.chosen, c.extension), c.target) << c.chosen;
 
-    Rig rig;
-    ASSERT_TRUE(common::writeStoredFormatAt(rig.registry, kTestFormatsKey, common::kWaveFormatValue,
-                                            common::pcmFormat(44100, 16, 2)));
-    rig.build();
-    const fs::path folder = rig.temp.path() / "tool";
-    rig.dialogs.saveFiles = {(folder / "morning.test.mp3").string()};
-    ASSERT_TRUE(rig.tools->recordFile());
-    rig.clock.advance(500);
-    ASSERT_TRUE(rig.tools->stopRecording());
-    EXPECT_TRUE(testsupport::readWav(folder / "morning.wav").ok);
-    EXPECT_FALSE(fs::exists(folder / "morning.test.mp3"));
+    // A take typed as `typed` in the tool folder, half a second long; `stored`: the tool has a
+    // PCM format stored (else it never stored one).
+    struct Take {
+        std::string typed, saved, absent;
+        bool stored;
+    };
+    for (const Take& t : {Take{"morning.test.mp3", "morning.wav", "morning.test.mp3", true},
+                          Take{"corvex_rec.wav", "corvex_rec.wav", "corvex_rec", false}}) {
+        Rig rig;
+        if (t.stored) {
+            ASSERT_TRUE(common::writeStoredFormatAt(rig.registry, kTestFormatsKey,
+                                                    common::kWaveFormatValue,
+                                                    common::pcmFormat(44100, 16, 2)));
+        }
+        rig.build();
+        const fs::path folder = rig.temp.path() / "tool";
+        rig.dialogs.saveFiles = {(folder / t.typed).string()};
+        ASSERT_TRUE(rig.tools->recordFile());
+        rig.clock.advance(500);
+        ASSERT_TRUE(rig.tools->stopRecording());
+        EXPECT_TRUE(testsupport::readWav(folder / t.saved).ok) << t.typed;
+        EXPECT_FALSE(fs::exists(folder / t.absent)) << t.typed;
+    }
 }
 
 TEST(CorvexRecorder, AFileThatCannotBeMadeStillStartsTheInput) {

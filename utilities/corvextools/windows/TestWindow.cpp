@@ -429,7 +429,7 @@ QWidget* TestWindow::buildAudio() {
     buttons->addWidget(format_);
     buttons->addWidget(recordTime_);
     v->addLayout(buttons);
-    formatText_ = new QLabel(kNoFormatText, box);
+    formatText_ = new QLabel(box); // the recorder names its format when the window attaches
     formatText_->setObjectName("lblformat");
     v->addWidget(formatText_);
     v->addWidget(meter(4, box, Qt::Horizontal));
@@ -505,7 +505,7 @@ void TestWindow::buildStartUpPanel() {
     startUpText_->viewport()->installEventFilter(this);
     v->addWidget(startUpText_);
     auto* row = new QHBoxLayout;
-    retest_ = button("Retest", "retestbtn", startUpPanel_);
+    retest_ = button("Retest for Corvex Com port", "retestbtn", startUpPanel_);
     retest_->hide();
     connect(retest_, &QPushButton::clicked, this, [this] { tools_.link().retestPort(); });
     auto* close = button("X", "closestartupbtn", startUpPanel_);

@@ -171,7 +171,8 @@ TEST_F(CorvexWindowsTest, HintLineMenusAndTheHidLabel) {
         {"cuestopbtn", "  click to stop play"},
         {"recordbtn", "  click to open a Save File dialog box to name and record an audio file"},
         {"recordstopbtn", "  Click to Stop recording"},
-        {"formatbtn", "  The current record format is:   lblformat.   Click to change this format"},
+        {"formatbtn", "  The current record format is:   PCM - 44.100 kHz, 16 Bit, Stereo.   Click "
+                      "to change this format"},
         {"MMLevel7", "  This meter displays the audio level at the Recorder input"},
         {"inpnl", "  This meter displays the audio level at the Recorder input"},
         {"mainpnl", "", kBareMainPanel}, // off every control, in the panel's margin
