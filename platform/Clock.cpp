@@ -41,6 +41,25 @@ CivilTime Clock::localTime() const {
     return toLocal(now());
 }
 
+std::optional<std::chrono::system_clock::time_point> Clock::fromLocal(const CivilTime& local) {
+    if (local.hour < 0 || local.hour > 23 || local.minute < 0 || local.minute > 59 ||
+        local.second < 0 || local.second > 59 || local.month < 1 || local.month > 12 ||
+        local.day < 1 || local.day > 31 || local.millisecond < 0 || local.millisecond > 999)
+        return std::nullopt;
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t) + std::chrono::milliseconds(local.millisecond);
+}
+
 namespace {
 std::int64_t msOf(std::chrono::system_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -37,6 +38,9 @@ public:
     // Local time of now(), by the machine's time-zone rules (the TZ variable applies).
     CivilTime localTime() const;
     static CivilTime toLocal(std::chrono::system_clock::time_point tp);
+    // The instant a local civil time names (its date, time and milliseconds); nullopt for a
+    // field out of range.
+    static std::optional<std::chrono::system_clock::time_point> fromLocal(const CivilTime& local);
 };
 
 // The monotonic count at which a civil time read at `monotonicMs` next starts a new second.

@@ -93,11 +93,12 @@ std::vector<double> cpuLoadsBetween(std::string_view before, std::string_view af
     return loads;
 }
 
-PcUpkeep::PcUpkeep(PcUpkeepSystem& system, ClockShift& clock, platform::ProcessStarter& starter,
+PcUpkeep::PcUpkeep(PcUpkeepSystem& system, const platform::Clock& clock,
+                   platform::ClockSetter& clockSetter, platform::ProcessStarter& starter,
                    const library::LibraryFolder& library, platform::Dialogs& dialogs,
                    links::EventLog& log, UpkeepFolders folders)
-    : system_(system), clock_(clock), starter_(starter), library_(library), dialogs_(dialogs),
-      log_(log), folders_(std::move(folders)) {}
+    : system_(system), clock_(clock), clockSetter_(clockSetter), starter_(starter),
+      library_(library), dialogs_(dialogs), log_(log), folders_(std::move(folders)) {}
 
 void PcUpkeep::openPanel() {
     panelShown_ = true;
@@ -277,7 +278,30 @@ bool PcUpkeep::Changetime(int seconds) {
         return false;
     t.minute = static_cast<int>(sum / 60);
     t.second = static_cast<int>(sum % 60);
-    return clock_.setLocalTime(t);
+    // The milliseconds run on from the moment the time was read.
+    const auto target = platform::Clock::fromLocal(t);
+    if (!target)
+        return false;
+    clockSetter_.setTime(
+        *target, [this, alive = std::weak_ptr<int>(alive_)](bool ok, const std::string& reason) {
+            if (alive.expired())
+                return;
+            if (ok)
+                loggedRefusal_.clear();
+            else
+                clockShiftRefused(reason);
+        });
+    return true;
+}
+
+void PcUpkeep::clockShiftRefused(const std::string& reason) {
+    // The shift is a technician's test: a refusal leaves the clock as it is, and a technician
+    // pressing "Set" again and again does not fill the log with the same line.
+    if (reason == loggedRefusal_)
+        return;
+    loggedRefusal_ = reason;
+    log_.UpdateEventLog("X", "CLKSHIFT", "Clock shift refused", "",
+                        "The PC's clock was not set by the clock shift: " + reason);
 }
 
 void PcUpkeep::clockClicked() {

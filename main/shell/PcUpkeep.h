@@ -4,19 +4,21 @@
 #include "main/library/LibraryView.h"
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
+#include "platform/ClockSetter.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessStarter.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // The tools for looking after the PC the station runs on: the PC tools panel's live processor,
 // memory and process read-outs, stopping named programs, the memory trim (also once a day), the
-// folder and web-page shortcuts, and the test mode's clock shift.
+// folder and web-page shortcuts, and the test mode's clock shift, which sets the PC's clock.
 namespace kestrane::shell {
 
 // A running process as the upkeep tools see it.
@@ -43,15 +45,6 @@ public:
     virtual bool terminate(int pid) = 0;
     // Gives the memory the program has freed back to the system; false when that failed.
     virtual bool trimMemory() = 0;
-};
-
-// The program's own clock as the clock shift moves it.
-class ClockShift {
-public:
-    virtual ~ClockShift() = default;
-    virtual platform::CivilTime localTime() const = 0;
-    // False when the time is refused (nothing moves then).
-    virtual bool setLocalTime(const platform::CivilTime& local) = 0;
 };
 
 // Options of the tools, from the registry's [PcTools] section.
@@ -98,7 +91,9 @@ public:
         "Program itself !\n\rIf playing, this will momentarily interrupt audio.\n\r\n\rDo you "
         "want to stop all non-system running processes ?\n\r";
 
-    PcUpkeep(PcUpkeepSystem& system, ClockShift& clock, platform::ProcessStarter& starter,
+    // `clockSetter`: what sets the PC's clock for the clock shift, as for the time sync.
+    PcUpkeep(PcUpkeepSystem& system, const platform::Clock& clock,
+             platform::ClockSetter& clockSetter, platform::ProcessStarter& starter,
              const library::LibraryFolder& library, platform::Dialogs& dialogs,
              links::EventLog& log, UpkeepFolders folders);
 
@@ -148,9 +143,12 @@ public:
     void openWebPage(int button);
 
     // --- the clock shift ----------------------------------------------------------------------
-    // `Changetime` (`Button63Click`): the program's clock moved by `seconds` within its hour,
-    // the hour carried once (23 becomes 0, the date stays). False when refused: outside the
-    // test mode, minutes still above 59 after the carry, or below the start of the hour.
+    // `Changetime` (`Button63Click`): the PC's clock set `seconds` later within its hour, the
+    // hour carried once (23 becomes 0, the date stays), through the same clock setter as the
+    // time sync; the program reads its time from the PC's clock, so it moves with it. False
+    // when refused before anything is asked: outside the test mode, minutes still above 59
+    // after the carry, or below the start of the hour. The system answers later; a change it
+    // refuses (no right to set the clock) is ignored and logged, each reason once.
     bool Changetime(int seconds);
     // A click on the main window's LED clock: in the test mode the clock-shift panel shows, or
     // hides when it shows; outside the test mode it hides.
@@ -165,8 +163,11 @@ public:
     void MinMaxApplicationToRestoreMemory();
 
 private:
+    void clockShiftRefused(const std::string& reason);
+
     PcUpkeepSystem& system_;
-    ClockShift& clock_;
+    const platform::Clock& clock_;
+    platform::ClockSetter& clockSetter_;
     platform::ProcessStarter& starter_;
     const library::LibraryFolder& library_;
     platform::Dialogs& dialogs_;
@@ -180,6 +181,10 @@ private:
     bool panelShown_ = false;
     bool hover_ = false;
     bool clockShiftShown_ = false;
+    // The reason of the last refused clock shift that was logged.
+    std::string loggedRefusal_;
+    // The setter answers later: an answer after this object is gone does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // `CPU #n - usage%` and `TOTAL USED  - usage%` of the CPU labels for `loads` (the last entry is

@@ -98,12 +98,12 @@ void StationProgram::buildBackups() {
     supportReports = std::make_unique<links::SupportReportWriter>(paths.rootDir,
                                                                   surroundings->sources, *eventLog);
     archives = std::make_unique<links::BackupArchives>(
-        links::BackupArchives::Services{programClock(), services.timers, services.dialogs,
+        links::BackupArchives::Services{services.clock, services.timers, services.dialogs,
                                         *eventLog},
         links::BackupArchives::Places{paths.rootDir, kExtractorStub}, *supportReports,
         surroundings->sender);
     dailyBackups = std::make_unique<DailyBackups>(
-        programClock(), *archives, *eventLog, paths.rootDir / links::archiveTexts::kDailyFolder);
+        services.clock, *archives, *eventLog, paths.rootDir / links::archiveTexts::kDailyFolder);
     surroundings->shutdownReports = std::make_unique<ShutdownReports>(*supportReports);
     supportReportsLink_.connect(surroundings->shutdownReports.get());
 

@@ -54,27 +54,17 @@ private:
     StationProgram& p_;
 };
 
-// The services with the program's own clock in place of the given one; every other service is
-// passed on as given (a field added to Services is added here too).
-StationProgram::Services onClock(const StationProgram::Services& s, platform::Clock& clock,
-                                 platform::ProcessStarter& processes) {
-    StationProgram::Services out{clock,   s.timers,   s.dialogs, s.pc,
-                                 s.locks, s.registry, s.mixer,   s.fonts};
-    out.audio = s.audio;
-    out.audioClockDriven = s.audioClockDriven;
-    out.playerAudio = s.playerAudio;
-    out.processes = s.processes ? s.processes : &processes;
-    out.process = s.process;
-    out.clockSetter = s.clockSetter;
-    out.consolePort = s.consolePort;
-    out.restarts = s.restarts;
-    return out;
+// The services as given, with the system's process starter where they bring none.
+StationProgram::Services withProcessStarter(StationProgram::Services s,
+                                            platform::ProcessStarter& processes) {
+    if (!s.processes)
+        s.processes = &processes;
+    return s;
 }
 
 } // namespace
 
-StationProgram::StationProgram(Services s)
-    : shiftedClock_(s.clock), services(onClock(s, shiftedClock_, systemProcesses_)) {
+StationProgram::StationProgram(Services s) : services(withProcessStarter(s, systemProcesses_)) {
     creationLink_ = std::make_unique<ProgramCreation>(*this);
     pcSetUp_ = std::make_unique<ProgramPcSetUp>(*this);
     creation_ = std::make_unique<MainWindowCreation>(s.dialogs, s.pc, s.locks, s.registry, s.timers,

@@ -115,7 +115,6 @@
 #include "platform/ProcessControl.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Registry.h"
-#include "platform/ShiftedClock.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/audio/TestSignals.h"
@@ -162,9 +161,6 @@ class StationProgram {
     // it (StationRecording.cpp).
     RecorderLinks recorderLinks_{*this};
     RecorderLibraryState recorderState_{*this};
-    // The program's own clock: the services' clock, moved by the test mode's clock shift. Every
-    // part of the program reads its time from here; the system clock is never set.
-    platform::ShiftedClock shiftedClock_;
     platform::SystemProcessStarter systemProcesses_;
 
 public:
@@ -408,8 +404,12 @@ public:
     // The support upload's FTP session and client, with the "Upload Status" panel.
     std::unique_ptr<platform::FtpSession> supportFtpSession;
     std::unique_ptr<links::SupportFtpClient> supportFtp;
-    // The program's clock as the clock shift moves it.
-    platform::ShiftedClock& programClock() { return shiftedClock_; }
+    // What sets the PC's clock for the time sync and the test mode's clock shift: the
+    // services' setter, else one that refuses every change.
+    platform::ClockSetter& clockSetter() {
+        return services.clockSetter ? *services.clockSetter
+                                    : static_cast<platform::ClockSetter&>(noClockSetter_);
+    }
     // The cart wall and the liners (StationCartWall.cpp): the jingle banks and the right half's
     // views, the liners with the game chain they play on in ball-game mode.
     std::unique_ptr<playback::CartWall> cartWall;

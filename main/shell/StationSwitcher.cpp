@@ -90,12 +90,9 @@ private:
 void StationProgram::buildTimeSync() {
     auto surroundings = std::make_shared<SwitcherSurroundings>(*this);
     switcherSurroundings_ = surroundings;
-    platform::ClockSetter& setter = services.clockSetter
-                                        ? *services.clockSetter
-                                        : static_cast<platform::ClockSetter&>(noClockSetter_);
     timeSync = std::make_unique<links::ClockSync>(
-        links::ClockSync::Ports{*surroundings, *eventLog, setter}, services.clock, services.dialogs,
-        paths.setupDir());
+        links::ClockSync::Ports{*surroundings, *eventLog, clockSetter()}, services.clock,
+        services.dialogs, paths.setupDir());
 }
 
 void StationProgram::buildSwitcher() {

@@ -58,25 +58,10 @@ private:
     StationProgram& p_;
 };
 
-// The clock shift moves the program's own clock.
-class ProgramClockShift final : public ClockShift {
-public:
-    explicit ProgramClockShift(platform::ShiftedClock& clock) : clock_(clock) {}
-    platform::CivilTime localTime() const override { return clock_.localTime(); }
-    bool setLocalTime(const platform::CivilTime& local) override {
-        return clock_.setLocalTime(local);
-    }
-
-private:
-    platform::ShiftedClock& clock_;
-};
-
 struct UpkeepSurroundings {
-    explicit UpkeepSurroundings(StationProgram& p)
-        : monitorStation(p), demoStation(p), clockShift(p.programClock()) {}
+    explicit UpkeepSurroundings(StationProgram& p) : monitorStation(p), demoStation(p) {}
     StationForMonitor monitorStation;
     StationForDemo demoStation;
-    ProgramClockShift clockShift;
 };
 
 // The upkeep tools' options in the registry: the programs the stop button may end (names
@@ -109,7 +94,7 @@ void StationProgram::buildUpkeep() {
 
     upkeepSystem = std::make_unique<SystemUpkeep>();
     upkeep = std::make_unique<PcUpkeep>(
-        *upkeepSystem, surroundings->clockShift, processes, *libraryFolder, services.dialogs,
+        *upkeepSystem, services.clock, clockSetter(), processes, *libraryFolder, services.dialogs,
         *eventLog, UpkeepFolders{platform::systemDrive() / "Velmora", paths.rootDir});
     upkeep->settings = upkeepSettings(services.registry);
 

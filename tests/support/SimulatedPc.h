@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/SimulatedClock.h"
 #include "platform/audio/SoundMixer.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/CurrentFolder.h"
 
 #include <chrono>
@@ -17,8 +18,9 @@ namespace testsupport {
 
 // The PC a station program runs on in a test, kept in the test's temporary folder: the
 // simulated clock (also the program's timer service), scripted dialogs, a fake PC profile, the
-// single-instance locks in "run", the registry INI, a fake sound mixer and font library, and the
-// current folder moved into "cwd" for as long as it lives.
+// single-instance locks in "run", the registry INI, a fake sound mixer and font library, a clock
+// setter that sets the simulated clock as the system sets the PC's, and the current folder
+// moved into "cwd" for as long as it lives.
 struct SimulatedPc {
     SimulatedPc(const std::filesystem::path& folder, std::chrono::system_clock::time_point start)
         : clock(start), locks(runFolder(folder)), registry(folder / "registry.ini"),
@@ -32,6 +34,7 @@ struct SimulatedPc {
                                                     locks, registry, mixer,   fonts};
         s.audio.kind = platform::audio::AudioSelection::Kind::Null;
         s.audioClockDriven = true;
+        s.clockSetter = &clockSetter;
         return s;
     }
 
@@ -42,6 +45,7 @@ struct SimulatedPc {
     platform::Registry registry;
     platform::audio::FakeSoundMixer mixer;
     platform::FakeFontLibrary fonts;
+    SimulatedClockSetter clockSetter{clock};
     CurrentFolder cwd;
 
 private:

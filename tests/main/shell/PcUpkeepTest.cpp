@@ -5,7 +5,8 @@
 #include "main/shell/PcUpkeep.h"
 
 #include "platform/Files.h"
-#include "platform/ShiftedClock.h"
+#include "platform/SimulatedClock.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/StationScenario.h"
 
@@ -41,17 +42,6 @@ public:
     bool trimWorks = true;
 };
 
-class FakeClockShift final : public shell::ClockShift {
-public:
-    platform::CivilTime localTime() const override { return now; }
-    bool setLocalTime(const platform::CivilTime& t) override {
-        set.push_back(t);
-        return true;
-    }
-    platform::CivilTime now{2026, 3, 14, 23, 59, 40};
-    std::vector<platform::CivilTime> set;
-};
-
 class FakeLibraryFolder final : public library::LibraryFolder {
 public:
     std::filesystem::path libraryDir() const override { return "/audio/library"; }
@@ -61,19 +51,31 @@ public:
 
 class UpkeepTest : public ::testing::Test {
 protected:
+    // The PC's clock reads `h`:`m`:`s` on 14 March 2026, 250 ms into the second.
+    void setNow(int h, int m, int s) {
+        clock.setCivil(platform::SimulatedClock::localDateTime(2026, 3, 14, h, m, s, 250));
+    }
+    std::vector<std::string> clockShiftLines() const {
+        std::vector<std::string> out;
+        for (const auto& e : log.entries)
+            if (e.code == "CLKSHIFT")
+                out.push_back(e.message);
+        return out;
+    }
+
     FakeSystem system;
-    FakeClockShift clock;
+    platform::SimulatedClock clock{
+        platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40)};
+    // The PC's clock setter: the simulated clock set as the system would set the PC's.
+    testsupport::SimulatedClockSetter setter{clock};
     platform::RecordingProcessStarter starter;
     FakeLibraryFolder library;
     platform::ScriptedDialogs dialogs;
     testsupport::RecordingEventLog log;
-    PcUpkeep upkeep{system,
-                    clock,
-                    starter,
-                    library,
-                    dialogs,
-                    log,
-                    shell::UpkeepFolders{"/home/op/Velmora", "/home/op/Velmora/Ombrix"}};
+    PcUpkeep upkeep{system,  clock,
+                    setter,  starter,
+                    library, dialogs,
+                    log,     shell::UpkeepFolders{"/home/op/Velmora", "/home/op/Velmora/Ombrix"}};
 };
 
 TEST(CpuLabels, FilledByTheNumberOfEntries) {
@@ -223,23 +225,52 @@ TEST_F(UpkeepTest, ClockShiftRules) {
     };
     upkeep.settings.testOn = true;
     for (const auto& c : cases) {
-        clock.now = {2026, 3, 14, c.h, c.m, c.sec};
-        clock.set.clear();
+        setNow(c.h, c.m, c.sec);
+        setter.requests.clear();
         EXPECT_EQ(upkeep.Changetime(c.shift), c.to.has_value()) << c.h << ":" << c.m;
         if (!c.to) {
-            EXPECT_TRUE(clock.set.empty());
+            EXPECT_TRUE(setter.requests.empty());
             continue;
         }
-        ASSERT_EQ(clock.set.size(), 1u);
-        const auto& t = clock.set[0];
+        // The PC's clock was asked for the new time, the milliseconds running on.
+        ASSERT_EQ(setter.requests.size(), 1u);
+        const auto t = platform::Clock::toLocal(setter.requests[0]);
         EXPECT_EQ((std::array<int, 3>{t.hour, t.minute, t.second}), *c.to);
         EXPECT_EQ(t.day, 14);
         EXPECT_EQ(t.month, 3);
+        EXPECT_EQ(t.millisecond, 250);
+        const auto now = clock.localTime();
+        EXPECT_EQ((std::array<int, 3>{now.hour, now.minute, now.second}), *c.to);
     }
     upkeep.settings.testOn = false;
-    clock.set.clear();
+    setter.requests.clear();
     EXPECT_FALSE(upkeep.Changetime(10));
-    EXPECT_TRUE(clock.set.empty());
+    EXPECT_TRUE(setter.requests.empty());
+    EXPECT_TRUE(clockShiftLines().empty());
+}
+
+// A PC that does not let the program set its clock: the shift changes nothing, and each reason
+// is logged once however often "Set" is pressed; a shift the PC takes again moves its clock.
+TEST_F(UpkeepTest, ARefusedClockShiftIsIgnoredAndLoggedOncePerReason) {
+    upkeep.settings.testOn = true;
+    setNow(10, 15, 0);
+    const std::string ntp = "org.freedesktop.timedate1.AutomaticTimeSyncEnabled: Automatic time "
+                            "synchronization is enabled";
+    setter.failWith = ntp;
+    EXPECT_TRUE(upkeep.Changetime(10));
+    EXPECT_TRUE(upkeep.Changetime(20));
+    EXPECT_EQ(setter.requests.size(), 2u);
+    EXPECT_EQ(clock.localTime().minute, 15);
+    EXPECT_EQ(clock.localTime().second, 0);
+    EXPECT_EQ(clockShiftLines(),
+              std::vector<std::string>{"The PC's clock was not set by the clock shift: " + ntp});
+    setter.failWith = "the clock helper failed (exit code 1)";
+    EXPECT_TRUE(upkeep.Changetime(10));
+    EXPECT_EQ(clockShiftLines().size(), 2u);
+    setter.failWith.clear();
+    EXPECT_TRUE(upkeep.Changetime(30));
+    EXPECT_EQ(clock.localTime().second, 30);
+    EXPECT_EQ(clockShiftLines().size(), 2u);
 }
 
 // The LED clock opens the clock-shift panel in the test mode only; its number box is read as
@@ -266,16 +297,15 @@ TEST_F(UpkeepTest, ClockShiftPanelAndItsNumberBox) {
     upkeep.settings.testOn = true;
     for (const char* bad : {"", "ten", "10s", "1.5"}) {
         dialogs.shown.clear();
-        clock.set.clear();
         EXPECT_FALSE(upkeep.shiftClockByText(bad)) << bad;
-        EXPECT_TRUE(clock.set.empty()) << bad;
+        EXPECT_TRUE(setter.requests.empty()) << bad;
         ASSERT_EQ(dialogs.shown.size(), 1u) << bad;
         EXPECT_EQ(dialogs.shown[0].text, PcUpkeep::kShiftNotANumber);
     }
-    clock.now = {2026, 3, 14, 10, 20, 0};
+    setNow(10, 20, 0);
     EXPECT_TRUE(upkeep.shiftClockByText(" -30 "));
-    ASSERT_EQ(clock.set.size(), 1u);
-    EXPECT_EQ((std::array<int, 2>{clock.set[0].minute, clock.set[0].second}),
+    ASSERT_EQ(setter.requests.size(), 1u);
+    EXPECT_EQ((std::array<int, 2>{clock.localTime().minute, clock.localTime().second}),
               (std::array<int, 2>{19, 30}));
 
     // Panel92: the program minimised and restored, and the log told.
@@ -289,40 +319,22 @@ TEST_F(UpkeepTest, ClockShiftPanelAndItsNumberBox) {
     upkeep.detachView();
 }
 
-TEST(ShiftedClock, MovesTheProgramsTimeNotTheSystemsClock) {
-    platform::SimulatedClock system(
-        platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40));
-    platform::ShiftedClock program(system);
-    auto t = program.localTime();
-    t.hour = 0;
-    t.minute = 0;
-    t.second = 10;
-    ASSERT_TRUE(program.setLocalTime(t));
-    const auto shifted = program.localTime();
-    EXPECT_EQ((std::array<int, 5>{shifted.month, shifted.day, shifted.hour, shifted.minute,
-                                  shifted.second}),
-              (std::array<int, 5>{3, 14, 0, 0, 10}));
-    const auto base = system.localTime();
-    EXPECT_EQ((std::array<int, 3>{base.hour, base.minute, base.second}),
-              (std::array<int, 3>{23, 59, 40}));
-    EXPECT_EQ(program.monotonicMs(), system.monotonicMs());
-    system.advance(1000);
-    EXPECT_EQ(program.localTime().second, 11);
-    t.minute = 60;
-    EXPECT_FALSE(program.setLocalTime(t));
-}
-
-TEST(UpkeepInTheStation, ClockShiftMovesTheProgramsClockInTestModeOnly) {
+// In the station the clock shift goes through the PC's clock setter, the one the time sync
+// uses, and the program's time is the PC's.
+TEST(UpkeepInTheStation, ClockShiftSetsThePcsClockInTestModeOnly) {
     testsupport::StationScenario s(
         platform::SimulatedClock::localDateTime(2026, 3, 14, 23, 59, 40));
+    EXPECT_EQ(&s.program->clockSetter(), &s.clockSetter);
     EXPECT_FALSE(s.program->upkeep->Changetime(30)); // not in the test mode
+    EXPECT_TRUE(s.clockSetter.requests.empty());
     s.program->upkeep->settings.testOn = true;
     ASSERT_TRUE(s.program->upkeep->Changetime(30));
-    const auto program = s.program->services.clock.localTime();
-    EXPECT_EQ((std::array<int, 4>{program.day, program.hour, program.minute, program.second}),
+    EXPECT_EQ(s.clockSetter.requests.size(), 1u);
+    const auto pc = s.clock.localTime();
+    EXPECT_EQ((std::array<int, 4>{pc.day, pc.hour, pc.minute, pc.second}),
               (std::array<int, 4>{14, 0, 0, 10}));
-    // The system's (here the simulated) clock is untouched.
-    EXPECT_EQ(s.clock.localTime().hour, 23);
+    EXPECT_EQ(&s.program->services.clock, static_cast<platform::Clock*>(&s.clock))
+        << "the program reads the PC's own clock";
     EXPECT_FALSE(s.program->upkeep->Changetime(7200));
 }
 

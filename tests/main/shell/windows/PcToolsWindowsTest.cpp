@@ -306,14 +306,14 @@ TEST_F(PcToolsWindowsTest, TheLedClockOpensTheClockShiftPanelInTheTestModeOnly) 
     EXPECT_EQ(box->text(), "10");
     EXPECT_TRUE(testsupport::saveScreen(mainWindow, "Panel167 clock shift"));
 
-    // 09:59:30 + 45 s: 10:00:15 on the program's clock; the system's clock stays.
+    // 09:59:30 + 45 s: the PC's clock is set to 10:00:15, through its clock setter.
     const auto before = clock.localTime();
     testsupport::typeInto(box, "45");
     testsupport::click(control<QPushButton>(*shift, "Button63"));
-    const auto moved = program->programClock().localTime();
+    ASSERT_EQ(machine.clockSetter.requests.size(), 1u);
+    const auto moved = clock.localTime();
     EXPECT_EQ((std::array<int, 3>{moved.hour, moved.minute, moved.second}),
               (std::array<int, 3>{10, 0, before.second + 45 - 60}));
-    EXPECT_EQ(clock.localTime().hour, 9);
     testsupport::typeInto(box, "ten");
     testsupport::click(control<QPushButton>(*shift, "Button63"));
     EXPECT_EQ(shown(PcUpkeep::kShiftNotANumber), 1);
