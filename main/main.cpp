@@ -161,13 +161,13 @@ int main(int argc, char* argv[]) {
         // They and the main window are attached to the station before power-up's first tick;
         // declared after the program, they go before it.
         ProgramWindows windows(window, program);
-        // The about window is the start-up's splash until the sound set-up has finished.
-        if (program.powerUp && windows.about())
-            windows.about()->show();
 
         window.closeQuery = [&program] { return program.closeQuery(); };
 
         window.show();
+        // The about window is the start-up's splash, over the main window, until the opening
+        // screen closes.
+        windows.showSplash();
         close.loopStarts();
         const int code = app.exec();
         running = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,6 +37,14 @@ void PcInfoWindow::showReport(const std::vector<std::string>& lines) {
     list_->clear();
     for (const auto& line : lines)
         list_->addItem(QString::fromStdString(line));
+}
+
+void PcInfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PcInfoWindow::showBusy(bool busy) {

@@ -38,4 +38,19 @@ bool saveScreen(QWidget& window, const std::string& name) {
     return screen.save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
+bool saveDesktop(const std::vector<QWidget*>& windows, const std::string& name) {
+    const char* build = std::getenv("KESTRANE_BUILD_DIR");
+    const QString folder = QString(build ? build : ".") + "/screens";
+    QDir().mkpath(folder);
+    QImage screen(1024, 768, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        for (QWidget* window : windows)
+            if (window && window->isVisible())
+                painter.drawPixmap(window->pos(), window->grab());
+    }
+    return screen.save(folder + "/" + QString::fromStdString(name) + ".png");
+}
+
 } // namespace testsupport

@@ -21,8 +21,7 @@ constexpr const char* kAffinityWhite = "color: #FFFFFF;";
 } // namespace
 
 AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      loadScreen_(loadScreen) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), loadScreen_(loadScreen) {
     setObjectName("TfrmAbout");
     setFixedSize(kWidth, kHeight);
     setStyleSheet("QWidget#TfrmAbout { background-color: #282D57; } QLabel { color: white; }");
@@ -86,6 +85,13 @@ AboutWindow::AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QW
 
     // Created hidden: the timer starts when the window first shows.
     timer_ = timers.createTimer("TfrmAbout.Timer1", kTickMs, [this] { tick(); });
+}
+
+void AboutWindow::showSplash() {
+    show();
+    // Over the main window, which was shown first: without a window manager the window shown
+    // last lies on top, and raise() puts it there where one keeps the order.
+    raise();
 }
 
 AboutWindow::~AboutWindow() = default;

@@ -19,8 +19,12 @@ class TimerService;
 namespace kestrane::shell {
 
 // The about window TfrmAbout: the program's version and release date, and the start-up splash
-// that carries the current start-up message above a moving progress bar. Borderless and always
-// on top; created hidden with the main window. While it shows, the program refuses to close.
+// that carries the current start-up message above a moving progress bar. Borderless, centred
+// on the screen and kept above the main window (its parent) but not above the program's own
+// message boxes, so a question during the start-up is never hidden behind it; created hidden
+// with the main window. While it shows, the program refuses to close. Its processor-affinity
+// label Label6 opens the PC information window; Ctrl+F1 or Alt+F1 released in it saves a
+// picture of the screen (the main window handles both).
 class AboutWindow final : public QWidget, public ShutdownView, public AboutLabelsView {
     Q_OBJECT
 public:
@@ -31,6 +35,8 @@ public:
     AboutWindow(platform::TimerService& timers, QWidget* loadScreen, QWidget* parent = nullptr);
     ~AboutWindow() override;
 
+    // The start-up's splash: shown over the main window, which shows first.
+    void showSplash();
     void showProgressLine(const std::string& line);
     // The status label Label6: how the processor affinity was applied, in white when it was,
     // in grey when the PC has one processor.

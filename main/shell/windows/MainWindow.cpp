@@ -495,19 +495,30 @@ bool MainWindow::demoKeyReleased(int key, Qt::KeyboardModifiers modifiers) {
 bool MainWindow::keyUp(int key, Qt::KeyboardModifiers modifiers) {
     if (demoKeyReleased(key, modifiers))
         return true;
-    // Enter after the sound set-up while the about window shows: the start-up is over.
+    // Enter after the sound set-up while the about window shows: the start-up is over, and the
+    // opening screen closes (the about window with it).
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && soundSetupDone_ && aboutShown()) {
         openingpnl_->hide();
+        about_->hide();
         if (station_)
             station_->options.remove(OptionFile::OpeningOmbrix);
         if (libraryHold_)
             libraryHold_->set(false);
         return true;
     }
+    // Escape puts the about window away at any time: a PC without a window manager has no
+    // other way to close it should the start-up never end.
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && aboutShown()) {
+        about_->hide();
+        return true;
+    }
     return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The opening screen closes, whoever closes it: the about window goes with it.
+    if (watched == openingpnl_ && openingpnl_ && event->type() == QEvent::HideToParent && about_)
+        about_->hide();
     if (watched == MAINMENUPNL_ && MAINMENUPNL_ &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         if (QWidget* training = named("PlayaDemobtn")) {
@@ -539,13 +550,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
         }
         break;
-    case QEvent::KeyRelease:
-        if (mine || (widget && about_ && (widget == about_ || about_->isAncestorOf(widget)))) {
+    case QEvent::KeyRelease: {
+        const bool inAbout = widget && about_ && (widget == about_ || about_->isAncestorOf(widget));
+        if (mine || inAbout) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && keyUp(key->key(), key->modifiers()))
+            if (key->isAutoRepeat())
+                break;
+            // The about window's picture key is F1 released with exactly Ctrl or exactly Alt
+            // (this window's own is the press).
+            const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+            const bool alt = key->modifiers().testFlag(Qt::AltModifier);
+            if (inAbout && key->key() == Qt::Key_F1 && ctrl != alt &&
+                !key->modifiers().testFlag(Qt::ShiftModifier)) {
+                SaveScreenToJpeg();
+                return true;
+            }
+            if (keyUp(key->key(), key->modifiers()))
                 return true;
         }
         break;
+    }
     case QEvent::MouseMove:
         if (mine && widget != this &&
             airMoved(*widget, static_cast<QMouseEvent*>(event)->globalPosition().toPoint().y()))

@@ -175,10 +175,12 @@ private:
 };
 
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
-// in front, the about window hidden.
+// in front, over the middle of the main window (never over its menu strip), the about window
+// hidden.
 class ProgramWindows::AboutLinks final : public QObject {
 public:
-    AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo) : about_(about), pcInfo_(pcInfo) {
+    AboutLinks(AboutWindow& about, common::PcInfoWindow& pcInfo, QWidget& mainWindow)
+        : about_(about), pcInfo_(pcInfo), mainWindow_(mainWindow) {
         if (auto* label = about.findChild<QWidget*>("Label6"))
             label->installEventFilter(this);
     }
@@ -186,8 +188,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
+            QRect place = pcInfo_.frameGeometry();
+            place.moveCenter(mainWindow_.frameGeometry().center());
+            pcInfo_.move(place.topLeft());
             pcInfo_.show();
             pcInfo_.raise();
+            pcInfo_.activateWindow();
             about_.hide();
             return true;
         }
@@ -197,6 +203,7 @@ protected:
 private:
     AboutWindow& about_;
     common::PcInfoWindow& pcInfo_;
+    QWidget& mainWindow_;
 };
 
 ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
@@ -204,7 +211,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // In the main window's creation order: TfrmAbout, TfrmLoadScreen, TfrmBriselPC,
     // TfrmTaggedText; all hidden.
     loadScreen_ = std::make_unique<library::LoadScreenWindow>();
-    about_ = std::make_unique<AboutWindow>(program.services.timers, loadScreen_.get());
+    about_ = std::make_unique<AboutWindow>(program.services.timers, loadScreen_.get(), &mainWindow);
     if (program.audioEngine)
         engineWindow_ = std::make_unique<playback::BriselWindow>(*program.audioEngine, &mainWindow);
     taggedText_ = std::make_unique<TaggedTextWindow>(&mainWindow, mainWindow.screenSize());
@@ -258,8 +265,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                            program.services.clock, program.paths.rootDir);
     // Tpcinfoform, created hidden; the PC tools panel; the demo player and the watchdog
     // companion show themselves on the main window.
-    pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation);
-    aboutLinks_ = std::make_unique<AboutLinks>(*about_, *pcInfo_);
+    pcInfo_ = std::make_unique<common::PcInfoWindow>(*program.pcInformation, &mainWindow);
+    aboutLinks_ = std::make_unique<AboutLinks>(*about_, *pcInfo_, mainWindow);
     pcTools_ = new PcToolsPanel(*program.upkeep, *program.pcInformation, program.services.dialogs,
                                 &mainWindow);
     mainWindow.attachTools(program.demo.get(), pcTools_);
@@ -414,6 +421,11 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
     mainWindow.panelsAttached();
+}
+
+void ProgramWindows::showSplash() {
+    if (attached_ && about_ && program_.powerUp && program_.paths.remotePathValid)
+        about_->showSplash();
 }
 
 ProgramWindows::~ProgramWindows() {

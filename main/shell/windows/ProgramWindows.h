@@ -56,6 +56,12 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
+    // The start-up's splash, once the main window shows: the about window over it for as long
+    // as the start-up runs (the main window hides it when the opening screen closes). Not when
+    // no start-up will run (no data root was found, or a wrong remote root keeps the station
+    // idle): nothing would end it then.
+    void showSplash();
+
     // Null when the program has not built the part (no data root was found).
     library::LoadScreenWindow* loadScreen() { return loadScreen_.get(); }
     playback::BriselWindow* engineWindow() { return engineWindow_.get(); }

@@ -40,8 +40,7 @@ protected:
     PcToolsWindowsTest()
         : ProgramWithWindows(platform::SimulatedClock::localDateTime(2026, 3, 15, 9, 59, 30)) {
         // As the program's start: the about window is the splash until the sound set-up ends.
-        if (program->powerUp)
-            windows->about()->show();
+        windows->showSplash();
         // Power-up and the first scan.
         for (int waited = 0; waited < 60000 && !program->scan->dirLoadedFlag; waited += 100)
             clock.advance(100);
