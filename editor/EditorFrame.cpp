@@ -173,17 +173,43 @@ bool EditorFrame::setAudioLibraryPath() {
     return true;
 }
 
+std::optional<fs::path> mainDataRoot(const fs::path& chosen, const fs::path& systemDrive) {
+    std::error_code ec;
+    const fs::path folder = chosen.parent_path();
+    // The main program's tree: both folders are made at its power-up.
+    if (fs::is_directory(folder / "KestraneSetup", ec) &&
+        fs::is_directory(folder / "UpdateCommands", ec))
+        return folder;
+    if (chosen.filename() != EditorFrame::kMainProgramFile)
+        return std::nullopt;
+    if (fs::is_directory(folder / "Ombrix", ec))
+        return folder / "Ombrix";
+    if (fs::is_directory(systemDrive / "Velmora" / "Ombrix", ec))
+        return systemDrive / "Velmora" / "Ombrix";
+    return std::nullopt;
+}
+
 bool EditorFrame::setPathToMainProgram() {
     const auto chosen = dialogs_.chooseFile("Set Path to Kestrane-Ombrix",
                                             (places_.systemDrive / "Velmora").string());
     if (!chosen)
         return false;
     const fs::path program(*chosen);
-    if (program.filename() != kMainProgramFile) {
+    const auto root = mainDataRoot(program, places_.systemDrive);
+    if (!root && program.filename() != kMainProgramFile) {
         dialogs_.message(std::string("Please select a file named ") + kMainProgramFile);
         return false;
     }
-    const fs::path commands = program.parent_path() / "Ombrix" / "UpdateCommands";
+    if (!root) {
+        // Commands written where the main program never looks would be lost without a word.
+        const fs::path folder = program.parent_path();
+        dialogs_.message("MESSAGE\n\r\n\rNo Kestrane-Ombrix data folder was found for " +
+                         program.string() + ":\n\rneither " + (folder / "Ombrix").string() +
+                         " nor " + (places_.systemDrive / "Velmora" / "Ombrix").string() +
+                         " exists.\n\rStart Kestrane-Ombrix once, then set the path again.");
+        return false;
+    }
+    const fs::path commands = *root / "UpdateCommands";
     std::string error;
     if (!platform::writeTextLines(paths_.setup / "PathtoUpdateCommands", {commands.string()},
                                   &error)) {

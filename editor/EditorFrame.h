@@ -41,6 +41,13 @@ std::string windowsVersionText(const platform::WindowsVersion& version);
 // case): "spot" -> "spot.mp3", "spot.MP3" stays, "spot.wav" -> "spot.wav.mp3".
 std::string mpegSaveName(const std::string& chosen);
 
+// The main program's data root for the file picked by "Set Path to Kestrane-Ombrix", found as
+// the main program finds it: a file in a data root (its "KestraneSetup" and "UpdateCommands"
+// folders there) names that root; the main program's file names "Ombrix" in its folder when
+// that exists, else "<system drive>/Velmora/Ombrix" when that exists. nullopt when none is
+// found.
+std::optional<fs::path> mainDataRoot(const fs::path& chosen, const fs::path& systemDrive);
+
 inline constexpr int kSpliceBlocks = 10;
 
 // The window's size on a screen (its available width and height): the 800 x 600 layout scaled
@@ -95,9 +102,10 @@ public:
     bool setAudioLibraryPath(); // SetAudioLibraryPath1Click
 
     // "Set Path to Kestrane-Ombrix": the operator picks the main program's file
-    // ("Kestrane-Ombrix", in the station's folder); the main program's data root "Ombrix" sits
-    // beside it, and its "UpdateCommands" folder becomes where library commands go (written to
-    // PathtoUpdateCommands). Any other pick changes nothing.
+    // ("Kestrane-Ombrix"), or a file in its data root; the data root is found as mainDataRoot
+    // says, and its "UpdateCommands" folder becomes where library commands go (written to
+    // PathtoUpdateCommands). A pick that leads to no data root is refused with a message that
+    // says so; any other pick changes nothing.
     bool setPathToMainProgram(); // SetPathtoKestraneOmbrix1Click
     // The read-outs of the "Setup paths" and "Get paths" menus, as messages.
     void viewPathToMainProgram() const; // ViewpathtoKestraneOmbrix1Click

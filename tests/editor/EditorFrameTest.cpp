@@ -112,6 +112,60 @@ TEST(EditorFrame, YesToTheSetupQuestionTakesTheMainProgramsFile) {
     }
 }
 
+// The main program's data root is found from the pick as the main program finds its own:
+// "Ombrix" beside the program, else the root on the system drive, or a data root picked into
+// directly. A program folder with neither is refused plainly, and the old path stays.
+TEST(EditorFrame, TheMainProgramsDataRootIsFoundAsItFindsItself) {
+    Start s;
+    // Halvex's own root is its current folder's: the system drive has no root yet.
+    fs::create_directories(s.current / "Ombrix");
+    s.dialogs.answers = {false};
+    auto frame = s.frame();
+    ASSERT_TRUE(frame->start());
+    const fs::path build = s.temp.path() / "build" / "bin";
+    fs::create_directories(build);
+    const fs::path driveRoot = s.temp.systemDrive() / "Velmora" / "Ombrix";
+    const fs::path stationRoot = s.temp.path() / "station" / "Ombrix";
+    const fs::path pathFile = s.current / "Ombrix" / "KestraneSetup" / "PathtoUpdateCommands";
+
+    // No root anywhere: said plainly, nothing written.
+    s.dialogs.files = {(build / "Kestrane-Ombrix").string()};
+    EXPECT_FALSE(frame->setPathToMainProgram());
+    ASSERT_FALSE(s.dialogs.shown.empty());
+    EXPECT_NE(s.dialogs.shown.back().text.find("No Kestrane-Ombrix data folder was found"),
+              std::string::npos);
+    EXPECT_NE(s.dialogs.shown.back().text.find((build / "Ombrix").string()), std::string::npos);
+    EXPECT_TRUE(frame->paths().updateCommands.empty());
+    EXPECT_EQ(platform::readFirstLine(pathFile).value_or(""), "No path");
+
+    // The program's folder without "Ombrix": the main program runs on the system drive's root.
+    fs::create_directories(driveRoot / "KestraneSetup");
+    fs::create_directories(driveRoot / "UpdateCommands");
+    s.dialogs.files = {(build / "Kestrane-Ombrix").string()};
+    EXPECT_TRUE(frame->setPathToMainProgram());
+    EXPECT_EQ(frame->paths().updateCommands, driveRoot / "UpdateCommands");
+    EXPECT_EQ(platform::readFirstLine(pathFile), (driveRoot / "UpdateCommands").string());
+
+    // "Ombrix" beside the program wins, as it does for the main program.
+    fs::create_directories(build / "Ombrix");
+    s.dialogs.files = {(build / "Kestrane-Ombrix").string()};
+    EXPECT_TRUE(frame->setPathToMainProgram());
+    EXPECT_EQ(frame->paths().updateCommands, build / "Ombrix" / "UpdateCommands");
+
+    // A file picked in a data root names that root itself, whatever the file.
+    fs::create_directories(stationRoot / "KestraneSetup");
+    fs::create_directories(stationRoot / "UpdateCommands");
+    TempDataRoot::writeFile(stationRoot / "Temp.wav", "");
+    s.dialogs.files = {(stationRoot / "Temp.wav").string()};
+    EXPECT_TRUE(frame->setPathToMainProgram());
+    EXPECT_EQ(frame->paths().updateCommands, stationRoot / "UpdateCommands");
+    // A file in a folder that is no data root is not the program.
+    s.dialogs.files = {(stationRoot / "KestraneSetup" / "KestraneSetup.kst").string()};
+    EXPECT_FALSE(frame->setPathToMainProgram());
+    EXPECT_EQ(s.dialogs.shown.back().text, "Please select a file named Kestrane-Ombrix");
+    EXPECT_EQ(frame->paths().updateCommands, stationRoot / "UpdateCommands");
+}
+
 TEST(EditorFrame, OnlyAnAudioPickSetsTheLibraryPath) {
     const struct {
         const char* pick;
