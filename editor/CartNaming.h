@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/CartFileName.h"
+
 #include <optional>
 #include <string>
 
@@ -20,7 +22,9 @@ struct CartBoxes {
     std::string extro = "00.0";
     std::string type = "S";
     std::string startDate = "01/01/2000";
-    std::string killDate = "12/31/2020";
+    // A new cart does not expire: the library's own "no end" date, which the main program's
+    // cart check passes (a kill date already past would keep the cart off the air).
+    std::string killDate = std::string(common::kDefaultKillDate);
     std::string runtime; // mm:ss.t
 };
 

@@ -1,5 +1,8 @@
 #include "editor/CartNaming.h"
 
+#include "main/library/AudioFileNaming.h"
+#include "main/library/CartCheck.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,35 @@ TEST(CartNaming, BoxesMakeTheCodedName) {
     blank.categories = "  ";
     EXPECT_EQ(halvex::cartFileName(blank, ".mp3"),
               "1234+Song+Artist+05.0+03.5+M+01_01_2000+12_31_2020+0+03_25_4+.mp3");
+}
+
+// A new cart with the boxes' own dates goes on the air: the main program's date check (with
+// "Start and Kill dates" on) passes it today and for decades, where the old kill date
+// 12/31/2020 kept it off as "After Kill Date".
+TEST(CartNaming, ANewCartsDatesPassTheMainProgramsDateCheck) {
+    using namespace kestrane::library;
+    const auto markOn = [](const CartBoxes& b, int year) {
+        const auto name = halvex::cartFileName(b, ".wav");
+        EXPECT_TRUE(name);
+        DirectoryInfo entry;
+        EXPECT_TRUE(entryFromCodedName("/library", name.value_or(""), entry)) << *name;
+        return startKillDateMark(entry, dayNumberOf({year, 3, 14}));
+    };
+    CartBoxes fresh;
+    fresh.cart = "1234";
+    fresh.title = "Song";
+    fresh.text = "Artist";
+    fresh.runtime = "03:25.4";
+    EXPECT_EQ(fresh.killDate, "12/31/2099");
+    EXPECT_EQ(halvex::cartFileName(fresh, ".wav"),
+              "1234+Song+Artist+00.0+00.0+S+01_01_2000+12_31_2099+0+03_25_4+.wav");
+    for (int year : {2026, 2050, 2099})
+        EXPECT_EQ(markOn(fresh, year), "") << year;
+    EXPECT_EQ(halvex::cartBoxesFromName("1234+Song", "00:10.0").killDate, "12/31/2099")
+        << "a name without dates takes the same default";
+    CartBoxes old = fresh;
+    old.killDate = "12/31/2020";
+    EXPECT_EQ(markOn(old, 2026), "AFTER KILL DATE");
 }
 
 TEST(CartNaming, RefusedCharactersInAnyBox) {

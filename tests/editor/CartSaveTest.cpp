@@ -40,6 +40,7 @@ CartBoxes mustShowBoxes() {
     b.type = "M";
     b.intro = "05.0";
     b.extro = "03.5";
+    b.killDate = "12/31/2020";
     b.runtime = "03:25.4";
     return b;
 }

@@ -182,12 +182,14 @@ TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {
         testsupport::typeInto(box, text);
     }
     EXPECT_TRUE(h.find<QLineEdit>("e11")->isEnabled()) << "type M takes categories";
+    // A new cart does not expire: the library's own kill date, not one already past.
+    EXPECT_EQ(h.find<QLineEdit>("e8")->text(), "12/31/2099");
     testsupport::typeInto(h.find<QLineEdit>("e10"), "00:03.0");
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-filename-data"));
     testsupport::click(h.find<QPushButton>("fcImageBtn12"));
     ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
     const std::string name =
-        "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2020+0+00_03_0+.mp2";
+        "1234+Song+Artist[12]+05.0+03.5+M+01_01_2000+12_31_2099+0+00_03_0+.mp2";
     EXPECT_TRUE(fs::exists(library / name)) << h.dialogs.texts().size();
     EXPECT_TRUE(fs::exists(commands / ("NEW-" + name)));
     EXPECT_EQ(h.program->editor().sourceName(), name);

@@ -207,7 +207,7 @@ TEST(HalvexWindowTools, SpliceSaveNamesTheCartWithTheGluedLength) {
         ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().cartSave().busy(); }));
         h.runMs(200);
         const std::string name = "77" + std::to_string(row) +
-                                 "+Spot++00.0+00.0+S+01_01_2000+12_31_2020+0+" + c.runtime +
+                                 "+Spot++00.0+00.0+S+01_01_2000+12_31_2099+0+" + c.runtime +
                                  "+.wav";
         const fs::path saved = h.program->frame().paths().library / name;
         ASSERT_TRUE(fs::exists(saved)) << testing::PrintToString(filesIn(saved.parent_path()))
