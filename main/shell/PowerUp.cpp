@@ -3,8 +3,10 @@
 #include "common/FileHelpers.h"
 #include "main/shell/GuardedStep.h"
 #include "platform/Files.h"
+#include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -151,6 +153,7 @@ void PowerUp::PerformPowerupEvents() {
             context.screenWidth = pc_.screenWidth().value_or(1024);
             setupFile_.LoadSetupInfo(context);
         });
+        guarded([&] { removeUnfinishedWritesOutsideTheTree(); });
         guarded([&] { ports_.cartWall.LoadButtonInfo(); });
         PowerupPosition(false);
         startUpLog_.add("Loading directory");
@@ -284,19 +287,72 @@ void PowerUp::readPaths() {
     weekStore_.setSchedFilePath(sched);
 }
 
+namespace {
+
+// `folder` and every folder below it, however deep; a link to a folder is not followed (what it
+// points to is not this tree's).
+std::vector<fs::path> foldersOfTree(const fs::path& folder) {
+    std::vector<fs::path> out{folder};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator
+             it(folder, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec))
+        if (it->symlink_status(ec).type() == fs::file_type::directory)
+            out.push_back(it->path());
+    return out;
+}
+
+bool inside(const fs::path& path, const fs::path& tree) {
+    const fs::path relative = path.lexically_normal().lexically_relative(tree.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+} // namespace
+
 void PowerUp::removeUnfinishedWrites() {
     // A process killed while it replaced a file leaves the temporary file of that write; the
-    // stored file itself is whole (old or new). Only this PC's own tree is cleaned: on a
-    // scheduling PC the air PC's files are the air PC's business.
+    // stored file itself is whole (old or new). Every folder the program writes through a
+    // temporary is cleaned: the whole tree of the data root (setup, schedules, logs, reports,
+    // backups and daily backups, templates, tagged texts, update commands, now-playing files,
+    // traffic and billing, liners...), however deep, and outside it the PC's settings folder on
+    // the system drive (the registry file and the account files) and the fixed setup folder of
+    // the default root. Only this PC's own tree is cleaned: on a scheduling PC the air PC's
+    // files are the air PC's business.
     const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
-    std::vector<fs::path> folders{treeRoot};
-    for (std::string_view folder : kFolderTree)
-        folders.push_back(treeRoot / fs::path(folder));
-    folders.push_back(treeRoot / "KestraneSchdl" / schedules::kSchedBackupFolder);
+    std::vector<fs::path> folders = foldersOfTree(treeRoot);
+    folders.push_back(platform::systemDrive() / "Velmora");
+    const fs::path fixedSetup = platform::defaultDataRoot() / "KestraneSetup";
+    if (!inside(fixedSetup, treeRoot))
+        folders.push_back(fixedSetup);
+    removeUnfinishedWritesIn(folders);
+}
+
+void PowerUp::removeUnfinishedWritesOutsideTheTree() {
+    // On a scheduling PC both are the air PC's.
+    if (paths_.schedulingPc())
+        return;
+    std::vector<fs::path> folders;
+    for (const fs::path& folder :
+         {fs::path(options_.libraryDir), fs::path(options_.jinglesFilePath).parent_path()}) {
+        std::error_code ec;
+        if (!folder.empty() && !inside(folder, paths_.rootDir) && fs::is_directory(folder, ec) &&
+            std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    removeUnfinishedWritesIn(folders);
+}
+
+void PowerUp::removeUnfinishedWritesIn(const std::vector<fs::path>& folders) {
+    const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
     for (const fs::path& folder : folders)
-        for (const std::string& name : platform::removeStaleTemporaryFiles(folder, runStartedAt_))
-            startUpLog_.add("Removed the temporary file of an unfinished write: " +
-                            (folder / name).lexically_relative(treeRoot).string());
+        for (const std::string& name : platform::removeStaleTemporaryFiles(folder, runStartedAt_)) {
+            const fs::path removed = folder / name;
+            startUpLog_.add(
+                "Removed the temporary file of an unfinished write: " +
+                (inside(removed, treeRoot) ? removed.lexically_relative(treeRoot) : removed)
+                    .string());
+        }
 }
 
 void PowerUp::InitFiles() {

@@ -223,6 +223,10 @@ private:
     void setPriority();
     void readPaths();
     void removeUnfinishedWrites();
+    // The library folder and the cart-wall file's folder, when the setup file puts them outside
+    // the tree removeUnfinishedWrites cleaned.
+    void removeUnfinishedWritesOutsideTheTree();
+    void removeUnfinishedWritesIn(const std::vector<std::filesystem::path>& folders);
     void initDataFiles();
     void automationAtStart();
 

@@ -1037,15 +1037,30 @@ TEST_F(ShutdownTest, FailedSavesAtTheCloseAreLoggedAndNothingWaits) {
         EXPECT_FALSE(platform::isAtomicWriteTemporary(name)) << name;
 }
 
+// Every folder the program writes through a temporary is cleaned: the data root's whole tree
+// (the daily backups', the report and template folders', however deep) and, outside it, the
+// PC's settings folder of the registry and account files and the library the setup names.
 TEST_F(PowerUpTest, TemporaryFilesOfWritesAKilledRunLeftAreRemovedAtPowerUp) {
     answeredPc();
     using namespace std::chrono_literals;
     const auto old = fs::file_time_type::clock::now() - 60s;
-    const std::vector<fs::path> stale{setup() / ".PlayedMusic.txt.tmpAbC123",
-                                      root() / "KestraneSchdl" / ".PCSched.kst.tmpQwErT1",
-                                      root() / "KestraneLogs" / ".PCLog.kst.tmp000000"};
+    const fs::path library = temp.path() / "audio library";
+    ASSERT_TRUE(platform::writeTextLines(setup() / "Path to Library.txt", {library.string()}));
+    fs::create_directories(library);
+    const std::vector<fs::path> stale{
+        setup() / ".PlayedMusic.txt.tmpAbC123",
+        root() / "KestraneSchdl" / ".PCSched.kst.tmpQwErT1",
+        root() / "KestraneSchdl" / "PCSched Backups" / ".PCSched 1.kst.tmpQwErT2",
+        root() / "KestraneLogs" / ".PCLog.kst.tmp000000",
+        root() / "KestraneDailyBackUps" / ".03-14-2026 BUZip.exe.tmpk9Lx2Q",
+        root() / "KestraneHourSched" / ".Morning.kst.tmpAAAAAA",
+        root() / "Traffic and Billing" / "Customers" / ".Acme.txt.tmpBBBBBB",
+        root() / "Library" / "sub" / ".Song.wav.tmpAbC123",
+        temp.systemDrive() / "Velmora" / ".registry.ini.tmpCCCCCC",
+        temp.systemDrive() / "Velmora" / ".support.ini.tmpDDDDDD",
+        library / ".1001+Song.wav.tmpEEEEEE"};
     const std::vector<fs::path> kept{setup() / "PlayedMusic.txt.tmpAbC123", setup() / "notes.txt",
-                                     root() / "Library" / "sub" / ".Song.wav.tmpAbC123"};
+                                     temp.path() / "elsewhere" / ".Song.wav.tmpAbC123"};
     for (const auto& f : stale) {
         testsupport::TempDataRoot::writeFile(f, "half");
         fs::last_write_time(f, old);
@@ -1064,6 +1079,9 @@ TEST_F(PowerUpTest, TemporaryFilesOfWritesAKilledRunLeftAreRemovedAtPowerUp) {
     EXPECT_TRUE(contains(p.program->startUpLog->lines(),
                          "Removed the temporary file of an unfinished write: "
                          "KestraneSetup/.PlayedMusic.txt.tmpAbC123"));
+    EXPECT_TRUE(contains(p.program->startUpLog->lines(),
+                         "Removed the temporary file of an unfinished write: " +
+                             (library / ".1001+Song.wav.tmpEEEEEE").string()));
 }
 
 // A damaged week file at the start: logged and shown without a box that waits, kept as it is
