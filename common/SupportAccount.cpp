@@ -4,11 +4,6 @@
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -55,18 +50,7 @@ SupportAccountLoad loadSupportAccount(const fs::path& file) {
         return out;
     }
 
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0)
-            out.notes.push_back("the support account file " + file.string() + " had mode " + mode +
-                                ", open to other users; it is now 0600");
-        else
-            out.notes.push_back(
-                "the support account file " + file.string() + " has mode " + mode +
-                ", open to other users, and could not be made 0600: " + std::strerror(errno));
-    }
+    out.notes = platform::keepOwnerOnly(file);
 
     const auto lines = platform::readTextLines(file);
     if (!lines) {

@@ -101,6 +101,24 @@ bool atomicWriteOwnerOnly(const fs::path& path, std::string_view bytes, std::str
     return writeReplacing(path, bytes, error, S_IRUSR | S_IWUSR);
 }
 
+std::vector<std::string> keepOwnerOnly(const fs::path& file) {
+    std::vector<std::string> notes;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return notes;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0)
+        notes.push_back("the file " + file.string() + " had mode " + mode +
+                        ", open to other users; it is now 0600");
+    else
+        notes.push_back(
+            "the file " + file.string() + " has mode " + mode +
+            ", open to other users, and could not be made 0600: " + std::strerror(errno));
+    return notes;
+}
+
 bool isAtomicWriteTemporary(std::string_view name) {
     constexpr std::string_view kTmp = ".tmp";
     constexpr std::size_t kRandom = 6; // mkstemp's XXXXXX

@@ -26,6 +26,12 @@ bool atomicWrite(const fs::path& path, std::string_view bytes, std::string* erro
 bool atomicWriteOwnerOnly(const fs::path& path, std::string_view bytes,
                           std::string* error = nullptr);
 
+// Makes an existing file that holds a secret readable and writable by its owner only (0600), as
+// an older installation or a hand-made file may have left it open to others. A note for the
+// caller's log when its mode was changed or could not be; nothing when it was already so or
+// does not exist. Never a word of the file's content.
+std::vector<std::string> keepOwnerOnly(const fs::path& file);
+
 // The name is one of atomicWrite's temporary files (".PCSched.kst.tmpA1b2C3").
 bool isAtomicWriteTemporary(std::string_view name);
 

@@ -4,11 +4,6 @@
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 
 namespace kestrane::links {
@@ -31,23 +26,6 @@ fs::path defaultSongServiceAccountFile() {
     return platform::systemDrive() / "Velmora" / "songservice.ini";
 }
 
-std::vector<std::string> keepOwnerOnly(const fs::path& file) {
-    std::vector<std::string> notes;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
-        return notes;
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0)
-        notes.push_back("the file " + file.string() + " had mode " + mode +
-                        ", open to other users; it is now 0600");
-    else
-        notes.push_back(
-            "the file " + file.string() + " has mode " + mode +
-            ", open to other users, and could not be made 0600: " + std::strerror(errno));
-    return notes;
-}
-
 SongServiceAccountLoad loadSongServiceAccount(const fs::path& file) {
     SongServiceAccountLoad out;
     std::error_code ec;
@@ -62,7 +40,7 @@ SongServiceAccountLoad loadSongServiceAccount(const fs::path& file) {
                                 " could not be written (" + error + "); the defaults are used");
         return out;
     }
-    out.notes = keepOwnerOnly(file);
+    out.notes = platform::keepOwnerOnly(file);
 
     const auto lines = platform::readTextLines(file);
     if (!lines) {

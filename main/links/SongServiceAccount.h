@@ -54,8 +54,4 @@ struct SongServiceAccountLoad {
 // may read is made owner-only first; a missing value keeps its default.
 SongServiceAccountLoad loadSongServiceAccount(const std::filesystem::path& file);
 
-// Makes a file that holds a secret readable by its owner only. A note when its mode was
-// changed or could not be; nothing when it was already so or does not exist.
-std::vector<std::string> keepOwnerOnly(const std::filesystem::path& file);
-
 } // namespace kestrane::links

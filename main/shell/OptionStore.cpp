@@ -558,15 +558,8 @@ SetupPassword OptionStore::readSetupPassword() const {
     return SetupPassword::fromStored(*line);
 }
 
-void OptionStore::keepSetupPasswordPrivate() const {
-    const fs::path path = pathOf(OptionFile::SetupPassword);
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    if (ec || !fs::is_regular_file(status))
-        return;
-    const auto others = fs::perms::group_all | fs::perms::others_all;
-    if ((status.permissions() & others) != fs::perms::none)
-        fs::permissions(path, others, fs::perm_options::remove, ec);
+std::vector<std::string> OptionStore::keepSetupPasswordPrivate() const {
+    return platform::keepOwnerOnly(pathOf(OptionFile::SetupPassword));
 }
 
 bool OptionStore::writeSetupPassword(const SetupPassword& password) {

@@ -259,8 +259,8 @@ public:
     // Written readable by the owner only.
     bool writeSetupPassword(const SetupPassword& password);
     // The password file, when there is one, is made readable by its owner only (a file of an
-    // older installation may be readable by everyone).
-    void keepSetupPasswordPrivate() const;
+    // older installation may be readable by everyone); notes for the log when its mode changed.
+    std::vector<std::string> keepSetupPasswordPrivate() const;
 
 private:
     std::filesystem::path pathFor(const OptionEntry& e, std::string_view name) const;

@@ -255,7 +255,8 @@ void PowerUp::readMoreValues() {
                         " could not be stored as a hash; it is kept out of "
                         "backups until it can be");
         }
-        store_.keepSetupPasswordPrivate();
+        for (const std::string& note : store_.keepSetupPasswordPrivate())
+            startUpLog_.add(note);
     });
     guarded([&] {
         if (store_.exists(OptionFile::MusicNames))

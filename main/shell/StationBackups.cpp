@@ -6,7 +6,10 @@
 
 #include "common/SupportAccount.h"
 #include "platform/CurlFtpUpload.h"
+#include "platform/Files.h"
 #include "platform/SystemPaths.h"
+
+#include <cstdio>
 
 namespace kestrane::shell {
 namespace {
@@ -107,6 +110,10 @@ void StationProgram::buildBackups() {
     surroundings->shutdownReports = std::make_unique<ShutdownReports>(*supportReports);
     supportReportsLink_.connect(surroundings->shutdownReports.get());
 
+    // The support account's passwords are kept from other users from the start, not only once
+    // an upload reads the file (said on standard error, as for the song service's file).
+    for (const auto& note : platform::keepOwnerOnly(common::defaultSupportAccountFile()))
+        std::fprintf(stderr, "Kestrane-Ombrix: %s\n", note.c_str());
     supportFtpSession = std::make_unique<platform::CurlFtpSession>();
     supportFtp = std::make_unique<links::SupportFtpClient>(*supportFtpSession, services.clock,
                                                            common::defaultSupportAccountFile());

@@ -40,7 +40,7 @@ void StationProgram::buildNowPlaying() {
     // file beside the registry file; the station's own "Tune Genie.txt" holds a password too.
     auto account = links::loadSongServiceAccount(links::defaultSongServiceAccountFile());
     auto notes = std::move(account.notes);
-    for (auto& note : links::keepOwnerOnly(
+    for (auto& note : platform::keepOwnerOnly(
              paths.rootDir / links::NowPlayingOutputs::kServicesFolder / "Tune Genie.txt"))
         notes.push_back(std::move(note));
     // Said on standard error, as for the support account: the event log's first lines are the
