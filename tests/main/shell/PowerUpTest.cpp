@@ -698,6 +698,30 @@ TEST_F(PowerUpTest, SavesThePcProfileReportWithSecretsHidden) {
         EXPECT_EQ(l.find("hunter2"), std::string::npos);
 }
 
+// The files that hold passwords are their owner's alone from the program's start, whatever mode
+// an installer or an older version left them in, before anything reads them: the support
+// account (its FTP passwords), the song service's account, the station's "Tune Genie.txt" and
+// the setup password.
+TEST_F(PowerUpTest, SecretFilesAreTheOwnersAloneFromTheStart) {
+    answeredPc();
+    const fs::path velmora = temp.systemDrive() / "Velmora";
+    const std::vector<fs::path> secrets{velmora / "support.ini", velmora / "songservice.ini",
+                                        root() / "Streaming Services" / "Tune Genie.txt",
+                                        setup() / "Setup Password"};
+    for (const auto& f : secrets) {
+        testsupport::TempDataRoot::writeFile(f, "[x]\r\nPassword=secret\r\n");
+        fs::permissions(f, fs::perms(0644));
+    }
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(fs::status(velmora / "support.ini").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "made owner-only as the program is built, before any upload reads it";
+    p.clock.advance(100);
+    for (const auto& f : secrets)
+        EXPECT_EQ(fs::status(f).permissions(), fs::perms::owner_read | fs::perms::owner_write) << f;
+}
+
 // A plain setup password an older installation left readable by everyone is stored as a hash,
 // readable by its owner only, at power-up: a backup made right after holds the hash alone, and
 // the password still opens the setup screen.
