@@ -355,9 +355,12 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
             peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
             out[2 * k] += l;
             out[2 * k + 1] += r;
+            scratch_[2 * k] = l;
+            scratch_[2 * k + 1] = r;
             g += step;
         }
         lastMaster_ = target;
+        tap_.write(scratch_.data(), n);
 
         const int p = static_cast<int>(std::lround(peak * 32767.0f));
         int cur = peak_.load(std::memory_order_relaxed);

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Deck.h"
+#include "platform/audio/SampleTap.h"
 
 #include <array>
 #include <atomic>
@@ -43,6 +44,8 @@ public:
         outputsToNow();
         return peak_.exchange(0, std::memory_order_acq_rel);
     }
+    // What this mixer puts out (after its master volume), for the displays that follow it.
+    SampleTap& outputTap() { return tap_; }
     // Frames this mixer has produced so far.
     std::int64_t framesRendered() const {
         outputsToNow();
@@ -140,6 +143,7 @@ private:
                           std::int64_t atUs) const noexcept;
     float lastMaster_ = 1.0f;
     std::vector<float> scratch_;
+    SampleTap tap_;
 };
 
 } // namespace platform::audio

@@ -50,6 +50,9 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
     const ToneShape shape = shape_.load(std::memory_order_relaxed);
     constexpr double kTwoPi = 2.0 * std::numbers::pi;
     float peak = 0.0f;
+    const bool tapped = tap_.listening();
+    if (tapped)
+        tap_.reserve(frames);
     for (int i = 0; i < frames; ++i) {
         double wave = 0.0;
         switch (shape) {
@@ -75,11 +78,15 @@ void ToneGenerator::renderAdd(float* out, int frames) noexcept {
         const float v = gain * static_cast<float>(wave);
         out[2 * i] += v;
         out[2 * i + 1] += v;
+        if (tapped)
+            tap_.put(v, v);
         peak = std::max(peak, std::fabs(v));
         phase_ += step;
         if (phase_ >= kTwoPi)
             phase_ -= kTwoPi;
     }
+    if (tapped)
+        tap_.publish();
     raisePeak(peak_, peak);
 }
 

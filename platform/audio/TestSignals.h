@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SampleTap.h"
 #include "platform/audio/WaveOut.h"
 
 #include <array>
@@ -33,8 +34,11 @@ public:
     // The highest magnitude of the tone rendered since the last call (0..32767): the level the
     // generator itself puts out, 0 while nothing plays it.
     int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
+    // The tone as it is played, for a display that follows it.
+    SampleTap& outputTap() { return tap_; }
 
 private:
+    SampleTap tap_;
     std::atomic<int> amplitude_{16384};
     std::atomic<int> peak_{0};
     std::atomic<double> frequency_{1000.0};
