@@ -2,6 +2,7 @@
 
 #include "main/playback/DirectoryExtraction.h"
 #include "platform/Text.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -199,6 +200,11 @@ void AudioEngine::setOutputBuffers(int bufferBytes, int bufferCount, int priorit
     waveOut().setBufferSettings(s);
 }
 
+int AudioEngine::displayRefreshMs() const {
+    const BufferSettings& s = program_->output().bufferSettings();
+    return std::max(1, s.framesPerBuffer() * 1000 / kOutputRate);
+}
+
 void AudioEngine::setRingBuffers(int count) {
     // count buffers of 4096 bytes of 16-bit stereo = count chunks of 1024 frames.
     program_->setAheadChunks(count);
@@ -273,10 +279,6 @@ void AudioEngine::setMasterMute(bool mute) {
     applyMasterVolume();
     changed();
     view_->returnFocus();
-}
-
-void AudioEngine::stopFollowingDecks() {
-    tmrBriselPC_->setEnabled(false);
 }
 
 void AudioEngine::shutdown() {

@@ -95,6 +95,11 @@ public:
     platform::audio::WaveOut& waveOut() { return program_->output(); } // program output
     platform::audio::WaveOut& waveOutQ() { return cue_->output(); }    // cue output
     platform::audio::Recorder& recorder() { return *recorder_; }
+    // What the program output plays (after the master volume), for the window's level bars,
+    // spectrum, oscilloscope and spectrogram; the window's displays listen while they show.
+    platform::audio::SampleTap& displayTap() { return mixer().outputTap(); }
+    // How often the displays look: once per program output buffer, when a new one has played.
+    int displayRefreshMs() const;
 
     // Opens a file in a player (empty closes it). A failure is the player's error event: it is
     // logged and the other chains play on.
@@ -151,8 +156,6 @@ public:
     // The master volume slider's position, 0 (full) .. 320 (silent).
     void setMasterSlider(int position); // sldMasterVolume1Change
     void setMasterMute(bool mute);      // chkMasterMuteClick
-    // The window closed: the deck follow stops.
-    void stopFollowingDecks(); // FormClose
     // The shutdown's stop sequence: the peak watch, the mixer inputs, the four decks' files
     // and the program output, one after the other.
     void shutdown();

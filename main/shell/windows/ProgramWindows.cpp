@@ -213,7 +213,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     loadScreen_ = std::make_unique<library::LoadScreenWindow>();
     about_ = std::make_unique<AboutWindow>(program.services.timers, loadScreen_.get(), &mainWindow);
     if (program.audioEngine)
-        engineWindow_ = std::make_unique<playback::BriselWindow>(*program.audioEngine, &mainWindow);
+        engineWindow_ = std::make_unique<playback::BriselWindow>(
+            *program.audioEngine, program.services.timers, &mainWindow);
     taggedText_ = std::make_unique<TaggedTextWindow>(&mainWindow, mainWindow.screenSize());
     mainWindow.attachWindows(about_.get(), taggedText_.get(), engineWindow_.get(),
                              loadScreen_.get());

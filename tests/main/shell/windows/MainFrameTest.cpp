@@ -328,6 +328,15 @@ TEST_F(MainFrameTest, HintsFollowTheHelpModeTheSetupFileGives) {
     EXPECT_EQ(f.program->mainScreen->hints().hintText(), "go to On Air screen");
 }
 
+// The program closed as the operator closes it (Yes to the exit question), and the setup file
+// it saved; empty when it wrote none.
+std::vector<std::string> setupLinesAfterClose(Frame& f) {
+    f.dialogs.answers.push_back(true);
+    EXPECT_TRUE(f.window->close());
+    return platform::readTextLines(f.temp.dataRoot() / "KestraneSetup" / "KestraneSetup.kst")
+        .value_or(std::vector<std::string>{});
+}
+
 TEST_F(MainFrameTest, TheHelpOptionAndTheEngineWindowSurviveAStartAndClose) {
     const struct {
         const char* help;
@@ -338,14 +347,46 @@ TEST_F(MainFrameTest, TheHelpOptionAndTheEngineWindowSurviveAStartAndClose) {
         f.startUp();
         EXPECT_EQ(f.windows->engineWindow()->isVisible(), std::string(c.engine) == "1")
             << "the first tick opens the engine window when line 29 asks for it";
-        f.dialogs.answers.push_back(true);
-        ASSERT_TRUE(f.window->close());
-        const auto lines =
-            platform::readTextLines(f.temp.dataRoot() / "KestraneSetup" / "KestraneSetup.kst");
-        ASSERT_TRUE(lines);
-        ASSERT_GE(lines->size(), 29u);
-        EXPECT_EQ((*lines)[9], c.help) << "line 10";
-        EXPECT_EQ((*lines)[28], c.engine) << "line 29";
+        const auto lines = setupLinesAfterClose(f);
+        ASSERT_GE(lines.size(), 29u);
+        EXPECT_EQ(lines[9], c.help) << "line 10";
+        EXPECT_EQ(lines[28], c.engine) << "line 29";
+    }
+}
+
+// The engine window put away by its own close picture or by the window manager's close counts
+// as hidden: the next Visualization click shows it again, and the close of the program writes
+// setup line 29 as "0", so it does not open over the screens at the next start.
+TEST_F(MainFrameTest, TheEngineWindowClosedByItsOwnCloseCountsAsHidden) {
+    for (const bool byWindowManager : {false, true}) {
+        Frame f({1024, 768}, false, setupWith("1", "1"));
+        f.showWindow();
+        f.startUp();
+        QWidget& engineWindow = *f.windows->engineWindow();
+        ASSERT_TRUE(engineWindow.isVisible()) << "line 29 opened it";
+        const auto closeIt = [&] {
+            if (byWindowManager)
+                EXPECT_TRUE(engineWindow.close());
+            else
+                Frame::click(testsupport::findNamed(engineWindow, "Image1"));
+            EXPECT_FALSE(engineWindow.isVisible());
+        };
+        const auto visualization = [&] {
+            if (!f.program->onAirOptions->shown())
+                Frame::click(f.find("pnlStackButton"));
+            Frame::click(
+                testsupport::findNamed(*f.find("pnlOptionsSelect"), "pnlOptionsVisualization"));
+        };
+        closeIt();
+        EXPECT_FALSE(f.program->audioEngine->windowShown());
+        visualization();
+        EXPECT_TRUE(engineWindow.isVisible()) << "one click brings it back";
+        closeIt();
+
+        const auto lines = setupLinesAfterClose(f);
+        ASSERT_GE(lines.size(), 29u);
+        EXPECT_EQ(lines[28], "0") << "line 29, closed by "
+                                  << (byWindowManager ? "the window manager" : "Image1");
     }
 }
 
