@@ -61,6 +61,8 @@ EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, platform::Ti
 EditorRecorder::~EditorRecorder() {
     if (monitorInput_)
         monitorInput_->detach(monitor_);
+    if (displayInput_)
+        displayInput_->detach(displayTap_);
     recorder_.stop();
 }
 
@@ -116,6 +118,10 @@ void EditorRecorder::startRecording() {
         return;
     }
     recording_ = true;
+    // The displays hear what is recorded; one that cannot listen stays still.
+    auto* input = audio_.input(recorder_.device());
+    if (!displayInput_ && input && input->attach(displayTap_, {}))
+        displayInput_ = input;
 }
 
 std::int64_t EditorRecorder::positionMs() const {
@@ -178,6 +184,10 @@ void EditorRecorder::finish() {
     if (monitorInput_) {
         monitorInput_->detach(monitor_);
         monitorInput_ = nullptr;
+    }
+    if (displayInput_) {
+        displayInput_->detach(displayTap_);
+        displayInput_ = nullptr;
     }
     view_->showRecordingPanels(false);
     const bool had = recording_;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/LevelMonitor.h"
 #include "platform/audio/Recorder.h"
+#include "platform/audio/SampleTap.h"
 
 #include <array>
 #include <atomic>
@@ -89,6 +90,9 @@ public:
     int triggerLevel() const { return triggerLevel_; }
     int runningPeak() const { return runningPeak_; }
     std::filesystem::path recordPath() const { return temp_ / "TempRecord.wav"; }
+    // What is being recorded, for the recorder panel's level bars and spectrum: the record
+    // device's input from the start of a recording to its end.
+    platform::audio::SampleTap& displayTap() { return displayTap_; }
 
     // The two 100 ms steps, public for the program's timers.
     void levelTick(); // Timer2Timer
@@ -111,6 +115,8 @@ private:
     platform::audio::Recorder recorder_;
     platform::audio::LevelMonitor monitor_;
     platform::audio::SharedInput* monitorInput_ = nullptr;
+    platform::audio::SampleTap displayTap_;
+    platform::audio::SharedInput* displayInput_ = nullptr;
     std::unique_ptr<platform::Timer> levelTimer_;
     std::unique_ptr<platform::Timer> clockTimer_;
     std::vector<ClockStep*> clockSteps_;

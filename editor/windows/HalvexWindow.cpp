@@ -13,6 +13,8 @@
 #include "editor/windows/MixPanel.h"
 #include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/widgets/AudioDisplays.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -54,7 +56,7 @@ QLabel* readout(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
+HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QWidget* parent)
     : QMainWindow(parent), program_(program), editor_(program.editor()),
       recorder_(program.recorder()) {
     setObjectName("TMainForm");
@@ -67,7 +69,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, QWidget* parent)
     comment_ = new QLabel("   ", central);
     comment_->setObjectName("mycommentpnl");
     buildEditor(central);
-    buildRecorder(central);
+    buildRecorder(central, timers);
     column->addWidget(comment_);
 
     auto* bar = statusBar();
@@ -391,7 +393,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     levels_->hide();
 }
 
-void HalvexWindow::buildRecorder(QWidget* panel) {
+void HalvexWindow::buildRecorder(QWidget* panel, platform::TimerService& timers) {
     auto* box = new QWidget(panel);
     box->setObjectName("recorderpnl");
     auto* row = new QHBoxLayout(box);
@@ -434,10 +436,7 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     recordTimer_ = new QLabel(box);
     recordTimer_->setObjectName("recordtimerpnl");
     recordTimer_->hide();
-    spectrum_ = new QLabel("RECORDING", box);
-    spectrum_->setObjectName("specropnl");
-    spectrum_->setStyleSheet("background: black; color: lime; padding: 4px");
-    spectrum_->hide();
+    buildSpectrumPanel(timers);
     connect(up_, &QPushButton::clicked, this, [this] {
         recorder_.setMode(EditorRecorder::Mode::Up);
         countDown_->hide();
@@ -463,9 +462,43 @@ void HalvexWindow::buildRecorder(QWidget* panel) {
     row->addWidget(new QLabel("Peak", box));
     row->addWidget(peak_);
     row->addWidget(recordTimer_);
-    row->addWidget(spectrum_);
     row->addStretch();
     static_cast<QVBoxLayout*>(panel->layout())->addWidget(box);
+}
+
+void HalvexWindow::buildSpectrumPanel(platform::TimerService& timers) {
+    // specropnl: over the main view's top left corner while recording (the view is cleared for
+    // the take), the two level meters and the spectrum of what is recorded, refreshed once per
+    // buffer of the recorder (4096 bytes, 23 ms).
+    spectrum_ = new QWidget(mainPanel_);
+    spectrum_->setObjectName("specropnl");
+    spectrum_->setAutoFillBackground(true);
+    QPalette black = spectrum_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    spectrum_->setPalette(black);
+    spectrum_->setGeometry(45, 28, 330, 130);
+    auto* row = new QHBoxLayout(spectrum_);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(2);
+    platform::audio::SampleTap& tap = recorder_.displayTap();
+    const int refreshMs =
+        platform::audio::BufferSettings{}.framesPerBuffer() * 1000 / platform::audio::kOutputRate;
+    for (int c = 0; c < 2; ++c) {
+        auto* level = new platform::LevelDisplay(tap, timers, c, 10, 5, spectrum_);
+        level->setObjectName(QString("MMLevel%1").arg(c + 1));
+        level->setFixedWidth(10);
+        level->setRefreshMs(refreshMs);
+        row->addWidget(level);
+    }
+    platform::SpectrumSettings settings;
+    settings.fftLength = 256;
+    settings.window = platform::audio::FftWindow::Hann;
+    settings.logarithmic = true;
+    auto* spectrum = new platform::SpectrumDisplay(tap, timers, settings, spectrum_);
+    spectrum->setObjectName("MMSpectrum1");
+    spectrum->setRefreshMs(refreshMs);
+    row->addWidget(spectrum, 1);
+    spectrum_->hide();
 }
 
 void HalvexWindow::layoutScopes() {
@@ -636,6 +669,8 @@ void HalvexWindow::showRecordTime(const std::string& text) {
 
 void HalvexWindow::showRecordingPanels(bool shown) {
     spectrum_->setVisible(shown);
+    if (shown)
+        spectrum_->raise(); // "in front": over the main view's scopes
     recordTimer_->setVisible(shown);
 }
 

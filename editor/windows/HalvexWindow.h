@@ -34,7 +34,8 @@ class SplicePanel;
 class HalvexWindow final : public QMainWindow, public EditView, public RecorderView {
     Q_OBJECT
 public:
-    explicit HalvexWindow(HalvexProgram& program, QWidget* parent = nullptr);
+    // `timers`: the recorder panel's level meters and spectrum refresh on them.
+    HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QWidget* parent = nullptr);
 
     // EditView
     void showStatus(const StatusTexts& status) override;
@@ -63,7 +64,8 @@ protected:
 private:
     void buildMenus();
     void buildEditor(QWidget* panel);
-    void buildRecorder(QWidget* panel);
+    void buildRecorder(QWidget* panel, platform::TimerService& timers);
+    void buildSpectrumPanel(platform::TimerService& timers);
     void layoutScopes();
     void placeGauge();
     void updateButtons();
@@ -118,7 +120,7 @@ private:
     QLabel* recordTime_ = nullptr;   // Label3
     QLabel* peak_ = nullptr;         // peaklbl
     QLabel* recordTimer_ = nullptr;  // recordtimerpnl
-    QWidget* spectrum_ = nullptr;    // specropnl
+    QWidget* spectrum_ = nullptr;    // specropnl: MMLevel1, MMLevel2, MMSpectrum1
     FilenameDataPanel* filenameData_ = nullptr;
     MixPanel* mixPanel_ = nullptr;
     MassConvertPanel* massPanel_ = nullptr;

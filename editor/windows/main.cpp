@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     if (!program.started())
         return 0; // another Halvex runs; its message was shown
 
-    halvex::HalvexWindow window(program);
+    halvex::HalvexWindow window(program, timers);
     dialogs.setParent(&window);
     shown = &window;
     if (auto* screen = QGuiApplication::primaryScreen()) {

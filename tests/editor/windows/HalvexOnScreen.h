@@ -43,7 +43,7 @@ struct Halvex : HalvexApplication, HalvexOnClock {
                                                     static_cast<double>(first + i) / 44100.0));
             });
         start();
-        window = std::make_unique<halvex::HalvexWindow>(*program);
+        window = std::make_unique<halvex::HalvexWindow>(*program, clock);
         window->resize(980, 700);
         window->show();
         QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
 #include "platform/SimulatedClock.h"
+#include "platform/widgets/AudioDisplays.h"
 #include "tests/editor/windows/HalvexOnScreen.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Screens.h"
@@ -102,12 +103,27 @@ TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
     testsupport::click(h.find<QPushButton>("btnrecord"));
     EXPECT_EQ(silence->text(), "55");
     EXPECT_TRUE(h.find<QWidget>("specropnl")->isVisible());
+    // Armed, nothing is recorded yet: the panel's displays have nothing to follow.
+    auto* spectrum = h.find<platform::SpectrumDisplay>("MMSpectrum1");
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_TRUE(spectrum->following());
+    EXPECT_FALSE(h.program->recorder().displayTap().written());
     *h.level = 0.9f;
     ASSERT_TRUE(h.runUntil([&] { return h.program->recorder().isRecording(); }));
     h.clock.advance(1000);
     QApplication::processEvents();
+    // The microphone's 440 Hz: the spectrum's loudest bar is the one of 440 Hz (bars of
+    // 172 Hz from 172 Hz), the meters near full scale.
+    const auto& bars = spectrum->bars().bars();
+    const int loudest = static_cast<int>(std::max_element(bars.begin(), bars.end()) - bars.begin());
+    EXPECT_NEAR(spectrum->barHz(loudest), 440.0, 172.3 / 2);
+    EXPECT_NEAR(h.find<platform::LevelDisplay>("MMLevel1")->level(), 0.9, 0.05);
+    EXPECT_NEAR(h.find<platform::LevelDisplay>("MMLevel2")->level(), 0.9, 0.05);
     EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-recorder"));
     ASSERT_TRUE(h.runUntil([&] { return !h.program->recorder().isRecording(); }));
+    EXPECT_FALSE(h.find<QWidget>("specropnl")->isVisible());
+    EXPECT_FALSE(spectrum->following());
+    EXPECT_FALSE(h.program->recorder().displayTap().listened());
     ASSERT_TRUE(h.settled());
     EXPECT_TRUE(h.program->editor().isLoaded());
     EXPECT_EQ(h.program->editor().currentFile(),
