@@ -77,6 +77,8 @@ public:
     bool StartGenerator(int volume, int code, int hz);
     bool StopGenerator();
     bool playing() const { return player_.running(); }
+    // The tone as the wave-out plays it, for the window's spectrum display.
+    platform::audio::SampleTap& displayTap() { return tone_.outputTap(); }
 
     // `Timer1Timer`, every kTickMs: restarts the tone when the slider has settled.
     void tick();

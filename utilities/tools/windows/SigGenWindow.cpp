@@ -1,5 +1,8 @@
 #include "utilities/tools/windows/SigGenWindow.h"
 
+#include "platform/audio/AudioFormat.h"
+#include "platform/widgets/AudioDisplays.h"
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -26,13 +29,28 @@ constexpr Shape kShapes[] = {{"SpeedButton1", "Sine", kSineCode},
                              {"SpeedButton3", "Triangle", kTriangleCode},
                              {"SpeedButton4", "Noise", kNoiseCode}};
 
+// The wave-out's buffers: 2000 bytes of the 16-bit generator, 1000 samples. The spectrum looks
+// once per buffer played.
+constexpr int kWaveOutBufferSamples = 2000 / 2;
+
 } // namespace
 
-SigGenWindow::SigGenWindow(SignalGenerator& generator, QWidget* parent)
+SigGenWindow::SigGenWindow(SignalGenerator& generator, platform::TimerService& timers,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window), generator_(generator) {
     setObjectName("Tsiggenform");
     setWindowTitle(" Sig Gen-X");
     auto* layout = new QVBoxLayout(this);
+
+    platform::SpectrumSettings settings;
+    settings.fftLength = 256;
+    settings.window = platform::audio::FftWindow::Hann;
+    settings.logarithmic = true;
+    spectrum_ = new platform::SpectrumDisplay(generator.displayTap(), timers, settings, this);
+    spectrum_->setObjectName("MMSpectrum1");
+    spectrum_->setRefreshMs(kWaveOutBufferSamples * 1000 / platform::audio::kOutputRate);
+    spectrum_->setFixedHeight(90);
+    layout->addWidget(spectrum_);
 
     auto* shapes = new QGridLayout;
     shapes_ = new QButtonGroup(this);
@@ -98,6 +116,7 @@ SigGenWindow::~SigGenWindow() {
 void SigGenWindow::toneStarted(int code, int, int) {
     if (auto* b = shapes_->button(code))
         b->setChecked(true);
+    spectrum_->wake(); // resting since the tone stopped
 }
 
 bool SigGenWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -63,7 +63,7 @@ QImage ToolsStartWindow::backgroundPicture() {
 }
 
 ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dialogs,
-                                   QWidget* parent)
+                                   platform::TimerService& timers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), program_(program),
       picture_(backgroundPicture()) {
     setObjectName("Ttoolsstartform");
@@ -95,7 +95,7 @@ ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dia
     // The tool windows, in the order the program creates them; all hidden.
     pcInfo_ = std::make_unique<common::PcInfoWindow>(program.pcInformation());
     pcSetup_ = std::make_unique<PcSetupWindow>(program.pcSetup());
-    sigGen_ = std::make_unique<SigGenWindow>(program.signalGenerator());
+    sigGen_ = std::make_unique<SigGenWindow>(program.signalGenerator(), timers);
     sound_ = std::make_unique<SoundWindow>(program);
     term_ = std::make_unique<TermWindow>(program.terminal(), dialogs);
     windows_ = {pcInfo_.get(), pcSetup_.get(), sound_.get(), sigGen_.get(), term_.get()};

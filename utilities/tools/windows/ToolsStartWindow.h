@@ -32,7 +32,9 @@ public:
     static constexpr int kLeft = 25;
     static constexpr int kTop = 25;
 
-    ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    // `timers`: the tone generator's spectrum display refreshes on them.
+    ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dialogs,
+                     platform::TimerService& timers, QWidget* parent = nullptr);
     ~ToolsStartWindow() override;
 
     void showTool(Tool tool, bool visible) override;

@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
                           std::cerr, std::filesystem::current_path(ec), platform::systemDrive()});
 
     // The start window and, hidden, the tool windows; then their create handlers.
-    ToolsStartWindow window(program, dialogs);
+    ToolsStartWindow window(program, dialogs, timers);
     dialogs.setParent(&window);
     QObject::connect(&window, &ToolsStartWindow::closeRequested, &app, &QApplication::quit);
     window.show();

@@ -6,6 +6,7 @@
 
 #include "common/windows/PcInfoWindow.h"
 #include "platform/SimulatedClock.h"
+#include "platform/widgets/AudioDisplays.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace kestrane::tools;
@@ -65,7 +67,7 @@ protected:
         program = std::make_unique<ToolsProgram>(
             ToolsProgram::Services{clock, clock, dialogs, *audio, mixer, launcher, registry, facts,
                                    log, temp.path() / "cwd", temp.path() / "drive"});
-        window = std::make_unique<ToolsStartWindow>(*program, dialogs);
+        window = std::make_unique<ToolsStartWindow>(*program, dialogs, clock);
         window->show();
         program->open();
     }
@@ -199,6 +201,33 @@ TEST_F(ToolsWindowsTest, SigGenTwiceHidesTheGeneratorWhileTheTonePlaysOn) {
     const auto w = testsupport::readWav(toneFile());
     ASSERT_TRUE(w.ok);
     EXPECT_NEAR(w.toneFrequency(0.9, 1.0), 1000.0, 5.0) << "still playing after the hide";
+}
+
+// The spectrum at the top of the generator window follows the tone as the wave-out plays it:
+// the 1 kHz sine peaks in the bar of 1 kHz. Hidden, the display neither listens nor refreshes.
+TEST_F(ToolsWindowsTest, SigGenSpectrumShowsTheTonePeakAtItsFrequencyWhileShown) {
+    auto* spectrum = in<platform::SpectrumDisplay>(Tool::SigGen, "MMSpectrum1");
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_FALSE(spectrum->following());
+    press("button4");
+    EXPECT_TRUE(spectrum->following());
+    EXPECT_EQ(spectrum->settings().fftLength, 256);
+    EXPECT_TRUE(spectrum->settings().logarithmic);
+    click(in<QPushButton>(Tool::SigGen, "Button1")); // "Start": the box's 1000 Hz sine
+    clock.advance(1500);
+    ASSERT_TRUE(program->signalGenerator().playing());
+    const auto& bars = spectrum->bars().bars();
+    const auto loudest = std::max_element(bars.begin(), bars.end());
+    const int bar = static_cast<int>(loudest - bars.begin());
+    EXPECT_NEAR(spectrum->barHz(bar), 1000.0, 44100.0 / 256 / 2) << "bar " << bar;
+    EXPECT_GT(*loudest, 0.9f) << "a full-scale tone reaches the top";
+    EXPECT_LT(bars[static_cast<std::size_t>(bar) * 4], *loudest - 0.3f) << "4 kHz lies far below";
+    EXPECT_TRUE(testsupport::saveScreen(tool(Tool::SigGen), "Tsiggenform-spectrum"));
+
+    press("button4"); // hidden: the tone plays on, the display stops looking
+    EXPECT_FALSE(spectrum->following());
+    EXPECT_FALSE(program->signalGenerator().displayTap().listened());
+    EXPECT_TRUE(program->signalGenerator().playing());
 }
 
 TEST_F(ToolsWindowsTest, SquareStartsAfterHalfASecondSliderRestartsOnceAndABadNumberNothing) {
