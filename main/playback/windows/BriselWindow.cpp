@@ -278,8 +278,12 @@ void BriselWindow::refresh() {
         ledDigits_[5 + i]->setVisible(r.introVisible);
     }
     ledPeriod2_->setVisible(r.introVisible);
-    for (std::size_t i = 0; i < 3; ++i)
-        fcDisplay_[i]->setStyleSheet(r.deckButtonRed[i] ? "background: red;" : "");
+    // A style sheet set again re-polishes the button even when it is the same: only a change.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString sheet = r.deckButtonRed[i] ? "background: red;" : "";
+        if (fcDisplay_[i]->styleSheet() != sheet)
+            fcDisplay_[i]->setStyleSheet(sheet);
+    }
     showVisual(r);
     label1_->setText(QString::fromStdString(r.peakText));
     label2_->setText(QString::fromStdString(r.presentText));
