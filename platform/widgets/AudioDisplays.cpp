@@ -155,8 +155,7 @@ bool SpectrumDisplay::take(const float* stereo, int frames) {
     const int kept = std::min(frames, length);
     std::move(history_.begin() + kept, history_.end(), history_.begin());
     for (int i = 0; i < kept; ++i)
-        history_[static_cast<std::size_t>(length - kept + i)] =
-            monoAt(stereo, frames - kept + i);
+        history_[static_cast<std::size_t>(length - kept + i)] = monoAt(stereo, frames - kept + i);
     if (blocks == 0) {
         analyser_.amplitudes(history_.data(), amplitudes_.data());
         for (std::size_t k = 0; k < power_.size(); ++k)
@@ -188,7 +187,8 @@ void SpectrumDisplay::paintEvent(QPaintEvent*) {
         const int left = i * w / count;
         const int right = (i + 1) * w / count;
         const int barWidth = right - left > 2 ? right - left - 1 : std::max(right - left, 1);
-        const int bar = static_cast<int>(std::lround(bars_.bars()[static_cast<std::size_t>(i)] * h));
+        const int bar =
+            static_cast<int>(std::lround(bars_.bars()[static_cast<std::size_t>(i)] * h));
         if (bar > 0)
             painter.fillRect(QRect(left, h - bar, barWidth, bar), brush);
         const int peak =
@@ -219,8 +219,7 @@ bool ScopeDisplay::take(const float* stereo, int frames) {
     } else {
         const int fresh = std::min(frames, kSpan);
         std::move(trace_.begin() + 2 * fresh, trace_.end(), trace_.begin());
-        std::copy(stereo + 2 * (frames - fresh), stereo + 2 * frames,
-                  trace_.end() - 2 * fresh);
+        std::copy(stereo + 2 * (frames - fresh), stereo + 2 * frames, trace_.end() - 2 * fresh);
     }
     flat_ = std::all_of(trace_.begin(), trace_.end(), [](float s) { return s == 0.0f; });
     return !(wasFlat && flat_);
@@ -246,7 +245,8 @@ void ScopeDisplay::paintEvent(QPaintEvent*) {
         painter.setPen(colours[c]);
         // Column x shows the frame at its place in the span.
         auto sample = [&](int x) {
-            const auto frame = static_cast<std::size_t>(x) * kSpan / static_cast<std::size_t>(columns);
+            const auto frame =
+                static_cast<std::size_t>(x) * kSpan / static_cast<std::size_t>(columns);
             return std::clamp(static_cast<double>(trace_[2 * frame + static_cast<std::size_t>(c)]) *
                                   gain_,
                               -1.0, 1.0);
@@ -290,8 +290,7 @@ void ScopeDisplay::paintEvent(QPaintEvent*) {
 
 // --- SpectrogramDisplay ------------------------------------------------------------------------
 
-SpectrogramDisplay::SpectrogramDisplay(audio::SampleTap& tap, TimerService& timers,
-                                       QWidget* parent)
+SpectrogramDisplay::SpectrogramDisplay(audio::SampleTap& tap, TimerService& timers, QWidget* parent)
     : AudioDisplay(tap, timers, parent), analyser_(kFftLength, audio::FftWindow::Hann) {
     pending_.reserve(kColumnFrames);
     amplitudes_.assign(static_cast<std::size_t>(analyser_.bins()), 0.0f);
@@ -302,9 +301,9 @@ QRgb SpectrogramDisplay::colourOfDb(double db) {
         double at;
         int r, g, b;
     };
-    static constexpr Stop kStops[] = {{0.0, 0, 0, 0},      {0.3, 0, 0, 160},
-                                      {0.55, 200, 0, 80},  {0.75, 255, 140, 0},
-                                      {0.9, 255, 255, 0},  {1.0, 255, 255, 255}};
+    static constexpr Stop kStops[] = {{0.0, 0, 0, 0},     {0.3, 0, 0, 160},
+                                      {0.55, 200, 0, 80}, {0.75, 255, 140, 0},
+                                      {0.9, 255, 255, 0}, {1.0, 255, 255, 255}};
     const double t = std::clamp((db - kFloorDb) / -kFloorDb, 0.0, 1.0);
     for (std::size_t i = 1; i < std::size(kStops); ++i) {
         if (t <= kStops[i].at) {

@@ -31,6 +31,8 @@ public:
     int refreshMs() const { return refreshMs_; }
     // Shown: listening to the tap and refreshing.
     bool following() const { return listening_; }
+    // Shown with nothing to show: the timer rests until the next second or a wake().
+    bool resting() const { return timer_->resting(); }
     // The stream may have started again: a resting display looks at once.
     void wake();
     // One refresh: the frames written since the last one are taken and the picture redrawn when
@@ -183,8 +185,8 @@ private:
 class LevelDisplay final : public AudioDisplay {
     Q_OBJECT
 public:
-    LevelDisplay(audio::SampleTap& tap, TimerService& timers, int channel, int decay,
-                 int peakSpeed, QWidget* parent = nullptr);
+    LevelDisplay(audio::SampleTap& tap, TimerService& timers, int channel, int decay, int peakSpeed,
+                 QWidget* parent = nullptr);
 
     float level() const { return bars_.bars()[0]; }
     float peak() const { return bars_.peaks()[0]; }
