@@ -21,7 +21,11 @@ until it has played the carts back to back. In the same run it measures:
 Each is measured `--runs` times (three by default) and reported as min / median / max, on each
 platform asked for: `offscreen` and `xvfb` (a real X server, Xvfb, started here).
 
-CPU time is the kernel's account of each thread (schedstat, to the nanosecond).
+CPU time is the kernel's account of the whole process: its CPU-time clock (the one
+clock_getcpuclockid() names, to the nanosecond), which keeps the time of threads that have ended
+(a decoder or a backup thread that finished, a server that ends its threads before it exits).
+Adding up the threads still alive at the last look would lose them. The window thread's share
+is that thread's own account (schedstat); the rest of the process is everything else.
 
   bench/playout_cost.py [--build build] [--runs 3] [--platforms offscreen,xvfb]
                         [--carts 10] [--seconds 30] [--kbps 192] [--idle-seconds 20]
@@ -65,6 +69,18 @@ def write_tone(path, seconds, frequency):
         w.writeframes(bytes(period[: rest * 4]))
 
 
+def process_cpu(pid):
+    """CPU seconds of the whole process so far, ended threads included: the process's CPU-time
+    clock (clock_getcpuclockid), else utime + stime of /proc/<pid>/stat."""
+    try:
+        return time.clock_gettime(((~pid) << 3) | 2)  # CPUCLOCK_SCHED of the process
+    except OSError:
+        pass
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def threads(pid):
     """{tid: (name, cpu seconds, context switches)} of the threads alive now."""
     out = {}
@@ -87,39 +103,45 @@ def threads(pid):
 
 
 class Span:
-    """What a process's threads did between two snapshots."""
+    """What a process did between two looks: its whole CPU time, and each thread's."""
 
     def __init__(self, pid):
         self.pid = pid
         self.first = threads(pid)
+        self.total0 = process_cpu(pid)
         self.at = time.monotonic()
 
     def end(self):
         last = threads(self.pid)
+        self.total = process_cpu(self.pid) - self.total0
         self.wall = time.monotonic() - self.at
         self.rows = []  # (tid, name, cpu s, switches)
         for tid, (name, cpu, switches) in last.items():
             c0, s0 = (self.first[tid][1], self.first[tid][2]) if tid in self.first else (0.0, 0)
             self.rows.append((tid, name, cpu - c0, switches - s0))
+        # Threads that ended within the span (or between the two looks): what the process
+        # spent that no living thread accounts for.
+        self.ended = max(0.0, self.total - sum(cpu for _, _, cpu, _ in self.rows))
         return self
 
     def cpu(self, main_only=False, others_only=False):
-        total = 0.0
-        for tid, _, cpu, _ in self.rows:
-            if main_only and tid != self.pid:
-                continue
-            if others_only and tid == self.pid:
-                continue
-            total += cpu
-        return total
+        main = sum(cpu for tid, _, cpu, _ in self.rows if tid == self.pid)
+        if main_only:
+            return main
+        if others_only:
+            return self.total - main
+        return self.total
 
     def wakes(self):
-        """[(name, wake-ups per second, ms of CPU per second)] of the threads that woke."""
+        """[(name, wake-ups per second, ms of CPU per second)] of the threads that woke, and of
+        the threads that ended within the span."""
         out = []
         for tid, name, cpu, switches in sorted(self.rows):
             label = "window" if tid == self.pid else name
             if switches > 0 or cpu > 0:
                 out.append((label, switches / self.wall, 1000.0 * cpu / self.wall))
+        if self.ended > 0:
+            out.append(("(ended threads)", 0.0, 1000.0 * self.ended / self.wall))
         return out
 
 
@@ -254,12 +276,14 @@ def measure_server(files, folder):
     while (not os.path.exists(out) or os.path.getsize(out) < 1 << 16) and proc.poll() is None \
             and time.monotonic() < deadline:
         time.sleep(0.02)
-    first = sum(cpu for _, cpu, _ in threads(proc.pid).values())
+    first = process_cpu(proc.pid)
     last = first
+    # The process's own CPU clock keeps the time of the threads it ends before it exits; the
+    # last look before its exit misses only the exit itself.
     while proc.poll() is None:
         try:
-            last = sum(cpu for _, cpu, _ in threads(proc.pid).values())
-        except FileNotFoundError:
+            last = process_cpu(proc.pid)
+        except (FileNotFoundError, ProcessLookupError, OSError):
             break
         time.sleep(0.05)
     proc.wait()
