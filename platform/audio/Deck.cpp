@@ -1,7 +1,6 @@
 #include "platform/audio/Deck.h"
 
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/AudioSource.h"
 
 #include <samplerate.h>
 
@@ -48,7 +47,6 @@ Deck::~Deck() {
 // ---- GUI thread ------------------------------------------------------------------------------
 
 bool Deck::setFileName(const std::string& path, std::string* error) {
-    outputsToNow();
     if (path.empty()) {
         fileName_.clear();
         hasFile_ = false;
@@ -117,7 +115,6 @@ void Deck::chunkConsumed() noexcept {
 }
 
 std::int64_t Deck::positionMs() const {
-    outputsToNow();
     if (!hasFile_)
         return 0;
     const std::uint64_t p = published_.load(std::memory_order_acquire);
@@ -127,7 +124,6 @@ std::int64_t Deck::positionMs() const {
 }
 
 void Deck::setEndPointMs(std::int64_t ms) {
-    outputsToNow();
     if (!hasFile_)
         return;
     const std::int64_t f = std::clamp<std::int64_t>(
@@ -136,12 +132,10 @@ void Deck::setEndPointMs(std::int64_t ms) {
 }
 
 std::int64_t Deck::endPointMs() const {
-    outputsToNow();
     return hasFile_ ? framesToMs(endFrame_.load(std::memory_order_relaxed), info_.sampleRate) : 0;
 }
 
 void Deck::seekMs(std::int64_t ms) {
-    outputsToNow();
     if (!hasFile_)
         return;
     const std::int64_t f = std::clamp<std::int64_t>(
@@ -150,7 +144,6 @@ void Deck::seekMs(std::int64_t ms) {
 }
 
 void Deck::fadeOutMs(std::int64_t ms) {
-    outputsToNow();
     if (!hasFile_)
         return;
     fadeMs_.store(std::max<std::int64_t>(ms, 0), std::memory_order_relaxed);
@@ -159,24 +152,20 @@ void Deck::fadeOutMs(std::int64_t ms) {
 }
 
 void Deck::setVolume(int volume) {
-    outputsToNow();
     volume_.store(std::clamp(volume, 0, 32768), std::memory_order_relaxed);
 }
 
 void Deck::setPitch(double percent) {
-    outputsToNow();
     // A speed change of -50 % or more would stall the deck; the station uses a few percent.
     pitchPercent_ = std::clamp(percent, -50.0, 100.0);
     speed_.store(1.0 + pitchPercent_ / 100.0, std::memory_order_relaxed);
 }
 
 bool Deck::ended() const {
-    outputsToNow();
     return hasFile_ && endedGen_.load(std::memory_order_acquire) == guiGen_;
 }
 
 std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
-    outputsToNow();
     for (int tries = 0; tries < 100; ++tries) {
         const std::uint32_t seq = startedSeq_.load(std::memory_order_acquire);
         if (seq & 1)

@@ -48,8 +48,6 @@ public:
     int id() const { return id_; }
 
     // ---- GUI thread ----------------------------------------------------------------------
-    // The control calls and read-outs first bring a real-time output that renders behind the
-    // clock to the present (outputsToNow()).
     // Opens a file (an empty name closes the deck). The file is read from position 0 to its
     // length; volume and pitch are kept. On failure the deck is left without a file and
     // `error` says why.

@@ -30,7 +30,6 @@ Mixer::Mixer(std::vector<Deck*> inputs) : decks_(std::move(inputs)) {
 }
 
 void Mixer::closeInput(int i) {
-    outputsToNow();
     if (i >= 0 && i < inputCount()) {
         // A segue into or out of a closed input is withdrawn: a deck stopped or paused from
         // outside hands the air to nobody; the players' own rules decide what comes next.
@@ -47,13 +46,11 @@ void Mixer::closeInput(int i) {
 }
 
 void Mixer::openInputAtUs(int i, std::int64_t atUs) {
-    outputsToNow();
     if (i >= 0 && i < inputCount())
         openAtUs_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(atUs, 0));
 }
 
 bool Mixer::openPending(int i) const {
-    outputsToNow();
     if (i < 0 || i >= inputCount())
         return false;
     const auto k = static_cast<std::size_t>(i);
@@ -61,7 +58,6 @@ bool Mixer::openPending(int i) const {
 }
 
 bool Mixer::cancelOpenAt(int i) {
-    outputsToNow();
     if (i < 0 || i >= inputCount())
         return false;
     const auto k = static_cast<std::size_t>(i);
@@ -72,7 +68,6 @@ bool Mixer::cancelOpenAt(int i) {
 }
 
 void Mixer::openInputAt(int i, std::int64_t frame) {
-    outputsToNow();
     if (i >= 0 && i < inputCount())
         openAt_[static_cast<std::size_t>(i)].store(std::max<std::int64_t>(frame, 0));
     if (onInputOpening)
@@ -80,7 +75,6 @@ void Mixer::openInputAt(int i, std::int64_t frame) {
 }
 
 void Mixer::openInput(int i) {
-    outputsToNow();
     if (i >= 0 && i < inputCount())
         open_[static_cast<std::size_t>(i)].store(true);
     if (onInputOpening)
@@ -88,12 +82,10 @@ void Mixer::openInput(int i) {
 }
 
 bool Mixer::inputOpen(int i) const {
-    outputsToNow();
     return i >= 0 && i < inputCount() && open_[static_cast<std::size_t>(i)].load();
 }
 
 bool Mixer::inputFinished(int i) const {
-    outputsToNow();
     if (!inputOpen(i)) // an input a segue or a set frame opens soon plays
         return i < 0 || i >= inputCount() || (i != segueWaiting() && !openPending(i));
     const Deck* d = decks_[static_cast<std::size_t>(i)];
@@ -101,13 +93,11 @@ bool Mixer::inputFinished(int i) const {
 }
 
 bool Mixer::cueSegueAtUs(int next, int current, std::int64_t atUs, bool stopCurrent) {
-    outputsToNow();
     return cueSegueWith(next, current, 0, 0, stopCurrent, std::max<std::int64_t>(atUs, 0));
 }
 
 bool Mixer::cueSegue(int next, int current, std::int64_t afterFrames, std::int64_t earlyFrames,
                      bool stopCurrent) {
-    outputsToNow();
     return cueSegueWith(next, current, afterFrames, earlyFrames, stopCurrent, -1);
 }
 
@@ -138,7 +128,6 @@ bool Mixer::cueSegueWith(int next, int current, std::int64_t afterFrames, std::i
 }
 
 bool Mixer::cancelSegue() {
-    outputsToNow();
     std::uint64_t s = segue_.load(std::memory_order_acquire);
     while ((s & 3) == kWaiting) {
         if (segue_.compare_exchange_weak(s, (s >> 2) << 2 | kNone, std::memory_order_acq_rel))
@@ -150,14 +139,12 @@ bool Mixer::cancelSegue() {
 }
 
 int Mixer::segueWaiting() const {
-    outputsToNow();
     return (segue_.load(std::memory_order_acquire) & 3) == kWaiting
                ? segueNext_.load(std::memory_order_relaxed)
                : -1;
 }
 
 std::int64_t Mixer::segueDueFrame() const {
-    outputsToNow();
     if (segueWaiting() < 0)
         return -1;
     const std::int64_t atUs = segueAtUs_.load(std::memory_order_relaxed);
@@ -181,7 +168,6 @@ std::int64_t Mixer::segueDue(std::size_t current, std::int64_t after,
 }
 
 std::int64_t Mixer::openedAtFrame(int i) const {
-    outputsToNow();
     return i >= 0 && i < inputCount() ? openedAt_[static_cast<std::size_t>(i)].load() : -1;
 }
 
@@ -249,7 +235,6 @@ int Mixer::segueCut(std::int64_t blockStart, int n) const noexcept {
 }
 
 void Mixer::setMasterVolume(int volume) {
-    outputsToNow();
     master_.store(std::clamp(volume, 0, 32768), std::memory_order_relaxed);
 }
 
@@ -269,7 +254,6 @@ bool Mixer::anchor(std::int64_t& frame, std::int64_t& us) const {
 }
 
 std::optional<std::int64_t> Mixer::frameAtUs(std::int64_t us) const {
-    outputsToNow();
     std::int64_t frame = 0;
     std::int64_t at = 0;
     if (!anchor(frame, at))
@@ -278,7 +262,6 @@ std::optional<std::int64_t> Mixer::frameAtUs(std::int64_t us) const {
 }
 
 std::optional<std::int64_t> Mixer::usAtFrame(std::int64_t frame) const {
-    outputsToNow();
     std::int64_t anchorFrame = 0;
     std::int64_t at = 0;
     if (!anchor(anchorFrame, at))

@@ -23,8 +23,6 @@ public:
     explicit Mixer(std::vector<Deck*> inputs);
 
     // ---- GUI thread ----
-    // Each call first brings a real-time output that renders behind the clock to the present
-    // (outputsToNow()).
     // Told (on the GUI thread) whenever an input is opened or set to open: whoever follows the
     // inputs only while one plays wakes up.
     std::function<void()> onInputOpening;
@@ -40,17 +38,11 @@ public:
     void setMasterVolume(int volume);
     int masterVolume() const { return master_.load(std::memory_order_relaxed); }
     // The highest sample magnitude (0..32767, after the master volume) since the last call.
-    int takePeak() {
-        outputsToNow();
-        return peak_.exchange(0, std::memory_order_acq_rel);
-    }
+    int takePeak() { return peak_.exchange(0, std::memory_order_acq_rel); }
     // What this mixer puts out (after its master volume), for the displays that follow it.
     SampleTap& outputTap() { return tap_; }
     // Frames this mixer has produced so far.
-    std::int64_t framesRendered() const {
-        outputsToNow();
-        return published_.load(std::memory_order_acquire);
-    }
+    std::int64_t framesRendered() const { return published_.load(std::memory_order_acquire); }
 
     // A segue made on the render thread, to the sample: input `next` (closed, its deck given
     // its file ahead) opens at the frame where input `current` has been open `afterFrames`

@@ -2,9 +2,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,7 +12,6 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -180,74 +176,28 @@ private:
     std::int64_t done_ = 0;
 };
 
-// A render in progress on this thread: a catch-up from inside it would render into it.
-thread_local bool tRendering = false;
-
-class ThreadDriver;
-
-// The outputs that render behind the clock, of every system of the process.
-class BehindOutputs {
-public:
-    static BehindOutputs& instance() {
-        static auto* outputs = new BehindOutputs; // outlives every driver, whenever it ends
-        return *outputs;
-    }
-    void add(ThreadDriver& d) {
-        std::lock_guard lock(mutex_);
-        drivers_.push_back(&d);
-        count_.fetch_add(1, std::memory_order_release);
-    }
-    // Returns once no catch-up uses the driver.
-    void remove(ThreadDriver& d) {
-        std::lock_guard lock(mutex_);
-        if (std::erase(drivers_, &d) > 0)
-            count_.fetch_sub(1, std::memory_order_release);
-    }
-    bool any() const { return count_.load(std::memory_order_acquire) > 0; }
-    void catchUp();
-
-private:
-    std::mutex mutex_;
-    std::vector<ThreadDriver*> drivers_;
-    std::atomic<int> count_{0};
-};
-
 // Real-time pacing on a thread of its own, like a sound card's clock: block n stands for the
-// time start + n ticks and carries what the players were told up to that time. When it falls
-// behind (a stalled machine) it drops the lost time instead of rushing to catch up.
-//
-// In a program with a GUI thread the output renders behind the clock: its thread wakes five
-// times a second and renders the blocks due since, and every event of the GUI thread and every
-// call of the players first renders the blocks due up to that moment (outputsToNow()). So each
-// block still carries the state of its own time, as nothing changes that state between two
-// catch-ups; nobody hears the file live, and here a wake-up costs more than the twenty blocks it
-// renders. A tap that listens to the output (the recorder's loopback) gets them in that burst.
+// time start + n ticks and carries what the players were told up to the moment it was rendered.
+// Like a sound card's stream, the thread renders a little ahead of the clock, a period's blocks
+// per wake-up (kWakeMs), and sleeps between: what the GUI thread tells the players lands in the
+// first block not yet rendered, at most kLeadMs after its time, and a start at a time (a timed
+// event, a segue) is placed to the sample from the blocks' times. The GUI thread never renders.
+// When the thread falls behind (a stalled machine) it drops the lost time instead of rushing to
+// catch up. A tap that listens to the output (the recorder's loopback) gets each block as it is
+// rendered.
 class ThreadDriver final : public OutputDriver {
 public:
-    ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink, Taps taps, bool caughtUp)
+    ThreadDriver(OutputBus& bus, std::unique_ptr<FrameSink> sink, Taps taps)
         : bus_(bus), sink_(std::move(sink)), taps_(std::move(taps)),
-          wake_(caughtUp ? kCaughtUpWakeMs : kTickMs), caughtUp_(caughtUp),
-          buffer_(static_cast<std::size_t>(kFrames) * kChannels * kHeldBlocks) {
-        if (caughtUp_)
-            BehindOutputs::instance().add(*this);
-    }
-    ~ThreadDriver() override {
-        if (caughtUp_)
-            BehindOutputs::instance().remove(*this);
-        stop();
-    }
+          buffer_(static_cast<std::size_t>(kFrames) * kChannels * kHeldBlocks) {}
+    ~ThreadDriver() override { stop(); }
     bool start(const BufferSettings&, std::string* error) override {
         if (thread_.joinable())
             return true;
         if (!sink_->open(error))
             return false;
         sleep_.reset();
-        {
-            std::lock_guard lock(mutex_);
-            next_ = std::chrono::steady_clock::now();
-            publishDue();
-        }
-        running_.store(true, std::memory_order_release);
+        next_ = std::chrono::steady_clock::now();
         thread_ = std::thread([this] { run(); });
         return true;
     }
@@ -256,59 +206,41 @@ public:
     void stop() override {
         if (!thread_.joinable())
             return;
-        running_.store(false, std::memory_order_release);
         sleep_.quit();
         thread_.join();
-        std::lock_guard lock(mutex_);
         flush();
     }
     bool running() const override { return thread_.joinable(); }
 
-    // Renders every block whose time has come. Any thread; cheap when none has.
-    void catchUp() {
-        if (!running_.load(std::memory_order_acquire))
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now.time_since_epoch().count() < due_.load(std::memory_order_acquire))
-            return;
-        std::lock_guard lock(mutex_);
-        renderUpTo(now);
-    }
-
 private:
     static constexpr int kFrames = kOutputRate * kTickMs / 1000;
-    static constexpr int kCaughtUpWakeMs = 200;
+    static constexpr int kWakeMs = 100;
+    static constexpr int kLeadMs = 100;
     // Behind the clock by more than this (a stalled machine), the lost time is dropped.
     static constexpr int kStallMs = 200;
-    // Blocks held for the file between writes: the thread writes what it holds at each
-    // wake-up; a catch-up writes only when they are full (the thread held up for a third of a
-    // second).
+    // Blocks held for the file between writes: written once a tenth of a second is held.
     static constexpr int kHeldBlocks = 32;
 
     void run() {
         using namespace std::chrono;
         while (!sleep_.quitting()) {
-            steady_clock::time_point wakeAt;
-            {
-                std::lock_guard lock(mutex_);
-                renderUpTo(steady_clock::now());
-                if (held_ * kTickMs >= kSinkMs)
-                    flush();
-                // The next wake-up comes when a period's blocks are due.
-                wakeAt = next_ + milliseconds(wake_ - kTickMs);
-            }
+            const auto now = steady_clock::now();
+            if (now - next_ > milliseconds(kStallMs))
+                next_ = now;
+            renderUpTo(now + milliseconds(kLeadMs));
+            if (held_ * kTickMs >= kSinkMs)
+                flush();
+            // The next wake-up comes when a period's blocks fall within the lead.
+            const auto wakeAt = next_ - milliseconds(kLeadMs) + milliseconds(kWakeMs - kTickMs);
             while (!sleep_.quitting() && !sleep_.sleepUntil(wakeAt)) {
             }
         }
     }
 
-    // Under mutex_.
-    void renderUpTo(std::chrono::steady_clock::time_point now) {
+    // Thread only (and stop(), once the thread has ended).
+    void renderUpTo(std::chrono::steady_clock::time_point limit) {
         using namespace std::chrono;
-        tRendering = true;
-        while (next_ <= now) {
-            if (now - next_ > milliseconds(wake_ + kStallMs))
-                next_ = now;
+        while (next_ <= limit) {
             if (held_ == kHeldBlocks)
                 flush();
             float* block = buffer_.data() + static_cast<std::size_t>(held_) * kFrames * kChannels;
@@ -320,51 +252,22 @@ private:
             ++held_;
             next_ += milliseconds(kTickMs);
         }
-        publishDue();
-        tRendering = false;
     }
     void flush() {
         if (held_ > 0)
             sink_->write(buffer_.data(), held_ * kFrames);
         held_ = 0;
     }
-    void publishDue() { due_.store(next_.time_since_epoch().count(), std::memory_order_release); }
 
     OutputBus& bus_;
     std::unique_ptr<FrameSink> sink_;
     Taps taps_;
-    const int wake_;
-    const bool caughtUp_;
     std::thread thread_;
     PacedSleep sleep_;
-    std::atomic<bool> running_{false};
-    // The steady clock's count at which the next block is due.
-    std::atomic<std::chrono::steady_clock::rep> due_{0};
-    std::mutex mutex_;
-    // Under mutex_: the next block's time, and the blocks rendered and not yet written.
+    // The next block's time, and the blocks rendered and not yet written.
     std::chrono::steady_clock::time_point next_;
     std::vector<float> buffer_;
     int held_ = 0;
-};
-
-void BehindOutputs::catchUp() {
-    std::lock_guard lock(mutex_);
-    for (ThreadDriver* d : drivers_)
-        d->catchUp();
-}
-
-// Every event of the GUI thread (a timer, a click, a reply on a line) is handled after the
-// real-time outputs are brought to the present: what its handler tells the players lands in
-// the block of its time, and what it reads of them is as of its time.
-class CatchUpBeforeEvents final : public QObject {
-public:
-    CatchUpBeforeEvents() { QCoreApplication::instance()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent*) override {
-        outputsToNow();
-        return false;
-    }
 };
 
 // A record device joined to a play device: it hears what that device plays, and nothing while
@@ -489,16 +392,8 @@ public:
                 taps_[static_cast<std::size_t>(record)] = std::make_unique<LoopbackTap>();
                 joined_.emplace_back(play, record);
             }
-        // A real-time output made on the GUI thread renders behind the clock, brought to the
-        // present before each of the thread's events.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!timing_.clockDriven && app && QThread::currentThread() == app->thread())
-            catchUp_ = std::make_unique<CatchUpBeforeEvents>();
     }
-    ~NullAudioSystem() override {
-        catchUp_.reset();
-        closeBuses();
-    }
+    ~NullAudioSystem() override { closeBuses(); }
 
     std::string kind() const override { return file_.empty() ? "null" : "file"; }
     std::vector<std::string> outputDevices() const override {
@@ -534,8 +429,7 @@ protected:
                 taps.push_back(taps_[static_cast<std::size_t>(record)].get());
         if (timing_.clockDriven)
             return std::make_unique<ClockDriver>(bus, timing_, std::move(sink), std::move(taps));
-        return std::make_unique<ThreadDriver>(bus, std::move(sink), std::move(taps),
-                                              catchUp_ != nullptr);
+        return std::make_unique<ThreadDriver>(bus, std::move(sink), std::move(taps));
     }
 
 private:
@@ -546,18 +440,9 @@ private:
     // before the buses' drivers are made, destroyed after closeBuses() stopped them.
     std::vector<std::unique_ptr<LoopbackTap>> taps_;
     std::vector<std::pair<int, int>> joined_;
-    std::unique_ptr<CatchUpBeforeEvents> catchUp_;
 };
 
 } // namespace
-
-void outputsToNow() noexcept {
-    if (tRendering)
-        return;
-    BehindOutputs& outputs = BehindOutputs::instance();
-    if (outputs.any())
-        outputs.catchUp();
-}
 
 std::unique_ptr<AudioSystem>
 createNullAudioSystem(const AudioTiming& timing, std::filesystem::path file, NullDevices devices) {

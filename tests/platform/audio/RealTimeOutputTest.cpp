@@ -1,6 +1,6 @@
-// The real-time null and file outputs in a program with a GUI thread: they render behind the
-// clock on their own thread, and every event of the GUI thread first brings them to the
-// present, so that what a handler reads and tells the players is as of its own time.
+// The real-time null and file outputs in a program with a GUI thread: they render on their own
+// thread, a little ahead of the clock as a sound card's stream does, and never on the GUI thread,
+// whatever events it handles and whatever it asks of the players.
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -46,53 +47,55 @@ void handleAnEvent() {
     QCoreApplication::sendEvent(&receiver, &event);
 }
 
-// A handler that notes, as it starts, the time at which the next frame of the output it looks at
-// reaches the air. It reads the bus's count, which does not bring the output to the present
-// itself: whatever it sees was rendered before the handler ran.
-class NextFrameOnEvent final : public QObject {
+// A source that notes whether it was ever rendered on the thread that made it.
+class RenderThreadWatch final : public AudioSource {
 public:
-    NextFrameOnEvent(const OutputBus& bus, const Mixer& mixer) : bus_(bus), mixer_(mixer) {}
-    std::int64_t nextUs = -1;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() != QEvent::User)
-            return QObject::event(e);
-        nextUs = mixer_.usAtFrame(bus_.framesRendered()).value_or(-1);
-        return true;
+    void renderAdd(float*, int) noexcept override {
+        if (std::this_thread::get_id() == owner_)
+            onOwner_.store(true);
+        rendered_.fetch_add(1);
     }
+    bool renderedOnOwner() const { return onOwner_.load(); }
+    int rendered() const { return rendered_.load(); }
 
 private:
-    const OutputBus& bus_;
-    const Mixer& mixer_;
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::atomic<bool> onOwner_{false};
+    std::atomic<int> rendered_{0};
 };
 
 } // namespace
 
-TEST(RealTimeOutput, EventsAndThePlayersCallsFindTheOutputRenderedUpToTheirTime) {
+TEST(RealTimeOutput, TheGuiThreadNeverRendersAndTheOutputRunsAtMostATenthAhead) {
     haveAnApplication();
     testsupport::TempDataRoot temp;
     auto system = createNullAudioSystem({}, temp.path() / "air.wav");
+    RenderThreadWatch watch;
     Mixer mixer({});
     OutputBus* bus = system->bus(0);
     ASSERT_NE(bus, nullptr);
+    ASSERT_TRUE(bus->enable(watch, {}, nullptr));
     ASSERT_TRUE(bus->enable(mixer, {}, nullptr));
-    NextFrameOnEvent handler(*bus, mixer);
     // Sleeps of uneven length fall anywhere in the output thread's period.
     for (int i = 0; i < 12; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + (i * 17) % 45));
-        // An event's handler: the next frame to render reaches the air after the event came.
-        std::int64_t before = steadyUs();
-        QEvent event(QEvent::User);
-        QCoreApplication::sendEvent(&handler, &event);
-        EXPECT_GE(handler.nextUs, before) << "event " << i;
-        // A call on the mixer in the middle of a handler, long after its event.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + (i * 29) % 45));
-        before = steadyUs();
+        handleAnEvent();
+        // What a caller tells the players now lands in the next frame to render: never more
+        // than the output's lead of a tenth of a second and a block ahead of the clock (a
+        // thread held up by a busy machine is behind it, not further ahead).
         const std::int64_t frames = mixer.framesRendered();
-        EXPECT_GE(mixer.usAtFrame(frames).value_or(-1), before) << "call " << i;
+        const std::int64_t after = steadyUs();
+        if (const auto at = mixer.usAtFrame(frames)) {
+            EXPECT_LE(*at, after + 100'000 + 20'000) << "call " << i;
+        }
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (watch.rendered() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(watch.rendered(), 0);
+    EXPECT_FALSE(watch.renderedOnOwner()) << "a block was rendered on the GUI thread";
     bus->detach(mixer);
+    bus->detach(watch);
 }
 
 TEST(RealTimeOutput, TheFileHoldsEveryRenderedBlockInOrder) {
@@ -108,7 +111,7 @@ TEST(RealTimeOutput, TheFileHoldsEveryRenderedBlockInOrder) {
         OutputBus* bus = system->bus(0);
         ASSERT_NE(bus, nullptr);
         ASSERT_TRUE(bus->enable(tone, {}, nullptr));
-        // Blocks rendered by the events and by the output's own thread, in turns.
+        // Events of the GUI thread meanwhile render nothing.
         for (int i = 0; i < 20; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(3 + (i * 13) % 37));
             handleAnEvent();
