@@ -73,6 +73,12 @@ public:
     // not rest keeps its phase.
     virtual void wake() = 0;
     virtual bool resting() const = 0;
+    // For a timer of a period under a tenth of a second whose work follows tenths (a read-out in
+    // tenths, a count of elapsed tenths): in the running program it fires on the one tick the
+    // service gives each tenth of the civil second, the first at least its period after its
+    // last firing, and so shares its wake-up with the tenth-second timers instead of waking the
+    // thread on instants of its own. A simulated service keeps the period as it is.
+    virtual void followTenths() {}
 };
 
 // Creates timers and one-shot steps. A wait inside an operation ("300 ms later") is a

@@ -33,6 +33,11 @@ namespace platform {
 // at the second, they also share the wake-up of the timers resting until the next second, and a
 // read-out of tenths ticks just after each tenth of the clock. A running timer keeps its phase.
 //
+// A timer of a shorter period whose work follows tenths of a second (Timer::followTenths: the
+// system-time timer's 40 ms, the players' 60 ms) fires on the tenths of the civil second, the
+// first at least its period after its last firing: ten wake-ups a second shared with the 100 ms
+// timers instead of instants of its own between theirs.
+//
 // A timer fires once per due time. One that is late fires once and resumes one period after
 // that firing: missed periods are never fired in a burst. Timers due at the same instant fire
 // in the order they were made. A resting timer is due at the grid instant its rest ends, so
@@ -54,6 +59,7 @@ public:
         bool active = false;
         bool resting = false;
         bool offPhase = false; // due off its period's phase (a rest's end, a wake-up)
+        bool tenths = false;   // fires on the tick of each tenth (Timer::followTenths)
         Nanos firedAt = 0;
         std::uint64_t generation = 0; // counts starts, stops and rests
         std::shared_ptr<const std::function<void()>> handler;
@@ -125,7 +131,7 @@ public:
         Nanos earliest = (dispatchAt_ != 0 ? servedDue_ : t) + period;
         if (earliest <= t)
             earliest = t + period;
-        s.due = phasedDue(earliest, s.intervalMs);
+        s.due = phasedDue(earliest, s);
         arm();
     }
 
@@ -139,6 +145,17 @@ public:
         ++s.generation;
         s.due = gridUp(std::max(until, now()));
         arm();
+    }
+
+    void followTenths(std::uint64_t id) {
+        auto& s = slots_.at(id);
+        if (s.tenths || s.intervalMs >= kTenthMs)
+            return;
+        s.tenths = true;
+        if (s.active && !s.resting) {
+            s.due = phasedDue(s.due, s);
+            arm();
+        }
     }
 
     void wake(std::uint64_t id) {
@@ -182,10 +199,13 @@ private:
     }
 
     static constexpr int kPhasedMaxMs = 100;
+    static constexpr int kTenthMs = 100;
 
     // The first instant from `earliest` on the timer's grid: for a period of whole grid steps up
-    // to kPhasedMaxMs, on the common phase of that period.
-    static Nanos phasedDue(Nanos earliest, int intervalMs) {
+    // to kPhasedMaxMs, on the common phase of that period; for a timer that follows tenths, on
+    // the tenths of the civil second.
+    static Nanos phasedDue(Nanos earliest, const Slot& s) {
+        const int intervalMs = s.tenths ? kTenthMs : s.intervalMs;
         if (intervalMs % kGridMs != 0 || intervalMs > kPhasedMaxMs) {
             const Nanos step = std::gcd(intervalMs, kGridMs) * kMs;
             return (earliest + step - 1) / step * step;
@@ -244,7 +264,7 @@ private:
             const Nanos next = late ? t + period : s.due + period;
             // A timer on its phase stays on it; one that fired off it (after a rest or a
             // wake-up, or late) goes back to its period's phase.
-            s.due = late || s.offPhase ? phasedDue(next, s.intervalMs) : next;
+            s.due = late || s.offPhase || s.tenths ? phasedDue(next, s) : next;
             s.offPhase = false;
         }
         if (due.empty())
@@ -370,6 +390,7 @@ public:
     }
     void wake() override { driver_->wake(id_); }
     bool resting() const override { return driver_->slot(id_).resting; }
+    void followTenths() override { driver_->followTenths(id_); }
 
 private:
     std::shared_ptr<TickDriver> driver_;

@@ -120,6 +120,8 @@ ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAcc
       clock_(clock), timers_(timers), setupFolder_(std::move(setupFolder)),
       consolePortFile_(setupFolder_ / kConsolePortFile) {
     sysTimer_ = timers.createTimer("tmrSysTenths", kSysTimerMs, [this] { tmrSysTenthsTimer(); });
+    // The time of day counts in tenths: one look each tenth sees every change.
+    sysTimer_->followTenths();
     mainClock_ = timers.createTimer("tmrClock", kMainClockMs, [this] { tmrClockTimer(); });
     animTimer_ = timers.createTimer("tmrAutoAnime", kAnimationMs, [this] {
         try {

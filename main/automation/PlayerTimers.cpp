@@ -13,6 +13,10 @@ PlayerTimers::PlayerTimers(AutomationEngine& engine, platform::TimerService& tim
     timer_[1] = timers.createTimer("tmrPlay1", kPlay12IntervalMs, [this] { tmrPlay1Timer(); });
     timer_[2] = timers.createTimer("tmrPlay2", kPlay12IntervalMs, [this] { tmrPlay2Timer(); });
     timer_[3] = timers.createTimer("tmrPlay3", kPlay3IntervalMs, [this] { tmrPlay3Timer(); });
+    // Their counts and read-outs move in tenths, and the render thread makes the segues and the
+    // ends to the sample: a look each tenth, shared with the other timers, misses nothing.
+    timer_[1]->followTenths();
+    timer_[2]->followTenths();
 }
 
 PlayerTimers::~PlayerTimers() = default;

@@ -69,6 +69,7 @@ AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, li
     }
 
     tmrBriselPC_ = timers.createTimer("tmrBriselPC", kFollowMs, [this] { followDecks(); });
+    tmrBriselPC_->followTenths(); // its read-outs show tenths
     timer1_ = timers.createTimer("Timer1", kPeakWatchMs, [this] { watchPeak(); });
     tmrBriselPC_->setEnabled(true);
     timer1_->setEnabled(true);

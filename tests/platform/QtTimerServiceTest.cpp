@@ -187,6 +187,38 @@ TEST_F(QtTimerServiceTest, ATimerStoppedAndRestartedByAnEarlierHandlerWaitsAFull
     EXPECT_EQ(order_, (std::vector<std::string>{"first", "second"}));
 }
 
+// The players' 60 ms and the system time's 40 ms timers follow tenths: they fire on the tenth
+// timers' wake-ups, never on instants of their own between them.
+TEST_F(QtTimerServiceTest, TimersThatFollowTenthsShareTheWakeUpsOfTheTenthTimers) {
+    bool sameDispatch = false;
+    int tenths = 0;
+    int shared = 0;
+    int alone = 0;
+    std::unique_ptr<platform::Timer> player;
+    std::unique_ptr<platform::Timer> sysTime;
+    auto tenth = service_.createTimer("tenth", 100, [&] {
+        ++tenths;
+        sameDispatch = true;
+        service_.singleShot(0, [&] { sameDispatch = false; });
+        // Started on a tenth, as the players are by the timers of the tenths.
+        player->setEnabled(true);
+        sysTime->setEnabled(true);
+    });
+    player = service_.createTimer("player", 60, [&] {
+        ++(sameDispatch ? shared : alone);
+        if (shared + alone >= 8)
+            QCoreApplication::quit();
+    });
+    sysTime = service_.createTimer("sysTime", 40, [&] { ++(sameDispatch ? shared : alone); });
+    player->followTenths();
+    sysTime->followTenths();
+    tenth->setEnabled(true);
+    runFor(20000);
+    EXPECT_EQ(alone, 0);
+    EXPECT_GE(shared, 8);
+    EXPECT_GE(tenths, 4);
+}
+
 TEST_F(QtTimerServiceTest, ATimerMayOutliveTheServiceThatMadeIt) {
     int ticks = 0;
     std::unique_ptr<platform::Timer> t;
