@@ -65,6 +65,62 @@ inline void toPcm16(const float* in, std::int16_t* out, std::size_t n) {
     for (; i < n; ++i)
         out[i] = toPcm16(in[i]);
 }
+// The render loops, run on every block the outputs play: four samples at once where the
+// processor has SSE2, the same results one by one elsewhere (a NaN aside).
+
+// x[i] := x[i] clipped to -1.0 .. +1.0.
+inline void clipBlock(float* x, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(x + i, _mm_max_ps(_mm_min_ps(_mm_loadu_ps(x + i), hi), lo));
+#endif
+    for (; i < n; ++i)
+        x[i] = std::clamp(x[i], -1.0f, 1.0f);
+}
+
+// out[i] += in[i] * gain.
+inline void addScaled(const float* in, float* out, std::size_t n, float gain) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128 g = _mm_set1_ps(gain);
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(out + i,
+                      _mm_add_ps(_mm_loadu_ps(out + i), _mm_mul_ps(_mm_loadu_ps(in + i), g)));
+#endif
+    for (; i < n; ++i)
+        out[i] += in[i] * gain;
+}
+
+// x[i] := x[i] * gain clipped to -1.0 .. +1.0, and out[i] += x[i]; returns the largest
+// magnitude added.
+inline float scaleClipAdd(float* x, float* out, std::size_t n, float gain) {
+    std::size_t i = 0;
+    float peak = 0.0f;
+#if defined(__SSE2__) || defined(__x86_64__)
+    const __m128 g = _mm_set1_ps(gain), lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    __m128 top = _mm_setzero_ps();
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_max_ps(_mm_min_ps(_mm_mul_ps(_mm_loadu_ps(x + i), g), hi), lo);
+        top = _mm_max_ps(top, _mm_andnot_ps(sign, v));
+        _mm_storeu_ps(x + i, v);
+        _mm_storeu_ps(out + i, _mm_add_ps(_mm_loadu_ps(out + i), v));
+    }
+    float lanes[4];
+    _mm_storeu_ps(lanes, top);
+    peak = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+#endif
+    for (; i < n; ++i) {
+        const float v = std::clamp(x[i] * gain, -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(v));
+        x[i] = v;
+        out[i] += v;
+    }
+    return peak;
+}
+
 inline std::uint8_t toPcm8(float v) {
     const long s = 128 + roundToLong(std::clamp(v, -1.0f, 1.0f) * 128.0f);
     return static_cast<std::uint8_t>(std::min(s, 255L));

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioFormat.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -109,8 +111,7 @@ void OutputBus::render(float* out, int frames, std::int64_t blockStartUs) noexce
         if (AudioSource* src = s.source.load(std::memory_order_acquire))
             src->renderAdd(out, frames);
     }
-    for (int i = 0; i < 2 * frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    clipBlock(out, static_cast<std::size_t>(2 * frames));
     renderSeq_.fetch_add(1, std::memory_order_acq_rel);
     frames_.fetch_add(frames, std::memory_order_acq_rel);
     tBlockStartUs = -1;

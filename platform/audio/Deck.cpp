@@ -479,7 +479,9 @@ int Deck::renderAdd(float* mix, int frames, std::int64_t outputFrame) noexcept {
     const float volGain = static_cast<float>(volume_.load(std::memory_order_relaxed)) / 32000.0f;
     const float startGain = lastGain_ * fadeGain(posBefore);
     const float endGain = volGain * fadeGain(posAfter);
-    if (n > 0) {
+    if (n > 0 && startGain == endGain) {
+        addScaled(out_.get(), mix, static_cast<std::size_t>(2 * n), startGain);
+    } else if (n > 0) {
         const float step = (endGain - startGain) / static_cast<float>(n);
         float g = startGain;
         for (int i = 0; i < n; ++i) {

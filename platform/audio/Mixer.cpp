@@ -329,18 +329,24 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
         const float target = static_cast<float>(master_.load(std::memory_order_relaxed)) / 16384.0f;
         if (lastMaster_ < 0.0f)
             lastMaster_ = target;
-        const float step = (target - lastMaster_) / static_cast<float>(n);
-        float g = lastMaster_;
         float peak = 0.0f;
-        for (int k = 0; k < n; ++k) {
-            const float l = std::clamp(scratch_[2 * k] * g, -1.0f, 1.0f);
-            const float r = std::clamp(scratch_[2 * k + 1] * g, -1.0f, 1.0f);
-            peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
-            out[2 * k] += l;
-            out[2 * k + 1] += r;
-            scratch_[2 * k] = l;
-            scratch_[2 * k + 1] = r;
-            g += step;
+        if (target == lastMaster_) {
+            // The master volume as it was: one gain for the block.
+            peak = scaleClipAdd(scratch_.data(), out, static_cast<std::size_t>(2 * n), target);
+        } else {
+            // Ramped across the block, so a change never clicks.
+            const float step = (target - lastMaster_) / static_cast<float>(n);
+            float g = lastMaster_;
+            for (int k = 0; k < n; ++k) {
+                const float l = std::clamp(scratch_[2 * k] * g, -1.0f, 1.0f);
+                const float r = std::clamp(scratch_[2 * k + 1] * g, -1.0f, 1.0f);
+                peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+                out[2 * k] += l;
+                out[2 * k + 1] += r;
+                scratch_[2 * k] = l;
+                scratch_[2 * k + 1] = r;
+                g += step;
+            }
         }
         lastMaster_ = target;
         tap_.write(scratch_.data(), n);
