@@ -5,8 +5,9 @@ Makes a demo station with kestrane-demo-station, puts MP3 carts (constant bit ra
 `lame`) in its library in place of the tone carts, and runs the built program on the file output
 until it has played the carts back to back. In the same run it measures:
 
-- play-out: the program's CPU time per second of audio played, split into the window thread and
-  the other (audio) threads;
+- play-out: the program's CPU time per second of audio played, split into the window thread,
+  the audio threads (the decks' decoders and the outputs, which the program names "deck n" and
+  "audio out n") and the rest (backups and other threads, those that ended among them);
 - `mpg123 -w` decoding the same files (as fast as it can);
 - a common open-source play-out server, liquidsoap, playing the same files in real time into a
   WAV file (when it is installed; otherwise `mpg123` paced in real time to a null output);
@@ -15,8 +16,9 @@ until it has played the carts back to back. In the same run it measures:
   with an empty week and no automated hours, so it has nothing to play;
 - the automation animation alone (bench_animation_cost): the floor of the idle figure with
   automation on;
-- the wake-ups per second of each of the program's threads (voluntary and involuntary context
-  switches from /proc/<pid>/task/*/status) in each state.
+- the wake-ups per second of each of the program's threads (voluntary context switches from
+  /proc/<pid>/task/*/status), and apart from them its preemptions (involuntary switches: a busy
+  machine taking the processor away), in each state.
 
 Each is measured `--runs` times (three by default) and reported as min / median / max, on each
 platform asked for: `offscreen` and `xvfb` (a real X server, Xvfb, started here).
@@ -82,7 +84,8 @@ def process_cpu(pid):
 
 
 def threads(pid):
-    """{tid: (name, cpu seconds, context switches)} of the threads alive now."""
+    """{tid: (name, cpu seconds, (voluntary, involuntary) context switches)} of the threads
+    alive now."""
     out = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         base = f"/proc/{pid}/task/{task}"
@@ -91,12 +94,14 @@ def threads(pid):
                 name = f.read().strip()
             with open(base + "/schedstat") as f:
                 cpu = int(f.read().split()[0]) / 1e9
-            switches = 0
+            woke = preempted = 0
             with open(base + "/status") as f:
                 for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        switches += int(line.split()[1])
-            out[int(task)] = (name, cpu, switches)
+                    if line.startswith("voluntary_ctxt_switches"):
+                        woke = int(line.split()[1])
+                    elif line.startswith("nonvoluntary_ctxt_switches"):
+                        preempted = int(line.split()[1])
+            out[int(task)] = (name, cpu, (woke, preempted))
         except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
             pass
     return out
@@ -115,10 +120,10 @@ class Span:
         last = threads(self.pid)
         self.total = process_cpu(self.pid) - self.total0
         self.wall = time.monotonic() - self.at
-        self.rows = []  # (tid, name, cpu s, switches)
-        for tid, (name, cpu, switches) in last.items():
-            c0, s0 = (self.first[tid][1], self.first[tid][2]) if tid in self.first else (0.0, 0)
-            self.rows.append((tid, name, cpu - c0, switches - s0))
+        self.rows = []  # (tid, name, cpu s, (wake-ups, preemptions))
+        for tid, (name, cpu, (woke, preempted)) in last.items():
+            c0, (w0, p0) = self.first[tid][1:] if tid in self.first else (0.0, (0, 0))
+            self.rows.append((tid, name, cpu - c0, (woke - w0, preempted - p0)))
         # Threads that ended within the span (or between the two looks): what the process
         # spent that no living thread accounts for.
         self.ended = max(0.0, self.total - sum(cpu for _, _, cpu, _ in self.rows))
@@ -132,16 +137,25 @@ class Span:
             return self.total - main
         return self.total
 
+    def audio_cpu(self):
+        """The audio threads' share: the decks' decoders and the outputs (the program names
+        them "deck n", "audio out n", "audio in")."""
+        return sum(cpu for tid, name, cpu, _ in self.rows
+                   if tid != self.pid and name.startswith(("deck", "audio")))
+
     def wakes(self):
-        """[(name, wake-ups per second, ms of CPU per second)] of the threads that woke, and of
-        the threads that ended within the span."""
+        """[(name, wake-ups per second, preemptions per second, ms of CPU per second)] of the
+        threads that ran, and of the threads that ended within the span. A wake-up is a
+        voluntary switch (the thread slept and was woken); a preemption an involuntary one (a
+        busy machine gave its processor to another thread)."""
         out = []
-        for tid, name, cpu, switches in sorted(self.rows):
+        for tid, name, cpu, (woke, preempted) in sorted(self.rows):
             label = "window" if tid == self.pid else name
-            if switches > 0 or cpu > 0:
-                out.append((label, switches / self.wall, 1000.0 * cpu / self.wall))
+            if woke + preempted > 0 or cpu > 0:
+                out.append((label, woke / self.wall, preempted / self.wall,
+                            1000.0 * cpu / self.wall))
         if self.ended > 0:
-            out.append(("(ended threads)", 0.0, 1000.0 * self.ended / self.wall))
+            out.append(("(ended threads)", 0.0, 0.0, 1000.0 * self.ended / self.wall))
         return out
 
 
@@ -389,7 +403,8 @@ def main():
             if not xvfb:
                 print("xvfb: Xvfb is not installed; skipped")
                 continue
-        results = {k: [] for k in ("program", "window", "audio", "decoder", "server", "idle_off",
+        results = {k: [] for k in ("program", "window", "audio", "other", "decoder", "server",
+                                   "idle_off",
                                    "idle_on", "animation", "ratio_audio", "ratio_server",
                                    "ratio_on")}
         wakes = {}
@@ -408,12 +423,14 @@ def main():
                 anim = measure_animation(args, platform, display)
                 program = 1000.0 * span.cpu() / audio
                 window = 1000.0 * span.cpu(main_only=True) / audio
-                rest = 1000.0 * span.cpu(others_only=True) / audio
+                rest = 1000.0 * span.audio_cpu() / audio
+                other = 1000.0 * span.cpu(others_only=True) / audio - rest
                 decoder = 1000.0 * decode / audio
                 served = 1000.0 * server / audio
                 results["program"].append(program)
                 results["window"].append(window)
                 results["audio"].append(rest)
+                results["other"].append(other)
                 results["decoder"].append(decoder)
                 results["server"].append(served)
                 results["ratio_audio"].append(rest / decoder if decoder > 0 else float("inf"))
@@ -433,7 +450,8 @@ def main():
               f"{args.kbps} kbit/s; min / median / max")
         print(f"program play-out, ms CPU per s of audio:   {spread(results['program'])}")
         print(f"  window thread:                            {spread(results['window'])}")
-        print(f"  audio and other threads:                  {spread(results['audio'])}")
+        print(f"  audio threads (decks, output):            {spread(results['audio'])}")
+        print(f"  other threads (backups, ended threads):   {spread(results['other'])}")
         print(f"mpg123 -w, ms CPU per s of audio:          {spread(results['decoder'])}")
         print(f"  audio threads / mpg123 -w:                {spread(results['ratio_audio'])}")
         print(f"{server_name} in real time, ms/s:  {spread(results['server'])}")
@@ -443,9 +461,9 @@ def main():
         print(f"the animation alone (bench_animation_cost): {spread(results['animation'])}")
         print(f"  idle with automation on / animation:      {spread(results['ratio_on'])}")
         for state, rows in wakes.items():
-            print(f"wake-ups per second of each thread, {state} (last run):")
-            for name, per_s, ms in rows:
-                print(f"    {name:<18} {per_s:8.1f} /s {ms:8.3f} ms/s")
+            print(f"each thread, {state} (last run): wake-ups, preemptions, CPU")
+            for name, per_s, preempted, ms in rows:
+                print(f"    {name:<18} {per_s:8.1f} /s {preempted:8.1f} /s {ms:8.3f} ms/s")
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
 

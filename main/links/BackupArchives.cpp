@@ -5,6 +5,7 @@
 #include "main/library/ImportFolder.h"
 #include "main/links/EventLogLines.h"
 #include "platform/Files.h"
+#include "platform/ThreadName.h"
 
 #include <algorithm>
 #include <array>
@@ -249,6 +250,7 @@ bool BackupArchives::CreateBackupZip(ArchiveKind kind, bool messages, ArchiveLis
     run->replacesOld = kind == ArchiveKind::Support && fs::exists(run->job.target, ec);
     run_ = run;
     worker_ = std::thread([run] {
+        platform::nameThisThread("backup zip");
         run->outcome = platform::writeZip(run->job);
         run->done = true;
     });

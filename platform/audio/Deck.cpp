@@ -1,5 +1,6 @@
 #include "platform/audio/Deck.h"
 
+#include "platform/ThreadName.h"
 #include "platform/audio/AudioFormat.h"
 
 #include <samplerate.h>
@@ -27,7 +28,10 @@ Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
     out_.reset(new float[static_cast<std::size_t>(kMaxBlock) * kChannels]);
     underrunFrames_ = kUnderrunReportGap; // the first underrun is reported at once
     if (mode_ == DecodeMode::Worker)
-        worker_ = std::thread([this] { workerLoop(); });
+        worker_ = std::thread([this] {
+            platform::nameThisThread("deck " + std::to_string(id_));
+            workerLoop();
+        });
 }
 
 Deck::~Deck() {

@@ -1,3 +1,4 @@
+#include "platform/ThreadName.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
@@ -198,7 +199,10 @@ public:
             return false;
         sleep_.reset();
         next_ = std::chrono::steady_clock::now();
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            platform::nameThisThread("audio out " + std::to_string(bus_.device()));
+            run();
+        });
         return true;
     }
     // Ends at once: the thread's sleep between renders is cut short, so a device change (the
@@ -311,7 +315,10 @@ public:
             timer_->setEnabled(true);
         } else if (!thread_.joinable()) {
             sleep_.reset();
-            thread_ = std::thread([this] { run(); });
+            thread_ = std::thread([this] {
+                platform::nameThisThread("audio in");
+                run();
+            });
         }
         return true;
     }
