@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Memory and library scan of the running program: the demo station, then the same station with
-20,000 more coded carts (hard links of one of its tone carts) in its library folder.
+"""Memory, library scan and start of the running program: the demo station, then the same
+station with more coded carts (hard links of one of its tone carts) in its library folder, for
+each count given (20,000 and 100,000 by default), in the same run.
 
-For each it starts the built program offscreen on the null audio output, waits until the start
-is over (its main thread idle), and reads /proc: the resident set (VmRSS) and its peak (VmHWM),
-and the main thread's CPU time for the whole start. The scan's share is the difference between
-the two starts. An unsorted listing of the same folder (os.scandir, names only) is the anchor.
-A rescan of the unchanged library is the setup screen's "Load Directory" in a window test; here
-the start's figures are given.
+For each it starts the built program offscreen on the null audio output, the station set to
+play on start, notes the time from the start of the process to the first cart played (its
+"played in play list" line in the plain log), waits until the start is over (its main thread
+idle), and reads /proc: the resident set (VmRSS) and its peak (VmHWM), and the main thread's CPU
+time for the whole start. The scan's share is the difference from the demo station's start. An
+unsorted listing of the same folder (os.scandir, names only) is the anchor. A rescan of the
+unchanged library is timed by bench_program_scan (the station with its windows, in one process).
 
-  bench/program_library.py [--build build] [--carts 20000] [--runs 3]
+  bench/program_library.py [--build build] [--carts 20000,100000] [--runs 3]
 
 What each large table of the station costs is printed by bench_library_memory (same carts).
 """
@@ -24,7 +26,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from playout_cost import stop  # noqa: E402
+from playout_cost import plays, stop  # noqa: E402
 
 
 def status_kb(pid, key):
@@ -50,16 +52,24 @@ def start_station(build, folder, extra):
     subprocess.run([os.path.join(build, "bin", "kestrane-demo-station")], cwd=folder, env=env,
                    check=True, stdout=subprocess.DEVNULL)
     root = os.path.join(drive, "Velmora", "Ombrix")
-    os.remove(os.path.join(root, "KestraneSetup", "Play On Start.txt"))
     library = os.path.join(root, "Library")
     if extra:
         tone = sorted(n for n in os.listdir(library) if n.endswith(".wav"))[0]
         rest = tone.split("+", 1)[1]
         for i in range(extra):
             os.link(os.path.join(library, tone), os.path.join(library, f"{30000 + i}+{rest}"))
+    log = os.path.join(root, "KestraneLogs", "PCPlainLog.kst")
+    started = time.monotonic()
     proc = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], cwd=folder, env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             stdin=subprocess.DEVNULL)
+    first_audio = float("nan")
+    deadline = started + 180
+    while proc.poll() is None and time.monotonic() < deadline:
+        if plays(log) > 0:
+            first_audio = time.monotonic() - started
+            break
+        time.sleep(0.01)
     # The start is over when the main thread has used no more than 20 ms in a second.
     last = 0.0
     deadline = time.monotonic() + 180
@@ -70,7 +80,8 @@ def start_station(build, folder, extra):
             break
         last = now
         time.sleep(1)
-    figures = (main_cpu(proc.pid), status_kb(proc.pid, "VmRSS"), status_kb(proc.pid, "VmHWM"))
+    figures = (main_cpu(proc.pid), status_kb(proc.pid, "VmRSS"), status_kb(proc.pid, "VmHWM"),
+               first_audio)
     stop(proc)
     listing = time.perf_counter()
     names = [e.name for e in os.scandir(library)]
@@ -85,39 +96,59 @@ def spread(values):
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--build", default="build")
-    p.add_argument("--carts", type=int, default=20000)
+    p.add_argument("--carts", default="20000,100000")
     p.add_argument("--runs", type=int, default=3)
     args = p.parse_args()
     build = os.path.abspath(args.build)
-    rows = {k: [] for k in ("demo_cpu", "demo_rss", "demo_hwm", "big_cpu", "big_rss", "big_hwm",
-                            "scan", "listing")}
+    counts = [int(c) for c in args.carts.split(",") if c.strip()]
+    rows = {}
+
+    def add(key, value):
+        rows.setdefault(key, []).append(value)
+
+    files = {}
     for run in range(args.runs):
         work = tempfile.mkdtemp(prefix="program-library-")
         try:
-            (cpu, rss, hwm), _, _ = start_station(build, os.path.join(work, "demo"), 0)
-            (bcpu, brss, bhwm), listing, files = start_station(build, os.path.join(work, "big"),
-                                                               args.carts)
+            (cpu, rss, hwm, audio), _, _ = start_station(build, os.path.join(work, "demo"), 0)
+            add("demo cpu", 1000 * cpu)
+            add("demo rss", rss / 1024)
+            add("demo hwm", hwm / 1024)
+            add("demo audio", 1000 * audio)
+            for n in counts:
+                (bcpu, brss, bhwm, baudio), listing, files[n] = start_station(
+                    build, os.path.join(work, f"big{n}"), n)
+                add(f"{n} cpu", 1000 * bcpu)
+                add(f"{n} rss", brss / 1024)
+                add(f"{n} hwm", bhwm / 1024)
+                add(f"{n} audio", 1000 * baudio)
+                add(f"{n} scan", 1000 * (bcpu - cpu))
+                add(f"{n} listing", 1000 * listing)
+                add(f"{n} scan/listing", (bcpu - cpu) / listing if listing > 0 else float("inf"))
+                add(f"{n} kb per cart", (brss - rss) / n)
+                add(f"{n} audio ratio", baudio / audio if audio > 0 else float("inf"))
         finally:
             shutil.rmtree(work, ignore_errors=True)
-        rows["demo_cpu"].append(1000 * cpu)
-        rows["demo_rss"].append(rss / 1024)
-        rows["demo_hwm"].append(hwm / 1024)
-        rows["big_cpu"].append(1000 * bcpu)
-        rows["big_rss"].append(brss / 1024)
-        rows["big_hwm"].append(bhwm / 1024)
-        rows["scan"].append(1000 * (bcpu - cpu))
-        rows["listing"].append(1000 * listing)
     print(f"{args.runs} runs; min / median / max")
-    print(f"demo station: start, main thread CPU ms     {spread(rows['demo_cpu'])}")
-    print(f"demo station: resident MB (VmRSS)           {spread(rows['demo_rss'])}")
-    print(f"demo station: peak resident MB (VmHWM)      {spread(rows['demo_hwm'])}")
-    print(f"+{args.carts} carts ({files} files): start, main thread CPU ms {spread(rows['big_cpu'])}")
-    print(f"+{args.carts} carts: resident MB (VmRSS)       {spread(rows['big_rss'])}")
-    print(f"+{args.carts} carts: peak resident MB (VmHWM)  {spread(rows['big_hwm'])}")
-    print(f"the carts' share of the start (scan), ms    {spread(rows['scan'])}")
-    print(f"unsorted listing of the folder, ms          {spread(rows['listing'])}")
-    ratios = [s / l for s, l in zip(rows["scan"], rows["listing"]) if l > 0]
-    print(f"scan / listing                              {spread(ratios)}")
+    print(f"demo station: start, main thread CPU ms        {spread(rows['demo cpu'])}")
+    print(f"demo station: resident MB (VmRSS)              {spread(rows['demo rss'])}")
+    print(f"demo station: peak resident MB (VmHWM)         {spread(rows['demo hwm'])}")
+    print(f"demo station: start to first audio, ms         {spread(rows['demo audio'])}")
+    for n in counts:
+        print(f"+{n} carts ({files[n]} files):")
+        print(f"  start, main thread CPU ms                    {spread(rows[f'{n} cpu'])}")
+        print(f"  resident MB (VmRSS)                          {spread(rows[f'{n} rss'])}")
+        print(f"  peak resident MB (VmHWM)                     {spread(rows[f'{n} hwm'])}")
+        print(f"  KB a cart above the demo station (VmRSS)     {spread(rows[f'{n} kb per cart'])}")
+        print(f"  the carts' share of the start (scan), ms     {spread(rows[f'{n} scan'])}")
+        print(f"  unsorted listing of the folder, ms           {spread(rows[f'{n} listing'])}")
+        print(f"  scan / listing                               {spread(rows[f'{n} scan/listing'])}")
+        print(f"  start to first audio, ms                     {spread(rows[f'{n} audio'])}")
+        print(f"  start to first audio / demo station's        {spread(rows[f'{n} audio ratio'])}")
+    if len(counts) > 1:
+        a, b = counts[0], counts[-1]
+        ratios = [y / x for x, y in zip(rows[f"{a} scan"], rows[f"{b} scan"]) if x > 0]
+        print(f"scan of {b} / scan of {a} carts                {spread(ratios)}")
 
 
 if __name__ == "__main__":
