@@ -56,8 +56,14 @@ def start_station(build, folder, extra):
     if extra:
         tone = sorted(n for n in os.listdir(library) if n.endswith(".wav"))[0]
         rest = tone.split("+", 1)[1]
+        source = None
         for i in range(extra):
-            os.link(os.path.join(library, tone), os.path.join(library, f"{30000 + i}+{rest}"))
+            # A file takes at most 65,000 names on ext4: a fresh copy (outside the library) every
+            # 50,000.
+            if i % 50000 == 0:
+                source = os.path.join(folder, f"source{i // 50000}.wav")
+                shutil.copyfile(os.path.join(library, tone), source)
+            os.link(source, os.path.join(library, f"{30000 + i}+{rest}"))
     log = os.path.join(root, "KestraneLogs", "PCPlainLog.kst")
     started = time.monotonic()
     proc = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], cwd=folder, env=env,
