@@ -1,7 +1,7 @@
 // The library scan as the running program makes it: the whole station built by its one builder,
 // with its main window and every window hung on it (offscreen), tables sized for the library.
-// Its library folder, empty at the start, then receives 20,000 coded names (hard links of one
-// small file: a coded name carries everything a scan reads). Timed on this thread's processor
+// Its library folder, empty at the start, then receives 20,000 coded names (hard links of small
+// files: a coded name carries everything a scan reads). Timed on this thread's processor
 // clock, against an unsorted listing of the same folder (opendir/readdir, the floor under any
 // scan):
 //
@@ -84,8 +84,15 @@ int main(int argc, char** argv) {
 
     const fs::path folder = s.libraryFolder();
     const int before = listFolder(folder);
-    const fs::path original = s.dataRoot() / "one.wav";
-    std::ofstream(original) << "RIFF";
+    // A file takes at most 65,000 names on ext4: a fresh original every 50,000 names.
+    fs::path original;
+    const auto originalFor = [&](int n) {
+        if (n % 50000 == 0) {
+            original = s.dataRoot() / ("one" + std::to_string(n / 50000) + ".wav");
+            std::ofstream(original) << "RIFF";
+        }
+        return original;
+    };
     std::mt19937 gen(42);
     const char* words[] = {"Love", "Night", "Blue", "River", "Heart", "Summer", "Road", "Fire",
                            "Rain", "Dream", "Gold", "Light", "Home",  "Wild",   "Sky",  "Train"};
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
                                  words[gen() % 16] + " " + std::to_string(gen() % 50) +
                                  " Band+00.0+00.0+" + type + "+12_31_2000+12_31_2099+0+03_" +
                                  std::to_string(10 + gen() % 50) + "_0+.wav";
-        fs::create_hard_link(original, folder / name);
+        fs::create_hard_link(originalFor(n), folder / name);
     }
 
     std::vector<double> listings;
