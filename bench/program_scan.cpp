@@ -21,6 +21,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -130,6 +132,12 @@ int main(int argc, char** argv) {
                      files);
         return 1;
     }
+    // A library stands unchanged between two rescans for longer than the file system's time
+    // resolution, after which a scan trusts the folder's stamps: so it stands here too.
+    const auto standUnchanged = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    };
+    standUnchanged();
     std::vector<double> again, againScanPart;
     for (int i = 0; i < rescans; ++i) {
         again.push_back(timedMs([&] { scan(); }));
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
     fs::create_directories(emptyFolder);
     s.program->scan->libraryDir = emptyFolder;
     scan();
+    standUnchanged();
     std::vector<double> empty;
     for (int i = 0; i < rescans; ++i)
         empty.push_back(timedMs([&] { scan(); }));

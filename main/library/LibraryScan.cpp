@@ -85,10 +85,20 @@ bool LibraryScan::refuseWhileRunning() {
 }
 
 bool LibraryScan::listFolder() {
-    linksLeftOut_.clear();
     folderChanged_ = false;
+    // A folder whose entries have not changed since its last listing (its change times the same
+    // and older than the file system's time resolution) holds the names that listing read: a
+    // rescan of an unchanged library looks at the folder instead of reading it again. The stamps
+    // are taken before the listing, so a change made while it reads shows at the next look.
+    if (!listWatch_ || listWatch_->folder() != libraryDirCopy_)
+        listWatch_.emplace(libraryDirCopy_);
+    if (!listWatch_->changed() && lastListed_ && listedFolder_ == libraryDirCopy_ &&
+        dirFileList_.size() == listedOrder_.size())
+        return true;
+    linksLeftOut_.clear();
     bool unchanged = false;
     const bool listed = listed_.listAgain(libraryDirCopy_, &linksLeftOut_, unchanged);
+    lastListed_ = listed;
     // The file system gives an unchanged folder's names in the same order again: then they
     // sort as they did, and the list already holds them.
     if (!unchanged || listedFolder_ != libraryDirCopy_) {

@@ -12,6 +12,7 @@
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 
 #include <array>
 #include <cstdint>
@@ -203,6 +204,10 @@ private:
     FolderNames listed_;
     std::vector<std::uint32_t> listedOrder_;
     std::filesystem::path listedFolder_;
+    // The library folder's own stamps (its change times) as the last listing began: while they
+    // stand, settled, its entries are the ones that listing read.
+    std::optional<platform::FolderWatch> listWatch_;
+    bool lastListed_ = false; // the last listing read the folder
     // The list generation whose names the last duplicate pass found no two of one cart among.
     std::optional<std::uint64_t> noDuplicatesIn_;
     // The list generation whose names were all coded when the marks in coded_ were read.
