@@ -326,7 +326,6 @@ def check_air(res, carts, holds_ms=(), timed=(), local_offset=0, until=None):
 def scenario_station(build, tmp, name):
     """Timed, drop and special layouts: one hour whose list starts 25 s after the program."""
     now_local = 3600 * 14 + 50 * 60  # 14:50:00 local, far from a top of the hour
-    tz, offset = tz_for(now_local)
     base = 14 * 36000 + 50 * 600 + 250  # 14:50:25.0: the first event after a note
     if name == "timed":
         layout = [("1001", 60.0, None), ("T1002", 20.0, base + 180), ("1003", 10.0, None),
@@ -369,6 +368,9 @@ def scenario_station(build, tmp, name):
                  "KESTRANE_TEST_CLICKS": "Panel188",
                  "KESTRANE_TEST_CLICKS_AFTER": os.path.join(setup, "Opening Ombrix.txt"),
                  "KESTRANE_TEST_GRAB": "8000:" + os.path.join(tmp, "deck-2-alone.png")}
+    # The zone is chosen as the program starts: making the tones takes seconds of its own, more
+    # on a busy machine, and the list's times are counted from the program's start.
+    tz, offset = tz_for(now_local)
     res = run(build, tmp, root, tz, {"special": 75, "fade": 60}.get(name, 105), extra)
     if name == "fade":
         print("  screen saved: %s" % os.path.join(tmp, "deck-2-alone.png"))
