@@ -409,7 +409,13 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
         timedDrop(p);
 
         const int n = list_.librarySize();
-        while (list_.Schedule(1).DirNumber != 0) {
+        // A list run dry (its carts would not play) is filled within the take where random
+        // play keeps it, so the player still has its next cart cued when the air needs it. A
+        // few fills at most: picks the cart check refuses are not kept from the next fill, and
+        // the main clock's fill tries again on its next tick.
+        int fills = 0;
+        auto filled = [&] { return fills++ < kFillsPerTake && ports_.filler.fillEmptyList(); };
+        while (list_.Schedule(1).DirNumber != 0 || filled()) {
             playback::ScheduleSlot slot = list_.Schedule(1);
             auto ref = decodeDirNumber(slot.DirNumber, n);
             std::string label;
@@ -504,6 +510,7 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
                                     "Cart number: " + cart +
                                         " could not be played in play list: its file could not "
                                         "be opened");
+                ports_.filler.cartUnplayable(dir);
                 ++eventsClearedCount_;
                 cued(p) = 0;
                 cuedStart(p) = cuedTimedStart(p) = 0;
@@ -520,6 +527,20 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
     armSegue(p);
     if (settings.testOn)
         ports_.breaks.AutosizeFloatingBreak();
+}
+
+void AutomationEngine::takeIntoFreePlayer() {
+    if (!decks_.automationOn || loadCartBusy_ || takeSlotBusy_ || list_.Schedule(1).DirNumber == 0)
+        return;
+    for (int p = 1; p <= 2; ++p) {
+        const int other = 3 - p;
+        // Both idle is a stalled start, which the main clock starts again as a whole.
+        if (cued(p) == 0 && playing(p) == 0 && !timers_->enabled(p) && playing(other) != 0 &&
+            timers_->enabled(other)) {
+            LoadCartFromScheduleToPlay(p);
+            return;
+        }
+    }
 }
 
 // ---- starting the cued event ----------------------------------------------------------------
@@ -767,6 +788,7 @@ void AutomationEngine::PlayAutoEvent(int p) {
         log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
                             "Cart number: " + cart +
                                 " could not be played in play list: its file could not be opened");
+        ports_.filler.cartUnplayable(d);
     } else {
         const bool gameHoldsAir =
             special_.games().ballGameOn() && !special_.games().ballGameDelayed();

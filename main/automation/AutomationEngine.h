@@ -152,6 +152,18 @@ public:
                                  std::int32_t /*introLeftTenths*/) {}
 };
 
+// What keeps the list filled without a schedule (random play): told of the carts whose files
+// would not play, and asked to fill the list when a take finds it empty.
+class ListFiller {
+public:
+    virtual ~ListFiller() = default;
+    // The cart at `dir` could not be played: its file did not open, or ran out of audio long
+    // before its run time.
+    virtual void cartUnplayable(std::int32_t dir) = 0;
+    // Slot 1 is empty while a player takes its next event: true when it holds one now.
+    virtual bool fillEmptyList() = 0;
+};
+
 // The collaborators of the engine, all required.
 struct AutomationPorts {
     HourSource& hours;
@@ -159,6 +171,7 @@ struct AutomationPorts {
     StationTime& time;
     AutomationSignals& effects;
     ManualPlayers& manual;
+    ListFiller& filler;
 };
 
 // The state of one automation player (Play 1 or Play 2) beside its cue and play variables,
@@ -202,6 +215,8 @@ class AutomationEngine final : public EngineAccess,
                                public playback::PlayerClocks,
                                public library::DirectoryListener {
 public:
+    // How often one take asks for the list to be filled when it runs dry.
+    static constexpr int kFillsPerTake = 4;
     AutomationEngine(playback::PlayList& playList, playback::StartTimes& startTimes,
                      AutomationAudio& audio, AutomationLibrary& library, SpecialEvents& special,
                      InterfaceUnit& unit, AutomationPorts ports, links::EventLog& log,
@@ -221,6 +236,11 @@ public:
 
     // --- taking, playing and ending events -------------------------------------------------
     void LoadCartFromScheduleToPlay(int player);
+    // Events came into an empty list while automation plays (random play filled it): a player
+    // with nothing cued or playing takes the next one now, so the event on the air hands over
+    // to it at its end as to any cued event, rather than the air going quiet until the
+    // playing event has ended and the list is looked at again.
+    void takeIntoFreePlayer();
     void PlayAutoEvent(int player) override;
     bool startComing(int player) const override { return audio_.startComing(player); }
     void StopEventInAutomation(int player);

@@ -96,6 +96,7 @@ void PlayerTimers::tickBody(int p) {
                               "Cart number: " + cart + " ran out of audio " +
                                   common::TenthsToRunTime(r).substr(3) +
                                   " before its run time in play list");
+        e.ports().filler.cartUnplayable(e.playing(p));
     }
     if (me.endNow)
         r = 0;

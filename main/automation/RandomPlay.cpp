@@ -39,9 +39,9 @@ void RandomPlay::applySettings(const RandomPlaySettings& settings) {
     templatePos_ = 0;
 }
 
-void RandomPlay::PlayRandomSongs() {
+bool RandomPlay::PlayRandomSongs() {
     if (!on() || !onOff_.startUpFinished())
-        return;
+        return false;
     bool filled = false;
     for (int slot = 1; slot <= 2; ++slot) {
         // The list is packed: slot 1 empty means the list is empty.
@@ -51,6 +51,7 @@ void RandomPlay::PlayRandomSongs() {
     }
     if (filled)
         playList_.LoadStack();
+    return filled;
 }
 
 bool RandomPlay::fillSlot(int slot) {
@@ -88,9 +89,60 @@ bool RandomPlay::fillSlot(int slot) {
 int RandomPlay::pickFor(char request) {
     if (request >= '0' && request <= '9') {
         const int song = songs_.categorySong(request - '0');
-        return song != 0 ? song : FindRandomAudioFileByType('M');
+        return song != 0 && !unplayable(song) ? song : FindRandomAudioFileByType('M');
     }
     return FindRandomAudioFileByType(request);
+}
+
+std::optional<RandomPlay::FileIdentity> RandomPlay::identityOf(const std::string& path) {
+    std::error_code ec;
+    FileIdentity id;
+    id.size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
+    id.changed = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return std::nullopt;
+    return id;
+}
+
+void RandomPlay::cartUnplayable(std::int32_t dir) {
+    const auto& directory = playList_.directory();
+    if (!directory.validIndex(dir))
+        return;
+    const std::string path = platform::trim(directory[dir].Path.str());
+    unplayable_[path] = identityOf(path);
+    // A cut-short file is found out only when its audio ends, by when random play may have
+    // drawn it again for the next slots: those picks go, as it would not draw them now.
+    if (!on())
+        return;
+    bool removed = false;
+    for (int slot = 2; slot >= 1; --slot) {
+        if (playList_.Schedule(slot).DirNumber == dir) {
+            playList_.ScheduleDelete(slot);
+            removed = true;
+        }
+    }
+    if (removed)
+        playList_.LoadStack();
+}
+
+bool RandomPlay::unplayable(std::int32_t dir) const {
+    if (unplayable_.empty())
+        return false;
+    const auto& directory = playList_.directory();
+    if (!directory.validIndex(dir))
+        return false;
+    const auto found = unplayable_.find(platform::trim(directory[dir].Path.str()));
+    // Another file at the path (or one where there was none) is given its chance.
+    return found != unplayable_.end() && found->second == identityOf(found->first);
+}
+
+bool RandomPlay::fillEmptyList() {
+    if (!on() || !onOff_.startUpFinished() || playList_.Schedule(1).DirNumber != 0)
+        return playList_.Schedule(1).DirNumber != 0;
+    PlayRandomSongs();
+    return playList_.Schedule(1).DirNumber != 0;
 }
 
 int RandomPlay::FindRandomAudioFileByType(char type) {
@@ -101,7 +153,7 @@ int RandomPlay::FindRandomAudioFileByType(char type) {
         for (int i = 1; i <= size; ++i) {
             const auto& e = dir[i];
             const std::string ty = platform::trim(e.Type.str());
-            if (playable(e) && ty.size() == 1 && upper(ty[0]) == upper(t))
+            if (playable(e) && ty.size() == 1 && upper(ty[0]) == upper(t) && !unplayable(i))
                 found.push_back(i);
         }
         return found;
@@ -112,7 +164,7 @@ int RandomPlay::FindRandomAudioFileByType(char type) {
         candidates = ofType('M');
     if (candidates.empty()) {
         for (int i = 1; i <= size; ++i)
-            if (playable(dir[i]))
+            if (playable(dir[i]) && !unplayable(i))
                 candidates.push_back(i);
     }
     if (candidates.empty())

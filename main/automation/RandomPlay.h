@@ -7,6 +7,9 @@
 #include "platform/Dialogs.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,7 +78,8 @@ public:
     void toggle() { setOn(!on()); } // the "RANDOM PLAY" option and the front panel's "R"
 
     // `PlayRandomSongs`: one clock tick; fills empty slots 1 and 2 while random play is on.
-    void PlayRandomSongs();
+    // True when a cart went into the list.
+    bool PlayRandomSongs();
     // `FindRandomAudioFileByType`: a Dir# of a cart of the type letter (music, then any cart,
     // when the library has none of the type); 0 when the library holds no cart at all.
     int FindRandomAudioFileByType(char type);
@@ -88,6 +92,18 @@ public:
 
     std::int32_t lastRandomPick() const { return lastRandomPick_; }
     const std::string& lastRandomSpot() const { return lastRandomSpot_; }
+
+    // A cart whose file would not play (it did not open, or ran out of audio long before its
+    // run time). Random play picks it no more while the same file stands at its path, and
+    // while it is on, its picks of the cart still waiting in slots 1 and 2 go: a pick costs the
+    // air nothing then, and the log names the cart once. A file put right (replaced, copied
+    // over) is a new file and takes part again.
+    void cartUnplayable(std::int32_t dir);
+    bool unplayable(std::int32_t dir) const;
+    // A take found the list empty (its picks would not play, or it ran dry between two ticks):
+    // while random play is on the list is filled now rather than at the next tick, so the
+    // player takes its next cart within the take. True when slot 1 then holds an event.
+    bool fillEmptyList();
 
 private:
     int pickFor(char request);
@@ -105,6 +121,14 @@ private:
     int templatePos_ = 0;
     std::int32_t lastRandomPick_ = 0;
     std::string lastRandomSpot_;
+    // The files of carts that would not play, with the size and time of change they had.
+    struct FileIdentity {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed{};
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> identityOf(const std::string& path);
+    std::map<std::string, std::optional<FileIdentity>> unplayable_;
     // The requests already logged as finding no cart. Random play asks again on every clock tick
     // while its slot stays empty, so an empty library is logged once, not ten times a second; a
     // successful pick starts the reporting afresh.

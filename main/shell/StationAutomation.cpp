@@ -92,7 +92,8 @@ class EngineSurroundings final : public automation::HourSource,
                                  public automation::BreakControl,
                                  public automation::StationTime,
                                  public automation::AutomationSignals,
-                                 public automation::ManualPlayers {
+                                 public automation::ManualPlayers,
+                                 public automation::ListFiller {
 public:
     explicit EngineSurroundings(StationProgram& p) : p_(p) {}
 
@@ -195,6 +196,13 @@ public:
             p_.onAir->showPlayerTime(player, remaining, introLeft);
     }
 
+    // Random play, built after the engine, fills the list without a schedule.
+    void cartUnplayable(std::int32_t dir) override {
+        if (p_.randomPlayer)
+            p_.randomPlayer->cartUnplayable(dir);
+    }
+    bool fillEmptyList() override { return p_.randomPlayer && p_.randomPlayer->fillEmptyList(); }
+
 private:
     StationProgram& p_;
 };
@@ -261,7 +269,7 @@ void StationProgram::buildAutomation() {
     engineSurroundings_ = std::move(surroundings);
     engine = std::make_unique<automation::AutomationEngine>(
         station->playList, *startTimes, playerAudio, *libraryLink, *specialEvents, *interfaceUnit,
-        automation::AutomationPorts{s, s, s, s, s}, log, dialogs, clock, timers);
+        automation::AutomationPorts{s, s, s, s, s, s}, log, dialogs, clock, timers);
     categories = std::make_unique<automation::MusicCategoryDirectory>(directory.LibrarySize());
     picks = std::make_unique<automation::CategoryPicks>(directory, *categories, *musicHistory,
                                                         separations, random, clock);

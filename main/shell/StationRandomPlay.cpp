@@ -37,7 +37,12 @@ void StationProgram::buildRandomPlay() {
                                                             services.dialogs, *eventLog);
     randomPlaySurroundings_ = surroundings;
 
-    clockTimers->mainTasks().add("PlayRandomSongs", [this] { randomPlayer->PlayRandomSongs(); });
+    clockTimers->mainTasks().add("PlayRandomSongs", [this] {
+        // A player left with nothing cued (the list ran out before random play came on) takes
+        // the new carts at once.
+        if (randomPlayer->PlayRandomSongs())
+            engine->takeIntoFreePlayer();
+    });
     clockTimers->sysTasks().add("RestartRandomListPlayAtTopOfHour",
                                 [this] { randomPlayer->RestartRandomListPlayAtTopOfHour(); });
 }

@@ -16,7 +16,8 @@ the logs' start times with the air:
     being the moment the output created the file (watched to the millisecond).
 
 Usage: air_check.py <build dir> <scenario> [--keep]
-Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade.
+Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade, random
+(random play after the list over damaged carts: about 2.5 minutes).
 Prints what it measured; exits 0 when every figure is within its bound.
 """
 
@@ -59,6 +60,32 @@ def write_tone(path, seconds, frequency, amplitude=0.5):
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(samples.tobytes())
+
+
+def write_damaged(path, kind, seconds, frequency):
+    """A cart file that cannot be played as its run time says. kind: "text" (True), "garbage"
+    (random bytes), "header" (a WAV header whose format is nonsense), "empty" (no bytes),
+    "truncated" (a tone cut to a quarter, its header still counting the whole)."""
+    if kind is True or kind == "text":
+        with open(path, "w") as f:
+            f.write("This file holds no audio at all, only these words. " * 160)
+    elif kind == "garbage":
+        with open(path, "wb") as f:
+            f.write(os.urandom(64 * 1024))
+    elif kind == "header":
+        fmt = struct.pack("<HHIIHH", 0x4242, 0, 0, 0, 0, 0)
+        data = bytes(8192)
+        body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + \
+            struct.pack("<I", len(data)) + data
+        with open(path, "wb") as f:
+            f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+    elif kind == "empty":
+        open(path, "wb").close()
+    elif kind == "truncated":
+        write_tone(path, seconds, frequency)
+        os.truncate(path, os.path.getsize(path) // 4)
+    else:
+        raise ValueError(kind)
 
 
 # The stored record: fields (offset, width, default), a length byte before each text.
@@ -128,9 +155,9 @@ def make_station(drive, carts, hours, markers=("Play On Start.txt",)):
         path = os.path.join(root, "Library",
                             cart_file_name(c["cart"], "Title " + c["cart"], c["seconds"],
                                            c.get("type", "M")))
-        if c.get("damaged"):
-            with open(path, "w") as f:
-                f.write("This file holds no audio at all, only these words. " * 160)
+        damage = c.get("damaged")
+        if damage:
+            write_damaged(path, damage, c["seconds"], c.get("frequency", 440.0))
         else:
             write_tone(path, c["seconds"], c["frequency"])
     write_week(os.path.join(root, "KestraneSchdl", "PCSched.kst"), hours)
@@ -422,6 +449,54 @@ def scenario_hour(build, tmp):
     return ok and in_order and len(loads) == 2 and res["exit"] == 0
 
 
+def scenario_random(build, tmp):
+    """Random play after the list ends, over a library of five good and five damaged carts: for
+    two minutes the longest silence between the first and the last sound (a damaged pick must
+    cost the air no more than a damaged cart in the list), and each damaged cart's log lines."""
+    good = [("A100", 5.0), ("B200", 4.0), ("C300", 6.0), ("E400", 5.0), ("F500", 4.5)]
+    damaged = [("D101", "garbage"), ("D102", "text"), ("D103", "header"), ("D104", "empty"),
+               ("D105", "truncated")]
+    carts = [{"cart": c, "seconds": sec, "frequency": freq_of(k + 1)}
+             for k, (c, sec) in enumerate(good)]
+    carts += [{"cart": c, "seconds": 5.0, "frequency": freq_of(len(good) + k + 1), "damaged": d}
+              for k, (c, d) in enumerate(damaged)]
+    # The hour's list: a note up to 14:50:25, then one cart; random play takes over after it.
+    events = [{"cart": "NOTE", "title": "Before the list", "seconds": 50 * 60 + 25},
+              {"cart": "A100", "seconds": 5.0}]
+    root = make_station(os.path.join(tmp, "drive"), carts, {14: events})
+    # The zone as the program starts: making the tones takes its time on a busy machine.
+    tz, _ = tz_for(3600 * 14 + 50 * 60)
+    res = run(build, tmp, root, tz, 25 + 5 + 120 + 5)
+    lines = log_lines(root, "PCPlainLog.kst")
+    order = played_order(root)
+    print("  played (log): %d carts: %s" % (len(order), " ".join(order)))
+    ok = res["exit"] == 0
+    for cart, kind in damaged:
+        mine = [l.strip() for l in lines if re.search(r"\b%s\b" % cart, l) and
+                ("could not be played" in l or "ran out of audio" in l or "Random play" in l)]
+        print("  %s (%s): %d log line(s)" % (cart, kind, len(mine)))
+        for l in mine:
+            print("    " + l)
+        ok = ok and len(mine) <= 1
+    left = read_wav(res["wav"])
+    loud = [i for i in range(len(left)) if abs(left[i]) > SILENT]
+    if not loud:
+        print("  nothing on the air")
+        return False
+    first, last = loud[0], loud[-1]
+    quiet = silences(left, first, last)
+    longest = max([(b - a) * 1000.0 / RATE for a, b in quiet], default=0.0)
+    long_ones = [(a / RATE, (b - a) * 1000.0 / RATE) for a, b in quiet if b - a > RATE // 200]
+    for at, ms in long_ones:
+        print("  silence of %.2f ms at %.3f s" % (ms, at))
+    print("  air: sound from %.3f to %.3f s; silences over 5 ms: %d (%.1f ms in all); "
+          "longest %.2f ms" % (first / RATE, last / RATE, len(long_ones),
+                               sum(ms for _, ms in long_ones), longest))
+    ok = ok and (last - first) / RATE >= 120.0 and longest <= 100.0
+    print("  exit %s after %.0f ms" % (res["exit"], res["close_ms"]))
+    return ok
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
@@ -429,7 +504,12 @@ def main():
     tmp = tempfile.mkdtemp(prefix="kestrane-air-")
     print("%s (in %s)" % (name, tmp))
     try:
-        ok = scenario_hour(build, tmp) if name == "hour" else scenario_station(build, tmp, name)
+        if name == "hour":
+            ok = scenario_hour(build, tmp)
+        elif name == "random":
+            ok = scenario_random(build, tmp)
+        else:
+            ok = scenario_station(build, tmp, name)
     finally:
         if not keep:
             shutil.rmtree(tmp, ignore_errors=True)

@@ -136,3 +136,52 @@ TEST(DamagedCartScenario, AFileCutShortEndsItsEventWhenItsAudioEnds) {
     EXPECT_GT(w.peak(static_cast<long long>(6.0 * 44100), static_cast<long long>(7.0 * 44100)),
               0.4f);
 }
+
+// Random play keeps the air going over a library in which half the carts are damaged (not
+// audio, a WAV header without data, cut short): a damaged pick is skipped within the take as a
+// damaged cart in the list is, each damaged cart is logged once and picked no more, and the air
+// has no silence between the first and the last sound.
+TEST(DamagedCartScenario, RandomPlaySkipsDamagedPicksWithoutDeadAir) {
+    StationScenario s(DamagedCartStation::options());
+    s.addCart(CartSpec("A100", 4.0).withFrequency(440));
+    s.addCart(CartSpec("B200", 3.0).withFrequency(550));
+    s.addCart(CartSpec("C300", 5.0).withFrequency(660));
+    std::string text;
+    while (text.size() < 8192)
+        text += "This file holds no audio at all, only these words. ";
+    testsupport::writeBytes(s.addCart(CartSpec("D101", 5.0).withFrequency(330)), text);
+    testsupport::writeBytes(s.addCart(CartSpec("D102", 5.0).withFrequency(330)),
+                            std::string("RIFF\x1c\0\0\0WAVEjunk\x10\0\0\0", 20) +
+                                std::string(16, '\0'));
+    const fs::path cut = s.addCart(CartSpec("D103", 8.0).withFrequency(770));
+    fs::resize_file(cut, fs::file_size(cut) / 4);
+    s.scanLibrary();
+    s.program->randomPlayer->applySettings({"M"});
+    // As "Play Random On Start.txt" does: random play on, automation started a second later.
+    s.program->randomPlayer->setOn(true);
+    s.advance(1000);
+    s.startAutomation();
+    s.advance(90000);
+
+    for (const char* cart : {"D101", "D102"}) {
+        SCOPED_TRACE(cart);
+        EXPECT_EQ(s.log
+                      ->withMessage("Cart number: " + std::string(cart) +
+                                    " could not be played in play list: its file could not be "
+                                    "opened")
+                      .size(),
+                  1u);
+    }
+    EXPECT_EQ(s.log->withCode("PlayFail").size(), 2u);
+    ASSERT_EQ(s.log->withCode("EndEarly").size(), 1u);
+    EXPECT_EQ(s.log->withCode("EndEarly")[0].title, "D103");
+    EXPECT_GE(s.engine->eventsPlayedCount(), 20);
+
+    const auto w = testsupport::readWav(s.programFile);
+    ASSERT_TRUE(w.ok);
+    const double first = static_cast<double>(w.firstAbove(0.001f)) / w.sampleRate;
+    ASSERT_GE(first, 0.0);
+    const double last = static_cast<double>(w.frames()) / w.sampleRate - 0.5;
+    for (const auto& q : w.quietSpans(first, last, 0.1))
+        ADD_FAILURE() << "silence of " << q.seconds() << " s at " << q.from << " s";
+}

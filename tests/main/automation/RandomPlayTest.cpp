@@ -1,6 +1,7 @@
 #include "main/automation/RandomPlay.h"
 
 #include "tests/support/RecordingEventLog.h"
+#include "tests/support/TempDataRoot.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,85 @@ TEST(RandomPlay, TheTopOfTheHourRestartsTheTemplate) {
     rig.play.PlayRandomSongs();
     EXPECT_EQ(rig.typeOf(1), "J");
     EXPECT_EQ(rig.typeOf(2), "M");
+}
+
+// A cart whose file would not play (the engine reports it) is drawn no more by any request,
+// the plain draw, a figure's category song or the spot order, while the same file stands at its
+// path; a file put right there takes part again.
+TEST(RandomPlay, ACartThatWouldNotPlayIsDrawnNoMoreUntilItsFileChanges) {
+    testsupport::TempDataRoot temp;
+    RandomRig rig({{"M1", "M"}, {"M2", "M"}, {"M3", "M"}, {"S1", "S"}, {"S2", "S"}});
+    for (int d = 1; d <= 5; ++d) {
+        const auto file = temp.path() / (rig.directory[d].Cart.str() + ".wav");
+        testsupport::TempDataRoot::writeFile(file, "not audio");
+        rig.directory[d].Path = file.string();
+    }
+    auto draws = [&](char request) {
+        std::set<std::string> seen;
+        for (int n = 0; n < 300; ++n)
+            seen.insert(rig.directory[rig.play.FindRandomAudioFileByType(request)].Cart.str());
+        return seen;
+    };
+    ASSERT_EQ(draws('M'), (std::set<std::string>{"M1", "M2", "M3"}));
+
+    rig.play.cartUnplayable(2);
+    rig.play.cartUnplayable(4);
+    EXPECT_TRUE(rig.play.unplayable(2));
+    EXPECT_EQ(draws('M'), (std::set<std::string>{"M1", "M3"}));
+    EXPECT_EQ(draws('S'), (std::set<std::string>{"S2"}));
+    rig.songs.songs[5] = 2;
+    rig.play.applySettings({"5"});
+    for (int n = 0; n < 20; ++n) {
+        rig.play.PlayRandomSongs();
+        EXPECT_NE(rig.cartOf(1), "M2");
+        rig.takeNext();
+    }
+
+    // The file put right (copied over): a new file, drawn again.
+    testsupport::TempDataRoot::writeFile(rig.directory[2].Path.str(), "audio at last");
+    EXPECT_FALSE(rig.play.unplayable(2));
+    EXPECT_EQ(draws('M'), (std::set<std::string>{"M1", "M2", "M3"}));
+
+    // Every cart refused: no pick, one line.
+    for (int d = 1; d <= 5; ++d)
+        rig.play.cartUnplayable(d);
+    EXPECT_EQ(rig.play.FindRandomAudioFileByType('M'), 0);
+}
+
+// A cart found out after random play drew it again (a cut-short file, found out when its audio
+// ends) leaves the slots random play fills; with random play off the list is the operator's.
+TEST(RandomPlay, ACartFoundUnplayableLeavesTheSlotsRandomPlayFilled) {
+    RandomRig rig({{"M1", "M"}, {"M2", "M"}});
+    rig.play.applySettings({"M"});
+    rig.play.PlayRandomSongs();
+    ASSERT_EQ(rig.list.Schedulenumber(), 2);
+    const int other = rig.list.Schedule(2).DirNumber;
+    rig.play.cartUnplayable(rig.list.Schedule(1).DirNumber);
+    ASSERT_EQ(rig.list.Schedulenumber(), 1);
+    EXPECT_EQ(rig.list.Schedule(1).DirNumber, other);
+
+    rig.play.setOn(false);
+    rig.play.cartUnplayable(other);
+    EXPECT_EQ(rig.list.Schedulenumber(), 1) << "random play off: the list stays";
+}
+
+// A take that finds the list empty has it filled at once while random play is on; with random
+// play off, or before the start-up has finished, nothing is filled.
+TEST(RandomPlay, AnEmptyListIsFilledForATakeOnlyWhileRandomPlayIsOn) {
+    RandomRig rig(kMixed);
+    EXPECT_TRUE(rig.play.fillEmptyList());
+    EXPECT_EQ(rig.list.Schedulenumber(), 2);
+    // A list that holds events is left as it is.
+    EXPECT_TRUE(rig.play.fillEmptyList());
+    EXPECT_EQ(rig.list.Schedulenumber(), 2);
+
+    rig.list.ClearOnAirPlaylistWithoutMessage();
+    rig.onOff.started = false;
+    EXPECT_FALSE(rig.play.fillEmptyList());
+    rig.onOff.started = true;
+    rig.play.setOn(false);
+    EXPECT_FALSE(rig.play.fillEmptyList());
+    EXPECT_EQ(rig.list.Schedulenumber(), 0);
 }
 
 TEST(RandomPlay, OffFillsNothing) {
