@@ -1,6 +1,7 @@
 #include "main/recording/PhoneRecorder.h"
 
 #include "main/recording/RecordingNames.h"
+#include "main/recording/TakeAudio.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -39,8 +40,8 @@ std::string phoneRecordTime(std::int64_t ms) {
 
 PhoneRecorder::PhoneRecorder(PhoneRecorderAudio& audio, PhoneTakePlayer& player,
                              PhoneRecorderLibrary& library, platform::Dialogs& dialogs,
-                             fs::path tempFolder)
-    : audio_(audio), player_(player), library_(library), dialogs_(dialogs),
+                             links::EventLog& log, fs::path tempFolder)
+    : audio_(audio), player_(player), library_(library), dialogs_(dialogs), log_(log),
       tempFolder_(std::move(tempFolder)) {
     std::error_code ec;
     fs::create_directories(tempFolder_, ec);
@@ -89,10 +90,22 @@ void PhoneRecorder::stopPlay() {
 }
 
 void PhoneRecorder::stop() {
-    if (audio_.recording())
+    const bool recorded = audio_.recording();
+    if (recorded)
         audio_.stopRecording();
     view_->showRecording(false);
     std::error_code ec;
+    if (recorded) {
+        if (const auto why = takeWithoutAudio(takeFile())) {
+            // Nothing was recorded: nothing is loaded, so nothing can be saved over a cart.
+            const std::string message =
+                "The phone recording has failed: " + *why + "; the take was not kept";
+            log_.UpdateEventLog("T", "PH-FAIL", "Phone take, no audio", "", message);
+            fs::remove(takeFile(), ec);
+            dialogs_.notify(message);
+            return;
+        }
+    }
     if (fs::exists(takeFile(), ec))
         openWaveFile(takeFile());
 }
@@ -274,7 +287,9 @@ bool PhoneRecorder::SaveTempRecordCart(bool withMessage) {
 
 void PhoneRecorder::stopAndSavePhoneRecording(const std::string& cart) {
     stop();
-    if (cart == kTempCart)
+    // Only the take just recorded is saved: a file the operator opened in the editor, or
+    // nothing at all when the take held no audio, never becomes the console's cart.
+    if (cart == kTempCart && loaded_ == takeFile())
         SaveTempRecordCart(false);
 }
 

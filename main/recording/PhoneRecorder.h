@@ -79,7 +79,8 @@ public:
     static constexpr const char* kTempCart = "ZTEMPREC";
 
     PhoneRecorder(PhoneRecorderAudio& audio, PhoneTakePlayer& player, PhoneRecorderLibrary& library,
-                  platform::Dialogs& dialogs, std::filesystem::path tempFolder);
+                  platform::Dialogs& dialogs, links::EventLog& log,
+                  std::filesystem::path tempFolder);
 
     void attachView(PhoneRecorderView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -88,7 +89,8 @@ public:
 
     // `btnrecordClick`: records into "TempPhoner.wav". A take that records goes on.
     void record();
-    // `btnstopClick`: stops, then loads "TempPhoner.wav" when it exists.
+    // `btnstopClick`: stops, then loads "TempPhoner.wav" when it exists. A take that recorded
+    // no audio is logged as failed and not kept.
     void stop();
     // `OpenWaveFile`: a PCM wave file into the editor, selected whole. A name that does not
     // exist changes nothing; a file that is no PCM wave is refused ("Invalid wave file...").
@@ -159,6 +161,7 @@ private:
     PhoneTakePlayer& player_;
     PhoneRecorderLibrary& library_;
     platform::Dialogs& dialogs_;
+    links::EventLog& log_;
     std::filesystem::path tempFolder_;
     PhoneRecorderView noView_;
     PhoneRecorderView* view_ = &noView_;

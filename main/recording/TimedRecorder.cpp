@@ -4,6 +4,7 @@
 #include "common/StationPath.h"
 #include "common/TimeText.h"
 #include "main/recording/RecordingNames.h"
+#include "main/recording/TakeAudio.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -490,6 +491,10 @@ fs::path TimedRecorder::presentFileOf(const std::string& cart) const {
 }
 
 void TimedRecorder::fileTake(std::int64_t recordedMs, TakeKind kind, const fs::path& alsoRetire) {
+    if (const auto why = takeWithoutAudio(take_)) {
+        refuseTake(kind, currentTRCart_, *why);
+        return;
+    }
     Filing filing;
     filing.kind = kind;
     filing.cart = currentTRCart_;
@@ -500,6 +505,35 @@ void TimedRecorder::fileTake(std::int64_t recordedMs, TakeKind kind, const fs::p
         if (!older.empty() && older != target_)
             filing.retire.push_back(older);
     bringIn(std::move(filing));
+}
+
+void TimedRecorder::refuseTake(TakeKind kind, const std::string& cart, const std::string& why) {
+    // Nothing was recorded: the take is dropped, and the cart (or liner) keeps the audio it
+    // had. The log says it failed, never that a cart was filed.
+    std::error_code ec;
+    fs::remove(take_, ec);
+    std::string message;
+    switch (kind) {
+    case TakeKind::Timed:
+        message = "The timed record for cart number " + cart + " has failed: " + why +
+                  "; the cart was not changed";
+        break;
+    case TakeKind::TimedStoppedByHand:
+        message = "The recording for cartnumber: " + cart +
+                  " that was manually stopped has failed: " + why + "; the cart was not changed";
+        break;
+    case TakeKind::Manual:
+        message = "The manual recording for cart number " + cart + " has failed: " + why +
+                  "; the cart was not changed";
+        break;
+    case TakeKind::Liner:
+        message = "The liner " + cart + " has failed: " + why + "; the liner was not changed";
+        break;
+    }
+    log("TR-FAIL", cart + ", no audio", message);
+    // The operator who pressed stop hears of it at once; a timed take is the log's alone.
+    if (kind != TakeKind::Timed)
+        dialogs_.notify(message);
 }
 
 void TimedRecorder::bringIn(Filing filing) {

@@ -282,6 +282,8 @@ private:
     // take replaces under another name.
     void fileTake(std::int64_t recordedMs, TakeKind kind = TakeKind::Timed,
                   const std::filesystem::path& alsoRetire = {});
+    // A take without audio (`why`) is logged as failed and dropped; nothing is filed.
+    void refuseTake(TakeKind kind, const std::string& cart, const std::string& why);
     // Where both folders share a file system the take is renamed in at once; otherwise it is
     // copied beside its target on a worker and filed by a later tick.
     void bringIn(Filing filing);

@@ -4,6 +4,7 @@
 #include "common/StationPath.h"
 #include "common/TimeText.h"
 #include "main/recording/RecordingNames.h"
+#include "main/recording/TakeAudio.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -47,10 +48,10 @@ int IntroTimetoTenths(std::string_view text) {
 
 VoiceTrackRecorder::VoiceTrackRecorder(VoiceTrackAudio& audio, VoiceTrackSchedule& schedule,
                                        VoiceTrackLibrary& library, RecordStartRequest& startRequest,
-                                       platform::Dialogs& dialogs, std::mt19937& random,
-                                       VoiceTrackPlaces places)
+                                       platform::Dialogs& dialogs, links::EventLog& log,
+                                       std::mt19937& random, VoiceTrackPlaces places)
     : audio_(audio), schedule_(schedule), library_(library), startRequest_(startRequest),
-      dialogs_(dialogs), random_(random), places_(std::move(places)) {}
+      dialogs_(dialogs), log_(log), random_(random), places_(std::move(places)) {}
 
 void VoiceTrackRecorder::pressVoice(bool rightButton, std::int64_t nowMs) {
     if (rightButton) {
@@ -209,6 +210,16 @@ void VoiceTrackRecorder::stop(bool classic, std::int64_t nowMs) {
         }
     }
     endRecording();
+    if (const auto why = takeWithoutAudio(tempFile())) {
+        // Nothing was recorded: no cart is made and nothing goes into the hour.
+        const std::string message = "The voice track recording has failed: " + *why +
+                                    "; nothing was saved or placed in the schedule";
+        log_.UpdateEventLog("T", "VT-FAIL", "Voice track, no audio", "", message);
+        std::error_code ec;
+        fs::remove(tempFile(), ec);
+        dialogs_.message(message);
+        return;
+    }
     if (schedule_.hourFull()) {
         dialogs_.message("MESSAGE\n\r\n\rThis hour is full: the voice track was not placed.\n\r"
                          "The recording stays in " +

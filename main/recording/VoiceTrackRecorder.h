@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/library/DirectoryInfo.h"
+#include "main/links/EventLog.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -123,7 +124,8 @@ public:
 
     VoiceTrackRecorder(VoiceTrackAudio& audio, VoiceTrackSchedule& schedule,
                        VoiceTrackLibrary& library, RecordStartRequest& startRequest,
-                       platform::Dialogs& dialogs, std::mt19937& random, VoiceTrackPlaces places);
+                       platform::Dialogs& dialogs, links::EventLog& log, std::mt19937& random,
+                       VoiceTrackPlaces places);
 
     void attachView(VoiceTrackView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -160,6 +162,7 @@ private:
     VoiceTrackLibrary& library_;
     RecordStartRequest& startRequest_;
     platform::Dialogs& dialogs_;
+    links::EventLog& log_;
     std::mt19937& random_;
     VoiceTrackPlaces places_;
     VoiceTrackView noView_;

@@ -76,7 +76,8 @@ void StationProgram::buildPhoneRecorder() {
     phoneSurroundings_ = surroundings;
     phoneAudio = std::make_unique<StationPhoneAudio>(*audioSystem);
     phoneRecorder = std::make_unique<recording::PhoneRecorder>(
-        *phoneAudio, *phoneAudio, *surroundings, services.dialogs, paths.rootDir / "TempFiles");
+        *phoneAudio, *phoneAudio, *surroundings, services.dialogs, *eventLog,
+        paths.rootDir / "TempFiles");
 }
 
 void StationProgram::wirePhoneRecorder() {

@@ -104,7 +104,7 @@ void StationProgram::buildVoiceTracks() {
     auto& s = *surroundings;
     voiceTrackSurroundings_ = surroundings;
     voiceTracks = std::make_unique<recording::VoiceTrackRecorder>(
-        s, s, s, s, services.dialogs, random,
+        s, s, s, s, services.dialogs, *eventLog, random,
         recording::VoiceTrackPlaces{paths.rootDir, paths.setupDir()});
 }
 

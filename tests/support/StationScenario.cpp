@@ -130,6 +130,7 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     services.audioClockDriven = true;
     services.audio.deviceNames = o.playDevices;
     services.audio.inputNames = o.recordDevices;
+    services.audio.loopbacks = o.loopbacks;
     services.clockSetter = &clockSetter;
     services.consolePort = o.consolePort ? o.consolePort : &consolePort;
     if (unit) {

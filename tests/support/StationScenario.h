@@ -218,6 +218,9 @@ public:
         // and the record devices.
         std::vector<std::string> playDevices = {};
         std::vector<std::string> recordDevices = {};
+        // Without the unit: (play device, record device) pairs joined as by a cable; a joined
+        // record device hears only what its play device renders.
+        std::vector<std::pair<int, int>> loopbacks = {};
         // The console line's serial port (none: the scenario's own `consolePort`, which lists
         // no port).
         platform::ModemPort* consolePort = nullptr;

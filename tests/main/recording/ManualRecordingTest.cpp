@@ -7,6 +7,7 @@
 #include "main/recording/TimedRecorder.h"
 #include "platform/Files.h"
 #include "tests/support/AudioReadback.h"
+#include "tests/support/FolderFiles.h"
 #include "tests/support/StationScenario.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ namespace {
 
 using namespace kestrane::recording;
 using testsupport::CartSpec;
+using testsupport::filesIn;
 using testsupport::StationScenario;
 namespace fs = std::filesystem;
 
@@ -37,15 +39,6 @@ protected:
         for (const auto& shown : station->dialogs.shown)
             texts.push_back(shown.text);
         return texts;
-    }
-    static std::vector<std::string> filesIn(const fs::path& folder) {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
-            if (e.is_regular_file())
-                names.push_back(fs::relative(e.path(), folder).string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     std::unique_ptr<StationScenario> station;

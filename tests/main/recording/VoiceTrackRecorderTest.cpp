@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ struct Fakes final : VoiceTrackAudio, VoiceTrackSchedule, VoiceTrackLibrary, Rec
     bool startRecorder(std::string*) override {
         if (!recorderWorks)
             return false;
-        platform::atomicWrite(recordFile, "RIFF....WAVE");
+        // An input that delivers nothing leaves a wave header without a frame.
+        platform::atomicWrite(recordFile, inputSilent ? std::string(kHeaderOnly, 44)
+                                                      : std::string("RIFF....WAVE"));
         return true;
     }
     void stopRecorder() override {}
@@ -60,8 +63,12 @@ struct Fakes final : VoiceTrackAudio, VoiceTrackSchedule, VoiceTrackLibrary, Rec
 
     void requestRecordStart() override { startRequested = true; }
 
+    static constexpr const char* kHeaderOnly =
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0"
+        "data\0\0\0\0";
     fs::path recordFile;
     bool recorderWorks = true;
+    bool inputSilent = false;
     struct Cue {
         fs::path file;
         std::int64_t from = -1, end = -1;
@@ -85,7 +92,7 @@ protected:
         fs::create_directories(fakes.library);
         fs::create_directories(root.dataRoot() / "KestraneSetup");
         vt = std::make_unique<VoiceTrackRecorder>(
-            fakes, fakes, fakes, fakes, dialogs, random,
+            fakes, fakes, fakes, fakes, dialogs, log, random,
             VoiceTrackPlaces{root.dataRoot(), root.dataRoot() / "KestraneSetup"});
     }
     // Starts a track at 0 ms, the recorder running as the system-time timer would start it.
@@ -103,6 +110,7 @@ protected:
     testsupport::TempDataRoot root;
     Fakes fakes;
     platform::ScriptedDialogs dialogs;
+    testsupport::RecordingEventLog log;
     std::mt19937 random{7};
     std::unique_ptr<VoiceTrackRecorder> vt;
 };
@@ -228,6 +236,27 @@ TEST_F(VoiceTrackRecorderTest, WhatASaveThatFailsOrAFullHourLeaves) {
     EXPECT_FALSE(fakes.startRequested);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("This hour is full"), std::string::npos);
+}
+
+// A take the input delivered nothing to is no voice track: it fails in the log and on screen,
+// no cart is made and the hour is left as it was.
+TEST_F(VoiceTrackRecorderTest, ATakeWithoutAudioFailsAndPlacesNothing) {
+    fakes.inputSilent = true;
+    startAt();
+    stopAt(95);
+    EXPECT_FALSE(vt->recording());
+    EXPECT_TRUE(fakes.added.empty());
+    EXPECT_TRUE(fakes.placed.empty());
+    EXPECT_TRUE(fs::is_empty(fakes.library));
+    EXPECT_FALSE(fs::exists(vt->tempFile()));
+    const std::string message = "The voice track recording has failed: the take holds no audio "
+                                "(the record input delivered nothing); nothing was saved or "
+                                "placed in the schedule";
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].code, "VT-FAIL");
+    EXPECT_EQ(log.entries[0].message, message);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, message);
 }
 
 TEST_F(VoiceTrackRecorderTest, AbortSavesNothingAndTheButtonsChooseByState) {

@@ -5,7 +5,10 @@
 // to the control's window at the control's centre, and Qt finds the widget under that point
 // (a control hidden under another, or transparent to the mouse, is not the one clicked).
 //
-//   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","
+//   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","; "name=text"
+//                         clicks the control and types the text into it (its old text
+//                         selected first, as a double-click would), "wait:<ms>" waits that long
+//                         before the next one
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -17,7 +20,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -37,6 +42,7 @@ struct Clicker {
     QString grabFile;
     QStringList clicked;
     int waitedTicks = 0;
+    qint64 waitUntil = 0;
 };
 
 QWidget* findVisible(const QString& name) {
@@ -84,13 +90,38 @@ void tick(Clicker& c, QTimer& timer) {
             out.write((c.clicked.join('\n') + '\n').toUtf8());
         return;
     }
-    QWidget* control = findVisible(c.names.front());
+    const QString entry = c.names.front();
+    if (entry.startsWith("wait:")) {
+        const qint64 ms = entry.mid(5).toLongLong();
+        if (c.waitUntil == 0)
+            c.waitUntil = QDateTime::currentMSecsSinceEpoch() + ms;
+        if (QDateTime::currentMSecsSinceEpoch() < c.waitUntil)
+            return;
+        c.waitUntil = 0;
+        c.clicked << c.names.takeFirst();
+        return;
+    }
+    const auto equals = entry.indexOf('=');
+    const QString name = equals < 0 ? entry : entry.left(equals);
+    QWidget* control = findVisible(name);
     if (!control || !clickThroughWindow(control)) {
         if (++c.waitedTicks > 300) // a minute: the control never came
             timer.stop();
         return;
     }
     c.waitedTicks = 0;
+    if (equals >= 0) {
+        // Typed as keys into the window, which hands them to the control the click focused.
+        QWindow* window = control->window()->windowHandle();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendEvent(window, &all);
+        for (const QChar ch : entry.mid(equals + 1)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window, &release);
+        }
+    }
     qInfo("clicker: clicked %s", qPrintable(c.names.front()));
     c.clicked << c.names.takeFirst();
 }
