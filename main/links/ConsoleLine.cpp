@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kestrane::links {
 
@@ -18,6 +19,9 @@ const char* const kPortNotAvailable = "Error: designated port not available";
 namespace {
 
 const char* const kConsolePortFile = "Zevra Comport.txt";
+// The inputs as the lamps of the port window name them.
+const std::array<const char*, 4> kInputNames{"Carrier detect", "Data Set Ready", "Clear to Send",
+                                             "Ring indicator"};
 
 } // namespace
 
@@ -86,8 +90,25 @@ bool ConsoleLine::openSelected(std::string* error) {
 
 void ConsoleLine::opened(bool open) {
     if (open) {
-        // The inputs are compared with the last state read ("all off" at start): an input
-        // already up when the port first opens is a change.
+        // The levels found now are where the inputs stand, shown on the lamps; an input found on
+        // acts only once it has been off.
+        const platform::ModemLines found = port_.lines().value_or(platform::ModemLines{});
+        const std::array<bool, 4> levels{found.carrierDetect, found.dataSetReady, found.clearToSend,
+                                         found.ringIndicator};
+        std::string on;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            onAtOpen_[i] = levels[i];
+            status_[i] = levels[i] ? '1' : '0';
+            view_->showInput(static_cast<ConsoleInput>(i + 1), levels[i]);
+            if (levels[i])
+                on += std::string(on.empty() ? "" : ", ") + kInputNames[i];
+        }
+        lines_ = found;
+        if (!on.empty())
+            p_.log.UpdateEventLog("X", "ZEVRA", "Console inputs on at open", "",
+                                  "The console's inputs " + on +
+                                      " were on when its port opened: they act at their next "
+                                      "change");
         pollTimer_->setEnabled(true);
         view_->showPortOpen(true);
         return;
@@ -120,9 +141,15 @@ void ConsoleLine::poll() {
             continue;
         changed = true;
         status_[i] = inputs[i].second ? '1' : '0';
+        if (!inputs[i].second)
+            onAtOpen_[i] = false;
         view_->showInput(static_cast<ConsoleInput>(i + 1), inputs[i].second);
     }
     lines_ = *lines;
+    if (waitingForStartUp_ && p_.signal.startUpFinished()) {
+        waitingForStartUp_ = false;
+        changed = true;
+    }
     if (changed)
         p_.signal.consoleLineSignalled();
 }
@@ -142,9 +169,15 @@ void ConsoleLine::received(const std::string& text) {
 }
 
 void ConsoleLine::ProcessZevraCommands() {
+    if (!p_.signal.startUpFinished()) {
+        waitingForStartUp_ = true;
+        return;
+    }
+    // An input on since the port opened has not risen.
+    auto on = [this](std::size_t i) { return status_[i] == '1' && !onAtOpen_[i]; };
     carrier_ = status_[0] == '1';
     // DSR: the phone recorder.
-    if (status_[1] == '1') {
+    if (on(1)) {
         if (!phoneRecording_)
             p_.phone.startPhoneRecording();
         phoneRecording_ = true;
@@ -155,7 +188,7 @@ void ConsoleLine::ProcessZevraCommands() {
     }
     // CTS: automation. Automation that runs already (an operator started it) is not started a
     // second time; the falling edge then stops it all the same.
-    if (status_[2] == '1') {
+    if (on(2)) {
         if (!automationRequested_ && !p_.automation.automationOn() &&
             p_.automation.SetupAutomation())
             p_.automation.StartAutomationNew();

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModemPort.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -19,8 +20,13 @@
 // The inputs are read every 40 ms on the timer service; a change is shown on the lamps and
 // signals the system-time timer, whose next tick acts on the latest state
 // (`ProcessZevraCommands`). The actions are edge-triggered: a level that stays, or an input that
-// toggles back between two reads, causes nothing. The port window `TTcomform` is a small
-// terminal on the same port, with its status panel and the RTS and DTR outputs.
+// toggles back between two reads, causes nothing. The levels read when the port opens are where
+// the inputs stand, not changes: an input already on then acts only once it has been off (the
+// console's contacts are heard by their changes, and a console left on must not start a
+// recording or automation when the program or its port starts). Changes that come before the
+// start-up has finished are acted on, on their latest state, once it has. The port window
+// `TTcomform` is a small terminal on the same port, with its status panel and the RTS and DTR
+// outputs.
 namespace kestrane::links {
 
 // Automation as the console's CTS input reaches it.
@@ -56,6 +62,9 @@ class ConsoleSignal {
 public:
     virtual ~ConsoleSignal() = default;
     virtual void consoleLineSignalled() = 0;
+    // The start-up has finished: the library is scanned and the sound set up. Until then the
+    // console's requests wait: nothing can record or play before.
+    virtual bool startUpFinished() const = 0;
 };
 
 // The inputs, numbered as `zevraLineStatus` numbers its characters.
@@ -163,6 +172,11 @@ private:
     int baud_ = kDefaultBaud;
     std::string status_ = "0000";
     platform::ModemLines lines_;
+    // The inputs that were on when the port opened and have not been off since: they ask for
+    // nothing until they have.
+    std::array<bool, 4> onAtOpen_{};
+    // A change came before the start-up had finished: it is acted on once it has.
+    bool waitingForStartUp_ = false;
     bool phoneRecording_ = false;
     bool automationRequested_ = false;
     bool carrier_ = false;

@@ -95,6 +95,9 @@ void PowerUp::InitFilesPosition(bool reset) {
 
 void PowerUp::PerformPowerupEvents() {
     PowerupPosition(true);
+    // The marker as the last run left it: once this run starts automation it writes the marker
+    // itself, which tells nothing of how the last run ended.
+    guarded([&] { automationLeftOn_ = store_.exists(OptionFile::AutomationIsOn); });
     // A wrong remote root was picked while the window was created: the station stays idle.
     if (paths_.remotePathValid) {
         guarded([&] {
@@ -519,7 +522,7 @@ void PowerUp::soundSetUpFinished() {
 void PowerUp::StartAutomationifImproperlyShutdown() {
     if (!paths_.schedulingPc() && improperShutdownOnce_) {
         improperShutdownOnce_ = false;
-        if (store_.exists(OptionFile::AutomationIsOn)) {
+        if (automationLeftOn_.value_or(store_.exists(OptionFile::AutomationIsOn))) {
             if (!view_->messagePanelShowing())
                 view_->ShowMyMessage(powerupTexts::kImproperShutdownMessage);
             ports_.station.requestBootStart();

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,8 @@ private:
     int specialEventPanelTicks_ = 0;
     bool automationRequested_ = false;
     bool improperShutdownOnce_ = true;
+    // "Automation is On" as the power-up found it, before anything of this run could write it.
+    std::optional<bool> automationLeftOn_;
     bool poweredUp_ = false;
     bool startUpFinished_ = false;
     // Files last changed before this run began cannot be writes of this run.

@@ -25,6 +25,7 @@ public:
     // --- the system-time timer -----------------------------------------------------------------
     void requestTimeSync() override { p_.clockTimers->requestTimeSync(); }
     void consoleLineSignalled() override { p_.clockTimers->consoleLineSignalled(); }
+    bool startUpFinished() const override { return p_.engine->startupComplete(); }
 
     // --- the program switcher ------------------------------------------------------------------
     bool present() const override { return p_.unitLink->corvexPresent(); }

@@ -22,12 +22,14 @@ using Texts = std::vector<std::string>;
 
 struct Surroundings final : ConsoleSignal, ConsoleAutomation, PhoneRecorder {
     bool changed = false;
+    bool started = true;
     bool on = false;
     bool listLoads = true;
     bool stopAllowed = true;
     Texts calls;
 
     void consoleLineSignalled() override { changed = true; }
+    bool startUpFinished() const override { return started; }
     bool automationOn() const override { return on; }
     bool SetupAutomation() override { return listLoads; }
     void StartAutomationNew() override {
@@ -47,7 +49,9 @@ struct Surroundings final : ConsoleSignal, ConsoleAutomation, PhoneRecorder {
 };
 
 struct Rig {
-    Rig() {
+    // `atOpen`: the inputs as the port reads them when it opens.
+    explicit Rig(platform::ModemLines atOpen = {}) {
+        port.state = atOpen;
         port.ports = {"/dev/ttyS1", "/dev/ttyS0"};
         testsupport::TempDataRoot::writeFile(temp.path() / "Zevra Comport.txt", "0\r\n38400\r\n");
         line.openAtStart();
@@ -151,6 +155,45 @@ TEST(ConsoleLine, TheStatusFollowsEachInputAndCarrierAndRingOnlyShow) {
     r.clock.advance(100);
     EXPECT_EQ(r.line.zevraLineStatus(), "0110");
     EXPECT_EQ(r.s.calls, (Texts{"record", "start"}));
+}
+
+// Inputs already on when the port opens are where they stand: the lamps show them and nothing
+// acts; each acts once it has been off, and the others act on their own changes meanwhile.
+TEST(ConsoleLine, InputsOnWhenThePortOpensActOnlyOnceTheyHaveBeenOff) {
+    Rig r({true, true, true, false});
+    EXPECT_EQ(r.line.zevraLineStatus(), "1110");
+    r.clock.advance(400);
+    EXPECT_TRUE(r.s.calls.empty());
+    EXPECT_FALSE(r.line.automationRequested());
+    ASSERT_EQ(r.log.entries.size(), 1u);
+    EXPECT_EQ(r.log.entries[0].message,
+              "The console's inputs Carrier detect, Data Set Ready, Clear to Send were on when "
+              "its port opened: they act at their next change");
+
+    // CTS falls: it never rose, so nothing stops; DSR, still on since the open, asks nothing.
+    r.set(true, false);
+    EXPECT_TRUE(r.s.calls.empty());
+    r.set(true, true);
+    EXPECT_EQ(r.s.calls, (Texts{"start"}));
+    r.set(false, true);
+    r.set(true, true);
+    EXPECT_EQ(r.s.calls, (Texts{"start", "record"}));
+}
+
+// Changes that come before the start-up has finished ask nothing then; once it has, the latest
+// state is acted on, once.
+TEST(ConsoleLine, NothingActsBeforeTheStartUpHasFinished) {
+    Rig r;
+    r.s.started = false;
+    r.set(true, true);
+    r.clock.advance(2000);
+    EXPECT_TRUE(r.s.calls.empty());
+    EXPECT_EQ(r.line.zevraLineStatus(), "0110");
+    r.s.started = true;
+    r.clock.advance(200);
+    EXPECT_EQ(r.s.calls, (Texts{"record", "start"}));
+    r.clock.advance(400);
+    EXPECT_EQ(r.s.calls.size(), 2u);
 }
 
 TEST(ConsoleLine, TheSavedPositionNamesThePortInTheSortedListAndSetSavesOnlyAnOpenPort) {

@@ -512,6 +512,18 @@ TEST_F(PowerUpTest, TheSoundSetUpEndsTheStartAndRestartsAutomationOnce) {
     EXPECT_EQ(rig.callsOf({"requestBootStart"}).size(), 1u) << "once per run";
 }
 
+// The improper-shutdown check judges "Automation is On" as the last run left it: a marker this
+// run wrote before its sound set-up (a start of its own) restarts nothing and shows nothing.
+TEST_F(PowerUpTest, TheShutdownCheckJudgesTheMarkerTheLastRunLeft) {
+    answeredPc();
+    ShellRig rig(temp);
+    rig.powerUp.poweruptimerTimer();
+    write("Automation is On", "");
+    rig.powerUp.soundSetUpFinished();
+    EXPECT_TRUE(rig.callsOf({"requestBootStart"}).empty());
+    EXPECT_TRUE(rig.views.messages.empty());
+}
+
 // Automation asked for at power-up, as the automation engine and the clocks take it.
 class AutomationAtStartTest : public PowerUpTest {
 protected:

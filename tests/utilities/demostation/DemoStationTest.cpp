@@ -5,6 +5,7 @@
 #include "main/shell/StationProgram.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/SimulatedPc.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -140,6 +141,88 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
     pc.dialogs.answers.push_back(true);
     EXPECT_TRUE(program.closeQuery());
     EXPECT_FALSE(fs::exists(temp.dataRoot() / "KestraneSetup" / "Automation is On"));
+}
+
+} // namespace
+
+namespace {
+
+int linesWith(const fs::path& file, const std::string& text) {
+    int n = 0;
+    for (const auto& line : platform::readTextLines(file).value_or(std::vector<std::string>{}))
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// The console on a new station's port: its carrier, DSR and CTS inputs on when the port opens,
+// or rising while the program starts. Nothing the console asks for starts before the sound
+// set-up has finished; inputs found on at the open are where they stand, not changes, and act
+// once they have been off; the start-up's improper-shutdown check judges the marker as the last
+// run left it (none here), whatever this run's console has done; automation starts once.
+TEST(DemoStation, TheConsolesInputsActOnChangesAndNotBeforeTheSoundSetUp) {
+    for (const bool onAtOpen : {true, false}) {
+        SCOPED_TRACE(onAtOpen ? "on when the port opens" : "rising during the start");
+        testsupport::TempDataRoot temp;
+        auto audioSpec = demo::defaultDemoStation();
+        audioSpec.playOnStart = false;
+        ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), audioSpec));
+        const fs::path setup = temp.dataRoot() / "KestraneSetup";
+        testsupport::TempDataRoot::writeFile(setup / "Zevra Comport.txt", "0\r\n38400\r\n");
+        testsupport::FakeModemPort port;
+        port.ports = {"/dev/ttyS0"};
+        const platform::ModemLines on{true, true, true, false};
+        if (onAtOpen)
+            port.state = on;
+
+        testsupport::SimulatedPc pc(temp.path(),
+                                    platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
+        auto services = pc.services();
+        services.consolePort = &port;
+        shell::StationProgram program(services);
+        ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
+        struct Notices final : shell::PowerUpView {
+            void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
+            std::vector<std::string> shown;
+        } notices;
+        program.powerUp->attachView(notices);
+        ASSERT_EQ(port.openDevice, "/dev/ttyS0");
+        if (!onAtOpen) {
+            pc.clock.advance(200);
+            port.state = on;
+        }
+        // Up to the end of the start-up nothing the console asked for has started.
+        for (int waited = 0; waited < 60000 && !program.engine->startupComplete(); waited += 10) {
+            pc.clock.advance(10);
+            ASSERT_FALSE(program.engine->automationOn()) << "at " << waited << " ms";
+            ASSERT_FALSE(program.phoneRecorder->recording()) << "at " << waited << " ms";
+        }
+        ASSERT_TRUE(program.engine->startupComplete());
+        pc.clock.advance(3000);
+        const fs::path pcLog = temp.dataRoot() / "KestraneLogs" / "PCLog.kst";
+        if (onAtOpen) {
+            EXPECT_FALSE(program.engine->automationOn());
+            EXPECT_FALSE(program.phoneRecorder->recording());
+            EXPECT_EQ(linesWith(pcLog, "StrtAuto"), 0);
+            EXPECT_EQ(linesWith(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst",
+                                "The console's inputs Carrier detect, Data Set Ready, Clear to "
+                                "Send were on when its port opened: they act at their next "
+                                "change"),
+                      1);
+            EXPECT_EQ(program.consoleLine->zevraLineStatus(), "1110") << "the lamps show them";
+            // Off and on again: the console asks, and is heard.
+            port.state = {};
+            pc.clock.advance(200);
+            port.state = on;
+            pc.clock.advance(200);
+        }
+        EXPECT_TRUE(program.engine->automationOn());
+        EXPECT_TRUE(program.phoneRecorder->recording());
+        pc.clock.advance(5000);
+        EXPECT_EQ(linesWith(pcLog, "StrtAuto"), 1) << "one automation start";
+        EXPECT_TRUE(notices.shown.empty()) << "a new data root was not shut down improperly";
+        EXPECT_FALSE(program.clockTimers->bootStartPending());
+        program.terminate();
+    }
 }
 
 } // namespace
