@@ -39,7 +39,9 @@ std::uint32_t LogScreen::listColour() const {
     return 0xFFFFFF;
 }
 
-void LogScreen::setCount(std::size_t n, const char* suffix) {
+void LogScreen::setCount(const char* suffix) {
+    // The lines the view lists: the recent list in the recent view, else the list box.
+    const std::size_t n = mode_ == Mode::Recent ? log_.recentEvents().size() : lines_.size();
     countText_ = std::to_string(n) + suffix;
 }
 
@@ -52,7 +54,7 @@ void LogScreen::showRecentLog() {
     mode_ = Mode::Recent;
     selectionTools_ = false;
     selectionShown_ = false;
-    setCount(log_.recentEvents().size());
+    setCount();
     view_->showRecent();
     view_->showState();
 }
@@ -117,7 +119,7 @@ void LogScreen::openLogFile(const fs::path& file) {
     selectionTools_ = true;
     selection_.clear();
     selectionShown_ = false;
-    setCount(lines_.size());
+    setCount();
     view_->showList();
     view_->showState();
 }
@@ -140,7 +142,7 @@ void LogScreen::viewSelection(const std::vector<std::size_t>& selectedRows) {
         if (std::find(selection_.begin(), selection_.end(), line) == selection_.end())
             selection_.push_back(line);
     }
-    setCount(lines_.size());
+    setCount();
     selectionShown_ = true;
     view_->showState();
 }
@@ -162,7 +164,7 @@ bool LogScreen::exportSelection(const std::string& chosen) {
 }
 
 void LogScreen::countEvents() {
-    setCount(lines_.size(), " events in log");
+    setCount(" events in log");
     view_->showState();
 }
 
@@ -178,7 +180,7 @@ void LogScreen::closeSelection() {
 }
 
 void LogScreen::screenChosen() {
-    setCount(lines_.size());
+    setCount();
     view_->showState();
 }
 
@@ -197,6 +199,22 @@ void LogScreen::insertLine(std::string line) {
                                        lines_.begin());
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(row), std::move(line));
     view_->showLineAdded(row);
+    // A live line counts at once; a load shows its count when it is done.
+    if (!loading_)
+        showCount();
+}
+
+void LogScreen::recentEventAdded() {
+    view_->showRecent();
+    if (mode_ == Mode::Recent)
+        showCount();
+}
+
+void LogScreen::showCount() {
+    const std::string before = countText_;
+    setCount();
+    if (countText_ != before)
+        view_->showState();
 }
 
 void LogScreen::addLiveLine(const std::string& line) {
@@ -206,6 +224,7 @@ void LogScreen::addLiveLine(const std::string& line) {
 void LogScreen::clearLive() {
     lines_.clear();
     view_->showList();
+    showCount();
 }
 
 void LogScreen::startLoad(Mode mode, std::vector<std::string> source, std::string filter) {
@@ -262,7 +281,7 @@ void LogScreen::finishLoad() {
     progressWidth_ = 0;
     source_.clear();
     source_.shrink_to_fit();
-    setCount(lines_.size());
+    setCount();
     if (mode_ == Mode::Total || mode_ == Mode::Spot) {
         selectionTools_ = true;
         selectionShown_ = false;

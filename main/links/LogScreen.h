@@ -98,7 +98,7 @@ public:
     std::size_t liveLineCount() const { return lines_.size(); }
     void addLiveLine(const std::string& line);
     void clearLive();
-    void recentEventAdded() { view_->showRecent(); }
+    void recentEventAdded();
 
     // --- the on-air screen's LOGS view ----------------------------------------------------------
     // Its "Change Log": the entries logged for the on-air screen (scope "ALL"), oldest first.
@@ -116,7 +116,10 @@ private:
     void startLoad(Mode mode, std::vector<std::string> source, std::string filter);
     void loadStep(std::uint64_t generation);
     void finishLoad();
-    void setCount(std::size_t n, const char* suffix = " events");
+    // The count of the lines the view lists, with `suffix`.
+    void setCount(const char* suffix = " events");
+    // The count again after a line came; the labels are told when it changed.
+    void showCount();
     void insertLine(std::string line);
 
     EventLogService& log_;

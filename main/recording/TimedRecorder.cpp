@@ -131,8 +131,9 @@ void TimedRecorder::Timer1Timer() {
     }
     // 5.-6.
     scan(nowS, today);
-    if (list_.lineCount() > 0)
-        countdown(nowS, today);
+    // Also with no line left: a list deleted whole leaves nothing due, and the count-down must
+    // not stand at the time it last showed.
+    countdown(nowS, today);
     // 7.-9. The event due now, by its own copy's trigger.
     if (startDue_) {
         const int trigger = current_.trigger;

@@ -941,6 +941,32 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
     EXPECT_EQ(list->count(), 0);
 }
 
+// The count-down counts to the next event of today, and clears once nothing is due: deleting
+// the whole list leaves "00:00:00.0", not the time it last showed.
+TEST_F(RecorderWindowTest, TheCountDownClearsWhenTheListIsDeleted) {
+    RecorderOnStation r(tuesdayAt(13));
+    ASSERT_TRUE(r.s.program->timedRecordList->add(
+        eventOf("3-Tuesday", "13", "07", "00", "0", "0-Timed (T)", "00:30", "NEWS1", "Feed", "O")));
+    ASSERT_TRUE(r.openFromMenu());
+    // 13:00:23: the event is 6 minutes 37 seconds away.
+    while (r.s.tenthsNow() < (13 * 3600 + 23) * 10)
+        r.s.advance(100);
+    auto* countdown = r.find<QLabel>("Panel7");
+    EXPECT_EQ(countdown->text().toStdString(), "00:06:37.0");
+    testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-countdown");
+
+    auto* remove = r.find("Panel18");
+    ASSERT_EQ(testsupport::widgetHitAt(remove), remove) << "Delete lies under another control";
+    r.s.dialogs.answers = {true};
+    testsupport::click(remove, Qt::RightButton);
+    ASSERT_EQ(r.s.dialogs.texts(),
+              std::vector<std::string>{"Would you like to delete the ENTIRE list?"});
+    ASSERT_EQ(r.find<QListWidget>("TRlistbox")->count(), 0);
+    r.s.advance(100);
+    EXPECT_EQ(countdown->text().toStdString(), "00:00:00.0");
+    testsupport::saveWindowOnScreen(r.recorder(), kScreen, "recorder-countdown-list-deleted");
+}
+
 // "Find Next" selects the first event of today at or after now and scrolls it to the top; with
 // none left today it says so.
 TEST_F(RecorderWindowTest, FindNextSelectsTheNextEventOfToday) {

@@ -117,6 +117,40 @@ TEST_F(ReportWindowsTest, TotalViewFiltersByTypeLetterAndTakesNewEntriesLive) {
     EXPECT_EQ(total->count(), 0);
 }
 
+// "# of Events" counts the lines the view lists: the recent list when the LOG screen is chosen,
+// then the total list, each as lines come; a click on it says the same count "in log".
+TEST_F(ReportWindowsTest, TheCountIsTheNumberOfLinesListed) {
+    for (int i = 0; i < 11; ++i)
+        entry("M", "C" + std::to_string(i));
+    const auto countOf = [&](const char* listName) {
+        return std::to_string(list(listName)->count()) + " events";
+    };
+    chooseLogScreen();
+    QListWidget* recent = list("recenteventslistbox");
+    ASSERT_TRUE(recent->isVisible());
+    ASSERT_GE(recent->count(), 11);
+    EXPECT_EQ(text("sizeofloglbl").toStdString(), countOf("recenteventslistbox"));
+    entry("M", "LIVE1");
+    EXPECT_EQ(text("sizeofloglbl").toStdString(), countOf("recenteventslistbox"))
+        << "a new line counts";
+    click(find("sizeofloglbl"));
+    EXPECT_EQ(text("sizeofloglbl").toStdString(), countOf("recenteventslistbox") + " in log");
+    screenshot(mainWindow, "TfrmKestrane-log-screen-recent-count");
+
+    click(find("totallogbtn"));
+    finishLoading();
+    ASSERT_GE(list("totalloglistbox")->count(), 12);
+    EXPECT_EQ(text("sizeofloglbl").toStdString(), countOf("totalloglistbox"));
+    entry("M", "LIVE2");
+    EXPECT_EQ(text("sizeofloglbl").toStdString(), countOf("totalloglistbox"));
+
+    // Away to the on-air screen and back: the count is the shown list's.
+    testsupport::chooseFromMainMenu(mainWindow, "airpnlbtn");
+    chooseLogScreen();
+    EXPECT_EQ(text("sizeofloglbl").toStdString(),
+              countOf(recent->isVisible() ? "recenteventslistbox" : "totalloglistbox"));
+}
+
 TEST_F(ReportWindowsTest, StopMidLoadKeepsTheLinesLoadedAndTheirCount) {
     for (int i = 0; i < 40; ++i)
         entry("M", "M" + std::to_string(i));
