@@ -8,7 +8,8 @@
 //   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","; "name=text"
 //                         clicks the control and types the text into it (its old text
 //                         selected first, as a double-click would), "wait:<ms>" waits that long
-//                         before the next one
+//                         before the next one, "button:<text>" clicks the shown button of that
+//                         caption (a message box's "&Yes", which has no object name)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -18,13 +19,17 @@
 //
 // A control is clicked once it is visible and enabled; the clicks wait up to a minute for each.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -45,7 +50,21 @@ struct Clicker {
     qint64 waitUntil = 0;
 };
 
+QWidget* findButton(const QString& text) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() &&
+                QString(b->text()).remove('&') == QString(text).remove('&'))
+                return b;
+    }
+    return nullptr;
+}
+
 QWidget* findVisible(const QString& name) {
+    if (name.startsWith("button:"))
+        return findButton(name.mid(7));
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
@@ -63,7 +82,14 @@ bool clickThroughWindow(QWidget* control) {
     QWindow* window = top->windowHandle();
     if (!window)
         return false;
-    const QPoint local = control->mapTo(top, control->rect().center());
+    // A check box is clicked on its box, at the left of its row, as an operator clicks it.
+    QPoint at = control->rect().center();
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    const QPoint local = control->mapTo(top, at);
     const QPointF global = top->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -104,13 +130,21 @@ void tick(Clicker& c, QTimer& timer) {
     const auto equals = entry.indexOf('=');
     const QString name = equals < 0 ? entry : entry.left(equals);
     QWidget* control = findVisible(name);
-    if (!control || !clickThroughWindow(control)) {
+    if (!control || !control->window()->windowHandle()) {
         if (++c.waitedTicks > 300) // a minute: the control never came
             timer.stop();
         return;
     }
     c.waitedTicks = 0;
-    if (equals >= 0) {
+    // Taken off the list, and clicked from an event of its own: a click that opens a message
+    // box runs the box's event loop inside it, where this timer (whose tick would still be
+    // running) would not fire, and the next entries must be clicked in there.
+    qInfo("clicker: clicked %s", qPrintable(entry));
+    c.clicked << c.names.takeFirst();
+    QTimer::singleShot(0, control, [control, entry, equals] {
+        clickThroughWindow(control);
+        if (equals < 0)
+            return;
         // Typed as keys into the window, which hands them to the control the click focused.
         QWindow* window = control->window()->windowHandle();
         QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
@@ -121,9 +155,7 @@ void tick(Clicker& c, QTimer& timer) {
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
             QCoreApplication::sendEvent(window, &release);
         }
-    }
-    qInfo("clicker: clicked %s", qPrintable(c.names.front()));
-    c.clicked << c.names.takeFirst();
+    });
 }
 
 void startClicking() {
