@@ -246,13 +246,22 @@ void ModeSwitches::SetupForOmbrixPC() {
     view_->showPcOnlySetup();
     highPriority_ = places_.osModern;
     SetApplicationPriority(places_.osModern ? 3 : 2);
-    values_.playShortAgain = 100;
-    playShortBox_ = "100";
-    values_.playStopTime = -10;
-    playStopBox_ = "10";
-    view_->showDelayBoxes(playShortBox_, playStopBox_);
+    takePlayDelays(100, -10);
     users_.pcOnlyAudio();
     announce();
+}
+
+void ModeSwitches::setPlayDelays(int playShortAgain, int playStopTime) {
+    takePlayDelays(playShortAgain, playStopTime);
+    announce();
+}
+
+void ModeSwitches::takePlayDelays(int playShortAgain, int playStopTime) {
+    values_.playShortAgain = playShortAgain;
+    playShortBox_ = std::to_string(playShortAgain);
+    values_.playStopTime = playStopTime;
+    playStopBox_ = std::to_string(-playStopTime);
+    view_->showDelayBoxes(playShortBox_, playStopBox_);
 }
 
 void ModeSwitches::testModeClicked(bool checked) {

@@ -128,6 +128,9 @@ public:
     void setConsoleMode(bool on) { consoleMode_ = on; }
     void SavePlayshort() override;
     void SavePlayStop() override;
+    // The two play-list delays set for this run (the console's set-up: 100 ms and -10 tenths),
+    // shown in their boxes and handed to every reader; the stored values stay.
+    void setPlayDelays(int playShortAgain, int playStopTime);
 
     // --- the page's switches -------------------------------------------------------------------
     void tavrinClicked();               // CheckBox2MouseUp
@@ -162,6 +165,7 @@ public:
 
 private:
     bool setMarker(OptionFile id, bool on);
+    void takePlayDelays(int playShortAgain, int playStopTime);
     // The priority of `level` applied; the system's reason when it refused. The first refusal
     // of a run is logged, and noticed when `notice` (an operator's click is answered by its own
     // message instead).

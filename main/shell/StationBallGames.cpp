@@ -138,9 +138,8 @@ void StationProgram::buildBallGames() {
     sys.add("TestForGameHour", [this] { ballGames->TestForGameHour(); });
 }
 
-void StationProgram::applyBallGameSettings(int minGameOverlapMs, int playShortAgain) {
+void StationProgram::applyBallGameSettings(int minGameOverlapMs) {
     ballGames->settings.minGameOverlapMs = minGameOverlapMs;
-    ballGames->settings.playShortAgain = playShortAgain;
 }
 
 } // namespace kestrane::shell

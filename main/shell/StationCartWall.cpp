@@ -179,8 +179,6 @@ void StationProgram::applyCartWallSettings() {
     s.jinglesPath = setupOptions.jinglesFilePath.empty()
                         ? options->pathOf(OptionFile::JinglesFile)
                         : std::filesystem::path(setupOptions.jinglesFilePath);
-    if (liners)
-        liners->playShortAgain = engine->settings.playShortAgain;
 }
 
 } // namespace kestrane::shell

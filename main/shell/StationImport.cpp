@@ -69,8 +69,9 @@ void StationProgram::applyImportSettings(const PowerUpValues& values) {
     schedules::ImportSettings settings;
     settings.timeOverTop = values.timeOverTop;
     settings.musicResetAfterBreak = values.musicReset;
-    settings.airProtect = values.airProtect;
-    settings.testOn = values.testOn;
+    // The modes the import reads stay as the modes left them.
+    settings.airProtect = scheduleImport->settings.airProtect;
+    settings.testOn = scheduleImport->settings.testOn;
     scheduleImport->applySettings(settings);
 }
 

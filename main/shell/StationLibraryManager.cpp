@@ -291,9 +291,4 @@ void StationProgram::reloadLibraryManagerLists() {
     libraryManager->reloadLists();
 }
 
-void StationProgram::applyLibraryManagerSettings(int playShortAgain) {
-    if (libraryManager)
-        libraryManager->settings.playShortAgain = playShortAgain;
-}
-
 } // namespace kestrane::shell

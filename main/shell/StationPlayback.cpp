@@ -124,9 +124,8 @@ void StationProgram::wirePlayback() {
     });
 }
 
-void StationProgram::applyOnAirSettings(int playShortAgain) {
+void StationProgram::applyOnAirSettings() {
     auto& s = onAir->settings;
-    s.playShortAgain = playShortAgain;
     s.cartRotation = setupOptions.chkCartRotation;
     s.clearOnceDone = setupOptions.chkClearPlayInfo;
     s.playMarkers = setupOptions.chkP123;

@@ -417,7 +417,7 @@ public:
     std::unique_ptr<playback::Liners> liners;
     // Ball games on the game chain (StationBallGames.cpp).
     std::unique_ptr<automation::BallGames> ballGames;
-    void applyBallGameSettings(int minGameOverlapMs, int playShortAgain);
+    void applyBallGameSettings(int minGameOverlapMs);
     // The ball game as the closures and the source picker see it.
     links::BallGame& gameLink();
     // The schedule import (StationImport.cpp): traffic and music logs into the week file.
@@ -448,12 +448,17 @@ public:
     // The library's settings taken from the setup options (power-up, after the setup file is
     // read).
     void applyLibrarySettings();
-    // The schedule screens' settings taken from the values power-up read and the setup options.
+    // The operating modes (the test mode, On Air Protection, the segue rule, the two play-list
+    // delays, PC-only operation) handed to every part that reads them: the one list of their
+    // readers, used at power-up and whenever a mode changes while the program runs.
+    void applyModes(const ModeValues& values);
+    // The schedule screens' settings taken from the setup options (the modes they read come
+    // with applyModes).
     void applyScheduleSettings(const PowerUpValues& values);
     // The schedule import's settings taken from power-up's values.
     void applyImportSettings(const PowerUpValues& values);
-    // The on-air screen's settings taken from the setup options and power-up's values.
-    void applyOnAirSettings(int playShortAgain);
+    // The on-air screen's settings taken from the setup options.
+    void applyOnAirSettings();
     // The now-playing outputs' and the song service's settings taken from the setup options and
     // power-up's values (power-up, after the setup file is read).
     void applyNowPlayingSettings(const PowerUpValues& values);
@@ -461,8 +466,6 @@ public:
     void applyCartWallSettings();
     // Random play's template taken from power-up's values.
     void applyRandomPlaySettings(const PowerUpValues& values);
-    // The Library Manager's preview end (ms cut from the end of play).
-    void applyLibraryManagerSettings(int playShortAgain);
     // The library's reload of the manager's lists: the all-files list of the library folder and
     // the library list of every type.
     void reloadLibraryManagerLists();

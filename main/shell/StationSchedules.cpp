@@ -205,11 +205,8 @@ void StationProgram::wireSchedules() {
               [this] { airScheduleScreen->EnableMusicschedulingInAirSchedule(); });
 }
 
-void StationProgram::applyScheduleSettings(const PowerUpValues& values) {
-    scheduleGrid->settings.airProtect = values.airProtect;
-    scheduleGrid->settings.playShortAgainMs = values.playShortAgain;
+void StationProgram::applyScheduleSettings(const PowerUpValues&) {
     auto& events = eventManager->settings;
-    events.airProtect = values.airProtect;
     events.cartRotation = setupOptions.chkCartRotation;
     events.startKillDate = setupOptions.chkStartKillDate;
     for (std::size_t n = 1; n < events.sourceNames.size(); ++n)
@@ -217,8 +214,6 @@ void StationProgram::applyScheduleSettings(const PowerUpValues& values) {
     auto& air = airScheduleScreen->settings;
     air.jockNames = setupOptions.jockNameTable;
     air.sourceNames = setupOptions.sourceTitles;
-    if (voiceTracks)
-        voiceTracks->settings.classicIntroExtro = values.eomIntroExtro == 1;
 }
 
 } // namespace kestrane::shell

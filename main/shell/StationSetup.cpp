@@ -16,39 +16,7 @@ class ModesLink final : public ModeUsers {
 public:
     explicit ModesLink(StationProgram& program) : p_(program) {}
 
-    void modesChanged(const ModeValues& v) override {
-        // The recorder screen was made before the sound search chose PC-only operation.
-        if (p_.timedRecorder && v.modePCOnly)
-            p_.timedRecorder->offerChoices(recording::kPcOnlyChoices);
-        if (p_.timedRecordList)
-            p_.timedRecordList->settings.testOn = v.testOn;
-        if (!p_.powerUp || !p_.engine)
-            return;
-        // While power-up runs, the values it read are handed over by power-up itself; its own
-        // copy is kept current only once it has run.
-        PowerUpValues pv = p_.powerUp->values;
-        pv.testOn = v.testOn;
-        pv.airProtect = v.airProtect;
-        pv.eomIntroExtro = v.eomIntroExtro;
-        pv.playShortAgain = v.playShortAgain;
-        pv.playStopTime = v.playStopTime;
-        if (p_.powerUp->poweredUp())
-            p_.powerUp->values = pv;
-        auto& settings = p_.engine->settings;
-        settings.playShortAgain = v.playShortAgain;
-        settings.playStopTime = v.playStopTime;
-        settings.testOn = v.testOn;
-        settings.airProtect = v.airProtect;
-        p_.hourLoader->airProtect = v.airProtect;
-        p_.hourLoader->testOn = v.testOn;
-        p_.applyScheduleSettings(pv);
-        p_.applyImportSettings(pv);
-        if (p_.onAir)
-            p_.applyOnAirSettings(v.playShortAgain);
-        p_.applyLibraryManagerSettings(v.playShortAgain);
-        p_.unitLink->applySettings({pv.classicComportMode, v.testOn, p_.values.serialTraceFlag});
-        p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
-    }
+    void modesChanged(const ModeValues& v) override { p_.applyModes(v); }
     void pcOnlyAudio() override {
         if (!p_.audioParameters)
             return;
@@ -153,6 +121,43 @@ struct SetupSurroundings {
 };
 
 } // namespace
+
+void StationProgram::applyModes(const ModeValues& v) {
+    // The recorder screen was made before the sound search chose PC-only operation.
+    if (v.modePCOnly)
+        timedRecorder->offerChoices(recording::kPcOnlyChoices);
+    // The test mode: extra diagnostics, the test schedules, the clock shift.
+    timedRecordList->settings.testOn = v.testOn;
+    hourLoader->testOn = v.testOn;
+    upkeep->settings.testOn = v.testOn;
+    closures->settings.testOn = v.testOn;
+    auto unit = unitLink->settings();
+    unit.testOn = v.testOn;
+    unitLink->applySettings(unit);
+    auto import = scheduleImport->settings;
+    import.testOn = v.testOn;
+    import.airProtect = v.airProtect;
+    scheduleImport->applySettings(import);
+    // On Air Protection: the hours loaded are tested.
+    hourLoader->airProtect = v.airProtect;
+    scheduleGrid->settings.airProtect = v.airProtect;
+    eventManager->settings.airProtect = v.airProtect;
+    // The automation engine reads the test mode, the protection and the two delays.
+    auto& e = engine->settings;
+    e.testOn = v.testOn;
+    e.airProtect = v.airProtect;
+    e.playShortAgain = v.playShortAgain;
+    e.playStopTime = v.playStopTime;
+    // The segue rule.
+    startTimes->eomIntroExtro = v.eomIntroExtro == 1;
+    voiceTracks->settings.classicIntroExtro = v.eomIntroExtro == 1;
+    // Every player cuts the play-short time from the end of what it plays.
+    scheduleGrid->settings.playShortAgainMs = v.playShortAgain;
+    onAir->settings.playShortAgain = v.playShortAgain;
+    ballGames->settings.playShortAgain = v.playShortAgain;
+    liners->playShortAgain = v.playShortAgain;
+    libraryManager->settings.playShortAgain = v.playShortAgain;
+}
 
 void StationProgram::buildModes() {
     auto link = std::make_shared<ModesLink>(*this);

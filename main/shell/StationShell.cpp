@@ -28,28 +28,22 @@ public:
         p_.clockTimers->startMainClock();
     }
     void takeValues(const PowerUpValues& v) override {
-        p_.modes->takeStartValues(v.testOn, v.airProtect, v.eomIntroExtro, v.playShortAgain,
-                                  v.playStopTime, v.highPriority);
-        auto& settings = p_.engine->settings;
-        settings.playShortAgain = v.playShortAgain;
-        settings.playStopTime = v.playStopTime;
-        settings.dontStopAudio = !v.stopAudio;
-        settings.testOn = v.testOn;
-        settings.airProtect = v.airProtect;
-        p_.hourLoader->airProtect = v.airProtect;
-        p_.hourLoader->testOn = v.testOn;
-        p_.upkeep->settings.testOn = v.testOn; // the clock shift works in the test mode only
-        p_.timedRecordList->settings.testOn = v.testOn; // the test schedules likewise
+        p_.engine->settings.dontStopAudio = !v.stopAudio;
         p_.applyLibrarySettings();
         p_.applyScheduleSettings(v);
         p_.applyImportSettings(v);
-        p_.applyOnAirSettings(v.playShortAgain);
-        p_.applyBallGameSettings(v.minGameOverlap, v.playShortAgain);
+        p_.applyOnAirSettings();
+        p_.applyBallGameSettings(v.minGameOverlap);
         p_.applyNowPlayingSettings(v);
         p_.applyCartWallSettings();
         p_.applyRandomPlaySettings(v);
-        p_.unitLink->applySettings({v.classicComportMode, v.testOn, p_.values.serialTraceFlag});
-        p_.closures->settings = {p_.setupOptions.fullServiceSatChannels, v.testOn};
+        p_.unitLink->applySettings({v.classicComportMode, false, p_.values.serialTraceFlag});
+        p_.closures->settings.fullServiceSatChannels = p_.setupOptions.fullServiceSatChannels;
+        // The modes as the files left them, handed to their readers the one way they are
+        // whenever they change.
+        p_.modes->takeStartValues(v.testOn, v.airProtect, v.eomIntroExtro, v.playShortAgain,
+                                  v.playStopTime, v.highPriority);
+        p_.applyModes(p_.modes->values());
         p_.timeSync->applySettings({v.timeSync.field1, v.timeSync.field2});
         p_.mainScreen->setTwelveHourClock(v.twelveHourClock);
         // The setup load has set the texture option by now.

@@ -64,9 +64,7 @@ public:
         p_.modes->SetApplicationPriority(high ? 3 : 2); // high or normal
     }
     void consoleAudioSettings() override {
-        auto& settings = p_.engine->settings;
-        settings.playShortAgain = 100;
-        settings.playStopTime = -10;
+        p_.modes->setPlayDelays(100, -10);
         p_.audioParameters->setCodes(kRestoreAudioParameters);
         p_.audioParameters->SetUpAudio(false);
     }
