@@ -95,6 +95,42 @@ inline bool reachable(QWidget* control) {
     return control && whyUnreachable(control, control->rect().center()).empty();
 }
 
+// The shown windows of the program, other than `control`'s own, that lie over the centre of
+// `control` on the screen. With no window manager a window opens where it is put and stays in
+// front of the one it was opened over: one put over that window's controls hides them from the
+// mouse. (The windows are taken to lie in front of `control`'s: call it for the controls of the
+// window they were opened over.)
+inline std::vector<QWidget*> windowsOver(QWidget* control) {
+    std::vector<QWidget*> over;
+    if (!control)
+        return over;
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == control->window() || !w->isVisible() || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Popup)
+            continue;
+        if (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(at))
+            over.push_back(w);
+    }
+    return over;
+}
+
+// The names of the windows over `control` (see `windowsOver`), empty when none is.
+inline std::string namesOfWindowsOver(QWidget* control) {
+    std::string names;
+    for (QWidget* w : windowsOver(control))
+        names += (names.empty() ? "" : ", ") + w->objectName().toStdString();
+    return names;
+}
+
+// True when `window`, a window of its own, lies wholly on the window `parent` it was opened
+// over (with no window manager it opens where it is put: at the top left when put nowhere).
+inline bool liesOn(const QWidget& window, const QWidget& parent) {
+    const QRect inner(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const QRect outer(parent.mapToGlobal(QPoint(0, 0)), parent.size());
+    return outer.contains(inner);
+}
+
 // The point `at` of `control` (its centre when not given) in its top-level window, when the
 // mouse can reach `control` there; otherwise a test failure and nothing.
 inline std::optional<QPoint> reachedAt(QWidget* control, std::optional<QPoint> at) {

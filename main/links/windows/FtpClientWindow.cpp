@@ -2,6 +2,7 @@
 
 #include "main/links/windows/FormText.h"
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -38,6 +39,8 @@ FtpClientWindow::FtpClientWindow(FtpClientForm& form, QWidget* parent)
     setObjectName("TFTPform");
     setWindowTitle("Velmora FTP client");
     resize(780, 560);
+    // No close box of its own: with no window manager, Escape closes it.
+    platform::closeOnEscape(*this, [this] { close(); });
 
     auto* top = new QVBoxLayout(this);
     auto* fields = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "main/links/windows/HttpClientWindow.h"
+
 #include "main/links/windows/FormText.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +34,8 @@ HttpClientWindow::HttpClientWindow(HttpClientForm& form, QWidget* parent)
     setObjectName("THTTPclientform");
     setWindowTitle("Velmora HTTP Client ");
     resize(640, 520);
+    // No close box of its own: with no window manager, Escape closes it (FormClose: as "Stop").
+    platform::closeOnEscape(*this, [this] { close(); });
 
     auto* top = new QVBoxLayout(this);
     auto* urlRow = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "main/shell/windows/TaggedTextWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/LedDigit.h"
+#include "platform/widgets/OwnWindows.h"
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/ReadoutLabel.h"
 
@@ -347,20 +348,17 @@ bool MainWindow::clicked(QWidget& control) {
         return false;
     }
     if (name == "LEDDigitClock1") { // LEDDigitClock1Click: the HTTP client window
-        if (httpWindow_) {
-            httpWindow_->show();
-            httpWindow_->raise();
-        }
+        // Centred over the window: clear of the clock's figures and the MENU.
+        if (httpWindow_)
+            platform::showOver(*httpWindow_, *this, platform::centredOver(*httpWindow_, *this));
         // In the test mode the clock-shift panel too.
         if (pcTools_)
             pcTools_->clockClicked();
         return false;
     }
     if (name == "LEDDigitClock2") { // LEDDigitClock2Click: the FTP window
-        if (ftpWindow_) {
-            ftpWindow_->show();
-            ftpWindow_->raise();
-        }
+        if (ftpWindow_)
+            platform::showOver(*ftpWindow_, *this, platform::centredOver(*ftpWindow_, *this));
         return false;
     }
     if (name == "Panel92") {

@@ -1,0 +1,96 @@
+// The main program's windows of their own, and its panels that used to be windows, on a station
+// with no window manager: each opens over the window it belongs to, where it leaves that
+// window's way out (its clock figures, MENU) showing, and is put away by its own control or
+// by Escape, after which the window's MENU answers again. All through the windows' hit-testing.
+
+#include "main/library/windows/MassRenamePanel.h"
+#include "main/links/windows/SwitcherWindows.h"
+#include "main/shell/windows/LinkWindows.h"
+#include "main/shell/windows/MainWindow.h"
+#include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/ConsoleFakes.h"
+#include "tests/support/MainWindowOnStation.h"
+#include "tests/support/StationScenario.h"
+#include "tests/support/TempDataRoot.h"
+#include "tests/support/TestApplication.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ownwindowstest {
+
+using namespace kestrane;
+using testsupport::click;
+using testsupport::findNamed;
+using testsupport::keyThrough;
+
+namespace {
+
+class Station : public testsupport::WindowsOnScenario {
+public:
+    explicit Station(QSize screen = {1024, 768}) {
+        s.addCart(testsupport::CartSpec("3001", 10.0));
+        s.scanLibrary();
+        hangWindows(screen);
+    }
+    // The main menu opened from the screen shown and its panel answering: the way back.
+    void expectMainMenuAnswers(const std::string& after) {
+        auto* menu = find("MAINMENUPNL");
+        ASSERT_TRUE(menu->isHidden()) << after;
+        QWidget* opener = find(window->currentScreen() == "Air" ? "Label297" : "Label495");
+        EXPECT_EQ(testsupport::namesOfWindowsOver(opener), "") << after;
+        click(opener);
+        EXPECT_TRUE(menu->isVisible()) << after << ": MENU does not answer";
+        click(opener);
+    }
+};
+
+class OwnWindowsTest : public ::testing::Test {
+protected:
+    testsupport::OwnApplication app_;
+};
+
+} // namespace
+
+// The first two figures of the clock open the HTTP and the FTP window: each lies centred on the
+// main window, clear of both figures and of MENU, so that the other window can be opened too;
+// Escape puts each away.
+TEST_F(OwnWindowsTest, TheClockFiguresWindowsLeaveTheClockAndMenuShowingAndCloseByEscape) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        Station w(screen);
+        QWidget* http = w.windows->httpWindow();
+        QWidget* ftp = w.windows->ftpWindow();
+        auto* first = w.find("LEDDigitClock1");
+        auto* second = w.find("LEDDigitClock2");
+        auto* menu = w.find("Label297");
+
+        click(first);
+        ASSERT_TRUE(http->isVisible());
+        EXPECT_TRUE(testsupport::liesOn(*http, *w.window));
+        for (QWidget* control : {second, menu})
+            EXPECT_EQ(testsupport::namesOfWindowsOver(control), "")
+                << control->objectName().toStdString();
+        click(second);
+        ASSERT_TRUE(ftp->isVisible());
+        EXPECT_TRUE(testsupport::liesOn(*ftp, *w.window));
+        EXPECT_EQ(testsupport::namesOfWindowsOver(menu), "");
+        if (screen.width() == 1024)
+            testsupport::saveWindowOnScreen(*w.window, screen, "own-windows-http-ftp-main");
+
+        keyThrough(ftp, Qt::Key_Escape);
+        EXPECT_FALSE(ftp->isVisible());
+        keyThrough(http, Qt::Key_Escape);
+        EXPECT_FALSE(http->isVisible());
+        w.expectMainMenuAnswers("the clock's windows");
+    }
+}
+
+} // namespace ownwindowstest
