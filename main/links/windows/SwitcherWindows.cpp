@@ -1,11 +1,16 @@
 #include "main/links/windows/SwitcherWindows.h"
 
+#include "platform/widgets/OwnWindows.h"
+
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -239,11 +244,26 @@ ConsolePortWindow::ConsolePortWindow(ConsoleLine& line, QWidget* parent)
     memo_->setToolTip("displays communication with the selected device");
     layout->addWidget(memo_, 1);
 
-    // The status panel: the lamps and the two outputs.
-    auto* panel = new QFrame(this);
+    // The status panel: the lamps and the two outputs, floating over the terminal. Its menu
+    // item shows or hides it; its close picture hides it.
+    statusPanel_ = new QFrame(this);
+    auto* panel = statusPanel_;
     panel->setObjectName("statuspnl");
     panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
     auto* grid = new QGridLayout(panel);
+    auto* heading = new QLabel("Port Status", panel);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 0, 0, 1, 5);
+    auto* closePicture = new QLabel(QString::fromUtf8("\u2715"), panel);
+    closePicture->setObjectName("Image51");
+    closePicture->setToolTip("Close");
+    closePicture->setCursor(Qt::PointingHandCursor);
+    closePicture->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    closePicture->installEventFilter(this);
+    grid->addWidget(closePicture, 0, 5);
     const char* names[6] = {"Port Open", "One", "Two", "Three", "Four", "Error"};
     const char* texts[6] = {"Port Open",     "Carrier detect", "Data Set Ready",
                             "Clear to Send", "Ring indicator", "Error"};
@@ -252,7 +272,7 @@ ConsolePortWindow::ConsolePortWindow(ConsoleLine& line, QWidget* parent)
         lamps_[i]->setObjectName(names[i]);
         lamps_[i]->setAlignment(Qt::AlignCenter);
         paintLamp(lamps_[i], "#808080");
-        grid->addWidget(lamps_[i], 0, i);
+        grid->addWidget(lamps_[i], 1, i);
     }
     const struct {
         const char* text;
@@ -272,14 +292,45 @@ ConsolePortWindow::ConsolePortWindow(ConsoleLine& line, QWidget* parent)
             else
                 line_.setDataTerminalReady(on);
         });
-        grid->addWidget(b, 1, i);
+        grid->addWidget(b, 2, i);
     }
-    layout->addWidget(panel);
+    panel->hide();
+
+    // The window's menu: "Exit" puts the window away (it lives as long as the program, and its
+    // port stays open), "Port Status" shows or hides the status panel.
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MainMenu1");
+    bar->addAction("Exit", this, [this] { hide(); })->setObjectName("Exit1");
+    bar->addAction("Port Status", this, [this] { togglePortStatus(); })
+        ->setObjectName("PortStatus1");
+    layout->setMenuBar(bar);
+    platform::closeOnEscape(*this);
     line_.attachView(*this);
 }
 
 ConsolePortWindow::~ConsolePortWindow() {
     line_.detachView();
+}
+
+void ConsolePortWindow::togglePortStatus() {
+    if (statusPanel_->isVisible()) {
+        statusPanel_->hide();
+        return;
+    }
+    statusPanel_->adjustSize();
+    statusPanel_->move(platform::centredOver(*statusPanel_, *this));
+    statusPanel_->raise();
+    statusPanel_->show();
+}
+
+bool ConsolePortWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Image51Click: the status panel's close picture.
+    if (watched->objectName() == "Image51" && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        statusPanel_->hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConsolePortWindow::showPorts(const std::vector<std::string>& ports, int selected) {

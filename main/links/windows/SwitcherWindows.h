@@ -89,8 +89,15 @@ public:
     void showError(bool on) override;
     void terminalChanged(const std::vector<std::string>& lines) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // PortStatus1Click: the status panel shown (centred) or hidden.
+    void togglePortStatus();
+
     ConsoleLine& line_;
+    QFrame* statusPanel_ = nullptr;
     QComboBox* ports_ = nullptr;
     QLineEdit* baud_ = nullptr;
     QLineEdit* send_ = nullptr;

@@ -4,6 +4,7 @@
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/QtText.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -318,8 +319,8 @@ bool LinkWindows::eventFilter(QObject* watched, QEvent* event) {
     if (name == "D3PNLBTN") {
         if (program_.cartWall->rightMenuShown())
             program_.cartWall->toggleRightMenu();
-        consoleWindow_->show();
-        consoleWindow_->raise();
+        platform::showOver(*consoleWindow_, mainWindow_,
+                           platform::centredOver(*consoleWindow_, mainWindow_));
         return true;
     }
     return false;

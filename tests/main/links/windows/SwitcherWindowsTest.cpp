@@ -8,11 +8,13 @@
 #include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -112,6 +114,9 @@ TEST_F(SwitcherWindows, TheConsoleWindowShowsTheLinesAndSetsThePort) {
     testsupport::typeInto(find<QLineEdit>(window, "Edit2"), "PING");
     testsupport::click(find<QPushButton>(window, "Panel5"));
     EXPECT_EQ(port.written, "PING");
+    // The status panel's outputs, shown by the window's "Port Status".
+    ASSERT_TRUE(testsupport::chooseMenuAction(window, find<QMenuBar>(window, "MainMenu1"),
+                                              find<QAction>(window, "PortStatus1")));
     testsupport::click(find<QPushButton>(window, "SetRTS"));
     EXPECT_TRUE(port.rts);
     testsupport::saveScreen(window, "console_port_window");

@@ -93,4 +93,40 @@ TEST_F(OwnWindowsTest, TheClockFiguresWindowsLeaveTheClockAndMenuShowingAndClose
     }
 }
 
+// The console port window (the right-hand menu's CONSOLE) has its menu: "Port Status" shows
+// the status panel and its close picture hides it; "Exit" puts the window away.
+TEST_F(OwnWindowsTest, TheConsoleWindowHasItsExitAndPortStatusMenu) {
+    testsupport::FakeModemPort port;
+    port.ports = {"/dev/ttyS0"};
+    StationScenario::Options o;
+    o.consolePort = &port;
+    o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
+    testsupport::WindowsOnScenario w(o);
+    w.s.scanLibrary();
+    w.hangWindows();
+    auto& console = w.windows->links()->consoleWindow();
+    w.s.program->cartWall->toggleRightMenu();
+    click(w.find("D3PNLBTN"));
+    ASSERT_TRUE(console.isVisible());
+    EXPECT_TRUE(testsupport::liesOn(console, *w.window));
+    EXPECT_EQ(testsupport::namesOfWindowsOver(w.find("Label297")), "");
+
+    auto* bar = findNamed<QMenuBar>(console, "MainMenu1");
+    auto* status = findNamed(console, "statuspnl");
+    EXPECT_TRUE(status->isHidden());
+    ASSERT_TRUE(
+        testsupport::chooseMenuAction(console, bar, findNamed<QAction>(console, "PortStatus1")));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(testsupport::reachable(findNamed(console, "SetRTS")));
+    testsupport::saveWindowOnScreen(console, {1024, 768}, "console-window-port-status");
+    click(findNamed(console, "Image51"));
+    EXPECT_TRUE(status->isHidden());
+
+    ASSERT_TRUE(testsupport::chooseMenuAction(console, bar, findNamed<QAction>(console, "Exit1")));
+    EXPECT_FALSE(console.isVisible());
+    EXPECT_EQ(port.openDevice, "/dev/ttyS0") << "the console line stays open";
+    testsupport::click(w.find("Label297"));
+    EXPECT_TRUE(w.find("MAINMENUPNL")->isVisible());
+}
+
 } // namespace ownwindowstest
