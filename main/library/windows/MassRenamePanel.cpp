@@ -7,18 +7,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrane::library {
 
 MassRenamePanel::MassRenamePanel(MassRename& rename, MassRenameSources sources, QWidget* parent)
     : QWidget(parent), rename_(rename), sources_(std::move(sources)) {
     setObjectName("massrenamepnl");
     setWindowTitle("Library - List of Audio Files to Mass Rename");
-    setStyleSheet("QWidget#massrenamepnl { background: #303030; } QLabel { color: white; }"
+    // A panel of the library window, over its views: its own background.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("QWidget#massrenamepnl { background: #303030; border: 1px solid #101010; }"
+                  "QLabel { color: white; }"
+                  "QLabel#massrenameheading { color: yellow; }"
                   "QLabel#massrenameprogress { background: #000080; font-weight: bold; }");
     auto* layout = new QGridLayout(this);
-    auto* heading = new QLabel("List of Audio Files to Mass Rename", this);
-    heading->setStyleSheet("font-size: 13pt; font-weight: bold; color: yellow;");
-    layout->addWidget(heading, 0, 0, 1, 4);
+    heading_ = new QLabel("List of Audio Files to Mass Rename", this);
+    heading_->setObjectName("massrenameheading");
+    layout->addWidget(heading_, 0, 0, 1, 4);
     auto* boxes = new QGridLayout;
     layout->addLayout(boxes, 1, 0, 1, 1);
     int row = 0;
@@ -114,7 +121,22 @@ MassRenamePanel::MassRenamePanel(MassRename& rename, MassRenameSources sources, 
     connect(stopToo, &QPushButton::clicked, this, [this] { rename_.stop(); });
     connect(help, &QPushButton::clicked, this, [this] { rename_.showHelp(); });
     rename_.attachView(*this);
-    resize(900, 480);
+    setScale(1.0);
+}
+
+void MassRenamePanel::setScale(double scale) {
+    auto scaled = [scale](int n) { return std::max(1, static_cast<int>(std::lround(n * scale))); };
+    QFont f = font();
+    f.setPixelSize(scaled(kFontPx));
+    setFont(f);
+    QFont h = f;
+    h.setPixelSize(scaled(kHeadingPx));
+    h.setBold(true);
+    heading_->setFont(h);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->setContentsMargins(scaled(8), scaled(6), scaled(8), scaled(8));
+    grid->setSpacing(scaled(6));
+    resize(scaled(kDesignWidth), scaled(kDesignHeight));
 }
 
 MassRenamePanel::~MassRenamePanel() {

@@ -32,12 +32,18 @@ struct MassRenameSources {
 // The library window's panel "List of Audio Files to Mass Rename": the boxes of the values to
 // give, the list of files with "Add Library", "Add All", "Add Selection", "Clear line" and
 // "Clear All", "Save All", "Find Files", "Stop" (and "---"), "?" and the progress panel. The
-// boxes go into the run's boxes as they are typed; the run reports through the view.
+// boxes go into the run's boxes as they are typed; the run reports through the view. It hangs
+// in the library window, which opens it; laid out for 800 x 600 design units.
 class MassRenamePanel final : public QWidget, public MassRenameView {
     Q_OBJECT
 public:
     MassRenamePanel(MassRename& rename, MassRenameSources sources, QWidget* parent = nullptr);
     ~MassRenamePanel() override;
+
+    // Its size and fonts for a window scaled by `scale` from the design units.
+    void setScale(double scale);
+    static constexpr int kDesignWidth = 600;
+    static constexpr int kDesignHeight = 380;
 
     // Names appended to the list, each at most once.
     void addFiles(const std::vector<std::string>& names);
@@ -51,8 +57,12 @@ public:
 private:
     void takeBoxes();
 
+    static constexpr int kFontPx = 11;
+    static constexpr int kHeadingPx = 15;
+
     MassRename& rename_;
     MassRenameSources sources_;
+    QLabel* heading_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* progress_ = nullptr;
     QPushButton* stop_ = nullptr;

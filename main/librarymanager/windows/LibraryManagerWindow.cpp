@@ -1,9 +1,11 @@
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 
+#include "main/library/windows/MassRenamePanel.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
+#include "platform/widgets/OwnWindows.h"
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
@@ -389,12 +392,7 @@ void LibraryManagerWindow::buildNamingView() {
     namingCount_->setStyleSheet("color: white");
     // The library's mass rename runs over the files listed in its own panel.
     auto* rename = button(namingView_, "massrenamebtn", {392, 32, 180, 26}, "Mass Rename");
-    connect(rename, &QPushButton::clicked, this, [this] {
-        if (massRenamePanel) {
-            massRenamePanel->show();
-            massRenamePanel->raise();
-        }
-    });
+    connect(rename, &QPushButton::clicked, this, [this] { toggleMassRename(); });
     auto* addLibrary =
         button(namingView_, "addlibrarynamingbtn", {392, 64, 180, 26}, "Add Library");
     addLibrary->setToolTip(" Click to list the files of the library list's type");
@@ -694,9 +692,46 @@ void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void LibraryManagerWindow::hangMassRenamePanel(library::MassRenamePanel& panel) {
+    massRenamePanel_ = &panel;
+    panel.hide();
+    panel.setParent(centre_);
+    panel.setScale(scale_);
+    panel.installEventFilter(this);
+    for (QWidget* w : panel.findChildren<QWidget*>())
+        w->installEventFilter(this);
+    // Escape, with the focus in one of its boxes, puts it away as its opener does.
+    platform::closeOnEscape(panel, [this] { toggleMassRename(); });
+}
+
+// The mass-rename panel opens at the right of the window, centred from top to bottom (as
+// OpenpanelToRight places it), clear of the top bar and of the buttons that open it; a second
+// click puts it away.
+void LibraryManagerWindow::toggleMassRename() {
+    if (!massRenamePanel_)
+        return;
+    if (massRenamePanel_->isVisible()) {
+        massRenamePanel_->hide();
+        return;
+    }
+    const int right = static_cast<int>(std::lround(50 * scale_));
+    massRenamePanel_->move(std::max(0, centre_->width() - massRenamePanel_->width() - right),
+                           std::max(0, (centre_->height() - massRenamePanel_->height()) / 2));
+    massRenamePanel_->raise();
+    massRenamePanel_->show();
+    if (auto* first = massRenamePanel_->findChild<QWidget*>("startbox"))
+        first->setFocus();
+}
+
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
+    // The title of the folder's files opens the mass-rename panel.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "fileslbl" &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        toggleMassRename();
+        return true;
+    }
     const bool moved = event->type() == QEvent::MouseMove;
     if ((event->type() != QEvent::Enter && !moved) || !watched->isWidgetType())
         return false;

@@ -17,6 +17,10 @@ class QPushButton;
 class QSlider;
 class QTextEdit;
 
+namespace kestrane::library {
+class MassRenamePanel;
+}
+
 namespace kestrane::librarymanager {
 
 class FormatClocks;
@@ -55,8 +59,10 @@ public:
     // Ctrl+F1 or Alt+F1: the main window saves a picture of the screen.
     std::function<void()> saveScreenPicture;
     double scale() const { return scale_; }
-    // The library's mass rename panel, which the naming view's "Mass Rename" shows.
-    QWidget* massRenamePanel = nullptr;
+    // The library's mass-rename panel, laid into this window; the naming view's "Mass Rename"
+    // and the title of the folder's files open and close it.
+    void hangMassRenamePanel(library::MassRenamePanel& panel);
+    void toggleMassRename();
     // The names selected in the naming view's list (the mass rename's "Add Selection").
     std::vector<std::string> namingSelection() const;
 
@@ -95,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    library::MassRenamePanel* massRenamePanel_ = nullptr;
     void buildTopBar();
     void buildLibraryView();
     void buildFilesView();

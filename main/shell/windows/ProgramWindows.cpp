@@ -382,7 +382,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().eventManagerShown(mainWindow.currentScreen() == "Schedule");
     // The scheduler's event manager opens the picker beside its panel.
     libraryPicker_->placeBeside(mainWindow.centralArea()->findChild<QWidget*>("myeventpnl"));
-    libraryManager_->massRenamePanel = massRename_.get();
+    libraryManager_->hangMassRenamePanel(*massRename_);
     libraryManager_->captionPrefix = program.mainScreen->modeTitle;
     libraryManager_->saveScreenPicture = [&mainWindow] { mainWindow.SaveScreenToJpeg(); };
     // The sound set-up's panels; the setup screen's "Sound Cards" and "Set Sound" open them.

@@ -384,17 +384,16 @@ TEST_F(LibraryManagerControlsTest, TheNamingViewListsAndFindsFiles) {
     const fs::path folder = m.s.dataRoot() / "To Name";
     testsupport::writeToneWav(folder / "1+First+A+00.0+00.0+M+++0+00_05_0+.wav", {.seconds = 5.0});
     testsupport::writeToneWav(folder / "2+Second+B+00.0+00.0+M+++0+00_05_0+.wav", {.seconds = 5.0});
-    // The type is typed into the mass rename's panel, which "Mass Rename" opens.
+    // The type is typed into the mass rename's panel, which "Mass Rename" opens in the window;
+    // the panel's own "Find Files" lies over the view's.
     m.press("massrenamebtn");
-    QWidget* rename = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "massrenamepnl")
-            rename = w;
+    QWidget* rename = m.manager().findChild<QWidget*>("massrenamepnl");
     ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rename->isVisible());
     testsupport::typeInto(findNamed<QLineEdit>(*rename, "typebox"), "S");
     m.s.dialogs.files.push_back((folder / "1+First+A+00.0+00.0+M+++0+00_05_0+.wav").string());
     m.s.dialogs.answers = {true};
-    m.press("findfilesbtn");
+    testsupport::click(findNamed(*rename, "findfilesbtn"));
     EXPECT_TRUE(m.s.dialogs.sawText(library::massrenameTexts::kFolderQuestion));
     for (int i = 0; i < 200 && m.s.program->massRename->running(); ++i)
         m.s.advance(10);
@@ -410,10 +409,7 @@ TEST_F(LibraryManagerControlsTest, TheNamingViewListsAndFindsFiles) {
 // Start x 10^(Width-1) upward, and the box shows the value the numbering used.
 TEST_F(LibraryManagerControlsTest, TheMassRenameStartIsANumberAndShowsWhatWasUsed) {
     ManagerControls m;
-    QWidget* panel = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "massrenamepnl")
-            panel = w;
+    QWidget* panel = m.manager().findChild<QWidget*>("massrenamepnl");
     ASSERT_NE(panel, nullptr);
     m.press("SpeedButton29");
     m.press("massrenamebtn");

@@ -129,4 +129,49 @@ TEST_F(OwnWindowsTest, TheConsoleWindowHasItsExitAndPortStatusMenu) {
     EXPECT_TRUE(w.find("MAINMENUPNL")->isVisible());
 }
 
+// The mass-rename list is a panel of the library window, opened at its right by "Mass Rename"
+// or by the title of the folder's files: the top bar and its opener stay showing; a second
+// click, or Escape in its boxes, puts it away, and the library's MENU leads on.
+TEST_F(OwnWindowsTest, TheMassRenameListIsAPanelOfTheLibraryWindow) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        Station w(screen);
+        testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+        QWidget& library = *w.windows->libraryManager();
+        ASSERT_TRUE(library.isVisible());
+        testsupport::placeAsLaidOut(library, {screen.width(), screen.height() - 1});
+        auto* panel = findNamed(library, "massrenamepnl");
+        ASSERT_FALSE(panel->isWindow());
+        EXPECT_EQ(panel->window(), &library);
+
+        click(findNamed(library, "SpeedButton29")); // Naming Files
+        auto* opener = findNamed(library, "massrenamebtn");
+        click(opener);
+        ASSERT_TRUE(panel->isVisible());
+        for (const char* name : {"menubtn", "massrenamebtn", "SpeedButton6", "helpbtn"})
+            EXPECT_TRUE(testsupport::reachable(findNamed(library, name))) << name;
+        EXPECT_TRUE(testsupport::reachable(findNamed(*panel, "saveallbtn")));
+        EXPECT_TRUE(
+            library.rect().contains(QRect(panel->mapTo(&library, QPoint(0, 0)), panel->size())));
+        if (screen.width() == 1024)
+            testsupport::saveWindowOnScreen(library, screen, "library-mass-rename-panel");
+        click(opener);
+        EXPECT_TRUE(panel->isHidden());
+
+        // From the title of the folder's files; Escape in its first box.
+        click(findNamed(library, "SpeedButton3")); // Windows Files
+        click(findNamed(library, "fileslbl"));
+        ASSERT_TRUE(panel->isVisible());
+        auto* start = findNamed<QLineEdit>(*panel, "startbox");
+        click(start);
+        keyThrough(start, Qt::Key_Escape);
+        EXPECT_TRUE(panel->isHidden());
+
+        click(findNamed(library, "menubtn"));
+        click(findNamed(library, "airbtn"));
+        EXPECT_FALSE(library.isVisible());
+        EXPECT_TRUE(w.window->isVisible());
+    }
+}
+
 } // namespace ownwindowstest

@@ -137,14 +137,12 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     EXPECT_EQ(p.setupScreen->currentScreen(), "Library");
     EXPECT_FALSE(fs::exists(setup / "Opening Ombrix.txt"));
     QWidget* manager = nullptr;
-    QWidget* library = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "Tmusicform")
             manager = w;
-        if (w->objectName() == "massrenamepnl")
-            library = w;
-    }
     ASSERT_NE(manager, nullptr);
+    // The mass rename's panel lies in the library window.
+    QWidget* library = manager->findChild<QWidget*>("massrenamepnl");
     EXPECT_TRUE(manager->isVisible());
     testsupport::click(manager->findChild<QPushButton*>("SpeedButton29"));
     testsupport::click(manager->findChild<QPushButton*>("massrenamebtn"));
@@ -155,7 +153,7 @@ TEST_F(SetupWindows, MenuSetupPasswordSearchAndMassRenameAsAnOperatorUsesThem) {
     testsupport::click(library->findChild<QPushButton*>("addlibrarybtn"));
     EXPECT_GT(library->findChild<QListWidget*>("massrenamelistbox")->count(), 0);
     testsupport::typeInto(library->findChild<QLineEdit*>("typebox"), "S");
-    Frame::saveWindow(*library, "mass-rename");
+    Frame::saveWindow(*manager, "mass-rename");
     library->hide();
     manager->hide();
 }
