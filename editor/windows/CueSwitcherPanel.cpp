@@ -1,6 +1,9 @@
 #include "editor/windows/CueSwitcherPanel.h"
 
+#include "platform/widgets/OwnWindows.h"
+
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,8 +56,14 @@ CueSwitcherPanel::CueSwitcherPanel(CueSwitcher& cue, QWidget* parent) : QWidget(
     label_->setMinimumWidth(120);
     row->addWidget(label_);
 
-    portPanel_ = new QWidget(this, Qt::Tool);
+    // A pop-up panel of the editor window (laid into it by portPanelIn), closed by its
+    // "Close".
+    portPanel_ = new QFrame(this);
     portPanel_->setObjectName("comportpnl");
+    portPanel_->setAutoFillBackground(true);
+    portPanel_->setFrameShape(QFrame::Panel);
+    portPanel_->setFrameShadow(QFrame::Raised);
+    portPanel_->hide();
     portPanel_->setWindowTitle("Cue switcher port");
     auto* portRow = new QHBoxLayout(portPanel_);
     portRow->addWidget(new QLabel("COM port:", portPanel_));
@@ -109,14 +118,22 @@ void CueSwitcherPanel::addPortMenu(QMenu& file) {
         ->setObjectName("RemoveComport1");
 }
 
+void CueSwitcherPanel::portPanelIn(QWidget& area) {
+    portPanel_->setParent(&area);
+    portPanel_->hide();
+}
+
 void CueSwitcherPanel::togglePortPanel() {
     if (portPanel_->isVisible()) {
         portPanel_->hide();
         return;
     }
     portBox_->setText(QString::fromStdString(cue_.portNumber()));
-    portPanel_->show();
+    portPanel_->adjustSize();
+    if (QWidget* area = portPanel_->parentWidget())
+        portPanel_->move(platform::centredOver(*portPanel_, *area));
     portPanel_->raise();
+    portPanel_->show();
 }
 
 bool CueSwitcherPanel::eventFilter(QObject* watched, QEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "editor/CueSwitcher.h"
 
+#include <QFrame>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,8 @@ public:
     void addPortMenu(QMenu& file);
     // "Select Com port": opens a closed port panel, closes an open one.
     void togglePortPanel();
+    // The port panel is a pop-up of `area`, the editor window's panel, centred in it.
+    void portPanelIn(QWidget& area);
     QWidget* portPanel() const { return portPanel_; }
     QMessageBox* identityBox() const { return identity_; }
 
@@ -44,7 +47,7 @@ private:
     CueSwitcher& cue_;
     QPushButton* lamp_ = nullptr; // comled
     QLabel* label_ = nullptr;     // comlbl
-    QWidget* portPanel_ = nullptr;
+    QFrame* portPanel_ = nullptr;
     QLineEdit* portBox_ = nullptr;
     QMessageBox* identity_ = nullptr;
 };

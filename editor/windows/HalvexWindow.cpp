@@ -15,6 +15,7 @@
 #include "editor/windows/WaveScope.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/widgets/AudioDisplays.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -83,6 +84,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timer
     }
     cuePanel_ = new CueSwitcherPanel(program_.cueSwitcher(), this);
     bar->addPermanentWidget(cuePanel_);
+    cuePanel_->portPanelIn(*central);
     display_ = new DisplayPanels(program_.display(), *this, *comment_);
     display_->setScopes({scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
     buildMenus();
@@ -149,8 +151,7 @@ void HalvexWindow::buildMenus() {
     bar->addAction("Edit", this,
                    [this] {
                        program_.splice().selectEditMode();
-                       if (splicePanel_)
-                           splicePanel_->hide();
+                       showModePanel(nullptr);
                        showModeCaption();
                    })
         ->setObjectName("Edit1");
@@ -166,7 +167,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
     mainPanel_ = new QWidget(panel);
     mainPanel_->setObjectName("MMPanel1");
-    mainPanel_->setMinimumHeight(200);
+    mainPanel_->setMinimumHeight(kWaveViewHeight);
     overviewPanel_ = new QWidget(panel);
     overviewPanel_->setObjectName("MMPanel2");
     overviewPanel_->setMinimumHeight(90);
@@ -741,23 +742,61 @@ void HalvexWindow::showSaveFormatName() {
 
 void HalvexWindow::toggleMassConvert() {
     if (!massPanel_) {
-        massPanel_ =
-            new MassConvertPanel(program_.massConversion(), program_.conversionLog(), this);
-        massPanel_->setWindowFlag(Qt::Window);
-        massPanel_->resize(760, 460);
+        massPanel_ = new MassConvertPanel(program_.massConversion(), program_.conversionLog(),
+                                          centralWidget());
+        massPanel_->hide();
         display_->watchHints(*massPanel_);
         connect(massPanel_, &MassConvertPanel::formatRequested, this, [this] {
             selectSaveFormat();
             massPanel_->showFormat();
         });
+        connect(massPanel_, &MassConvertPanel::closeRequested, this,
+                [this] { togglePopUp(*massPanel_); });
     }
-    if (massPanel_->isVisible()) {
-        massPanel_->hide();
+    if (!massPanel_->isVisible()) {
+        // Sized to the window, which it lies centred in.
+        QWidget* over = centralWidget();
+        massPanel_->resize(
+            std::min(std::max(760, massPanel_->sizeHint().width()), over->width()),
+            std::min(std::max(460, massPanel_->sizeHint().height()), over->height()));
+        massPanel_->showFormat();
+    }
+    togglePopUp(*massPanel_);
+}
+
+// TogglePanel: a pop-up panel shown centred in the editor panel, or hidden when it shows; at
+// most one shows at a time. It lies under the menu bar, which stays the way to everything else.
+void HalvexWindow::togglePopUp(QWidget& panel) {
+    if (panel.isVisible()) {
+        panel.hide();
         return;
     }
-    massPanel_->showFormat();
-    massPanel_->show();
-    massPanel_->raise();
+    if (popUp_ && popUp_ != &panel)
+        popUp_->hide();
+    popUp_ = &panel;
+    panel.move(platform::centredOver(panel, *centralWidget()));
+    panel.raise();
+    panel.show();
+}
+
+// The list area of the Splice and Mix modes: the mode's panel takes the place of the overview
+// in the window's column, so that the wave view above it (where the blocks are chosen), the
+// Filename Data boxes and "Save File" below it (which glue and save the list) and the recorder
+// (whose takes become blocks) all stay in reach. The wave view gives up its room to it.
+void HalvexWindow::showModePanel(QWidget* panel) {
+    for (QWidget* p : {static_cast<QWidget*>(splicePanel_), static_cast<QWidget*>(mixPanel_)})
+        if (p && p != panel)
+            p->hide();
+    overviewPanel_->setVisible(panel == nullptr);
+    mainPanel_->setMinimumHeight(panel ? kModeWaveViewHeight : kWaveViewHeight);
+    if (panel)
+        panel->show();
+}
+
+void HalvexWindow::addModePanel(QWidget& panel) {
+    auto* column = static_cast<QVBoxLayout*>(centralWidget()->layout());
+    column->insertWidget(column->indexOf(overviewPanel_) + 1, &panel);
+    panel.hide();
 }
 
 void HalvexWindow::showModeCaption() {
@@ -766,31 +805,25 @@ void HalvexWindow::showModeCaption() {
 
 void HalvexWindow::showSplicePanel() {
     if (!splicePanel_) {
-        splicePanel_ = new SplicePanel(program_.splice(), this);
+        splicePanel_ = new SplicePanel(program_.splice(), centralWidget());
         connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
                 [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
-        splicePanel_->setWindowFlag(Qt::Window);
-        splicePanel_->resize(900, 360);
         display_->watchHints(*splicePanel_);
+        addModePanel(*splicePanel_);
     }
     program_.splice().selectSpliceMode();
     showModeCaption();
-    splicePanel_->show();
-    splicePanel_->raise();
+    showModePanel(splicePanel_);
 }
 
 void HalvexWindow::showMixPanel() {
     program_.splice().selectMixMode();
     showModeCaption();
-    if (splicePanel_)
-        splicePanel_->hide();
     if (!mixPanel_) {
-        mixPanel_ = new MixPanel(program_.mix(), program_.levelCommands(), this);
-        mixPanel_->setWindowFlag(Qt::Window);
-        mixPanel_->resize(640, 300);
+        mixPanel_ = new MixPanel(program_.mix(), program_.levelCommands(), centralWidget());
+        addModePanel(*mixPanel_);
     }
-    mixPanel_->show();
-    mixPanel_->raise();
+    showModePanel(mixPanel_);
 }
 
 } // namespace halvex

@@ -75,10 +75,16 @@ private:
     void selectSaveFormat();   // SetACMRecordFormat
     void showSaveFormatName(); // extlbl shows ACMFormatLabel
     void showWaveFormat();     // wavefilelblClick, Label7Click
-    void showMixPanel();       // the Mix mode's own window over mixpnl
+    void showMixPanel();       // the Mix mode's panel mixpnl over the list area
     void toggleMassConvert();  // the menu "Mass Convert"
     void toggleLibrary();      // Library1Click
-    void showSplicePanel();    // the Splice mode's own window over listpnl
+    void showSplicePanel();    // the Splice mode's list panel listpnl over the list area
+    // The Splice or Mix mode's panel shown in the list area (none: the Edit mode).
+    void showModePanel(QWidget* panel);
+    void addModePanel(QWidget& panel);
+    static constexpr int kWaveViewHeight = 200;
+    static constexpr int kModeWaveViewHeight = 100;
+    void togglePopUp(QWidget& panel); // TogglePanel (centred)
     void showModeCaption();
     void about();
 
@@ -126,6 +132,7 @@ private:
     MassConvertPanel* massPanel_ = nullptr;
     LibraryPanel* libraryPanel_ = nullptr;
     SplicePanel* splicePanel_ = nullptr;
+    QWidget* popUp_ = nullptr; // the pop-up panel shown last
     CueSwitcherPanel* cuePanel_ = nullptr;
     DisplayPanels* display_ = nullptr;
     QLabel* peakLabel_ = nullptr; // Label29: a click shows the open file's peak

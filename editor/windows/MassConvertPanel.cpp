@@ -1,6 +1,7 @@
 #include "editor/windows/MassConvertPanel.h"
 
 #include "editor/EditorDisplay.h"
+#include "editor/windows/ClickLabel.h"
 #include "platform/SystemPaths.h"
 
 #include <QComboBox>
@@ -45,10 +46,28 @@ QPushButton* massButton(QLayout* layout, const char* text, const char* name) {
 } // namespace
 
 MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log, QWidget* parent)
-    : QWidget(parent), mass_(mass), log_(log) {
+    : QFrame(parent), mass_(mass), log_(log) {
     setObjectName("massencodepnl");
     setWindowTitle("Mass Copy and Convert to");
+    // A pop-up panel over the editor: its own background and frame.
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
     auto* top = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    auto* title = new QLabel("Mass Copy and Convert to");
+    title->setObjectName("masstitlelbl");
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    heading->addWidget(title, 1);
+    auto* closeImage =
+        new ClickLabel(QString::fromUtf8("\u2715"), this, [this] { emit closeRequested(); });
+    closeImage->setObjectName("massclosepic");
+    closeImage->setToolTip("close the Mass Convert panel");
+    closeImage->setCursor(Qt::PointingHandCursor);
+    heading->addWidget(closeImage);
+    top->addLayout(heading);
     format_ = new QLabel;
     format_->setObjectName("Label23");
     format_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

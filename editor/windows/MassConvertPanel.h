@@ -2,7 +2,7 @@
 
 #include "editor/MassConversion.h"
 
-#include <QWidget>
+#include <QFrame>
 
 class QComboBox;
 class QFileSystemModel;
@@ -18,7 +18,7 @@ namespace halvex {
 // source and destination lists, the time read-outs and step lamps, the "Name"/"ID3" choice and
 // the commands; the destination chooser (a drive box over a folder tree) and the log panel
 // open inside it. It shows the conversion through its view and forwards clicks.
-class MassConvertPanel final : public QWidget, public MassConvertView {
+class MassConvertPanel final : public QFrame, public MassConvertView {
     Q_OBJECT
 public:
     MassConvertPanel(MassConversion& mass, ConversionErrorLog& log, QWidget* parent = nullptr);
@@ -30,6 +30,8 @@ public:
 signals:
     // "Select Format": the save format's question and chooser, which belong to the window.
     void formatRequested();
+    // The panel's close image was clicked.
+    void closeRequested();
 
 public:
     // MassConvertView

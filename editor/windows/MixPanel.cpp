@@ -36,6 +36,8 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, QWidget* parent)
     : QWidget(parent), mix_(mix) {
     setObjectName("mixpnl");
     setWindowTitle("Pellan Radio Recorder");
+    // A panel of the editor window: its style sheet's background shows only with this.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet("#mixpnl { background: rgb(40,44,70); } QLabel { color: white; }");
     auto* column = new QVBoxLayout(this);
 

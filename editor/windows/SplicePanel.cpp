@@ -96,6 +96,12 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { blocks_.clickListLine(list_->row(item)); });
     middle->addWidget(list_, 1);
+    // Both lists show their ten lines side by side, whole, with nothing to scroll.
+    for (QListWidget* l : {numbers, list_}) {
+        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setMinimumHeight(l->sizeHintForRow(0) * kSpliceBlocks + 2 * l->frameWidth());
+    }
 
     auto* side = new QGridLayout;
     auto* controls = new ClickLabel("List Controls", this, [this] { emit fileLayoutAsked(); });
