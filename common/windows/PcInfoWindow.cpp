@@ -40,8 +40,9 @@ void PcInfoWindow::showReport(const std::vector<std::string>& lines) {
 }
 
 void PcInfoWindow::keyPressEvent(QKeyEvent* event) {
+    // Closed, not only hidden: the window that opened it learns it went, as from a close box.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        hide();
+        close();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 namespace kestrane::library {
@@ -49,6 +50,17 @@ LoadScreenWindow::LoadScreenWindow(QWidget* parent) : QWidget(parent) {
     lblCartNumber_ = new QLabel(this);
     lblCartNumber_->setObjectName("lblCartNumber");
     lblCartNumber_->setGeometry(20, 90, 300, 20);
+}
+
+void LoadScreenWindow::showEvent(QShowEvent* event) {
+    if (const QScreen* s = screen()) {
+        const QRect area = s->geometry();
+        const QPoint at(area.x() + (area.width() - width()) / 2,
+                        area.y() + (area.height() - height()) / 2);
+        if (pos() != at)
+            move(at);
+    }
+    QWidget::showEvent(event);
 }
 
 int LoadScreenWindow::barWidthFor(const LoadProgress& progress) const {

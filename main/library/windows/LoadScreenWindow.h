@@ -19,6 +19,7 @@ public:
 
     // Shows a progress report at once (the scan does not return to the event loop per file).
     void showLoadProgress(const LoadProgress& progress) override;
+
     // Width of the bar for a report: the share of files done of the panel's inner width.
     int barWidthFor(const LoadProgress& progress) const;
 
@@ -26,6 +27,11 @@ public:
     // The shortest time between two paints while a scan reports: 25 a second, as fast as an
     // operator can follow the dots.
     static constexpr int kPaintEveryMs = 40;
+
+protected:
+    // Centred on the screen each time it shows: with no window manager it would lie at the top
+    // left, over the main window's clock.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Shows the dots of the last report and paints the window at once.

@@ -1,5 +1,6 @@
 #include "main/librarymanager/windows/LibraryPickerWindow.h"
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -67,6 +68,8 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     // The search box keeps the releases of its keys: the controls pass them on as they come.
     (new platform::KeyReleaseForwarder(*this, demoKeys))->watchAll();
     picker_.attachView(*this);
+    // No close box of its own: with no window manager, Escape closes it.
+    platform::closeOnEscape(*this);
     hide();
 }
 
@@ -74,11 +77,12 @@ LibraryPickerWindow::~LibraryPickerWindow() {
     picker_.detachView();
 }
 
-void LibraryPickerWindow::open() {
+void LibraryPickerWindow::open(const QWidget& window) {
     picker_.refresh();
     size_->setText(QString::fromStdString(picker_.sizeLabel()));
-    show();
-    raise();
+    // At the left of the window, centred from top to bottom: clear of the panel that opened
+    // it and of the window's MENU.
+    platform::showOver(*this, window, QPoint(0, (window.height() - height()) / 2));
 }
 
 void LibraryPickerWindow::showLines(const std::vector<std::string>& lines) {
@@ -115,6 +119,7 @@ void LibraryPickerWindow::showPicker() {
     search_->clear();
     show();
     raise();
+    activateWindow(); // its keys (Escape) reach it with no window manager too
 }
 
 void LibraryPickerWindow::hidePicker() {

@@ -34,8 +34,8 @@ public:
 
     double scale() const { return scale_; }
 
-    // Shown in front with the lines listed again in the current sort.
-    void open();
+    // Shown in front at the left of `window`, with the lines listed again in the current sort.
+    void open(const QWidget& window);
     // The panel the picker opens beside when the event manager opens it (none: where it was).
     void placeBeside(QWidget* panel) { beside_ = panel; }
 

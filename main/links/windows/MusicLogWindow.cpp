@@ -1,5 +1,6 @@
 #include "main/links/windows/MusicLogWindow.h"
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -39,6 +40,8 @@ MusicLogWindow::MusicLogWindow(automation::MusicReportForm& form, QWidget* paren
     setObjectName("TBMIform");
     setWindowTitle("  VELMORA BMI MUSIC LOG GENERATOR");
     resize(620, 520);
+    // No close box of its own: with no window manager, Escape closes it.
+    platform::closeOnEscape(*this);
     auto* layout = new QVBoxLayout(this);
 
     auto* menus = new QMenuBar(this);
@@ -119,12 +122,16 @@ void MusicLogWindow::datesEdited() {
 }
 
 void MusicLogWindow::open() {
+    QPoint at = pos();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        at = QPoint((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
+    if (at != pos())
+        move(at);
     show();
     raise();
+    activateWindow(); // its keys (Escape) reach it with no window manager too
 }
 
 void MusicLogWindow::showReport() {

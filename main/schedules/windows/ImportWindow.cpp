@@ -5,6 +5,7 @@
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
+#include "platform/widgets/OwnWindows.h"
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
@@ -389,11 +390,14 @@ void ImportWindow::detach() {
     import_ = nullptr;
 }
 
-void ImportWindow::toggle() {
-    setVisible(isHidden());
-    if (!isVisible())
+void ImportWindow::toggle(const QWidget& over) {
+    if (!isHidden()) {
+        hide();
         return;
-    raise();
+    }
+    // Centred over the main window, whose screen buttons stay clear of it; its close button
+    // Image1 closes it.
+    platform::showOver(*this, over, platform::centredOver(*this, over));
     if (import_) {
         MUSICCATLBL_->setText(QString::fromStdString(import_->musicCategoryName(1)));
         showTemplateFiles(import_->templateFiles());

@@ -45,7 +45,7 @@ public:
     void detach();
 
     // The schedule screen's "Import" (`Label592Click`, after the week's changes were offered).
-    void toggle();
+    void toggle(const QWidget& over);
     // The hint line the window's timer copies into `Label3`.
     const std::string& hint() const { return hint_; }
 

@@ -398,6 +398,8 @@ void MainWindow::openTaggedTextOfPlayer(int row) {
     const std::string& file = playerTagFiles_[static_cast<std::size_t>(row)];
     if (file.empty())
         return;
+    if (QWidget* options = named("optionbtnpnl"))
+        taggedText_->placeUnder(*options);
     taggedText_->open(playerCartLabels_[row]->text().toStdString(),
                       playerTitleLabels_[row]->text().toStdString(), file);
 }

@@ -282,7 +282,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
-            importWindow_->toggle();
+            importWindow_->toggle(mainWindow_);
         },
         [this] { program_.scheduleImport->mergeGridHour(); });
     // The SCHEDULER screen's reports and missing-files checks; the LOG screen and its music
@@ -335,7 +335,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     };
     gamePanel_->openCartPicker = [this] {
         program_.libraryPicker->sortBy(librarymanager::PickerSort::Cartno);
-        libraryPicker_->open();
+        libraryPicker_->open(mainWindow_);
     };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);

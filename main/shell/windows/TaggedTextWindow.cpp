@@ -5,9 +5,11 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kestrane::shell {
@@ -42,13 +44,31 @@ TaggedTextWindow::TaggedTextWindow(QWidget* focusOwner, QSize screen, QWidget* p
     lblTagTextTitle_->setStyleSheet("font-weight: bold; color: #000080;");
     rchTaggedText_ = new QTextEdit(this);
     rchTaggedText_->setObjectName("rchTaggedText");
-    rchTaggedText_->setGeometry(8, 52, w - 16, h - 60);
+    // "OK" below the text puts the window away: with no window manager it has no other close.
+    const int okHeight = std::max(24, h / 14);
+    rchTaggedText_->setGeometry(8, 52, w - 16, h - 68 - okHeight);
     rchTaggedText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rchTaggedText_->setReadOnly(true);
     connect(rchTaggedText_, &QTextEdit::textChanged, this, [this] {
         if (focusOwner_)
             focusOwner_->setFocus();
     });
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okbtn");
+    const int okWidth = std::max(80, w / 5);
+    ok->setGeometry(w - 8 - okWidth, h - 8 - okHeight, okWidth, okHeight);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        hide();
+        if (focusOwner_)
+            focusOwner_->activateWindow();
+    });
+}
+
+void TaggedTextWindow::placeUnder(const QWidget& panel) {
+    const QPoint corner = panel.mapToGlobal(QPoint(0, 0));
+    const QPoint at(corner.x() + (panel.width() - width()) / 2, corner.y() + 2 * panel.height());
+    if (pos() != at)
+        move(at);
 }
 
 bool TaggedTextWindow::open(const std::string& cart, const std::string& title,

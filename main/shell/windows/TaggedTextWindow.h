@@ -24,6 +24,8 @@ public:
     // missing file neither shows nor hides it. True when the file exists.
     bool open(const std::string& cart, const std::string& title, const std::string& file);
     const std::string& shownFile() const { return file_; }
+    // Placed centred under `panel` (the main window's view buttons), one panel's height below it.
+    void placeUnder(const QWidget& panel);
 
 private:
     QPointer<QWidget> focusOwner_;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ListLines.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,9 +19,19 @@ HidWindow::HidWindow(HidWatch& watch, std::function<void()> queryCueCodec, QWidg
     devices_->setObjectName("devlistbox");
     history_->setObjectName("historylistbox");
     auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
     auto* heading = new QLabel("Testing USB HID devices", this);
     heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
+    top->addWidget(heading, 1);
+    // The close picture hides the window (the test window's menu opens it again).
+    auto* closePicture = new QPushButton(QString::fromUtf8("\u2715"), this);
+    closePicture->setObjectName("Image1");
+    closePicture->setToolTip("Close");
+    closePicture->setFlat(true);
+    closePicture->setCursor(Qt::PointingHandCursor);
+    connect(closePicture, &QPushButton::clicked, this, &QWidget::hide);
+    top->addWidget(closePicture);
+    layout->addLayout(top);
     layout->addWidget(new QLabel("HID Devices", this));
     layout->addWidget(devices_);
     layout->addWidget(new QLabel("Log (data from HID device)", this));

@@ -3,6 +3,7 @@
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
+#include "platform/widgets/OwnWindows.h"
 
 #include "utilities/corvextools/windows/HidWindow.h"
 
@@ -576,9 +577,9 @@ void TestWindow::buildMenus() {
                             tools_.numberHidDevices();
                             hidNumbered_ = true;
                         }
-                        hidWindow_.show();
-                        hidWindow_.raise();
-                        hidWindow_.activateWindow();
+                        // Centred over this window, clear of its menu.
+                        platform::showOver(hidWindow_, *this,
+                                           platform::centredOver(hidWindow_, *this));
                     })
         ->setObjectName("hiditem");
     options->addAction(" Windows Sound Manager", this, [this] { tools_.openSoundManager(); })

@@ -20,6 +20,8 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <filesystem>
 #include <iostream>
@@ -72,6 +74,8 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&testWindow);
     shown = &testWindow;
     hidWindow.resize(480, 520);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        hidWindow.move(screen->geometry().center() - hidWindow.rect().center());
     hidWindow.show();
     tools.start();
     const int code = app.exec();

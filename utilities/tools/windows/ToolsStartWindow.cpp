@@ -1,6 +1,7 @@
 #include "utilities/tools/windows/ToolsStartWindow.h"
 
 #include "common/windows/PcInfoWindow.h"
+#include "platform/widgets/OwnWindows.h"
 #include "utilities/tools/windows/PcSetupWindow.h"
 #include "utilities/tools/windows/SigGenWindow.h"
 #include "utilities/tools/windows/SoundWindow.h"
@@ -12,7 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kestrane::tools {
 
@@ -99,8 +103,13 @@ ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dia
     sound_ = std::make_unique<SoundWindow>(program);
     term_ = std::make_unique<TermWindow>(program.terminal(), dialogs);
     windows_ = {pcInfo_.get(), pcSetup_.get(), sound_.get(), sigGen_.get(), term_.get()};
-    for (QWidget* w : windows_)
+    for (QWidget* w : windows_) {
         w->installEventFilter(this);
+        // No close box of their own with no window manager: Escape closes them as one would
+        // (the PC information window sees to its own).
+        if (w != pcInfo_.get())
+            platform::closeOnEscape(*w, [w] { w->close(); });
+    }
     program.tools().attachView(*this);
 }
 
@@ -120,9 +129,18 @@ void ToolsStartWindow::showTool(Tool tool, bool visible) {
         w->hide();
         return;
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    // Beside the start window, whose buttons stay clear of it: they open and close the tools.
+    // On a small screen the window gives up width rather than lie over them.
+    if (const QScreen* s = screen()) {
+        const QRect room = s->geometry();
+        const int left = x() + width() + kGap;
+        const QSize fits(
+            std::max(w->minimumWidth(), std::min(w->width(), room.right() + 1 - left)),
+            std::max(w->minimumHeight(), std::min(w->height(), room.bottom() + 1 - y())));
+        if (fits != w->size())
+            w->resize(fits);
+    }
+    platform::showOver(*w, *this, QPoint(width() + kGap, 0));
 }
 
 bool ToolsStartWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -31,6 +31,7 @@ public:
     static constexpr int kHeight = 400;
     static constexpr int kLeft = 25;
     static constexpr int kTop = 25;
+    static constexpr int kGap = 10; // between it and a tool window
 
     // `timers`: the tone generator's spectrum display refreshes on them.
     ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dialogs,

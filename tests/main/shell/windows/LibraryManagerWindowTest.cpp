@@ -436,7 +436,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     ManagerOnStation m;
     auto& picker = m.picker();
     m.s.program->libraryPicker->setEventManagerOpen(true);
-    picker.open();
+    picker.open(*m.window);
     auto* list = findNamed<QListWidget>(picker, "ListBox1");
     ASSERT_EQ(static_cast<std::size_t>(list->count()), m.s.program->libraryPicker->lines().size());
     ASSERT_GE(list->count(), 5);
@@ -490,7 +490,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerIsScaledByItsShareOfTheScreenScale) {
         EXPECT_EQ(findNamed<QLineEdit>(picker, "searchbox")->font().pixelSize(), text);
         EXPECT_EQ(findNamed<QListWidget>(picker, "ListBox1")->font().pixelSize(), text);
         if (c.screen == QSize(1920, 1080)) {
-            picker.open();
+            picker.open(*window);
             testsupport::saveWindowOnScreen(picker, c.screen, "library-picker-1920x1080");
         }
     }
@@ -502,7 +502,7 @@ TEST_F(LibraryManagerWindowTest, ThePickerIsScaledByItsShareOfTheScreenScale) {
 TEST_F(LibraryManagerWindowTest, KeysReleasedInThePickerReachTheScreenDemo) {
     ManagerOnStation m;
     auto& picker = m.picker();
-    picker.open();
+    picker.open(*m.window);
     auto& demo = *m.s.program->demo;
     const std::filesystem::path tour = m.s.dataRoot() / "DemoMacros" / "Tour.txt";
     testsupport::TempDataRoot::writeFile(tour, "600       Key       65\r\n");
@@ -590,7 +590,7 @@ TEST_F(LibraryManagerWindowTest, TheEventManagerOpensThePickerWhoseLinesFillItsB
     testsupport::click(findNamed(*m.window, "Label297"));
     testsupport::click(findNamed(*m.window, "airpnlbtn"));
     ASSERT_EQ(m.window->currentScreen(), "Air");
-    picker.open();
+    picker.open(*m.window);
     testsupport::clickLine(lines, rowOf("3004"));
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3002");
     onAir.lineClicked(4);

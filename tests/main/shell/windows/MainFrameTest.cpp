@@ -621,6 +621,10 @@ TEST_F(MainFrameTest, ACartsTaggedTextShowsAndHidesInItsWindow) {
     Frame::saveWindow(*tagged, "TfrmTaggedText");
     EXPECT_TRUE(tagged->open("0101", "Title 0101", file.string()));
     EXPECT_FALSE(tagged->isVisible()) << "a second click hides it";
+    // Its "OK" puts it away too: with no window manager it has no other close.
+    EXPECT_TRUE(tagged->open("0101", "Title 0101", file.string()));
+    testsupport::click(tagged->findChild<QWidget*>("okbtn"));
+    EXPECT_FALSE(tagged->isVisible());
     // A cart without a file neither shows nor hides the window.
     EXPECT_FALSE(tagged->open("0102", "Title 0102",
                               (f.temp.dataRoot() / "KestraneTagText" / "0102.rtf").string()));

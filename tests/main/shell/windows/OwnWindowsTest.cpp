@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace ownwindowstest {
@@ -171,6 +172,63 @@ TEST_F(OwnWindowsTest, TheMassRenameListIsAPanelOfTheLibraryWindow) {
         click(findNamed(library, "airbtn"));
         EXPECT_FALSE(library.isVisible());
         EXPECT_TRUE(w.window->isVisible());
+    }
+}
+
+// The windows the SCHEDULER and LOG screens, the Games view and the about window open: each lies
+// on the main window clear of its MENU, and goes away by its own close button (the import
+// window's "X") or, having none, by Escape; MENU answers afterwards.
+TEST_F(OwnWindowsTest, TheScreensWindowsLieOnTheMainWindowAndCloseByTheirControlOrEscape) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(Station&)> open;
+        const char* closeControl; // none: Escape
+    };
+    const Case cases[] = {
+        {"import window",
+         [](Station& w) {
+             testsupport::chooseFromMainMenu(*w.window, "schedpnlbtn");
+             click(w.find("importbtn"));
+             return static_cast<QWidget*>(w.windows->importWindow());
+         },
+         "Image1"},
+        {"music log report",
+         [](Station& w) {
+             testsupport::chooseFromMainMenu(*w.window, "logpnlbtn");
+             click(w.find("SpeedButton16"));
+             return static_cast<QWidget*>(w.windows->musicLogWindow());
+         },
+         nullptr},
+        {"library picker of the games",
+         [](Station& w) {
+             w.s.program->cartWall->chooseView(playback::RightView::Games);
+             click(w.find("GameCartsbtn"));
+             return static_cast<QWidget*>(w.windows->libraryPicker());
+         },
+         nullptr},
+        {"PC information",
+         [](Station& w) {
+             QWidget* about = w.windows->about();
+             about->show();
+             click(findNamed(*about, "Label6"));
+             return static_cast<QWidget*>(w.windows->pcInfo());
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station w;
+        QWidget* opened = c.open(w);
+        ASSERT_TRUE(opened && opened->isVisible());
+        EXPECT_TRUE(testsupport::liesOn(*opened, *w.window));
+        QWidget* menu = w.find(w.window->currentScreen() == "Air" ? "Label297" : "Label495");
+        EXPECT_EQ(testsupport::namesOfWindowsOver(menu), "");
+        if (c.closeControl)
+            click(findNamed(*opened, c.closeControl));
+        else
+            keyThrough(opened, Qt::Key_Escape);
+        EXPECT_FALSE(opened->isVisible());
+        w.expectMainMenuAnswers(c.name);
     }
 }
 

@@ -93,6 +93,13 @@ TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
     EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
     EXPECT_TRUE(hidWindow->isVisible());
     EXPECT_EQ(devices->item(0)->text(), "(DEV ID: 00) Keyboard");
+    // It opens over the test window clear of its menu; its close picture hides it, and the
+    // menu opens it again.
+    EXPECT_EQ(testsupport::namesOfWindowsOver(window->menuBar()), "");
+    testsupport::click(findNamed<QWidget>(*hidWindow, "Image1"));
+    EXPECT_FALSE(hidWindow->isVisible());
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    EXPECT_TRUE(hidWindow->isVisible());
 }
 
 TEST_F(CorvexWindowsTest, SwitchersLampsAndOutputsShowTheUnitAndClicksDriveIt) {

@@ -171,6 +171,30 @@ TEST_F(ToolsWindowsTest, StartWindowIsShapedAt25And25AndShowsAtMostOneToolWindow
 
 // With no file manager to start (none installed, or no desktop), "Windows Explorer" tells the
 // engineer on the screen, not only in the log.
+// With no window manager each tool window opens beside the start window, whose buttons (the
+// way to every tool and to the end) stay in reach; Escape puts a tool window away as its close
+// box would, and the start window's button opens it again.
+TEST_F(ToolsWindowsTest, ToolWindowsOpenBesideTheStartWindowAndCloseByEscape) {
+    const char* buttons[kToolCount] = {"button1", "button2", "button3", "button4", "button5"};
+    for (int i = 0; i < kToolCount; ++i) {
+        const auto t = static_cast<Tool>(i);
+        SCOPED_TRACE(buttons[i]);
+        press(buttons[i]);
+        ASSERT_TRUE(tool(t).isVisible());
+        EXPECT_GE(tool(t).x(), window->x() + window->width());
+        for (const char* name : buttons)
+            EXPECT_EQ(testsupport::namesOfWindowsOver(findNamed<QWidget>(*window, name)), "")
+                << name;
+        EXPECT_EQ(testsupport::namesOfWindowsOver(findNamed<QWidget>(*window, "Image1")), "");
+        testsupport::keyThrough(&tool(t), Qt::Key_Escape);
+        EXPECT_FALSE(tool(t).isVisible());
+        press(buttons[i]);
+        EXPECT_TRUE(tool(t).isVisible()) << "the switch knows it was closed";
+        press(buttons[i]);
+        EXPECT_FALSE(tool(t).isVisible());
+    }
+}
+
 TEST_F(ToolsWindowsTest, PcSetupSaysOnScreenWhenNoFileManagerStarts) {
     launcher.succeed = false;
     testsupport::click(findNamed<QPushButton>(*window, "button2"));
