@@ -104,6 +104,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("Kestrane-Ombrix");
     QApplication::setApplicationDisplayName("Kestrane-X");
 

@@ -1,8 +1,10 @@
 #include "platform/FontLibrary.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 #include <system_error>
@@ -10,6 +12,31 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+
+const std::vector<std::string>& programFontFamilies() {
+    static const std::vector<std::string> families = {"Arial", "Liberation Sans", "DejaVu Sans"};
+    return families;
+}
+
+std::string programFontFamilyRule() {
+    std::string rule;
+    for (const auto& family : programFontFamilies())
+        rule += (rule.empty() ? "" : ", ") +
+                (family.find(' ') == std::string::npos ? family : "\"" + family + "\"");
+    return rule;
+}
+
+void useProgramFont() {
+    if (!QGuiApplication::instance())
+        return;
+    QStringList families;
+    for (const auto& family : programFontFamilies())
+        families << QString::fromStdString(family);
+    QFont font = QGuiApplication::font();
+    font.setFamilies(families);
+    font.setPixelSize(kProgramFontPixels);
+    QGuiApplication::setFont(font);
+}
 
 std::vector<std::string> SystemFontLibrary::systemFontFiles() const {
     std::vector<fs::path> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};

@@ -8,6 +8,19 @@
 // this program alone (nothing written to the system, nothing to restart).
 namespace platform {
 
+// The face every program writes its windows' texts in, best first: the station PCs' Arial where
+// it is installed, its metric twin Liberation Sans, else DejaVu Sans, which the programs depend
+// on (scripts/setup installs it). The windows are laid out to hold their texts in each of them.
+const std::vector<std::string>& programFontFamilies();
+// The face's families as a style sheet names them ("Arial, \"Liberation Sans\", ...").
+std::string programFontFamilyRule();
+// The size of a program's texts where its window names none.
+constexpr int kProgramFontPixels = 12;
+// Makes that face, at that size, the running application's own: without it a desktop's
+// default face (Noto Sans, Cantarell...) would take its place, with other widths and heights
+// than the windows were laid out for. Each program calls it as it starts.
+void useProgramFont();
+
 class FontLibrary {
 public:
     virtual ~FontLibrary() = default;

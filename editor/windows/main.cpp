@@ -4,6 +4,7 @@
 #include "editor/HalvexProgram.h"
 #include "editor/windows/HalvexWindow.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("Ombrix editor");
 
     halvex::HalvexWindow* shown = nullptr;

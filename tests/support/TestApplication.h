@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontLibrary.h"
+
 #include <QApplication>
 
 namespace testsupport {
@@ -17,7 +19,11 @@ struct TestArguments {
 // static lists (the input devices a test's click registers) are gone by the time a static
 // application would be, and its destructor would reach into them.
 inline QApplication& testApplication() {
-    static QApplication* a = new QApplication(TestArguments::argc, TestArguments::argv);
+    static QApplication* a = [] {
+        auto* app = new QApplication(TestArguments::argc, TestArguments::argv);
+        platform::useProgramFont(); // as every program does
+        return app;
+    }();
     return *a;
 }
 
@@ -27,7 +33,9 @@ inline QApplication& testApplication() {
 // would otherwise take them in as it starts, naming an input device that went with this one.
 class OwnApplication {
 public:
-    OwnApplication() : app_(TestArguments::argc, TestArguments::argv) {}
+    OwnApplication() : app_(TestArguments::argc, TestArguments::argv) {
+        platform::useProgramFont(); // as every program does
+    }
     ~OwnApplication() { QCoreApplication::processEvents(); }
     OwnApplication(const OwnApplication&) = delete;
     OwnApplication& operator=(const OwnApplication&) = delete;

@@ -1,6 +1,7 @@
 #include "main/shell/windows/MainLook.h"
 
 #include "main/shell/ScreenLayout.h"
+#include "platform/FontLibrary.h"
 #include "platform/widgets/PanelPaint.h"
 
 #include <QAbstractScrollArea>
@@ -10,6 +11,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -164,7 +166,10 @@ QColor MainLook::qcolour(ColourValue colour) {
 
 QFont MainLook::baseFont() const {
     QFont font;
-    font.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+    QStringList families;
+    for (const auto& family : platform::programFontFamilies())
+        families << QString::fromStdString(family);
+    font.setFamilies(families);
     font.setPixelSize(std::max(1, scaledLength(11, permille_)));
     // Set, not left to the control underneath: a bold or italic panel passes neither on.
     font.setBold(false);
@@ -294,10 +299,9 @@ void MainLook::fontSheetPanels(QWidget& window) const {
     // window) says the window's font in its sheet, ahead of its own rules, which still win.
     // A control whose look names its font is given it directly.
     static constexpr const char* kOwnSheet = "ownStyleSheet";
-    const QString rule =
-        QString("QWidget { font-family: Arial, \"Liberation Sans\", \"DejaVu Sans\"; "
-                "font-size: %1px; }\n")
-            .arg(baseFont().pixelSize());
+    const QString rule = QString("QWidget { font-family: %1; font-size: %2px; }\n")
+                             .arg(QString::fromStdString(platform::programFontFamilyRule()))
+                             .arg(baseFont().pixelSize());
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->styleSheet().isEmpty() || w->isWindow() || hasOwnFont(*w))
             continue;
@@ -311,7 +315,7 @@ void MainLook::fontSheetPanels(QWidget& window) const {
         const QString current = w->styleSheet();
         QString own = w->property(kOwnSheet).toString();
         if (own.isNull() || !current.endsWith(own) ||
-            !current.startsWith(QLatin1String("QWidget { font-family: Arial,")))
+            !current.startsWith(rule.left(rule.indexOf(';'))))
             own = current;
         w->setProperty(kOwnSheet, own);
         if (current != rule + own)

@@ -2,6 +2,7 @@
 // folder it lies in, then ends. It reads no command-line arguments.
 
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/QtTimerService.h"
 #include "platform/SystemPaths.h"
 #include "platform/widgets/QtDialogs.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("autostart");
     QApplication::setApplicationDisplayName("Open Velmora Automation");
 

@@ -3,6 +3,7 @@
 // <system drive>/Velmora/Ombrix.
 
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
 #include "platform/ProcessStarter.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("Corvex-Tools");
     QApplication::setApplicationDisplayName("Velmora Corvex Tools");
 

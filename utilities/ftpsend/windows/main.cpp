@@ -4,6 +4,7 @@
 #include "common/FileHelpers.h"
 #include "common/SupportAccount.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/TerminationSignal.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("Ombrix-FTP");
 
     // A termination request closes the window the ordinary way, so the name is kept. Set up

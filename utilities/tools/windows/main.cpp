@@ -5,6 +5,7 @@
 
 #include "common/SystemPcFacts.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/PcProfile.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QtTimerService.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    platform::useProgramFont();
     QApplication::setApplicationName("Velmora-Tools");
     QApplication::setApplicationDisplayName("Velmora Tools");
 
