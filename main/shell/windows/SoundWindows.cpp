@@ -53,10 +53,13 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     for (const char* opener : {"soundcardled", "siggenimage"})
         if (auto* control = mainWindow.findChild<QWidget*>(opener))
             control->installEventFilter(this);
+    // The Sound Cards panel is a panel of the setup screen: it goes when the screen closes.
+    if (auto* setup = mainWindow.findChild<QWidget*>("pnlOptions"))
+        setup->installEventFilter(this);
 }
 
 SoundWindows::~SoundWindows() {
-    for (const char* opener : {"soundcardled", "siggenimage"})
+    for (const char* opener : {"soundcardled", "siggenimage", "pnlOptions"})
         if (auto* control = mainWindow_.findChild<QWidget*>(opener))
             control->removeEventFilter(this);
     // The peak read-out belongs to the Sound Cards panel's controls; it goes with them.
@@ -92,6 +95,10 @@ bool SoundWindows::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && panel) {
         centre(*static_cast<QWidget*>(watched));
         static_cast<QWidget*>(watched)->raise();
+        return false;
+    }
+    if (event->type() == QEvent::Hide && watched->objectName() == "pnlOptions" && soundCards_) {
+        soundCards_->hide();
         return false;
     }
     if (event->type() != QEvent::MouseButtonRelease ||

@@ -232,4 +232,18 @@ TEST_F(OwnWindowsTest, TheScreensWindowsLieOnTheMainWindowAndCloseByTheirControl
     }
 }
 
+// The Sound Cards panel belongs to the setup screen: closing the screen puts it away too, so
+// that it does not lie over the screen chosen next.
+TEST_F(OwnWindowsTest, TheSoundCardsPanelGoesWithTheSetupScreen) {
+    Station w;
+    testsupport::chooseFromMainMenu(*w.window, "setuppnlbtn");
+    click(w.find("soundcardsbtn"));
+    auto* panel = w.find("soundcardpnl");
+    ASSERT_TRUE(panel->isVisible());
+    click(w.find("Image18"));
+    EXPECT_FALSE(panel->isVisible());
+    testsupport::chooseFromMainMenu(*w.window, "logpnlbtn");
+    EXPECT_TRUE(testsupport::reachable(w.find("SpeedButton16")));
+}
+
 } // namespace ownwindowstest
