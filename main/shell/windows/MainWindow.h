@@ -376,6 +376,7 @@ private:
     // (MainWindowWall.cpp).
     void buildWallControls();
     void paintCopyRow(int row);
+    void placeGamesView(QWidget& host);
     bool wallClicked(QWidget& control);
     bool wallPressed(QWidget& control);
     void wallHovered(QWidget& control);

@@ -164,6 +164,8 @@ void MainWindow::wallChanged() {
     for (const auto& [name, view] : hosts) {
         QWidget* host = named(name);
         const bool wasHidden = host->isHidden();
+        if (view == playback::RightView::Games && wall.rightPanelView() == view)
+            placeGamesView(*host);
         host->setVisible(wall.rightPanelView() == view);
         if (!host->isHidden())
             host->raise();
@@ -175,6 +177,18 @@ void MainWindow::wallChanged() {
     for (int r = 1; r <= 30; ++r)
         paintRow(r);
     applyLook();
+}
+
+// The Games view takes the place of the wall's rows as the logs view does: below the view bar,
+// over the whole list down to its BACK and FORWARD (the panel's design place over the
+// new-event panel would leave rows showing beside it and half cover those buttons).
+void MainWindow::placeGamesView(QWidget& host) {
+    const QRect place = named("rightpnl5")->geometry();
+    if (host.geometry() != place)
+        host.setGeometry(place);
+    for (QWidget* panel : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (panel->objectName() == "gamepnl" && panel->geometry() != host.rect())
+            panel->setGeometry(host.rect());
 }
 
 void MainWindow::focusSearchField() {

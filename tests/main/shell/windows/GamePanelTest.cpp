@@ -157,6 +157,21 @@ TEST_F(GamePanelOnUnitTest, TheGamesViewEditsSavesAndOpensAGameList) {
 
 // A play-list source event with its game file starts the game: the right half turns to the
 // panel, which lists the game, selects the playing item and counts it down; "STOP" ends the
+// The Games view takes the place of the wall's rows, as the logs view does: no row, nor the
+// cart display's PLAY, shows beside it, and the list's BACK and FORWARD stay whole below it.
+TEST_F(GamePanelOnUnitTest, TheGamesViewCoversTheRowsAndLeavesBackAndForward) {
+    closeHelpPanel();
+    testsupport::click(find("eventsbtnpnl"));
+    ASSERT_TRUE(onGamesView());
+    QWidget* games = find("ballgamepnl");
+    EXPECT_EQ(games->geometry(), find("rightpnl5")->geometry());
+    EXPECT_EQ(find("gamepnl")->geometry(), games->rect());
+    for (const char* name : {"pnlBackJingles", "pnlForwardJingles", "pnlJinglesInd"})
+        EXPECT_TRUE(testsupport::reachable(find(name))) << name;
+    for (const char* name : {"pnl1List", "pnl30List", "pnlPlayDirectory"})
+        EXPECT_FALSE(testsupport::reachable(find(name))) << name << " shows beside the games";
+    saveScreen("games-view-over-the-rows");
+}
 // game and turns the right half back to the directory; "GAME" on an empty list refuses.
 TEST_F(GamePanelTest, AGameFromThePlayListBringsThePanelForward) {
     std::filesystem::create_directories(s.dataRoot() / "SpecialEvents");
