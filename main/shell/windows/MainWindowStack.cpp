@@ -126,8 +126,9 @@ void MainWindow::buildTools(QWidget* stack) {
     // The automation button leaves room for OPTIONS/STACK, the play list's save and open
     // buttons and the paging step panels at its right. With automation on, the animation
     // recolours it ten times a second: it draws its caption from the pictures of its letters.
+    // Its caption's size lets "START AUTOMATION" show whole in the widest of the faces.
     auto* automation = makeReadout(stack, "pnlAutomation", {4, 503, 181, 31});
-    look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 16, "plain", true);
+    look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 15, "plain", true);
     const std::pair<const char*, const char*> files[] = {{"Panel183", "SAVE\nLIST"},
                                                          {"Panel184", "LOAD\nLIST"}};
     int fileLeft = 247;
