@@ -92,7 +92,9 @@ void MainWindow::buildPlayers(QWidget* stack) {
         playerTitleLabels_[n] = label("lblTitle", {88, 2, 226, 18}, kTitleInk, 13);
         playerTitleLabels_[n]->setProperty("bold", "true");
         playerTextLabels_[n] = label("lblText", {88, 21, 226, 18}, kTextInk, 12);
-        playerTimeLabels_[n] = label("lblTime", {20, 21, 64, 18}, kTimeInk, 12, "lucida");
+        // Wide enough for the time of day at which the list runs out (hh:mm:ss.t), which
+        // player 3's line shows while automation runs.
+        playerTimeLabels_[n] = label("lblTime", {18, 21, 69, 18}, kTimeInk, 12, "lucida");
         playerIntroExtroLabels_[n] = label("lblIntroExtro", {20, 40, 66, 18}, kIntroInk, 10);
         listNumberPanels_[n] = make(info, name("pnlListNumber").c_str(), {88, 40, 36, 18});
         look_.apply(*listNumberPanels_[n], std::nullopt, kIntroInk, Bevel::None, 10);
