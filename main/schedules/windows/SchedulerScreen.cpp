@@ -84,7 +84,7 @@ void SchedulerScreen::buildGrid(QWidget& screen) {
             button(&screen, name.c_str(), {26 + (day - 1) * 52, 2, 50, 18},
                    QString::fromStdString(ScheduleGrid::dayCaption(day)), 9);
     }
-    button(&screen, "pnlKN4SchedRight", {390, 2, 17, 18}, ">>");
+    button(&screen, "pnlKN4SchedRight", {388, 2, 20, 18}, ">>");
     button(&screen, "pnlKN4SchedHourLeft", {2, 22, 22, 34}, "<<");
     for (int hour = 1; hour <= 24; ++hour) {
         const std::string caption = ScheduleGrid::hourCaption(hour);
