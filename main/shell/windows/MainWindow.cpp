@@ -517,13 +517,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The opening screen closes, whoever closes it: the about window goes with it.
     if (watched == openingpnl_ && openingpnl_ && event->type() == QEvent::HideToParent && about_)
         about_->hide();
-    if (watched == MAINMENUPNL_ && MAINMENUPNL_ &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
-        if (QWidget* training = named("PlayaDemobtn")) {
-            training->setVisible(event->type() == QEvent::ShowToParent);
-            training->raise();
-        }
-    }
     // Every event of the program passes here (timers, paints): only input events are looked at.
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -119,12 +119,19 @@ void MainWindow::buildFloatingPanels() {
     look_.apply(*openingFlash_, std::nullopt, kAqua, Bevel::None, 13, "plain", true);
     openingpnl_->hide();
 
-    // The main menu.
-    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL", {3, 35, 164, 13 * 28 + 8});
+    // The main menu: its 13 buttons, then TRAINING inside the same frame. It reaches down to
+    // the bottom of the last player's row and across the rows' times up to their titles, so
+    // that no row shows cut under its edges.
+    constexpr int kMenuTop = 35;
+    constexpr int kMenuStep = 30;
+    constexpr int kMenuWidth = 174;
+    MAINMENUPNL_ = make(pnlcenter_, "MAINMENUPNL",
+                        {3, kMenuTop, kMenuWidth, kPlayerTop + 6 * kPlayerStep - 2 - kMenuTop});
     look_.apply(*MAINMENUPNL_, kBlack, std::nullopt, Bevel::Raised);
     picture(MAINMENUPNL_, "MAINMENUPICTURE3", Texture::Grey);
     for (int i = 0; i < 13; ++i) {
-        auto* b = make(MAINMENUPNL_, kMenu[i].first, {4, 4 + 28 * i, 156, 26}, kMenu[i].second);
+        auto* b = make(MAINMENUPNL_, kMenu[i].first, {4, 4 + kMenuStep * i, kMenuWidth - 8, 26},
+                       kMenu[i].second);
         menuColours_[static_cast<std::size_t>(i)] = i < 5 ? 0x800000 : (i < 9 ? kMaroon : 0x404040);
         look_.apply(*b, menuColours_[static_cast<std::size_t>(i)], kWhite, Bevel::Raised, 12,
                     "plain", true);
@@ -134,11 +141,11 @@ void MainWindow::buildFloatingPanels() {
             }) != std::end(kMenuNotBuilt))
             b->setEnabled(false);
     }
-    MAINMENUPNL_->hide();
-    // The training demos, just below the menu's screens; shown and hidden with the menu.
-    auto* training = make(pnlcenter_, "PlayaDemobtn", {7, 35 + 13 * 28 + 8, 156, 26}, "TRAINING");
+    // The training demos, the menu's last button: shown and hidden with it.
+    auto* training =
+        make(MAINMENUPNL_, "PlayaDemobtn", {4, 4 + kMenuStep * 13, kMenuWidth - 8, 26}, "TRAINING");
     look_.apply(*training, 0x9F9F9F, kWhite, Bevel::Raised, 12, "plain", true);
-    training->hide();
+    MAINMENUPNL_->hide();
 
     // The demo's flashing pointer and the watchdog companion's lamp on the play-list panel.
     demopointer_ = make(pnlcenter_, "demopointer", {0, 0, 22, 22}, QString::fromUtf8("\u25E4"));

@@ -161,7 +161,7 @@ TEST_F(MainFrameTest, TheWindowScalesOnceToItsScreen) {
         } places[] = {
             {"pnlMessage", {268, 216, 265, 81}},
             {"pnlHelp", {436, 5, 365, 532}},
-            {"MAINMENUPNL", {3, 35, 164, 372}},
+            {"MAINMENUPNL", {3, 35, 174, 431}},
         };
         for (const auto& p : places) {
             const ScreenRect r = scaledRect(p.design, c.permille);

@@ -146,12 +146,14 @@ TEST_F(PcToolsWindowsTest, TrainingStartsADemoThePointerStopsItAndF1StepsTheScri
     untilStartUpEnds();
     testsupport::showAtScreenSize(mainWindow);
     auto* training = control(mainWindow, "PlayaDemobtn");
-    EXPECT_TRUE(training->isHidden());
+    EXPECT_FALSE(training->isVisible());
     click(control(mainWindow, "Label297")); // MENU
-    EXPECT_FALSE(training->isHidden()) << "shown with the main menu";
+    EXPECT_TRUE(training->isVisible()) << "shown with the main menu";
+    EXPECT_EQ(training->parentWidget(), control(mainWindow, "MAINMENUPNL"))
+        << "inside the menu's frame";
     click(training);
     EXPECT_TRUE(control(mainWindow, "MAINMENUPNL")->isHidden());
-    EXPECT_TRUE(training->isHidden());
+    EXPECT_FALSE(training->isVisible());
     EXPECT_TRUE(program->demo->playing());
     auto* pointer = control(mainWindow, "demopointer");
     EXPECT_FALSE(pointer->isHidden());
