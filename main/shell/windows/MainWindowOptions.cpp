@@ -21,13 +21,14 @@ using namespace frame;
 namespace {
 
 // The option menu's design: at the column's left edge just below the clock strip, its buttons
-// stacked from the top with a bevel between the groups.
+// stacked from the top with a bevel between the groups. It meets the on-air options at their
+// left edge and reaches as far down: the play list under them shows nowhere between or below.
+constexpr ScreenRect kStackOptions{113, 34, 294, 432};
 constexpr int kSelectLeft = 2;
-constexpr int kSelectTop = 34;
-constexpr int kSelectWidth = 109;
+constexpr int kSelectTop = kStackOptions.top;
+constexpr int kSelectWidth = kStackOptions.left - kSelectLeft;
 constexpr int kButtonHeight = 26;
 constexpr int kBevelHeight = 4;
-constexpr ScreenRect kStackOptions{113, 34, 294, 432};
 
 // The buttons' own colours (greys of the design; the four the sort buttons borrow among them).
 constexpr std::array<ColourValue, kOptionButtons> kOptionColours{
@@ -60,9 +61,12 @@ void MainWindow::buildOptionsControls() {
     auto* caption = make(button, "lblStack", {0, 0, 58, 31}, "OPTIONS");
     look_.apply(*caption, std::nullopt, kWhite, Bevel::None, 10, "plain", true);
 
-    // The option menu: as high as its buttons and bevels, with a unit of edge above and below.
-    constexpr int kSelectHeight = 1 + kOptionButtons * kButtonHeight +
-                                  static_cast<int>(kOptionBevelsAfter.size()) * kBevelHeight + 1;
+    // The option menu: as high as the on-air options beside it; its buttons and bevels take
+    // less, with a unit of edge above.
+    constexpr int kSelectHeight = kStackOptions.height;
+    static_assert(1 + kOptionButtons * kButtonHeight +
+                      static_cast<int>(kOptionBevelsAfter.size()) * kBevelHeight + 1 <=
+                  kSelectHeight);
     auto* select = make(pnlcenter_, "pnlOptionsSelect",
                         {kSelectLeft, kSelectTop, kSelectWidth, kSelectHeight});
     look_.apply(*select, kBlack, std::nullopt, Bevel::Raised);

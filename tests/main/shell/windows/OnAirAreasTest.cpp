@@ -151,6 +151,13 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     ASSERT_TRUE(s.shown("pnlOptionsSelect"));
     ASSERT_TRUE(s.shown("pnlStackOptions"));
     EXPECT_EQ(s.text("lblStack"), "STACK");
+    // The option menu meets the options at their left edge and reaches as far down: the play
+    // list under them shows nowhere between or below.
+    const QRect menu = s.find("pnlOptionsSelect")->geometry();
+    const QRect options = s.find("pnlStackOptions")->geometry();
+    EXPECT_EQ(menu.right() + 1, options.left());
+    EXPECT_EQ(menu.top(), options.top());
+    EXPECT_EQ(menu.bottom(), options.bottom());
     s.saveShot("options");
 
     struct Case {
