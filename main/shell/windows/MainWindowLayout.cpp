@@ -171,12 +171,27 @@ void MainWindow::ScaleForm() {
 }
 
 void MainWindow::scaleWindow() {
+    // A control's edges are scaled where they lie in the whole design, not within its panel:
+    // the rows of a list, a row's coloured column and the panel round their edges alike, and
+    // no pixel of what lies under them shows between them.
+    const auto designOrigin = [](const QWidget* panel) {
+        QPoint origin;
+        for (; panel; panel = panel->parentWidget()) {
+            const QVariant design = panel->property("design");
+            if (!design.isValid())
+                break;
+            origin += design.toRect().topLeft();
+        }
+        return origin;
+    };
     for (QWidget* w : central_->findChildren<QWidget*>()) {
         const QVariant design = w->property("design");
         if (design.isValid()) {
-            const QRect d = design.toRect();
+            const QPoint origin = designOrigin(w->parentWidget());
+            const QRect d = design.toRect().translated(origin);
             const ScreenRect r = scaledRect({d.x(), d.y(), d.width(), d.height()}, permille_);
-            w->setGeometry(r.left, r.top, r.width, r.height);
+            w->setGeometry(r.left - scaledLength(origin.x(), permille_),
+                           r.top - scaledLength(origin.y(), permille_), r.width, r.height);
         }
     }
     // Pictures fill their parents.

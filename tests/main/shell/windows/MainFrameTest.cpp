@@ -132,6 +132,28 @@ std::vector<std::string> setupWith(const std::string& help, const std::string& e
     return lines;
 }
 
+// A control's edges are scaled where they lie in the whole design: at every scale the 30 rows of
+// the right-hand list follow one another without a gap, and each column of a row (the sorted
+// one is painted in the sort's colour) is exactly as high as its row, so that no line of the
+// row's white shows across a column.
+TEST_F(MainFrameTest, TheListsRowsAndTheirColumnsShareTheirEdgesAtEveryScale) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        Frame f(screen, false);
+        const std::string at = std::to_string(screen.width());
+        int bottom = -1;
+        for (int r = 1; r <= 30; ++r) {
+            QWidget* row = f.find(("pnl" + std::to_string(r) + "List").c_str());
+            if (bottom >= 0) {
+                EXPECT_EQ(row->y(), bottom) << "row " << r << " at " << at;
+            }
+            bottom = row->y() + row->height();
+            for (QWidget* column : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                EXPECT_EQ(column->height(), row->height())
+                    << column->objectName().toStdString() << " at " << at;
+        }
+    }
+}
+
 TEST_F(MainFrameTest, TheWindowScalesOnceToItsScreen) {
     const struct {
         QSize screen;
