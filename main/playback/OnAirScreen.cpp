@@ -144,7 +144,10 @@ void OnAirScreen::resetPausePanel() {
 }
 
 void OnAirScreen::deselectCartDisplay() {
+    if (!displaySelected_)
+        return;
     displaySelected_ = false;
+    changedLine(kDirectory); // the display shows its idle colour again
 }
 
 // ---- the lines (the play list's operations on them) ---------------------------------------------
@@ -635,6 +638,8 @@ void OnAirScreen::cartDisplayClicked() {
         return;
     }
     displaySelected_ = !displaySelected_ && displayDir_ > 0;
+    // The display shows whether it is selected (an insert armed from it), and the tools theirs.
+    changedLine(kDirectory);
     changedTools();
 }
 

@@ -267,6 +267,35 @@ TEST_F(OnAirWindowTest, CutPasteAndClearFromTheTools) {
     EXPECT_EQ(w.text("pnl500"), "END\n2");
 }
 
+// A click on the cart display selects it, and it shows so in its selection colour; the next
+// click on a play-list line puts the display's cart in there, and the display is white again.
+TEST_F(OnAirWindowTest, TheCartDisplayShowsItsSelectionUntilALineTakesItsCart) {
+    AirWindow w;
+    w.carts(demoCarts());
+    for (const char* c : {"1001", "1002", "1003"})
+        w.s.appendCart(c);
+    w.screen().LoadStack();
+    if (w.find("pnlHelp")->isVisibleTo(w.window.get()))
+        w.click("lblHelp"); // the manual's panel a new station opens with lies over the display
+    const std::string white = AirWindow::toneOf(shell::kWhite);
+    EXPECT_EQ(w.tone("pnlDirectory"), white);
+    const QString cart = w.text("lblCartDirectory");
+    ASSERT_FALSE(cart.isEmpty());
+    w.click("lblTitleDirectory");
+    ASSERT_TRUE(w.screen().cartDisplaySelected());
+    EXPECT_NE(w.tone("pnlDirectory"), white) << "the armed insert shows";
+    w.saveScreen("cart-display-selected");
+    w.click("lblCart5"); // slot 2
+    EXPECT_FALSE(w.screen().cartDisplaySelected());
+    EXPECT_EQ(w.tone("pnlDirectory"), white);
+    EXPECT_EQ(w.s.playList.Schedulenumber(), 4);
+    // A second click on the display takes its selection back.
+    w.click("lblTitleDirectory");
+    w.click("lblTitleDirectory");
+    EXPECT_FALSE(w.screen().cartDisplaySelected());
+    EXPECT_EQ(w.tone("pnlDirectory"), white);
+}
+
 // The fade from the bottom strip's button, the slide faders' knobs, and the remote mute's panel
 // with its click to un-mute.
 TEST_F(OnAirWindowTest, FadeFadersAndTheMutePanel) {
