@@ -2,10 +2,13 @@
 #include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -28,13 +31,15 @@ constexpr const char* kStyle =
     "font-weight: bold; }"
     "QPushButton:checked { background: #C00000; border: 1px inset #8090C0; }"
     "QLineEdit { background: white; color: black; }"
-    "QListWidget { background: white; color: black; }";
+    "QListWidget { background: white; color: black; %1 font-size: %2px; }";
+// A line's four columns, each with its two blanks before it (cart 8, title 26, text 23, run
+// time 7).
+constexpr int kLineCharacters = 2 + 8 + 2 + 26 + 2 + 23 + 2 + 7;
 } // namespace
 
 AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* parent)
     : QFrame(parent), picker_(picker), scale_(scale > 0 ? scale : 1.0) {
     setObjectName("existingsongspnl");
-    setStyleSheet(kStyle);
     setGeometry(s(12), s(70), s(378), s(440));
     searchbox_ = new QLineEdit(this);
     searchbox_->setObjectName("searchbox");
@@ -53,9 +58,18 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
     list_->setGeometry(s(4), s(28), s(370), s(408));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The lines are columns of fixed widths: a fixed-pitch face, as large as lets a whole line
+    // show beside the scroll bar (the window's face, set on the panel, would misalign them).
+    // Set in the panel's style sheet, which the window's own font rule comes before.
     QFont mono = platform::fixedPitchFont();
-    mono.setPixelSize(std::max(8, s(10)));
-    list_->setFont(mono);
+    mono.setPixelSize(100);
+    const double perPixel =
+        QFontMetricsF(mono).horizontalAdvance(QString(kLineCharacters, QLatin1Char('0'))) / 100.0;
+    const int room = list_->width() - 2 * list_->frameWidth() -
+                     list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 6;
+    const int px = std::clamp(static_cast<int>(room / perPixel), 6, std::max(6, s(10)));
+    setStyleSheet(QString(kStyle).arg(platform::fixedPitchFamilyRule()).arg(px));
 
     // The search box takes its input in capitals; every change searches again.
     connect(searchbox_, &QLineEdit::textEdited, this, [this](const QString& text) {

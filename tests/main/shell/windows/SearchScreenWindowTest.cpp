@@ -13,10 +13,13 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +301,13 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     auto* list = testsupport::findNamed<QListWidget>(*panel, "existingsongslistbox");
     EXPECT_EQ(list->count(), w.s.directory.DirectoryCount) << "a line per entry, BREAK too";
     EXPECT_TRUE(testsupport::findNamed<QPushButton>(*panel, "SpeedButton2")->isChecked());
+    // The lines' columns line up in a fixed-pitch face, and a whole line, its run time
+    // included, shows across the list.
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+    const QFontMetrics fm(list->font());
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_LE(fm.horizontalAdvance(list->item(row)->text()), list->viewport()->width())
+            << list->item(row)->text().toStdString();
 
     testsupport::click(testsupport::findNamed<QPushButton>(*panel, "SpeedButton3"));
     auto* search = testsupport::findNamed<QLineEdit>(*panel, "searchbox");
@@ -309,8 +319,12 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     EXPECT_EQ(events.fields.title.substr(0, 11), "Night Drive");
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->text().mid(2, 11), "Night Drive");
-    // The line found is the list's top line.
-    EXPECT_EQ(list->indexAt(QPoint(4, 4)).row(), list->currentRow());
+    // The line found is the list's top line, as far as the list scrolls.
+    if (list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum()) {
+        EXPECT_EQ(list->indexAt(QPoint(4, 4)).row(), list->currentRow());
+    } else {
+        EXPECT_LE(list->indexAt(QPoint(4, 4)).row(), list->currentRow());
+    }
     EXPECT_EQ(testsupport::findNamed<QLineEdit>(*w.window, "X1")->text().trimmed(), "117");
 
     // A click on the line of another cart takes that one.
