@@ -23,14 +23,19 @@
 namespace kestrane::shell {
 
 namespace {
+// The panels' looks; the headings' size and the check boxes' squares follow the window's scale
+// (%1: the heading's pixels, %2: the square's), as the window's own text does.
 constexpr const char* kPanelStyle =
     "QFrame#pnlOptions, QFrame#passwordpnl { background: #2b2b2b; border: 2px outset #8a8a8a; }"
     "QLabel { color: white; }"
     "QLabel[button=\"true\"] { background: #800000; border: 2px outset #c04040; "
     "font-weight: bold; }"
-    "QLabel[heading=\"true\"] { background: #000080; font-size: 14pt; font-weight: bold; }"
+    "QLabel[heading=\"true\"] { background: #000080; font-size: %1px; font-weight: bold; }"
     "QCheckBox { color: white; }"
+    "QCheckBox::indicator { width: %2px; height: %2px; }"
     "QLineEdit, QListWidget { background: white; color: black; }";
+constexpr int kHeadingPx = 18;
+constexpr int kCheckSquarePx = 13;
 constexpr const char* kLockedPlaceholder = "(password set: type to change, empty to remove)";
 } // namespace
 
@@ -38,7 +43,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     : QFrame(mainWindow.centralArea()), mainWindow_(mainWindow), screen_(screen), modes_(modes) {
     scale_ = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     setObjectName("pnlOptions");
-    setStyleSheet(kPanelStyle);
+    setStyleSheet(panelStyle());
     setGeometry(0, 0, s(560), s(444));
 
     title_ = label(this, "lblOptionsTitle", 0, 0, 560, 28, "Ombrix Setup");
@@ -110,7 +115,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     // The password panel.
     passwordpnl_ = new QFrame(mainWindow.centralArea());
     passwordpnl_->setObjectName("passwordpnl");
-    passwordpnl_->setStyleSheet(kPanelStyle);
+    passwordpnl_->setStyleSheet(panelStyle());
     passwordpnl_->setGeometry(0, 0, s(300), s(110));
     auto* heading = label(passwordpnl_, "Label519", 0, 0, 300, 26, "Enter Password:");
     heading->setProperty("heading", true);
@@ -187,6 +192,10 @@ void SetupPanel::nameKeyReleased(QLineEdit& box, int qtKey) {
 
 int SetupPanel::s(int units) const {
     return static_cast<int>(std::lround(units * scale_));
+}
+
+QString SetupPanel::panelStyle() const {
+    return QString(kPanelStyle).arg(s(kHeadingPx)).arg(s(kCheckSquarePx));
 }
 
 QLabel* SetupPanel::label(QWidget* parent, const char* name, int x, int y, int w, int h,

@@ -89,6 +89,7 @@ private:
     QLabel* button(QWidget* parent, const char* name, int x, int y, int w, int h,
                    const QString& text);
     int s(int units) const;
+    QString panelStyle() const;
     void refreshNames();
     // A name list's edit box, one pixel under the list's corner.
     QLineEdit* nameEditBox(const char* name, QListWidget& list);

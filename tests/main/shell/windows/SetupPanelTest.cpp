@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -363,6 +366,32 @@ TEST_F(SetupPanelTest, PcToolsOpensInFrontOfTheSetupScreenWithWholeCaptions) {
             f.saveScreen("pc-tools-over-setup-1920");
         else
             f.saveScreen("pc-tools-over-setup");
+    }
+}
+
+// The setup screen's heading and its check boxes' squares grow with the screen as its other
+// text does: at 2560 x 1440 the heading fills its bar as it does at 1024 x 768.
+TEST_F(SetupPanelTest, TheHeadingAndTheSquaresScaleWithTheScreen) {
+    double share = 0;
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(std::to_string(screen.width()));
+        Frame f(screen, true);
+        f.startUp();
+        testsupport::showAtScreenSize(*f.window);
+        pressSetup(f);
+        ASSERT_TRUE(shown(f, "pnlOptions"));
+        auto* heading = f.find<QLabel>("lblOptionsTitle");
+        const double filled = QFontInfo(heading->font()).pixelSize() / double(heading->height());
+        if (share > 0) {
+            EXPECT_NEAR(filled, share, 0.05);
+        }
+        share = filled;
+        auto* box = f.find<QCheckBox>("classicinoutcheckbox");
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        EXPECT_NEAR(square.height(), 13 * f.window->screenScale(), 1.5);
     }
 }
 
