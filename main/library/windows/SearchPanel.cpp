@@ -14,7 +14,9 @@ constexpr const char* kStyle =
     "font-weight: bold; }"
     "QLabel[figure=\"next\"] { color: white; background: #000000; }"
     "QLabel[figure=\"done\"] { color: #800000; background: #000000; }"
-    "QLabel#pnlSearch { background: black; color: yellow; font-size: 14pt; }";
+    "QLabel#pnlSearch { background: black; color: yellow; font-size: %1px; }";
+// The search text's size, scaled with the window as its other text is.
+constexpr int kSearchTextPx = 18;
 
 // Design places in the strip's units (800 wide, 64 high): the search box at the right, level
 // with the strip's buttons; the key row along its foot, 25 units a letter and 64 a figure.
@@ -30,7 +32,7 @@ constexpr int kKeyHeight = 15;
 SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale, QWidget* strip)
     : QFrame(strip), keyboard_(keyboard), views_(views), scale_(scale > 0 ? scale : 1.0) {
     setObjectName("pnlKeyboardSearch");
-    setStyleSheet(kStyle);
+    setStyleSheet(QString(kStyle).arg(s(kSearchTextPx)));
     setGeometry(s(kBoxLeft), 0, s(kBoxWidth), s(kBoxHeight));
     switch_ = make(this, "pnlLetterNumberSwitch", 3, 4, 26, 37, "N");
     // The space key stands 25 units left of the search text.
@@ -45,7 +47,7 @@ SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double sc
 
     keyRow_ = new QFrame(strip);
     keyRow_->setObjectName("pnlSearchKeys");
-    keyRow_->setStyleSheet(kStyle);
+    keyRow_->setStyleSheet(QString(kStyle).arg(s(kSearchTextPx)));
     keyRow_->setGeometry(0, s(kKeyTop), s(26 * 25), s(kKeyHeight));
     for (int i = 0; i < 26; ++i) {
         const std::string name = std::string("lbl") + static_cast<char>('A' + i);

@@ -210,7 +210,9 @@ public:
         panel_->setProperty("design", QRect(310, 32, 96, 26));
         panel_->setGeometry(scaled(scale, 310), scaled(scale, 32), scaled(scale, 96),
                             scaled(scale, 26));
-        panel_->setStyleSheet("QLabel { background: #000080; color: yellow; font-size: 9pt; }");
+        panel_->setStyleSheet(
+            QString("QLabel { background: #000080; color: yellow; font-size: %1px; }")
+                .arg(scaled(scale, 12)));
         panel_->setAlignment(Qt::AlignCenter);
         panel_->hide();
         service_.attachView(*this);
