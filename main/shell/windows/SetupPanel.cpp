@@ -4,6 +4,7 @@
 #include "main/recording/RecorderSetup.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/MainWindow.h"
+#include "platform/widgets/PathLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,32 +61,34 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     airTest_ = check("CheckBox5", 12, 156, "Enable Air Test");
     classic_ = check("classicinoutcheckbox", 12, 180, "Classic Intro/extro");
 
+    // The two paths have two lines each: a long path breaks after its separators (and takes a
+    // smaller size where it needs more), shown whole beside the buttons that change it.
     label(this, "Label495x", 12, 262, 140, 20, "Audio library folder:");
-    audiofiledirmemo_ = label(this, "audiofiledirmemo", 150, 262, 330, 20, "");
+    audiofiledirmemo_ = pathLabel("audiofiledirmemo", 150, 262, 330, 28);
     dirlengthpnl_ = label(this, "dirlengthpnl", 484, 262, 60, 20, "");
-    button(this, "changeaudiodirbtn", 150, 284, 200, 20, "Change Audio Directory");
-    button(this, "Label792", 356, 284, 120, 20, "Load Directory");
+    button(this, "changeaudiodirbtn", 150, 292, 200, 20, "Change Audio Directory");
+    button(this, "Label792", 356, 292, 120, 20, "Load Directory");
     // The week-schedule file that loads and saves use, and its "Browse".
-    label(this, "Label496x", 12, 306, 140, 20, "Schedule file:");
-    schedpathmemo_ = label(this, "schedpathmemo", 150, 306, 326, 20, "");
-    button(this, "pnlKN4SchedPath", 480, 306, 64, 20, "Browse");
+    label(this, "Label496x", 12, 316, 140, 20, "Schedule file:");
+    schedpathmemo_ = pathLabel("schedpathmemo", 150, 316, 326, 28);
+    button(this, "pnlKN4SchedPath", 480, 316, 64, 20, "Browse");
     button(this, "pnlRecordingOptions", 436, 238, 116, 22, "Record Options");
     buildRecordOptions();
 
-    label(this, "Label520", 12, 330, 130, 20, "Setup password:");
+    label(this, "Label520", 12, 348, 130, 20, "Setup password:");
     enterpasswordbox_ = new QLineEdit(this);
     enterpasswordbox_->setObjectName("enterpasswordbox");
     enterpasswordbox_->setEchoMode(QLineEdit::Password);
-    enterpasswordbox_->setGeometry(s(146), s(330), s(330), s(20));
+    enterpasswordbox_->setGeometry(s(146), s(348), s(330), s(20));
     connect(enterpasswordbox_, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
 
-    playModeButton_ = button(this, "pnlOptionsPlayList", 12, 370, 160, 28, "CART MACHINES");
-    button(this, "soundcardsbtn", 180, 370, 116, 28, "Sound Cards");
-    setSound_ = button(this, "setsoundbtn", 302, 370, 116, 28, "Set Sound");
-    button(this, "Label781", 424, 370, 120, 28, "PC Config");
-    button(this, "Label388", 12, 406, 176, 28, "Create Backup ZIP file");
-    button(this, "Label389", 194, 406, 176, 28, "Create Velmora ZIP file");
-    button(this, "Label557", 376, 406, 168, 28, "FTP Send");
+    playModeButton_ = button(this, "pnlOptionsPlayList", 12, 376, 160, 28, "CART MACHINES");
+    button(this, "soundcardsbtn", 180, 376, 116, 28, "Sound Cards");
+    setSound_ = button(this, "setsoundbtn", 302, 376, 116, 28, "Set Sound");
+    button(this, "Label781", 424, 376, 120, 28, "PC Config");
+    button(this, "Label388", 12, 410, 176, 28, "Create Backup ZIP file");
+    button(this, "Label389", 194, 410, 176, 28, "Create Velmora ZIP file");
+    button(this, "Label557", 376, 410, 168, 28, "FTP Send");
 
     label(this, "Label491", 250, 60, 140, 18, "Source names:");
     namelistbox_ = new QListWidget(this);
@@ -212,6 +215,14 @@ QLabel* SetupPanel::button(QWidget* parent, const char* name, int x, int y, int 
     b->setProperty("button", true);
     b->setAlignment(Qt::AlignCenter);
     return b;
+}
+
+platform::PathLabel* SetupPanel::pathLabel(const char* name, int x, int y, int w, int h) {
+    auto* l = new platform::PathLabel(this);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(s(x), s(y), s(w), s(h));
+    return l;
 }
 
 QCheckBox* SetupPanel::check(const char* name, int x, int y, const QString& text) {
@@ -392,7 +403,7 @@ void SetupPanel::focusHiddenButton() {
 }
 
 void SetupPanel::showLibraryFolder(const std::string& folder, const std::string& lengthText) {
-    audiofiledirmemo_->setText(QString::fromStdString(folder));
+    audiofiledirmemo_->setPath(QString::fromStdString(folder));
     dirlengthpnl_->setText(QString::fromStdString(lengthText));
 }
 
@@ -463,7 +474,7 @@ void SetupPanel::showPcOnlySetup() {
 }
 
 void SetupPanel::showSchedulePath(const std::string& file) {
-    schedpathmemo_->setText(QString::fromStdString(file));
+    schedpathmemo_->setPath(QString::fromStdString(file));
 }
 
 void SetupPanel::showAffinity(const std::string& text, bool white) {

@@ -25,6 +25,10 @@ namespace kestrane::recording {
 class SessionFormatPicker;
 }
 
+namespace platform {
+class PathLabel;
+}
+
 namespace kestrane::shell {
 
 class AboutWindow;
@@ -86,6 +90,7 @@ private:
     QLabel* label(QWidget* parent, const char* name, int x, int y, int w, int h,
                   const QString& text);
     QCheckBox* check(const char* name, int x, int y, const QString& text);
+    platform::PathLabel* pathLabel(const char* name, int x, int y, int w, int h);
     QLabel* button(QWidget* parent, const char* name, int x, int y, int w, int h,
                    const QString& text);
     int s(int units) const;
@@ -108,9 +113,9 @@ private:
     QLineEdit* passwordbox_ = nullptr;
     QLineEdit* enterpasswordbox_ = nullptr;
     bool passwordEdited_ = false;
-    QLabel* audiofiledirmemo_ = nullptr;
+    platform::PathLabel* audiofiledirmemo_ = nullptr;
     QLabel* dirlengthpnl_ = nullptr;
-    QLabel* schedpathmemo_ = nullptr;
+    platform::PathLabel* schedpathmemo_ = nullptr;
     QLabel* playModeButton_ = nullptr;
     QLabel* setSound_ = nullptr;
     QLabel* title_ = nullptr;

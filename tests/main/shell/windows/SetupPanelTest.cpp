@@ -3,8 +3,10 @@
 // hidden or not focused fails. The password panel with real message boxes, the name lists, the
 // PC-only set-up, the play-list delays of the sound panel and PC TOOLS over the setup screen.
 
+#include "platform/widgets/PathLabel.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -392,6 +394,34 @@ TEST_F(SetupPanelTest, TheHeadingAndTheSquaresScaleWithTheScreen) {
         const QRect square =
             box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         EXPECT_NEAR(square.height(), 13 * f.window->screenScale(), 1.5);
+    }
+}
+
+// The library folder and the week's file show whole, however long their paths: a long path
+// breaks after its separators onto the second line and, longer still, takes a smaller size;
+// no part of it runs past its box or under "Browse".
+TEST_F(SetupPanelTest, TheFoldersPathsShowWholeBesideTheirButtons) {
+    const std::string deep = "/home/studio-b-automation/Velmora/Ombrix/KestraneSchdl/PCSched.kst";
+    const std::string deeper =
+        "/srv/stations/wxyz-fm/studio-b/automation/archive/2026/" +
+        std::string("spring-schedules/Velmora/Ombrix/KestraneSchdl/PCSched.kst");
+    for (const std::string& path : {deep, deeper}) {
+        SCOPED_TRACE(path);
+        Frame f(QSize(1024, 768), true);
+        f.startUp();
+        f.program->setupOptions.schedFilePath = path; // the file the power-up named, set again
+        testsupport::showAtScreenSize(*f.window);
+        pressSetup(f);
+        ASSERT_TRUE(shown(f, "pnlOptions"));
+        auto* memo = f.find<platform::PathLabel>("schedpathmemo");
+        EXPECT_EQ(memo->path().toStdString(), path);
+        std::vector<testsupport::Misfit> cut;
+        for (const auto& m : testsupport::textsThatDoNotFit(*f.window))
+            if (m.control.endsWith("schedpathmemo") || m.control.endsWith("audiofiledirmemo"))
+                cut.push_back(m);
+        EXPECT_TRUE(cut.empty()) << testsupport::describe(cut.front());
+        const QRect browse = f.find("pnlKN4SchedPath")->geometry();
+        EXPECT_LT(memo->geometry().right(), browse.left());
     }
 }
 
