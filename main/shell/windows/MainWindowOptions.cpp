@@ -142,7 +142,10 @@ void MainWindow::optionsChanged() {
         QCheckBox* box = optionChecks_[static_cast<std::size_t>(o)];
         const QSignalBlocker quiet(box);
         box->setChecked(options.checked(static_cast<OnAirOption>(o)));
-        box->setEnabled(options.enabled(static_cast<OnAirOption>(o)));
+        // A locked option ("Keyboard search", "Uppercase Search") shows it: greyed caption.
+        const bool enabled = options.enabled(static_cast<OnAirOption>(o));
+        box->setEnabled(enabled);
+        look_.setInk(*box, enabled ? kBlack : kGray);
         if (!box->isHidden())
             box->setGeometry(optionSlots_[slot++]);
     }

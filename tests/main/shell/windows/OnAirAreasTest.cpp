@@ -219,6 +219,13 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         auto* box = s.find<QCheckBox>(fixed);
         EXPECT_TRUE(box->isChecked()) << fixed;
         EXPECT_FALSE(box->isEnabled()) << fixed;
+        // Locked, and looking so: the caption is grey, not the black of the boxes one may
+        // change.
+        EXPECT_NE(box->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  s.find<QCheckBox>("chkCartRotation")
+                      ->palette()
+                      .color(QPalette::Active, QPalette::WindowText))
+            << fixed;
     }
 
     click(s.find("lblStack"));
