@@ -140,7 +140,12 @@ std::string SoundCards::shortNameOfPlayDevice(int device) const {
     const auto names = GetPlaySoundCardNamesAsStringList();
     if (device < 0 || device >= static_cast<int>(names.size()))
         return {};
-    return common::GetSoundcardName(names[static_cast<std::size_t>(device)]);
+    // A device whose name carries no card in parentheses ("default", a sound server's, the
+    // file output's) is named whole: the panel would otherwise show the device it uses as
+    // none.
+    const std::string& name = names[static_cast<std::size_t>(device)];
+    const std::string shortName = common::GetSoundcardName(name);
+    return shortName.empty() ? platform::trim(name) : shortName;
 }
 
 int SoundCards::defaultPlayDevice() const {

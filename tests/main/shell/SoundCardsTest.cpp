@@ -377,6 +377,18 @@ TEST(SoundCards, RefusedDevicesAreListedInTheHintWhileTheUnitAnswers) {
     EXPECT_EQ(rig.view.hints.back(), "Corvex Program sound assigned to Codec 2");
 }
 
+// A PC with its own cards only: the start-up hands them out and the panel names them, also a
+// device whose name has no card in parentheses ("default", the sound server's), which it names
+// whole rather than leave its box empty.
+TEST(SoundCards, ThePanelNamesThePcsOwnDevicesItHandsOut) {
+    SoundRig rig({{"default"}, {"default"}, {}});
+    rig.sound.EnumeratePlayRecordSoundCards();
+    rig.sound.SetupForLocalSoundCards();
+    EXPECT_EQ(rig.engine.program, 0);
+    EXPECT_EQ(rig.sound.readout().programCard, "default");
+    EXPECT_EQ(rig.sound.readout().cueCard, "default");
+}
+
 TEST(SoundCards, AProgramDeviceChosenByHandThatIsNoCodecGivesNoRecordDevice) {
     SoundRig rig(unitDevices(1));
     rig.sound.EnumeratePlayRecordSoundCards();
