@@ -46,6 +46,11 @@ RecorderSetup::RecorderSetup(TimedRecorder& timed, RecordFormatTarget& recorder,
     : timed_(timed), recorder_(recorder), chooser_(chooser), registry_(registry), dialogs_(dialogs),
       setupDir_(std::move(setupDir)) {}
 
+void RecorderSetup::attachView(RecorderSetupView& view) {
+    view_ = &view;
+    view_->showRecorderFormat("Recorder setup: " + common::formatText(recorder_.recordFormat()));
+}
+
 void RecorderSetup::useMinimalRecordFormat() {
     if (!recorder_.setRecordFormat(common::pcmFormat(44100, 16, 2)))
         dialogs_.message("You cannot record in this format!");

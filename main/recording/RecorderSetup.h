@@ -84,7 +84,9 @@ public:
                   platform::Registry& registry, platform::Dialogs& dialogs,
                   std::filesystem::path setupDir);
 
-    void attachView(RecorderSetupView& view) { view_ = &view; }
+    // The view shows the recorder's format at once ("Recorder setup: " and its text), as the
+    // window shows it from its creation.
+    void attachView(RecorderSetupView& view);
     void detachView() { view_ = &noView_; }
 
     // "Setup" (`fcImageBtn3Click`): the record format chosen, a PCM one stored, then the

@@ -148,4 +148,17 @@ TEST_F(RecorderSetupScenario, TheVoiceTrackAndPhoneRecordersTakeAPcmFormatForThe
     }
 }
 
+// The window shows the recorder's format from the moment it is attached, before any "Setup".
+TEST_F(RecorderSetupScenario, TheViewShowsTheRecordFormatAsItIsAttached) {
+    struct View : RecorderSetupView {
+        void showRecorderFormat(const std::string& caption) override { shown = caption; }
+        std::string shown;
+    } view;
+    setup().attachView(view);
+    // "PCM 44.100 kHz, 16 Bit, Stereo" and the like: the format's own text.
+    EXPECT_EQ(view.shown.rfind("Recorder setup: ", 0), 0u) << view.shown;
+    EXPECT_GT(view.shown.size(), std::string("Recorder setup: ").size() + 5) << view.shown;
+    setup().detachView();
+}
+
 } // namespace
