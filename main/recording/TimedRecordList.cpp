@@ -358,7 +358,7 @@ void TimedRecordList::makeTestSchedule(int everyMinutes) {
                 e.hour = twoFigures(hour);
                 e.minute = twoFigures((n - 1) * everyMinutes);
                 e.second = "00";
-                e.source = "01";
+                e.source = settings.testSource;
                 e.trigger = kTriggerEntries[0];
                 e.length = "00:15";
                 e.cart = "TestR " + std::to_string(n);

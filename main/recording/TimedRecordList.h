@@ -72,6 +72,9 @@ public:
 // Options the list reads.
 struct TimedRecordListSettings {
     bool testOn = false; // the test schedules run only in test mode
+    // The source the test events take: the source list's second entry, or on a PC without the
+    // unit its only one ("0"), which its list can show.
+    std::string testSource = "01";
 };
 
 class TimedRecordList {

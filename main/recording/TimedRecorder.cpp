@@ -819,6 +819,7 @@ void TimedRecorder::offerChoices(const RecordChoices& choices) {
     if (choices == choices_)
         return;
     choices_ = choices;
+    list_.settings.testSource = choices_.switcherSources ? "01" : "0";
     view_->showRecordChoices(choices_);
 }
 
@@ -841,7 +842,7 @@ EventEntry TimedRecorder::testEventForNow() const {
     e.second = twoFigures(at % 60);
     // The second source and the third trigger of the full lists; a PC without the unit offers
     // one source, and "2-(T) w audio" is its second trigger.
-    e.source = choices_.switcherSources ? "01" : "0";
+    e.source = list_.settings.testSource;
     e.trigger = kTriggerEntries[2];
     e.length = "00:15";
     e.cart = "TestR";

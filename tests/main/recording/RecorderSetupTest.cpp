@@ -161,4 +161,18 @@ TEST_F(RecorderSetupScenario, TheViewShowsTheRecordFormatAsItIsAttached) {
     setup().detachView();
 }
 
+// A PC without the interface unit offers the single source "0": its test events take that one,
+// which its source list can show, and not the unit's first source "01".
+TEST_F(RecorderSetupScenario, APcOnlyStationsTestEventsTakeItsOnlySource) {
+    auto& recorder = *station.program->timedRecorder;
+    ASSERT_FALSE(recorder.choices().switcherSources) << "the scenario's PC has no unit";
+    auto& list = *station.program->timedRecordList;
+    list.settings.testOn = true;
+    station.dialogs.answers = {true};
+    list.makeTestSchedule(12);
+    ASSERT_EQ(list.lineCount(), 840);
+    EXPECT_EQ(list.event(1).source, 0);
+    EXPECT_EQ(recorder.testEventForNow().source, "0");
+}
+
 } // namespace
