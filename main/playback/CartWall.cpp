@@ -39,7 +39,7 @@ bool CopyRow::hasCart() const {
 
 CartWall::CartWall(Ports p)
     : screen_(p.screen), players_(p.players), directory_(p.directory), views_(p.views),
-      checker_(p.checker), shift_(p.colourShift), keyboard_(p.keyboard), log_(p.log),
+      checker_(p.checker), shift_(p.colourShift), keyboard_(p.keyboard), help_(p.help), log_(p.log),
       dialogs_(p.dialogs) {}
 
 bool CartWall::CartWallPlaying() const {
@@ -179,7 +179,7 @@ void CartWall::chooseView(RightView v) {
         searchControls_ = SearchControls::Hidden;
     switch (v) {
     case RightView::Directory:
-        LoadCartWallAsDir(dirSort());
+        sortChosen(dirSort());
         return;
     case RightView::Jingles: {
         indicatorCaption_ = bankCaption(currentBank_);
@@ -223,6 +223,14 @@ void CartWall::hoverView(RightView v) {
     }
     view_->showHint(hint);
     view_->wallChanged();
+}
+
+void CartWall::sortChosen(DirSort sort) {
+    // The manual's panel over the rows goes where it shows: the library is what the rows show
+    // now. (The library's own redraws after a scan leave it: a new station opens with it.)
+    if (!pagingBusy() && screen_.heldRows() == 0)
+        help_.closeShownHelpPanel();
+    LoadCartWallAsDir(sort);
 }
 
 void CartWall::LoadCartWallAsDir(DirSort sort) {

@@ -74,6 +74,14 @@ public:
     virtual void startSearchAgain() = 0;
 };
 
+// The main window's manual panel (`pnlHelp`): a sort choice that lays the library on the rows
+// puts it away where it shows, and its help mode is off from then on.
+class HelpPanel {
+public:
+    virtual ~HelpPanel() = default;
+    virtual void closeShownHelpPanel() = 0;
+};
+
 // What the right half shows. Does nothing until a window attaches itself.
 class CartWallView {
 public:
@@ -115,6 +123,7 @@ public:
         library::CartChecker& checker;
         ColourShift& colourShift;
         SortKeyboard& keyboard;
+        HelpPanel& help;
         links::EventLog& log;
         platform::Dialogs& dialogs;
     };
@@ -183,6 +192,9 @@ public:
     void hoverView(RightView v);
     // `LoadCartWallAsDir`: the directory in `sort` (a sort button, or the program's request).
     void LoadCartWallAsDir(DirSort sort);
+    // A sort button clicked (the DIRECTORY view too): `LoadCartWallAsDir`, which puts away the
+    // manual's help panel over the rows where it shows.
+    void sortChosen(DirSort sort);
     void LoadCartWallAsDir(const std::string& searchMode) override {
         LoadCartWallAsDir(sortOfKey(searchMode));
     }
@@ -237,6 +249,7 @@ private:
     library::CartChecker& checker_;
     ColourShift& shift_;
     SortKeyboard& keyboard_;
+    HelpPanel& help_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     CartWallView noView_;

@@ -189,6 +189,11 @@ public:
     void setHelpMode(CheckState state);
     // `lblHelpClick`: the help panel's heading closes it and switches the shared hints off.
     void closeHelpPanel();
+    // The same where the panel shows (the help mode is grayed): a sort choice's way out of it.
+    void closeShownHelpPanel() {
+        if (options_.chkHelp == CheckState::Grayed)
+            closeHelpPanel();
+    }
     // Every main-clock tick: the caption with the hint line.
     void showHintLine();
     // Main-clock ticks left until the next library update check (for the PL5 hint).

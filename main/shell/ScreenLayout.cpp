@@ -27,7 +27,9 @@ constexpr DesignPlace kFixedPlaces[] = {
     {"pnlShadow", 32, 200, 761, 129},
     {"imgLoadBeginning", 8, 8, 742, 123},
     {"imgSaveName", 8, 8, 742, 123},
-    {"pnlHelp", 436, 5, 365, 532},
+    // Below the right-hand view bar, whose DIRECTORY puts it away (with the sort buttons and
+    // its own heading): over the bar it would hide the way out.
+    {"pnlHelp", 436, 27, 365, 510},
     {"pnlMessage", 268, 216, 265, 81},
     {"pnlJinglesCopy", 0, 0, 409, 537},
     {"imgDirectory", 10, 10, 573, 27},

@@ -126,13 +126,24 @@ private:
     StationProgram& p_;
 };
 
+// The manual's panel of the main screen, which a sort choice puts away.
+class HelpPanelLink final : public playback::HelpPanel {
+public:
+    explicit HelpPanelLink(MainScreen& screen) : screen_(screen) {}
+    void closeShownHelpPanel() override { screen_.closeShownHelpPanel(); }
+
+private:
+    MainScreen& screen_;
+};
+
 struct CartWallSurroundings {
     explicit CartWallSurroundings(StationProgram& p, MainScreen& screen)
-        : modes(p), audio(p), ripple(screen), keyboard(p) {}
+        : modes(p), audio(p), ripple(screen), keyboard(p), help(screen) {}
     StationLinerModes modes;
     StationLinerAudio audio;
     ListRipple ripple;
     SearchKeyboardLink keyboard;
+    HelpPanelLink help;
 };
 
 } // namespace
@@ -152,7 +163,7 @@ void StationProgram::buildCartWall() {
 
     cartWall = std::make_unique<playback::CartWall>(playback::CartWall::Ports{
         *onAir, *engine, station->state.Directory, *views, *checker, surroundings->ripple,
-        surroundings->keyboard, log, services.dialogs});
+        surroundings->keyboard, surroundings->help, log, services.dialogs});
     changes->addListener(*cartWall);
 
     // The game chain: the main window's own mixer, on which a game's liners play.

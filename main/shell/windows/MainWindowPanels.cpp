@@ -101,11 +101,11 @@ void MainWindow::buildFloatingPanels() {
     aboutpnl_->hide();
 
     // The manual's help panel, shown while the help mode is grayed.
-    pnlHelp_ = make(pnlcenter_, "pnlHelp", {436, 5, 365, 532});
+    pnlHelp_ = make(pnlcenter_, "pnlHelp", {436, 27, 365, 510});
     look_.apply(*pnlHelp_, kDarkBlue, std::nullopt, Bevel::Raised);
     auto* lblHelp = make(pnlHelp_, "lblHelp", {8, 4, 349, 24}, "Help");
     look_.apply(*lblHelp, kButtonOff, kWhite, Bevel::Raised, 14, "plain", true);
-    rchHelp_ = placed(new QTextEdit(pnlHelp_), "rchHelp", QRect(8, 32, 349, 492));
+    rchHelp_ = placed(new QTextEdit(pnlHelp_), "rchHelp", QRect(8, 32, 349, 470));
     rchHelp_->setReadOnly(true);
     pnlHelp_->hide();
 

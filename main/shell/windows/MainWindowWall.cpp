@@ -240,7 +240,7 @@ bool MainWindow::wallClicked(QWidget& control) {
         }
     for (int s = 1; s <= 4; ++s)
         if (name == kSortButtons[s].first) {
-            wall.LoadCartWallAsDir(static_cast<playback::DirSort>(s));
+            wall.sortChosen(static_cast<playback::DirSort>(s));
             return true;
         }
     if (name == "pnlJinglesInd" || name == "Image19") {

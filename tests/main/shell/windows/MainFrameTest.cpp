@@ -182,7 +182,7 @@ TEST_F(MainFrameTest, TheWindowScalesOnceToItsScreen) {
             ScreenRect design;
         } places[] = {
             {"pnlMessage", {268, 216, 265, 81}},
-            {"pnlHelp", {436, 5, 365, 532}},
+            {"pnlHelp", {436, 27, 365, 510}},
             {"MAINMENUPNL", {3, 35, 174, 431}},
         };
         for (const auto& p : places) {

@@ -246,4 +246,20 @@ TEST_F(OwnWindowsTest, TheSoundCardsPanelGoesWithTheSetupScreen) {
     EXPECT_TRUE(testsupport::reachable(w.find("SpeedButton16")));
 }
 
+// The manual's help panel a new station opens with lies over the rows but leaves the view bar
+// showing: its DIRECTORY puts it away (and a sort button would), as its own heading does.
+TEST_F(OwnWindowsTest, TheHelpPanelGoesByTheDirectoryViewOrItsHeading) {
+    testsupport::WindowsOnScenario w;
+    w.s.addCart(testsupport::CartSpec("3001", 10.0));
+    w.hangWindows();
+    w.s.scanLibrary();
+    testsupport::showAtScreenSize(*w.window);
+    auto* help = w.find("pnlHelp");
+    ASSERT_TRUE(help->isVisible()) << "a new station opens with it";
+    EXPECT_TRUE(testsupport::reachable(w.find("D1PNLBTN")));
+    click(w.find("D1PNLBTN"));
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(w.s.program->setupOptions.chkHelp, shell::CheckState::Unchecked);
+}
+
 } // namespace ownwindowstest
