@@ -1,6 +1,6 @@
 #include "main/schedules/windows/SchedulerScreen.h"
 
-#include "main/schedules/windows/FittedLabel.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/FixedPitchFont.h"
 
 #include <QEvent>
@@ -99,7 +99,7 @@ void SchedulerScreen::buildGrid(QWidget& screen) {
     selectedschedlbl_ =
         label(&screen, "selectedschedlbl", {4, 58, 96, 16}, "(SUN 12AM)", sc::kMaroon, 10, true);
     // The imported log time reads to its last figure: its text is drawn smaller rather than cut.
-    importTime_ = designed(new FittedLabel(&screen), "misc6lbl", QRect(102, 58, 214, 16));
+    importTime_ = designed(new platform::FittedLabel(&screen), "misc6lbl", QRect(102, 58, 214, 16));
     importTime_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     look_.paint(*importTime_, std::nullopt, sc::kBlack, Edge::Flat, 8);
     importTime_->hide();

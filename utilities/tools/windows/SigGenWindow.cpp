@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioFormat.h"
 #include "platform/widgets/AudioDisplays.h"
+#include "platform/widgets/FittedLabel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -87,8 +88,13 @@ SigGenWindow::SigGenWindow(SignalGenerator& generator, platform::TimerService& t
     volume_->setRange(0, kUnityVolume);
     volume_->setValue(generator.volume());
     layout->addWidget(volume_);
-    auto* caption = new QLabel("0...................Volume................Max", this);
+    // The caption runs the slider's length; in a wider face than the window was drawn for, it
+    // takes a smaller size rather than lose its ends ("Max") at the window's 219 pixels.
+    auto* caption =
+        new platform::FittedLabel("0...................Volume................Max", this);
+    caption->setObjectName("volumelbl");
     caption->setAlignment(Qt::AlignCenter);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(caption);
     connect(volume_, &QSlider::valueChanged, this,
             [this](int position) { generator_.moveVolume(position); });

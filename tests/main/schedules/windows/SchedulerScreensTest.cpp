@@ -2,8 +2,8 @@
 // in the main window on the running station: the program on the simulated clock, driven by
 // object name as an operator would, checked against the week, its file and the play list.
 
-#include "main/schedules/windows/FittedLabel.h"
 #include "platform/Files.h"
+#include "platform/widgets/FittedLabel.h"
 #include "tests/main/schedules/windows/SchedulerStation.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
@@ -237,7 +237,7 @@ TEST_F(SchedulerScreens, TheImportedTimeOfTheMarkedEventReadsToItsLastFigure) {
     s.showMainWindow();
     testsupport::click(s.find("pnlTue"));
     testsupport::click(s.find("pnl9AM"));
-    auto* time = dynamic_cast<schedules::FittedLabel*>(s.find<QLabel>("misc6lbl"));
+    auto* time = dynamic_cast<platform::FittedLabel*>(s.find<QLabel>("misc6lbl"));
     ASSERT_NE(time, nullptr);
     EXPECT_FALSE(time->isVisible()) << "the first event has no imported time";
     s.userClickCell(1, 2);

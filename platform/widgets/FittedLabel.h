@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace kestrane::schedules {
+namespace platform {
 
 // A one-line label whose text is drawn whole: when the text is wider than the label at the
 // label's font, it is drawn in a smaller size of that font (down to 5 pixels) rather than cut.
@@ -17,4 +17,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace kestrane::schedules
+} // namespace platform

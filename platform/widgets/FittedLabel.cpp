@@ -1,9 +1,9 @@
-#include "main/schedules/windows/FittedLabel.h"
+#include "platform/widgets/FittedLabel.h"
 
 #include <QPainter>
 #include <QStyleOption>
 
-namespace kestrane::schedules {
+namespace platform {
 
 QFont FittedLabel::drawnFont() const {
     QFont f = font();
@@ -30,4 +30,4 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     painter.drawText(contentsRect(), static_cast<int>(alignment()), text());
 }
 
-} // namespace kestrane::schedules
+} // namespace platform
