@@ -33,17 +33,20 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     cuePeak_ = &soundCards->cuePeakReadout();
     parameters_ = new AudioParametersPanel(*program.audioParameters, *program.modes, centre);
     generator_ = new GeneratorPanel(*program.signalGenerator, centre);
+    const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
+    const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
     for (QWidget* panel :
          {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})
         panel->installEventFilter(this);
+    // The panels of a fixed size grow with the window, as the text they inherit from it does.
+    for (QWidget* panel : {soundCards_.data(), codecPanel_.data(), generator_.data()})
+        panel->setFixedSize(s(panel->width()), s(panel->height()));
     // The cue peak read-out lies on the bottom strip, in its lower right corner below the
     // search controls, clear of the strip's buttons and keys.
     if (QWidget* strip = mainWindow.bottomStrip()) {
         QPushButton& peak = soundCards->cuePeakReadout();
         const bool shown = !peak.isHidden();
         peak.setParent(strip);
-        const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
-        const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
         peak.setGeometry(s(656), s(46), s(144), s(14));
         peak.setStyleSheet(QString("color: white; background: transparent; border: none; "
                                    "text-align: right; font-size: %1px;")
