@@ -1,6 +1,7 @@
 #include "editor/windows/LibraryPanel.h"
 
 #include "editor/EditorFrame.h"
+#include "platform/widgets/PathLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     top->addStretch();
     top->addWidget(close);
     column->addLayout(top);
-    folder_ = new QLabel(this);
+    folder_ = new platform::PathLabel(this);
     folder_->setObjectName("librarypathlbl");
     count_ = new QLabel(this);
     count_->setObjectName("filecountlbl");
@@ -144,7 +145,7 @@ void LibraryPanel::showFiles(const std::vector<std::string>& files, const std::s
     files_->clear();
     for (const auto& f : files)
         files_->addItem(QString::fromStdString(f));
-    folder_->setText(QString::fromStdString(folderText));
+    folder_->setPath(QString::fromStdString(folderText));
     count_->setText(QString::fromStdString(countText));
 }
 

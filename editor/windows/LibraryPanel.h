@@ -7,6 +7,9 @@
 
 class QLabel;
 class QLineEdit;
+namespace platform {
+class PathLabel;
+}
 class QListWidget;
 class QPushButton;
 
@@ -49,12 +52,12 @@ private:
 
     LibraryList& list_;
     std::function<std::string()> runtime_;
-    QListWidget* files_ = nullptr;  // FileListBox1
-    QLabel* folder_ = nullptr;      // "Directory path: "
-    QLabel* count_ = nullptr;       // "No of Files: "
-    QLineEdit* search_ = nullptr;   // Edit2
-    QPushButton* load_ = nullptr;   // "Load File"
-    QPushButton* rename_ = nullptr; // "Rename"
+    QListWidget* files_ = nullptr;          // FileListBox1
+    platform::PathLabel* folder_ = nullptr; // "Directory path: ", whole however deep
+    QLabel* count_ = nullptr;               // "No of Files: "
+    QLineEdit* search_ = nullptr;           // Edit2
+    QPushButton* load_ = nullptr;           // "Load File"
+    QPushButton* rename_ = nullptr;         // "Rename"
     QLabel* instruction_ = nullptr;
     QLabel* legend_ = nullptr;
     QPointer<QWidget> boxes_;
