@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -447,6 +448,27 @@ inline void saveWindowOnScreen(QWidget& window, QSize screen, const char* name) 
         painter.drawPixmap(0, 0, window.grab());
     }
     EXPECT_TRUE(image.save(screensFolder() + "/" + name + ".png")) << name;
+}
+
+// Every shown window of the program drawn where it lies on a black screen of `screen`'s size
+// (the largest first: the windows of their own lie over the full-screen ones), saved as
+// build/screens/<name>.png: the screen as the operator sees it.
+inline void saveProgramScreen(QSize screen, const std::string& name) {
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+            shown.push_back(w);
+    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return a->width() * a->height() > b->width() * b->height();
+    });
+    {
+        QPainter painter(&image);
+        for (QWidget* w : shown)
+            painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)), w->grab());
+    }
+    EXPECT_TRUE(image.save(screensFolder() + "/" + QString::fromStdString(name) + ".png")) << name;
 }
 
 // A panel or window of its own drawn on a 1024 x 768 desktop, 40 units in from its top left,

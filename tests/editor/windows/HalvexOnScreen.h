@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorFrame.h"
 #include "editor/windows/HalvexWindow.h"
 #include "tests/editor/HalvexOnClock.h"
 #include "tests/support/AudioFixtures.h"
@@ -20,6 +21,8 @@ namespace testsupport {
 // The application the window needs; a base of the fixture below, so it is made before the
 // program and outlives it.
 struct HalvexApplication {
+    // On the test platform's own screen, or on a screen of `screen`'s size.
+    explicit HalvexApplication(QSize screen = {}) : app(screen) {}
     OwnApplication app;
 };
 
@@ -29,7 +32,9 @@ struct HalvexApplication {
 // a short link (tests/support/ShortLink.h), so that saves into folders outside the data root,
 // whose paths count as they stand, keep under the path limit.
 struct Halvex : HalvexApplication, HalvexOnClock {
-    explicit Halvex(bool shortReach = false) {
+    // `screen`: a screen of that size, on which the window takes the size the program gives it
+    // there; none, the 980 x 700 of the tests.
+    explicit Halvex(bool shortReach = false, QSize screen = {}) : HalvexApplication(screen) {
         if (shortReach)
             reachThroughShortLink();
         dialogs.answers = {false};
@@ -44,7 +49,12 @@ struct Halvex : HalvexApplication, HalvexOnClock {
             });
         start();
         window = std::make_unique<halvex::HalvexWindow>(*program, clock);
-        window->resize(980, 700);
+        if (screen.isEmpty()) {
+            window->resize(980, 700);
+        } else {
+            const auto fit = halvex::windowSizeForScreen(screen.width(), screen.height());
+            window->resize(fit.width, fit.height);
+        }
         window->show();
         QApplication::processEvents();
     }

@@ -4,6 +4,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextFitWalk.h"
 
 #include <QApplication>
 #include <QColor>
@@ -28,21 +29,35 @@ public:
     void endLauncher() override {}
 };
 
-TEST(LauncherWindow, ShowsTheProgramItStartsOnGreenAndIsSavedAsAScreen) {
+// The launcher's window shown over the launcher at 6 in the morning, on the test platform's
+// screen or on one of `screen`'s size.
+struct ShownLauncher {
+    explicit ShownLauncher(QSize screen = {})
+        : app(screen), clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 6)),
+          autostart({clock, dialogs, launcher, exit}, setupFolder(), temp.systemDrive()) {
+        autostart.attachView(window);
+        autostart.open();
+        window.show();
+    }
+    fs::path setupFolder() {
+        const fs::path folder = temp.systemDrive() / "Velmora/Ombrix/KestraneSetup";
+        fs::create_directories(folder);
+        return folder;
+    }
+
     testsupport::OwnApplication app;
     testsupport::TempDataRoot temp;
-    fs::create_directories(temp.systemDrive() / "Velmora/Ombrix/KestraneSetup");
-    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 6));
+    platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
     NoLauncher launcher;
     NoExit exit;
-
     LauncherWindow window;
-    Autostart autostart({clock, dialogs, launcher, exit},
-                        temp.systemDrive() / "Velmora/Ombrix/KestraneSetup", temp.systemDrive());
-    autostart.attachView(window);
-    autostart.open();
-    window.show();
+    Autostart autostart;
+};
+
+TEST(LauncherWindow, ShowsTheProgramItStartsOnGreenAndIsSavedAsAScreen) {
+    ShownLauncher l;
+    LauncherWindow& window = l.window;
 
     EXPECT_EQ(window.windowTitle().toStdString(), "Autostart Velmora Automation  (8-31-2017)");
     auto* label = window.findChild<QLabel*>("Label1");
@@ -55,5 +70,19 @@ TEST(LauncherWindow, ShowsTheProgramItStartsOnGreenAndIsSavedAsAScreen) {
 
     EXPECT_TRUE(testsupport::saveScreen(window, "autostart"));
 }
+
+// Its text fits at the stations' screen sizes.
+class LauncherTextFit : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(LauncherTextFit, TheLineFits) {
+    ShownLauncher l(GetParam());
+    testsupport::MisfitReport report;
+    testsupport::checkShownWindows(GetParam(), "autostart", "starting", report);
+    EXPECT_EQ(report.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StationScreens, LauncherTextFit,
+                         ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextFitWalk.h"
 #include "tests/support/WindowInput.h"
 #include "tests/utilities/corvextools/CorvexOnClock.h"
 
@@ -38,6 +39,7 @@ namespace {
 // The application the windows need; a base of the fixture below, so it is made before the tool
 // and outlives it.
 struct CorvexApplication {
+    explicit CorvexApplication(QSize screen) : app_(screen) {}
     testsupport::OwnApplication app_;
 };
 
@@ -47,7 +49,8 @@ class CorvexWindowsTest : public ::testing::Test,
                           protected CorvexApplication,
                           protected testsupport::CorvexOnClock {
 protected:
-    CorvexWindowsTest() {
+    // On the test platform's screen, or on one of `screen`'s size.
+    explicit CorvexWindowsTest(QSize screen = {}) : CorvexApplication(screen) {
         hid.devices = {{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
                        {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
         makeTools();
@@ -361,3 +364,42 @@ TEST_F(CorvexWindowsTest, AnUnknownSpeedLetsThePortSearchStart) {
 }
 
 } // namespace
+
+// The tool's texts fit where they are drawn at the stations' screen sizes: the HID window it
+// starts with, the PC check's error panel of a slow PC, the test window with the unit's data,
+// its terminal panel and the HID window opened from the menu.
+class CorvexTextFit : public CorvexWindowsTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    CorvexTextFit() : CorvexWindowsTest(GetParam()) {}
+    void check(const char* screen) {
+        testsupport::checkShownWindows(GetParam(), "corvex-tools", screen, report);
+    }
+    testsupport::MisfitReport report;
+};
+
+TEST_P(CorvexTextFit, EveryTextOfTheToolFits) {
+    pc.mhz = 800;
+    check("hid window");
+    clock.advance(1000);
+    afterTick();
+    ASSERT_TRUE(window->isVisible());
+    check("pc check");
+    auto* box = findNamed<QLineEdit>(*window, "Edit4");
+    testsupport::click(box);
+    testsupport::typeThrough(box, "wolk");
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    check("test window");
+    ASSERT_TRUE(testsupport::chooseMenuItem(*window, "terminalitem"));
+    check("terminal panel");
+    ASSERT_TRUE(testsupport::chooseMenuItem(*window, "terminalitem"));
+    ASSERT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    if (!hidWindow->isVisible()) {
+        ASSERT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    }
+    check("hid data");
+    EXPECT_EQ(report.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StationScreens, CorvexTextFit,
+                         ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });

@@ -5,6 +5,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextFitWalk.h"
 #include "tests/support/WindowInput.h"
 #include "tests/utilities/ftpsend/FakeFtpUpload.h"
 
@@ -28,8 +29,9 @@ namespace {
 // The sender's window over the sender on 11 December 2026, its FTP client a fake.
 class FtpSendWindowTest : public ::testing::Test {
 protected:
-    FtpSendWindowTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 16, 5)),
+    // On the test platform's screen, or on one of `screen`'s size.
+    explicit FtpSendWindowTest(QSize screen = {})
+        : app_(screen), clock(platform::SimulatedClock::localDateTime(2026, 12, 11, 16, 5)),
           sender({clock, clock, dialogs, upload, log}, common::SupportAccount{}, temp.dataRoot()),
           window(sender) {
         testsupport::TempDataRoot::writeFile(
@@ -103,3 +105,33 @@ TEST_F(FtpSendWindowTest, SendWithABlankNameAsksForOneAndClosingKeepsTheTypedNam
 }
 
 } // namespace
+
+// The sender's texts fit where they are drawn at the stations' screen sizes: the window as it
+// opens, with the archive found, and with an upload under way.
+class FtpSendTextFit : public FtpSendWindowTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    FtpSendTextFit() : FtpSendWindowTest(GetParam()) {}
+    void check(const char* screen) {
+        testsupport::checkShownWindows(GetParam(), "ombrix-ftp", screen, report);
+    }
+    testsupport::MisfitReport report;
+};
+
+TEST_P(FtpSendTextFit, EveryTextOfTheSenderFits) {
+    check("opened");
+    clock.advance(FtpSender::kLampMs);
+    check("no archive");
+    testsupport::TempDataRoot::writeFile(
+        temp.dataRoot() / "KestraneBackUps" / FtpSender::kArchiveName, "archive");
+    clock.advance(FtpSender::kLampMs);
+    testsupport::click(control<QPushButton>("Button2"));
+    ASSERT_EQ(upload.requests.size(), 1u);
+    upload.listener->transferStarted(1024 * 1024);
+    clock.advance(2000);
+    check("sending");
+    EXPECT_EQ(report.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StationScreens, FtpSendTextFit,
+                         ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });

@@ -12,6 +12,7 @@
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextFitWalk.h"
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
@@ -42,8 +43,9 @@ namespace {
 
 class ToolsWindowsTest : public ::testing::Test {
 protected:
-    ToolsWindowsTest()
-        : clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
+    // On the test platform's screen, or on one of `screen`'s size.
+    explicit ToolsWindowsTest(QSize screen = {})
+        : app_(screen), clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10)),
           audio(platform::audio::createNullAudioSystem(
               {&clock, &clock, true}, toneFile(),
               {{"default", "pulse", "HDA Intel: ALC887 Analog (hw:0,0)",
@@ -464,3 +466,47 @@ TEST_F(ToolsWindowsTest, CommandListEditsNeedASelectedLine) {
     click(in<QPushButton>(Tool::Com, "changebtn"));
     EXPECT_EQ(program->terminal().commandList(), (std::vector<std::string>{"!ST! \\ 22", "other"}));
 }
+
+// The tools' texts fit where they are drawn at the stations' screen sizes: the start window and
+// each tool window as its button opens it, with the mixers' advanced data and help and the
+// terminal's help.
+class ToolsTextFit : public ToolsWindowsTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    ToolsTextFit() : ToolsWindowsTest(GetParam()) {}
+    void check(const char* screen) {
+        testsupport::checkShownWindows(GetParam(), "velmora-tools", screen, report);
+    }
+    testsupport::MisfitReport report;
+};
+
+TEST_P(ToolsTextFit, EveryTextOfTheToolsFits) {
+    check("start");
+    const std::pair<const char*, const char*> tools[] = {{"button1", "pc info"},
+                                                         {"button2", "pc setup"},
+                                                         {"button3", "sound mixers"},
+                                                         {"button4", "tone generator"},
+                                                         {"button5", "terminal"}};
+    for (const auto& [button, screen] : tools) {
+        press(button);
+        check(screen);
+        if (std::string(button) == "button3") {
+            chooseSoundMenu("Get Advanced Sound Card Data");
+            check("sound mixers, advanced data");
+            chooseSoundMenu("&About Soundcards");
+            check("sound mixers, help");
+        }
+        if (std::string(button) == "button5") {
+            click(in<QPushButton>(Tool::Com, "helpbtn"));
+            check("terminal, help");
+            click(in<QPushButton>(Tool::Com, "closehelpbtn"));
+            click(in<QPushButton>(Tool::Com, "newlistbtn"));
+            check("terminal, command list");
+        }
+        press(button);
+    }
+    EXPECT_EQ(report.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(StationScreens, ToolsTextFit,
+                         ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
