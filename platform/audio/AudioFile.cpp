@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -18,9 +19,14 @@ namespace platform::audio {
 namespace {
 
 // A read-only window [begin, end) of an open file, so the decoders never see the tags around
-// the audio. Reads go through pread: the window keeps its own position.
+// the audio. Reads go through pread: the window keeps its own position. The decoders ask for a
+// few hundred bytes at a time (an MPEG frame, a chunk of PCM); the window reads ahead in large
+// blocks, so that a length scan of an hour of MPEG or the decoding on storage that answers each
+// read slowly costs a few hundred reads instead of a hundred thousand.
 class FileRange {
 public:
+    static constexpr std::int64_t kReadAhead = 128 * 1024;
+
     FileRange(int fd, std::int64_t begin, std::int64_t end) : fd_(fd), begin_(begin), end_(end) {}
     FileRange(const FileRange&) = delete;
     FileRange& operator=(const FileRange&) = delete;
@@ -36,15 +42,37 @@ public:
         n = std::min(n, length() - pos_);
         if (n <= 0)
             return 0;
+        auto* dst = static_cast<char*>(out);
         std::int64_t done = 0;
         while (done < n) {
-            const ssize_t got = ::pread(fd_, static_cast<char*>(out) + done,
-                                        static_cast<size_t>(n - done), begin_ + pos_ + done);
-            if (got < 0)
-                return done > 0 ? done : -1;
-            if (got == 0)
+            const std::int64_t at = pos_ + done;
+            if (at >= bufAt_ && at < bufAt_ + bufLen_) {
+                const std::int64_t take = std::min(n - done, bufAt_ + bufLen_ - at);
+                std::memcpy(dst + done, buf_.data() + (at - bufAt_), static_cast<size_t>(take));
+                done += take;
+                continue;
+            }
+            if (n - done >= kReadAhead) {
+                // A large read goes straight to the caller.
+                const std::int64_t got = readAt(dst + done, n - done, at);
+                if (got <= 0) {
+                    if (got < 0 && done == 0)
+                        return -1;
+                    break;
+                }
+                done += got;
+                continue;
+            }
+            buf_.resize(static_cast<std::size_t>(kReadAhead));
+            bufAt_ = at;
+            bufLen_ = 0;
+            const std::int64_t got = readAt(buf_.data(), std::min(kReadAhead, length() - at), at);
+            if (got <= 0) {
+                if (got < 0 && done == 0)
+                    return -1;
                 break;
-            done += got;
+            }
+            bufLen_ = got;
         }
         pos_ += done;
         return done;
@@ -63,10 +91,31 @@ public:
     }
 
 private:
+    // Reads up to n bytes at window position `at`; -1 on an error before any byte.
+    std::int64_t readAt(char* out, std::int64_t n, std::int64_t at) const {
+        std::int64_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::pread(fd_, out + done, static_cast<size_t>(n - done),
+                                        static_cast<off_t>(begin_ + at + done));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return done > 0 ? done : -1;
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
     int fd_;
     std::int64_t begin_;
     std::int64_t end_;
     std::int64_t pos_ = 0;
+    std::vector<char> buf_;
+    std::int64_t bufAt_ = 0;
+    std::int64_t bufLen_ = 0;
 };
 
 std::uint32_t le32(const unsigned char* p) {
@@ -347,6 +396,34 @@ private:
     std::vector<float> scratch_;
 };
 
+// Whether the first MPEG frame within the first bytes of [begin, end) is a header frame that
+// counts the stream's frames ("Xing", "Info" or "VBRI"): without one the decoder library
+// guesses the length from the file's size and the first frame's bit rate.
+bool hasFrameCountHeader(int fd, std::int64_t begin, std::int64_t end) {
+    std::array<unsigned char, 4096> b{};
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(end - begin, b.size()));
+    if (n < 64 || !preadExact(fd, b.data(), n, begin))
+        return false;
+    for (std::size_t i = 0; i + 4 <= n; ++i) {
+        if (b[i] != 0xFF || (b[i + 1] & 0xE0) != 0xE0)
+            continue;
+        const int version = (b[i + 1] >> 3) & 3; // 3: MPEG 1, 2: MPEG 2, 0: MPEG 2.5
+        const int layer = (b[i + 1] >> 1) & 3;   // 1: layer 3
+        const int bitrate = b[i + 2] >> 4;
+        const int rate = (b[i + 2] >> 2) & 3;
+        if (version == 1 || layer == 0 || bitrate == 0 || bitrate == 15 || rate == 3)
+            continue;
+        const bool mono = (b[i + 3] >> 6) == 3;
+        const std::size_t side = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+        const auto tagAt = [&](std::size_t at, const char* tag) {
+            return at + 4 <= n && std::memcmp(b.data() + at, tag, 4) == 0;
+        };
+        return tagAt(i + 4 + side, "Xing") || tagAt(i + 4 + side, "Info") ||
+               tagAt(i + 4 + 32, "VBRI");
+    }
+    return false;
+}
+
 OpenedAudioFile openMpeg(int fd, std::int64_t begin, std::int64_t end, AudioFileKind kind) {
     initMpg123Once();
     auto range = std::make_unique<FileRange>(fd, begin, end);
@@ -382,8 +459,13 @@ OpenedAudioFile openMpeg(int fd, std::int64_t begin, std::int64_t end, AudioFile
         mpg123_close(mh);
         return fail("not MPEG layer 2 or 3 audio");
     }
+    // The length is exact when a header frame (Xing, Info, VBRI) counts the frames; without
+    // one the library guesses it from the file's size and the first frame's bit rate, which
+    // for a variable bit rate can be a fraction of the real length (a cart cut off at its
+    // guessed end). Such a file is counted frame by frame: it reads the whole file, which is
+    // why files are opened on the decks' workers and never on the window thread.
     off_t frames = mpg123_length(mh);
-    if (frames < 0 && mpg123_scan(mh) == MPG123_OK)
+    if ((frames < 0 || !hasFrameCountHeader(fd, begin, end)) && mpg123_scan(mh) == MPG123_OK)
         frames = mpg123_length(mh);
     AudioFileInfo info;
     info.kind = kind;

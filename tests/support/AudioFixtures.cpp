@@ -6,10 +6,12 @@
 #include <sndfile.h>
 #include <twolame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -118,29 +120,33 @@ void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec) 
         throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
 }
 
-std::string encodeMp3(const ToneSpec& audioSpec, int kbps) {
+namespace {
+
+// MPEG layer 3 through LAME: `rate` sets the bit rate (constant or variable); `pcm` is the
+// tone's samples; with `frameCountHeader` the header frame LAME leaves room for at the start is
+// filled in once the frames are counted.
+std::string encodeWithLame(const ToneSpec& audioSpec, std::vector<short> pcm,
+                           const std::function<void(lame_global_flags*)>& rate,
+                           bool frameCountHeader) {
     lame_global_flags* gf = lame_init();
     lame_set_num_channels(gf, audioSpec.channels);
     lame_set_in_samplerate(gf, audioSpec.sampleRate);
     lame_set_out_samplerate(gf, audioSpec.sampleRate);
-    lame_set_brate(gf, kbps);
+    rate(gf);
     lame_set_mode(gf, audioSpec.channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_bWriteVbrTag(gf, 0);
+    lame_set_bWriteVbrTag(gf, frameCountHeader ? 1 : 0);
     lame_set_quality(gf, 7);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
         throw std::runtime_error("LAME rejected the parameters");
     }
-    auto pcm = toneSamples(audioSpec);
     const int frames = static_cast<int>(pcm.size() / static_cast<std::size_t>(audioSpec.channels));
     std::vector<unsigned char> buf(static_cast<std::size_t>(1.25 * frames + 7200));
-    int n;
-    if (audioSpec.channels == 1)
-        n = lame_encode_buffer(gf, pcm.data(), pcm.data(), frames, buf.data(),
-                               static_cast<int>(buf.size()));
-    else
-        n = lame_encode_buffer_interleaved(gf, pcm.data(), frames, buf.data(),
-                                           static_cast<int>(buf.size()));
+    const int n = audioSpec.channels == 1
+                      ? lame_encode_buffer(gf, pcm.data(), pcm.data(), frames, buf.data(),
+                                           static_cast<int>(buf.size()))
+                      : lame_encode_buffer_interleaved(gf, pcm.data(), frames, buf.data(),
+                                                       static_cast<int>(buf.size()));
     if (n < 0) {
         lame_close(gf);
         throw std::runtime_error("LAME failed");
@@ -150,8 +156,38 @@ std::string encodeMp3(const ToneSpec& audioSpec, int kbps) {
     const int m = lame_encode_flush(gf, tail.data(), static_cast<int>(tail.size()));
     if (m > 0)
         out.append(reinterpret_cast<char*>(tail.data()), static_cast<std::size_t>(m));
+    if (frameCountHeader) {
+        std::vector<unsigned char> header(2880);
+        const std::size_t h = lame_get_lametag_frame(gf, header.data(), header.size());
+        if (h > 0 && h <= out.size())
+            out.replace(0, h, reinterpret_cast<char*>(header.data()), h);
+    }
     lame_close(gf);
     return out;
+}
+
+} // namespace
+
+std::string encodeMp3(const ToneSpec& audioSpec, int kbps) {
+    return encodeWithLame(
+        audioSpec, toneSamples(audioSpec),
+        [kbps](lame_global_flags* gf) { lame_set_brate(gf, kbps); }, false);
+}
+
+std::string encodeMp3Vbr(const ToneSpec& audioSpec, bool frameCountHeader) {
+    // The first half a second silent: its frames take the lowest bit rate, the tone's many
+    // times more, so a length guessed from the first frame is several times too long.
+    auto pcm = toneSamples(audioSpec);
+    const auto quiet = static_cast<std::size_t>(audioSpec.sampleRate / 2 * audioSpec.channels);
+    std::fill(pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(std::min(quiet, pcm.size())),
+              short{0});
+    return encodeWithLame(
+        audioSpec, std::move(pcm),
+        [](lame_global_flags* gf) {
+            lame_set_VBR(gf, vbr_default);
+            lame_set_VBR_q(gf, 4);
+        },
+        frameCountHeader);
 }
 
 std::string encodeMp2(const ToneSpec& audioSpec, int kbps) {

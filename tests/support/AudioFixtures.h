@@ -20,6 +20,9 @@ struct ToneSpec {
 void writeToneWav(const std::filesystem::path& path, const ToneSpec& audioSpec);
 // Raw MPEG layer 3 frames (no tags) through LAME, constant bit rate.
 std::string encodeMp3(const ToneSpec& audioSpec, int kbps = 128);
+// Raw MPEG layer 3 frames at a variable bit rate, the first half second silent; with
+// `frameCountHeader` the stream starts with LAME's header frame that counts the frames.
+std::string encodeMp3Vbr(const ToneSpec& audioSpec, bool frameCountHeader);
 // Raw MPEG layer 2 frames through twolame.
 std::string encodeMp2(const ToneSpec& audioSpec, int kbps = 192);
 // A RIFF WAVE file carrying MPEG data: format tag 0x50 (layer 2) or 0x55 (layer 3).

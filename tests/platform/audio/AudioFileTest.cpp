@@ -215,6 +215,24 @@ TEST(AudioFile, TagsAroundTheAudioAreNeverPlayed) {
 }
 
 // A damaged file never opens as audio, and says why.
+// A variable bit rate MPEG file without a header frame that counts its frames: the length is
+// counted frame by frame, not guessed from the first frame's bit rate (here the silent start's
+// lowest rate, which would make a 20-second cart last minutes, or with a louder start cut it
+// off on air at a fraction of its length).
+TEST(AudioFile, VariableBitRateLengthIsCountedWithoutAHeaderFrame) {
+    testsupport::TempDataRoot root;
+    ToneSpec audioSpec;
+    audioSpec.seconds = 20.0;
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "with a header frame" : "without a header frame");
+        const auto file = root.path() / (header ? "counted.mp3" : "uncounted.mp3");
+        testsupport::writeBytes(file, testsupport::encodeMp3Vbr(audioSpec, header));
+        auto opened = openAudioFile(file);
+        ASSERT_TRUE(opened.decoder) << opened.error;
+        EXPECT_NEAR(static_cast<double>(opened.decoder->info().lengthMs()), 20000.0, 60.0);
+    }
+}
+
 TEST(AudioFile, DamagedFilesFailToOpenWithAReason) {
     testsupport::TempDataRoot root;
     ToneSpec audioSpec;
