@@ -42,11 +42,12 @@ struct NoShell final : ManagerShell {
     void showMainScreen(MainScreenChoice) override {}
 };
 struct NoPreview final : PreviewPlayer {
-    bool load(const fs::path&) override { return false; }
+    bool load(const fs::path&, std::function<void(bool)>) override { return false; }
     void unload() override {}
     std::int64_t lengthMs() const override { return 0; }
-    void setEndOfPlay(std::int64_t) override {}
+    void setEndBeforeEnd(std::int64_t) override {}
     void playFrom(std::int64_t) override {}
+    void playFromBeforeEnd(std::int64_t) override {}
     void stop() override {}
     bool playing() const override { return false; }
     std::int64_t positionMs() const override { return 0; }

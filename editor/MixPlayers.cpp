@@ -60,7 +60,7 @@ bool DeckMixPlayers::play(int player, std::string* error) {
             *error = "no file";
         return false;
     }
-    if (!decks_[p]->setFileName(files_[p].string(), error))
+    if (!decks_[p]->openNow(files_[p].string(), error))
         return false;
     if (!out_->running() && !out_->start(error)) {
         decks_[p]->setFileName("");

@@ -396,7 +396,7 @@ void WaveEditor::play() {
 
 void WaveEditor::playRange(Frames first, Frames count) {
     std::string error;
-    if (!deck_->setFileName(current_.string(), &error)) {
+    if (!deck_->openNow(current_.string(), &error)) {
         dialogs_.message("The audio file could not be played: " + error);
         return;
     }
@@ -419,7 +419,7 @@ void WaveEditor::playRange(Frames first, Frames count) {
 bool WaveEditor::playWholeFile(const fs::path& file) {
     stop();
     std::string error;
-    if (!deck_->setFileName(file.string(), &error)) {
+    if (!deck_->openNow(file.string(), &error)) {
         dialogs_.notify("The audio file could not be played: " + error);
         return false;
     }

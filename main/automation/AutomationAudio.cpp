@@ -24,6 +24,23 @@ int input(int player) {
 
 } // namespace
 
+bool EngineAudio::opening(int player) const {
+    return engine_.player(enginePlayer(player)).opening();
+}
+
+int EngineAudio::bitRate(int player) const {
+    return engine_.player(enginePlayer(player)).bitRate();
+}
+
+platform::audio::Deck::OpenDone EngineAudio::opened(int player) {
+    return alive_.guard([this, player](bool ok) {
+        if (!ok && player >= 1 && player <= 3)
+            cuedPath_[player].clear();
+        if (listener_)
+            listener_->fileOpened(player, ok);
+    });
+}
+
 void EngineAudio::releaseFile(int player) {
     dropSegue(player);
     engine_.player(enginePlayer(player)).setFileName("");
@@ -42,7 +59,7 @@ std::optional<int> EngineAudio::loadCart(int player, const std::string& path, in
         return engine_.player(enginePlayer(player)).bitRate();
     }
     dropSegue(player);
-    if (!engine_.loadPlayer(player, path, playShortMs))
+    if (!engine_.loadPlayer(player, path, playShortMs, opened(player)))
         return std::nullopt;
     return engine_.player(enginePlayer(player)).bitRate();
 }
@@ -52,13 +69,10 @@ EngineAudio::Cue EngineAudio::cueCart(int player, const std::string& path, int p
         return Cue::NotDone;
     dropSegue(player);
     cuedPath_[player].clear();
-    auto& mixer = engine_.mixer();
-    auto& deck = engine_.player(enginePlayer(player));
-    mixer.closeInput(input(player));
-    // A file that does not open is the deck's error event, logged with the file's name.
-    if (!engine_.setFileName(enginePlayer(player), path))
+    // A file that does not open is the deck's error event, logged with the file's name; one
+    // the deck's worker finds so is then the listener's.
+    if (!engine_.loadPlayer(player, path, playShortMs, opened(player)))
         return Cue::Unreadable;
-    deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
     cuedPath_[player] = path;
     return Cue::Cued;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Liveness.h"
+#include "platform/audio/Deck.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,12 +17,29 @@ namespace kestrane::automation {
 // mixer input p - 1. EngineAudio is the station's; tests of the rules may use a fake.
 class AutomationAudio {
 public:
+    // Told, after the call that gave a player its file (loadCart(), cueCart()) returned, whether
+    // the file opened: the decks open files off the window thread.
+    class OpenListener {
+    public:
+        virtual ~OpenListener() = default;
+        virtual void fileOpened(int player, bool opened) = 0;
+    };
+
     virtual ~AutomationAudio() = default;
+    // The automation engine hears of the opens (once, as it is made).
+    virtual void listen(OpenListener& /*listener*/) {}
+    // The file given to the player is still being opened: its bit rate, length and end point
+    // are not known yet, nor whether it opens; OpenListener::fileOpened() tells. A fake whose
+    // files open at once never is.
+    virtual bool opening(int /*player*/) const { return false; }
+    // The bit rate in kbit/s of the player's MPEG file, -1 for any other or while it opens.
+    virtual int bitRate(int /*player*/) const { return -1; }
     // The player's file reader is given an empty name (nothing is reported).
     virtual void releaseFile(int player) = 0;
     // A library cart is loaded: mixer input closed, the file opened, the end point set to the
     // file's length less `playShortMs`. The bit rate in kbit/s of an MPEG file, -1 for any
-    // other; nullopt when the file could not be opened (the engine logs that itself).
+    // other (and while it opens); nullopt when the file could not be opened (the engine logs
+    // that itself). A file still opening is told of through the listener.
     virtual std::optional<int> loadCart(int player, const std::string& path, int playShortMs) = 0;
     // The mixer input is opened and the program output started unless it runs; false when the
     // output could not be started.
@@ -54,7 +74,8 @@ public:
         Unreadable, // the file cannot be opened as audio: it would play nothing
     };
     // The cued cart's file is opened ahead, its mixer input closed, so that its start costs
-    // nothing. A file that does not open is the deck's error event (logged).
+    // nothing. A file that does not open is the deck's error event (logged); one that turns
+    // out not to open after the call is told of through the listener.
     virtual Cue cueCart(int /*player*/, const std::string& /*path*/, int /*playShortMs*/) {
         return Cue::NotDone;
     }
@@ -94,6 +115,9 @@ class EngineAudio final : public AutomationAudio {
 public:
     explicit EngineAudio(playback::AudioEngine& engine) : engine_(engine) {}
 
+    void listen(OpenListener& listener) override { listener_ = &listener; }
+    bool opening(int player) const override;
+    int bitRate(int player) const override;
     void releaseFile(int player) override;
     std::optional<int> loadCart(int player, const std::string& path, int playShortMs) override;
     bool startPlayer(int player) override;
@@ -122,8 +146,11 @@ public:
 private:
     bool cuedAhead(int player, const std::string& path) const;
     void dropSegue(int player);
+    // What the player's deck tells when its file has opened.
+    platform::audio::Deck::OpenDone opened(int player);
 
     playback::AudioEngine& engine_;
+    OpenListener* listener_ = nullptr;
     std::string cuedPath_[4];
     int segueNext_ = -1;
     int segueCurrent_ = -1;
@@ -133,6 +160,8 @@ private:
     std::int64_t segueAtMs_ = 0; // the time of a segue at a time
     // The output frame at which a segue started (or starts) the player, for segueStartedAtMs().
     std::optional<std::int64_t> startFrame_[4];
+    // Last: the opens' continuations do nothing once the players are gone.
+    platform::Liveness alive_;
 };
 
 } // namespace kestrane::automation

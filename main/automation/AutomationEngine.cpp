@@ -57,6 +57,7 @@ AutomationEngine::AutomationEngine(playback::PlayList& playList, playback::Start
       unit_(unit), ports_(ports), log_(log), dialogs_(dialogs), clock_(clock),
       timerService_(timers) {
     timers_ = std::make_unique<PlayerTimers>(*this, timers);
+    audio_.listen(*this);
 }
 
 AutomationEngine::~AutomationEngine() {}
@@ -201,13 +202,19 @@ void AutomationEngine::cueEvent(int p, std::int32_t dirNumber, bool rotation) {
     playerState(p).isRotation = rotation;
     playerState(p).isFloating = false;
     playerState(p).logTime.clear();
+    cueTaken_[p] = false;
     cueAhead(p);
     armSegue(p);
 }
 
 void AutomationEngine::goNext(int p) {
-    if (p == 1 || p == 2)
+    if (p == 1 || p == 2) {
         playerState(p).deckGoNext = true;
+    } else if (p == 3 && timers_->enabled(3)) {
+        // Nothing left to count: Play 3 ends at its next tick, as it ends at its time.
+        Play3State& s = timers_->play3;
+        s.runtimeTenths = s.previewTenths = 0;
+    }
 }
 
 void AutomationEngine::fadeStarted(int p, std::int64_t fadeMs) {
@@ -504,19 +511,11 @@ void AutomationEngine::LoadCartFromScheduleToPlay(int p) {
             // The cart's file is opened now, ahead of its start. One that cannot be opened as
             // audio (damaged, not audio) would air nothing: it is logged and the next event is
             // taken in its place, so that it costs the air no time at all.
+            // A file that turns out not to open once the deck's worker has tried is dropped
+            // the same way, when it is heard of (fileOpened).
+            cueTaken_[p] = true;
             if (cueAhead(p) == AutomationAudio::Cue::Unreadable) {
-                const std::string cart = cartNumber(dir);
-                log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
-                                    "Cart number: " + cart +
-                                        " could not be played in play list: its file could not "
-                                        "be opened");
-                ports_.filler.cartUnplayable(dir);
-                ++eventsClearedCount_;
-                cued(p) = 0;
-                cuedStart(p) = cuedTimedStart(p) = 0;
-                cuedIsTimed(p) = false;
-                players_[p].isFloating = players_[p].isRotation = false;
-                players_[p].logTime.clear();
+                dropUnreadableCue(p);
                 continue;
             }
             indicator(p, false);
@@ -541,6 +540,76 @@ void AutomationEngine::takeIntoFreePlayer() {
             return;
         }
     }
+}
+
+void AutomationEngine::dropUnreadableCue(int p) {
+    const std::string cart = cartNumber(cued(p));
+    log_.UpdateEventLog("E", "PlayFail", platform::cutChars(cart, 24), "ALL",
+                        "Cart number: " + cart +
+                            " could not be played in play list: its file could not be opened");
+    ports_.filler.cartUnplayable(cued(p));
+    ++eventsClearedCount_;
+    cued(p) = 0;
+    cuedStart(p) = cuedTimedStart(p) = 0;
+    cuedIsTimed(p) = false;
+    fileCued_[p] = false;
+    players_[p].isFloating = players_[p].isRotation = false;
+    players_[p].logTime.clear();
+}
+
+void AutomationEngine::fileOpened(int p, bool opened) {
+    if (p != 1 && p != 2)
+        return;
+    AutoPlayerState& pl = players_[p];
+    if (pl.openPending) {
+        pl.openPending = false;
+        if (opened) {
+            ++eventsPlayedCount_;
+            fileReady(p);
+            logPlayed(p, pl.openCart, pl.openRuntime, audio_.bitRate(p));
+            // The segue from this event counts with the file's end point, known now.
+            armSegue(3 - p);
+        } else {
+            // As a start whose file did not open: nothing of it is on the air, the event ends
+            // at the player's next tick and the next one takes the air.
+            pl.fileFailed = pl.endNow = true;
+            pl.fileOnAir = pl.audioOn = false;
+            log_.UpdateEventLog("E", "PlayFail", platform::cutChars(pl.openCart, 24), "ALL",
+                                "Cart number: " + pl.openCart +
+                                    " could not be played in play list: its file could not be "
+                                    "opened");
+            ports_.filler.cartUnplayable(playing(p));
+        }
+        return;
+    }
+    if (!opened && fileCued_[p] && cued(p) != 0) {
+        // No segue to a file that is not there.
+        audio_.releaseFile(p);
+        fileCued_[p] = false;
+        if (!cueTaken_[p])
+            return; // the operator's cue stays, as one found unreadable at once: its start tries
+        dropUnreadableCue(p);
+        if (decks_.automationOn && playing(p) == 0)
+            LoadCartFromScheduleToPlay(p);
+    }
+}
+
+void AutomationEngine::fileReady(int p) {
+    ports_.effects.applyPlayerPitch(p);
+    if (settings.timeSS && automationMode_)
+        ports_.breaks.fitIntoHour(p);
+}
+
+void AutomationEngine::logPlayed(int p, const std::string& cart, const std::string& runtime,
+                                 int bitRate) {
+    const bool gameHoldsAir = special_.games().ballGameOn() && !special_.games().ballGameDelayed();
+    if (gameHoldsAir)
+        return;
+    std::string message = "Cart number: " + cart + " played in play list";
+    if (bitRate > 0)
+        message += ". BR= " + std::to_string(bitRate) + "K";
+    log_.UpdateEventLog("", cart, runtime, "ALL", message);
+    players_[p].playedCartNumber = cart;
 }
 
 // ---- starting the cued event ----------------------------------------------------------------
@@ -731,15 +800,19 @@ void AutomationEngine::PlayAutoEvent(int p) {
     pl.elapsedTenths = 0;
 
     int bitRate = -1;
-    pl.fileOnAir = pl.fileFailed = pl.endNow = false;
+    pl.fileOnAir = pl.fileFailed = pl.endNow = pl.openPending = false;
     pl.fadeEndMs.reset();
     if (ref.kind == DirKind::Library) {
         const auto loaded = audio_.loadCart(p, entry->Path.str(), settings.playShortAgain);
         if (loaded) {
             bitRate = *loaded;
-            ports_.effects.applyPlayerPitch(p);
-            if (settings.timeSS && automationMode_)
-                ports_.breaks.fitIntoHour(p);
+            // A file its deck's worker is still opening starts as one that opened; what needs
+            // its length, and its log line, follow when it has (fileOpened).
+            pl.openPending = audio_.opening(p);
+            pl.openCart = cart;
+            pl.openRuntime = entry->Runtime.str();
+            if (!pl.openPending)
+                fileReady(p);
         } else {
             // A file that cannot be opened (damaged, not audio, gone) has nothing to air: the
             // event ends at the player's next tick and the next one takes the air, rather than
@@ -750,7 +823,8 @@ void AutomationEngine::PlayAutoEvent(int p) {
 
     bool failed = false;
     if (!pl.fileFailed) {
-        ++eventsPlayedCount_;
+        if (!pl.openPending)
+            ++eventsPlayedCount_;
         players_[1].audioOn = players_[2].audioOn = false;
     }
     if (ref.kind == DirKind::Library && !pl.fileFailed) {
@@ -789,16 +863,8 @@ void AutomationEngine::PlayAutoEvent(int p) {
                             "Cart number: " + cart +
                                 " could not be played in play list: its file could not be opened");
         ports_.filler.cartUnplayable(d);
-    } else {
-        const bool gameHoldsAir =
-            special_.games().ballGameOn() && !special_.games().ballGameDelayed();
-        if (!gameHoldsAir) {
-            std::string message = "Cart number: " + cart + " played in play list";
-            if (bitRate > 0)
-                message += ". BR= " + std::to_string(bitRate) + "K";
-            log_.UpdateEventLog("", cart, entry->Runtime.str(), "ALL", message);
-            pl.playedCartNumber = cart;
-        }
+    } else if (!pl.openPending) {
+        logPlayed(p, cart, entry->Runtime.str(), bitRate);
     }
     if (!audio_.showDeck(p))
         notify("AutoFail", "fcDisplay" + std::to_string(p) + " failed!");

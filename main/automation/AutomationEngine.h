@@ -205,6 +205,11 @@ struct AutoPlayerState {
     bool fileFailed = false;
     // The event ends at the player's next tick (its file failed or ran out).
     bool endNow = false;
+    // The event started while its file was still opening: its pitch, its fit into the hour
+    // and its log line come when the file has opened (`openCart`, `openRuntime` for the line).
+    bool openPending = false;
+    std::string openCart;
+    std::string openRuntime;
     int listCursor = 0; // listCursor2 (Play 1), listCursor3 (Play 2)
 };
 
@@ -213,7 +218,8 @@ struct AutoPlayerState {
 // GUI thread from the player timers, the main clock and operator actions.
 class AutomationEngine final : public EngineAccess,
                                public playback::PlayerClocks,
-                               public library::DirectoryListener {
+                               public library::DirectoryListener,
+                               public AutomationAudio::OpenListener {
 public:
     // How often one take asks for the list to be filled when it runs dry.
     static constexpr int kFillsPerTake = 4;
@@ -278,6 +284,10 @@ public:
     // --- audio-engine events --------------------------------------------------------------
     // A file finished opening on deck 1 or 2: that deck's timed play-out is over.
     void fileLoaded(int deck);
+    // A file given to an automation player opened, or did not (AutomationAudio::OpenListener):
+    // a cue ahead that does not open is dropped and the next event taken; an event that
+    // started while its file opened is logged as played, or ends as one whose file failed.
+    void fileOpened(int player, bool opened) override;
 
     // --- what the clocks, the hour loads and the timed events see (EngineAccess) ----------
     playback::DeckTimes& decks() override { return decks_; }
@@ -458,8 +468,18 @@ private:
     bool retryPending_[3] = {false, false, false};
     // The cued cart's file is open on the player's deck ahead of its start.
     bool fileCued_[3] = {false, false, false};
+    // The cue was taken from the play list (not cued by the operator): one whose file does not
+    // open gives way to the next event.
+    bool cueTaken_[3] = {false, false, false};
     // Opens the file of the cart cued in player p ahead of its start.
     AutomationAudio::Cue cueAhead(int p);
+    // The cued event whose file cannot be opened leaves the player: logged, counted as cleared.
+    void dropUnreadableCue(int p);
+    // What a started event's file needs once it is open: the player's pitch, the fit into the
+    // hour.
+    void fileReady(int p);
+    // The line of an event that went on the air.
+    void logPlayed(int p, const std::string& cart, const std::string& runtime, int bitRate);
     // The monotonic time at which the clock reaches a time of day (tenths; a morning time while
     // the clock is past noon is the next morning's).
     std::int64_t monotonicMsOf(std::int32_t tenths) const;

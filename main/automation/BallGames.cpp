@@ -94,6 +94,7 @@ void BallGames::stopPlayers() {
     for (int p = 0; p < GamePlayers::kPlayers; ++p)
         players_.muteAndEmpty(p);
     running_.reset();
+    opening_.reset();
 }
 
 void BallGames::showPanel() {
@@ -145,6 +146,7 @@ void BallGames::PlayBallGame(const std::string& command) {
     const bool next = cmd == "PLAYNEXT";
     if (start) {
         running_.reset();
+        opening_.reset();
         outputCloseRequest_ = endReached_ = breakWait_ = false;
         index_ = 0;
         endTicks_ = 0;
@@ -161,13 +163,29 @@ void BallGames::PlayBallGame(const std::string& command) {
         list_[static_cast<std::size_t>(index_)] != "BREAK")
         prepare();
 
+    // An item whose file has opened since it started is logged as started; one whose file did
+    // not open is logged as skipped, and the next item takes its place.
+    if (opening_ && !audio_.opening(opening_->player)) {
+        const Item item = *opening_;
+        opening_.reset();
+        if (players_.playing(item.player)) {
+            logStarted(item);
+        } else {
+            itemFailed(item);
+            if (running_ && running_->player == item.player)
+                running_.reset();
+        }
+    }
+    // Until then its length is not known: it neither counts down nor hands over.
+    const bool waiting = opening_.has_value();
+
     // A player whose file has played out goes quiet, so the game feed comes back on air.
     for (int p = 0; p < kGamePlayers; ++p)
-        if (!players_.inputMuted(p) && !players_.playing(p))
+        if (!players_.inputMuted(p) && !players_.playing(p) && !audio_.opening(p))
             players_.muteAndEmpty(p);
 
-    std::int64_t tenths = 0;
-    if (running_ && players_.playing(running_->player))
+    std::int64_t tenths = waiting ? 100 : 0;
+    if (!waiting && running_ && players_.playing(running_->player))
         tenths =
             std::max<std::int64_t>(0, (audio_.lengthMs(running_->player) - running_->overlapMs -
                                        audio_.positionMs(running_->player)) /
@@ -203,16 +221,14 @@ void BallGames::startItem() {
         player = running_ && running_->player == 0 ? 1 : 0;
     players_.muteAndEmpty(player);
     if (!audio_.playFile(player, prepared_->file, settings.playShortAgain)) {
-        remaining_ = "Error";
-        view_->showRemaining(remaining_);
-        log_.UpdateEventLog("E", "GAME", "Game cart not played", "All",
-                            "Cart number: " + prepared_->cart +
-                                " of the Game play list could not be played and was skipped");
+        itemFailed(*prepared_);
     } else {
-        log_.UpdateEventLog("", prepared_->cart, "", "ALL",
-                            "Cart number: " + prepared_->cart + " has started play");
         running_ = *prepared_;
         running_->player = player;
+        if (audio_.opening(player))
+            opening_ = running_; // logged when its file has opened
+        else
+            logStarted(*running_);
         view_->selectLine(index_);
     }
     prepared_.reset();
@@ -228,6 +244,19 @@ void BallGames::startItem() {
     else if (index_ < static_cast<int>(list_.size()) &&
              list_[static_cast<std::size_t>(index_)] != "BREAK")
         prepare();
+}
+
+void BallGames::logStarted(const Item& item) {
+    log_.UpdateEventLog("", item.cart, "", "ALL",
+                        "Cart number: " + item.cart + " has started play");
+}
+
+void BallGames::itemFailed(const Item& item) {
+    remaining_ = "Error";
+    view_->showRemaining(remaining_);
+    log_.UpdateEventLog("E", "GAME", "Game cart not played", "All",
+                        "Cart number: " + item.cart +
+                            " of the Game play list could not be played and was skipped");
 }
 
 // --- starting and ending --------------------------------------------------------------------

@@ -24,6 +24,9 @@ public:
     // Loads the file with its play end `playShortMs` before its length, starts it from 0, opens
     // the input and starts the game output when it is not running.
     virtual bool playFile(int input, const std::string& path, int playShortMs) = 0;
+    // The file given is still being opened (off the window thread): its length is not known,
+    // and whether it plays at all. Once it has opened, a file that did not open does not play.
+    virtual bool opening(int /*input*/) const { return false; }
     virtual std::int64_t lengthMs(int input) const = 0;
     virtual std::int64_t positionMs(int input) const = 0;
     virtual void setVolume(int input, int volume) = 0;
@@ -187,6 +190,8 @@ private:
     void stopPlayers();
     void prepare();
     void startItem();
+    void logStarted(const Item& item);
+    void itemFailed(const Item& item);
     void setTimer(bool on);
     void showPanel();
     void log(const std::string& title, const std::string& message);
@@ -217,6 +222,8 @@ private:
     bool noQuestion_ = false;
     int endTicks_ = 0;
     std::optional<Item> running_, prepared_;
+    std::optional<Item> opening_; // started, its file still opening
+
     std::optional<std::int64_t> lastClosureStopMs_;
     bool panelShown_ = false;
     std::string remaining_;

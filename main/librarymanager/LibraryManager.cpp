@@ -761,10 +761,15 @@ bool LibraryManager::saveTaggedText(const std::string& rtf) {
 
 // --- the preview -------------------------------------------------------------------------
 
-bool LibraryManager::cuePreview() {
-    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+bool LibraryManager::cuePreview(const char* failure) {
+    const auto opened = alive_.guard([this, failure](bool ok) {
+        // Heard of after the click, on a timer: told without a modal box.
+        if (!ok && failure)
+            dialogs_.notify(failure);
+    });
+    if (selectedFile_.empty() || !preview_.load(selectedFile_, opened))
         return false;
-    preview_.setEndOfPlay(preview_.lengthMs() - settings.playShortAgain);
+    preview_.setEndBeforeEnd(settings.playShortAgain);
     preview_.playFrom(0);
     return true;
 }
@@ -778,7 +783,7 @@ void LibraryManager::togglePreview(bool editPanelOpen) {
     marksShown_ = editPanelOpen;
     view_->showPreviewPanel(true, editPanelOpen ? "Intro-Extro Editor" : "Audio Player",
                             editPanelOpen);
-    if (!cuePreview())
+    if (!cuePreview("Error cueing file"))
         dialogs_.message("Error cueing file");
 }
 
@@ -796,7 +801,7 @@ void LibraryManager::PlayEditor() {
         return;
     preview_.stop();
     preview_.unload();
-    cuePreview();
+    cuePreview(nullptr);
 }
 
 void LibraryManager::play() {
@@ -808,9 +813,9 @@ void LibraryManager::playFromPosition(std::int64_t ms) {
         preview_.stop();
         preview_.unload();
     }
-    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+    if (selectedFile_.empty() || !preview_.load(selectedFile_, {}))
         return;
-    preview_.setEndOfPlay(preview_.lengthMs() - settings.playShortAgain);
+    preview_.setEndBeforeEnd(settings.playShortAgain);
     preview_.playFrom(ms);
 }
 
@@ -821,11 +826,10 @@ void LibraryManager::stopPreview() {
 void LibraryManager::playEnd(const std::string& offsetBox) {
     const auto seconds = platform::parseWholeNumber(platform::trim(offsetBox));
     const std::int64_t offset = seconds ? static_cast<std::int64_t>(*seconds) * 1000 : 10000;
-    if (selectedFile_.empty() || !preview_.load(selectedFile_))
+    if (selectedFile_.empty() || !preview_.load(selectedFile_, {}))
         return;
-    const std::int64_t length = preview_.lengthMs();
-    preview_.setEndOfPlay(length - settings.playShortAgain);
-    preview_.playFrom(std::max<std::int64_t>(0, length - offset));
+    preview_.setEndBeforeEnd(settings.playShortAgain);
+    preview_.playFromBeforeEnd(offset);
 }
 
 void LibraryManager::mark(F field, const std::string& readout, bool eom) {

@@ -7,11 +7,13 @@
 #include "main/librarymanager/LibraryLists.h"
 #include "main/links/EventLog.h"
 #include "platform/Dialogs.h"
+#include "platform/Liveness.h"
 #include "platform/RichText.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,13 +71,19 @@ public:
 class PreviewPlayer {
 public:
     virtual ~PreviewPlayer() = default;
-    // Opens the file; false when it cannot be played.
-    virtual bool load(const std::filesystem::path& file) = 0;
+    // Opens the file off the window thread: false when it is known at once that it cannot be
+    // played; otherwise `done` hears later whether it can. An end or a start asked meanwhile
+    // applies as it opens.
+    virtual bool load(const std::filesystem::path& file, std::function<void(bool opened)> done) = 0;
     virtual void unload() = 0;
+    // 0 until the file has opened.
     virtual std::int64_t lengthMs() const = 0;
-    virtual void setEndOfPlay(std::int64_t ms) = 0;
+    // Play ends `ms` before the end of the file.
+    virtual void setEndBeforeEnd(std::int64_t ms) = 0;
     // Seeks to `ms`, opens the mixer input and starts the output.
     virtual void playFrom(std::int64_t ms) = 0;
+    // The same from `ms` before the end of the file (its start for a shorter file).
+    virtual void playFromBeforeEnd(std::int64_t ms) = 0;
     // Closes the mixer input.
     virtual void stop() = 0;
     virtual bool playing() const = 0;
@@ -317,7 +325,10 @@ public:
 private:
     void showFile(const std::filesystem::path& file);
     void PlayEditor();
-    bool cuePreview();
+    // The selected file opened and played from its start; false when none is selected or it is
+    // known at once not to open. One that turns out not to open is told of with `failure`
+    // (when not null).
+    bool cuePreview(const char* failure);
     void mark(common::VelmoraField field, const std::string& readout, bool eom);
     std::filesystem::path libraryFileOf(const std::string& cart) const;
     void refreshAllFiles();
@@ -373,6 +384,8 @@ private:
     bool marksShown_ = false;
     bool wasPlaying_ = false;
     PreviewReadouts readouts_;
+    // Last: the preview's continuations do nothing once the manager is gone.
+    platform::Liveness alive_;
 };
 
 // The Library Manager's scale on a screen of `width` x `height` pixels: width / 800 when the

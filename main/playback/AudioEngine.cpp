@@ -41,8 +41,11 @@ std::string midChars(const std::string& text, std::size_t from, std::size_t coun
 AudioEngine::AudioEngine(AudioSystem& system, platform::TimerService& timers, links::EventLog& log,
                          PlayerClock& players)
     : system_(system), log_(log), players_(players), timers_(timers) {
-    program_ = std::make_unique<PlaybackChain>(system, 4, 1);
-    cue_ = std::make_unique<PlaybackChain>(system, 1, 5);
+    program_ = std::make_unique<PlaybackChain>(system, 4, 1, &timers);
+    cue_ = std::make_unique<PlaybackChain>(system, 1, 5, &timers);
+    const auto handler = [this](const AudioEvent& e) { handleEvent(e); };
+    program_->setEventHandler(handler);
+    cue_->setEventHandler(handler);
     // The spare readers only measure files: they never play, so they need no thread.
     temp_ = std::make_unique<Deck>(6, DecodeMode::Inline, spareEvents_);
     load_ = std::make_unique<Deck>(7, DecodeMode::Inline, spareEvents_);
@@ -129,13 +132,24 @@ void AudioEngine::logPlayerError(int deckId, const std::string& path) {
     log_.UpdateEventLog("E", row.code, title, "", row.message);
 }
 
-bool AudioEngine::setFileName(EnginePlayer which, const std::string& path) {
-    Deck& d = player(which);
-    std::string error;
-    if (d.setFileName(path, &error))
-        return true;
-    logPlayerError(static_cast<int>(which), path);
-    return false;
+bool AudioEngine::setFileName(EnginePlayer which, const std::string& path, Deck::OpenDone done) {
+    const bool asked =
+        player(which).setFileName(path, [this, which, path, done = std::move(done)](bool opened) {
+            if (!opened)
+                logPlayerError(static_cast<int>(which), path);
+            if (done)
+                done(opened);
+        });
+    if (!asked)
+        logPlayerError(static_cast<int>(which), path);
+    return asked;
+}
+
+void AudioEngine::settleOpens() {
+    program_->settleOpens();
+    cue_->settleOpens();
+    temp_->settleOpen();
+    load_->settleOpen();
 }
 
 bool AudioEngine::startWaveOut() {
@@ -163,12 +177,12 @@ int AudioEngine::playerInput(int player) {
     return std::clamp(player, 1, 3) - 1;
 }
 
-bool AudioEngine::loadPlayer(int player, const std::string& path, int playShortMs) {
+bool AudioEngine::loadPlayer(int player, const std::string& path, int playShortMs,
+                             Deck::OpenDone done) {
     mixer().closeInput(playerInput(player));
-    if (!setFileName(playerDeck(player), path))
+    if (!setFileName(playerDeck(player), path, std::move(done)))
         return false;
-    Deck& d = this->player(playerDeck(player));
-    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
+    this->player(playerDeck(player)).setEndPointBeforeEndMs(playShortMs);
     return true;
 }
 
@@ -297,6 +311,7 @@ void AudioEngine::pollEvents() {
     auto handler = [this](const AudioEvent& e) { handleEvent(e); };
     program_->pollEvents(handler);
     cue_->pollEvents(handler);
+    settleOpens();
     AudioEvent e;
     while (spareEvents_.pop(e))
         handleEvent(e);
@@ -306,6 +321,8 @@ void AudioEngine::handleEvent(const AudioEvent& e) {
     switch (e.kind) {
     case AudioEvent::Kind::DeckEnded:
         break; // the callers poll "finished"
+    case AudioEvent::Kind::DeckOpened:
+        break; // the chain settled the deck and its caller heard the outcome
     case AudioEvent::Kind::DeckReadError: {
         const EnginePlayer p = static_cast<EnginePlayer>(e.source);
         logPlayerError(e.source, player(p).fileName());

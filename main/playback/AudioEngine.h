@@ -101,9 +101,15 @@ public:
     // How often the displays look: once per program output buffer, when a new one has played.
     int displayRefreshMs() const;
 
-    // Opens a file in a player (empty closes it). A failure is the player's error event: it is
-    // logged and the other chains play on.
-    bool setFileName(EnginePlayer which, const std::string& path);
+    // Opens a file in a player (empty closes it), on the player's worker (see
+    // Deck::setFileName): false when it is known at once not to open; otherwise `done` hears
+    // whether it opened. A failure is the player's error event: it is logged, and the other
+    // chains play on.
+    bool setFileName(EnginePlayer which, const std::string& path,
+                     platform::audio::Deck::OpenDone done = {});
+    // Every player whose open has its outcome is settled now (their callers hear of it); the
+    // chains' watches do this on their own as the outcomes come.
+    void settleOpens();
     // The program output: start opens the device when it is closed; a failure is the wave
     // output's error event.
     bool startWaveOut();
@@ -112,8 +118,10 @@ public:
     static EnginePlayer playerDeck(int player);
     static int playerInput(int player);
     // The player's input closed and `path` opened on its deck, the end point at the file's
-    // length less `playShortMs`. False when the file could not be opened (logged).
-    bool loadPlayer(int player, const std::string& path, int playShortMs);
+    // length less `playShortMs`. False when it is known at once not to open (logged);
+    // otherwise `done` hears whether it opened (a failure is logged).
+    bool loadPlayer(int player, const std::string& path, int playShortMs,
+                    platform::audio::Deck::OpenDone done = {});
     // The player's input opened and the program output started unless it runs. False when the
     // output could not be started (logged).
     bool startPlayer(int player);

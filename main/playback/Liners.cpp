@@ -102,23 +102,43 @@ void Liners::PlayLinerFromTimer(int n) {
         file = candidates[pick(random_)];
         const std::string path = (folder / file).string();
         const std::string title = "Jock:" + jock + ", " + file;
+        // The deck's worker opens the file: the line says "played" once it has opened, the
+        // error line when it did not.
+        const auto failed = [this, number, file, jock] {
+            log("LINER " + number, "Error:" + file + ", Jock:" + jock,
+                "Error playing game liner " + file + ", Jock:" + jock);
+        };
         if (!gameA || (gameA && gameB)) {
-            if (!audio_.playOnProgram(path, playShortAgain))
+            const std::string played =
+                "The liner: " + number + " Jock:" + jock + ", " + file + " was played";
+            if (!audio_.playOnProgram(
+                    path, playShortAgain,
+                    alive_.guard([this, number, title, played, failed](bool opened) {
+                        if (opened)
+                            log("LINER " + number, title, played);
+                        else
+                            failed();
+                    })))
                 throw std::runtime_error("the program chain did not start");
             linerPlaying_ = true;
-            log("LINER " + number, title,
-                "The liner: " + number + " Jock:" + jock + ", " + file + " was played");
             return;
         }
-        if (!audio_.playOnGameChain(path, playShortAgain))
+        const std::string played =
+            "The game liner " + number + ", Jock:" + jock + ", " + file + " was played";
+        if (!audio_.playOnGameChain(
+                path, playShortAgain,
+                alive_.guard([this, number, title, played, failed](bool opened) {
+                    if (opened)
+                        log("GAMELNER" + number, title, played);
+                    else
+                        failed();
+                })))
             throw std::runtime_error("the game chain did not start");
         gameLinerPlaying_ = true;
         gameId_ = n == 0;
         // The station ID goes out alone: the game's source is switched off until it ends.
         if (gameId_)
             switcher_.SetPgmSwitcher(0);
-        log("GAMELNER" + number, title,
-            "The game liner " + number + ", Jock:" + jock + ", " + file + " was played");
     } catch (const std::exception&) {
         log("LINER " + number, "Error:" + file + ", Jock:" + jock,
             "Error playing game liner " + file + ", Jock:" + jock);

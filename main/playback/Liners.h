@@ -2,8 +2,10 @@
 
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
+#include "platform/Liveness.h"
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -29,12 +31,15 @@ public:
 // opens the input and starts the chain's output when it is not running; false on any failure.
 class LinerAudio {
 public:
+    // Whether the liner's file opened, heard when its deck's worker has opened it.
+    using Opened = std::function<void(bool opened)>;
     virtual ~LinerAudio() = default;
-    virtual bool playOnProgram(const std::string& path, int playShortMs) = 0;
+    // The file given to the deck and its input opened; false when the output did not start.
+    virtual bool playOnProgram(const std::string& path, int playShortMs, Opened opened) = 0;
     virtual bool programLinerPlaying() const = 0;
     // The deck closed and its mixer input restored.
     virtual void closeProgramLiner() = 0;
-    virtual bool playOnGameChain(const std::string& path, int playShortMs) = 0;
+    virtual bool playOnGameChain(const std::string& path, int playShortMs, Opened opened) = 0;
     virtual bool gameLinerPlaying() const = 0;
     virtual void closeGameLiner() = 0;
 };
@@ -88,6 +93,8 @@ private:
     bool linerPlaying_ = false;
     bool gameLinerPlaying_ = false;
     bool gameId_ = false;
+    // Last: the opens' continuations do nothing once the liners are gone.
+    platform::Liveness alive_;
 };
 
 } // namespace kestrane::playback

@@ -404,7 +404,13 @@ bool OnAirScreen::resume(int b, int p) {
     const std::int32_t runtime = labelTenths(l.time);
     const std::int32_t intro = clocks_.times(p).introLeftTenths;
     ScreenPlayer& sp = playerAt(p);
-    const bool opened = entry && decks_.open(p, entry->Path.str(), settings.playShortAgain);
+    // The deck's worker opens the file and the event resumes meanwhile: one that turns out not
+    // to open ends the event at once.
+    const bool opened = entry && decks_.open(p, entry->Path.str(), settings.playShortAgain,
+                                             alive_.guard([this, p](bool ok) {
+                                                 if (!ok)
+                                                     clocks_.goNext(p);
+                                             }));
     if (opened)
         decks_.seek(p, sp.pausedPositionMs);
     if (!opened || !decks_.play(p)) {
@@ -456,12 +462,12 @@ bool OnAirScreen::cuePreviewFromButton(int b) {
     cueSource_ = {CueSource::Kind::Line, 0};
     const bool last = cueLast_.selected;
     cueButton(last ? kPreviewLast : kPreview).countDown = "00:05";
+    // A file that turns out not to open, or a cue output that does not start, leaves the
+    // preview silent: it ends by its timer.
     if (decks_.openCue(entry->Path.str(), settings.playShortAgain)) {
-        const std::int64_t length = decks_.cueLengthMs();
-        if (last && length > kCueEndMs)
-            decks_.seekCue(length - kCueEndMs);
+        if (last)
+            decks_.seekCueBeforeEnd(kCueEndMs);
         decks_.engine().showDeck(2);
-        // A cue output that does not start is ignored: the preview ends by its timer.
         decks_.startCue();
     }
     playerAt(3).wallDir = dir;
@@ -519,7 +525,18 @@ bool OnAirScreen::freshStart(int b) {
     if (!entry)
         return false;
     const std::string played = platform::trim(entry->Cart.str());
-    if (!decks_.open(p, entry->Path.str(), settings.playShortAgain)) {
+    // The deck's worker opens the file while the event starts: the pitch that fits the file's
+    // length into the run time is set again when it has opened; a file that turns out not to
+    // open ends the event at once.
+    const auto opened = alive_.guard([this, p](bool ok) {
+        if (!ok) {
+            dialogs_.notify("Error playing file");
+            clocks_.goNext(p);
+        } else {
+            levels_.Pitch_Adjust(p);
+        }
+    });
+    if (!decks_.open(p, entry->Path.str(), settings.playShortAgain, opened)) {
         dialogs_.message("Error playing file");
         return false;
     }

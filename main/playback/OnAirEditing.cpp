@@ -316,11 +316,10 @@ void OnAirScreen::CueList(int k) {
     lineCuePlaying_ = true;
     const bool last = cueLast_.selected && !cueFirst_.selected;
     cueButton(last ? kPreviewLast : kPreview).countDown = "00:05";
+    // A file that turns out not to open leaves the preview silent: it ends by its timer.
     if (decks_.openCue(entry->Path.str(), settings.playShortAgain)) {
-        const std::int64_t length = decks_.cueLengthMs();
         if (last) {
-            if (length > kCueEndMs)
-                decks_.seekCue(length - kCueEndMs);
+            decks_.seekCueBeforeEnd(kCueEndMs);
             decks_.engine().showDeck(2);
         }
         decks_.startCue();

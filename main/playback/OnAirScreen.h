@@ -9,6 +9,7 @@
 #include "main/playback/StartTimes.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Liveness.h"
 
 #include <array>
 #include <cstdint>
@@ -430,6 +431,8 @@ private:
     int holdLine_ = 0;
     int holdTicks_ = 0;
     std::array<int, kLines + 1> holdChoice_{}; // the player a hold chose, for the click after
+    // Last: the continuations of the decks' opens do nothing once the screen is gone.
+    platform::Liveness alive_;
 };
 
 } // namespace kestrane::playback

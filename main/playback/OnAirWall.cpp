@@ -220,7 +220,17 @@ bool OnAirScreen::rowStartPlayer(int r, int p, bool resume) {
     }
     // After a pause the label shows the time that was left: the count-down goes on from it.
     const std::int32_t runtime = rowRunTenths(row, entry);
-    if (!entry || !decks_.open(p, entry->Path.str(), settings.playShortAgain)) {
+    // The deck's worker opens the file while the row starts: a fresh start's pitch is set again
+    // when it has opened; a file that turns out not to open ends the event at once.
+    const auto opened = alive_.guard([this, p, resume](bool ok) {
+        if (!ok) {
+            dialogs_.notify("Error playing file");
+            clocks_.goNext(p);
+        } else if (!resume) {
+            levels_.Pitch_Adjust(p);
+        }
+    });
+    if (!entry || !decks_.open(p, entry->Path.str(), settings.playShortAgain, opened)) {
         dialogs_.message("Error playing file");
         return false;
     }
@@ -261,7 +271,13 @@ bool OnAirScreen::rowStartPlayer3(int r, bool resume) {
             resume
                 ? before.introLeftTenths
                 : std::max<std::int32_t>(0, common::RunTimeToTenths("00:00:" + entry->Intro.str()));
-        if (!decks_.open(3, entry->Path.str(), settings.playShortAgain))
+        const auto opened = alive_.guard([this, resume](bool ok) {
+            if (!ok)
+                clocks_.goNext(3);
+            else if (!resume)
+                levels_.Pitch_Adjust(3);
+        });
+        if (!decks_.open(3, entry->Path.str(), settings.playShortAgain, opened))
             return false;
         clocks_.startManual(3, {rowTenths, length, intro, r + 9});
         if (resume)
@@ -281,10 +297,10 @@ bool OnAirScreen::rowStartPlayer3(int r, bool resume) {
     // A preview on the cue output: the first five seconds, or the last.
     const bool last = cueLast_.selected;
     cueButton(last ? kPreviewLast : kPreview).countDown = "00:05";
+    // A file that turns out not to open leaves the preview silent: it ends by its timer.
     if (decks_.openCue(entry->Path.str(), settings.playShortAgain)) {
-        const std::int64_t length = decks_.cueLengthMs();
-        if (last && length > kCueEndMs)
-            decks_.seekCue(length - kCueEndMs);
+        if (last)
+            decks_.seekCueBeforeEnd(kCueEndMs);
         decks_.startCue();
     }
     const std::int32_t preview = rowTenths > kPreviewTenths - 1 ? kPreviewTenths : rowTenths;

@@ -1,15 +1,17 @@
 #include "main/playback/OneDeckPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrane::playback {
 
-OneDeckPlayer::OneDeckPlayer(platform::audio::AudioSystem& system, int deckId)
-    : chain_(system, 1, deckId) {}
+OneDeckPlayer::OneDeckPlayer(platform::audio::AudioSystem& system, int deckId,
+                             platform::TimerService* timers)
+    : chain_(system, 1, deckId, timers) {}
 
-bool OneDeckPlayer::load(const std::filesystem::path& file, std::string* error) {
+bool OneDeckPlayer::load(const std::filesystem::path& file, platform::audio::Deck::OpenDone done) {
     chain_.mixer().closeInput(0);
-    return chain_.deck(0).setFileName(file.string(), error);
+    return chain_.deck(0).setFileName(file.string(), std::move(done));
 }
 
 void OneDeckPlayer::unload() {
@@ -21,6 +23,10 @@ void OneDeckPlayer::setEndMs(std::int64_t ms) {
     chain_.deck(0).setEndPointMs(std::max<std::int64_t>(0, ms));
 }
 
+void OneDeckPlayer::setEndBeforeEndMs(std::int64_t ms) {
+    chain_.deck(0).setEndPointBeforeEndMs(ms);
+}
+
 void OneDeckPlayer::playFrom(std::int64_t ms) {
     chain_.deck(0).seekMs(std::max<std::int64_t>(0, ms));
     chain_.mixer().openInput(0);
@@ -28,9 +34,17 @@ void OneDeckPlayer::playFrom(std::int64_t ms) {
         chain_.output().start();
 }
 
+void OneDeckPlayer::playFromBeforeEnd(std::int64_t ms) {
+    chain_.deck(0).seekBeforeEndMs(ms);
+    chain_.mixer().openInput(0);
+    if (!chain_.output().running())
+        chain_.output().start();
+}
+
 bool OneDeckPlayer::play(const std::filesystem::path& file, std::int64_t fromMs, std::int64_t toMs,
                          std::string* error) {
-    if (!load(file, error))
+    chain_.mixer().closeInput(0);
+    if (!chain_.deck(0).openNow(file.string(), error))
         return false;
     setEndMs(toMs);
     playFrom(fromMs);

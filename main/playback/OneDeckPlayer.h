@@ -13,20 +13,30 @@ namespace kestrane::playback {
 // each one; neither shares a deck or an output with the on-air players.
 class OneDeckPlayer {
 public:
-    // The deck carries `deckId` in its events.
-    OneDeckPlayer(platform::audio::AudioSystem& system, int deckId);
+    // The deck carries `deckId` in its events; its opens are settled on `timers`.
+    OneDeckPlayer(platform::audio::AudioSystem& system, int deckId,
+                  platform::TimerService* timers = nullptr);
 
-    // Opens `file` on the deck, its mixer input closed first so nothing of the last file sounds
-    // on; false, with the reason in `error`, when the file cannot be played.
-    bool load(const std::filesystem::path& file, std::string* error = nullptr);
+    // Opens `file` on the deck's worker, its mixer input closed first so nothing of the last
+    // file sounds on: false when it is known at once not to open; otherwise `done` hears later
+    // whether it opened (openError() says why not). An end or a start asked meanwhile applies
+    // as it opens.
+    bool load(const std::filesystem::path& file, platform::audio::Deck::OpenDone done = {});
+    // Why the last open failed.
+    const std::string& openError() const { return chain_.deck(0).openError(); }
     // The mixer input closed and the deck emptied.
     void unload();
     // Play ends `ms` after the start of the file (never before it).
     void setEndMs(std::int64_t ms);
+    // Play ends `ms` before the end of the file.
+    void setEndBeforeEndMs(std::int64_t ms);
     // Seeks to `ms` (never before the start), opens the mixer input and starts the output when
     // it is not running.
     void playFrom(std::int64_t ms);
-    // `file` from `fromMs` up to `toMs`: load, end and start in one.
+    // The same from `ms` before the end of the file (its start for a shorter file).
+    void playFromBeforeEnd(std::int64_t ms);
+    // `file` from `fromMs` up to `toMs`: load, end and start in one, the file opened on this
+    // thread: for the phone recorder's audition of the take its window has just read whole.
     bool play(const std::filesystem::path& file, std::int64_t fromMs, std::int64_t toMs,
               std::string* error = nullptr);
     // Closes the mixer input; the file stays loaded.

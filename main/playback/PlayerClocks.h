@@ -74,7 +74,7 @@ public:
     // The timed-event timer runs: a timed event waits.
     virtual bool timedEventTimer() const = 0;
     // `DeckGoNext1`, `DeckGoNext2`: the player's event ends now (or its waiting timed event
-    // starts now).
+    // starts now). Play 3's event ends at its next tick.
     virtual void goNext(int player) = 0;
     // The operator's fade of the player's event began: its file fades out over `fadeMs` and
     // ends there on purpose, before its run time.

@@ -1,6 +1,7 @@
 #include "main/playback/PlayerDecks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrane::playback {
 
@@ -12,8 +13,9 @@ int PlayerDecks::input(int player) {
     return AudioEngine::playerInput(player);
 }
 
-bool PlayerDecks::open(int player, const std::string& path, int playShortMs) {
-    return engine_.loadPlayer(player, path, playShortMs);
+bool PlayerDecks::open(int player, const std::string& path, int playShortMs,
+                       platform::audio::Deck::OpenDone done) {
+    return engine_.loadPlayer(player, path, playShortMs, std::move(done));
 }
 
 bool PlayerDecks::play(int player) {
@@ -61,16 +63,20 @@ double PlayerDecks::pitch(int player) const {
     return engine_.player(deck(player)).pitch();
 }
 
-bool PlayerDecks::openCue(const std::string& path, int playShortMs) {
-    if (!engine_.setFileName(EnginePlayer::FileQ, path))
+bool PlayerDecks::openCue(const std::string& path, int playShortMs,
+                          platform::audio::Deck::OpenDone done) {
+    if (!engine_.setFileName(EnginePlayer::FileQ, path, std::move(done)))
         return false;
-    auto& d = engine_.player(EnginePlayer::FileQ);
-    d.setEndPointMs(std::max<std::int64_t>(0, d.lengthMs() - playShortMs));
+    engine_.player(EnginePlayer::FileQ).setEndPointBeforeEndMs(playShortMs);
     return true;
 }
 
 void PlayerDecks::seekCue(std::int64_t ms) {
     engine_.player(EnginePlayer::FileQ).seekMs(std::max<std::int64_t>(0, ms));
+}
+
+void PlayerDecks::seekCueBeforeEnd(std::int64_t ms) {
+    engine_.player(EnginePlayer::FileQ).seekBeforeEndMs(ms);
 }
 
 std::int64_t PlayerDecks::cueLengthMs() const {

@@ -14,9 +14,12 @@ class PlayerDecks {
 public:
     explicit PlayerDecks(AudioEngine& engine) : engine_(engine) {}
 
-    // The player's input closed and the file opened, its end point at the file's length less
-    // `playShortMs`. False when the file could not be opened (the engine logged why).
-    bool open(int player, const std::string& path, int playShortMs);
+    // The player's input closed and the file opened on the deck's worker, its end point at the
+    // file's length less `playShortMs`. False when it is known at once not to open (the engine
+    // logged why); otherwise `done` hears later whether it opened. A seek asked meanwhile is
+    // applied as it opens.
+    bool open(int player, const std::string& path, int playShortMs,
+              platform::audio::Deck::OpenDone done = {});
     // The input opened, the engine window showing the deck and the program output started
     // unless it runs. False when the output could not be started.
     bool play(int player);
@@ -35,9 +38,12 @@ public:
     void setPitch(int player, double percent);
     double pitch(int player) const;
 
-    // The cue deck on the cue output.
-    bool openCue(const std::string& path, int playShortMs);
+    // The cue deck on the cue output, opened as open() opens a player's.
+    bool openCue(const std::string& path, int playShortMs,
+                 platform::audio::Deck::OpenDone done = {});
     void seekCue(std::int64_t ms);
+    // To `ms` before the end of the cue deck's file (its start for a shorter file).
+    void seekCueBeforeEnd(std::int64_t ms);
     std::int64_t cueLengthMs() const;
     // The cue output started unless it runs; a failure is ignored by the callers.
     void startCue();

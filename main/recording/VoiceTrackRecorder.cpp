@@ -118,12 +118,10 @@ void VoiceTrackRecorder::start(bool classic, std::int64_t nowMs) {
     try {
         if (const auto file = library_.cartFile(cueCart)) {
             audio_.stopCue();
-            if (classic) {
-                audio_.playCue(*file, 0, 0);
-            } else if (const auto length = audio_.lengthMs(*file)) {
-                const std::int64_t from = e * 100 < *length ? *length - e * 100 : 0;
-                audio_.playCue(*file, from, *length - audio_.playShortMs());
-            }
+            if (classic)
+                audio_.playCue(*file, std::nullopt, std::nullopt);
+            else
+                audio_.playCue(*file, std::int64_t{e} * 100, audio_.playShortMs());
         }
     } catch (const std::exception&) {
     }

@@ -28,13 +28,13 @@ public:
     // Starts the prepared recorder; false with the reason when it cannot.
     virtual bool startRecorder(std::string* error) = 0;
     virtual void stopRecorder() = 0;
-    // The cue output plays `file` from `fromMs` to `endMs` (0: its end).
-    virtual void playCue(const std::filesystem::path& file, std::int64_t fromMs,
-                         std::int64_t endMs) = 0;
+    // The cue output plays `file` (opened off the window thread) from its start, or from
+    // `fromEndMs` before its end (its start for a shorter file), to its end, or to `endCutMs`
+    // before it. A file that does not open plays nothing.
+    virtual void playCue(const std::filesystem::path& file, std::optional<std::int64_t> fromEndMs,
+                         std::optional<std::int64_t> endCutMs) = 0;
     // The cue output stops and its player is unloaded.
     virtual void stopCue() = 0;
-    // The length of an audio file in ms; nullopt when it cannot be measured.
-    virtual std::optional<std::int64_t> lengthMs(const std::filesystem::path& file) = 0;
     // `playShortAgain`: how much earlier than its end the cue stops, in ms.
     virtual std::int64_t playShortMs() const = 0;
 };

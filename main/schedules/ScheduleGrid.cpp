@@ -575,15 +575,21 @@ void ScheduleGrid::startCue(GridCue which) {
         dialogs_.message(kNoAudioFile);
         return;
     }
-    const auto length = preview_.openPreview(*file);
-    if (!length) {
+    const auto failed = alive_.guard([this, which] {
+        // Heard of after the click, on a timer: told without a modal box.
+        if (cue_ == which) {
+            preview_.stopPreview();
+            cue_ = GridCue::None;
+            view_->showCue(cue_);
+        }
+        dialogs_.notify(kNoAudioFile);
+    });
+    const auto fromEnd =
+        which == GridCue::NearEnd ? std::optional<std::int64_t>(kNearEndMs) : std::nullopt;
+    if (!preview_.playPreview(*file, fromEnd, settings.playShortAgainMs, failed)) {
         dialogs_.message(kNoAudioFile);
         return;
     }
-    const std::int64_t end = std::max<std::int64_t>(0, *length - settings.playShortAgainMs);
-    const std::int64_t from =
-        which == GridCue::NearEnd && *length > kNearEndMs ? *length - kNearEndMs : 0;
-    preview_.playPreview(from, end);
     cue_ = which;
     view_->showCue(cue_);
 }

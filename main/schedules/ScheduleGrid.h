@@ -3,10 +3,12 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/ScheduleStartTimes.h"
+#include "platform/Liveness.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +84,13 @@ public:
 class SchedulePreview {
 public:
     virtual ~SchedulePreview() = default;
-    // Opens the file; its length in milliseconds, nullopt when it cannot be opened.
-    virtual std::optional<std::int64_t> openPreview(const std::filesystem::path& file) = 0;
-    // Plays the opened file from `fromMs` and stops at `endMs`.
-    virtual void playPreview(std::int64_t fromMs, std::int64_t endMs) = 0;
+    // Gives `file` to the cue output's deck, which opens it off the window thread, and plays it
+    // from its start, or from `fromEndMs` before its end (its start for a shorter file), up to
+    // `endCutMs` before its end. False when the file is known at once not to open; `failed`
+    // runs when it turns out not to open, after the call.
+    virtual bool playPreview(const std::filesystem::path& file,
+                             std::optional<std::int64_t> fromEndMs, std::int64_t endCutMs,
+                             std::function<void()> failed) = 0;
     virtual void stopPreview() = 0;
 };
 
@@ -344,6 +349,8 @@ private:
     int rowsSlot_ = 0; // the first slot of the hour rows_ were drawn from
     // Text-list line k (1..) shows grid row textListRows_[k - 1].
     std::vector<int> textListRows_;
+    // Last: the preview's continuation does nothing once the grid is gone.
+    platform::Liveness alive_;
 };
 
 } // namespace kestrane::schedules

@@ -3,6 +3,7 @@
 #include "main/shell/StationProgram.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrane::shell {
 
@@ -18,7 +19,7 @@ bool GameChainPlayers::playing(int input) const {
 void GameChainPlayers::seekBeforeEnd(int input, std::int64_t msBeforeEnd) {
     auto& deck = p_.gameChain->deck(input);
     if (deck.hasFile())
-        deck.seekMs(std::max<std::int64_t>(0, deck.lengthMs() - msBeforeEnd));
+        deck.seekBeforeEndMs(msBeforeEnd);
 }
 
 void GameChainPlayers::muteAndEmpty(int input) {
@@ -26,16 +27,20 @@ void GameChainPlayers::muteAndEmpty(int input) {
     p_.gameChain->deck(input).setFileName("");
 }
 
-bool GameChainPlayers::playFile(int input, const std::string& path, int playShortMs) {
+bool GameChainPlayers::playFile(int input, const std::string& path, int playShortMs,
+                                platform::audio::Deck::OpenDone opened) {
     auto& chain = *p_.gameChain;
     chain.mixer().closeInput(input);
     auto& deck = chain.deck(input);
-    if (!deck.setFileName(path))
+    if (!deck.setFileName(path, std::move(opened)))
         return false;
-    deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
-    deck.seekMs(0);
+    deck.setEndPointBeforeEndMs(playShortMs);
     chain.mixer().openInput(input);
     return chain.output().running() || chain.output().start();
+}
+
+bool GameChainPlayers::opening(int input) const {
+    return p_.gameChain->deck(input).opening();
 }
 
 } // namespace kestrane::shell

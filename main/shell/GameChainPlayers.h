@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/automation/SatellitePlayer.h"
+#include "platform/audio/Deck.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,14 @@ public:
     bool playing(int input) const override;
     void seekBeforeEnd(int input, std::int64_t msBeforeEnd) override;
     void muteAndEmpty(int input) override;
-    // Loads the file on the input's deck with its play end `playShortMs` before the file's end,
-    // starts it from 0, opens the input and starts the chain's output when it is not running.
-    bool playFile(int input, const std::string& path, int playShortMs);
+    // Gives the file to the input's deck (its worker opens it; `opened` hears whether it did)
+    // with its play end `playShortMs` before the file's end, opens the input and starts the
+    // chain's output when it is not running; false when the file is known at once not to open
+    // (`opened` is then not told) or the output did not start.
+    bool playFile(int input, const std::string& path, int playShortMs,
+                  platform::audio::Deck::OpenDone opened = {});
+    // The input's file is still being opened.
+    bool opening(int input) const;
 
 private:
     StationProgram& p_;

@@ -23,6 +23,7 @@ public:
     bool playFile(int input, const std::string& path, int playShortMs) override {
         return players.playFile(input, path, playShortMs);
     }
+    bool opening(int input) const override { return players.opening(input); }
     std::int64_t lengthMs(int input) const override { return p_.gameChain->deck(input).lengthMs(); }
     std::int64_t positionMs(int input) const override {
         return p_.gameChain->deck(input).positionMs();

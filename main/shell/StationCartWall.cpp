@@ -70,13 +70,12 @@ class StationLinerAudio final : public playback::LinerAudio, public playback::Li
 public:
     explicit StationLinerAudio(StationProgram& p) : gamePlayers_(p), p_(p) {}
 
-    bool playOnProgram(const std::string& path, int playShortMs) override {
+    bool playOnProgram(const std::string& path, int playShortMs, Opened opened) override {
         auto& engine = *p_.audioEngine;
         engine.mixer().closeInput(kInput);
-        if (!engine.setFileName(playback::EnginePlayer::File3, path))
+        if (!engine.setFileName(playback::EnginePlayer::File3, path, std::move(opened)))
             return false;
-        auto& deck = engine.player(playback::EnginePlayer::File3);
-        deck.setEndPointMs(std::max<std::int64_t>(0, deck.lengthMs() - playShortMs));
+        engine.player(playback::EnginePlayer::File3).setEndPointBeforeEndMs(playShortMs);
         engine.mixer().openInput(kInput);
         return engine.waveOut().running() || engine.startWaveOut();
     }
@@ -88,8 +87,8 @@ public:
         p_.audioEngine->mixer().closeInput(kInput);
         p_.audioEngine->setFileName(playback::EnginePlayer::File3, "");
     }
-    bool playOnGameChain(const std::string& path, int playShortMs) override {
-        return gamePlayers_.playFile(kInput, path, playShortMs);
+    bool playOnGameChain(const std::string& path, int playShortMs, Opened opened) override {
+        return gamePlayers_.playFile(kInput, path, playShortMs, std::move(opened));
     }
     bool gameLinerPlaying() const override { return gamePlayers_.playing(kInput); }
     void closeGameLiner() override { gamePlayers_.muteAndEmpty(kInput); }
@@ -167,7 +166,7 @@ void StationProgram::buildCartWall() {
     changes->addListener(*cartWall);
 
     // The game chain: the main window's own mixer, on which a game's liners play.
-    gameChain = std::make_unique<playback::PlaybackChain>(*audioSystem, 3, 8);
+    gameChain = std::make_unique<playback::PlaybackChain>(*audioSystem, 3, 8, &services.timers);
     liners = std::make_unique<playback::Liners>(surroundings->modes, surroundings->audio,
                                                 surroundings->audio, log, services.clock, random,
                                                 paths.rootDir);

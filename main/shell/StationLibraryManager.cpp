@@ -175,13 +175,17 @@ private:
 // The preview: a player of one deck of its own.
 class LibraryPreview final : public librarymanager::PreviewPlayer {
 public:
-    explicit LibraryPreview(platform::audio::AudioSystem& system) : player_(system, 20) {}
+    LibraryPreview(platform::audio::AudioSystem& system, platform::TimerService& timers)
+        : player_(system, 20, &timers) {}
 
-    bool load(const std::filesystem::path& file) override { return player_.load(file); }
+    bool load(const std::filesystem::path& file, std::function<void(bool)> done) override {
+        return player_.load(file, std::move(done));
+    }
     void unload() override { player_.unload(); }
     std::int64_t lengthMs() const override { return player_.lengthMs(); }
-    void setEndOfPlay(std::int64_t ms) override { player_.setEndMs(ms); }
+    void setEndBeforeEnd(std::int64_t ms) override { player_.setEndBeforeEndMs(ms); }
     void playFrom(std::int64_t ms) override { player_.playFrom(ms); }
+    void playFromBeforeEnd(std::int64_t ms) override { player_.playFromBeforeEnd(ms); }
     void stop() override { player_.stop(); }
     bool playing() const override { return player_.playing(); }
     std::int64_t positionMs() const override { return player_.positionMs(); }
@@ -256,7 +260,7 @@ library::LibraryManagerLists& StationProgram::libraryManagerLists() {
 
 void StationProgram::buildLibraryManager() {
     auto& s = *libraryManagerLinks_;
-    s.preview = std::make_unique<LibraryPreview>(*audioSystem);
+    s.preview = std::make_unique<LibraryPreview>(*audioSystem, services.timers);
     libraryManager = std::make_unique<librarymanager::LibraryManager>(
         s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
     libraryManager->settings.modeFileFound = paths.modeFileFound != 0;

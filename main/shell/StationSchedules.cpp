@@ -141,20 +141,23 @@ public:
     void saveSchedule() override { p_.scheduleGrid->save(); }
 
     // --- the cue output ----------------------------------------------------------------------
-    std::optional<std::int64_t> openPreview(const std::filesystem::path& file) override {
-        auto& engine = *p_.audioEngine;
-        engine.cueChain().mixer().closeInput(0);
-        if (!engine.setFileName(playback::EnginePlayer::FileQ, file.string()))
-            return std::nullopt;
-        return engine.player(playback::EnginePlayer::FileQ).lengthMs();
-    }
-    void playPreview(std::int64_t fromMs, std::int64_t endMs) override {
+    bool playPreview(const std::filesystem::path& file, std::optional<std::int64_t> fromEndMs,
+                     std::int64_t endCutMs, std::function<void()> failed) override {
         auto& engine = *p_.audioEngine;
         auto& deck = engine.player(playback::EnginePlayer::FileQ);
-        deck.setEndPointMs(endMs);
-        deck.seekMs(fromMs);
+        engine.cueChain().mixer().closeInput(0);
+        if (!engine.setFileName(playback::EnginePlayer::FileQ, file.string(),
+                                [failed = std::move(failed)](bool opened) {
+                                    if (!opened && failed)
+                                        failed();
+                                }))
+            return false;
+        deck.setEndPointBeforeEndMs(endCutMs);
+        if (fromEndMs)
+            deck.seekBeforeEndMs(*fromEndMs);
         engine.cueChain().mixer().openInput(0);
         engine.startWaveOutQ();
+        return true;
     }
     void stopPreview() override {
         auto& engine = *p_.audioEngine;

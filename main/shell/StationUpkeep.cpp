@@ -41,11 +41,11 @@ public:
     }
     bool playVoiceOver(const std::filesystem::path& file) override {
         auto& deck = p_.audioEngine->cueChain().deck(0);
+        // Opened by the deck's worker: a voice-over found not to open later stays silent.
         if (!deck.setFileName(file.string()))
             return false;
         // The usual end trim.
-        deck.setEndPointMs(
-            std::max<std::int64_t>(0, deck.lengthMs() - p_.engine->settings.playShortAgain));
+        deck.setEndPointBeforeEndMs(p_.engine->settings.playShortAgain);
         auto& output = p_.audioEngine->waveOutQ();
         return output.running() || output.start();
     }

@@ -29,15 +29,16 @@ public:
         return p_.audioEngine->recorder().start(error);
     }
     void stopRecorder() override { p_.audioEngine->recorder().stop(); }
-    void playCue(const std::filesystem::path& file, std::int64_t fromMs,
-                 std::int64_t endMs) override {
+    void playCue(const std::filesystem::path& file, std::optional<std::int64_t> fromEndMs,
+                 std::optional<std::int64_t> endCutMs) override {
         auto& engine = *p_.audioEngine;
         if (!engine.setFileName(playback::EnginePlayer::FileQ, file.string()))
             return;
         auto& deck = engine.player(playback::EnginePlayer::FileQ);
-        if (endMs > 0)
-            deck.setEndPointMs(endMs);
-        deck.seekMs(fromMs);
+        if (endCutMs)
+            deck.setEndPointBeforeEndMs(*endCutMs);
+        if (fromEndMs)
+            deck.seekBeforeEndMs(*fromEndMs);
         engine.cueChain().mixer().openInput(0);
         engine.startWaveOutQ();
     }
@@ -45,12 +46,6 @@ public:
         auto& engine = *p_.audioEngine;
         engine.cueChain().mixer().closeInput(0);
         engine.player(playback::EnginePlayer::FileQ).setFileName("");
-    }
-    std::optional<std::int64_t> lengthMs(const std::filesystem::path& file) override {
-        auto& engine = *p_.audioEngine;
-        if (!engine.setFileName(playback::EnginePlayer::FileQ, file.string()))
-            return std::nullopt;
-        return engine.player(playback::EnginePlayer::FileQ).lengthMs();
     }
     std::int64_t playShortMs() const override { return p_.scheduleGrid->settings.playShortAgainMs; }
 

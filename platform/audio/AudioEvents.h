@@ -15,11 +15,13 @@ struct AudioEvent {
         DeckUnderrun,  // a deck had no decoded audio when the output needed it
         DeckReadError, // a deck's file could not be read further
         OutputError,   // an output device failed while running
+        DeckOpened,    // a deck's producer opened its file, or failed to: the deck is to be
+                       // settled (Deck::settleOpen)
     };
     Kind kind = Kind::DeckEnded;
     int source = 0;         // deck id, or output device index
     std::int64_t value = 0; // DeckEnded: output frame at which it ended; DeckUnderrun:
-                            // reports dropped since the last one
+                            // reports dropped since the last one; DeckOpened: the open's number
 };
 
 // Bounded lock-free queue (Vyukov's sequence-numbered cells): any thread may push, the GUI

@@ -50,38 +50,181 @@ Deck::~Deck() {
 
 // ---- GUI thread ------------------------------------------------------------------------------
 
-bool Deck::setFileName(const std::string& path, std::string* error) {
+std::int64_t Deck::endFrameOf(const EndRule& rule, const AudioFileInfo& info) {
+    switch (rule.kind) {
+    case EndRule::Kind::Length:
+        break;
+    case EndRule::Kind::AtMs:
+        return std::clamp<std::int64_t>(
+            msToFrames(std::max<std::int64_t>(rule.ms, 0), info.sampleRate), 0, info.frames);
+    case EndRule::Kind::BeforeEndMs:
+        // Counted in milliseconds as the station counts its end trim: the length less the trim.
+        return std::clamp<std::int64_t>(
+            msToFrames(std::max<std::int64_t>(0, info.lengthMs() - rule.ms), info.sampleRate), 0,
+            info.frames);
+    }
+    return info.frames;
+}
+
+std::int64_t Deck::seekFrameOf(const SeekTo& seek, const AudioFileInfo& info) {
+    std::int64_t ms = 0;
+    switch (seek.from) {
+    case SeekTo::From::Frame:
+        return std::clamp<std::int64_t>(seek.value, 0, info.frames);
+    case SeekTo::From::StartMs:
+        ms = seek.value;
+        break;
+    case SeekTo::From::EndMs:
+        ms = info.lengthMs() - seek.value;
+        break;
+    }
+    return std::clamp<std::int64_t>(msToFrames(std::max<std::int64_t>(ms, 0), info.sampleRate), 0,
+                                    info.frames);
+}
+
+void Deck::clear() {
+    fileName_.clear();
+    state_ = State::None;
+    info_ = {};
+    openDone_ = nullptr;
+    outcomeKnown_ = false;
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (mode_ == DecodeMode::Worker)
+        lock.lock();
+    wantOpenSeq_ = ++openSeq_; // an open still in progress is stale
+    endRule_ = {};
+    report_ = {};
+    reportReady_.store(false, std::memory_order_relaxed);
+}
+
+bool Deck::setFileName(const std::string& path, OpenDone done) {
+    clear();
     if (path.empty()) {
-        fileName_.clear();
-        hasFile_ = false;
-        info_ = {};
-        post(true, nullptr, 0);
+        post(true, {}, nullptr, {});
+        return true;
+    }
+    fileName_ = path;
+    state_ = State::Opening;
+    openError_.clear();
+    openDone_ = std::move(done);
+    if (mode_ == DecodeMode::Inline) {
+        // No worker: the file is opened here, by the thread that also decodes it (the render
+        // thread, which decodes inline, must never touch a file). The answer is the deck's at
+        // once; the caller's continuation still runs when the deck is settled.
+        OpenedAudioFile opened = openAudioFile(path);
+        report(openSeq_, opened);
+        post(true, {}, std::move(opened.decoder), {});
+        refresh();
+        if (state_ == State::None) {
+            // Known not to open: the caller hears it from the return value alone.
+            openDone_ = nullptr;
+            outcomeKnown_ = false;
+            return false;
+        }
+    } else {
+        post(true, path, nullptr, {});
+    }
+    if (onOpenAsked)
+        onOpenAsked();
+    return true;
+}
+
+bool Deck::openNow(const std::string& path, std::string* error) {
+    clear();
+    if (path.empty()) {
+        post(true, {}, nullptr, {});
         return true;
     }
     OpenedAudioFile opened = openAudioFile(path);
     if (!opened.decoder) {
         if (error)
             *error = opened.error;
-        fileName_.clear();
-        hasFile_ = false;
-        info_ = {};
-        post(true, nullptr, 0);
+        openError_ = opened.error;
+        post(true, {}, nullptr, {});
         return false;
     }
     info_ = opened.decoder->info();
     fileName_ = path;
-    hasFile_ = true;
+    state_ = State::Open;
+    openError_.clear();
     sourceRate_.store(info_.sampleRate, std::memory_order_relaxed);
     endFrame_.store(info_.frames, std::memory_order_relaxed);
-    post(true, std::move(opened.decoder), 0);
+    post(true, {}, std::move(opened.decoder), {});
     if (onFileLoaded)
         onFileLoaded();
     return true;
 }
 
-void Deck::post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_t seekFrame) {
+void Deck::refresh() const {
+    if (state_ != State::Opening || !reportReady_.load(std::memory_order_acquire))
+        return;
+    OpenReport r;
+    {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (mode_ == DecodeMode::Worker)
+            lock.lock();
+        if (!report_.ready || report_.seq != openSeq_)
+            return;
+        r = std::move(report_);
+        report_ = {};
+        reportReady_.store(false, std::memory_order_relaxed);
+    }
+    outcomeKnown_ = true;
+    outcomeOk_ = r.opened;
+    if (r.opened) {
+        info_ = r.info;
+        state_ = State::Open;
+    } else {
+        // As a file that failed to open always left it: no file.
+        fileName_.clear();
+        state_ = State::None;
+        info_ = {};
+        openError_ = r.error;
+    }
+}
+
+bool Deck::settleOpen() {
+    refresh();
+    if (!outcomeKnown_)
+        return false;
+    outcomeKnown_ = false;
+    OpenDone done = std::move(openDone_);
+    openDone_ = nullptr;
+    if (outcomeOk_ && onFileLoaded)
+        onFileLoaded();
+    if (done)
+        done(outcomeOk_);
+    return true;
+}
+
+void Deck::report(std::uint32_t seq, const OpenedAudioFile& opened) {
+    {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (mode_ == DecodeMode::Worker)
+            lock.lock();
+        if (seq != wantOpenSeq_)
+            return; // another file was given meanwhile
+        report_ = {};
+        report_.ready = true;
+        report_.seq = seq;
+        report_.opened = opened.decoder != nullptr;
+        report_.error = opened.error;
+        if (opened.decoder) {
+            report_.info = opened.decoder->info();
+            // The render thread reads these before the file's first chunk, which the producer
+            // decodes after this.
+            sourceRate_.store(report_.info.sampleRate, std::memory_order_relaxed);
+            endFrame_.store(endFrameOf(endRule_, report_.info), std::memory_order_relaxed);
+        }
+        reportReady_.store(true, std::memory_order_release);
+    }
+    events_.push({AudioEvent::Kind::DeckOpened, id_, static_cast<std::int64_t>(seq)});
+}
+
+void Deck::post(bool replace, std::string path, std::unique_ptr<AudioDecoder> decoder,
+                SeekTo seek) {
     guiGen_ = (guiGen_ + 1) & kGenMask;
-    guiStartFrame_ = seekFrame;
+    guiStart_ = seek;
     std::unique_ptr<AudioDecoder> dropped; // an unread earlier decoder is closed here, unlocked
     {
         std::unique_lock lock(mutex_, std::defer_lock);
@@ -90,11 +233,13 @@ void Deck::post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_
         if (replace) {
             dropped = std::move(command_.decoder);
             command_.decoder = std::move(decoder);
+            command_.path = std::move(path);
             command_.replace = true;
+            command_.openSeq = openSeq_;
         }
         command_.pending = true;
         command_.gen = guiGen_;
-        command_.seekFrame = seekFrame;
+        command_.seek = seek;
     }
     wantGen_.store(guiGen_, std::memory_order_release);
     if (mode_ == DecodeMode::Worker) {
@@ -119,36 +264,69 @@ void Deck::chunkConsumed() noexcept {
 }
 
 std::int64_t Deck::positionMs() const {
-    if (!hasFile_)
+    refresh();
+    if (state_ == State::None)
         return 0;
+    if (state_ == State::Opening)
+        return guiStart_.from == SeekTo::From::StartMs ? guiStart_.value : 0;
     const std::uint64_t p = published_.load(std::memory_order_acquire);
-    const std::int64_t frames =
-        (p >> 40) == guiGen_ ? static_cast<std::int64_t>(p & kPosMask) : guiStartFrame_;
+    const std::int64_t frames = (p >> 40) == guiGen_ ? static_cast<std::int64_t>(p & kPosMask)
+                                                     : seekFrameOf(guiStart_, info_);
     return framesToMs(frames, info_.sampleRate);
 }
 
-void Deck::setEndPointMs(std::int64_t ms) {
-    if (!hasFile_)
+void Deck::setEndRule(EndRule rule) {
+    refresh();
+    if (state_ == State::Open) {
+        endFrame_.store(endFrameOf(rule, info_), std::memory_order_relaxed);
         return;
-    const std::int64_t f = std::clamp<std::int64_t>(
-        msToFrames(std::max<std::int64_t>(ms, 0), info_.sampleRate), 0, info_.frames);
-    endFrame_.store(f, std::memory_order_relaxed);
+    }
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (mode_ == DecodeMode::Worker)
+        lock.lock();
+    endRule_ = rule;
+    // Answered meanwhile: the producer has set the end by the earlier rule.
+    if (report_.ready && report_.seq == openSeq_ && report_.opened)
+        endFrame_.store(endFrameOf(rule, report_.info), std::memory_order_relaxed);
+}
+
+void Deck::setEndPointMs(std::int64_t ms) {
+    if (hasFile())
+        setEndRule({EndRule::Kind::AtMs, ms});
+}
+
+void Deck::setEndPointBeforeEndMs(std::int64_t ms) {
+    if (hasFile())
+        setEndRule({EndRule::Kind::BeforeEndMs, ms});
 }
 
 std::int64_t Deck::endPointMs() const {
-    return hasFile_ ? framesToMs(endFrame_.load(std::memory_order_relaxed), info_.sampleRate) : 0;
+    refresh();
+    return state_ == State::Open
+               ? framesToMs(endFrame_.load(std::memory_order_relaxed), info_.sampleRate)
+               : 0;
 }
 
 void Deck::seekMs(std::int64_t ms) {
-    if (!hasFile_)
-        return;
-    const std::int64_t f = std::clamp<std::int64_t>(
-        msToFrames(std::max<std::int64_t>(ms, 0), info_.sampleRate), 0, info_.frames);
-    post(false, nullptr, f);
+    refresh();
+    if (state_ == State::Open)
+        post(false, {}, nullptr,
+             {SeekTo::From::Frame, seekFrameOf({SeekTo::From::StartMs, ms}, info_)});
+    else if (state_ == State::Opening)
+        post(false, {}, nullptr, {SeekTo::From::StartMs, std::max<std::int64_t>(ms, 0)});
+}
+
+void Deck::seekBeforeEndMs(std::int64_t ms) {
+    refresh();
+    if (state_ == State::Open)
+        post(false, {}, nullptr,
+             {SeekTo::From::Frame, seekFrameOf({SeekTo::From::EndMs, ms}, info_)});
+    else if (state_ == State::Opening)
+        post(false, {}, nullptr, {SeekTo::From::EndMs, ms});
 }
 
 void Deck::fadeOutMs(std::int64_t ms) {
-    if (!hasFile_)
+    if (!hasFile())
         return;
     fadeMs_.store(std::max<std::int64_t>(ms, 0), std::memory_order_relaxed);
     fadeGen_.store(guiGen_, std::memory_order_relaxed);
@@ -166,7 +344,8 @@ void Deck::setPitch(double percent) {
 }
 
 bool Deck::ended() const {
-    return hasFile_ && endedGen_.load(std::memory_order_acquire) == guiGen_;
+    refresh();
+    return state_ == State::Open && endedGen_.load(std::memory_order_acquire) == guiGen_;
 }
 
 std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
@@ -180,7 +359,7 @@ std::optional<std::int64_t> Deck::startedAtOutputFrame() const {
         // after it, so an unchanged count means neither saw a write in progress.
         if (startedSeq_.fetch_add(0, std::memory_order_acq_rel) != seq)
             continue;
-        if (!hasFile_ || gen != guiGen_)
+        if (!hasFile() || gen != guiGen_)
             return std::nullopt;
         return frame;
     }
@@ -198,10 +377,12 @@ void Deck::takeCommand(Command& cmd) {
         return;
     cmd.pending = true;
     cmd.gen = command_.gen;
-    cmd.seekFrame = command_.seekFrame;
+    cmd.seek = command_.seek;
     if (command_.replace) {
         cmd.replace = true;
         cmd.decoder = std::move(command_.decoder);
+        cmd.path = std::move(command_.path);
+        cmd.openSeq = command_.openSeq;
     }
     command_ = Command{};
 }
@@ -209,13 +390,21 @@ void Deck::takeCommand(Command& cmd) {
 void Deck::applyCommand(Command& cmd) {
     if (!cmd.pending)
         return;
-    if (cmd.replace)
+    if (cmd.replace) {
+        if (!cmd.path.empty()) {
+            // The worker opens the file: the headers, and the whole file when its length must
+            // be counted. Nothing is locked meanwhile.
+            OpenedAudioFile opened = openAudioFile(cmd.path);
+            report(cmd.openSeq, opened);
+            cmd.decoder = std::move(opened.decoder);
+        }
         decoder_ = std::move(cmd.decoder);
+    }
     prodGen_ = cmd.gen;
-    prodFrame_ = cmd.seekFrame;
+    prodFrame_ = decoder_ ? seekFrameOf(cmd.seek, decoder_->info()) : 0;
     prodDone_ = !decoder_;
-    if (decoder_ && !cmd.replace) {
-        if (!decoder_->seek(cmd.seekFrame))
+    if (decoder_ && (!cmd.replace || prodFrame_ != 0)) {
+        if (!decoder_->seek(prodFrame_))
             prodDone_ = true;
     }
     cmd = Command{};

@@ -34,11 +34,24 @@ enum class DecodeMode { Worker, Inline };
 // allocates or touches a file. Every open and every seek starts a new "generation": chunks of
 // an older one still in the ring are dropped by the reader, so the two sides never wait on
 // each other.
+//
+// Files are opened by the producer, never by the GUI thread: opening reads the file's headers,
+// and an MPEG file without a frame count is read whole for its length, which on slow storage
+// takes seconds. setFileName() asks for the open and returns; the deck is "opening" until the
+// producer's answer has come, and reads as the file (its length, format, bit rate) or as a
+// failure from the moment the GUI thread next looks. The caller's continuation runs when the
+// owner settles the deck (settleOpen(), on the deck's DeckOpened event or when it polls),
+// never inside the call. An end point or a seek asked while the file opens, also one counted
+// back from the end, is applied by the producer as the file opens, before its first chunk.
 class Deck {
 public:
     static constexpr int kChunkFrames = 1024;
     static constexpr int kMaxChunks = 64;
     static constexpr int kMaxBlock = 4096; // frames per renderAdd call
+
+    // What became of an open, on the GUI thread when the deck is settled: true when the file
+    // opened (its length and format are known), false when it did not (openError() says why).
+    using OpenDone = std::function<void(bool opened)>;
 
     Deck(int id, DecodeMode mode, AudioEventQueue& events);
     ~Deck();
@@ -48,20 +61,69 @@ public:
     int id() const { return id_; }
 
     // ---- GUI thread ----------------------------------------------------------------------
-    // Opens a file (an empty name closes the deck). The file is read from position 0 to its
-    // length; volume and pitch are kept. On failure the deck is left without a file and
-    // `error` says why.
-    bool setFileName(const std::string& path, std::string* error = nullptr);
-    const std::string& fileName() const { return fileName_; }
-    bool hasFile() const { return hasFile_; }
-    const AudioFileInfo& info() const { return info_; }
+    // Gives the deck a file, read from position 0 to its length; volume and pitch are kept. The
+    // file is opened off this thread (by the worker; inline, on the caller's thread, where the
+    // decoding is the caller's too). False when it is known at once not to open (the inline
+    // open): then `done` never runs. Otherwise `done` runs when the deck is settled with the
+    // outcome, unless another file or an empty name was given first. An empty name closes the
+    // deck at once. On failure the deck is left without a file and openError() says why.
+    bool setFileName(const std::string& path, OpenDone done = {});
+    // The same open on the calling thread, its outcome at once: for a program whose window
+    // reads the file itself anyway (the audio editor, the tools), never for the station's
+    // players.
+    bool openNow(const std::string& path, std::string* error = nullptr);
+    // When the producer's answer to the open in progress has come: onFileLoaded (when it
+    // opened) and the caller's `done` run. True when they ran in this call. The owner calls it
+    // for the deck's DeckOpened event, or when it polls.
+    bool settleOpen();
+    // A file was given and the producer has not answered yet.
+    bool opening() const {
+        refresh();
+        return state_ == State::Opening;
+    }
+    // The last open's answer has come and its caller has not heard it yet (settleOpen()).
+    bool settlePending() const {
+        refresh();
+        return state_ == State::Opening || outcomeKnown_;
+    }
+    // Why the last open failed.
+    const std::string& openError() const {
+        refresh();
+        return openError_;
+    }
+    // Called when the deck owner should look for the outcome of an open soon: a file was given.
+    std::function<void()> onOpenAsked;
 
-    std::int64_t lengthMs() const { return hasFile_ ? info_.lengthMs() : 0; }
+    const std::string& fileName() const {
+        refresh();
+        return fileName_;
+    }
+    // A file is given: opened, or opening.
+    bool hasFile() const {
+        refresh();
+        return state_ != State::None;
+    }
+    // The opened file's format and length; empty while it opens.
+    const AudioFileInfo& info() const {
+        refresh();
+        return info_;
+    }
+
+    std::int64_t lengthMs() const {
+        refresh();
+        return state_ == State::Open ? info_.lengthMs() : 0;
+    }
     std::int64_t positionMs() const;
     // The deck stops at min(ms, length).
     void setEndPointMs(std::int64_t ms);
+    // The deck stops `ms` before the end of its file (at its start for a shorter file): the
+    // station's end trim, asked as the file is given.
+    void setEndPointBeforeEndMs(std::int64_t ms);
+    // 0 while the file opens.
     std::int64_t endPointMs() const;
     void seekMs(std::int64_t ms);
+    // Seeks to `ms` before the end of the file (its start for a shorter file).
+    void seekBeforeEndMs(std::int64_t ms);
     // Fades to silence over min(ms, time left) of air time from the current position, then ends.
     void fadeOutMs(std::int64_t ms);
     // File volume 0..32768; 32000 is the stage's full level.
@@ -70,8 +132,11 @@ public:
     // Speed change in percent (+4 plays 4 % faster and higher).
     void setPitch(double percent);
     double pitch() const { return pitchPercent_; }
-    // Bit rate in kbit/s for an MPEG file, -1 otherwise.
-    int bitRate() const { return hasFile_ ? info_.bitRateKbps : -1; }
+    // Bit rate in kbit/s for an MPEG file, -1 otherwise (and while the file opens).
+    int bitRate() const {
+        refresh();
+        return state_ == State::Open ? info_.bitRateKbps : -1;
+    }
     // The current file (since the last open or seek) has played to its end point.
     bool ended() const;
     // The output frame from which the current file (since the last open or seek) is heard: its
@@ -83,7 +148,7 @@ public:
     // Chunks decoded and not yet played (any thread; for diagnostics and tests).
     int decodedAhead() const { return static_cast<int>(ring_.size()); }
 
-    // Called at the end of every successful open, on the GUI thread.
+    // Called at the end of every successful open, on the GUI thread, when it is settled.
     std::function<void()> onFileLoaded;
 
     // ---- render thread --------------------------------------------------------------------
@@ -105,21 +170,55 @@ private:
         bool last = false;
         float* data = nullptr; // kChunkFrames frames in chunkData_
     };
+    // Where a seek goes: a frame, or milliseconds from the start or back from the end of a
+    // file whose length the GUI thread does not know yet.
+    struct SeekTo {
+        enum class From { Frame, StartMs, EndMs };
+        From from = From::Frame;
+        std::int64_t value = 0;
+    };
+    // Where the deck stops: the file's length, a time, or a time back from the end.
+    struct EndRule {
+        enum class Kind { Length, AtMs, BeforeEndMs };
+        Kind kind = Kind::Length;
+        std::int64_t ms = 0;
+    };
     struct Command {
         bool pending = false;
         bool replace = false;
-        std::unique_ptr<AudioDecoder> decoder;
+        std::string path;                      // replace: the file to open here, or none
+        std::unique_ptr<AudioDecoder> decoder; // replace: a file opened already, or none
+        std::uint32_t openSeq = 0;
         std::uint32_t gen = 0;
-        std::int64_t seekFrame = 0;
+        SeekTo seek;
     };
+    // The producer's answer to an open, taken by settleOpen().
+    struct OpenReport {
+        bool ready = false;
+        std::uint32_t seq = 0;
+        bool opened = false;
+        std::string error;
+        AudioFileInfo info;
+    };
+    enum class State { None, Opening, Open };
 
     static constexpr std::uint32_t kGenMask = 0xFFFFFF;
     static constexpr std::uint64_t kPosMask = (std::uint64_t(1) << 40) - 1;
 
-    void post(bool replace, std::unique_ptr<AudioDecoder> decoder, std::int64_t seekFrame);
+    void post(bool replace, std::string path, std::unique_ptr<AudioDecoder> decoder, SeekTo seek);
+    void clear();
+    static std::int64_t endFrameOf(const EndRule& rule, const AudioFileInfo& info);
+    static std::int64_t seekFrameOf(const SeekTo& seek, const AudioFileInfo& info);
+    // The end rule, while the file opens or as it is set (GUI thread).
+    void setEndRule(EndRule rule);
     // Producer side (worker thread, or the render thread in Inline mode).
     void takeCommand(Command& cmd);
     void applyCommand(Command& cmd);
+    // The outcome of open `seq` for the GUI thread, and the render thread's end and rate for
+    // the file, unless a later open was asked since. Then the DeckOpened event.
+    void report(std::uint32_t seq, const OpenedAudioFile& opened);
+    // The GUI side takes the producer's answer when it has come (any read-out looks).
+    void refresh() const;
     bool produceOne();
     void workerLoop();
     // Consumer side.
@@ -132,12 +231,17 @@ private:
     const DecodeMode mode_;
     AudioEventQueue& events_;
 
-    // GUI-thread state.
-    std::string fileName_;
-    bool hasFile_ = false;
-    AudioFileInfo info_;
+    // GUI-thread state; what a read-out takes from the producer's answer is mutable.
+    mutable std::string fileName_;
+    mutable State state_ = State::None;
+    mutable AudioFileInfo info_;
+    mutable std::string openError_;
+    mutable bool outcomeKnown_ = false; // taken, its caller not told yet
+    mutable bool outcomeOk_ = false;
+    OpenDone openDone_;
+    std::uint32_t openSeq_ = 0;
     std::uint32_t guiGen_ = 0;
-    std::int64_t guiStartFrame_ = 0;
+    SeekTo guiStart_;
     double pitchPercent_ = 0.0;
 
     // Shared settings: written by the GUI thread, read by the render thread.
@@ -177,10 +281,15 @@ private:
     std::int64_t prodFrame_ = 0;
     bool prodDone_ = true;
 
-    // Command mailbox between the GUI thread and the worker.
-    std::mutex mutex_;
+    // Command mailbox between the GUI thread and the worker, and the answer to the last open
+    // with the end rule it is opened with (the worker never holds the lock while it reads).
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     Command command_;
+    mutable OpenReport report_;
+    mutable std::atomic<bool> reportReady_{false};
+    std::uint32_t wantOpenSeq_ = 0;
+    EndRule endRule_;
     bool quit_ = false;
     std::thread worker_;
 

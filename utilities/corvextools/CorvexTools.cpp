@@ -80,7 +80,7 @@ void TestDevices::stopMonitor() {
 bool TestDevices::play(TestPlayer which, const std::string& file, std::string* error) {
     auto& c = chain(which);
     c.output().close();
-    if (!c.deck(0).setFileName(file, error))
+    if (!c.deck(0).openNow(file, error))
         return false;
     c.mixer().openInput(0);
     return c.output().start(error);

@@ -60,17 +60,34 @@ struct FakeShell final : ManagerShell {
 };
 
 struct FakePreview final : PreviewPlayer {
-    bool load(const fs::path& f) override {
+    // Opens at once, as the simulated clock's decks do; with `later` the outcome is told after
+    // the call, as a deck's worker tells it.
+    bool load(const fs::path& f, std::function<void(bool)> done) override {
         file = f;
-        return fs::exists(f);
+        if (!later)
+            return fs::exists(f);
+        outcome = [done, ok = fs::exists(f)] {
+            if (done)
+                done(ok);
+        };
+        return true;
+    }
+    bool later = false;
+    void settle() {
+        if (outcome)
+            std::exchange(outcome, nullptr)();
     }
     void unload() override { file.clear(); }
     std::int64_t lengthMs() const override { return length; }
-    void setEndOfPlay(std::int64_t ms) override { endOfPlay = ms; }
+    void setEndBeforeEnd(std::int64_t ms) override { endOfPlay = length - ms; }
     void playFrom(std::int64_t ms) override {
         startedAt = ms;
         isPlaying = true;
     }
+    void playFromBeforeEnd(std::int64_t ms) override {
+        playFrom(std::max<std::int64_t>(0, length - ms));
+    }
+    std::function<void()> outcome;
     void stop() override { isPlaying = false; }
     bool playing() const override { return isPlaying; }
     std::int64_t positionMs() const override { return position; }
@@ -540,6 +557,26 @@ TEST(LibraryManagerPreview, PlayEndStartsBeforeTheEnd) {
         EXPECT_EQ(r.preview.startedAt, start) << box;
         EXPECT_EQ(r.preview.endOfPlay, 60000 - 10);
     }
+}
+
+// The preview's file opens off the window thread: one that turns out not to open is told of
+// when that is heard, without a modal box, and only for the panel's own open.
+TEST(LibraryManagerPreview, AFileThatDoesNotOpenIsToldOfWhenItIsHeard) {
+    ManagerRig r;
+    const fs::path file = r.addCart(1, "1000", "S");
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    fs::remove(file);
+    r.preview.later = true;
+    r.manager.togglePreview(false);
+    EXPECT_FALSE(r.dialogs.sawText("Error cueing file")) << "not heard of yet";
+    r.preview.settle();
+    ASSERT_TRUE(r.dialogs.sawText("Error cueing file"));
+    EXPECT_EQ(r.dialogs.shown.back().kind, platform::ScriptedDialogs::Shown::Kind::Notify);
+    const auto told = r.dialogs.shown.size();
+    r.manager.play();
+    r.preview.settle();
+    EXPECT_EQ(r.dialogs.shown.size(), told) << "a play from the panel's controls stays quiet";
 }
 
 TEST(LibraryManagerTaggedText, OnlySafeCartsNameAFile) {

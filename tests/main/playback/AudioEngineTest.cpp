@@ -357,6 +357,8 @@ TEST(AudioEngine, FileLoadedReachesThePlayersForDecksOneAndTwo) {
     for (auto p : {EnginePlayer::File1, EnginePlayer::File2, EnginePlayer::File3,
                    EnginePlayer::File4, EnginePlayer::FileQ})
         rig.engine->setFileName(p, f.string());
+    EXPECT_TRUE(rig.players.loaded.empty()) << "told when the decks are settled";
+    rig.engine->settleOpens();
     EXPECT_EQ(rig.players.loaded, (std::vector<int>{1, 2}));
 }
 

@@ -28,7 +28,7 @@ struct PlayerRig {
     std::filesystem::path out = root.path() / "out.wav";
     std::unique_ptr<audio::AudioSystem> system = audio::createNullAudioSystem(
         {&clock, &clock, true}, out, audio::NullDevices{{"Program", "Cue"}, {}, {}});
-    std::unique_ptr<OneDeckPlayer> player = std::make_unique<OneDeckPlayer>(*system, 20);
+    std::unique_ptr<OneDeckPlayer> player = std::make_unique<OneDeckPlayer>(*system, 20, &clock);
     std::filesystem::path tone = root.path() / "tone.wav";
 
     PlayerRig() {
@@ -84,7 +84,13 @@ TEST(OneDeckPlayer, PlaysTheRangeOnItsDeviceAndStopsAtItsEnd) {
 // close empties the deck.
 TEST(OneDeckPlayer, StopKeepsTheFileAndCloseEmptiesTheDeck) {
     PlayerRig rig;
-    ASSERT_TRUE(rig.player->load(rig.tone));
+    // Opened inline here, as the simulated clock's decks open: known at once; the caller's
+    // continuation runs when the player's watch settles the deck.
+    bool opened = false;
+    ASSERT_TRUE(rig.player->load(rig.tone, [&](bool ok) { opened = ok; }));
+    EXPECT_FALSE(opened) << "never inside the call";
+    rig.clock.advance(0);
+    EXPECT_TRUE(opened);
     EXPECT_EQ(rig.player->lengthMs(), 3000);
     rig.player->setEndMs(rig.player->lengthMs());
     rig.player->playFrom(0);

@@ -31,11 +31,14 @@ struct Fakes final : VoiceTrackAudio, VoiceTrackSchedule, VoiceTrackLibrary, Rec
         return true;
     }
     void stopRecorder() override {}
-    void playCue(const fs::path& file, std::int64_t from, std::int64_t end) override {
-        cue = {file, from, end};
+    // The cue's file lasts 30 s.
+    void playCue(const fs::path& file, std::optional<std::int64_t> fromEndMs,
+                 std::optional<std::int64_t> endCutMs) override {
+        constexpr std::int64_t length = 30000;
+        cue = {file, fromEndMs ? std::max<std::int64_t>(0, length - *fromEndMs) : 0,
+               endCutMs ? length - *endCutMs : 0};
     }
     void stopCue() override {}
-    std::optional<std::int64_t> lengthMs(const fs::path&) override { return 30000; }
     std::int64_t playShortMs() const override { return 10; }
 
     // --- the grid: rows by number.

@@ -121,12 +121,15 @@ public:
 
 class FakePreview final : public schedules::SchedulePreview {
 public:
-    std::optional<std::int64_t> openPreview(const fs::path& file) override {
+    // Opens at once, as the simulated clock's decks do.
+    bool playPreview(const fs::path& file, std::optional<std::int64_t> fromEndMs,
+                     std::int64_t endCutMs, std::function<void()>) override {
         opened.push_back(file);
-        return lengthMs;
-    }
-    void playPreview(std::int64_t fromMs, std::int64_t endMs) override {
-        played.push_back({fromMs, endMs});
+        if (!lengthMs)
+            return false;
+        const std::int64_t from = fromEndMs ? std::max<std::int64_t>(0, *lengthMs - *fromEndMs) : 0;
+        played.push_back({from, std::max<std::int64_t>(0, *lengthMs - endCutMs)});
+        return true;
     }
     void stopPreview() override { ++stops; }
 

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform::audio;
 
@@ -167,6 +170,8 @@ TEST(Deck, ControlsClampToTheFile) {
     int loaded = 0;
     deck.onFileLoaded = [&] { ++loaded; };
     ASSERT_TRUE(deck.setFileName(file.string()));
+    EXPECT_EQ(loaded, 0) << "told when the deck is settled";
+    EXPECT_TRUE(deck.settleOpen());
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(deck.endPointMs(), 1000);
     deck.setEndPointMs(5000);
@@ -181,6 +186,81 @@ TEST(Deck, ControlsClampToTheFile) {
     EXPECT_EQ(loaded, 1);
     EXPECT_FALSE(deck.hasFile());
     EXPECT_EQ(deck.lengthMs(), 0);
+}
+
+// A file given to the deck is opened by its producer (its worker, or inline the call itself),
+// never by the caller's thread unless inline; the caller's continuation runs when the owner
+// settles the deck, never inside the call, and an open given up for a later file never reports.
+// An end point and a seek asked while it opens, counted back from the end, apply as the file
+// opens, whenever the worker's answer comes. A file that does not open leaves no file and a
+// reason: known at once inline (the call says so and the continuation never runs), told by the
+// continuation from the worker.
+TEST(Deck, AFileOpensOffTheCallersThreadAndIsSettledByItsOwner) {
+    testsupport::TempDataRoot root;
+    const auto file = makeTone(root, 44100, 2, 3.0);
+    const auto second = makeSecondFile(root);
+    for (const DecodeMode mode : {DecodeMode::Worker, DecodeMode::Inline}) {
+        SCOPED_TRACE(mode == DecodeMode::Worker ? "worker" : "inline");
+        AudioEventQueue events;
+        Deck deck(3, mode, events);
+        int asked = 0;
+        deck.onOpenAsked = [&] { ++asked; };
+        // Settles on the deck's DeckOpened event, as a chain's watch does.
+        const auto settle = [&] {
+            return waitFor([&] {
+                AudioEvent e;
+                while (events.pop(e))
+                    if (e.kind == AudioEvent::Kind::DeckOpened && e.source == 3)
+                        deck.settleOpen();
+                return !deck.settlePending();
+            });
+        };
+        std::vector<std::string> outcomes;
+        ASSERT_TRUE(deck.setFileName(file.string(),
+                                     [&](bool ok) { outcomes.push_back(ok ? "first" : "x"); }));
+        // Given up at once for the second file: only the second reports.
+        ASSERT_TRUE(deck.setFileName(second.string(),
+                                     [&](bool ok) { outcomes.push_back(ok ? "second" : "x"); }));
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(deck.hasFile());
+        EXPECT_EQ(deck.fileName(), second.string());
+        if (mode == DecodeMode::Inline) {
+            EXPECT_FALSE(deck.opening()) << "opened by the call";
+            EXPECT_EQ(deck.lengthMs(), 5000);
+        }
+        deck.setEndPointBeforeEndMs(1000);
+        deck.seekBeforeEndMs(2000);
+        EXPECT_TRUE(outcomes.empty()) << "never inside the call";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(outcomes, std::vector<std::string>{"second"});
+        EXPECT_EQ(deck.lengthMs(), 5000);
+        EXPECT_EQ(deck.endPointMs(), 4000);
+        EXPECT_EQ(deck.positionMs(), 3000);
+        // What plays: from 3 s to the end point at 4 s, a second of the second file's tone.
+        std::int64_t frame = 0;
+        if (mode == DecodeMode::Worker) {
+            ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= 40; }));
+        }
+        const auto out = render(deck, 120, frame);
+        long long heard = 0;
+        for (std::size_t i = 0; i < out.size(); i += 2)
+            heard += std::fabs(out[i]) > 0.01f ? 1 : 0;
+        EXPECT_NEAR(static_cast<double>(heard), 44100.0, 1000.0); // less its zero crossings
+        EXPECT_TRUE(deck.ended());
+
+        int loaded = 0;
+        deck.onFileLoaded = [&] { ++loaded; };
+        std::optional<bool> opened;
+        const bool asking =
+            deck.setFileName((root.path() / "nothing.wav").string(), [&](bool ok) { opened = ok; });
+        EXPECT_EQ(asking, mode == DecodeMode::Worker);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(opened, mode == DecodeMode::Worker ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_EQ(loaded, 0);
+        EXPECT_FALSE(deck.hasFile());
+        EXPECT_EQ(deck.lengthMs(), 0);
+        EXPECT_NE(deck.openError().find("cannot open file"), std::string::npos) << deck.openError();
+    }
 }
 
 // A fade belongs to its file. A play-out asked for in the last moment before the file's input
