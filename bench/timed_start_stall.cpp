@@ -1,13 +1,13 @@
 // Timed starts while the window thread (here, this program's main thread) is held: the program
 // output on the real-time file output (its own render thread), one deck playing, the next deck's
 // start cued at a time of day as the automation cues a timed event (Mixer::cueSegueAtUs), and the
-// window thread held over that time, by opening a 60-minute MP3 on it, or by a long hold that
+// window thread held over that time, by giving a deck a 60-minute MP3 there, or by a long hold that
 // stands for a library scan on slow storage. The figure: how far from its time the timed deck is
 // heard, in milliseconds, read from the output frame it started at.
 //
-// Run it under bench/slow_reads.c (LD_PRELOAD, $SLOW_READ_US) to give every read of the files a
-// delay, as storage that answers slowly would: the open of the 60-minute file then holds the
-// window thread the longer.
+// Run it under build/tests/kestrane_slow_reads.so (LD_PRELOAD, $SLOW_READ_US) to give every read
+// of the files a delay, as storage that answers slowly would: the open of the 60-minute file, on
+// its deck's worker, then takes the longer, and "held" shows what of it the window thread waits.
 //
 // Usage: bench_timed_start_stall [trials]
 

@@ -697,6 +697,13 @@ void AutomationEngine::settleHeardStart(int p) {
     }
     if (const auto at = audio_.heardFromMs(p)) {
         const bool moved = *at != pl.startTick;
+        // A start heard later than it was asked (its file was still opening as the output
+        // began) moves the end of the event, and with it the list's time for the event cued
+        // next: left at the time counted from the ask, it would start that event before this
+        // one has ended.
+        const int o = 3 - p;
+        if (*at > pl.startTick && cued(o) != 0 && !cuedIsTimed(o))
+            cuedStart(o) += static_cast<std::int32_t>((*at - pl.startTick + 99) / 100);
         pl.startTick = *at;
         pl.startHeardPending = false;
         // The tick that takes a segue from this player just after it comes after the new end.

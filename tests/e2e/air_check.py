@@ -15,9 +15,11 @@ the logs' start times with the air:
   - a timed cart's start on the air is compared with its time of day, the WAV's first frame
     being the moment the output created the file (watched to the millisecond).
 
-Usage: air_check.py <build dir> <scenario> [--keep]
+Usage: air_check.py <build dir> <scenario> [--keep] [--slow-reads=<us>]
 Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade, random
 (random play after the list over damaged carts: about 2.5 minutes).
+--slow-reads=<us> starts the program on storage that answers slowly: every read of a file waits
+<us> microseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone).
 Prints what it measured; exits 0 when every figure is within its bound.
 """
 
@@ -37,6 +39,7 @@ import wave
 RATE = 44100
 SILENT = 1  # a 16-bit sample of magnitude 1 or 0 is silence
 TWO_CARTS = int(0.8 * 32767)
+SLOW_READ_US = 0  # --slow-reads
 
 
 # ---- the station ---------------------------------------------------------------------------
@@ -185,6 +188,10 @@ def run(build, tmp, root, tz, seconds, extra_env=None):
                 "XDG_RUNTIME_DIR": os.path.join(tmp, "run"), "QT_QPA_PLATFORM": "offscreen",
                 "KESTRANE_AUDIO": "file:" + wav, "TZ": tz})
     env.update(extra_env or {})
+    if SLOW_READ_US > 0:
+        preload = os.path.join(build, "tests", "kestrane_slow_reads.so")
+        env["LD_PRELOAD"] = " ".join(p for p in [env.get("LD_PRELOAD", ""), preload] if p)
+        env["SLOW_READ_US"] = str(SLOW_READ_US)
     os.makedirs(os.path.join(tmp, "run"), mode=0o700, exist_ok=True)
     os.makedirs(os.path.join(tmp, "cwd"), exist_ok=True)
     out = open(os.path.join(tmp, "program.out"), "w")
@@ -501,6 +508,10 @@ def main():
     build = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
     keep = "--keep" in sys.argv[3:]
+    global SLOW_READ_US
+    for arg in sys.argv[3:]:
+        if arg.startswith("--slow-reads="):
+            SLOW_READ_US = int(arg.split("=", 1)[1])
     tmp = tempfile.mkdtemp(prefix="kestrane-air-")
     print("%s (in %s)" % (name, tmp))
     try:

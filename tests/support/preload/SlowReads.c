@@ -1,7 +1,7 @@
-/* A preload for bench_timed_start_stall: storage that answers slowly. Every pread and read of a
- * regular file waits $SLOW_READ_US microseconds before it is served (0 or unset: no wait).
- *
- *   cc -shared -fPIC -O2 -o slow_reads.so slow_reads.c -ldl
+/* Storage that answers slowly, for a program started under it (LD_PRELOAD): every pread and read
+ * of a regular file waits $SLOW_READ_US microseconds before it is served (0 or unset: no wait),
+ * as a library on a busy network folder would. Built as build/tests/kestrane_slow_reads.so; the
+ * air check (tests/e2e/air_check.py --slow-reads) and bench_timed_start_stall run under it.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
