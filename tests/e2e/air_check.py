@@ -198,10 +198,18 @@ def run(build, tmp, root, tz, seconds, extra_env=None):
     started = time.time()
     p = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], env=env,
                          cwd=os.path.join(tmp, "cwd"), stdout=out, stderr=subprocess.STDOUT)
+    # The output's file is born between the last look that did not find it and the first that
+    # did: on a busy machine this watcher can be kept waiting for milliseconds between them, so
+    # both ends are kept and the checks allow for the span between them.
     wav_born = None
+    last_absent = started
     while time.time() - started < seconds:
-        if wav_born is None and os.path.exists(wav):
-            wav_born = time.time()
+        if wav_born is None:
+            before = time.time()
+            if os.path.exists(wav):
+                wav_born = (last_absent, time.time())
+            else:
+                last_absent = before
         if p.poll() is not None:
             break
         time.sleep(0.0005 if wav_born is None else 0.2)
@@ -342,18 +350,32 @@ def check_air(res, carts, holds_ms=(), timed=(), local_offset=0, until=None):
     print("  longest gap %.2f ms, longest overlap %.2f ms, silences %d, overlaps %d" %
           (longest_gap, longest_overlap, len(quiet), len(both)))
     ok = longest_gap < 5.0 and longest_overlap < 5.0
-    born = res["wav_born"]
+    born_from, born_to = res["wav_born"]
+    span = born_to - born_from
+    print("  the output's file born within %.1f ms of the watcher's look" % (span * 1000))
+    if span > 0.05:
+        print("  the watcher was kept waiting too long to time the output's start")
+        ok = False
+    heard = []
     for cart, tenths in timed:
         if not onsets.get(cart):
             print("  timed %s: not on the air" % cart)
             ok = False
             continue
-        local_born = (born + local_offset) % 86400
-        expected = tenths / 10.0 - local_born
         got = onsets[cart][0]
+        # Early and late ends of the error, for a birth at either end of the watcher's span.
+        errors = [got - (tenths / 10.0 - (born + local_offset) % 86400)
+                  for born in (born_to, born_from)]
         print("  timed %s due %s: on the air %.4f s after the output began, due at %.4f s "
-              "(%+.1f ms)" % (cart, tenths_text(tenths), got, expected, (got - expected) * 1000))
-        ok = ok and abs(got - expected) < 0.005 + 0.002  # the file's birth is seen within 2 ms
+              "(%+.1f ms)" % (cart, tenths_text(tenths), got, got - errors[0], errors[0] * 1000))
+        # Within 5 ms for some birth within the span (and a millisecond for the file's making).
+        ok = ok and errors[1] < 0.005 + 0.001 and errors[0] > -0.005 - 0.001
+        heard.append((cart, tenths, got))
+    # Between two timed starts the air keeps their times' distance, whatever the watcher saw.
+    for (a, ta, ga), (b, tb, gb) in zip(heard, heard[1:]):
+        apart = (gb - ga) - (tb - ta) / 10.0
+        print("  timed %s to %s: %+.1f ms from their times' distance" % (a, b, apart * 1000))
+        ok = ok and abs(apart) < 0.005
     return ok
 
 
