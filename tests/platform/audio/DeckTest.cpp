@@ -43,6 +43,22 @@ std::vector<float> render(Deck& deck, int blocks, std::int64_t& frame) {
     return out;
 }
 
+// Renders block by block until the deck has played to its end point, each block once its
+// worker (if it has one) has something decoded for it: a worker slowed down (a sanitizer, a
+// busy machine) would otherwise fall behind the render, and the silence of that wait would be
+// counted as the file's.
+std::vector<float> renderToEnd(Deck& deck, DecodeMode mode, std::int64_t& frame) {
+    std::vector<float> out;
+    for (int b = 0; b < 5000 && !deck.ended(); ++b) {
+        if (mode == DecodeMode::Worker &&
+            !waitFor([&] { return deck.decodedAhead() > 0 || deck.ended(); }))
+            break;
+        const auto block = render(deck, 1, frame);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    return out;
+}
+
 std::filesystem::path makeTone(const testsupport::TempDataRoot& root, int rate, int channels,
                                double seconds) {
     testsupport::ToneSpec audioSpec;
@@ -238,10 +254,7 @@ TEST(Deck, AFileOpensOffTheCallersThreadAndIsSettledByItsOwner) {
         EXPECT_EQ(deck.positionMs(), 3000);
         // What plays: from 3 s to the end point at 4 s, a second of the second file's tone.
         std::int64_t frame = 0;
-        if (mode == DecodeMode::Worker) {
-            ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= 40; }));
-        }
-        const auto out = render(deck, 120, frame);
+        const auto out = renderToEnd(deck, mode, frame);
         long long heard = 0;
         for (std::size_t i = 0; i < out.size(); i += 2)
             heard += std::fabs(out[i]) > 0.01f ? 1 : 0;
