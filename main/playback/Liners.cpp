@@ -108,33 +108,26 @@ void Liners::PlayLinerFromTimer(int n) {
             log("LINER " + number, "Error:" + file + ", Jock:" + jock,
                 "Error playing game liner " + file + ", Jock:" + jock);
         };
-        if (!gameA || (gameA && gameB)) {
-            const std::string played =
-                "The liner: " + number + " Jock:" + jock + ", " + file + " was played";
-            if (!audio_.playOnProgram(
-                    path, playShortAgain,
-                    alive_.guard([this, number, title, played, failed](bool opened) {
-                        if (opened)
-                            log("LINER " + number, title, played);
-                        else
-                            failed();
-                    })))
+        const bool onProgram = !gameA || gameB;
+        const std::string code = (onProgram ? "LINER " : "GAMELNER") + number;
+        const std::string played =
+            onProgram ? "The liner: " + number + " Jock:" + jock + ", " + file + " was played"
+                      : "The game liner " + number + ", Jock:" + jock + ", " + file + " was played";
+        auto done = alive_.guard([this, code, title, played, failed](bool opened) {
+            if (opened)
+                log(code, title, played);
+            else
+                failed();
+        });
+        if (onProgram) {
+            if (!audio_.playOnProgram(path, playShortAgain, std::move(done)))
                 throw std::runtime_error("the program chain did not start");
             linerPlaying_ = true;
-            return;
+        } else {
+            if (!audio_.playOnGameChain(path, playShortAgain, std::move(done)))
+                throw std::runtime_error("the game chain did not start");
+            gameLinerPlaying_ = true;
         }
-        const std::string played =
-            "The game liner " + number + ", Jock:" + jock + ", " + file + " was played";
-        if (!audio_.playOnGameChain(
-                path, playShortAgain,
-                alive_.guard([this, number, title, played, failed](bool opened) {
-                    if (opened)
-                        log("GAMELNER" + number, title, played);
-                    else
-                        failed();
-                })))
-            throw std::runtime_error("the game chain did not start");
-        gameLinerPlaying_ = true;
         gameId_ = n == 0;
         // The station ID goes out alone: the game's source is switched off until it ends.
         if (gameId_)

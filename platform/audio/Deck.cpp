@@ -308,21 +308,20 @@ std::int64_t Deck::endPointMs() const {
 }
 
 void Deck::seekMs(std::int64_t ms) {
-    refresh();
-    if (state_ == State::Open)
-        post(false, {}, nullptr,
-             {SeekTo::From::Frame, seekFrameOf({SeekTo::From::StartMs, ms}, info_)});
-    else if (state_ == State::Opening)
-        post(false, {}, nullptr, {SeekTo::From::StartMs, std::max<std::int64_t>(ms, 0)});
+    seekTo({SeekTo::From::StartMs, std::max<std::int64_t>(ms, 0)});
 }
 
 void Deck::seekBeforeEndMs(std::int64_t ms) {
+    seekTo({SeekTo::From::EndMs, ms});
+}
+
+void Deck::seekTo(SeekTo target) {
     refresh();
+    // An open file's frame is known here; a file still opening is sought as it opens.
     if (state_ == State::Open)
-        post(false, {}, nullptr,
-             {SeekTo::From::Frame, seekFrameOf({SeekTo::From::EndMs, ms}, info_)});
+        post(false, {}, nullptr, {SeekTo::From::Frame, seekFrameOf(target, info_)});
     else if (state_ == State::Opening)
-        post(false, {}, nullptr, {SeekTo::From::EndMs, ms});
+        post(false, {}, nullptr, target);
 }
 
 void Deck::fadeOutMs(std::int64_t ms) {

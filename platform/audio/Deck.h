@@ -211,6 +211,7 @@ private:
     static std::int64_t seekFrameOf(const SeekTo& seek, const AudioFileInfo& info);
     // The end rule, while the file opens or as it is set (GUI thread).
     void setEndRule(EndRule rule);
+    void seekTo(SeekTo target);
     // Producer side (worker thread, or the render thread in Inline mode).
     void takeCommand(Command& cmd);
     void applyCommand(Command& cmd);

@@ -22,8 +22,7 @@ public:
     virtual void showHeading(const std::string& /*text*/) {}
     // `errorlistbox`, whole.
     virtual void showErrors(const std::vector<std::string>& /*lines*/) {}
-    // `errorpnl`: the red panel that says the PC does not meet the minimum specifications, in
-    // front.
+    // `errorpnl`: the red panel that says the PC falls short of the minimum it needs, in front.
     virtual void showErrorPanel(bool /*shown*/) {}
 };
 

@@ -150,10 +150,10 @@ void tick(Clicker& c, QTimer& timer) {
         QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
         QCoreApplication::sendEvent(window, &all);
         for (const QChar ch : entry.mid(equals + 1)) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(window, &release);
+            QKeyEvent keyDown(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window, &keyDown);
+            QKeyEvent keyUp(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(window, &keyUp);
         }
     });
 }

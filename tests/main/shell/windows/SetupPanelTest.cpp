@@ -122,6 +122,13 @@ void pressSetup(Frame& f) {
     click(f.find("setuppnlbtn"));
 }
 
+// The station started in a window the size of the frame's screen, and the setup screen opened.
+void openSetupAtScreenSize(Frame& f) {
+    f.startUp();
+    testsupport::showAtScreenSize(*f.window);
+    pressSetup(f);
+}
+
 // A wrong password confirmed with Enter opens one box. The Enter that closes it, and every
 // Enter after, reach the hidden button that took the focus, not the emptied password box; the
 // panel stays open, and a click into the box lets the operator try again.
@@ -337,9 +344,7 @@ TEST_F(SetupPanelTest, PcToolsOpensInFrontOfTheSetupScreenWithWholeCaptions) {
     for (const QSize screen : {QSize(1920, 1080), QSize(1024, 768)}) {
         SCOPED_TRACE(std::to_string(screen.width()));
         Frame f(screen, true);
-        f.startUp();
-        testsupport::showAtScreenSize(*f.window);
-        pressSetup(f);
+        openSetupAtScreenSize(f);
         ASSERT_TRUE(shown(f, "pnlOptions"));
         click(f.find("Label781"));
         QWidget* tools = f.find("pcpnl");
@@ -378,9 +383,7 @@ TEST_F(SetupPanelTest, TheHeadingAndTheSquaresScaleWithTheScreen) {
     for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
         SCOPED_TRACE(std::to_string(screen.width()));
         Frame f(screen, true);
-        f.startUp();
-        testsupport::showAtScreenSize(*f.window);
-        pressSetup(f);
+        openSetupAtScreenSize(f);
         ASSERT_TRUE(shown(f, "pnlOptions"));
         auto* heading = f.find<QLabel>("lblOptionsTitle");
         const double filled = QFontInfo(heading->font()).pixelSize() / double(heading->height());

@@ -80,11 +80,11 @@ public:
                 {"3002", "Saturday Traffic Update", "Traffic Desk", "S", 60.0},
             };
             for (const auto& c : carts) {
-                testsupport::CartSpec spec(c.cart, c.seconds);
-                spec.title = c.title;
-                spec.text = c.text;
-                spec.type = c.type;
-                s.addCart(spec);
+                testsupport::CartSpec cart(c.cart, c.seconds);
+                cart.title = c.title;
+                cart.text = c.text;
+                cart.type = c.type;
+                s.addCart(cart);
             }
         }
         // The week's file where a station keeps it: a path as long as the stations' own.
