@@ -4,6 +4,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/ClockSetter.h"
+#include "platform/FileReplacer.h"
 #include "platform/Files.h"
 #include "platform/FontLibrary.h"
 #include "platform/ModemPort.h"
@@ -121,6 +122,9 @@ int main(int argc, char* argv[]) {
     // engineer named ($KESTRANE_CLOCK_HELPER); the console line reads a real serial port.
     const char* clockHelper = std::getenv("KESTRANE_CLOCK_HELPER");
     platform::SystemClockSetter clockSetter(clockHelper ? clockHelper : "");
+    // The now-playing files are flushed to the disk at each song: off the window thread, so
+    // no timer waits for the disk.
+    platform::BackgroundFileReplacer nowPlayingFiles("file writer");
     const auto consolePort = platform::makeQtModemPort();
     platform::SystemProcessControl process;
 
@@ -146,6 +150,7 @@ int main(int argc, char* argv[]) {
         services.consolePort = consolePort.get();
         services.process = &process;
         services.restarts = &close;
+        services.nowPlayingFiles = &nowPlayingFiles;
         StationProgram program(services);
         close.attach(program);
         running = &close;

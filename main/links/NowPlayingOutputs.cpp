@@ -52,18 +52,17 @@ std::optional<std::string> NowPlayingOutputs::firstLineOf(const fs::path& file) 
 }
 
 void NowPlayingOutputs::writeFile(const fs::path& file, const std::string& bytes) {
-    std::error_code ec;
+    if (ports_.files.takeFailure(file))
+        written_.erase(file);
     const auto last = written_.find(file);
     if (last != written_.end() && last->second == bytes) {
+        std::error_code ec;
         const auto size = fs::file_size(file, ec);
         if (!ec && size == bytes.size())
             return;
     }
-    fs::create_directories(file.parent_path(), ec);
-    if (platform::atomicWrite(file, bytes))
-        written_[file] = bytes;
-    else
-        written_.erase(file);
+    ports_.files.replace(file, bytes);
+    written_[file] = bytes;
 }
 
 void NowPlayingOutputs::setRdsStatus(std::string text) {

@@ -4,6 +4,7 @@
 #include "main/links/EventLogService.h"
 #include "main/links/InterfaceUnitLink.h"
 #include "platform/Clock.h"
+#include "platform/FileReplacer.h"
 #include "platform/Registry.h"
 #include "platform/SerialPort.h"
 
@@ -63,6 +64,8 @@ public:
         // The outputs after these in the event log's chain (the song service); they get every
         // call as it came.
         EventLogOutputs& next;
+        // What writes the RDS text and streaming files.
+        platform::FileReplacer& files;
     };
     struct Places {
         std::filesystem::path rootDir; // the data root
@@ -128,7 +131,8 @@ private:
     bool marker(const char* name) const;
     bool eitherMarker(const char* a, const char* b) const;
     std::optional<std::string> firstLineOf(const std::filesystem::path& file) const;
-    // Writes `bytes` atomically; a failed write is skipped (the old file stays). A file this
+    // Writes `bytes` atomically through the file replacer; a failed write is skipped (the old
+    // file stays) and made again at the next call. A file this
     // output wrote last with exactly these bytes, still there at their size, is left alone:
     // most log lines are no plays and give the same lines again, and a burst of them (a backlog
     // of remote commands) must not rewrite and flush the same files for every line.

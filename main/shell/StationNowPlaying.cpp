@@ -52,7 +52,9 @@ void StationProgram::buildNowPlaying() {
     songService = std::make_unique<links::SongService>(*songServiceHttp, services.clock,
                                                        std::move(account.account));
     nowPlayingOutputs = std::make_unique<links::NowPlayingOutputs>(
-        links::NowPlayingOutputs::Ports{*eventLog, *surroundings, *songService},
+        links::NowPlayingOutputs::Ports{*eventLog, *surroundings, *songService,
+                                        services.nowPlayingFiles ? *services.nowPlayingFiles
+                                                                 : directFiles_},
         links::NowPlayingOutputs::Places{paths.rootDir}, services.timers, services.registry);
 }
 

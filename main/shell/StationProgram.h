@@ -162,6 +162,7 @@ class StationProgram {
     RecorderLinks recorderLinks_{*this};
     RecorderLibraryState recorderState_{*this};
     platform::SystemProcessStarter systemProcesses_;
+    platform::DirectFileReplacer directFiles_;
 
 public:
     // The platform services the program runs on; they outlive it.
@@ -194,6 +195,9 @@ public:
         // "Local"). None: the request is only kept (requestedDataRoot()) for whoever runs the
         // program to act on.
         StationRestarts* restarts = nullptr;
+        // What writes the now-playing files (the RDS text and the streaming files) at each
+        // song. None: they are written in the call.
+        platform::FileReplacer* nowPlayingFiles = nullptr;
     };
 
     explicit StationProgram(Services services);

@@ -49,7 +49,8 @@ struct Outputs {
     RecordingNext next;
     testsupport::PseudoTerminal rdsDevice;
     testsupport::PseudoTerminal streamingDevice;
-    NowPlayingOutputs outputs{{log, unit, next}, {temp.dataRoot()}, clock, registry};
+    platform::DirectFileReplacer files;
+    NowPlayingOutputs outputs{{log, unit, next, files}, {temp.dataRoot()}, clock, registry};
 
     Outputs() {
         unit.com = 3;
