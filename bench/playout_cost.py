@@ -16,6 +16,11 @@ until it has played the carts back to back. In the same run it measures:
   with an empty week and no automated hours, so it has nothing to play;
 - the automation animation alone (bench_animation_cost): the floor of the idle figure with
   automation on;
+- two floors, measured bare with no station code: a Qt window of 300 boxes recolouring two of
+  them ten times a second (bench_repaint_floor, the least the animation's repaint costs), and a
+  real-time file output mixing two sources into a WAV file every 100 ms (bench_file_output_floor,
+  the least the program's output thread costs). With the program's own decoders they give the
+  least program / server and audio threads / `mpg123 -w` that a program of this shape can reach;
 - the wake-ups per second of each of the program's threads (voluntary context switches from
   /proc/<pid>/task/*/status), and apart from them its preemptions (involuntary switches: a busy
   machine taking the processor away), in each state.
@@ -136,6 +141,11 @@ class Span:
         if others_only:
             return self.total - main
         return self.total
+
+    def deck_cpu(self):
+        """The decks' decoders alone (threads named "deck n")."""
+        return sum(cpu for tid, name, cpu, _ in self.rows
+                   if tid != self.pid and name.startswith("deck"))
 
     def audio_cpu(self):
         """The audio threads' share: the decks' decoders and the outputs (the program names
@@ -340,19 +350,41 @@ def measure_idle(args, folder, platform, display, automation):
     return span
 
 
-def measure_animation(args, platform, display):
-    program = os.path.join(args.build, "bench", "bench_animation_cost")
-    if not os.path.exists(program):
-        return None
+def run_window_bench(program, args, platform, display):
+    """Runs a window benchmark for the idle span on the platform; its standard output."""
     env = dict(os.environ)
     if platform == "xvfb":
         env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
     else:
         env["QT_QPA_PLATFORM"] = "offscreen"
-    out = subprocess.run([program, str(args.idle_seconds)], env=env, capture_output=True,
-                         text=True, check=True).stdout
+    return subprocess.run([program, str(args.idle_seconds)], env=env, capture_output=True,
+                          text=True, check=True).stdout
+
+
+def measure_animation(args, platform, display):
+    program = os.path.join(args.build, "bench", "bench_animation_cost")
+    if not os.path.exists(program):
+        return None
+    out = run_window_bench(program, args, platform, display)
     m = re.search(r"([0-9.]+) ms CPU per second, ([0-9.]+) window-thread", out)
     return (float(m.group(1)), float(m.group(2))) if m else None
+
+
+def measure_floors(args, platform, display, folder):
+    """(repaint floor ms/s, file output floor ms per s of audio), each None when not built."""
+    repaint = output = None
+    program = os.path.join(args.build, "bench", "bench_repaint_floor")
+    if os.path.exists(program):
+        m = re.search(r"([0-9.]+) ms CPU per second",
+                      run_window_bench(program, args, platform, display))
+        repaint = float(m.group(1)) if m else None
+    program = os.path.join(args.build, "bench", "bench_file_output_floor")
+    if os.path.exists(program):
+        out = subprocess.run([program, os.path.join(folder, "floor.wav"), str(args.idle_seconds)],
+                             capture_output=True, text=True, check=True).stdout
+        m = re.search(r"([0-9.]+) ms CPU per second", out)
+        output = float(m.group(1)) if m else None
+    return repaint, output
 
 
 def start_xvfb():
@@ -406,7 +438,8 @@ def main():
         results = {k: [] for k in ("program", "window", "audio", "other", "decoder", "server",
                                    "idle_off",
                                    "idle_on", "animation", "ratio_audio", "ratio_server",
-                                   "ratio_on")}
+                                   "ratio_on", "decks", "repaint_floor", "output_floor",
+                                   "least_server", "least_audio")}
         wakes = {}
         try:
             for run in range(args.runs):
@@ -421,6 +454,7 @@ def main():
                                    False)
                 on = measure_idle(args, os.path.join(folder, "idle-on"), platform, display, True)
                 anim = measure_animation(args, platform, display)
+                repaint_floor, output_floor = measure_floors(args, platform, display, folder)
                 program = 1000.0 * span.cpu() / audio
                 window = 1000.0 * span.cpu(main_only=True) / audio
                 rest = 1000.0 * span.audio_cpu() / audio
@@ -437,6 +471,16 @@ def main():
                 results["ratio_server"].append(program / served if served > 0 else float("inf"))
                 results["idle_off"].append(1000.0 * off.cpu() / off.wall)
                 results["idle_on"].append(1000.0 * on.cpu() / on.wall)
+                decks = 1000.0 * span.deck_cpu() / audio
+                results["decks"].append(decks)
+                if repaint_floor is not None and output_floor is not None:
+                    results["repaint_floor"].append(repaint_floor)
+                    results["output_floor"].append(output_floor)
+                    if served > 0:
+                        results["least_server"].append(
+                            (repaint_floor + decks + output_floor) / served)
+                    if decoder > 0:
+                        results["least_audio"].append((decks + output_floor) / decoder)
                 if anim:
                     results["animation"].append(anim[0])
                     results["ratio_on"].append(results["idle_on"][-1] / anim[0])
@@ -460,6 +504,14 @@ def main():
         print(f"idle, automation on, nothing playing:      {spread(results['idle_on'])}")
         print(f"the animation alone (bench_animation_cost): {spread(results['animation'])}")
         print(f"  idle with automation on / animation:      {spread(results['ratio_on'])}")
+        print(f"floors, measured bare (no station code):")
+        print(f"  the decks' decoders, ms per s of audio:   {spread(results['decks'])}")
+        print(f"  Qt repaint at 10 Hz (bench_repaint_floor): {spread(results['repaint_floor'])}")
+        print(f"  real-time file output, ms per s of audio: {spread(results['output_floor'])}")
+        print(f"  least program / {server_name} (repaint + decoders + output):"
+              f" {spread(results['least_server'])}")
+        print(f"  least audio threads / mpg123 -w (decoders + output):"
+              f"       {spread(results['least_audio'])}")
         for state, rows in wakes.items():
             print(f"each thread, {state} (last run): wake-ups, preemptions, CPU")
             for name, per_s, preempted, ms in rows:
