@@ -6,28 +6,14 @@
 //
 // Usage: bench_animation_cost [seconds]   (QT_QPA_PLATFORM picks offscreen or a real X server)
 
-#include "bench/ProcessTimes.h"
+#include "bench/WindowLoopSpan.h"
 #include "main/automation/ClockTimers.h"
 #include "main/shell/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-double cpuSeconds() {
-    return bench::cpuSeconds();
-}
-
-long wakeUps() {
-    return bench::contextSwitches(RUSAGE_THREAD);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
@@ -58,22 +44,6 @@ int main(int argc, char** argv) {
     });
     animation.start(100);
 
-    // Settle for two seconds (the first paints), then measure.
-    double cpu0 = 0;
-    long wakes0 = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    QTimer::singleShot(2000, [&] {
-        cpu0 = cpuSeconds();
-        wakes0 = wakeUps();
-        t0 = std::chrono::steady_clock::now();
-        QTimer::singleShot(static_cast<int>(seconds * 1000), [] { QApplication::quit(); });
-    });
-    QApplication::exec();
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("animation alone: %.3f ms CPU per second, %.1f window-thread wake-ups per "
-                "second (%g s)\n",
-                1000.0 * (cpuSeconds() - cpu0) / wall,
-                static_cast<double>(wakeUps() - wakes0) / wall, wall);
+    bench::runAndPrintWindowLoop("animation alone", seconds);
     return 0;
 }

@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < mix.size(); ++i)
             mix[i] = a[i] * fade + b[i] * (1.0F - fade);
         for (std::size_t i = 0; i < mix.size(); ++i)
-            pcm[i] = static_cast<std::int16_t>(
-                std::lround(std::clamp(mix[i], -1.0F, 1.0F) * 32767.0F));
-        if (::pwrite(fd, pcm.data(), sizeof pcm, kHeader + data) != static_cast<ssize_t>(sizeof pcm))
+            pcm[i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0F, 1.0F) * 32767.0F));
+        if (::pwrite(fd, pcm.data(), sizeof pcm, kHeader + data) !=
+            static_cast<ssize_t>(sizeof pcm))
             return 1;
         data += static_cast<std::int64_t>(sizeof pcm);
         const auto riff = static_cast<std::uint32_t>(36 + data);

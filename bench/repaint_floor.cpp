@@ -6,15 +6,13 @@
 //
 // Usage: bench_repaint_floor [seconds]   (QT_QPA_PLATFORM picks offscreen or a real X server)
 
-#include "bench/ProcessTimes.h"
+#include "bench/WindowLoopSpan.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -64,22 +62,6 @@ int main(int argc, char** argv) {
     });
     animation.start(100);
 
-    // Settle for two seconds (the first paints), then measure.
-    double cpu0 = 0;
-    long wakes0 = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    QTimer::singleShot(2000, [&] {
-        cpu0 = bench::cpuSeconds();
-        wakes0 = bench::contextSwitches(RUSAGE_THREAD);
-        t0 = std::chrono::steady_clock::now();
-        QTimer::singleShot(static_cast<int>(seconds * 1000), [] { QApplication::quit(); });
-    });
-    QApplication::exec();
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("repaint floor: %.3f ms CPU per second, %.1f window-thread wake-ups per second "
-                "(%g s)\n",
-                1000.0 * (bench::cpuSeconds() - cpu0) / wall,
-                static_cast<double>(bench::contextSwitches(RUSAGE_THREAD) - wakes0) / wall, wall);
+    bench::runAndPrintWindowLoop("repaint floor", seconds);
     return 0;
 }
