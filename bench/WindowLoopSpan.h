@@ -27,8 +27,8 @@ inline void runAndPrintWindowLoop(const char* what, double seconds) {
     QApplication::exec();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%s: %.3f ms CPU per second, %.1f window-thread wake-ups per second (%g s)\n",
-                what, 1000.0 * (cpuSeconds() - cpu0) / wall,
+    std::printf("%s: %.3f ms CPU per second, %.1f window-thread wake-ups per second (%g s)\n", what,
+                1000.0 * (cpuSeconds() - cpu0) / wall,
                 static_cast<double>(contextSwitches(RUSAGE_THREAD) - wakes0) / wall, wall);
 }
 
