@@ -25,6 +25,7 @@
 #include "main/shell/SetupFile.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationProgram.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
@@ -296,6 +297,8 @@ public:
     std::unique_ptr<SimulatedUnit> unit;
     // The PC's clock as the time sync sets it: the simulated clock's civil time.
     SimulatedClockSetter clockSetter{clock};
+    // The library scan in one step of the simulated clock.
+    platform::InlineWork libraryWork;
     // The console's serial port, unless the options bring one.
     FakeModemPort consolePort;
     // Everything that went on air with the engine's decks is in `programFile`: the file of play
