@@ -199,6 +199,9 @@ public:
         kestrane::automation::AutomationAudio* playerAudio = nullptr;
         // Players on SimulatedDecks instead (a day of air in seconds).
         bool simulatedDecks = false;
+        // The library scan lists and reads its folder on the program's own worker thread, its
+        // report taken at a step of the simulated clock; else the scan is one step.
+        bool scanOnWorker = false;
         // The interface unit on a pseudo-terminal mapped as COM `unitPort`, with its two USB
         // codecs listed as the play and record devices; "CorvexComport.txt" names the port when
         // `savedPort`, else the start searches for it.
