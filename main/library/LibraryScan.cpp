@@ -129,11 +129,19 @@ void LibraryScan::relistLibraryFolder() {
 }
 
 void LibraryScan::readOnWorker(bool twice) {
-    workerRead_ = readFolder();
-    if (twice) {
-        const bool changedBefore = workerRead_.namesChanged;
+    workerFailure_.clear();
+    try {
         workerRead_ = readFolder();
-        workerRead_.namesChanged = workerRead_.namesChanged || changedBefore;
+        if (twice) {
+            const bool changedBefore = workerRead_.namesChanged;
+            workerRead_ = readFolder();
+            workerRead_.namesChanged = workerRead_.namesChanged || changedBefore;
+        }
+    } catch (const std::exception& e) {
+        // Taken as a folder that could not be listed: the list stays as it was.
+        workerRead_ = FolderRead{};
+        workerFailure_ = e.what();
+        return;
     }
     // The files whose names are not coded are opened and measured here, before the numbering
     // pass names them on the window thread from these answers. A list whose every name was
@@ -143,8 +151,13 @@ void LibraryScan::readOnWorker(bool twice) {
         return;
     for (const std::uint32_t at : listedOrder_) {
         const std::string_view name = listed_[at];
-        if (!codedNameMarks(name))
+        if (codedNameMarks(name))
+            continue;
+        try {
             AudioFileNaming::readAhead(libraryDirCopy_ / name, *readAhead_);
+        } catch (const std::exception&) {
+            // Left to the naming, which reads the file itself and meets the failure there.
+        }
     }
 }
 
@@ -498,6 +511,9 @@ bool LibraryScan::LoadDirectory(bool first) {
 void LibraryScan::applyScan(bool first) {
     const Mode mode = first ? Mode::First : Mode::Later;
     workerListing_ = false;
+    if (!workerFailure_.empty())
+        log_.UpdateEventLog("F", "LOAD DIR", "Library folder not listed", "",
+                            "The library folder could not be listed: " + workerFailure_);
     takeFolderNames(workerRead_);
     bool listed = workerRead_.listed;
     if (relistWanted_) {
@@ -521,8 +537,18 @@ void LibraryScan::applyScan(bool first) {
         // The naming reads the worker's answers instead of opening the files again.
         readAhead_->handOver();
         naming_.readFrom(*readAhead_);
-        buildDirectory(mode);
-        naming_.readFromOwnProbe();
+        struct OwnProbeAgain {
+            AudioFileNaming& naming;
+            ~OwnProbeAgain() { naming.readFromOwnProbe(); }
+        } ownProbeAgain{naming_};
+        // The build runs at a timer step of its own: a failure is logged there and the scan
+        // still ends, so the library's update commands and the next scan are not locked out.
+        try {
+            buildDirectory(mode);
+        } catch (const std::exception& e) {
+            log_.UpdateEventLog("X", "LOAD DIR", "Directory not rebuilt", "",
+                                std::string("The directory could not be rebuilt: ") + e.what());
+        }
     }
     readAhead_.reset();
 

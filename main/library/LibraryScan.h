@@ -227,6 +227,8 @@ private:
     // A single change moved a file while the worker listed: the list is taken again after it.
     bool relistWanted_ = false;
     FolderRead workerRead_;
+    // Why the worker's listing failed (an error of the file system), empty when it did not.
+    std::string workerFailure_;
     // The answers the worker read for the files without coded names.
     std::unique_ptr<ReadAheadProbe> readAhead_;
     std::int64_t loadStartMs_ = 0;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -155,6 +156,27 @@ TEST(LibraryScanWorkerTest, AFileChangedAfterTheWorkerReadItIsMeasuredAgain) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(LibraryScanWorkerTest, AFileThatFailsToBeReadEndsTheScanWithALogLine) {
+    LibraryRig rig(kSize);
+    fill(rig);
+    rig.add("Broken.wav");
+    rig.work.useThread(rig.clock);
+    rig.inspector.onMeasure = [] { throw std::runtime_error("read error"); };
+
+    ASSERT_TRUE(rig.scan.LoadDirectory(false));
+    ASSERT_TRUE(turnUntil(rig, [&] { return !rig.scan.directoryLoadRunning(); }));
+    bool logged = false;
+    for (const auto& e : rig.log.entries)
+        logged = logged || (e.code == "LOAD DIR" &&
+                            e.message == "The directory could not be rebuilt: read error");
+    EXPECT_TRUE(logged);
+    // The next scan is not refused, and with the file readable it builds the directory.
+    rig.inspector.onMeasure = nullptr;
+    ASSERT_TRUE(rig.scan.LoadDirectory(false));
+    ASSERT_TRUE(turnUntil(rig, [&] { return !rig.scan.directoryLoadRunning(); }));
+    EXPECT_EQ(rig.dir().DirectoryCount, 21 + 2);
 }
 
 } // namespace
