@@ -9,6 +9,7 @@
 #include "main/library/LibraryScan.h"
 #include "main/library/SearchKeyboard.h"
 #include "main/library/SearchViews.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
@@ -130,7 +131,8 @@ struct Rig {
                     library().root / "KestraneSetup" / "CartRotations.txt"),
           scan(directory, views, checker, rotations, naming, numbers, mover, log, dialogs, clock,
                clock, settings,
-               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports},
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports,
+                                  work},
                LibraryScan::Places{library().root / "KestraneSetup"}) {
         checker.libraryDir = library().folder;
         scan.libraryDir = library().folder;
@@ -164,6 +166,8 @@ struct Rig {
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;
+    // The scan's work at once: the benchmark times the whole scan as one step.
+    platform::InlineWork work;
     LibraryScan scan;
 };
 

@@ -14,7 +14,11 @@
 //   lines drawn) with no entry to write, the part of any rescan that does not grow with the
 //   library.
 //
-// Usage: bench_program_scan [files] [rescans]
+// With "worker" the scan lists the folder on the program's own worker thread, as the program
+// runs it: the window thread then turns (timer steps of 10 ms) while the worker reads, and the
+// longest single step it was held for is printed too.
+//
+// Usage: bench_program_scan [files] [rescans] [worker]
 
 #include "tests/support/MainWindowOnStation.h"
 
@@ -72,12 +76,14 @@ int listFolder(const fs::path& folder) {
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int rescans = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool onWorker = argc > 3 && std::string(argv[3]) == "worker";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
     testsupport::StationScenario::Options options;
     options.librarySize = files + 1000; // the size rule: the folder's files plus 1000
+    options.scanOnWorker = onWorker;
     testsupport::WindowsOnScenario w(options);
     w.hangWindows();
     auto& s = w.s;
@@ -119,10 +125,23 @@ int main(int argc, char** argv) {
 
     // One scan as the option menu's button makes it, to the cart wall's reload.
     double scanPart = 0;
+    double longestStep = 0;
     auto scan = [&] {
         scanPart = timedMs([&] { s.program->scan->LoadDirectory(false); });
-        s.clock.advance(2100);
-        QCoreApplication::processEvents();
+        longestStep = std::max(longestStep, scanPart);
+        if (!onWorker) {
+            s.clock.advance(2100);
+            QCoreApplication::processEvents();
+            return;
+        }
+        // The window thread turns while the worker reads; its report is taken at a step.
+        while (s.program->scan->directoryLoadRunning()) {
+            longestStep = std::max(longestStep, timedMs([&] {
+                                       s.clock.advance(10);
+                                       QCoreApplication::processEvents();
+                                   }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     };
     double firstScanPart = 0;
     const double first = timedMs([&] { scan(); });
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
                 *std::min_element(again.begin(), again.end()),
                 *std::max_element(again.begin(), again.end()));
     std::printf("  rescan of an empty folder (median of %d)  %8.1f\n", rescans, median(empty));
+    std::printf("  longest single step of the window thread %8.1f\n", longestStep);
     std::printf("  first scan / listing                     %8.2f\n", first / listing);
     std::printf("  rescan / listing                         %8.2f\n", rescan / listing);
     std::printf("  empty folder's rescan / listing          %8.2f\n", median(empty) / listing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -167,6 +168,10 @@ bool createFolder(const fs::path& folder);
 // for others, whatever umask it was started with (a stricter umask is kept): the station's
 // folders take command files from its own programs only.
 void withholdWriteFromOthers();
+
+// What shows a change of a file: its device, inode, size and the times of its last change of
+// content and of status; all zero when the file cannot be looked at.
+std::array<std::int64_t, 5> fileChangeStamp(const std::filesystem::path& file);
 
 // Tells, at the cost of one stat, whether the entries of a folder may have changed since the
 // last look: a work that reacts to files appearing in or leaving a folder (a request another

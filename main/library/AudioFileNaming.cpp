@@ -255,7 +255,7 @@ AudioFileNaming::AudioFileNaming(const Directory& directory, AutoCartNumberTable
                                  AudioFileProbe& inspector, const platform::Clock& clock,
                                  links::EventLog& log)
     : directory_(directory), numbers_(numbers), usedCartNumbers_(usedCartNumbers), clock_(clock),
-      mover_(mover), inspector_(inspector), log_(log) {}
+      mover_(mover), ownProbe_(inspector), log_(log) {}
 
 struct AudioFileNaming::NameAndTags {
     std::string fileName;
@@ -285,7 +285,7 @@ DirectoryInfo AudioFileNaming::ProcessAudioFileForDirectory(const fs::path& path
 
     NameAndTags name = readName(path);
     if (!name.formatted)
-        readTags(path, name);
+        readTags(path, name, *probe_);
     const std::optional<std::string> cart = assignCartNumber(name);
     if (!cart)
         return DirectoryInfo{};
@@ -323,13 +323,23 @@ AudioFileNaming::NameAndTags AudioFileNaming::readName(const fs::path& path) {
     return name;
 }
 
-void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name) {
+void AudioFileNaming::readAhead(const fs::path& path, AudioFileProbe& probe) {
+    if (!isLibraryAudioExtension(path))
+        return;
+    NameAndTags name = readName(path);
+    if (!name.formatted)
+        readTags(path, name, probe);
+    if (fieldsFromName(name, name.piece[1]).runtimeName == "00_00_0")
+        probe.lengthMs(path);
+}
+
+void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name, AudioFileProbe& probe) {
     // Tag texts become parts of a file name, so they are cleaned of what may not stand in one
     // (and of the field separator).
     auto clean = [](const std::string& s) {
         return platform::trim(common::CleanTagTextForFileName(platform::trim(s)));
     };
-    if (const auto id3 = inspector_.id3v1(path)) {
+    if (const auto id3 = probe.id3v1(path)) {
         name.tagTitle = clean(id3->title);
         name.tagArtist = clean(id3->artist);
     }
@@ -337,7 +347,7 @@ void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name) {
     // last one found wins.
     if (!name.tagTitle.empty())
         return;
-    if (const auto b = inspector_.bsi(path)) {
+    if (const auto b = probe.bsi(path)) {
         name.tagTitle = clean(b->title);
         name.tagArtist = clean(b->artist);
         name.piece[4] = platform::trim(b->intro);
@@ -345,7 +355,7 @@ void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name) {
         name.piece[7] = platform::trim(b->startDate);
         name.piece[8] = platform::trim(b->killDate);
     }
-    if (const auto c = inspector_.cartChunk(path)) {
+    if (const auto c = probe.cartChunk(path)) {
         name.tagTitle = clean(c->title);
         name.tagArtist = clean(c->artist);
         if (c->category == "MUS")
@@ -353,7 +363,7 @@ void AudioFileNaming::readTags(const fs::path& path, NameAndTags& name) {
         name.piece[7] = platform::trim(c->startDate);
         name.piece[8] = platform::trim(c->endDate);
     }
-    if (const auto v = inspector_.audioVault(path)) {
+    if (const auto v = probe.audioVault(path)) {
         name.tagTitle = clean(v->title);
         name.tagArtist = clean(v->artist);
     }
@@ -415,8 +425,8 @@ AudioFileNaming::CodedFields AudioFileNaming::fieldsFromName(const NameAndTags& 
 bool AudioFileNaming::takeRuntime(const fs::path& path, CodedFields& fields) {
     // Measured only when the name does not carry a runtime.
     if (fields.runtimeName == "00_00_0") {
-        const auto measured = common::MeasureRuntime(
-            path, [this](const fs::path& p) { return inspector_.lengthMs(p); });
+        const auto measured =
+            common::MeasureRuntime(path, [this](const fs::path& p) { return probe_->lengthMs(p); });
         if (!measured)
             return false;
         fields.runtimeName = *measured;
@@ -549,8 +559,8 @@ DirectoryInfo AudioFileNaming::AutoNameNewAudioFile(const fs::path& path) {
     }
 
     // 3. Whatever the file's tags say.
-    const bool hasId3v1 = inspector_.hasId3v1Tag(path);
-    common::VelmoraAudioRecord record = inspector_.rawFileRecord(path);
+    const bool hasId3v1 = probe_->hasId3v1Tag(path);
+    common::VelmoraAudioRecord record = probe_->rawFileRecord(path);
     std::string title = record.get(F::Title);
     std::string artist = record.get(F::Artist);
 
@@ -569,7 +579,7 @@ DirectoryInfo AudioFileNaming::AutoNameNewAudioFile(const fs::path& path) {
     // 5. Runtime; spots of nearly 30 or 60 seconds run exactly that long.
     std::string runtimeName = "00_00_1";
     std::int32_t seconds = 0;
-    if (const auto ms = inspector_.lengthMs(path); ms && *ms >= 0) {
+    if (const auto ms = probe_->lengthMs(path); ms && *ms >= 0) {
         std::int32_t tenths =
             static_cast<std::int32_t>(std::min<std::int64_t>(*ms / 100, common::kMaxRuntimeTenths));
         if (tenths >= 291 && tenths <= 309)

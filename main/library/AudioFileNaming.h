@@ -46,6 +46,16 @@ public:
     // rename to the coded name never replaces another file: on a clash the file keeps its
     // name, the entry its path, and the next scan tries again.
     DirectoryInfo ProcessAudioFileForDirectory(const std::filesystem::path& path);
+    // Asks `probe` what ProcessAudioFileForDirectory asks about the file's contents, and does
+    // nothing else: no number taken, nothing renamed, moved or logged. Safe on a worker thread
+    // while the naming is in use on the window thread.
+    static void readAhead(const std::filesystem::path& path, AudioFileProbe& probe);
+    // The probe the naming was built with.
+    AudioFileProbe& ownProbe() { return ownProbe_; }
+    // The naming reads the files' contents through `probe` (answers read ahead) until
+    // readFromOwnProbe.
+    void readFrom(AudioFileProbe& probe) { probe_ = &probe; }
+    void readFromOwnProbe() { probe_ = &ownProbe_; }
 
     // AutoNameNewAudioFile, the library manager's "Auto-rename" of one file the operator
     // chose: the name is built from the file's tags, its length and a short name such as
@@ -69,7 +79,8 @@ private:
     // Splits the name without its extension into at most eleven trimmed pieces.
     static NameAndTags readName(const std::filesystem::path& path);
     // Titles, artists, intro, extro, category and dates from the file's tags.
-    void readTags(const std::filesystem::path& path, NameAndTags& name);
+    static void readTags(const std::filesystem::path& path, NameAndTags& name,
+                         AudioFileProbe& probe);
     // The name's cart number, else the next automatic one; nullopt (logged) when none is left.
     std::optional<std::string> assignCartNumber(const NameAndTags& name);
     // Title, text, intro, extro, type, dates, flag and runtime piece checked or defaulted.
@@ -93,7 +104,8 @@ private:
     UsedCartNumbers& usedCartNumbers_;
     const platform::Clock& clock_;
     DeletedFilesMover& mover_;
-    AudioFileProbe& inspector_;
+    AudioFileProbe& ownProbe_;
+    AudioFileProbe* probe_ = &ownProbe_;
     links::EventLog& log_;
 };
 

@@ -7,6 +7,8 @@
 #include "common/Id3Tag.h"
 #include "common/TagMapping.h"
 
+#include "platform/Files.h"
+
 namespace kestrane::library {
 
 namespace fs = std::filesystem;
@@ -68,6 +70,63 @@ common::VelmoraAudioRecord TagReaderInspector::rawFileRecord(const fs::path& pat
                                       r.type, r.startDate, r.killDate, r.runtime};
     };
     return common::GetVelmoraAudioFileData_FromRawFile(path, std::move(in)).record;
+}
+
+void ReadAheadProbe::handOver() {
+    for (auto& [path, answers] : answers_)
+        answers.stampChecked = false;
+}
+
+ReadAheadProbe::Answers& ReadAheadProbe::answersFor(const fs::path& path) {
+    auto [it, added] = answers_.try_emplace(path.string());
+    Answers& answers = it->second;
+    if (added) {
+        answers.stamp = platform::fileChangeStamp(path);
+    } else if (!answers.stampChecked) {
+        const auto now = platform::fileChangeStamp(path);
+        if (now != answers.stamp || now == decltype(now){}) {
+            answers = Answers{};
+            answers.stamp = now;
+        }
+        answers.stampChecked = true;
+    }
+    return answers;
+}
+
+template <class T, class Ask>
+T ReadAheadProbe::answer(const fs::path& path, std::optional<T> Answers::*slot, Ask ask) {
+    std::optional<T>& kept = answersFor(path).*slot;
+    if (!kept)
+        kept = ask();
+    return *kept;
+}
+
+std::optional<std::int64_t> ReadAheadProbe::lengthMs(const fs::path& path) {
+    return answer(path, &Answers::length, [&] { return source_.lengthMs(path); });
+}
+
+std::optional<AudioFileProbe::TitleArtist> ReadAheadProbe::id3v1(const fs::path& path) {
+    return answer(path, &Answers::id3v1, [&] { return source_.id3v1(path); });
+}
+
+std::optional<AudioFileProbe::BsiData> ReadAheadProbe::bsi(const fs::path& path) {
+    return answer(path, &Answers::bsi, [&] { return source_.bsi(path); });
+}
+
+std::optional<AudioFileProbe::CartChunkData> ReadAheadProbe::cartChunk(const fs::path& path) {
+    return answer(path, &Answers::cartChunk, [&] { return source_.cartChunk(path); });
+}
+
+std::optional<AudioFileProbe::TitleArtist> ReadAheadProbe::audioVault(const fs::path& path) {
+    return answer(path, &Answers::audioVault, [&] { return source_.audioVault(path); });
+}
+
+bool ReadAheadProbe::hasId3v1Tag(const fs::path& path) {
+    return source_.hasId3v1Tag(path);
+}
+
+common::VelmoraAudioRecord ReadAheadProbe::rawFileRecord(const fs::path& path) {
+    return source_.rawFileRecord(path);
 }
 
 } // namespace kestrane::library

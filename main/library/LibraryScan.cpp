@@ -9,7 +9,6 @@
 #include <charconv>
 #include <set>
 #include <string_view>
-#include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -28,17 +27,6 @@ std::string_view fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string_view(path)
                                       : std::string_view(path).substr(slash + 1);
-}
-
-// What shows a change of a file: its device, inode, size and the times of its last change of
-// content and of status; all zero when the file cannot be looked at.
-std::array<std::int64_t, 5> fileStatus(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0)
-        return {};
-    auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 auto timeKey(const platform::CivilTime& t) {
@@ -84,8 +72,18 @@ bool LibraryScan::refuseWhileRunning() {
     return true;
 }
 
+LibraryScan::~LibraryScan() {
+    ports_.work.cancel();
+}
+
 bool LibraryScan::listFolder() {
     folderChanged_ = false;
+    const FolderRead read = readFolder();
+    takeFolderNames(read);
+    return read.listed;
+}
+
+LibraryScan::FolderRead LibraryScan::readFolder() {
     // A folder whose entries have not changed since its last listing (its change times the same
     // and older than the file system's time resolution) holds the names that listing read: a
     // rescan of an unchanged library looks at the folder instead of reading it again. The stamps
@@ -94,7 +92,7 @@ bool LibraryScan::listFolder() {
         listWatch_.emplace(libraryDirCopy_);
     if (!listWatch_->changed() && lastListed_ && listedFolder_ == libraryDirCopy_ &&
         dirFileList_.size() == listedOrder_.size())
-        return true;
+        return {true, false};
     linksLeftOut_.clear();
     bool unchanged = false;
     const bool listed = listed_.listAgain(libraryDirCopy_, &linksLeftOut_, unchanged);
@@ -109,13 +107,58 @@ bool LibraryScan::listFolder() {
     bool same = dirFileList_.size() == n;
     for (std::size_t i = 0; same && i < n; ++i)
         same = dirFileList_[i] == listed_[listedOrder_[i]];
-    if (!same) {
-        dirFileList_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            dirFileList_[i].assign(listed_[listedOrder_[i]]);
-        ++listGeneration_;
+    return {listed, !same};
+}
+
+void LibraryScan::takeFolderNames(const FolderRead& read) {
+    if (!read.namesChanged)
+        return;
+    const std::size_t n = listedOrder_.size();
+    dirFileList_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        dirFileList_[i].assign(listed_[listedOrder_[i]]);
+    ++listGeneration_;
+}
+
+void LibraryScan::relistLibraryFolder() {
+    if (workerListing_) {
+        relistWanted_ = true;
+        return;
     }
-    return listed;
+    listFolder();
+}
+
+void LibraryScan::readOnWorker(bool twice) {
+    workerFailure_.clear();
+    try {
+        workerRead_ = readFolder();
+        if (twice) {
+            const bool changedBefore = workerRead_.namesChanged;
+            workerRead_ = readFolder();
+            workerRead_.namesChanged = workerRead_.namesChanged || changedBefore;
+        }
+    } catch (const std::exception& e) {
+        // Taken as a folder that could not be listed: the list stays as it was.
+        workerRead_ = FolderRead{};
+        workerFailure_ = e.what();
+        return;
+    }
+    // The files whose names are not coded are opened and measured here, before the numbering
+    // pass names them on the window thread from these answers. A list whose every name was
+    // coded when it was last numbered has none.
+    if (!workerRead_.namesChanged && marksOf_ == listGeneration_ &&
+        numberedAt_.size() == dirFileList_.size())
+        return;
+    for (const std::uint32_t at : listedOrder_) {
+        const std::string_view name = listed_[at];
+        if (codedNameMarks(name))
+            continue;
+        try {
+            AudioFileNaming::readAhead(libraryDirCopy_ / name, *readAhead_);
+        } catch (const std::exception&) {
+            // Left to the naming, which reads the file itself and meets the failure there.
+        }
+    }
 }
 
 void LibraryScan::logLinksLeftOut() {
@@ -399,14 +442,14 @@ void LibraryScan::buildDirectory(Mode mode) {
         // when neither the list nor the file changed since the last scan, no read either.
         const bool current = libraryTextOf_ == listGeneration_ &&
                              libraryTextStatus_ != decltype(libraryTextStatus_){} &&
-                             fileStatus(file) == libraryTextStatus_;
+                             platform::fileChangeStamp(file) == libraryTextStatus_;
         if (!current) {
             libraryTextOf_.reset();
             platform::clearReadOnly(file);
             std::string error;
             if (platform::writeTextLinesIfChanged(file, dirFileList_, &error)) {
                 libraryTextOf_ = listGeneration_;
-                libraryTextStatus_ = fileStatus(file);
+                libraryTextStatus_ = platform::fileChangeStamp(file);
             } else {
                 log_.UpdateEventLog("F", "LOAD DIR", "Audio Library.txt", "",
                                     "The list of the library's files could not be written: " +
@@ -437,7 +480,6 @@ bool LibraryScan::LoadDirectoryAndSorts() {
 bool LibraryScan::LoadDirectory(bool first) {
     if (refuseWhileRunning())
         return false;
-    const Mode mode = first ? Mode::First : Mode::Later;
     directoryLoadRunning_ = true;
     loadStartMs_ = clock_.monotonicMs();
     dirLoadedFlag = true;
@@ -449,11 +491,34 @@ bool LibraryScan::LoadDirectory(bool first) {
     progress_.windowVisible = true;
     stage("Loading Files");
     libraryDirCopy_ = libraryDir;
-    bool listed = listFolder();
-    if (listTwiceRequest) {
+    const bool twice = listTwiceRequest;
+    if (twice) {
         stage("Updating Files");
-        listed = listFolder();
         listTwiceRequest = false;
+    }
+    folderChanged_ = false;
+    workerListing_ = true;
+    readAhead_ = std::make_unique<ReadAheadProbe>(naming_.ownProbe());
+    // A worker still busy with an earlier job leaves the listing to the window thread.
+    if (!ports_.work.run([this, twice] { readOnWorker(twice); },
+                         [this, first] { applyScan(first); })) {
+        readOnWorker(twice);
+        applyScan(first);
+    }
+    return true;
+}
+
+void LibraryScan::applyScan(bool first) {
+    const Mode mode = first ? Mode::First : Mode::Later;
+    workerListing_ = false;
+    if (!workerFailure_.empty())
+        log_.UpdateEventLog("F", "LOAD DIR", "Library folder not listed", "",
+                            "The library folder could not be listed: " + workerFailure_);
+    takeFolderNames(workerRead_);
+    bool listed = workerRead_.listed;
+    if (relistWanted_) {
+        relistWanted_ = false;
+        listed = listFolder();
     }
     if (!listed)
         showMessage(mode, kListErrorMessage);
@@ -469,8 +534,23 @@ bool LibraryScan::LoadDirectory(bool first) {
                                 std::to_string(directory_.LibrarySize() - 3) +
                                 " until the program restarts. The directory was not reloaded");
     } else {
-        buildDirectory(mode);
+        // The naming reads the worker's answers instead of opening the files again.
+        readAhead_->handOver();
+        naming_.readFrom(*readAhead_);
+        struct OwnProbeAgain {
+            AudioFileNaming& naming;
+            ~OwnProbeAgain() { naming.readFromOwnProbe(); }
+        } ownProbeAgain{naming_};
+        // The build runs at a timer step of its own: a failure is logged there and the scan
+        // still ends, so the library's update commands and the next scan are not locked out.
+        try {
+            buildDirectory(mode);
+        } catch (const std::exception& e) {
+            log_.UpdateEventLog("X", "LOAD DIR", "Directory not rebuilt", "",
+                                std::string("The directory could not be rebuilt: ") + e.what());
+        }
     }
+    readAhead_.reset();
 
     // Steps that follow every scan, refused or not.
     progress_.windowVisible = false;
@@ -488,7 +568,6 @@ bool LibraryScan::LoadDirectory(bool first) {
     // The sound set-up waits two seconds for the devices the scan may have woken; the wait
     // is a timer step, so the station's timers run meanwhile.
     timers_.singleShot(2000, [this, first] { finishFirstOrLater(first); });
-    return true;
 }
 
 void LibraryScan::finishFirstOrLater(bool first) {

@@ -10,6 +10,7 @@
 #include "main/library/LibraryView.h"
 #include "main/library/SearchViews.h"
 #include "main/links/EventLog.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -101,6 +103,9 @@ public:
         RandomPlay& randomPlay;
         // The Library Manager's lists, listed again after each scan.
         LibraryManagerLists& managerLists;
+        // Lists the library folder and reads the files without coded names off the window
+        // thread, so the station's timers fire while a large or slow library is scanned.
+        platform::BackgroundWork& work;
     };
 
     LibraryScan(Directory& directory, SearchViews& views, CartChecker& checker,
@@ -108,6 +113,10 @@ public:
                 DeletedFilesMover& mover, links::EventLog& log, platform::Dialogs& dialogs,
                 platform::Clock& clock, platform::TimerService& timers,
                 const LibrarySettings& settings, Ports ports, Places places);
+    // Waits for a listing under way; its result is dropped.
+    ~LibraryScan() override;
+    LibraryScan(const LibraryScan&) = delete;
+    LibraryScan& operator=(const LibraryScan&) = delete;
 
     // What a scan shows goes to `view` (nothing until a window attaches); it must outlive this
     // or be detached first.
@@ -135,8 +144,10 @@ public:
 
     // The first scan at the main clock's first tick, with the hourglass.
     bool LoadDirectoryAndSorts();
-    // The scan. Steps 1 to 12 run at once; after the 2000 ms wait (a timer step) the sound
-    // set-up (first only), random play and the end follow. False when refused because a scan
+    // The scan. The folder is listed and the files without coded names read on the worker;
+    // when it reports, the directory is built from them at once; after the 2000 ms wait (a
+    // timer step) the sound set-up (first only), random play and the end follow. The directory
+    // in use stays as it was until the worker reports. False when refused because a scan
     // already runs.
     bool LoadDirectory(bool first);
     // The quiet reload of the setup screen: no window, no set-up; ends with a message and a
@@ -147,7 +158,8 @@ public:
     void reloadDirectoryOnRequest();
     // Lists the library folder again into dirFileList after a single change moved a file in
     // or out (the import, an update command).
-    void relistLibraryFolder() { listFolder(); }
+    // While the scan's worker lists the folder, the list is taken again when it reports.
+    void relistLibraryFolder();
     // Advances the load window's three dots.
     void Update_Dots();
 
@@ -162,6 +174,22 @@ private:
     // Lists the library folder into dirFileList (its symbolic links into linksLeftOut_); false
     // when the folder cannot be listed.
     bool listFolder();
+    // What readFolder found: whether the folder could be listed, and whether its names differ
+    // from dirFileList.
+    struct FolderRead {
+        bool listed = false;
+        bool namesChanged = false;
+    };
+    // The listing part of listFolder that is safe on the worker: it writes only the listing's
+    // own state (listed_, listedOrder_, listWatch_, linksLeftOut_) and reads dirFileList.
+    FolderRead readFolder();
+    // Takes the names readFolder listed into dirFileList (window thread).
+    void takeFolderNames(const FolderRead& read);
+    // The worker's part of LoadDirectory: the listing (twice when asked) and the answers of the
+    // files whose names are not coded.
+    void readOnWorker(bool twice);
+    // The rest of LoadDirectory once the worker has reported.
+    void applyScan(bool first);
     // Logs each symbolic link of the folder as left out of the directory; once per scan.
     void logLinksLeftOut();
     void stage(const std::string& text);
@@ -194,6 +222,15 @@ private:
     LibraryView* view_ = &defaultView_;
 
     bool directoryLoadRunning_ = false;
+    // The worker's listing is under way: the folder is not listed on the window thread.
+    bool workerListing_ = false;
+    // A single change moved a file while the worker listed: the list is taken again after it.
+    bool relistWanted_ = false;
+    FolderRead workerRead_;
+    // Why the worker's listing failed (an error of the file system), empty when it did not.
+    std::string workerFailure_;
+    // The answers the worker read for the files without coded names.
+    std::unique_ptr<ReadAheadProbe> readAhead_;
     std::int64_t loadStartMs_ = 0;
     std::filesystem::path libraryDirCopy_;
     std::vector<std::string> dirFileList_;

@@ -128,12 +128,16 @@ void StationProgram::buildLibrary() {
     musicPicksReload = std::make_unique<MusicPicksReload>(picks);
     soundSetUp = std::make_unique<ProgramSoundSetUp>(*this);
     randomPlay = std::make_unique<ClockRandomPlay>(*this);
+    if (!services.libraryWork)
+        ownLibraryWork = std::make_unique<platform::ThreadWork>(timers, "library scan");
+    platform::BackgroundWork& libraryWork =
+        services.libraryWork ? *services.libraryWork : *ownLibraryWork;
     scan = std::make_unique<library::LibraryScan>(
         directory, *views, *checker, *rotations, *naming, numbers, *mover, log, dialogs, clock,
         timers, librarySettings,
         library::LibraryScan::Ports{*scanNotes, *scanFileReader, recorderState_, *scanCartWall_,
                                     *musicPicksReload, *soundSetUp, *randomPlay,
-                                    libraryManagerLists()},
+                                    libraryManagerLists(), libraryWork},
         library::LibraryScan::Places{paths.setupDir()});
 
     libraryFolder = std::make_unique<ScanFolder>(*scan);

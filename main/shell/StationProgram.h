@@ -104,6 +104,7 @@
 #include "main/shell/StationLinks.h"
 #include "main/shell/StationRecording.h"
 #include "main/shell/StationSwitcher.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
 #include "platform/Dialogs.h"
@@ -198,6 +199,9 @@ public:
         // What writes the now-playing files (the RDS text and the streaming files) at each
         // song. None: they are written in the call.
         platform::FileReplacer* nowPlayingFiles = nullptr;
+        // Where the library scan lists the library folder and reads its new files. None: a
+        // worker thread of the program's own (test rigs run the work at once).
+        platform::BackgroundWork* libraryWork = nullptr;
     };
 
     explicit StationProgram(Services services);
@@ -280,6 +284,8 @@ public:
     std::unique_ptr<library::DirectoryReloadListener> musicPicksReload;
     std::unique_ptr<library::SoundSetUp> soundSetUp;
     std::unique_ptr<library::RandomPlay> randomPlay;
+    // The scan's worker when the services bring none; it outlives the scan.
+    std::unique_ptr<platform::ThreadWork> ownLibraryWork;
     // "Random List Play" (randomplaycheckbox) as the last scan left it.
     bool randomListPlayTicked = false;
     std::unique_ptr<library::DeletedFilesMover> mover;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/shell/StationProgram.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Dialogs.h"
 #include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
@@ -35,6 +36,8 @@ struct SimulatedPc {
         s.audio.kind = platform::audio::AudioSelection::Kind::Null;
         s.audioClockDriven = true;
         s.clockSetter = &clockSetter;
+        // The library scan in one step of the simulated clock.
+        s.libraryWork = &libraryWork;
         return s;
     }
 
@@ -46,6 +49,7 @@ struct SimulatedPc {
     platform::audio::FakeSoundMixer mixer;
     platform::FakeFontLibrary fonts;
     SimulatedClockSetter clockSetter{clock};
+    platform::InlineWork libraryWork;
     CurrentFolder cwd;
 
 private:

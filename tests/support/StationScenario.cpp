@@ -132,6 +132,8 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     services.audio.inputNames = o.recordDevices;
     services.audio.loopbacks = o.loopbacks;
     services.clockSetter = &clockSetter;
+    if (!o.scanOnWorker)
+        services.libraryWork = &libraryWork;
     services.consolePort = o.consolePort ? o.consolePort : &consolePort;
     if (unit) {
         services.audio.deviceNames = {kCodec1, kCodec2};

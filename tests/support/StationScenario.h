@@ -25,6 +25,7 @@
 #include "main/shell/SetupFile.h"
 #include "main/shell/Station.h"
 #include "main/shell/StationProgram.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Dialogs.h"
 #include "platform/NamedLock.h"
 #include "platform/PcProfile.h"
@@ -198,6 +199,9 @@ public:
         kestrane::automation::AutomationAudio* playerAudio = nullptr;
         // Players on SimulatedDecks instead (a day of air in seconds).
         bool simulatedDecks = false;
+        // The library scan lists and reads its folder on the program's own worker thread, its
+        // report taken at a step of the simulated clock; else the scan is one step.
+        bool scanOnWorker = false;
         // The interface unit on a pseudo-terminal mapped as COM `unitPort`, with its two USB
         // codecs listed as the play and record devices; "CorvexComport.txt" names the port when
         // `savedPort`, else the start searches for it.
@@ -296,6 +300,8 @@ public:
     std::unique_ptr<SimulatedUnit> unit;
     // The PC's clock as the time sync sets it: the simulated clock's civil time.
     SimulatedClockSetter clockSetter{clock};
+    // The library scan in one step of the simulated clock.
+    platform::InlineWork libraryWork;
     // The console's serial port, unless the options bring one.
     FakeModemPort consolePort;
     // Everything that went on air with the engine's decks is in `programFile`: the file of play

@@ -13,6 +13,7 @@
 #include "main/library/LibraryScan.h"
 #include "main/library/SearchViews.h"
 #include "main/shell/StationState.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,12 +40,18 @@ public:
     std::optional<std::int64_t> defaultMs = 65000;
     int asked = 0;
 
+    // Runs at each measure once the length is read, on the thread that measures (a test holds
+    // the scan's worker there).
+    std::function<void()> onMeasure;
+
     std::optional<std::int64_t> lengthMs(const fs::path& p) override {
         ++asked;
         const auto it = lengths.find(p.filename().string());
-        if (it != lengths.end())
-            return it->second;
-        return defaultMs;
+        const std::optional<std::int64_t> length =
+            it != lengths.end() ? std::optional<std::int64_t>(it->second) : defaultMs;
+        if (onMeasure)
+            onMeasure();
+        return length;
     }
     std::optional<TitleArtist> id3v1(const fs::path&) override { return std::nullopt; }
     std::optional<BsiData> bsi(const fs::path&) override { return std::nullopt; }
@@ -53,6 +61,22 @@ public:
     common::VelmoraAudioRecord rawFileRecord(const fs::path&) override {
         return common::Blank_VelmoraAudioRecord();
     }
+};
+
+// The scan's worker: the work runs at once, on the test's thread, until useThread() gives it a
+// worker thread polled on `timers` as the program's is.
+struct RigWork final : platform::BackgroundWork {
+    bool run(std::function<void()> work, std::function<void()> done) override {
+        return to->run(std::move(work), std::move(done));
+    }
+    void cancel() override { to->cancel(); }
+    void useThread(platform::TimerService& timers) {
+        thread.emplace(timers, "test scan");
+        to = &*thread;
+    }
+    platform::InlineWork inlineWork;
+    std::optional<platform::ThreadWork> thread;
+    platform::BackgroundWork* to = &inlineWork;
 };
 
 // A coded library file name.
@@ -153,7 +177,8 @@ struct LibraryRig {
           rotations(state.Directory, checker, log, settings, random, setup / "CartRotations.txt"),
           scan(state.Directory, views, checker, rotations, naming, numbers, mover, log, dialogs,
                clock, clock, settings,
-               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports},
+               LibraryScan::Ports{ports, ports, recorder, cartWall, ports, ports, ports, ports,
+                                  work},
                LibraryScan::Places{setup}) {
         fs::create_directories(library);
         fs::create_directories(setup);
@@ -247,6 +272,7 @@ struct LibraryRig {
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;
+    RigWork work;
     LibraryScan scan;
 };
 

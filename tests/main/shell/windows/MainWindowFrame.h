@@ -83,6 +83,7 @@ public:
                 services.locks, services.registry, services.mixer,     services.fonts};
             given.audio = services.audio;
             given.audioClockDriven = services.audioClockDriven;
+            given.libraryWork = services.libraryWork;
             program = std::make_unique<kestrane::shell::StationProgram>(given);
         } else {
             program = std::make_unique<kestrane::shell::StationProgram>(services);
