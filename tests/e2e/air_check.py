@@ -169,6 +169,14 @@ def make_station(drive, carts, hours, markers=("Play On Start.txt",)):
         f.write("A\r\n" * 168)
     for m in ("Windows 10 Selection.txt", "DoNotMessage.txt") + tuple(markers):
         open(os.path.join(setup, m), "w").close()
+    # The station runs on every processor the check was given. By default a station keeps to
+    # its first one; where several checks and the test shards share two processors (CI), every
+    # checked program would sit on the first, and their output threads waited there for
+    # hundreds of milliseconds at a time: time the file output drops, and the timed starts
+    # after it read early. What is checked here is timing, not the choice of processor.
+    given = len(os.sched_getaffinity(0))
+    with open(os.path.join(setup, "Affinity.txt"), "w") as f:
+        f.write(str((1 << min(given, 62)) - 1) + "\r\n")
     return root
 
 
