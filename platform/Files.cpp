@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -131,27 +132,105 @@ bool isAtomicWriteTemporary(std::string_view name) {
     return name.substr(name.size() - kRandom - kTmp.size(), kTmp.size()) == kTmp;
 }
 
-std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
-                                                   fs::file_time_type changedBefore) {
-    // Plain files only: a link named like a temporary is never followed or removed. Only the
-    // temporaries' names are kept: a library folder holds tens of thousands of others.
+namespace {
+
+enum class EntryType { File, Folder, Link, Other };
+
+// Each entry of `folder` but "." and "..", with its type (a link as a link). The types come with
+// the listing itself: only an entry whose type the file system leaves unknown costs a look at
+// the file, so a library of thousands of files is listed without a status call per file.
+bool forEachEntry(const fs::path& folder,
+                  const std::function<void(std::string_view, EntryType)>& entry,
+                  std::string* error) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        if (error)
+            *error = "cannot list " + folder.string() + ": " +
+                     std::error_code(errno, std::generic_category()).message();
+        return false;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISREG(st.st_mode)   ? DT_REG
+                   : S_ISDIR(st.st_mode) ? DT_DIR
+                   : S_ISLNK(st.st_mode) ? DT_LNK
+                                         : DT_UNKNOWN;
+        }
+        entry(name, type == DT_REG   ? EntryType::File
+                    : type == DT_DIR ? EntryType::Folder
+                    : type == DT_LNK ? EntryType::Link
+                                     : EntryType::Other);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// The temporaries' names among `folder`'s plain files, and when asked its subfolders' names
+// (links left out), from one listing: the entry types come with it, so a library folder of
+// tens of thousands of files is read without a status call per file, and only the temporaries'
+// names are kept.
+std::vector<std::string> temporariesIn(const fs::path& folder,
+                                       std::vector<std::string>* subfolders) {
     std::vector<std::string> temporaries;
-    forEachPlainFile(
+    forEachEntry(
         folder,
-        [&temporaries](std::string_view name) {
-            if (isAtomicWriteTemporary(name))
+        [&](std::string_view name, EntryType type) {
+            if (type == EntryType::File && isAtomicWriteTemporary(name))
                 temporaries.emplace_back(name);
+            else if (type == EntryType::Folder && subfolders)
+                subfolders->emplace_back(name);
         },
-        {}, nullptr);
+        nullptr);
     std::sort(temporaries.begin(), temporaries.end());
+    return temporaries;
+}
+
+// Deletes those of `names` in `folder` last changed before `changedBefore`; the names deleted.
+std::vector<std::string> removeIfStale(const fs::path& folder,
+                                       const std::vector<std::string>& names,
+                                       fs::file_time_type changedBefore) {
     std::vector<std::string> removed;
-    for (const auto& name : temporaries) {
+    for (const auto& name : names) {
         std::error_code ec;
         const auto changed = fs::last_write_time(folder / name, ec);
         if (ec || changed >= changedBefore)
             continue;
         if (fs::remove(folder / name, ec))
             removed.push_back(name);
+    }
+    return removed;
+}
+
+} // namespace
+
+std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
+                                                   fs::file_time_type changedBefore) {
+    // Plain files only: a link named like a temporary is never followed or removed.
+    return removeIfStale(folder, temporariesIn(folder, nullptr), changedBefore);
+}
+
+std::vector<fs::path> removeStaleTemporaryFilesInTree(const fs::path& root,
+                                                      fs::file_time_type changedBefore) {
+    std::vector<fs::path> removed;
+    std::vector<fs::path> pending{root};
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        std::vector<std::string> subfolders;
+        for (const std::string& name :
+             removeIfStale(folder, temporariesIn(folder, &subfolders), changedBefore))
+            removed.push_back(folder / name);
+        // Walked in name order, the first name first.
+        std::sort(subfolders.begin(), subfolders.end(), std::greater<>());
+        for (const std::string& name : subfolders)
+            pending.push_back(folder / name);
     }
     return removed;
 }
@@ -521,34 +600,15 @@ std::vector<std::string> listPlainFilesUnsorted(const fs::path& folder, std::str
 
 bool forEachPlainFile(const fs::path& folder, const std::function<void(std::string_view)>& file,
                       const std::function<void(std::string_view)>& link, std::string* error) {
-    // The entry types come with the listing itself: only an entry whose type the file system
-    // leaves unknown costs a look at the file, so a library of thousands of files is listed
-    // without a status call per file.
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        if (error)
-            *error = "cannot list " + folder.string() + ": " +
-                     std::error_code(errno, std::generic_category()).message();
-        return false;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat st {};
-            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-        }
-        if (type == DT_REG)
-            file(name);
-        else if (type == DT_LNK && link)
-            link(name);
-    }
-    ::closedir(dir);
-    return true;
+    return forEachEntry(
+        folder,
+        [&](std::string_view name, EntryType type) {
+            if (type == EntryType::File)
+                file(name);
+            else if (type == EntryType::Link && link)
+                link(name);
+        },
+        error);
 }
 
 FolderWatch::FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs,

@@ -42,6 +42,11 @@ bool isAtomicWriteTemporary(std::string_view name);
 // names deleted.
 std::vector<std::string> removeStaleTemporaryFiles(const fs::path& folder,
                                                    fs::file_time_type changedBefore);
+// removeStaleTemporaryFiles in `root` and in every folder below it, however deep, each folder
+// listed once; a link to a folder is not followed (what it points to is not this tree's).
+// Returns the paths of the files deleted.
+std::vector<fs::path> removeStaleTemporaryFilesInTree(const fs::path& root,
+                                                      fs::file_time_type changedBefore);
 
 // Joins the lines with CR LF (each line ended) and writes them atomically.
 bool writeTextLines(const fs::path& path, const std::vector<std::string>& lines,

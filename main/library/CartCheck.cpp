@@ -180,7 +180,7 @@ int CartChecker::FindDirectoryEntry(std::string_view cart) const {
         return count;
     const std::string key = platform::toUpperAscii(trimmed);
     for (int i = 1; i <= count && directory_.validIndex(i); ++i)
-        if (trimUpper(directory_[i].Cart.str()) == key)
+        if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key))
             return i;
     return count + 1;
 }
@@ -220,7 +220,7 @@ int CartChecker::FindDash(std::string_view base) const {
 DirectoryInfo CartChecker::GetDirinfoFromCartno(std::string_view cart) const {
     const std::string key = trimUpper(cart);
     for (int i = 1; i <= directory_.LibrarySize(); ++i)
-        if (trimUpper(directory_[i].Cart.str()) == key)
+        if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key))
             return directory_[i];
     return {};
 }

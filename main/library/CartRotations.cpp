@@ -132,7 +132,7 @@ bool CartRotations::LoadRotationsFromDisk() {
         if (key.empty())
             continue;
         for (int i = start; i <= count && directory_.validIndex(i); ++i) {
-            if (trimUpper(directory_[i].Cart.str()) == key) {
+            if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key)) {
                 directory_[i].Flag = "1";
                 start = i;
                 break;
@@ -150,7 +150,7 @@ void CartRotations::SetLastCartRotationAfterDeleteFile(const DirectoryInfo& dele
     const int count = directory_.DirectoryCount;
     int index = 0;
     for (int i = 1; i <= count && directory_.validIndex(i); ++i) {
-        if (trimUpper(directory_[i].Cart.str()) == key) {
+        if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key)) {
             index = i;
             break;
         }

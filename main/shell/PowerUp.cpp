@@ -293,20 +293,6 @@ void PowerUp::readPaths() {
 
 namespace {
 
-// `folder` and every folder below it, however deep; a link to a folder is not followed (what it
-// points to is not this tree's).
-std::vector<fs::path> foldersOfTree(const fs::path& folder) {
-    std::vector<fs::path> out{folder};
-    std::error_code ec;
-    for (fs::recursive_directory_iterator
-             it(folder, fs::directory_options::skip_permission_denied, ec),
-         end;
-         !ec && it != end; it.increment(ec))
-        if (it->symlink_status(ec).type() == fs::file_type::directory)
-            out.push_back(it->path());
-    return out;
-}
-
 bool inside(const fs::path& path, const fs::path& tree) {
     const fs::path relative = path.lexically_normal().lexically_relative(tree.lexically_normal());
     return !relative.empty() && *relative.begin() != "..";
@@ -324,8 +310,10 @@ void PowerUp::removeUnfinishedWrites() {
     // the default root. Only this PC's own tree is cleaned: on a scheduling PC the air PC's
     // files are the air PC's business.
     const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
-    std::vector<fs::path> folders = foldersOfTree(treeRoot);
-    folders.push_back(platform::systemDrive() / "Velmora");
+    for (const fs::path& removed :
+         platform::removeStaleTemporaryFilesInTree(treeRoot, runStartedAt_))
+        logRemovedTemporary(removed);
+    std::vector<fs::path> folders{platform::systemDrive() / "Velmora"};
     const fs::path fixedSetup = platform::defaultDataRoot() / "KestraneSetup";
     if (!inside(fixedSetup, treeRoot))
         folders.push_back(fixedSetup);
@@ -348,15 +336,16 @@ void PowerUp::removeUnfinishedWritesOutsideTheTree() {
 }
 
 void PowerUp::removeUnfinishedWritesIn(const std::vector<fs::path>& folders) {
-    const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
     for (const fs::path& folder : folders)
-        for (const std::string& name : platform::removeStaleTemporaryFiles(folder, runStartedAt_)) {
-            const fs::path removed = folder / name;
-            startUpLog_.add(
-                "Removed the temporary file of an unfinished write: " +
-                (inside(removed, treeRoot) ? removed.lexically_relative(treeRoot) : removed)
-                    .string());
-        }
+        for (const std::string& name : platform::removeStaleTemporaryFiles(folder, runStartedAt_))
+            logRemovedTemporary(folder / name);
+}
+
+void PowerUp::logRemovedTemporary(const fs::path& removed) {
+    const fs::path treeRoot = paths_.schedulingPc() ? paths_.localRootDir : paths_.rootDir;
+    startUpLog_.add(
+        "Removed the temporary file of an unfinished write: " +
+        (inside(removed, treeRoot) ? removed.lexically_relative(treeRoot) : removed).string());
 }
 
 void PowerUp::InitFiles() {

@@ -227,6 +227,7 @@ private:
     // The library folder and the cart-wall file's folder, when the setup file puts them outside
     // the tree removeUnfinishedWrites cleaned.
     void removeUnfinishedWritesOutsideTheTree();
+    void logRemovedTemporary(const std::filesystem::path& removed);
     void removeUnfinishedWritesIn(const std::vector<std::filesystem::path>& folders);
     void initDataFiles();
     void automationAtStart();

@@ -203,6 +203,40 @@ TEST_F(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
     EXPECT_TRUE(removeStaleTemporaryFiles(dir() / "missing", old).empty());
 }
 
+// The tree's clean-up goes however deep, keeps what the flat one keeps, and never follows a link
+// to a folder out of the tree.
+TEST_F(FilesTest, StaleTemporaryFilesAreRemovedThroughTheTreeButNotThroughLinks) {
+    using namespace std::chrono_literals;
+    const auto old = fs::file_time_type::clock::now() - 10s;
+    const fs::path tree = dir() / "tree";
+    const fs::path outside = dir() / "outside";
+    const std::vector<fs::path> stale{tree / ".Top.txt.tmpAbC123",
+                                      tree / "a" / "b" / "c" / ".Deep.kst.tmpQwErT1",
+                                      tree / "Library" / ".1001+Song.wav.tmp000000"};
+    const std::vector<fs::path> kept{tree / "a" / "Plain.txt", tree / "a" / ".Busy.txt.tmpAbC123",
+                                     outside / ".Other.txt.tmpAbC123"};
+    for (const auto& f : stale) {
+        testsupport::TempDataRoot::writeFile(f, "x");
+        fs::last_write_time(f, old);
+    }
+    for (const auto& f : kept)
+        testsupport::TempDataRoot::writeFile(f, "x");
+    fs::last_write_time(kept[0], old);
+    fs::last_write_time(kept[2], old);
+    fs::create_directory_symlink(outside, tree / "a" / "linked");
+
+    auto removed = removeStaleTemporaryFilesInTree(tree, fs::file_time_type::clock::now() - 5s);
+    std::sort(removed.begin(), removed.end());
+    auto expected = stale;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const auto& f : stale)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(removeStaleTemporaryFilesInTree(dir() / "missing", old).empty());
+}
+
 TEST_F(FilesTest, ExtensionsMatchWithoutRegardToCase) {
     EXPECT_TRUE(hasExtension("song.WAV", ".wav"));
     EXPECT_TRUE(hasExtension("song.Mp3", ".MP3"));
