@@ -17,7 +17,8 @@ until it has played the carts back to back. In the same run it measures:
 - the automation animation alone (bench_animation_cost): the floor of the idle figure with
   automation on;
 - two floors, measured bare with no station code: a Qt window of 300 boxes recolouring two of
-  them ten times a second (bench_repaint_floor, the least the animation's repaint costs), and a
+  them ten times a second (bench_repaint_floor, the least the animation's repaint costs, and the
+  least wake-ups of a window thread that repaints ten times a second), and a
   real-time file output mixing two sources into a WAV file every 100 ms (bench_file_output_floor,
   the least the program's output thread costs). With the program's own decoders they give the
   least program / server and audio threads / `mpg123 -w` that a program of this shape can reach;
@@ -371,20 +372,22 @@ def measure_animation(args, platform, display):
 
 
 def measure_floors(args, platform, display, folder):
-    """(repaint floor ms/s, file output floor ms per s of audio), each None when not built."""
-    repaint = output = None
+    """(repaint floor ms/s, its window-thread wake-ups /s, file output floor ms per s of audio),
+    each None when not built."""
+    repaint = repaint_wakes = output = None
     program = os.path.join(args.build, "bench", "bench_repaint_floor")
     if os.path.exists(program):
-        m = re.search(r"([0-9.]+) ms CPU per second",
+        m = re.search(r"([0-9.]+) ms CPU per second, ([0-9.]+) window-thread",
                       run_window_bench(program, args, platform, display))
-        repaint = float(m.group(1)) if m else None
+        if m:
+            repaint, repaint_wakes = float(m.group(1)), float(m.group(2))
     program = os.path.join(args.build, "bench", "bench_file_output_floor")
     if os.path.exists(program):
         out = subprocess.run([program, os.path.join(folder, "floor.wav"), str(args.idle_seconds)],
                              capture_output=True, text=True, check=True).stdout
         m = re.search(r"([0-9.]+) ms CPU per second", out)
         output = float(m.group(1)) if m else None
-    return repaint, output
+    return repaint, repaint_wakes, output
 
 
 def start_xvfb():
@@ -438,7 +441,7 @@ def main():
         results = {k: [] for k in ("program", "window", "audio", "other", "decoder", "server",
                                    "idle_off",
                                    "idle_on", "animation", "ratio_audio", "ratio_server",
-                                   "ratio_on", "decks", "repaint_floor", "output_floor",
+                                   "ratio_on", "decks", "repaint_floor", "repaint_wakes", "output_floor",
                                    "least_server", "least_audio")}
         wakes = {}
         try:
@@ -454,7 +457,8 @@ def main():
                                    False)
                 on = measure_idle(args, os.path.join(folder, "idle-on"), platform, display, True)
                 anim = measure_animation(args, platform, display)
-                repaint_floor, output_floor = measure_floors(args, platform, display, folder)
+                repaint_floor, repaint_wakes, output_floor = measure_floors(args, platform,
+                                                                            display, folder)
                 program = 1000.0 * span.cpu() / audio
                 window = 1000.0 * span.cpu(main_only=True) / audio
                 rest = 1000.0 * span.audio_cpu() / audio
@@ -475,6 +479,7 @@ def main():
                 results["decks"].append(decks)
                 if repaint_floor is not None and output_floor is not None:
                     results["repaint_floor"].append(repaint_floor)
+                    results["repaint_wakes"].append(repaint_wakes)
                     results["output_floor"].append(output_floor)
                     if served > 0:
                         results["least_server"].append(
@@ -507,6 +512,7 @@ def main():
         print(f"floors, measured bare (no station code):")
         print(f"  the decks' decoders, ms per s of audio:   {spread(results['decks'])}")
         print(f"  Qt repaint at 10 Hz (bench_repaint_floor): {spread(results['repaint_floor'])}")
+        print(f"    its window-thread wake-ups per second:   {spread(results['repaint_wakes'])}")
         print(f"  real-time file output, ms per s of audio: {spread(results['output_floor'])}")
         print(f"  least program / {server_name} (repaint + decoders + output):"
               f" {spread(results['least_server'])}")
