@@ -244,8 +244,11 @@ def main():
         backlog_sent = [c for c in commands()[sent_before:]
                         if c.startswith("!SH ") and c != "!SH 0040!"]
         expected = ["!SH %04d!" % n for n in range(BACKLOG) if n != 40]
+        # The set is made once: made again for each command it held the emulated unit for
+        # seconds on a loaded machine, and the program rightly took its silence for a loss.
+        wanted = set(expected)
         checks.append(("backlog once each, in name order",
-                       [c for c in backlog_sent if c in set(expected)] == expected))
+                       [c for c in backlog_sent if c in wanted] == expected))
         checks.append(("backlog folder empty", not os.listdir(folder)))
         print("== backlog of %d files sent in %.1f s" % (
             BACKLOG, events["backlog sent"] - events["backlog dropped"]))
