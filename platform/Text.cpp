@@ -287,6 +287,10 @@ std::optional<int> parseWholeNumber(std::string_view text) {
 }
 
 std::string twoFigures(int n) {
+    // The clock's read-outs make a dozen of these ten times a second: the usual case skips the
+    // format parser.
+    if (n >= 0 && n < 100)
+        return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;

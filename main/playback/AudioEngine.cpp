@@ -443,14 +443,28 @@ void AudioEngine::watchPeak() {
 }
 
 void AudioEngine::refreshInformation(int playShortMs) {
+    // Asked ten times a second: the names are made again only when a deck's file changed.
+    bool same = playShortMs == informationPlayShortMs_;
+    for (std::size_t i = 0; same && i < informationPaths_.size(); ++i) {
+        const platform::audio::Deck& deck = program_->deck(static_cast<int>(i));
+        const std::optional<std::string>& path = informationPaths_[i];
+        same = path.has_value() == deck.hasFile() && (!path || *path == deck.fileName()) &&
+               information_.levels[i] == deck.volume() && information_.pitches[i] == deck.pitch();
+    }
+    if (same)
+        return;
     EngineInformation now;
     for (std::size_t i = 0; i < now.files.size(); ++i) {
         const platform::audio::Deck& deck = program_->deck(static_cast<int>(i));
-        if (deck.hasFile())
+        informationPaths_[i].reset();
+        if (deck.hasFile()) {
+            informationPaths_[i] = deck.fileName();
             now.files[i] = std::filesystem::path(deck.fileName()).filename().string();
+        }
         now.levels[i] = deck.volume();
         now.pitches[i] = deck.pitch();
     }
+    informationPlayShortMs_ = playShortMs;
     now.playShort = "Play short: " + std::to_string(playShortMs);
     if (now == information_)
         return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrane::playback {
@@ -221,6 +222,10 @@ private:
     std::unique_ptr<platform::Timer> tmrBriselPC_;
     std::unique_ptr<platform::Timer> timer1_;
     EngineInformation information_;
+    // What information_ was made from: each deck's whole file name (none without a file) and
+    // the play-short delay, so that an unchanged tick makes no names.
+    std::array<std::optional<std::string>, 4> informationPaths_;
+    int informationPlayShortMs_ = -1;
     int ticksSinceUnderrunLog_ = 1 << 20;
     std::int64_t underrunsNotLogged_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -87,6 +89,16 @@ TEST(Text, CaseAndBlanks) {
     EXPECT_FALSE(equalsIgnoreCase("abc", "abcd"));
     EXPECT_EQ(trim("  \t x y \r\n"), "x y");
     EXPECT_EQ(toUpperAscii("corvex \xC3\xA9"), "CORVEX \xC3\xA9");
+}
+
+TEST(Text, TwoFiguresPadToTwoAndKeepWhatIsWider) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "00"}, {7, "07"}, {10, "10"}, {99, "99"}, {100, "100"}, {2026, "2026"}, {-1, "-1"},
+    };
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(twoFigures(n), text) << n;
+    EXPECT_EQ(lastTwoFigures(2026), "26");
+    EXPECT_EQ(lastTwoFigures(-1), "99");
 }
 
 } // namespace
