@@ -173,9 +173,8 @@ bool forEachEntry(const fs::path& folder,
 }
 
 // The temporaries' names among `folder`'s plain files, and when asked its subfolders' names
-// (links left out), from one listing: the entry types come with it, so a library folder of
-// tens of thousands of files is read without a status call per file, and only the temporaries'
-// names are kept.
+// (links left out), from one listing; of a library folder's tens of thousands of files only the
+// temporaries' names are kept.
 std::vector<std::string> temporariesIn(const fs::path& folder,
                                        std::vector<std::string>* subfolders) {
     std::vector<std::string> temporaries;

@@ -174,11 +174,10 @@ bool CartChecker::repairEntry(int index, std::string_view cart, bool* error) {
 }
 
 int CartChecker::FindDirectoryEntry(std::string_view cart) const {
-    const std::string trimmed = platform::trim(cart);
+    const std::string_view key = platform::trimmed(cart);
     const int count = directory_.DirectoryCount;
-    if (trimmed == "BREAK")
+    if (key == "BREAK")
         return count;
-    const std::string key = platform::toUpperAscii(trimmed);
     for (int i = 1; i <= count && directory_.validIndex(i); ++i)
         if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key))
             return i;
@@ -218,7 +217,7 @@ int CartChecker::FindDash(std::string_view base) const {
 }
 
 DirectoryInfo CartChecker::GetDirinfoFromCartno(std::string_view cart) const {
-    const std::string key = trimUpper(cart);
+    const std::string_view key = platform::trimmed(cart);
     for (int i = 1; i <= directory_.LibrarySize(); ++i)
         if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key))
             return directory_[i];

@@ -128,7 +128,7 @@ bool CartRotations::LoadRotationsFromDisk() {
         loaded_ = true;
     int start = 1;
     for (const std::string& line : *lines) {
-        const std::string key = trimUpper(line);
+        const std::string_view key = platform::trimmed(line);
         if (key.empty())
             continue;
         for (int i = start; i <= count && directory_.validIndex(i); ++i) {
@@ -146,7 +146,7 @@ void CartRotations::SetLastCartRotationAfterDeleteFile(const DirectoryInfo& dele
     const std::string number = deleted.Cart.str();
     if (number.find('-') == std::string::npos)
         return;
-    const std::string key = trimUpper(number);
+    const std::string_view key = platform::trimmed(number);
     const int count = directory_.DirectoryCount;
     int index = 0;
     for (int i = 1; i <= count && directory_.validIndex(i); ++i) {
