@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/audio/DisplayBars.h"
+#include "platform/audio/FrequencyAnalyser.h"
 #include "platform/audio/SampleTap.h"
-#include "platform/audio/SpectrumAnalyser.h"
 
 #include <QColor>
 #include <QImage>
@@ -105,7 +105,7 @@ private:
     float barHeight(float amplitude) const;
 
     SpectrumSettings settings_;
-    audio::SpectrumAnalyser analyser_;
+    audio::FrequencyAnalyser analyser_;
     audio::DisplayBars bars_;
     float gain_ = 1.0f;
     std::vector<float> history_; // the latest fftLength mono samples, oldest first
@@ -173,7 +173,7 @@ protected:
 private:
     void addColumn();
 
-    audio::SpectrumAnalyser analyser_;
+    audio::FrequencyAnalyser analyser_;
     QImage image_;
     std::vector<float> pending_; // mono samples of the column being gathered
     std::vector<float> amplitudes_;

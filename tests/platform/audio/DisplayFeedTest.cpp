@@ -4,8 +4,8 @@
 #include "platform/SimulatedClock.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/DisplayBars.h"
+#include "platform/audio/FrequencyAnalyser.h"
 #include "platform/audio/SampleTap.h"
-#include "platform/audio/SpectrumAnalyser.h"
 #include "platform/audio/TestSignals.h"
 #include "platform/audio/WaveOut.h"
 
@@ -43,7 +43,7 @@ float positionMark(std::int64_t position) {
 
 } // namespace
 
-TEST(SpectrumAnalyser, ATonePeaksInTheBinOfItsFrequency) {
+TEST(FrequencyAnalyser, ATonePeaksInTheBinOfItsFrequency) {
     struct Case {
         int length;
         FftWindow window;
@@ -62,7 +62,7 @@ TEST(SpectrumAnalyser, ATonePeaksInTheBinOfItsFrequency) {
         {256, FftWindow::Hann, 10000.0, 58},
     };
     for (const Case& c : cases) {
-        SpectrumAnalyser analyser(c.length, c.window);
+        FrequencyAnalyser analyser(c.length, c.window);
         ASSERT_EQ(analyser.length(), c.length);
         std::vector<float> amplitudes(static_cast<std::size_t>(analyser.bins()));
         const auto samples = monoSine(c.hz, 0.5, c.length);
@@ -72,9 +72,9 @@ TEST(SpectrumAnalyser, ATonePeaksInTheBinOfItsFrequency) {
     }
 }
 
-TEST(SpectrumAnalyser, AToneOnABinReadsItsAmplitudeInEitherWindowAndSilenceReadsNothing) {
+TEST(FrequencyAnalyser, AToneOnABinReadsItsAmplitudeInEitherWindowAndSilenceReadsNothing) {
     for (const FftWindow window : {FftWindow::Rectangular, FftWindow::Hann}) {
-        SpectrumAnalyser analyser(256, window);
+        FrequencyAnalyser analyser(256, window);
         std::vector<float> amplitudes(static_cast<std::size_t>(analyser.bins()));
         const auto samples = monoSine(analyser.binHz(20), 0.25, 256);
         analyser.amplitudes(samples.data(), amplitudes.data());
@@ -219,7 +219,7 @@ TEST(ToneGenerator, ItsTapHearsTheToneAsPlayedOnlyWhileADisplayListens) {
     std::vector<float> mono(256);
     for (std::size_t i = 0; i < mono.size(); ++i)
         mono[i] = frames[2 * i];
-    SpectrumAnalyser analyser(256, FftWindow::Hann);
+    FrequencyAnalyser analyser(256, FftWindow::Hann);
     std::vector<float> amplitudes(static_cast<std::size_t>(analyser.bins()));
     analyser.amplitudes(mono.data(), amplitudes.data());
     EXPECT_EQ(loudestBin(amplitudes), 6) << "the generator's 1 kHz";

@@ -1,4 +1,4 @@
-#include "platform/audio/SpectrumAnalyser.h"
+#include "platform/audio/FrequencyAnalyser.h"
 
 #include "platform/audio/AudioFormat.h"
 
@@ -10,7 +10,7 @@
 
 namespace platform::audio {
 
-struct SpectrumAnalyser::Plan {
+struct FrequencyAnalyser::Plan {
     float* in = nullptr;
     fftwf_complex* out = nullptr;
     fftwf_plan plan = nullptr;
@@ -29,7 +29,7 @@ struct SpectrumAnalyser::Plan {
     }
 };
 
-SpectrumAnalyser::SpectrumAnalyser(int length, FftWindow window) {
+FrequencyAnalyser::FrequencyAnalyser(int length, FftWindow window) {
     int n = 4;
     while (n < length && n < 8192)
         n *= 2;
@@ -46,13 +46,13 @@ SpectrumAnalyser::SpectrumAnalyser(int length, FftWindow window) {
     plan_ = std::make_unique<Plan>(n);
 }
 
-SpectrumAnalyser::~SpectrumAnalyser() = default;
+FrequencyAnalyser::~FrequencyAnalyser() = default;
 
-double SpectrumAnalyser::binHz(int bin) const {
+double FrequencyAnalyser::binHz(int bin) const {
     return static_cast<double>(bin) * kOutputRate / length_;
 }
 
-void SpectrumAnalyser::amplitudes(const float* samples, float* amplitudes) {
+void FrequencyAnalyser::amplitudes(const float* samples, float* amplitudes) {
     for (int i = 0; i < length_; ++i)
         plan_->in[i] = samples[i] * window_[static_cast<std::size_t>(i)];
     fftwf_execute(plan_->plan);

@@ -13,12 +13,12 @@ enum class FftWindow { Rectangular, Hann };
 // through FFTW. Bin k lies at k x 44100 / length Hz, k = 0 .. length / 2. A sine of amplitude A
 // whose frequency is that of a bin reads A there, whatever the window. Window thread only (the
 // transform's plan is made here; FFTW's planner is not for threads).
-class SpectrumAnalyser {
+class FrequencyAnalyser {
 public:
-    explicit SpectrumAnalyser(int length, FftWindow window = FftWindow::Rectangular);
-    ~SpectrumAnalyser();
-    SpectrumAnalyser(const SpectrumAnalyser&) = delete;
-    SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
+    explicit FrequencyAnalyser(int length, FftWindow window = FftWindow::Rectangular);
+    ~FrequencyAnalyser();
+    FrequencyAnalyser(const FrequencyAnalyser&) = delete;
+    FrequencyAnalyser& operator=(const FrequencyAnalyser&) = delete;
 
     int length() const { return length_; }
     int bins() const { return length_ / 2 + 1; }
