@@ -120,7 +120,7 @@ bool CartRotations::LoadRotationsFromDisk() {
     // no marks: the file is kept until a directory holds carts.
     bool names = false;
     for (const std::string& line : *lines)
-        names = names || !trimUpper(line).empty();
+        names = names || !platform::trimmed(line).empty();
     bool carts = false;
     for (int i = 1; i <= count && directory_.validIndex(i) && !carts; ++i)
         carts = !directory_[i].Path.empty();
