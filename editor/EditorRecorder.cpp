@@ -45,11 +45,12 @@ std::string peakText(int runningPeak) {
     return std::to_string(static_cast<int>(runningPeak / 35000.0 * 100.0)) + "%";
 }
 
-EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
-                               platform::Dialogs& dialogs, RecordingHandOver& handOver,
-                               fs::path tempFolder, fs::path dataRoot)
-    : audio_(audio), dialogs_(dialogs), handOver_(handOver), temp_(std::move(tempFolder)),
-      dataRoot_(std::move(dataRoot)), recorder_(audio) {
+EditorRecorder::EditorRecorder(platform::audio::AudioSystem& audio, const platform::Clock& clock,
+                               platform::TimerService& timers, platform::Dialogs& dialogs,
+                               ConversionLog& log, RecordingHandOver& handOver, fs::path tempFolder,
+                               fs::path dataRoot)
+    : audio_(audio), clock_(clock), dialogs_(dialogs), log_(log), handOver_(handOver),
+      temp_(std::move(tempFolder)), dataRoot_(std::move(dataRoot)), recorder_(audio) {
     const int device = std::max(0, audio_.defaultInputDevice());
     recorder_.setDevice(device);
     levelTimer_ = timers.createTimer("Timer2", 100, [this] { levelTick(); });
@@ -118,6 +119,7 @@ void EditorRecorder::startRecording() {
         return;
     }
     recording_ = true;
+    takeStartMs_ = clock_.monotonicMs();
     // The displays hear what is recorded; one that cannot listen stays still.
     auto* input = audio_.input(recorder_.device());
     if (!displayInput_ && input && input->attach(displayTap_, {}))
@@ -166,6 +168,11 @@ void EditorRecorder::levelTick() {
     view_->showPeak(peakText(runningPeak_));
     if (armed_ && runningPeak_ >= triggerLevel_)
         startRecording();
+    if (recording_ && recorder_.framesWritten() == 0 &&
+        clock_.monotonicMs() - takeStartMs_ >= kNoInputTimeoutMs) {
+        failSilentTake();
+        return;
+    }
     const std::int64_t position = recording_ ? positionMs() : 0;
     if (mode_ == Mode::Up) {
         view_->showRecordTime(common::sampleToTimeText(position, 1000));
@@ -181,6 +188,24 @@ void EditorRecorder::levelTick() {
 }
 
 void EditorRecorder::finish() {
+    const bool had = recording_;
+    endTake();
+    std::error_code ec;
+    if (had || fs::exists(recordPath(), ec))
+        handOver_.openRecording(recordPath());
+}
+
+void EditorRecorder::failSilentTake() {
+    endTake();
+    std::error_code ec;
+    fs::remove(recordPath(), ec);
+    view_->showRecordTime(common::sampleToTimeText(0, 1000));
+    log_.logConversionError(kNoInputMessage);
+    // Raised from the recorder's tick: shown without waiting for an answer.
+    dialogs_.notify(kNoInputMessage);
+}
+
+void EditorRecorder::endTake() {
     if (monitorInput_) {
         monitorInput_->detach(monitor_);
         monitorInput_ = nullptr;
@@ -190,15 +215,11 @@ void EditorRecorder::finish() {
         displayInput_ = nullptr;
     }
     view_->showRecordingPanels(false);
-    const bool had = recording_;
     recording_ = false;
     armed_ = false;
     recordRequest_ = false;
     recorder_.stop();
     recorder_.setFileName({});
-    std::error_code ec;
-    if (had || fs::exists(recordPath(), ec))
-        handOver_.openRecording(recordPath());
 }
 
 void EditorRecorder::stop() {

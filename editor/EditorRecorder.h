@@ -2,6 +2,7 @@
 
 #include "common/StationPath.h"
 #include "common/WaveFormat.h"
+#include "editor/LevelTools.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,7 +22,10 @@
 // The editor's recorder: records the default record device into TempFls/TempRecord.wav,
 // counting up until Stop ("Up") or armed until the input reaches the silence threshold and then
 // counting a set time down ("Down"). The recorder and the level monitor are two listeners of
-// the device's one capture stream; every decision is taken on the 100 ms ticks.
+// the device's one capture stream; every decision is taken on the 100 ms ticks. A record device
+// that delivers nothing at all (a loopback of an idle play device, a device gone away) would hold
+// a take open for ever with its timer at zero: such a take ends as failed after
+// kNoInputTimeoutMs, is said to the operator and the log, and leaves no file behind.
 namespace halvex {
 
 // The silence box as a level: an integer with its sign dropped, held to 20..70; 40 when the
@@ -62,11 +66,18 @@ public:
     // The longest record path, in characters; under the data root the path is counted as the
     // station spells it (common/StationPath.h).
     static constexpr std::size_t kMaxRecordPath = common::kMaxStationPathChars;
+    // How long a take may run without a single frame from its record device.
+    static constexpr std::int64_t kNoInputTimeoutMs = 5000;
+    // What the operator and the log are told of a take whose device delivered nothing.
+    static constexpr const char* kNoInputMessage =
+        "The recording has failed: the record device delivered no audio within 5 seconds. "
+        "Nothing was recorded; check the PC's record device, then record again.";
     enum class Mode { Up, Down };
 
-    EditorRecorder(platform::audio::AudioSystem& audio, platform::TimerService& timers,
-                   platform::Dialogs& dialogs, RecordingHandOver& handOver,
-                   std::filesystem::path tempFolder, std::filesystem::path dataRoot);
+    EditorRecorder(platform::audio::AudioSystem& audio, const platform::Clock& clock,
+                   platform::TimerService& timers, platform::Dialogs& dialogs, ConversionLog& log,
+                   RecordingHandOver& handOver, std::filesystem::path tempFolder,
+                   std::filesystem::path dataRoot);
     ~EditorRecorder();
 
     void attachView(RecorderView& view) { view_ = &view; }
@@ -102,11 +113,17 @@ public:
 
 private:
     void startRecording();
+    // Stops the take and the monitors and puts the panels away.
+    void endTake();
     void finish();
+    // Ends a take whose record device delivered nothing: no hand-over, no file.
+    void failSilentTake();
     std::int64_t positionMs() const;
 
     platform::audio::AudioSystem& audio_;
+    const platform::Clock& clock_;
     platform::Dialogs& dialogs_;
+    ConversionLog& log_;
     RecordingHandOver& handOver_;
     std::filesystem::path temp_;
     std::filesystem::path dataRoot_;
@@ -126,6 +143,7 @@ private:
     bool recordRequest_ = false;
     bool armed_ = false;
     bool recording_ = false;
+    std::int64_t takeStartMs_ = 0; // monotonic ms at the take's start
     int runningPeak_ = 0;
     int triggerLevel_ = 0;
 };

@@ -114,8 +114,9 @@ HalvexProgram::HalvexProgram(const Services& s)
     spliceDisplayTimer_->setEnabled(true);
     cue_ = std::make_unique<CueSwitcher>(s.timers, s.dialogs, registry_, frame_.paths());
     cue_->openAtStart();
-    recorder_ = std::make_unique<EditorRecorder>(s.audio, s.timers, s.dialogs, *recordingRoute_,
-                                                 paths.temp, paths.root);
+    recorder_ =
+        std::make_unique<EditorRecorder>(s.audio, s.clock, s.timers, s.dialogs, conversionLog_,
+                                         *recordingRoute_, paths.temp, paths.root);
     // The mix ends up in the edit view like a recording.
     mixPlayers_ = std::make_unique<DeckMixPlayers>(s.audio);
     mixAudition_ = std::make_unique<MixAudition>(*editor_);

@@ -50,8 +50,8 @@ struct Rig {
         recorder.reset();
         temp = folder;
         fs::create_directories(temp);
-        recorder = std::make_unique<EditorRecorder>(*audio, clock, dialogs, handOver, temp,
-                                                    root.dataRoot());
+        recorder = std::make_unique<EditorRecorder>(*audio, clock, clock, dialogs, log, handOver,
+                                                    temp, root.dataRoot());
         recorder->attachView(shown);
     }
     void runMs(int ms) {
@@ -64,6 +64,7 @@ struct Rig {
     fs::path temp;
     std::shared_ptr<std::atomic<float>> level = std::make_shared<std::atomic<float>>(0.0f);
     platform::ScriptedDialogs dialogs;
+    halvex::CollectedLog log;
     HandOver handOver;
     Shown shown;
     std::unique_ptr<EditorRecorder> recorder;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace testsupport {
 
@@ -17,10 +18,12 @@ namespace testsupport {
 // scripted dialogs answer "No" unless told otherwise, so the start-up questions leave the library
 // and the main program unset. `start()` builds the program, so a test can lay out settings files
 // first. The window tests put the screen on top of this (tests/editor/windows/HalvexOnScreen.h).
+// `devices` gives the null system other devices (a record device joined to a play device).
 struct HalvexOnClock {
-    HalvexOnClock()
+    explicit HalvexOnClock(platform::audio::NullDevices devices = {})
         : clock(platform::SimulatedClock::localDateTime(2026, 3, 17, 10, 0, 0)),
-          audio(platform::audio::createNullAudioSystem({&clock, &clock, true})),
+          audio(platform::audio::createNullAudioSystem({&clock, &clock, true}, {},
+                                                       std::move(devices))),
           locks(root.path() / "locks") {
         std::filesystem::create_directories(locks.folder());
         std::filesystem::create_directories(root.path() / "current");

@@ -15,6 +15,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -33,8 +34,10 @@ struct HalvexApplication {
 // whose paths count as they stand, keep under the path limit.
 struct Halvex : HalvexApplication, HalvexOnClock {
     // `screen`: a screen of that size, on which the window takes the size the program gives it
-    // there; none, the 980 x 700 of the tests.
-    explicit Halvex(bool shortReach = false, QSize screen = {}) : HalvexApplication(screen) {
+    // there; none, the 980 x 700 of the tests. `devices`: the null system's devices.
+    explicit Halvex(bool shortReach = false, QSize screen = {},
+                    platform::audio::NullDevices devices = {})
+        : HalvexApplication(screen), HalvexOnClock(std::move(devices)) {
         if (shortReach)
             reachThroughShortLink();
         dialogs.answers = {false};

@@ -131,6 +131,44 @@ TEST(HalvexWindow, RecorderDownTakesTheInputAndHandsTheTakeToTheView) {
     EXPECT_EQ(h.find<QLabel>("peaklbl")->text(), "84%");
 }
 
+// A record device that delivers nothing (here joined to the program's play device, which plays
+// nothing) ends the take once the recorder's time-out has passed: the operator and the log are
+// told, no take is left or handed to the view, and Record starts a take again.
+TEST(HalvexWindow, RecordOnASilentDeviceEndsTheTakeAsFailedAndRecordWorksAgain) {
+    Halvex h(false, {}, {{}, {}, {{0, 0}}});
+    h.clickFlashAway();
+    auto& recorder = h.program->recorder();
+    const fs::path take = recorder.recordPath();
+    auto* record = h.find<QPushButton>("btnrecord");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("take " + std::to_string(attempt));
+        h.dialogs.shown.clear();
+        testsupport::click(record);
+        const std::int64_t clicked = h.clock.monotonicMs();
+        h.runMs(200);
+        ASSERT_TRUE(recorder.isRecording());
+        EXPECT_TRUE(h.find<QWidget>("specropnl")->isVisible());
+        EXPECT_EQ(h.find<QLabel>("Label3")->text(), "0:00.000");
+        // Before the time-out the take runs on: a second Record is refused as a take in hand.
+        h.runMs(static_cast<int>(halvex::EditorRecorder::kNoInputTimeoutMs) - 1000);
+        ASSERT_TRUE(recorder.isRecording());
+        testsupport::click(record);
+        EXPECT_TRUE(h.dialogs.sawText("Recording is already in progress!"));
+        ASSERT_TRUE(h.runUntil([&] { return !recorder.isRecording(); }, 100));
+        EXPECT_LE(h.clock.monotonicMs() - clicked, halvex::EditorRecorder::kNoInputTimeoutMs + 300);
+        EXPECT_TRUE(h.dialogs.sawText(halvex::EditorRecorder::kNoInputMessage));
+        ASSERT_FALSE(h.program->conversionLog().lines().empty());
+        EXPECT_NE(
+            h.program->conversionLog().lines().back().find(halvex::EditorRecorder::kNoInputMessage),
+            std::string::npos);
+        EXPECT_FALSE(h.find<QWidget>("specropnl")->isVisible());
+        EXPECT_FALSE(fs::exists(take));
+        EXPECT_FALSE(h.program->editor().isLoaded());
+    }
+    EXPECT_EQ(h.program->conversionLog().lines().size(), 2u);
+    EXPECT_TRUE(testsupport::saveScreen(*h.window, "halvex-recorder-silent-device"));
+}
+
 TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
     Halvex h;
     h.dialogs.picks = {0};
