@@ -93,6 +93,11 @@ void SourcePicker::itemDoubleClicked(int item) {
     hide();
 }
 
+void SourcePicker::close() {
+    if (shown_)
+        hide();
+}
+
 void SourcePicker::hide() {
     shown_ = false;
     view_->hidePicker();

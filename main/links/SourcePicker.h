@@ -71,6 +71,8 @@ public:
     void itemDoubleClicked(int item);
     // `SelectGameSource`: the picker ("OFF" selected) offered for the game's source.
     void showForGame();
+    // Escape while the picker shows: it closes with nothing switched.
+    void close();
 
     bool shown() const { return shown_; }
     const std::vector<std::string>& lines() const { return lines_; }

@@ -2,10 +2,12 @@
 
 #include "platform/widgets/OwnWindows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,10 +188,27 @@ void SourcePickerPanel::showPicker(const std::vector<std::string>& lines, int se
     list_->setCurrentRow(selected);
     show();
     raise();
+    // The panel has no close control of its own: Escape closes it, wherever the keyboard is in
+    // its window (the keys are watched only while it shows).
+    list_->setFocus();
+    qApp->installEventFilter(this);
 }
 
 void SourcePickerPanel::hidePicker() {
+    qApp->removeEventFilter(this);
     hide();
+}
+
+bool SourcePickerPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !target ||
+        target->window() != window())
+        return false;
+    picker_.close();
+    return true;
 }
 
 // --- the console port window -------------------------------------------------------------------

@@ -68,6 +68,10 @@ public:
     void showPicker(const std::vector<std::string>& lines, int selected) override;
     void hidePicker() override;
 
+protected:
+    // While shown, Escape pressed anywhere in its window closes the picker.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SourcePicker& picker_;
     QListWidget* list_ = nullptr;

@@ -113,6 +113,28 @@ TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgr
     EXPECT_FALSE(picker.isVisible());
 }
 
+// The picker has no close control: Escape closes it with nothing switched, and the indicator
+// opens it again at its first click.
+TEST_F(LinkWindowsTest, EscapeClosesThePickerWithNothingSwitched) {
+    Frame f(withUnit());
+    f.findUnit();
+    auto& picker = f.links().picker();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        click(f.find("pgpnl"));
+        ASSERT_TRUE(picker.isVisible());
+        auto* list = f.find<QListWidget>("ListBox11");
+        testsupport::clickLine(list, 3);
+        const std::size_t before = f.s.unit->commands().size();
+        testsupport::keyThrough(f.window.get(), Qt::Key_Escape);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_FALSE(f.s.program->sourcePicker->shown());
+        f.s.advance(500);
+        const auto sent = f.s.unit->commandTexts(before);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "!PG 03!"), 0);
+    }
+}
+
 TEST_F(LinkWindowsTest, ThePickerSaysWhyItStaysClosed) {
     {
         SCOPED_TRACE("no unit");
