@@ -41,6 +41,11 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
     : QFrame(parent), picker_(picker), scale_(scale > 0 ? scale : 1.0) {
     setObjectName("existingsongspnl");
     setGeometry(s(12), s(70), s(378), s(440));
+    // It lies over the whole directory area under the player row, from edge to edge and down
+    // to the bottom: no sliver of the on-air directory or of its sort bar shows beside it.
+    if (parent)
+        setGeometry(0, s(70), std::max(width(), parent->width()),
+                    std::max(height(), parent->height() - s(70)));
     searchbox_ = new QLineEdit(this);
     searchbox_->setObjectName("searchbox");
     searchbox_->setGeometry(s(4), s(4), s(110), s(20));
@@ -57,7 +62,7 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
     }
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
-    list_->setGeometry(s(4), s(28), s(370), s(408));
+    list_->setGeometry(s(4), s(28), width() - s(8), height() - s(32));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The lines are columns of fixed widths: a fixed-pitch face, as large as lets a whole line
     // show beside the scroll bar (the window's face, set on the panel, would misalign them).

@@ -704,9 +704,9 @@ void LibraryManagerWindow::hangMassRenamePanel(library::MassRenamePanel& panel) 
     platform::closeOnEscape(panel, [this] { toggleMassRename(); });
 }
 
-// The mass-rename panel opens at the right of the window, centred from top to bottom (as
-// OpenpanelToRight places it), clear of the top bar and of the buttons that open it; a second
-// click puts it away.
+// The mass-rename panel opens at the right of the window (as OpenpanelToRight places it),
+// centred from top to bottom unless that would cover the naming view's buttons, clear of the
+// top bar and of the buttons that open it; a second click puts it away.
 void LibraryManagerWindow::toggleMassRename() {
     if (!massRenamePanel_)
         return;
@@ -715,8 +715,17 @@ void LibraryManagerWindow::toggleMassRename() {
         return;
     }
     const int right = static_cast<int>(std::lround(50 * scale_));
+    int top = std::max(0, (centre_->height() - massRenamePanel_->height()) / 2);
+    // Below the naming view's column of buttons ("Mass Rename", "Add Library", "Find Files")
+    // where the window has the room, so that none of them lies under the panel.
+    if (auto* lowest = namingView_->findChild<QWidget*>("findfilesbtn");
+        lowest && namingView_->isVisible()) {
+        const int below = lowest->mapTo(centre_, QPoint(0, lowest->height())).y() +
+                          static_cast<int>(std::lround(6 * scale_));
+        top = std::max(top, std::min(below, centre_->height() - massRenamePanel_->height()));
+    }
     massRenamePanel_->move(std::max(0, centre_->width() - massRenamePanel_->width() - right),
-                           std::max(0, (centre_->height() - massRenamePanel_->height()) / 2));
+                           std::max(0, top));
     massRenamePanel_->raise();
     massRenamePanel_->show();
     if (auto* first = massRenamePanel_->findChild<QWidget*>("startbox"))

@@ -422,6 +422,14 @@ void RecorderWindow::scaleTo(double scale, QSize screen) {
     if (scale <= 0)
         scale = 1.0;
     const auto scaled = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    // A font in pixels (the program's own is) or in points, grown by the scale.
+    const auto scaledFont = [&](QFont font) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(scaled(font.pixelSize()));
+        else if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        return font;
+    };
     // Every geometry is relative to its parent, so each is scaled once, nested ones included.
     if (scale != 1.0) {
         const auto insideList = [this](const QWidget* w) {
@@ -437,20 +445,12 @@ void RecorderWindow::scaleTo(double scale, QSize screen) {
                 continue;
             const QRect g = w->geometry();
             w->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
-            QFont font = w->font();
-            if (w->testAttribute(Qt::WA_SetFont)) {
-                if (font.pixelSize() > 0)
-                    font.setPixelSize(scaled(font.pixelSize()));
-                else if (font.pointSizeF() > 0)
-                    font.setPointSizeF(font.pointSizeF() * scale);
-                w->setFont(font);
-            }
+            if (w->testAttribute(Qt::WA_SetFont))
+                w->setFont(scaledFont(w->font()));
         }
-        QFont font = this->font();
-        if (font.pointSizeF() > 0) {
-            font.setPointSizeF(font.pointSizeF() * scale);
-            setFont(font);
-        }
+        // The texts that take the window's font grow with it: the program's font is set in
+        // pixels, which a scale of points alone would leave as small as at 800 x 600.
+        setFont(scaledFont(font()));
     }
     const QSize design(scaled(800), scaled(600));
     if (screen.isEmpty())

@@ -463,6 +463,10 @@ void ImportWindow::tick() {
 }
 
 void ImportWindow::showEvent(QShowEvent* event) {
+    // The work lists' handle is a tool of the test mode: outside it, it is not there at all,
+    // not even as a sliver at the window's edge.
+    if (auto* handle = findChild<QWidget*>("testbtn"))
+        handle->setVisible(import_ && import_->settings.testOn);
     QWidget::showEvent(event);
     timer_->setEnabled(true); // a running timer keeps its phase
 }

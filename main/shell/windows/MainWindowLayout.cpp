@@ -235,6 +235,17 @@ void MainWindow::PositionObjectsInFormCreateAfterScaleby() {
     for (int t = 0; t < 8; ++t)
         if (QWidget* title = named(("ttl" + std::to_string(t + 1)).c_str()))
             title->move(lefts[static_cast<std::size_t>(t)], title->y());
+    // "Tp" heads a column two seventy-thirds wide: it takes that width (or the width of its
+    // text, on a small screen), its text in the middle, and "Trigger" after it starts a few
+    // pixels further, so the two headings never read as one.
+    int tpRight = lefts[6] + columns[6];
+    if (auto* tp = qobject_cast<QLabel*>(named("ttl7"))) {
+        tp->resize(std::max(columns[6], tp->sizeHint().width()), tp->height());
+        tp->setAlignment(Qt::AlignCenter);
+        tpRight = tp->x() + tp->width();
+    }
+    if (QWidget* trigger = named("ttl8"))
+        trigger->move(std::max(lefts[7], tpRight) + scaledLength(3, permille_), trigger->y());
     strKN4Sched_->verticalHeader()->setDefaultSectionSize(scaledLength(16, permille_));
     for (const char* name : {"myeventpnl", "MAINMENUPNL"})
         if (QWidget* w = named(name))

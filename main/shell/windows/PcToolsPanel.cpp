@@ -199,9 +199,13 @@ PcToolsPanel::~PcToolsPanel() {
 }
 
 void PcToolsPanel::showClockShiftPanel(bool shown) {
-    clockShift_->setVisible(shown);
-    if (shown)
+    if (shown) {
+        // Sized when shown, in the fonts of the window it hangs in (which grow with the screen),
+        // so the caption is never covered by the box beside it.
+        clockShift_->adjustSize();
         clockShift_->raise();
+    }
+    clockShift_->setVisible(shown);
 }
 
 void PcToolsPanel::minimiseAndRestore() {

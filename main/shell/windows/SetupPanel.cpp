@@ -19,7 +19,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kestrane::shell {
 
@@ -396,6 +399,15 @@ void SetupPanel::showSetupScreen(bool shown) {
             showPcOnlySetup();
     }
     mainWindow_.Openpanel(*this);
+    if (shown && freedHeight_ > 0) {
+        // A page closed up keeps its top where the whole page has it: its title bar and close
+        // control stay clear of the Sound Cards panel that opens over the page's middle.
+        const int up = std::min(y(), freedHeight_ / 2);
+        move(x(), y() - up);
+        if (QWidget* shadow =
+                parentWidget()->findChild<QWidget*>("pnlschadow", Qt::FindDirectChildrenOnly))
+            shadow->move(shadow->x(), shadow->y() - up);
+    }
 }
 
 void SetupPanel::focusHiddenButton() {
@@ -471,6 +483,45 @@ void SetupPanel::showPcOnlySetup() {
             list->setProperty("pcOnlyHeight", true);
             list->resize(list->width(), list->height() * 2);
         }
+    closeUpEmptyBands();
+}
+
+void SetupPanel::closeUpEmptyBands() {
+    // The bands of the page that shown controls cover, top to bottom. A gap wider than the
+    // page's widest designed spacing is room left by hidden controls: it closes to the spacing
+    // of a row, and every control under it (shown or not, so the record options panel stays
+    // with the paths it replaces) moves up. Run again, it finds nothing more to close.
+    const int widestSpacing = s(40);
+    const int rowSpacing = s(8);
+    std::vector<std::pair<int, int>> covered;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden() && !child->isWindow() && child->height() > 1)
+            covered.emplace_back(child->y(), child->y() + child->height());
+    std::sort(covered.begin(), covered.end());
+    int bottom = 0;
+    int shift = 0;
+    std::vector<std::pair<int, int>> moves; // (from this y down, up by)
+    for (const auto& [top, end] : covered) {
+        if (top - bottom > widestSpacing) {
+            shift += top - bottom - rowSpacing;
+            moves.emplace_back(top, shift);
+        }
+        bottom = std::max(bottom, end);
+    }
+    if (moves.empty())
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        int up = 0;
+        for (const auto& [from, by] : moves)
+            if (child->y() >= from)
+                up = by;
+        if (up > 0)
+            child->move(child->x(), child->y() - up);
+    }
+    resize(width(), height() - shift);
+    freedHeight_ += shift;
 }
 
 void SetupPanel::showSchedulePath(const std::string& file) {

@@ -103,6 +103,11 @@ private:
     void nameKeyReleased(QLineEdit& box, int qtKey);
     // `pnlRecordingOptionsClick`: the recording page in place of the library folder's, or back.
     void toggleRecordOptions();
+    // Closes up the empty bands the hidden controls leave: what lies below moves up and the
+    // page shrinks by the room freed.
+    void closeUpEmptyBands();
+    // The height the closed-up bands gave back.
+    int freedHeight_ = 0;
     void buildRecordOptions();
 
     MainWindow& mainWindow_;

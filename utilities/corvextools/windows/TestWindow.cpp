@@ -189,6 +189,9 @@ QWidget* TestWindow::buildLogic() {
     auto* v = new QVBoxLayout(box);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
+    // Each column is as wide as its heading, with a clear gap between headings; the lamps and
+    // buttons sit in the middle of their columns.
+    grid->setHorizontalSpacing(8);
     for (int b = 0; b < 7; ++b) {
         grid->addWidget(new QLabel(kBankCaptions[b], box), 0, b, Qt::AlignCenter);
         for (int p = 0; p < 8; ++p) {
@@ -199,7 +202,7 @@ QWidget* TestWindow::buildLogic() {
             lamp->setStyleSheet(kLampOut);
             hint(lamp, "  this panel will turn RED when this input logic pin is grounded");
             lamps_[b][p] = lamp;
-            grid->addWidget(lamp, p + 1, b);
+            grid->addWidget(lamp, p + 1, b, Qt::AlignHCenter);
         }
         auto* gnd = new QLabel("gnd", box);
         gnd->setAlignment(Qt::AlignCenter);
@@ -215,7 +218,7 @@ QWidget* TestWindow::buildLogic() {
         connect(out, &QPushButton::clicked, this,
                 [this, p] { tools_.link().pulseOnRequest(p + 1); });
         outputs_[p] = out;
-        grid->addWidget(out, p + 1, 7);
+        grid->addWidget(out, p + 1, 7, Qt::AlignHCenter);
     }
     auto* gndOut = new QLabel("gnd", box);
     gndOut->setAlignment(Qt::AlignCenter);

@@ -49,11 +49,14 @@ bool cutOnPurpose(const QWidget& control) {
     return name == "testbtn" && control.window()->objectName() == "Timportform";
 }
 
-// The console's serial line, made before the station that opens it.
+// The console's serial line, made before the station that opens it. Without the console the
+// station is a PC without the interface unit: its setup screen leaves out the unit's controls.
 struct ConsoleLine {
     ConsoleLine() { port.ports = {"/dev/ttyS0"}; }
-    StationScenario::Options options() {
+    StationScenario::Options options(bool console) {
         StationScenario::Options o;
+        if (!console)
+            return o;
         o.consolePort = &port;
         o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
         return o;
@@ -63,8 +66,8 @@ struct ConsoleLine {
 
 class Station : private ConsoleLine, public testsupport::WindowsOnScenario {
 public:
-    explicit Station(QSize screen, bool empty = false)
-        : WindowsOnScenario(options()), size(screen) {
+    explicit Station(QSize screen, bool empty = false, bool console = true)
+        : WindowsOnScenario(options(console)), size(screen) {
         if (!empty) {
             const struct {
                 const char* cart;
@@ -212,6 +215,17 @@ const std::vector<Screen>& screens() {
          [](Station& w) { click(findNamed(w.library(), "musiccatbtn")); }},
         {"setup", [](Station& w) { w.mainMenu("setuppnlbtn"); },
          [](Station& w) { click(w.find("Image18")); }},
+        // The test mode's clock shift, under the LED clock that opens it with the HTTP window.
+        {"clock shift panel",
+         [](Station& w) {
+             w.s.program->upkeep->settings.testOn = true;
+             click(w.find("LEDDigitClock1"));
+         },
+         [](Station& w) {
+             click(w.find("LEDDigitClock1"));
+             w.windows->httpWindow()->close();
+             w.s.program->upkeep->settings.testOn = false;
+         }},
         {"setup, sound cards",
          [](Station& w) {
              w.mainMenu("setuppnlbtn");
@@ -294,6 +308,11 @@ TEST_F(TextFitTest, EveryTextOfTheMainProgramFitsAtTheThreeScreenSizes) {
         }
         Station empty(size, true);
         empty.walk("empty station", report);
+        // A PC without the interface unit: the setup screen without the unit's controls.
+        Station pcOnly(size, true, false);
+        EXPECT_TRUE(pcOnly.s.program->modes->values().modePCOnly);
+        pcOnly.mainMenu("setuppnlbtn");
+        pcOnly.walk("setup without the unit", report);
     }
     EXPECT_EQ(report.text(), "");
 }
