@@ -371,6 +371,8 @@ void ImportWindow::buildTools() {
 }
 
 void ImportWindow::showTestTools() {
+    if (auto* handle = findChild<QWidget*>("testbtn"))
+        handle->show();
     for (QWidget* w :
          std::initializer_list<QWidget*>{ListBox1_, ListBox2_, ListBox3_, templatelistbox_, Panel1_,
                                          musiccatpnl_, Panel3_, helpbtn_}) {

@@ -487,11 +487,11 @@ void SetupPanel::showPcOnlySetup() {
 }
 
 void SetupPanel::closeUpEmptyBands() {
-    // The bands of the page that shown controls cover, top to bottom. A gap wider than the
-    // page's widest designed spacing is room left by hidden controls: it closes to the spacing
-    // of a row, and every control under it (shown or not, so the record options panel stays
-    // with the paths it replaces) moves up. Run again, it finds nothing more to close.
-    const int widestSpacing = s(40);
+    // The bands of the page that shown controls cover, top to bottom. A gap taller than a
+    // control row is room left by hidden controls: it closes to the spacing of a row, and
+    // every control under it (shown or not, so the record options panel stays with the paths
+    // it replaces) moves up. Run again, it finds nothing more to close.
+    const int widestSpacing = s(24);
     const int rowSpacing = s(8);
     std::vector<std::pair<int, int>> covered;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

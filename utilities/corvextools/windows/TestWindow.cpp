@@ -189,11 +189,18 @@ QWidget* TestWindow::buildLogic() {
     auto* v = new QVBoxLayout(box);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
-    // Each column is as wide as its heading, with a clear gap between headings; the lamps and
-    // buttons sit in the middle of their columns.
-    grid->setHorizontalSpacing(8);
+    // Each heading is as wide as the lamps under it and breaks onto a second line where it
+    // needs one, with a clear gap to the next column: headings never run into one another.
+    grid->setHorizontalSpacing(5);
+    const auto heading = [box](const char* text) {
+        auto* caption = new QLabel(text, box);
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        caption->setFixedWidth(44);
+        return caption;
+    };
     for (int b = 0; b < 7; ++b) {
-        grid->addWidget(new QLabel(kBankCaptions[b], box), 0, b, Qt::AlignCenter);
+        grid->addWidget(heading(kBankCaptions[b]), 0, b, Qt::AlignCenter);
         for (int p = 0; p < 8; ++p) {
             auto* lamp = new QLabel(QString::number(p + 1), box);
             lamp->setObjectName(QString(kBankLetters[b]) + QString::number(p + 1));
@@ -202,14 +209,14 @@ QWidget* TestWindow::buildLogic() {
             lamp->setStyleSheet(kLampOut);
             hint(lamp, "  this panel will turn RED when this input logic pin is grounded");
             lamps_[b][p] = lamp;
-            grid->addWidget(lamp, p + 1, b, Qt::AlignHCenter);
+            grid->addWidget(lamp, p + 1, b);
         }
         auto* gnd = new QLabel("gnd", box);
         gnd->setAlignment(Qt::AlignCenter);
         hint(gnd, "  PIN 9 on the input logic connectors is GROUND");
         grid->addWidget(gnd, 9, b);
     }
-    grid->addWidget(new QLabel("LGC OUT", box), 0, 7, Qt::AlignCenter);
+    grid->addWidget(heading("LGC OUT"), 0, 7, Qt::AlignCenter);
     for (int p = 0; p < 8; ++p) {
         auto* out = button(QString::number(p + 1), kOutputNames[p], box);
         out->setFixedSize(44, 20);
@@ -218,7 +225,7 @@ QWidget* TestWindow::buildLogic() {
         connect(out, &QPushButton::clicked, this,
                 [this, p] { tools_.link().pulseOnRequest(p + 1); });
         outputs_[p] = out;
-        grid->addWidget(out, p + 1, 7, Qt::AlignHCenter);
+        grid->addWidget(out, p + 1, 7);
     }
     auto* gndOut = new QLabel("gnd", box);
     gndOut->setAlignment(Qt::AlignCenter);

@@ -306,12 +306,16 @@ TEST_F(TextFitTest, EveryTextOfTheMainProgramFitsAtTheThreeScreenSizes) {
                 screen.putAway(w);
             w.backToAir();
         }
-        Station empty(size, true);
-        empty.walk("empty station", report);
-        // A PC without the interface unit: the setup screen without the unit's controls.
+        {
+            Station empty(size, true);
+            empty.walk("empty station", report);
+        }
+        // A PC without the interface unit (nor the console): the setup screen without the
+        // unit's controls.
         Station pcOnly(size, true, false);
         EXPECT_TRUE(pcOnly.s.program->modes->values().modePCOnly);
         pcOnly.mainMenu("setuppnlbtn");
+        EXPECT_TRUE(pcOnly.find("pnlOptions")->isVisible());
         pcOnly.walk("setup without the unit", report);
     }
     EXPECT_EQ(report.text(), "");
