@@ -298,13 +298,16 @@ TEST_F(TextFitTest, EveryTextOfTheMainProgramFitsAtTheThreeScreenSizes) {
     for (const QSize size : testsupport::kStationScreens) {
         testsupport::OwnApplication app(size);
         RecordProperty("font", QFontInfo(QApplication::font()).family().toStdString());
-        Station w(size);
-        for (const Screen& screen : screens()) {
-            screen.show(w);
-            w.walk(screen.name, report);
-            if (screen.putAway)
-                screen.putAway(w);
-            w.backToAir();
+        // Each station's windows go before the next station's are drawn.
+        {
+            Station w(size);
+            for (const Screen& screen : screens()) {
+                screen.show(w);
+                w.walk(screen.name, report);
+                if (screen.putAway)
+                    screen.putAway(w);
+                w.backToAir();
+            }
         }
         {
             Station empty(size, true);
