@@ -1,6 +1,7 @@
 #include "platform/CurlFtpUpload.h"
 
 #include "platform/CurlHandle.h"
+#include "platform/HttpClient.h"
 #include "platform/PostTo.h"
 #include "platform/Text.h"
 
@@ -22,23 +23,6 @@
 
 namespace platform {
 namespace {
-
-void appendEncoded(std::string& out, std::string_view part) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char ch : part) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-}
 
 // What the transfer callbacks share with the worker.
 struct Transfer {
@@ -189,14 +173,14 @@ std::string ftpUrl(std::string_view host, int port, std::string_view folder,
         const auto slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
         if (!part.empty()) {
-            appendEncoded(url, part);
+            url += urlEncode(part);
             url += '/';
         }
         if (slash == std::string_view::npos)
             break;
         rest.remove_prefix(slash + 1);
     }
-    appendEncoded(url, name);
+    url += urlEncode(name);
     return url;
 }
 
@@ -580,14 +564,7 @@ void CurlFtpSession::connect(const FtpLogin& login, const std::string& folder, F
             abort_ = false;
             const std::string host = login.host;
             post([host](FtpSessionListener& l) { l.ftpStatus("Connecting to " + host + "."); });
-            const std::string target = resolveFtpFolder("/", folder);
-            prepare(folderUrl(target));
-            curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
-            FtpResult result = perform();
-            if (result.ok) {
-                std::lock_guard lock(mutex_);
-                folder_ = target;
-            }
+            FtpResult result = enterFolder(resolveFtpFolder("/", folder));
             if (result.ok)
                 post([](FtpSessionListener& l) { l.ftpStatus("Connected."); });
             return closeAfter(std::move(result));
@@ -595,20 +572,25 @@ void CurlFtpSession::connect(const FtpLogin& login, const std::string& folder, F
         std::move(done));
 }
 
+// Worker side: the server is asked for folder `target`; once it answers, that is the session's
+// folder.
+FtpResult CurlFtpSession::enterFolder(const std::string& target) {
+    prepare(folderUrl(target));
+    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
+    FtpResult result = perform();
+    if (result.ok) {
+        std::lock_guard lock(mutex_);
+        folder_ = target;
+    }
+    return result;
+}
+
 void CurlFtpSession::changeFolder(const std::string& folder, FtpDone done) {
     enqueue(
         [this, folder] {
             if (!curl_)
                 return notConnected();
-            const std::string target = resolveFtpFolder(currentFolder(), folder);
-            prepare(folderUrl(target));
-            curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_NOBODY, 1L);
-            FtpResult result = perform();
-            if (result.ok) {
-                std::lock_guard lock(mutex_);
-                folder_ = target;
-            }
-            return closeAfter(std::move(result));
+            return closeAfter(enterFolder(resolveFtpFolder(currentFolder(), folder)));
         },
         std::move(done));
 }

@@ -143,6 +143,7 @@ private:
     FtpResult transfer(FtpDirection direction, const std::filesystem::path& localFile,
                        const std::string& remoteName);
     std::string folderUrl(const std::string& folder) const;
+    FtpResult enterFolder(const std::string& target);
 
     QObject context_; // lives on the creating thread; the reports are queued to it
     FtpSessionListener quiet_;

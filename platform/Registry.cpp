@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/Files.h"
+#include "platform/HexDigit.h"
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
@@ -124,16 +125,6 @@ bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string encodeName(std::string_view name, bool plain) {
     if (plain)
         return std::string(name);
@@ -200,7 +191,7 @@ std::optional<std::vector<std::uint8_t>> Registry::readBinary(std::string_view k
     for (char c : std::string_view(*raw).substr(4)) {
         if (c == ',' || c == ' ' || c == '\t')
             continue;
-        const int d = hexDigit(c);
+        const int d = hexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         if (high < 0) {

@@ -1,5 +1,6 @@
 #include "platform/RichText.h"
 
+#include "platform/HexDigit.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -77,16 +78,6 @@ bool isSkippedDestination(std::string_view word) {
                                                                   "annotation",
                                                                   "atnid"};
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isLetter(char c) {
@@ -209,8 +200,8 @@ private:
         case '\'': {
             int value = -1;
             if (pos_ + 1 < in_.size()) {
-                const int hi = hexValue(in_[pos_]);
-                const int lo = hexValue(in_[pos_ + 1]);
+                const int hi = hexDigitValue(in_[pos_]);
+                const int lo = hexDigitValue(in_[pos_ + 1]);
                 if (hi >= 0 && lo >= 0) {
                     value = hi * 16 + lo;
                     pos_ += 2;

@@ -9,8 +9,8 @@
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
 #include "platform/SystemPaths.h"
-#include "platform/TerminationSignal.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/widgets/ClosesOnTermination.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
@@ -27,12 +27,7 @@ int main(int argc, char* argv[]) {
     platform::useProgramFont();
     QApplication::setApplicationName("Ombrix editor");
 
-    halvex::HalvexWindow* shown = nullptr;
-    platform::TerminationSignal termination;
-    termination.listen([&shown] {
-        if (shown)
-            shown->close();
-    });
+    platform::ClosesOnTermination termination;
 
     platform::RealClock clock;
     platform::QtTimerService timers;
@@ -54,7 +49,7 @@ int main(int argc, char* argv[]) {
 
     halvex::HalvexWindow window(program, timers);
     dialogs.setParent(&window);
-    shown = &window;
+    termination.setWindow(window);
     if (auto* screen = QGuiApplication::primaryScreen()) {
         const QSize size = screen->availableSize();
         const auto fit = halvex::windowSizeForScreen(size.width(), size.height());

@@ -230,6 +230,16 @@ void HourLoader::afterLoad(int n) {
 }
 
 void HourLoader::LoadSchedToPlaylist(int n) {
+    loadHour(n, false);
+}
+
+void HourLoader::LoadSchedToPlaylist2011(int n) {
+    loadHour(n, true);
+}
+
+// Appends hour n relative to the current hour to the play list. The protected load checks the
+// hour first and appends copies that skip a SONG category without songs.
+void HourLoader::loadHour(int n, bool protectedLoad) {
     picks_.CreateMusicCatDirectory();
     if (!reloadOnAirWeek()) {
         loadFailed();
@@ -246,41 +256,16 @@ void HourLoader::LoadSchedToPlaylist(int n) {
         hourAfter(day, hour, n - 1);
         HourSchedArray buffer;
         onAirHour(buffer, day, hour);
+        if (protectedLoad)
+            hourTest_.TestOneHourSchedulearray("LOAD", buffer, day, hour);
         topOfHourPending = true;
         for (int k = 1; k <= kHourEvents; ++k) {
             if (list_.full() || isFree(buffer[k]))
                 break;
-            append(buffer[k], false);
-        }
-        log_.UpdateEventLog("X", "LOADSCHD1", "Auto-load next hour", "",
-                            "The next hour was auto-loaded to the automation play list");
-    }
-    afterLoad(n);
-}
-
-void HourLoader::LoadSchedToPlaylist2011(int n) {
-    picks_.CreateMusicCatDirectory();
-    if (!reloadOnAirWeek()) {
-        loadFailed();
-        return;
-    }
-    hourLoadSecond = 20;
-    hourLoadRetryDue = false;
-    retryTimer_->setEnabled(false);
-    list_.FindScheduleNumber();
-    if (!list_.full()) {
-        const platform::CivilTime now = clock_.localTime();
-        int day = now.dayOfWeek;
-        int hour = now.hour;
-        hourAfter(day, hour, n - 1);
-        HourSchedArray buffer;
-        onAirHour(buffer, day, hour);
-        hourTest_.TestOneHourSchedulearray("LOAD", buffer, day, hour);
-        topOfHourPending = true;
-        for (int p = 1; p <= kHourEvents; ++p) {
-            if (isFree(buffer[p]) || list_.full())
-                break;
-            scheduleAdd2011(buffer[p]);
+            if (protectedLoad)
+                scheduleAdd2011(buffer[k]);
+            else
+                append(buffer[k], false);
         }
         log_.UpdateEventLog("X", "LOADSCHD1", "Auto-load next hour", "",
                             "The next hour was auto-loaded to the automation play list");
@@ -306,6 +291,15 @@ bool HourLoader::skipPast(std::int32_t startTenths, bool timed, std::int32_t lim
     if (startTenths <= limit)
         return true;
     return !timed;
+}
+
+// A start load met an event whose start time is no number: the pass over the past events
+// stops there.
+void HourLoader::startTimeUnreadable() {
+    if (testOn)
+        dialogs_.notify("Test... Error in Load_KN4_Sched( ) routine (6B)");
+    log_.UpdateEventLog("X", "ERROR6B", "ERROR IN Load_KN4_Sched 6B", "",
+                        "Exception in Load_KN4_Sched 6B () procedure");
 }
 
 std::uint8_t HourLoader::Load_KN4_Sched() {
@@ -351,10 +345,7 @@ std::uint8_t HourLoader::Load_KN4_Sched() {
             const SchedRecord& r = slot(q);
             const auto s = platform::parseWholeNumber(platform::trim(r.startTenths.str()));
             if (!s) {
-                if (testOn)
-                    dialogs_.notify("Test... Error in Load_KN4_Sched( ) routine (6B)");
-                log_.UpdateEventLog("X", "ERROR6B", "ERROR IN Load_KN4_Sched 6B", "",
-                                    "Exception in Load_KN4_Sched 6B () procedure");
+                startTimeUnreadable();
                 break;
             }
             if (!skipPast(*s, platform::trim(r.timedFlag.str()) == "T", limit))
@@ -423,10 +414,7 @@ std::uint8_t HourLoader::Load_KN4_Sched2011(std::string_view mode) {
         }
         const auto s = platform::parseWholeNumber(start);
         if (!s) {
-            if (testOn)
-                dialogs_.notify("Test... Error in Load_KN4_Sched( ) routine (6B)");
-            log_.UpdateEventLog("X", "ERROR6B", "ERROR IN Load_KN4_Sched 6B", "",
-                                "Exception in Load_KN4_Sched 6B () procedure");
+            startTimeUnreadable();
             break;
         }
         if (!skipPast(*s, platform::trim(r.timedFlag.str()) == "T", limit))

@@ -131,6 +131,8 @@ private:
     bool reloadOnAirWeek();
     // One hour (day 1..7, hour 0..23) of the on-air week last read, compacted.
     void onAirHour(schedules::HourSchedArray& buffer, int day, int hour) const;
+    void loadHour(int n, bool protectedLoad);
+    void startTimeUnreadable();
     void loadFailed();
     void afterLoad(int n);
     void redraw();

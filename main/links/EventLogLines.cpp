@@ -49,12 +49,10 @@ TimeParts sysTimeParts(std::string_view sysTimeText) {
     return {t.substr(0, 2), t.substr(3, 2), t.substr(6, 2)};
 }
 
-std::string eventLogLine(const LogFields& f) {
-    std::string line;
-    line.reserve(80);
-    line += ' ';
-    line += f.type;
-    line += ' ';
+namespace {
+
+// "code title seconds - month day year " of a log line: the event log and the spot log share it.
+void appendCodeToDate(std::string& line, const LogFields& f) {
     line += f.code;
     line += ' ';
     line += f.title;
@@ -63,6 +61,17 @@ std::string eventLogLine(const LogFields& f) {
     line += " - ";
     line += f.month + ' ' + f.day + ' ' + f.year;
     line += ' ';
+}
+
+} // namespace
+
+std::string eventLogLine(const LogFields& f) {
+    std::string line;
+    line.reserve(80);
+    line += ' ';
+    line += f.type;
+    line += ' ';
+    appendCodeToDate(line, f);
     line += f.hour + ' ' + f.minute + ' ' + f.second;
     line += " -- -- -- 00 00";
     return line;
@@ -87,14 +96,7 @@ std::string spotLogLine(const LogFields& f, std::string_view scheduledTime) {
     std::string line;
     line.reserve(132);
     line += "02 ";
-    line += f.code;
-    line += ' ';
-    line += f.title;
-    line += ' ';
-    line += f.seconds;
-    line += " - ";
-    line += f.month + ' ' + f.day + ' ' + f.year;
-    line += ' ';
+    appendCodeToDate(line, f);
     line += scheduled;
     line += " -- -- -- 00 00 - -------- -------- -------------------- ";
     line += actual;

@@ -486,6 +486,17 @@ bool OnAirScreen::cuePreviewFromButton(int b) {
 // hold on the line, else the first free of Play 1 and Play 2. The documents leave this start
 // open (their line starts only resume what was paused), without it a cart-machine line could
 // not be played by hand.
+// Starts deck p, opened and with its manual clock running; a deck that will not play is closed,
+// its clock stopped, and the operator told.
+bool OnAirScreen::playDeck(int p) {
+    if (decks_.play(p))
+        return true;
+    clocks_.stopManual(p);
+    decks_.close(p);
+    dialogs_.message("Error playing file");
+    return false;
+}
+
 bool OnAirScreen::freshStart(int b) {
     ScreenLine& l = at(b);
     const std::string cart = cartOf(b);
@@ -546,12 +557,8 @@ bool OnAirScreen::freshStart(int b) {
     intro = std::max<std::int32_t>(0, intro);
     clocks_.startManual(p, {runtime, runtime, intro, b});
     levels_.Pitch_Adjust(p);
-    if (!decks_.play(p)) {
-        clocks_.stopManual(p);
-        decks_.close(p);
-        dialogs_.message("Error playing file");
+    if (!playDeck(p))
         return false;
-    }
     clocks_.setPlayedCartNumber(p, played);
     logLine("", played, "", "ALL", "The cart number: " + played + " began play");
     if (playListMode_) {

@@ -376,6 +376,7 @@ private:
     ScreenLine& lineOf(int button);
     bool breakOrNote(const std::string& cart) const;
     void showLed(int p, int k);
+    bool playDeck(int p);
 
     // Helpers of the rows.
     void rowInsertOrEdit(int r);

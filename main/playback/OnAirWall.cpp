@@ -239,12 +239,8 @@ bool OnAirScreen::rowStartPlayer(int r, int p, bool resume) {
         decks_.seek(p, sp.pausedPositionMs);
     else
         levels_.Pitch_Adjust(p);
-    if (!decks_.play(p)) {
-        clocks_.stopManual(p);
-        decks_.close(p);
-        dialogs_.message("Error playing file");
+    if (!playDeck(p))
         return false;
-    }
     sp.paused = false;
     if (!resume)
         logLine("", row.cart, "", "ALL", "The cart number: " + row.cart + " began play");

@@ -81,6 +81,32 @@ std::string leftOutText(int count) {
            " lines left out: their date or time is not valid (see the event log)";
 }
 
+// Event n (1..100) of an hour of the week; a free record outside the hour.
+const SchedRecord& hourPosition(const WeekSchedule& week, int day, int hour, int n) {
+    static const SchedRecord kFree{};
+    return n >= 1 && n <= kHourEvents ? week.at(day, hour, n) : kFree;
+}
+
+// Traffic events of an hour from position `from` on: music never takes their room.
+int trafficFrom(const WeekSchedule& week, int day, int hour, int from) {
+    int left = 0;
+    for (int n = from; n <= kHourEvents; ++n)
+        left += hourPosition(week, day, hour, n).isFree() ? 0 : 1;
+    return left;
+}
+
+// Writes a rebuilt hour back: the traffic from position `from` on that the merge did not reach
+// keeps its place after what was built in `out`.
+void writeRebuiltHour(WeekSchedule& week, int day, int hour, std::vector<SchedRecord>& out,
+                      int from) {
+    for (int n = from; n <= kHourEvents && static_cast<int>(out.size()) < kHourEvents; ++n)
+        if (!hourPosition(week, day, hour, n).isFree())
+            out.push_back(hourPosition(week, day, hour, n));
+    out.resize(kHourEvents);
+    for (int n = 1; n <= kHourEvents; ++n)
+        week.at(day, hour, n) = out[static_cast<std::size_t>(n - 1)];
+}
+
 // A time field of one character gets its leading "0"; then right-justified in two.
 std::string twoFigureField(std::string_view field) {
     std::string t = platform::trim(field);
@@ -844,18 +870,10 @@ int ScheduleImport::buildMusicHour(WeekSchedule& week, int day, int hour, MergeM
     int category = categories.first;
     std::size_t templatePos = 0;
     int songsAdded = 0;
-    auto position = [&](int n) -> const SchedRecord& {
-        static const SchedRecord kFree{};
-        return n >= 1 && n <= kHourEvents ? week.at(day, hour, n) : kFree;
-    };
+    auto position = [&](int n) -> const SchedRecord& { return hourPosition(week, day, hour, n); };
     // Traffic events from position j on that are still to be placed: songs never take their
     // room in the hour's 100 events.
-    auto trafficLeft = [&] {
-        int left = 0;
-        for (int n = j; n <= kHourEvents; ++n)
-            left += position(n).isFree() ? 0 : 1;
-        return left;
-    };
+    auto trafficLeft = [&] { return trafficFrom(week, day, hour, j); };
     auto nextCategory = [&] {
         if (mode == MergeMode::Template) {
             if (afterBreak && settings.musicResetAfterBreak)
@@ -922,13 +940,7 @@ int ScheduleImport::buildMusicHour(WeekSchedule& week, int day, int hour, MergeM
             break;
         }
     }
-    // Traffic the passes did not reach keeps its place after what was built.
-    for (int n = j; n <= kHourEvents && static_cast<int>(out.size()) < kHourEvents; ++n)
-        if (!position(n).isFree())
-            out.push_back(position(n));
-    out.resize(kHourEvents);
-    for (int n = 1; n <= kHourEvents; ++n)
-        week.at(day, hour, n) = out[static_cast<std::size_t>(n - 1)];
+    writeRebuiltHour(week, day, hour, out, j);
     return songsAdded;
 }
 
@@ -939,19 +951,27 @@ void ScheduleImport::mergeImportedMusic() {
         MergeMusicByTime();
 }
 
-void ScheduleImport::MergeMusicSequential() {
+// A music merge needs the traffic assigned, a week file and a music file read; otherwise the
+// operator is told what is missing.
+bool ScheduleImport::musicMergeReady() {
     if (!trafficAssigned_) {
         dialogs_.message(kNoTrafficAssigned);
-        return;
+        return false;
     }
     if (platform::trim(weekPath().string()).empty()) {
         dialogs_.message(kNoPathMessage);
-        return;
+        return false;
     }
     if (fileType_ != "Music File") {
         dialogs_.message(kNotMusicMessage);
-        return;
+        return false;
     }
+    return true;
+}
+
+void ScheduleImport::MergeMusicSequential() {
+    if (!musicMergeReady())
+        return;
     WeekSchedule week;
     if (!loadWeek(week))
         return;
@@ -982,15 +1002,9 @@ void ScheduleImport::MergeMusicSequential() {
         int j = 1;
         std::vector<SchedRecord> out;
         auto position = [&](int n) -> const SchedRecord& {
-            static const SchedRecord kFree{};
-            return n >= 1 && n <= kHourEvents ? week.at(t->day, t->hour, n) : kFree;
+            return hourPosition(week, t->day, t->hour, n);
         };
-        auto trafficLeft = [&] {
-            int left = 0;
-            for (int n = j; n <= kHourEvents; ++n)
-                left += position(n).isFree() ? 0 : 1;
-            return left;
-        };
+        auto trafficLeft = [&] { return trafficFrom(week, t->day, t->hour, j); };
         // The next music line of this hour; command words place nothing.
         auto placeMusic = [&] {
             while (m < groupEnd &&
@@ -1020,12 +1034,7 @@ void ScheduleImport::MergeMusicSequential() {
                 break;
             }
         }
-        for (int n = j; n <= kHourEvents && static_cast<int>(out.size()) < kHourEvents; ++n)
-            if (!position(n).isFree())
-                out.push_back(position(n));
-        out.resize(kHourEvents);
-        for (int n = 1; n <= kHourEvents; ++n)
-            week.at(t->day, t->hour, n) = out[static_cast<std::size_t>(n - 1)];
+        writeRebuiltHour(week, t->day, t->hour, out, j);
         for (std::size_t k = i; k < groupEnd; ++k)
             if (!lineTime(records_[k])) {
                 ++leftOut;
@@ -1043,18 +1052,8 @@ void ScheduleImport::MergeMusicSequential() {
 }
 
 void ScheduleImport::MergeMusicByTime() {
-    if (!trafficAssigned_) {
-        dialogs_.message(kNoTrafficAssigned);
+    if (!musicMergeReady())
         return;
-    }
-    if (platform::trim(weekPath().string()).empty()) {
-        dialogs_.message(kNoPathMessage);
-        return;
-    }
-    if (fileType_ != "Music File") {
-        dialogs_.message(kNotMusicMessage);
-        return;
-    }
     std::optional<LineTime> first, last;
     for (const auto& r : records_) {
         if (const auto t = lineTime(r)) {

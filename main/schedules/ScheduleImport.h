@@ -234,6 +234,7 @@ private:
     // Builds one hour around its traffic; returns the songs added.
     int buildMusicHour(WeekSchedule& week, int day, int hour, MergeMode mode,
                        HourCategories categories, const std::vector<std::string>& templateLines);
+    bool musicMergeReady();
     bool loadWeek(WeekSchedule& week);
     bool saveWeek(const WeekSchedule& week);
     std::filesystem::path weekPath() const;

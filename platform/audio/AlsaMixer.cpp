@@ -56,6 +56,23 @@ snd_mixer_elem_t* findControl(snd_mixer_t* mixer, const std::string& control) {
     return snd_mixer_find_selem(mixer, id);
 }
 
+// Writes `why` to `error` (when asked for) and returns false.
+bool failWith(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The control of that name on an open card mixer; null, with the reason in `error`, when the
+// mixer did not open or has no such control.
+snd_mixer_elem_t* controlOf(const OpenMixer& mixer, int card, const std::string& control,
+                            std::string* error) {
+    snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+    if (!e)
+        failWith(error, "card " + std::to_string(card) + " has no control " + control);
+    return e;
+}
+
 class AlsaMixer final : public SoundMixer {
 public:
     std::vector<MixerCard> cards() override {
@@ -91,53 +108,38 @@ public:
 
     bool set(int card, const std::string& control, MixerSide side, int level,
              std::string* error) override {
-        auto fail = [&](const std::string& why) {
-            if (error)
-                *error = why;
-            return false;
-        };
         OpenMixer mixer(card);
         if (!mixer.get())
-            return fail("the mixer of card " + std::to_string(card) + " cannot be opened");
-        snd_mixer_selem_id_t* id = nullptr;
-        snd_mixer_selem_id_alloca(&id);
-        snd_mixer_selem_id_set_index(id, 0);
-        snd_mixer_selem_id_set_name(id, control.c_str());
-        snd_mixer_elem_t* e = snd_mixer_find_selem(mixer.get(), id);
+            return failWith(error,
+                            "the mixer of card " + std::to_string(card) + " cannot be opened");
+        snd_mixer_elem_t* e = controlOf(mixer, card, control, error);
         if (!e)
-            return fail("card " + std::to_string(card) + " has no control " + control);
+            return false;
+        const bool playback = side == MixerSide::Playback;
+        const std::string sideName = playback ? "playback" : "capture";
         long min = 0, max = 0;
-        if (side == MixerSide::Playback) {
-            if (snd_mixer_selem_has_playback_volume(e)) {
-                if (snd_mixer_selem_get_playback_volume_range(e, &min, &max) < 0 ||
-                    snd_mixer_selem_set_playback_volume_all(e, scaled(min, max, level)) < 0)
-                    return fail(control + ": the playback volume cannot be set");
-            }
-            if (snd_mixer_selem_has_playback_switch(e) &&
-                snd_mixer_selem_set_playback_switch_all(e, 1) < 0)
-                return fail(control + ": the playback switch cannot be set");
-        } else {
-            if (snd_mixer_selem_has_capture_volume(e)) {
-                if (snd_mixer_selem_get_capture_volume_range(e, &min, &max) < 0 ||
-                    snd_mixer_selem_set_capture_volume_all(e, scaled(min, max, level)) < 0)
-                    return fail(control + ": the capture volume cannot be set");
-            }
-            if (snd_mixer_selem_has_capture_switch(e) &&
-                snd_mixer_selem_set_capture_switch_all(e, 1) < 0)
-                return fail(control + ": the capture switch cannot be set");
+        if (playback ? snd_mixer_selem_has_playback_volume(e)
+                     : snd_mixer_selem_has_capture_volume(e)) {
+            if ((playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
+                          : snd_mixer_selem_get_capture_volume_range(e, &min, &max)) < 0 ||
+                (playback ? snd_mixer_selem_set_playback_volume_all(e, scaled(min, max, level))
+                          : snd_mixer_selem_set_capture_volume_all(e, scaled(min, max, level))) < 0)
+                return failWith(error, control + ": the " + sideName + " volume cannot be set");
         }
+        if ((playback ? snd_mixer_selem_has_playback_switch(e)
+                      : snd_mixer_selem_has_capture_switch(e)) &&
+            (playback ? snd_mixer_selem_set_playback_switch_all(e, 1)
+                      : snd_mixer_selem_set_capture_switch_all(e, 1)) < 0)
+            return failWith(error, control + ": the " + sideName + " switch cannot be set");
         return true;
     }
 
     std::optional<MixerLevels> read(int card, const std::string& control, MixerSide side,
                                     std::string* error) override {
         OpenMixer mixer(card);
-        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
-        if (!e) {
-            if (error)
-                *error = "card " + std::to_string(card) + " has no control " + control;
+        snd_mixer_elem_t* e = controlOf(mixer, card, control, error);
+        if (!e)
             return std::nullopt;
-        }
         const bool playback = side == MixerSide::Playback;
         MixerLevels out;
         long min = 0, max = 0, left = 0, right = 0;
@@ -169,22 +171,17 @@ public:
 
     bool setVolume(int card, const std::string& control, MixerSide side, int left, int right,
                    std::string* error) override {
-        auto fail = [&](const std::string& why) {
-            if (error)
-                *error = why;
-            return false;
-        };
         OpenMixer mixer(card);
-        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+        snd_mixer_elem_t* e = controlOf(mixer, card, control, error);
         if (!e)
-            return fail("card " + std::to_string(card) + " has no control " + control);
+            return false;
         const bool playback = side == MixerSide::Playback;
         long min = 0, max = 0;
         if (!(playback ? snd_mixer_selem_has_playback_volume(e)
                        : snd_mixer_selem_has_capture_volume(e)) ||
             (playback ? snd_mixer_selem_get_playback_volume_range(e, &min, &max)
                       : snd_mixer_selem_get_capture_volume_range(e, &min, &max)) < 0)
-            return fail(control + ": no volume on that side");
+            return failWith(error, control + ": no volume on that side");
         const bool mono =
             playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
         auto setChannel = [&](snd_mixer_selem_channel_id_t channel, int level) {
@@ -196,28 +193,23 @@ public:
         const bool ok = mono ? setChannel(SND_MIXER_SCHN_MONO, left)
                              : setChannel(SND_MIXER_SCHN_FRONT_LEFT, left) &&
                                    setChannel(SND_MIXER_SCHN_FRONT_RIGHT, right);
-        return ok ? true : fail(control + ": the volume cannot be set");
+        return ok ? true : failWith(error, control + ": the volume cannot be set");
     }
 
     bool setMuted(int card, const std::string& control, MixerSide side, bool muted,
                   std::string* error) override {
-        auto fail = [&](const std::string& why) {
-            if (error)
-                *error = why;
-            return false;
-        };
         OpenMixer mixer(card);
-        snd_mixer_elem_t* e = mixer.get() ? findControl(mixer.get(), control) : nullptr;
+        snd_mixer_elem_t* e = controlOf(mixer, card, control, error);
         if (!e)
-            return fail("card " + std::to_string(card) + " has no control " + control);
+            return false;
         const bool playback = side == MixerSide::Playback;
         if (!(playback ? snd_mixer_selem_has_playback_switch(e)
                        : snd_mixer_selem_has_capture_switch(e)))
-            return fail(control + ": no switch on that side");
+            return failWith(error, control + ": no switch on that side");
         const int on = muted ? 0 : 1;
         if ((playback ? snd_mixer_selem_set_playback_switch_all(e, on)
                       : snd_mixer_selem_set_capture_switch_all(e, on)) < 0)
-            return fail(control + ": the switch cannot be set");
+            return failWith(error, control + ": the switch cannot be set");
         return true;
     }
 };

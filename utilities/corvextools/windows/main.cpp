@@ -11,9 +11,9 @@
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
-#include "platform/TerminationSignal.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/widgets/ClosesOnTermination.h"
 #include "platform/widgets/QtDialogs.h"
 #include "utilities/corvextools/CorvexStart.h"
 #include "utilities/corvextools/CorvexTools.h"
@@ -45,12 +45,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    TestWindow* shown = nullptr;
-    platform::TerminationSignal termination;
-    termination.listen([&shown] {
-        if (shown)
-            shown->close();
-    });
+    platform::ClosesOnTermination termination;
 
     platform::RealClock clock;
     platform::QtTimerService timers;
@@ -74,7 +69,7 @@ int main(int argc, char* argv[]) {
     HidWindow hidWindow(tools.hid(), [&tools] { tools.queryCueCodec(); });
     TestWindow testWindow(tools, hidWindow, dialogs);
     dialogs.setParent(&testWindow);
-    shown = &testWindow;
+    termination.setWindow(testWindow);
     hidWindow.resize(480, 520);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         hidWindow.move(screen->geometry().center() - hidWindow.rect().center());

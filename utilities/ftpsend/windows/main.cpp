@@ -7,7 +7,7 @@
 #include "platform/FontLibrary.h"
 #include "platform/QtTimerService.h"
 #include "platform/RealClock.h"
-#include "platform/TerminationSignal.h"
+#include "platform/widgets/ClosesOnTermination.h"
 #include "platform/widgets/QtDialogs.h"
 #include "utilities/ftpsend/FtpSendProgram.h"
 #include "utilities/ftpsend/windows/FtpSendWindow.h"
@@ -28,12 +28,7 @@ int main(int argc, char* argv[]) {
     // A termination request closes the window the ordinary way, so the name is kept. Set up
     // first: a request that comes while the program is still being built is handled once the
     // event loop runs, when the window is there.
-    FtpSendWindow* shown = nullptr;
-    platform::TerminationSignal termination;
-    termination.listen([&shown] {
-        if (shown)
-            shown->close();
-    });
+    platform::ClosesOnTermination termination;
 
     platform::RealClock clock;
     platform::QtTimerService timers;
@@ -45,7 +40,7 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&window);
     program.sender().attachView(window);
     program.sender().open();
-    shown = &window;
+    termination.setWindow(window);
 
     window.centreOnScreen();
     window.show();

@@ -1,0 +1,57 @@
+#include "platform/widgets/ClosesOnTermination.h"
+#include "tests/support/TestApplication.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Closes count as the operator's own: the window's close event runs, so a program's orderly end
+// (its settings saved, its name kept) happens on a termination request too.
+class CountingWindow : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        QWidget::closeEvent(event);
+    }
+};
+
+// The programs' main() holds one of these from before their window is built: a request that
+// comes while the window is still being made closes it once the event loop runs, one that comes
+// later closes it at once, and one after the window has gone touches nothing.
+TEST(ClosesOnTermination, ARequestClosesTheWindowWhenItCameBeforeOrAfterTheWindowWasThere) {
+    testsupport::testApplication();
+    {
+        platform::ClosesOnTermination termination;
+        ASSERT_EQ(::raise(SIGTERM), 0); // still building: no window yet
+        CountingWindow window;
+        termination.setWindow(window);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.closes == 1; }, 10000));
+        EXPECT_FALSE(window.isVisible());
+
+        window.show();
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.closes == 2; }, 10000));
+        EXPECT_FALSE(window.isVisible());
+    }
+    {
+        platform::ClosesOnTermination termination;
+        auto window = std::make_unique<CountingWindow>();
+        termination.setWindow(*window);
+        window->show();
+        window.reset(); // the program's window went first, as at the end of main()
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        QTest::qWait(200); // the request is delivered and finds no window
+    }
+}
+
+} // namespace
