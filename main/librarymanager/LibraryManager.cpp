@@ -643,13 +643,9 @@ bool LibraryManager::save() {
     const common::VelmoraAudioRecord record = recordFromBoxes(boxes);
     const std::string newCart = platform::trim(record.get(F::CartNo));
     const bool cartChanged = newCart != panelCart_;
-    if (cartChanged) {
-        const auto& dir = library_.directory();
-        for (int i = 1; i <= dir.LibrarySize(); ++i)
-            if (platform::trim(dir[i].Cart.str()) == newCart) {
-                dialogs_.message(editTexts::kCartInUse);
-                return false;
-            }
+    if (cartChanged && library_.FindDirectory(newCart) > 0) {
+        dialogs_.message(editTexts::kCartInUse);
+        return false;
     }
     if (!panelCart_.empty() && library_.cartOnAir(panelCart_)) {
         dialogs_.message(editTexts::kCartOnAir);
