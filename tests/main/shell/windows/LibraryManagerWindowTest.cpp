@@ -9,6 +9,7 @@
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "tests/support/MainWindowOnStation.h"
+#include "tests/support/RichPlainText.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
@@ -253,7 +254,7 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     const auto file = m.s.dataRoot() / "KestraneTagText" / "3001.rtf";
     const auto bytes = platform::readFile(file);
     ASSERT_TRUE(bytes) << file;
-    EXPECT_EQ(platform::readRichText(*bytes).plainText(),
+    EXPECT_EQ(testsupport::plainText(platform::readRichText(*bytes)),
               "Back-announce: {Morning} Light \\ caf\u00e9");
     EXPECT_EQ(lit(), 3);
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-tagged-text");
@@ -283,7 +284,7 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     const auto logged = m.s.log->withCode("LIBMGR");
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                             [](const auto& e) { return e.title == "Tagged text not saved"; }));
-    EXPECT_EQ(platform::readRichText(*platform::readFile(file)).plainText(),
+    EXPECT_EQ(testsupport::plainText(platform::readRichText(*platform::readFile(file))),
               "Back-announce: {Morning} Light \\ caf\u00e9");
 }
 
