@@ -3,6 +3,7 @@
 #include "main/librarymanager/FormatClocks.h"
 
 #include "common/AudioLength.h"
+#include "common/CartChunk.h"
 #include "common/CartFileName.h"
 #include "common/Id3Tag.h"
 #include "common/TimeText.h"
@@ -574,6 +575,12 @@ void LibraryManager::tagPanelClicked(common::TagPanel panel) {
     boxes.album = album;
     boxes.isrc = isrc;
     view_->showEditBoxes(boxes);
+    // The "Cart" panel also shows every field of the file's cart chunk, as the chunk holds them.
+    if (action.showCartChunk) {
+        common::cartchunkrecord chunk;
+        if (common::GetCartChunkByReference(selectedFile_, chunk))
+            dialogs_.message(common::cartChunkMessage(chunk));
+    }
 }
 
 common::VelmoraAudioRecord LibraryManager::readRawRecord(const fs::path& file,

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/RichPlainText.h"
 #include "tests/support/StationScenario.h"
@@ -177,6 +178,51 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
 
 // Each of the manager's screen buttons hides it and leaves the main window shown on that screen
 // (RECORDER the recorder screen in its place), as the main window's own buttons leave it.
+// A broadcast wave file another station system made carries its cart data in a "cart" chunk:
+// the edit panel's "Cart" panel maps it into the boxes and shows every field of the chunk.
+TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {
+    ManagerOnStation m;
+    // 3002's file gets a cart chunk right after its format chunk.
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(m.s.libraryFolder()))
+        if (entry.path().filename().string().starts_with("3002+"))
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::string data(2048, '\0');
+    data.replace(0, 4, "0101");
+    data.replace(4, 10, "Cart title");
+    data.replace(68, 11, "Cart artist");
+    data.replace(452, 10, "2004/05/12");
+    const std::string wave = testsupport::fileBytes(file);
+    ASSERT_EQ(wave.substr(8, 8), "WAVEfmt ");
+    const std::size_t fmtEnd = 20 + static_cast<unsigned char>(wave[16]);
+    const std::string chunks =
+        wave.substr(12, fmtEnd - 12) + testsupport::riffChunk("cart", data) + wave.substr(fmtEnd);
+    ASSERT_TRUE(platform::atomicWrite(
+        file, "RIFF" + testsupport::le32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" +
+                  chunks));
+
+    m.enterLibrary();
+    m.press("editdatabtn");
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+    ASSERT_EQ(m.find<QLineEdit>("MaskEdit1")->text().trimmed(), "3002");
+    m.press("tagpnlCart");
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit2")->text(), "Cart title");
+    const std::vector<std::string> texts = m.s.dialogs.texts();
+    ASSERT_FALSE(texts.empty());
+    const std::string& message = texts.back();
+    EXPECT_EQ(message.substr(0, 17), "CART CHUNK DATA\n\r");
+    EXPECT_NE(message.find("\n\rTitle:        Cart title\n\r"), std::string::npos) << message;
+    EXPECT_NE(message.find("\n\rArtist:       Cart artist\n\r"), std::string::npos);
+    EXPECT_NE(message.find("\n\rStartdate:    05/12/2004\n\r"), std::string::npos);
+
+    // A file without a chunk: the panel shows no message.
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 0);
+    const std::size_t before = m.s.dialogs.texts().size();
+    m.press("tagpnlCart");
+    EXPECT_EQ(m.s.dialogs.texts().size(), before);
+}
+
 TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
     ManagerOnStation m;
     struct Case {
