@@ -3,6 +3,7 @@
 // panels the operator clicks by object name; the picker lists, sorts, searches and picks into the
 // event manager. Pictures of the views go to build/screens/.
 
+#include "common/CartFileName.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
@@ -221,6 +222,39 @@ TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {
     const std::size_t before = m.s.dialogs.texts().size();
     m.press("tagpnlCart");
     EXPECT_EQ(m.s.dialogs.texts().size(), before);
+}
+
+// The naming view's file-name test decodes the coded name in its box and builds it again: a name
+// the library wrote comes back the same; "Restore Default Filename" brings the sample back.
+TEST_F(LibraryManagerWindowTest, TheFileNameTestBuildsATypedNameAgain) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    m.press("SpeedButton29");
+    auto* panel = m.find("filenametestpnl");
+    EXPECT_FALSE(panel->isVisible());
+    m.press("filenametestbtn");
+    ASSERT_TRUE(panel->isVisible());
+    auto* box = m.find<QLineEdit>("filenametestbox");
+    auto* rebuilt = m.find<QLineEdit>("testconvertbox");
+    const std::string sample(common::kDefaultTestFilename);
+    EXPECT_EQ(box->text().toStdString(), sample);
+    m.press("testconvertbtn");
+    EXPECT_EQ(rebuilt->text().toStdString(), sample);
+
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(m.s.libraryFolder()))
+        if (entry.path().filename().string().starts_with("3004+"))
+            written = entry.path().filename().string();
+    ASSERT_FALSE(written.empty());
+    testsupport::typeInto(box, QString::fromStdString(written));
+    m.press("testconvertbtn");
+    EXPECT_EQ(rebuilt->text().toStdString(), written);
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-file-name-test");
+
+    m.press("restorefilenamebtn");
+    EXPECT_EQ(box->text().toStdString(), sample);
+    m.press("closefilenametestbtn");
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
