@@ -33,6 +33,10 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     cuePeak_ = &soundCards->cuePeakReadout();
     parameters_ = new AudioParametersPanel(*program.audioParameters, *program.modes, centre);
     generator_ = new GeneratorPanel(*program.signalGenerator, centre);
+    // A click on the generator panel's background takes the play devices listed since.
+    connect(generator_, &GeneratorPanel::backgroundClicked, this, [this] {
+        program_.signalGenerator->takeDeviceList(program_.soundCards->readout().silenceSenseList);
+    });
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
     for (QWidget* panel :
