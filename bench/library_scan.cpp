@@ -46,9 +46,7 @@ public:
     std::optional<CartChunkData> cartChunk(const fs::path&) override { return std::nullopt; }
     std::optional<TitleArtist> audioVault(const fs::path&) override { return std::nullopt; }
     bool hasId3v1Tag(const fs::path&) override { return false; }
-    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override {
-        return common::Blank_VelmoraAudioRecord();
-    }
+    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override { return {}; }
 };
 
 // A data root with a library of kFiles coded names, made once for the program.
@@ -250,7 +248,9 @@ void BM_SearchKey(benchmark::State& state) {
     SearchKeyboard keyboard(rig.directory, rig.views, rig.checker, rig.settings, display);
     for (auto _ : state) {
         state.PauseTiming();
-        keyboard.chooseSort("Title");
+        rig.views.searchMode = "Title";
+        keyboard.startSearchAgain();
+        keyboard.MoveSearch("start");
         state.ResumeTiming();
         keyboard.pressKey("Z");
     }

@@ -4,6 +4,7 @@
 
 #include "main/schedules/MissingFilesReport.h"
 #include "platform/Text.h"
+#include "tests/support/CartWalk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +71,7 @@ void BM_MissingFilesWeekLinearWalk(benchmark::State& state) {
         for (int slot = 1; slot <= 16800; ++slot) {
             const std::string key =
                 platform::toUpperAscii(platform::trim(f.week[slot].cartNo.str()));
-            found += findCartByWalk(f.directory, key) != nullptr;
+            found += testsupport::findCartByWalk(f.directory, key) != nullptr;
         }
         benchmark::DoNotOptimize(found);
     }

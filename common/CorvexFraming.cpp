@@ -66,19 +66,6 @@ std::string HextoBinary(char figure) {
     return bits;
 }
 
-char BinarytoHex(std::string_view bits) {
-    static constexpr char kFigures[] = "0123456789ABCDEF";
-    if (bits.size() != 4)
-        return '0';
-    int v = 0;
-    for (char c : bits) {
-        if (c != '0' && c != '1')
-            return '0';
-        v = v * 2 + (c - '0');
-    }
-    return kFigures[v];
-}
-
 std::vector<std::string> decodeClosures(std::string_view bankAndBits) {
     auto at = [&](std::size_t i) { return i < bankAndBits.size() ? bankAndBits[i] : '0'; };
     const char b = at(0);

@@ -42,9 +42,6 @@ bool isCommand(std::string_view text);
 // `HextoBinary`: one hexadecimal figure as four "0"/"1" characters, most significant first.
 // Only "0"-"9" and "A"-"F" count: anything else (lower case included) gives "0000".
 std::string HextoBinary(char figure);
-// `BinarytoHex`: four "0"/"1" characters as one upper-case hexadecimal figure; anything that is
-// not four binary characters gives "0".
-char BinarytoHex(std::string_view bits);
 
 // `DecodeClosures2`: the closures of a report, given the three characters after "CL=", in the
 // order they are handled (input 8 first): each the bank digit and the input digit ("38").

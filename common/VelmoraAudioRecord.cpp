@@ -6,16 +6,10 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
-#include <cstring>
-
 namespace common {
 
 void VelmoraAudioRecord::set(std::size_t n, std::string_view text) {
     fields_.at(n - 1) = platform::cutChars(text, capacity(n));
-}
-
-VelmoraAudioRecord Blank_VelmoraAudioRecord() {
-    return {};
 }
 
 std::optional<VelmoraAudioRecord> readVelmoraFooter(ByteView tail) {
@@ -37,19 +31,6 @@ std::optional<VelmoraAudioRecord> readVelmoraFooter(ByteView tail) {
         pos += width;
     }
     return r;
-}
-
-std::string writeVelmoraFooter(const VelmoraAudioRecord& record) {
-    std::string out(kVelmoraFooterBytes, ' ');
-    std::memcpy(out.data(), kVelmoraFooterMark.data(), kVelmoraFooterMark.size());
-    std::size_t pos = kVelmoraFooterMark.size();
-    for (std::size_t n = 1; n <= kVelmoraFieldCount; ++n) {
-        const std::size_t width = kVelmoraFieldWidths[n - 1];
-        const std::string cp = platform::utf8ToCp1252(record.get(n));
-        std::memcpy(out.data() + pos, cp.data(), std::min(width, cp.size()));
-        pos += width;
-    }
-    return out;
 }
 
 VelmoraAudioRecord recordFromFileName(const ParsedFileName& name) {

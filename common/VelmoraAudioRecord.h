@@ -77,15 +77,10 @@ private:
     std::array<std::string, kVelmoraFieldCount> fields_{};
 };
 
-// Every field empty.
-VelmoraAudioRecord Blank_VelmoraAudioRecord();
-
 // The trailer tag over the last bytes of a file: present only when "VLMR" (exact case) starts
-// exactly 400 bytes before the end. The fields keep their blank padding.
+// exactly 400 bytes before the end. The fields keep their blank padding. The station only reads
+// it: other programs write it.
 std::optional<VelmoraAudioRecord> readVelmoraFooter(ByteView tail);
-// The 400 bytes of the trailer tag for a record (used to make fixtures and byte images; the
-// station itself never writes one into an audio file).
-std::string writeVelmoraFooter(const VelmoraAudioRecord& record);
 
 // The fields of a coded file name as the cart file-name parser returns them.
 struct ParsedFileName {

@@ -34,11 +34,6 @@ std::string tenthstoruntime(std::int32_t tenths) {
            std::to_string(t % 10);
 }
 
-std::string tenthstoruntimewhours(std::int32_t tenths) {
-    const std::int32_t t = tenths < 0 ? 0 : tenths;
-    return twoFigures(t / 36000) + ":" + tenthstoruntime(t);
-}
-
 SilenceBoxCheck checkSilenceBox(const std::string& text) {
     if (!wholeNumber(text))
         return {"40", std::nullopt, "Please enter a number between 70 and 20"};

@@ -10,8 +10,6 @@ namespace halvex {
 // Tenths of a second (a negative value counts as 0) as "mm:ss.t"; the hours are dropped, so
 // the minutes wrap at 60: 36610 -> "01:01.0".
 std::string tenthstoruntime(std::int32_t tenths);
-// The same with the hours in front, "hh:mm:ss.t": 36610 -> "01:01:01.0".
-std::string tenthstoruntimewhours(std::int32_t tenths);
 
 // What a key released in the silence box leads to: a whole number is kept and written to
 // SilenceLevel.txt (any value; its users bound it); anything else sets the box back to "40"

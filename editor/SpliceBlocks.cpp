@@ -46,20 +46,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-const char* editModeName(EditMode mode) {
-    switch (mode) {
-    case EditMode::Splice:
-        return "Splice";
-    case EditMode::Mix:
-        return "Mix";
-    case EditMode::Install:
-        return "Install";
-    case EditMode::Single:
-        break;
-    }
-    return "Single";
-}
-
 std::string blockCaption(const std::string& blockFile) {
     std::string name = fileNameOf(trimmed(blockFile));
     name.resize(name.size() > 4 ? name.size() - 4 : 0);
@@ -108,12 +94,6 @@ void SpliceBlocks::selectMixMode() {
 void SpliceBlocks::selectInstallMode() {
     mode_ = EditMode::Install;
     view_->showMode(mode_, caption_);
-}
-
-void SpliceBlocks::coverClicked() {
-    mode_ = EditMode::Splice;
-    view_->showMode(mode_, caption_);
-    displayList();
 }
 
 void SpliceBlocks::endAudition() {

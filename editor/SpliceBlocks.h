@@ -15,9 +15,6 @@ namespace halvex {
 
 enum class EditMode { Single, Splice, Mix, Install };
 
-// "Single", "Splice", "Mix", "Install": the names the help panel and the settings use.
-const char* editModeName(EditMode mode);
-
 // What the block list needs of the edit session.
 class SpliceEditor {
 public:
@@ -108,7 +105,6 @@ public:
     void selectSpliceMode();  // Splice1Click
     void selectMixMode();     // Mix1Click
     void selectInstallMode(); // InstallHelp1Click (the help panel follows)
-    void coverClicked();      // hidepnlClick
 
     // The block commands (blocks numbered 1..10).
     void clickBlock(int n);         // b1Click..b10Click

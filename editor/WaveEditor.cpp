@@ -340,10 +340,6 @@ void WaveEditor::dragTo(int column) {
         view_->showSelection();
     }
 }
-bool WaveEditor::dragScrolling() const {
-    return dragScrollTimer_->enabled();
-}
-
 void WaveEditor::dragScrollTick() {
     if (!view_state_.dragScrollTick(dragColumn_)) {
         dragScrollTimer_->setEnabled(false);

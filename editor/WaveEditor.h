@@ -173,8 +173,7 @@ public:
     // The timer steps, public for tests of one step.
     void auditionTick();   // Timer1Timer
     void dragScrollTick(); // DragScrollTick
-    bool dragScrolling() const;
-    void markerTick(); // Timer3Timer
+    void markerTick();     // Timer3Timer
 
 private:
     bool openFile(const std::filesystem::path& file, bool trimmed);

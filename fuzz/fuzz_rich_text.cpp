@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const platform::RichDocument doc = platform::readRichText(bytes);
-    (void)doc.plainText();
+    for (const auto& paragraph : doc.paragraphs)
+        (void)paragraph.text();
     return 0;
 }

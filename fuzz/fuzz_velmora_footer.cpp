@@ -1,11 +1,12 @@
 // The trailer tag at the end of a file; a record read back writes the same 400 bytes' length.
 #include "common/VelmoraAudioRecord.h"
+#include "tests/support/VelmoraFooter.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const auto r = common::readVelmoraFooter(common::ByteView(data, size));
-    if (r && common::writeVelmoraFooter(*r).size() != common::kVelmoraFooterBytes)
+    if (r && testsupport::velmoraFooter(*r).size() != common::kVelmoraFooterBytes)
         std::abort();
     const std::string_view text(reinterpret_cast<const char*>(data),
                                 std::min<std::size_t>(size, 100));

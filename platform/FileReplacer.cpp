@@ -54,11 +54,6 @@ bool BackgroundFileReplacer::takeFailure(const std::filesystem::path& path) {
     return failed_.erase(path) > 0;
 }
 
-void BackgroundFileReplacer::waitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return order_.empty() && !writing_; });
-}
-
 void BackgroundFileReplacer::run(const std::string& threadName) {
     nameThisThread(threadName);
     std::unique_lock lock(mutex_);
@@ -71,17 +66,13 @@ void BackgroundFileReplacer::run(const std::string& threadName) {
         std::filesystem::path path = std::move(order_.front());
         order_.pop_front();
         const auto node = pending_.extract(path);
-        writing_ = true;
         lock.unlock();
         const bool written = write_(path, node.mapped());
         lock.lock();
-        writing_ = false;
         if (written)
             failed_.erase(path);
         else
             failed_.insert(std::move(path));
-        if (order_.empty())
-            idle_.notify_all();
     }
 }
 

@@ -53,8 +53,6 @@ public:
 
     void replace(const std::filesystem::path& path, std::string bytes) override;
     bool takeFailure(const std::filesystem::path& path) override;
-    // Returns once every write asked for so far has ended.
-    void waitIdle();
 
 private:
     void run(const std::string& threadName);
@@ -62,11 +60,9 @@ private:
     Write write_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable idle_;
     std::deque<std::filesystem::path> order_;
     std::map<std::filesystem::path, std::string> pending_;
     std::set<std::filesystem::path> failed_;
-    bool writing_ = false;
     bool quit_ = false;
     std::thread thread_;
 };

@@ -445,10 +445,6 @@ bool hasExtension(const fs::path& path, std::string_view ext) {
     return equalsIgnoreCase(path.extension().string(), ext);
 }
 
-std::string extensionLower(const fs::path& path) {
-    return toLowerAscii(path.extension().string());
-}
-
 void clearReadOnly(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)

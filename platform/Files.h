@@ -97,8 +97,6 @@ bool writeMarker(const fs::path& path, std::string* error = nullptr);
 
 // The file-type ending matches without regard to case (".WAV" == ".wav"). `ext` includes the dot.
 bool hasExtension(const fs::path& path, std::string_view ext);
-// The extension in lower case with its dot, "" when there is none.
-std::string extensionLower(const fs::path& path);
 
 // Clears the write protection of a file (adds the owner's write bit); a missing file is left
 // alone and nothing is reported.

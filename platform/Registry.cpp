@@ -206,21 +206,6 @@ std::optional<std::vector<std::uint8_t>> Registry::readBinary(std::string_view k
     return bytes;
 }
 
-std::optional<std::uint32_t> Registry::readDword(std::string_view key,
-                                                 std::string_view name) const {
-    auto raw = readRaw(key, name);
-    if (!raw || !startsWithIgnoreCase(*raw, "dword:"))
-        return std::nullopt;
-    const std::string_view digits = std::string_view(*raw).substr(6);
-    if (digits.empty() || digits.size() > 8)
-        return std::nullopt;
-    std::uint32_t v = 0;
-    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
-    if (ec != std::errc() || p != digits.data() + digits.size())
-        return std::nullopt;
-    return v;
-}
-
 bool Registry::writeString(std::string_view key, std::string_view name, std::string_view value,
                            std::string* error) {
     return writeRaw(key, name, quote(value), error);
@@ -237,17 +222,6 @@ bool Registry::writeBinary(std::string_view key, std::string_view name,
         text += buf;
     }
     return writeRaw(key, name, text, error);
-}
-
-bool Registry::writeDword(std::string_view key, std::string_view name, std::uint32_t value,
-                          std::string* error) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "dword:%08x", value);
-    return writeRaw(key, name, std::string(buf), error);
-}
-
-bool Registry::deleteValue(std::string_view key, std::string_view name, std::string* error) {
-    return writeRaw(key, name, std::nullopt, error);
 }
 
 bool Registry::writeRaw(std::string_view key, std::string_view name,

@@ -32,16 +32,11 @@ public:
     std::optional<std::string> readString(std::string_view key, std::string_view name) const;
     std::optional<std::vector<std::uint8_t>> readBinary(std::string_view key,
                                                         std::string_view name) const;
-    std::optional<std::uint32_t> readDword(std::string_view key, std::string_view name) const;
 
     bool writeString(std::string_view key, std::string_view name, std::string_view value,
                      std::string* error = nullptr);
     bool writeBinary(std::string_view key, std::string_view name,
                      const std::vector<std::uint8_t>& value, std::string* error = nullptr);
-    bool writeDword(std::string_view key, std::string_view name, std::uint32_t value,
-                    std::string* error = nullptr);
-    // True also when there was no such value.
-    bool deleteValue(std::string_view key, std::string_view name, std::string* error = nullptr);
 
     // The device of port COM<n>: the [SerialPorts] entry, else /dev/ttyS<n-1>.
     std::filesystem::path serialPortDevice(int comNumber) const;

@@ -429,16 +429,6 @@ std::string RichParagraph::text() const {
     return out;
 }
 
-std::string RichDocument::plainText() const {
-    std::string out;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
-            out += '\n';
-        out += paragraphs[i].text();
-    }
-    return out;
-}
-
 bool looksLikeRtf(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size() &&

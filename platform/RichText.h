@@ -38,8 +38,6 @@ struct RichParagraph {
 
 struct RichDocument {
     std::vector<RichParagraph> paragraphs;
-    // The paragraphs' texts, each ended by "\n" except the last.
-    std::string plainText() const;
 };
 
 // True when the bytes begin as an RTF document does ("{\rtf", blanks before it allowed).

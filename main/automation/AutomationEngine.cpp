@@ -108,13 +108,6 @@ void AutomationEngine::setListCursor(int p, int line) {
         playerState(p).listCursor = line;
 }
 
-void AutomationEngine::setLengthTenths(int p, std::int32_t tenths) {
-    if (p == 3)
-        timers_->play3.lengthTenths = tenths;
-    else
-        playerState(p).lengthTenths = tenths;
-}
-
 void AutomationEngine::startManual(int p, const playback::ManualStart& start) {
     const std::int64_t now = clock_.monotonicMs();
     if (p == 3) {

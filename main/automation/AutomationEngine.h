@@ -343,7 +343,6 @@ public:
     bool timerRunning(int player) const override { return playerTimerRunning(player); }
     playback::PlayerTimes times(int player) const override;
     void setListCursor(int player, int line) override;
-    void setLengthTenths(int player, std::int32_t tenths) override;
     void startManual(int player, const playback::ManualStart& start) override;
     void stopManual(int player) override;
     std::int32_t playingDir(int player) const override;

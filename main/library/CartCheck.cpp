@@ -216,36 +216,6 @@ int CartChecker::FindDash(std::string_view base) const {
     return count + 1;
 }
 
-DirectoryInfo CartChecker::GetDirinfoFromCartno(std::string_view cart) const {
-    const std::string_view key = platform::trimmed(cart);
-    for (int i = 1; i <= directory_.LibrarySize(); ++i)
-        if (platform::equalsIgnoreCase(platform::trimmed(directory_[i].Cart.str()), key))
-            return directory_[i];
-    return {};
-}
-
-DirectoryInfo CartChecker::DirRecordFromSchedulePos(int position) const {
-    const int dirNumber = slots_.slotDirNumber(position);
-    const DirRef ref = decodeDirNumber(dirNumber, directory_.LibrarySize());
-    switch (ref.kind) {
-    case DirKind::Library:
-        return directory_[ref.index];
-    case DirKind::Row4:
-        if (directory_.validIndex(ref.index))
-            return directory_.at(4, ref.index);
-        return {};
-    case DirKind::Note: {
-        // Notes live in the note texts; their callers log the record's cart number.
-        DirectoryInfo note;
-        note.Cart = "NOTE";
-        return note;
-    }
-    case DirKind::None:
-        break;
-    }
-    return {};
-}
-
 bool CartChecker::CartCheck(std::string_view cart, int context) {
     const std::string number(cart);
     // A check that cannot be made now is no pass: the caller tries again shortly.

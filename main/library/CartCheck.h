@@ -115,11 +115,6 @@ public:
     int FindDirectoryEntry(std::string_view cart) const;
     // First row-1 index whose rotation base (trimmed) equals the trimmed base, exact case.
     int FindDash(std::string_view base) const;
-    // Copy of the first entry 1..LibrarySize with that cart number; blank when none.
-    DirectoryInfo GetDirinfoFromCartno(std::string_view cart) const;
-    // The record behind a play-list slot: row 1 or row 4 by its Dir#; a note slot gives a
-    // blank record whose Cart # is "NOTE"; an empty slot a blank record.
-    DirectoryInfo DirRecordFromSchedulePos(int position) const;
 
     // --- the check -------------------------------------------------------------------------
     // True when the cart may be used now. A call made while another check or a directory

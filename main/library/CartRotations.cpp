@@ -168,10 +168,4 @@ void CartRotations::SetLastCartRotationAfterDeleteFile(const DirectoryInfo& dele
     }
 }
 
-void CartRotations::FindCartType(int index, int line) {
-    if (!directory_.validIndex(index))
-        return;
-    view_->showPlayListLineColour(line, cartTypeColour(directory_[index].Type.str()));
-}
-
 } // namespace kestrane::library

@@ -49,8 +49,6 @@ public:
     // Before a member is deleted: the preceding member of the same rotation takes the mark, so
     // the next query plays the member that followed the deleted one.
     void SetLastCartRotationAfterDeleteFile(const DirectoryInfo& deleted);
-    // Shows a play-list line in the colour of the entry's type.
-    void FindCartType(int index, int line);
 
     const std::filesystem::path& rotationFile() const { return rotationFile_; }
 

@@ -55,11 +55,6 @@ void LibraryChanges::addListener(DirectoryListener& listener) {
         listeners_.push_back(&listener);
 }
 
-void LibraryChanges::removeListener(DirectoryListener& listener) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
-                     listeners_.end());
-}
-
 void LibraryChanges::queueChange(ChangeKind kind, const DirectoryInfo& entry) {
     queue_.push_back({changeTag(kind), entry});
 }

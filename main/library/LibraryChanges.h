@@ -79,9 +79,8 @@ public:
     void detachView() { view_ = &defaultView_; }
 
     // Holders outside the library, told of every change in the order they were added. A
-    // listener must outlive this object or be removed first.
+    // listener must outlive this object.
     void addListener(DirectoryListener& listener);
-    void removeListener(DirectoryListener& listener);
 
     // --- the queue ------------------------------------------------------------------------
     // The changes waiting (it grows as needed: a long run that meets many changes loses none).

@@ -75,9 +75,6 @@ public:
     virtual void pressKeyboardKey(const std::string& /*key*/) {}
     // The play list redrawn with its start times (LoadStack).
     virtual void redrawPlayList() {}
-    // The three text labels of play-list view line `line` take `colour` (Windows colour
-    // 0x00BBGGRR), the colour of the type of the entry the line shows.
-    virtual void showPlayListLineColour(int /*line*/, std::uint32_t /*colour*/) {}
     // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).
     virtual void redrawSearchLines() {}
 };

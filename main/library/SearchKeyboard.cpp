@@ -127,12 +127,6 @@ void SearchKeyboard::switchKeys() {
         keySwitch_ = "N";
 }
 
-void SearchKeyboard::chooseSort(const std::string& mode) {
-    views_.searchMode = mode;
-    startSearchAgain();
-    fillFrom(1);
-}
-
 void SearchKeyboard::startSearchAgain() {
     const std::string& mode = views_.searchMode;
     searchText_.clear();
@@ -204,11 +198,6 @@ void SearchKeyboard::cycleStep() {
             return;
         }
     dirPageStep_ = 1;
-}
-
-int SearchKeyboard::searchDisplayLeft(int windowWidth, int labelWidth) {
-    const int width = labelWidth + 40;
-    return static_cast<int>(std::lround(0.77 * windowWidth - width / 2.0));
 }
 
 } // namespace kestrane::library

@@ -47,8 +47,6 @@ public:
     void backspaceRepeat();
     // pnlLetterNumberSwitchClick.
     void switchKeys();
-    // The search's sort chosen (CART #, TITLE, TEXT, TIME); the search starts again.
-    void chooseSort(const std::string& mode);
     // A sort was chosen: the typed text and the run-time figures emptied, the keys those of the
     // sort (numbers for CART # and TIME, capitals for TITLE and TEXT).
     void startSearchAgain();
@@ -69,9 +67,6 @@ public:
     void pageBack();    // pnlBackDirectoryClick
     void cycleStep();   // pnlDirectoryShiftClick
     void resetStep() { dirPageStep_ = 1; }
-
-    // The left edge of pnlSearchDisplay, `labelWidth` + 40 wide, on a window `windowWidth` wide.
-    static int searchDisplayLeft(int windowWidth, int labelWidth);
 
 private:
     int walk(const std::string& key) const;

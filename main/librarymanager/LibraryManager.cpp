@@ -3,6 +3,7 @@
 #include "main/librarymanager/FormatClocks.h"
 
 #include "common/AudioLength.h"
+#include "common/CartChunk.h"
 #include "common/CartFileName.h"
 #include "common/Id3Tag.h"
 #include "common/TimeText.h"
@@ -574,6 +575,12 @@ void LibraryManager::tagPanelClicked(common::TagPanel panel) {
     boxes.album = album;
     boxes.isrc = isrc;
     view_->showEditBoxes(boxes);
+    // The "Cart" panel also shows every field of the file's cart chunk, as the chunk holds them.
+    if (action.showCartChunk) {
+        common::cartchunkrecord chunk;
+        if (common::GetCartChunkByReference(selectedFile_, chunk))
+            dialogs_.message(common::cartChunkMessage(chunk));
+    }
 }
 
 common::VelmoraAudioRecord LibraryManager::readRawRecord(const fs::path& file,
@@ -643,13 +650,9 @@ bool LibraryManager::save() {
     const common::VelmoraAudioRecord record = recordFromBoxes(boxes);
     const std::string newCart = platform::trim(record.get(F::CartNo));
     const bool cartChanged = newCart != panelCart_;
-    if (cartChanged) {
-        const auto& dir = library_.directory();
-        for (int i = 1; i <= dir.LibrarySize(); ++i)
-            if (platform::trim(dir[i].Cart.str()) == newCart) {
-                dialogs_.message(editTexts::kCartInUse);
-                return false;
-            }
+    if (cartChanged && library_.FindDirectory(newCart) > 0) {
+        dialogs_.message(editTexts::kCartInUse);
+        return false;
     }
     if (!panelCart_.empty() && library_.cartOnAir(panelCart_)) {
         dialogs_.message(editTexts::kCartOnAir);

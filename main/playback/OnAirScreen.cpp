@@ -139,10 +139,6 @@ void OnAirScreen::resetCutPanel() {
     cutPaste_ = false;
 }
 
-void OnAirScreen::resetPausePanel() {
-    pauseArmed_ = false;
-}
-
 void OnAirScreen::deselectCartDisplay() {
     if (!displaySelected_)
         return;

@@ -356,7 +356,6 @@ private:
                           bool firstLine);
     bool tagTextExists(const std::string& cart) const;
     void resetCutPanel();
-    void resetPausePanel();
     void deselectCartDisplay();
     int slotOfLine(int k) const;
 

@@ -50,7 +50,6 @@ public:
     virtual PlayerTimes times(int player) const = 0;
     // `listCursor2`, `listCursor3`, `listCursor`.
     virtual void setListCursor(int player, int line) = 0;
-    virtual void setLengthTenths(int player, std::int32_t tenths) = 0;
     // The player's clock starts now from `start`; its timer runs (Play 1 and 2 armed).
     virtual void startManual(int player, const ManualStart& start) = 0;
     // The player's timer stops (Play 1 and 2 disarmed); what it plays is not touched.

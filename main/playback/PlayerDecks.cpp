@@ -71,16 +71,8 @@ bool PlayerDecks::openCue(const std::string& path, int playShortMs,
     return true;
 }
 
-void PlayerDecks::seekCue(std::int64_t ms) {
-    engine_.player(EnginePlayer::FileQ).seekMs(std::max<std::int64_t>(0, ms));
-}
-
 void PlayerDecks::seekCueBeforeEnd(std::int64_t ms) {
     engine_.player(EnginePlayer::FileQ).seekBeforeEndMs(ms);
-}
-
-std::int64_t PlayerDecks::cueLengthMs() const {
-    return engine_.player(EnginePlayer::FileQ).lengthMs();
 }
 
 void PlayerDecks::startCue() {
@@ -91,10 +83,6 @@ void PlayerDecks::startCue() {
 void PlayerDecks::closeCue() {
     engine_.player(EnginePlayer::FileQ).setFileName("");
     engine_.closeWaveOutQ();
-}
-
-bool PlayerDecks::cueHasFile() const {
-    return engine_.player(EnginePlayer::FileQ).hasFile();
 }
 
 void PlayerDecks::setMasterVolume(int volume) {

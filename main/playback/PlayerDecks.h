@@ -41,15 +41,12 @@ public:
     // The cue deck on the cue output, opened as open() opens a player's.
     bool openCue(const std::string& path, int playShortMs,
                  platform::audio::Deck::OpenDone done = {});
-    void seekCue(std::int64_t ms);
     // To `ms` before the end of the cue deck's file (its start for a shorter file).
     void seekCueBeforeEnd(std::int64_t ms);
-    std::int64_t cueLengthMs() const;
     // The cue output started unless it runs; a failure is ignored by the callers.
     void startCue();
     // The cue deck's file name cleared and the cue output closed.
     void closeCue();
-    bool cueHasFile() const;
 
     // The program chain's master volume, 0..32768 (16384 unity).
     void setMasterVolume(int volume);

@@ -234,10 +234,6 @@ void StartTimes::CheckTime() {
     lastCheckTenths_ = t;
 }
 
-std::string StartTimes::listEndTime() const {
-    return common::TenthsToRunTime(listEndTenths_);
-}
-
 std::int32_t StartTimes::timeLeftTenths() const {
     const auto passed = (clock_.monotonicMs() - startTimesTick_) / 100;
     return notNegative(static_cast<std::int32_t>(listEndTenths_ - passed));

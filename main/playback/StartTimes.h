@@ -63,8 +63,7 @@ public:
     // the play list's view redraws them (`LoadStack`).
     void CheckTime();
 
-    // Time from the last computation to the end of the list, "hh:mm:ss.t".
-    std::string listEndTime() const;
+    // Time from the last computation to the end of the list.
     std::int32_t listEndTenths() const { return listEndTenths_; }
     // Monotonic milliseconds at the last computation.
     std::int64_t startTimesTick() const { return startTimesTick_; }

@@ -126,12 +126,6 @@ std::vector<std::string> LoadEventListBox(bool longForm) {
     return out;
 }
 
-std::vector<std::string> newEventPanelKinds(bool longForm) {
-    std::vector<std::string> out = LoadEventListBox(longForm);
-    out.erase(out.begin());
-    return out;
-}
-
 std::vector<std::string> songListLines() {
     std::vector<std::string> out{"SONG"};
     for (char c : std::string_view("0123456789IJKNOPQRTUVWXYZ"))

@@ -70,8 +70,6 @@ KindSetup setupKind(std::string_view kind, const std::string& sourceOneName);
 
 // `LoadEventListBox`: the kinds offered, in order; "LONG" only with the long-form option.
 std::vector<std::string> LoadEventListBox(bool longForm);
-// The same without "Audio Event (existing)": the directory's new-event panel.
-std::vector<std::string> newEventPanelKinds(bool longForm);
 // The lists that open under the boxes.
 std::vector<std::string> songListLines();    // "SONG", "SONG0" .. "SONGZ"
 std::vector<std::string> sourceListLines();  // "SOURCE 1" .. "SOURCE16"

@@ -62,16 +62,6 @@ std::optional<int> fullYearOf(std::string_view twoFigures) {
 const char* const kImportDateMessage =
     "At least one import file has incorrect or missing date information";
 
-ImportRecord clearedImportRecord() {
-    ImportRecord r;
-    r.recordType = " ";
-    r.cart = std::string(7, ' ');
-    r.title = std::string(23, ' ');
-    r.runSeconds = std::string(3, ' ');
-    r.month = r.day = r.year = r.hour = r.minute = r.second = " ";
-    return r;
-}
-
 ImportFileLines importLinesFromText(std::string_view bytes) {
     ImportFileLines out;
     // Editors that save "UTF-8 with signature" put a byte-order mark first; left in, it would

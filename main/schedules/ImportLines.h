@@ -40,9 +40,6 @@ struct ImportRecord {
     friend bool operator==(const ImportRecord&, const ImportRecord&) = default;
 };
 
-// `ClearImportRecord`: the value of an unused record; its trimmed cart and hour are empty.
-ImportRecord clearedImportRecord();
-
 // Shown once for a file whose lines carry a date that does not exist or does not read.
 extern const char* const kImportDateMessage;
 

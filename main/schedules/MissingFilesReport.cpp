@@ -40,28 +40,6 @@ const library::DirectoryInfo* MissingFilesIndex::find(const std::string& key) co
     return it == first_.end() ? nullptr : &directory_[it->second];
 }
 
-const library::DirectoryInfo* findCartByWalk(const library::Directory& directory,
-                                             const std::string& key) {
-    const int count = std::min(directory.DirectoryCount, directory.LibrarySize());
-    for (int i = 1; i <= count; ++i) {
-        const std::string cart = directory[i].Cart.str();
-        if (trimUpper(cart) == key || trimUpper(library::RemoveDash(cart)) == key)
-            return &directory[i];
-    }
-    return nullptr;
-}
-
-std::optional<MissingFilesScope> missingFilesScopeOf(std::string_view text) {
-    const std::string scope = platform::toLowerAscii(platform::trim(text));
-    if (scope == "hour")
-        return MissingFilesScope::Hour;
-    if (scope == "day")
-        return MissingFilesScope::Day;
-    if (scope == "week")
-        return MissingFilesScope::Week;
-    return std::nullopt;
-}
-
 int weekdayOfDayNumber(int dayNumber) {
     // Day 0, 30 December 1899, was a Saturday.
     const int r = (dayNumber % 7 + 7) % 7;

@@ -27,14 +27,8 @@ private:
     std::unordered_map<std::string, int> first_;
 };
 
-// The same lookup as a walk of row 1 in directory order, entry by entry.
-const library::DirectoryInfo* findCartByWalk(const library::Directory& directory,
-                                             const std::string& key);
-
 // Which slots the report walks.
 enum class MissingFilesScope { Hour, Day, Week };
-// "hour", "day" or "week" in any letter case; nullopt for anything else.
-std::optional<MissingFilesScope> missingFilesScopeOf(std::string_view text);
 
 struct MissingFilesRequest {
     MissingFilesScope scope = MissingFilesScope::Week;

@@ -20,10 +20,6 @@ bool SchedRecord::isFree() const {
     return blankText(cartNo.str());
 }
 
-void BlankSchedulerecord(SchedRecord& record) {
-    record = SchedRecord{};
-}
-
 void writeSchedRecord(const SchedRecord& record, std::span<char, SchedRecord::kSize> out) {
     std::memset(out.data(), 0, out.size());
     forEachSchedField(record, [&](std::size_t offset, const auto& field) {

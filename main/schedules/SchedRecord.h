@@ -18,6 +18,8 @@ namespace kestrane::schedules {
 // hour and day template files. On disk each field is a length byte followed by room for its
 // width in bytes; the text is Windows-1252, one byte a character (a character it lacks is
 // stored as "?"), as older installations that share the week and template files write it.
+// A default-constructed record is the blank one: every field up to offset 99 empty, every field
+// from offset 106 on "0".
 struct SchedRecord {
     static constexpr std::size_t kSize = 239;
     static constexpr int kFieldCount = 36;
@@ -105,10 +107,6 @@ template <class Record, class F> void forEachSchedField(Record& r, F&& f) {
     f(225, r.reserved225);
     f(232, r.logTime);
 }
-
-// Fills the record with the blank values: every field up to offset 99 empty, every field from
-// offset 106 on "0". A default-constructed record is blank as well.
-void BlankSchedulerecord(SchedRecord& record);
 
 // Writes the record's 239 bytes, the text in Windows-1252; unused bytes are zeros, so the same
 // record always gives the same bytes.

@@ -35,9 +35,6 @@ constexpr const char* kBreakPanelDefault = "Displays length of breaks & song art
 constexpr const char* kHourFull =
     "MESSAGE\n\r\n\rThis hour is full: all 100 positions are used.\n\rMark the event to "
     "replace, or delete an event of the hour first.\n\r";
-constexpr const char* kRecordingNotInserted =
-    "MESSAGE\n\r\n\rThis hour is full: all 100 positions are used.\n\rThe recording was not "
-    "inserted into the schedule.\n\r";
 
 std::string copiedMessage(bool hour) {
     const std::string one = hour ? "Hour" : "Day";
@@ -423,12 +420,6 @@ void ScheduleGrid::deleteRow(int row) {
     week_[base + r] = SchedRecord{};
 }
 
-void ScheduleGrid::DeleteEventinSchedulearray(int row) {
-    if (row < 0 || row >= kGridRows)
-        return;
-    deleteRow(row);
-}
-
 void ScheduleGrid::DeleteAllFbreakEventsFromHour() {
     int row = 0;
     while (row < kGridRows && rowUsed(row)) {
@@ -472,14 +463,6 @@ void ScheduleGrid::clearHour() {
         library_.deleteAudio(cart);
     KN4SchedRefresh();
     save();
-}
-
-void ScheduleGrid::ClearScheduleHour() {
-    if (dialogs_.ask(kClearHourQuestion)) {
-        for (int row = 0; row < kGridRows; ++row)
-            at(row) = SchedRecord{};
-    }
-    KN4SchedRefresh();
 }
 
 void ScheduleGrid::copyOrEndPaste() {
@@ -607,34 +590,6 @@ int ScheduleGrid::firstFreeRow() const {
         if (!rowUsed(row))
             return row;
     return kGridRows;
-}
-
-bool ScheduleGrid::insertRecording(const HandedRecording& recording) {
-    if (rowUsed(kGridRows - 1)) {
-        log_.UpdateEventLog("X", "VTINSERT", platform::cutChars(recording.cart, 24), "",
-                            "The recording " + recording.cart +
-                                " was not inserted: the schedule hour is full");
-        dialogs_.message(kRecordingNotInserted);
-        return false;
-    }
-    int target = 0;
-    if (schedEventPos_ < 0 || schedEventPos_ >= kGridRows) {
-        target = firstFreeRow();
-    } else {
-        target = schedEventPos_;
-        moveRow(kGridRows - 1, target); // the free last position comes to the target
-    }
-    SchedRecord r;
-    r.cartNo = recording.cart;
-    r.title = recording.title;
-    r.runTime = recording.runTime + "0";
-    r.intro = common::TenthsToRunTime(recording.introTenths).substr(6, 4);
-    r.extro = common::TenthsToRunTime(recording.extroTenths).substr(6, 4);
-    r.eventType = recording.type;
-    at(target) = r;
-    schedChanged_ = true;
-    KN4SchedRefresh();
-    return true;
 }
 
 bool ScheduleGrid::placeVoiceTrack(int row, const SchedRecord& fields) {

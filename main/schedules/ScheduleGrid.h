@@ -156,15 +156,6 @@ struct ScheduleGridSettings {
     int playShortAgainMs = 10; // cut from the end of a preview
 };
 
-// The recording the voice-track recorder hands to the grid (`pnlKN4SchedInsertClick`).
-struct HandedRecording {
-    std::string cart, title;
-    std::string runTime; // "mm:ss.t"
-    std::int32_t introTenths = 0;
-    std::int32_t extroTenths = 0;
-    std::string type;
-};
-
 // The SCHEDULER screen: the week schedule shown and edited one hour at a time, in the week in
 // memory, written to the schedule file in use by Save (and by the operations that say so).
 // Every operation that reads the file first asks to save an unsaved change.
@@ -246,8 +237,6 @@ public:
     // the right one the whole hour after a question, and saves.
     void clearMarkedEvent();
     void clearHour();
-    // `DeleteEventinSchedulearray`: the events after `row` move up one position.
-    void DeleteEventinSchedulearray(int row);
     void DeleteAllFbreakEventsFromHour();
     // The small strip beside the grid: every FBREAK of the hour deleted, then Save.
     void deleteFloatingBreaksAndSave();
@@ -256,11 +245,8 @@ public:
     bool save();
     // Air (pnlKN4SchedOpenClick): the selected hour appended to the on-air play list.
     void sendHourToAir();
-    void cueFromStart(); // pnlKN4SchedCueBClick "< Cue"
-    void cueNearEnd();   // pnlKN4SchedCueEClick "Cue >"
-    // `pnlKN4SchedInsertClick`: a new recording put at the marked row (the first free
-    // position when none is marked). False, reported, when the hour is full.
-    bool insertRecording(const HandedRecording& recording);
+    void cueFromStart();    // pnlKN4SchedCueBClick "< Cue"
+    void cueNearEnd();      // pnlKN4SchedCueEClick "Cue >"
     void rotateHourSongs(); // "Rotate Hour SONGs"
     void rotateDaySongs();  // "Rotate Day SONGs"
     // A line of the text list clicked (0: its heading, which marks the first event).
@@ -280,9 +266,6 @@ public:
     bool hasRoomForEvent() const;
     // Tells the operator that the full hour has no room (see placeEvent).
     void reportHourFull();
-    // `ClearScheduleHour`: "Do you want to clear the entire hour?"; nothing saved, no audio
-    // deleted.
-    void ClearScheduleHour();
 
     // --- the changed schedule --------------------------------------------------------------
     void markScheduleChanged() { schedChanged_ = true; }

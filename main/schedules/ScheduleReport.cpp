@@ -106,20 +106,6 @@ std::string headerOf(ScheduleReportKind kind) {
 
 } // namespace
 
-std::optional<ScheduleReportKind> scheduleReportKindOf(std::string_view name) {
-    if (name == "Norm")
-        return ScheduleReportKind::Norm;
-    if (name == "SpotByDay")
-        return ScheduleReportKind::SpotByDay;
-    if (name == "SpotByAvail")
-        return ScheduleReportKind::SpotByAvail;
-    if (name == "Cart")
-        return ScheduleReportKind::Cart;
-    if (name == "Spot")
-        return ScheduleReportKind::Spot;
-    return std::nullopt;
-}
-
 ScheduleReport ConvertScheduletoTextFile(const WeekSchedule& week, ScheduleReportKind kind) {
     ScheduleReport report;
     report.header = " " + headerOf(kind);

@@ -13,8 +13,6 @@ namespace kestrane::schedules {
 // The five schedule reports: every event or only spots by day, the unsold avails by day, and
 // every event or only spots by cart number.
 enum class ScheduleReportKind { Norm, SpotByDay, SpotByAvail, Cart, Spot };
-// The kind's name as the report buttons pass it ("Norm", "SpotByDay", ...); nullopt for others.
-std::optional<ScheduleReportKind> scheduleReportKindOf(std::string_view name);
 
 struct ScheduleReport {
     // The header bar's text (a blank, then the column titles); not part of the list or file.

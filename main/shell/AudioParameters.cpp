@@ -201,13 +201,4 @@ void AudioParameters::SetWindowsRecordMixerVolumes(const std::vector<std::string
     store_.writeLines(OptionFile::SoundCardNames, list);
 }
 
-std::string AudioParameters::diagnosticReport() {
-    std::size_t mixers = 0;
-    guarded([&] { mixers = ports_.mixer.cards().size(); });
-    return "      AUDIO MIXER ENUMERATION\n\r\n\rMixer count: " + std::to_string(mixers) + "\n\r" +
-           "Program Audio Ouptut DeviceID: " + std::to_string(ports_.engine.programDevice()) +
-           "\n\r" +
-           "Cue/Audition Audio Ouptut DeviceID: " + std::to_string(ports_.engine.cueDevice());
-}
-
 } // namespace kestrane::shell

@@ -113,8 +113,6 @@ public:
     // record devices belongs to (its short name is the card's); its record input is the first
     // control with a capture volume.
     void SetWindowsRecordMixerVolumes(const std::vector<std::string>& recordDevices);
-    // The hidden diagnostic button's report: the mixer count and the engine's devices.
-    std::string diagnosticReport();
 
 private:
     void apply();

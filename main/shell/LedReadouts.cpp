@@ -160,7 +160,6 @@ LedPlacement LEDSizes(int panelWidth, int panelHeight, int row, int first, int l
 }
 
 LedReadouts::LedReadouts() {
-    panelColours_.fill(kBlack);
     for (int row = 1; row <= kLedRows; ++row)
         for (int p = 1; p <= kLedPositions; ++p)
             at(row, p).visible = ledKindOf(row, p) != LedKind::Spare;
@@ -172,10 +171,6 @@ LedDigit& LedReadouts::at(int row, int position) {
 
 const LedDigit& LedReadouts::digit(int row, int position) const {
     return table_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(position));
-}
-
-ColourValue LedReadouts::panelColour(LedPanel panel) const {
-    return panel == LedPanel::Other ? kBlack : panelColours_[static_cast<std::size_t>(panel)];
 }
 
 bool LedReadouts::LEDDigits(std::int32_t tenths, int row, int first, int last) {
@@ -214,32 +209,11 @@ int LedReadouts::LEDTimeColors(LedPanel panel, ColourValue colour, int first, in
     const int row = ledRowOf(panel);
     if (row == 0)
         return 0;
-    if (panel != LedPanel::Ind1 && panel != LedPanel::Ind2 && panel != LedPanel::Ind3)
-        panelColours_[static_cast<std::size_t>(panel)] = colour;
     for (int p = std::max(first, 1); p <= std::min(last, kLedPositions); ++p) {
         at(row, p).background = colour;
         at(row, p).unlit = colour;
     }
     return row;
-}
-
-void LedReadouts::LEDIndVis(int row) {
-    if (!validRow(row))
-        return;
-    if (!at(row, 3).visible) {
-        setVisible(row, 3, 7, true);
-        return;
-    }
-    setVisible(row, 3, 7, false);
-    for (int p = 3; p <= 6; ++p)
-        at(row, p).value = 0;
-}
-
-void LedReadouts::setVisible(int row, int first, int last, bool visible) {
-    if (!validRow(row))
-        return;
-    for (int p = std::max(first, 1); p <= std::min(last, kLedPositions); ++p)
-        at(row, p).visible = visible;
 }
 
 } // namespace kestrane::shell

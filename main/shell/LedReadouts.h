@@ -79,7 +79,6 @@ public:
     LedReadouts();
 
     const LedDigit& digit(int row, int position) const;
-    ColourValue panelColour(LedPanel panel) const;
 
     // `LEDDigits`: shows `tenths` (a negative time as 0) as hh:mm:ss.t on positions
     // first..last of the row, figure k on position k. A time that does not fit (100 hours and
@@ -88,18 +87,13 @@ public:
     // `LEDColors`: the lit-segment colour of positions first..last.
     void LEDColors(ColourValue colour, int row, int first, int last);
     // `LEDTimeColors`: the row of the panel takes `colour` as background and unlit colour on
-    // positions first..last (the unlit segments disappear into the panel); a time or intro
-    // panel takes the colour too. Any other panel changes nothing. The row, or 0.
+    // positions first..last (the unlit segments disappear into the panel; the window gives the
+    // panel its colour). Any other panel changes nothing. The row, or 0.
     int LEDTimeColors(LedPanel panel, ColourValue colour, int first, int last);
-    // `LEDIndVis`: a row whose position 3 is hidden shows positions 3..7; otherwise they are
-    // hidden and positions 3..6 set to 0.
-    void LEDIndVis(int row);
-    void setVisible(int row, int first, int last, bool visible);
 
 private:
     LedDigit& at(int row, int position);
     std::array<std::array<LedDigit, kLedPositions + 1>, kLedRows + 1> table_{};
-    std::array<ColourValue, 10> panelColours_{};
 };
 
 } // namespace kestrane::shell

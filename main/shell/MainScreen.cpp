@@ -88,17 +88,8 @@ void MainScreen::unlockPanels() {
     updatePanels();
 }
 
-void MainScreen::setScheduleCheckRunning(bool running) {
-    scheduleCheckRunning_ = running;
-    updatePanels();
-}
-
 void MainScreen::updatePanels() {
-    bool enabled = panelsEnabled_;
-    if (locks_ > 0)
-        enabled = false;
-    else if (!scheduleCheckRunning_)
-        enabled = true;
+    const bool enabled = locks_ == 0;
     if (enabled == panelsEnabled_)
         return;
     panelsEnabled_ = enabled;
@@ -211,13 +202,6 @@ void MainScreen::showPlayerTimes(int player, std::int32_t remainingTenths,
     const int intro = kLedPlayer1Intro + player - 1;
     if (leds_.LEDDigits(introLeftTenths, intro, 5, 7))
         ledRow(intro);
-}
-
-void MainScreen::toggleIndicatorDigits(int player) {
-    if (player < 1 || player > 3)
-        return;
-    leds_.LEDIndVis(kLedPlayer1Ind + player - 1);
-    ledRow(kLedPlayer1Ind + player - 1);
 }
 
 void MainScreen::colourLedRow(ColourValue colour, int row, int first, int last) {

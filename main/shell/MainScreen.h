@@ -159,10 +159,6 @@ public:
     [[nodiscard]] PanelsLock lockPanels();
     bool panelsEnabled() const { return panelsEnabled_; }
     int panelLocks() const { return locks_; }
-    // `scheduleCheckRunning`: while the play-list check removes missing carts, the controls
-    // are not unlocked; they are when it ends with no lock left.
-    void setScheduleCheckRunning(bool running);
-    bool scheduleCheckRunning() const { return scheduleCheckRunning_; }
 
     // --- the message and notice panels ------------------------------------------------------
     // `Shadow`: the message shown in `style`, the main controls locked while it shows.
@@ -205,8 +201,6 @@ public:
     void showClockTime(std::int32_t sysTenths);
     // A player's time (row 4..6), indicator (7..9) and intro (10..12) read-outs.
     void showPlayerTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths);
-    // `LEDIndVis` on the indicator row of player 1..3.
-    void toggleIndicatorDigits(int player);
     // `LEDColors` on a row.
     void colourLedRow(ColourValue colour, int row, int first, int last);
     // `LEDTimeColors` on the row of a panel.
@@ -279,7 +273,6 @@ private:
 
     int locks_ = 0;
     bool panelsEnabled_ = true;
-    bool scheduleCheckRunning_ = false;
 
     bool messageShown_ = false;
     // The message label starts in its own (script) face.

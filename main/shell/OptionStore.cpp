@@ -513,14 +513,6 @@ std::optional<int> OptionStore::readMinGameOverlap() const {
     return readNumber(OptionFile::MinGameOverlap);
 }
 
-std::string OptionStore::readMode() const {
-    return readFirstLine(OptionFile::Mode).value_or(std::string());
-}
-
-std::optional<std::string> OptionStore::readRemoteSchedPath() const {
-    return readFirstLine(OptionFile::RemoteSchedPath);
-}
-
 TimeSyncSetting OptionStore::readTimeSync() const {
     TimeSyncSetting s;
     const auto lines = readLines(OptionFile::TimeSync);
@@ -532,12 +524,6 @@ TimeSyncSetting OptionStore::readTimeSync() const {
     if (lines->size() > 1)
         s.field2 = (*lines)[1];
     return s;
-}
-
-bool OptionStore::writeTimeSync(const TimeSyncSetting& setting) {
-    if (!setting.enabled)
-        return remove(OptionFile::TimeSync);
-    return writeLines(OptionFile::TimeSync, {setting.field1, setting.field2});
 }
 
 SavedComPort OptionStore::readCorvexComport() const {

@@ -246,12 +246,7 @@ public:
     std::optional<int> readMinGameOverlap() const;
     // "Call Letters.txt": line 1 trimmed; empty when missing or unreadable.
     std::string readCallLetters() const { return readText(OptionFile::CallLetters); }
-    // "Mode.txt": line 1 as written (compared exactly by its users); empty when missing.
-    std::string readMode() const;
-    // "RemoteSchedPath" (local): line 1 as written; nullopt when missing.
-    std::optional<std::string> readRemoteSchedPath() const;
     TimeSyncSetting readTimeSync() const;
-    bool writeTimeSync(const TimeSyncSetting& setting);
     SavedComPort readCorvexComport() const;
     // "Setup Password": the lock of the setup screen, kept as a salted hash; a plain value of
     // an older installation is taken once and stored as a hash at the next write.

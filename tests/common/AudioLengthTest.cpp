@@ -3,6 +3,7 @@
 #include "common/VelmoraAudioRecord.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/VelmoraFooter.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -82,7 +83,7 @@ std::string id3v2Tag(std::size_t bodySize) {
 
 std::string endTags() {
     const auto tag = common::buildId3v1Tag({});
-    return std::string(tag.begin(), tag.end()) + common::writeVelmoraFooter({});
+    return std::string(tag.begin(), tag.end()) + testsupport::velmoraFooter({});
 }
 
 TEST(AudioLength, GeneratedFilesWithinATenth) {

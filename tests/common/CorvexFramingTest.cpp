@@ -39,7 +39,7 @@ TEST(CorvexFraming, OnlyOneFramedCommandIsACommand) {
         EXPECT_EQ(isCommand(c.text), c.command) << c.text;
 }
 
-TEST(CorvexFraming, HexFiguresAndBinaryTurnIntoEachOther) {
+TEST(CorvexFraming, HexFiguresTurnIntoBinary) {
     EXPECT_EQ(HextoBinary('0'), "0000");
     EXPECT_EQ(HextoBinary('A'), "1010");
     EXPECT_EQ(HextoBinary('F'), "1111");
@@ -47,10 +47,6 @@ TEST(CorvexFraming, HexFiguresAndBinaryTurnIntoEachOther) {
     // Lower case and anything else are no figures.
     EXPECT_EQ(HextoBinary('a'), "0000");
     EXPECT_EQ(HextoBinary('G'), "0000");
-    EXPECT_EQ(BinarytoHex("1010"), 'A');
-    EXPECT_EQ(BinarytoHex("0001"), '1');
-    EXPECT_EQ(BinarytoHex("10"), '0');
-    EXPECT_EQ(BinarytoHex("10x1"), '0');
 }
 
 TEST(CorvexFraming, ClosureReportsGiveTheirInputsFromEightDown) {

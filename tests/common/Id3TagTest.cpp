@@ -3,6 +3,7 @@
 #include "common/VelmoraAudioRecord.h"
 #include "platform/Text.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/VelmoraFooter.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(Id3v1Read, OnlyTheEndOfTheFileHoldsTheTag) {
     const std::string decoy = id3v1("Decoy", "", "", "", "", '0', 2, 0);
     common::VelmoraAudioRecord rec;
     rec.set(common::VelmoraField::Title, "Footer");
-    const std::string footer = common::writeVelmoraFooter(rec);
+    const std::string footer = testsupport::velmoraFooter(rec);
     struct Case {
         const char* what;
         std::string bytes;
@@ -583,7 +584,7 @@ TEST(Id3v1Write, WritingTwiceAddsOneTagAndReadsBack) {
 TEST(Id3v1Write, WhereTheTagGoes) {
     common::VelmoraAudioRecord rec;
     rec.set(common::VelmoraField::Title, "Footer title");
-    const std::string footer = common::writeVelmoraFooter(rec);
+    const std::string footer = testsupport::velmoraFooter(rec);
     const std::string oldTag = id3v1("Old", "", "", "", "", '0', 1, 0);
     const std::string decoy = id3v1("Decoy", "", "", "", "", '0', 2, 0);
     struct Case {
@@ -625,7 +626,7 @@ TEST(Id3v1Write, TrailerTagStaysReadableAfterTheWrite) {
     const auto file = root.path() / "a.wav";
     common::VelmoraAudioRecord rec;
     rec.set(common::VelmoraField::Title, "Footer title");
-    testsupport::TempDataRoot::writeFile(file, audio(2000) + common::writeVelmoraFooter(rec));
+    testsupport::TempDataRoot::writeFile(file, audio(2000) + testsupport::velmoraFooter(rec));
     common::ID3TagRecord t;
     t.title = "New";
     ASSERT_TRUE(common::BlockWriteID3Tag(file, t));
@@ -656,7 +657,7 @@ TEST(MusicLogId3v1, ReadsTheTagAtTheEnd) {
         {"large file", audio(20000) + tag, "Title"},
         {"TAG in the audio before the tag", audio(2000) + decoy + audio(3000) + tag, "Title"},
         {"tag followed by other data", audio(2000) + tag + audio(300, '\0'), "Title"},
-        {"tag before a trailer tag", audio(2000) + tag + common::writeVelmoraFooter({}), "Title"},
+        {"tag before a trailer tag", audio(2000) + tag + testsupport::velmoraFooter({}), "Title"},
         {"no tag", audio(9000), ""},
         {"TAG too near the end", audio(9000) + "TAG" + audio(50), ""},
     };

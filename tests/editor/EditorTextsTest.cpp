@@ -4,22 +4,17 @@
 
 namespace {
 
-TEST(EditorTexts, TenthsReadAsRunTimesWithAndWithoutHours) {
+TEST(EditorTexts, TenthsReadAsRunTimesWithoutHours) {
     const struct {
         std::int32_t tenths;
         const char* runtime;
-        const char* withHours;
     } cases[] = {
-        {36610, "01:01.0", "01:01:01.0"}, // 1 h 1 min 1 s: the short form drops the hour
-        {755, "01:15.5", "00:01:15.5"},      {0, "00:00.0", "00:00:00.0"},
-        {-5, "00:00.0", "00:00:00.0"},       {9, "00:00.9", "00:00:00.9"},
-        {35999, "59:59.9", "00:59:59.9"},    {36000, "00:00.0", "01:00:00.0"},
-        {3600000, "00:00.0", "100:00:00.0"}, // hours are not wrapped
+        {36610, "01:01.0"}, // 1 h 1 min 1 s: the hour is dropped
+        {755, "01:15.5"},   {0, "00:00.0"},     {-5, "00:00.0"},      {9, "00:00.9"},
+        {35999, "59:59.9"}, {36000, "00:00.0"}, {3600000, "00:00.0"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(halvex::tenthstoruntime(c.tenths), c.runtime) << c.tenths;
-        EXPECT_EQ(halvex::tenthstoruntimewhours(c.tenths), c.withHours) << c.tenths;
-    }
 }
 
 TEST(EditorTexts, SilenceBoxTakesAnyWholeNumberAndResetsAnythingElse) {

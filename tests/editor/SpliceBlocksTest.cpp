@@ -377,14 +377,12 @@ TEST(SpliceBlocks, ModesSetTheirCaptions) {
         {&SpliceBlocks::selectMixMode, EditMode::Mix, " Halvex-pro  (Mix mode)"},
         {&SpliceBlocks::selectEditMode, EditMode::Single, " Halvex-pro  (Edit mode)"},
         {&SpliceBlocks::selectInstallMode, EditMode::Install, " Halvex-pro  (Edit mode)"},
-        {&SpliceBlocks::coverClicked, EditMode::Splice, " Halvex-pro  (Edit mode)"},
     };
     for (const auto& c : cases) {
         (rig.blocks.get()->*c.command)();
         EXPECT_EQ(rig.blocks->mode(), c.mode) << c.caption;
         EXPECT_EQ(rig.blocks->modeCaption(), c.caption);
     }
-    EXPECT_STREQ(halvex::editModeName(EditMode::Install), "Install");
 }
 
 TEST(SpliceBlocks, DeleteAndClearRemoveTheAudioOnlyWhenConfirmed) {

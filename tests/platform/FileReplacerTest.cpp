@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct HeldWrites {
             changed.notify_all();
             changed.wait(lock, [this] { return open; });
             done.emplace_back(path.filename().string(), std::string(bytes));
+            changed.notify_all();
             return !failing;
         };
     }
@@ -45,6 +47,11 @@ struct HeldWrites {
     bool waitStarted(int n) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(30), [&] { return started >= n; });
+    }
+    // Waits (with a generous deadline) for `n` writes to have ended.
+    bool waitDone(std::size_t n) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return done.size() >= n; });
     }
 };
 
@@ -59,7 +66,7 @@ TEST(BackgroundFileReplacer, TheCallerGoesOnWhileTheDiskHoldsTheWriteAndTheLates
     files.replace("/x/Format 1.txt", "c"); // asked again before its write began
     files.replace("/x/RDS Text (64).txt", "second song");
     held.release();
-    files.waitIdle();
+    ASSERT_TRUE(held.waitDone(4));
     const std::vector<std::pair<std::string, std::string>> expected{
         {"RDS Text (64).txt", "first song"},
         {"Format 1.txt", "c"},
@@ -87,8 +94,14 @@ TEST(BackgroundFileReplacer, WhatIsAskedIsOnTheDiskWhenItEndsAndAFailureIsToldOn
     held.failing = true;
     platform::BackgroundFileReplacer failing("test writer", held.write());
     failing.replace(folder / "Triton.txt", "lost");
-    failing.waitIdle();
-    EXPECT_TRUE(failing.takeFailure(folder / "Triton.txt"));
+    // The failure is told once the write has come back: wait for it with a generous deadline.
+    bool told = false;
+    for (int waited = 0; waited < 30000 && !told; ++waited) {
+        told = failing.takeFailure(folder / "Triton.txt");
+        if (!told)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(told);
     EXPECT_FALSE(failing.takeFailure(folder / "Triton.txt"));
     EXPECT_FALSE(failing.takeFailure(folder / "Format 1.txt"));
 }

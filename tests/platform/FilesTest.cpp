@@ -242,8 +242,6 @@ TEST_F(FilesTest, ExtensionsMatchWithoutRegardToCase) {
     EXPECT_TRUE(hasExtension("song.Mp3", ".MP3"));
     EXPECT_FALSE(hasExtension("song.wav.bak", ".wav"));
     EXPECT_FALSE(hasExtension("wav", ".wav"));
-    EXPECT_EQ(extensionLower("A+B.MP2"), ".mp2");
-    EXPECT_EQ(extensionLower("noext"), "");
 }
 
 TEST_F(FilesTest, ClearReadOnlyAddsTheWriteBitAndIgnoresMissingFiles) {

@@ -27,25 +27,21 @@ TEST_F(RegistryTest, ValuesRoundTripWithTheirTypes) {
     const std::vector<std::uint8_t> format = {0x01, 0x00, 0x02, 0x00, 0x44, 0xAC, 0xFF};
     ASSERT_TRUE(reg.writeString(kMapper, "Playback", "USB Audio \"CODEC\" \\ 1"));
     ASSERT_TRUE(reg.writeBinary(kMapper, "Format", format));
-    ASSERT_TRUE(reg.writeDword(kMapper, "Count", 0xDEADBEEF));
     ASSERT_TRUE(reg.writeString(kMapper, "", "default"));
     ASSERT_TRUE(reg.writeString(kMapper, "Lines", "one\r\ntwo"));
 
     EXPECT_EQ(reg.readString(kMapper, "Playback"), "USB Audio \"CODEC\" \\ 1");
     EXPECT_EQ(reg.readBinary(kMapper, "Format"), format);
-    EXPECT_EQ(reg.readDword(kMapper, "Count"), 0xDEADBEEFu);
     EXPECT_EQ(reg.readString(kMapper, ""), "default");
     EXPECT_EQ(reg.readString(kMapper, "Lines"), "one\r\ntwo");
     // A value read as another type is not there.
     EXPECT_FALSE(reg.readString(kMapper, "Format"));
     EXPECT_FALSE(reg.readBinary(kMapper, "Playback"));
-    EXPECT_FALSE(reg.readDword(kMapper, "Playback"));
 
     const auto text = platform::readFile(reg.file());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("[" + kMapper + "]\r\n"), std::string::npos);
     EXPECT_NE(text->find("\"Format\"=hex:01,00,02,00,44,ac,ff\r\n"), std::string::npos);
-    EXPECT_NE(text->find("\"Count\"=dword:deadbeef\r\n"), std::string::npos);
 }
 
 TEST_F(RegistryTest, KeysAndNamesMatchWithoutRegardToCaseAndRewritesReplace) {
@@ -56,9 +52,6 @@ TEST_F(RegistryTest, KeysAndNamesMatchWithoutRegardToCaseAndRewritesReplace) {
     const auto lines = platform::readTextLines(reg.file());
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), 2u); // one section, one value
-    ASSERT_TRUE(reg.deleteValue(kMapper, "Playback"));
-    EXPECT_FALSE(reg.readString(kMapper, "Playback"));
-    EXPECT_TRUE(reg.deleteValue(kMapper, "Playback"));
 }
 
 TEST_F(RegistryTest, HandEditedLinesAreKeptAndReadLeniently) {

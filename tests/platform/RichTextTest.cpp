@@ -1,4 +1,5 @@
 #include "platform/RichText.h"
+#include "tests/support/RichPlainText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace platform;
 namespace {
 
 std::string plain(std::string_view rtf) {
-    return readRichText(rtf).plainText();
+    return testsupport::plainText(readRichText(rtf));
 }
 
 // The text the help and tagged-text boxes show, whatever the document wraps it in.
@@ -110,7 +111,7 @@ TEST(RichText, DamagedDocumentsAreReadToTheirEnd) {
     // A look set in a group deeper than the reader keeps ends when the groups close.
     const RichDocument deep = readRichText("{\\rtf1 " + std::string(3000, '{') + "\\b x" +
                                            std::string(3000, '}') + " y}");
-    EXPECT_EQ(deep.plainText(), "x y");
+    EXPECT_EQ(testsupport::plainText(deep), "x y");
     ASSERT_EQ(deep.paragraphs.size(), 1u);
     EXPECT_TRUE(deep.paragraphs[0].runs.front().bold);
     EXPECT_FALSE(deep.paragraphs[0].runs.back().bold);
@@ -156,5 +157,5 @@ TEST(RichText, WrittenDocumentsReadBackTheSame) {
     broken.text = "ok \xFF\xC3";
     RichDocument damaged;
     damaged.paragraphs.push_back({{broken}});
-    EXPECT_EQ(readRichText(writeRichText(damaged)).plainText(), "ok \uFFFD\uFFFD");
+    EXPECT_EQ(testsupport::plainText(readRichText(writeRichText(damaged))), "ok \uFFFD\uFFFD");
 }

@@ -6,20 +6,6 @@
 
 namespace kestrane::autostart {
 
-std::string_view modeName(LaunchMode mode) {
-    switch (mode) {
-    case LaunchMode::Ombrix:
-        return "Ombrix";
-    case LaunchMode::Halvern:
-        return "Halvern";
-    case LaunchMode::Dunmir:
-        return "Dunmir";
-    case LaunchMode::None:
-        break;
-    }
-    return "None";
-}
-
 std::array<LaunchPlace, 3> launchPlaces(const fs::path& drive) {
     using platform::fromWindowsPath;
     return {{

@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 // Which program the launcher starts, chosen by the folder it lies in.
 enum class LaunchMode { None, Ombrix, Halvern, Dunmir };
 
-// "None", "Ombrix", "Halvern" or "Dunmir".
-std::string_view modeName(LaunchMode mode);
-
 // One place a launcher can lie in, and what it starts from there.
 struct LaunchPlace {
     LaunchMode mode;

@@ -1,5 +1,6 @@
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
 
+#include "common/CartFileName.h"
 #include "main/library/windows/MassRenamePanel.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/FixedPitchFont.h"
@@ -400,6 +401,35 @@ void LibraryManagerWindow::buildNamingView() {
     auto* findFiles = button(namingView_, "findfilesbtn", {392, 96, 180, 26}, "Find Files");
     findFiles->setToolTip(" Click to rename every file of a folder with the mass rename values");
     connect(findFiles, &QPushButton::clicked, this, [this] { massRename_.renameFolder(); });
+    buildFileNameTest();
+}
+
+// The file-name test: a coded name typed into the box is decoded and built again, so the
+// engineer sees what the library makes of a name before giving it to a file. The panel lies
+// in front of the foot of the list, wide enough for a whole name.
+void LibraryManagerWindow::buildFileNameTest() {
+    auto* open = button(namingView_, "filenametestbtn", {392, 128, 180, 26}, "File Name Test");
+    auto* test = panel(namingView_, "filenametestpnl", {4, 384, 784, 118}, "#30365E");
+    test->hide();
+    label(test, "filenametestlbl", {6, 4, 300, 18}, "Coded file name:")
+        ->setStyleSheet("color: white");
+    const QString sample = q(std::string(common::kDefaultTestFilename));
+    auto* name = designed(new QLineEdit(sample, test), "filenametestbox", {6, 24, 772, 22});
+    auto* convert = button(test, "testconvertbtn", {6, 52, 110, 24}, "Test Convert");
+    auto* restore =
+        button(test, "restorefilenamebtn", {122, 52, 190, 24}, "Restore Default Filename");
+    auto* close = button(test, "closefilenametestbtn", {714, 52, 64, 24}, "Close");
+    auto* rebuilt = designed(new QLineEdit(test), "testconvertbox", {6, 84, 772, 22});
+    rebuilt->setReadOnly(true);
+    connect(open, &QPushButton::clicked, this, [test] {
+        test->setVisible(test->isHidden());
+        test->raise();
+    });
+    connect(convert, &QPushButton::clicked, this, [name, rebuilt] {
+        rebuilt->setText(q(common::TestConvert(name->text().toStdString())));
+    });
+    connect(restore, &QPushButton::clicked, this, [name, sample] { name->setText(sample); });
+    connect(close, &QPushButton::clicked, this, [test] { test->hide(); });
 }
 
 std::vector<std::string> LibraryManagerWindow::namingSelection() const {

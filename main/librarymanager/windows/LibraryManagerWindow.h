@@ -106,6 +106,7 @@ private:
     void buildLibraryView();
     void buildFilesView();
     void buildNamingView();
+    void buildFileNameTest();
     void buildEditPanel();
     void buildPreviewPanel();
     void buildReportPanel();

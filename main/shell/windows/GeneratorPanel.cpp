@@ -135,9 +135,12 @@ void GeneratorPanel::levelsChanged() {
 
 void GeneratorPanel::mousePressEvent(QMouseEvent* event) {
     // The header drags the panel over the main window.
-    if (header_->geometry().contains(event->position().toPoint())) {
+    const QPoint at = event->position().toPoint();
+    if (header_->geometry().contains(at)) {
         dragging_ = true;
-        grab_ = event->position().toPoint();
+        grab_ = at;
+    } else {
+        backgroundPressed_ = event->button() == Qt::LeftButton && !childAt(at);
     }
     QFrame::mousePressEvent(event);
 }
@@ -150,7 +153,12 @@ void GeneratorPanel::mouseMoveEvent(QMouseEvent* event) {
 
 void GeneratorPanel::mouseReleaseEvent(QMouseEvent* event) {
     dragging_ = false;
+    const QPoint at = event->position().toPoint();
+    const bool background = backgroundPressed_ && rect().contains(at) && !childAt(at);
+    backgroundPressed_ = false;
     QFrame::mouseReleaseEvent(event);
+    if (background)
+        emit backgroundClicked();
 }
 
 } // namespace kestrane::shell

@@ -31,6 +31,10 @@ public:
     void readoutChanged() override;
     void levelsChanged() override;
 
+signals:
+    // A click on the panel where it shows no control.
+    void backgroundClicked();
+
 protected:
     void mousePressEvent(class QMouseEvent* event) override;
     void mouseMoveEvent(class QMouseEvent* event) override;
@@ -51,6 +55,7 @@ private:
     platform::LevelBar* programMeter_ = nullptr;
     platform::LevelBar* recordMeter_ = nullptr;
     bool dragging_ = false;
+    bool backgroundPressed_ = false;
     QPoint grab_;
     bool updating_ = false;
 };

@@ -15,16 +15,21 @@
 #include "platform/Files.h"
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace kestrane::shell {
 
 // The library's one view: the load screen shows a scan's progress, the main window its opening
-// panel, its panel lock, its messages, the import LED and the search lines.
-class ProgramWindows::LibraryScreens final : public library::LibraryView {
+// panel, its panel lock, its messages, the import LED and the search lines. A click on the
+// import LED brings the next library update check forward.
+class ProgramWindows::LibraryScreens final : public QObject, public library::LibraryView {
 public:
     LibraryScreens(library::LoadScreenWindow& loadScreen, MainWindow& mainWindow,
                    StationProgram& program)
-        : loadScreen_(loadScreen), mainWindow_(mainWindow), program_(program) {}
+        : loadScreen_(loadScreen), mainWindow_(mainWindow), program_(program) {
+        if (auto* led = mainWindow.findChild<QWidget*>("PL5"))
+            led->installEventFilter(this);
+    }
 
     void showLoadProgress(const library::LoadProgress& progress) override {
         loadScreen_.showLoadProgress(progress);
@@ -61,6 +66,23 @@ public:
     void showSearchLineDateMark(int line, const std::string& mark) override {
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRowDateMark(line, mark);
+    }
+    // A directory change: the search lines drawn again from where they start, while the rows
+    // show the library (the jingles and the game carts stay as they are).
+    void redrawSearchLines() override {
+        if (program_.cartWall->rightPanelView() == playback::RightView::Directory)
+            program_.searchKeyboard->MoveSearch("update");
+    }
+
+protected:
+    // `PL5Click`: the library update check comes after ten more idle ticks.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            program_.importFolder->importSoon();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:

@@ -32,7 +32,12 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     codecPanel_ = &soundCards->codecPanel();
     cuePeak_ = &soundCards->cuePeakReadout();
     parameters_ = new AudioParametersPanel(*program.audioParameters, *program.modes, centre);
-    generator_ = new GeneratorPanel(*program.signalGenerator, centre);
+    auto* generator = new GeneratorPanel(*program.signalGenerator, centre);
+    generator_ = generator;
+    // A click on the generator panel's background takes the play devices listed since.
+    connect(generator, &GeneratorPanel::backgroundClicked, this, [this] {
+        program_.signalGenerator->takeDeviceList(program_.soundCards->readout().silenceSenseList);
+    });
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
     for (QWidget* panel :

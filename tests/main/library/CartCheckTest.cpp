@@ -67,8 +67,6 @@ TEST_F(CartCheckTest, FindDirectoryBreakAndCase) {
     EXPECT_EQ(rig.checker.FindDirectory("999"), 3);
     EXPECT_EQ(rig.checker.FindDash("ab"), 2);
     EXPECT_EQ(rig.checker.FindDash("AB"), 3);
-    EXPECT_EQ(rig.checker.GetDirinfoFromCartno("AB-1").Cart, "ab-1");
-    EXPECT_TRUE(rig.checker.GetDirinfoFromCartno("zz").blank());
 }
 
 TEST_F(CartCheckTest, MovedFileIsRepairedAndLoggedOnce) {
@@ -256,7 +254,7 @@ TEST_F(CartCheckTest, ScheduledDateTests) {
         rig.checker.TestStartKillDateAndExistenceIncludingRotationsFromLibrary("800", today));
 }
 
-TEST_F(CartCheckTest, DateMarksAndScheduleRecords) {
+TEST_F(CartCheckTest, DateMarks) {
     const int today = rig.today();
     DirectoryInfo old = rig.entry("OLD");
     old.KillDate = std::to_string(today - 1);
@@ -270,16 +268,6 @@ TEST_F(CartCheckTest, DateMarksAndScheduleRecords) {
     rig.checker.CheckStartKillDateDirectory(1);
     rig.checker.CheckStartKillDateDirectory(2);
     EXPECT_EQ(deselected, 1);
-
-    const int n = rig.dir().LibrarySize();
-    rig.dir().at(4, 3).Cart = "SWITCH";
-    rig.slots[1] = 2;
-    rig.slots[2] = n + 5;
-    rig.slots[3] = 2 * n + 3;
-    EXPECT_EQ(rig.checker.DirRecordFromSchedulePos(1).Cart, "NEW");
-    EXPECT_EQ(rig.checker.DirRecordFromSchedulePos(2).Cart, "NOTE");
-    EXPECT_EQ(rig.checker.DirRecordFromSchedulePos(3).Cart, "SWITCH");
-    EXPECT_TRUE(rig.checker.DirRecordFromSchedulePos(4).blank());
 }
 
 } // namespace

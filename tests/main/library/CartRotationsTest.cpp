@@ -164,18 +164,6 @@ TEST_F(CartRotationsTest, RotationFileLinesForMissingCartsAreIgnored) {
     EXPECT_EQ(marked(), (std::vector<std::string>{"91-1", "91-2"}));
     fs::remove(rig.setup / "CartRotations.txt");
     EXPECT_FALSE(rig.rotations.LoadRotationsFromDisk());
-
-    // The play list's line shows in the colour of the entry's type.
-    struct LineColours final : kestrane::library::LibraryView {
-        std::vector<std::pair<int, std::uint32_t>> shown;
-        void showPlayListLineColour(int line, std::uint32_t colour) override {
-            shown.emplace_back(line, colour);
-        }
-    } colours;
-    rig.rotations.attachView(colours);
-    rig.rotations.FindCartType(1, 4);
-    rig.rotations.FindCartType(0, 5); // no entry: nothing shown
-    EXPECT_EQ(colours.shown, (std::vector<std::pair<int, std::uint32_t>>{{4, 0xFF8888}}));
 }
 
 } // namespace

@@ -58,9 +58,7 @@ public:
     std::optional<CartChunkData> cartChunk(const fs::path&) override { return std::nullopt; }
     std::optional<TitleArtist> audioVault(const fs::path&) override { return std::nullopt; }
     bool hasId3v1Tag(const fs::path&) override { return false; }
-    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override {
-        return common::Blank_VelmoraAudioRecord();
-    }
+    common::VelmoraAudioRecord rawFileRecord(const fs::path&) override { return {}; }
 };
 
 // The scan's worker: the work runs at once, on the test's thread, until useThread() gives it a

@@ -32,6 +32,13 @@ protected:
     // The Dir# of the first line drawn.
     int top() const { return rig.view.drawn.at(0); }
     const DirectoryInfo& entryAt(int d) const { return rig.dir()[d]; }
+    // The search's sort chosen as the cart wall chooses it: the search starts again and the
+    // lines show the sort from its first entry.
+    void chooseSort(const std::string& mode) {
+        rig.views.searchMode = mode;
+        keyboard.startSearchAgain();
+        keyboard.MoveSearch("start");
+    }
 
     LibraryRig rig;
     Display display;
@@ -40,7 +47,7 @@ protected:
 
 TEST_F(SearchKeyboardTest, FewerThanThirtyEntriesFillOnlyTheirLines) {
     library({{"Alpha", "03:00.0"}, {"Beta", "03:00.0"}, {"Gamma", "03:00.0"}});
-    keyboard.chooseSort("Cart");
+    chooseSort("Cart");
     rig.view.drawn.assign(30, -1);
     ASSERT_TRUE(keyboard.pressKey("1"));
     EXPECT_EQ(rig.view.drawn[0], 1);
@@ -64,7 +71,7 @@ TEST_F(SearchKeyboardTest, TitleKeysFindTheFirstTitleNotSmallerThanTheText) {
     for (const Case c : {Case{true, "bead"}, Case{false, "Bazaar"}}) {
         rig.upperCase = c.upperCase;
         rig.views.search_Load();
-        keyboard.chooseSort("Title");
+        chooseSort("Title");
         for (const char* key : {"B", "E", "A"})
             ASSERT_TRUE(keyboard.pressKey(key));
         EXPECT_EQ(keyboard.searchText(), "BEA");
@@ -74,7 +81,7 @@ TEST_F(SearchKeyboardTest, TitleKeysFindTheFirstTitleNotSmallerThanTheText) {
 
 TEST_F(SearchKeyboardTest, SearchTextKeepsWithinItsFieldAndTheBackspaceRemembers) {
     library({{"Alpha", "03:00.0"}});
-    keyboard.chooseSort("Cart");
+    chooseSort("Cart");
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(keyboard.pressKey("1"));
     EXPECT_FALSE(keyboard.pressKey("2")) << "no ninth Cart character";
@@ -92,7 +99,7 @@ TEST_F(SearchKeyboardTest, SearchTextKeepsWithinItsFieldAndTheBackspaceRemembers
 
 TEST_F(SearchKeyboardTest, RunTimeFiguresRefuseSixToNineAtTheTensOfSeconds) {
     library({{"A", "00:30.0"}, {"B", "02:10.0"}, {"C", "02:45.0"}, {"D", "04:00.0"}});
-    keyboard.chooseSort("Time");
+    chooseSort("Time");
     ASSERT_TRUE(keyboard.pressKey("0"));
     ASSERT_TRUE(keyboard.pressKey("2"));
     EXPECT_FALSE(keyboard.pressKey("7"));
@@ -120,7 +127,7 @@ TEST_F(SearchKeyboardTest, TheSearchFieldSearchesTheSortsTextOrRunTime) {
         {"Title", "B", "Bravo"},    {"Title", "ch", "Charlie"},   {"Cart", "102", "Charlie"},
         {"Cart", "10", "Delta"},    {"Title", "Zulu", "Delta"}};
     for (const Case& c : cases) {
-        keyboard.chooseSort(c.sort);
+        chooseSort(c.sort);
         rig.view.drawn.assign(30, -1);
         keyboard.searchFieldTyped(c.typed);
         ASSERT_GT(top(), 0) << c.sort << " " << c.typed;
@@ -150,8 +157,8 @@ TEST_F(SearchKeyboardTest, PagingTheCartDisplayWrapsAndStepsCycle) {
     EXPECT_EQ(keyboard.dirViewTop(), 1);
 }
 
-TEST_F(SearchKeyboardTest, KeySwitchAndSearchDisplayPlace) {
-    keyboard.chooseSort("Title");
+TEST_F(SearchKeyboardTest, KeySwitch) {
+    chooseSort("Title");
     EXPECT_EQ(keyboard.keySwitch(), "A");
     keyboard.switchKeys();
     EXPECT_EQ(keyboard.keySwitch(), "a");
@@ -161,8 +168,6 @@ TEST_F(SearchKeyboardTest, KeySwitchAndSearchDisplayPlace) {
     keyboard.switchKeys();
     keyboard.switchKeys();
     EXPECT_EQ(keyboard.keySwitch(), "N");
-    EXPECT_EQ(SearchKeyboard::searchDisplayLeft(1024, 100), 718); // 788.48 - 70
-    EXPECT_EQ(SearchKeyboard::searchDisplayLeft(800, 61), 566);   // 616 - 50.5
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RecordingEventLog.h"
+#include "tests/support/RichPlainText.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -361,7 +362,7 @@ TEST(LibraryManagerFrame, PagesShowTheirHelpTextWhenItsFileIsThere) {
                             "{\\rtf1\\ansi Browse the {\\b library}.}");
     testsupport::writeBytes(help / "Filenames.rtf", "{\\rtf1 Names \\'e9t\\'e9.\\par Second}");
     r.manager.tick("", "");
-    EXPECT_EQ(r.manager.helpText().plainText(), "Browse the library.");
+    EXPECT_EQ(testsupport::plainText(r.manager.helpText()), "Browse the library.");
 
     struct Case {
         ManagerPage page;
@@ -378,7 +379,7 @@ TEST(LibraryManagerFrame, PagesShowTheirHelpTextWhenItsFileIsThere) {
         r.manager.choosePage(c.page);
         EXPECT_EQ(r.manager.page(), c.page);
         EXPECT_EQ(r.manager.helpTitle(), c.title);
-        EXPECT_EQ(r.manager.helpText().plainText(), c.text);
+        EXPECT_EQ(testsupport::plainText(r.manager.helpText()), c.text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/VelmoraAudioRecord.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/VelmoraFooter.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ struct PickFixture : ::testing::Test {
         r.set(VelmoraField::PlayLength, "03:20.5");
         r.set(VelmoraField::StartDate, "01_02_2020");
         r.set(VelmoraField::StopDate, "12_31_2099");
-        return common::writeVelmoraFooter(r);
+        return testsupport::velmoraFooter(r);
     }
 };
 

@@ -202,7 +202,7 @@ TEST(OnAirButtons, EdgeCasesOfThePlayButtons) {
         a.screen.operateButton(OnAirScreen::kPreview);
         EXPECT_FALSE(a.screen.cueFirst().selected);
         EXPECT_FALSE(a.players().timerRunning(3));
-        EXPECT_FALSE(a.decks().cueHasFile());
+        EXPECT_FALSE(a.decks().engine().player(playback::EnginePlayer::FileQ).hasFile());
         EXPECT_FALSE(a.screen.cueSource().set());
     }
 }

@@ -1,4 +1,5 @@
 #include "main/playback/StartTimes.h"
+#include "common/TimeText.h"
 #include "platform/SimulatedClock.h"
 #include "tests/main/playback/PlayListFixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(StartTimesTest, WithNoDeckPlayingTheListStartsNowAndNotesTakeTheNextStart
         auto got = autoTimes(1, 6);
         got.push_back(f.list.ScheduleAutoTime(501));
         EXPECT_EQ(got, k.expected);
-        EXPECT_EQ(times.listEndTime(), k.listEnd);
+        EXPECT_EQ(common::TenthsToRunTime(times.listEndTenths()), k.listEnd);
     }
 }
 
@@ -106,7 +107,7 @@ TEST_F(StartTimesTest, WithAutomationOffOnlyTheListLengthIsKept) {
         f.list.setScheduleAutoTime(k, "old");
     times.FindStartTimes();
     // 3:00 + 2:00 + 1:00 less the overlaps 8.0 and 3.0.
-    EXPECT_EQ(times.listEndTime(), "00:05:49.0");
+    EXPECT_EQ(common::TenthsToRunTime(times.listEndTenths()), "00:05:49.0");
     EXPECT_EQ(autoTimes(1, 5), std::vector<std::string>(5, "old"));
     EXPECT_EQ(f.list.ScheduleAutoTime(501), "old");
 }
@@ -199,7 +200,7 @@ TEST_F(StartTimesTest, ATimedSlotInTheListStartsAtItsTimeAndTheRestFollowIt) {
     times.FindStartTimes();
     EXPECT_EQ(autoTimes(1, 4),
               (std::vector<std::string>{"10:00:00.0", "11:00:00.0", "11:01:57.0", "11:02:57.0"}));
-    EXPECT_EQ(times.listEndTime(), "01:02:57.0");
+    EXPECT_EQ(common::TenthsToRunTime(times.listEndTenths()), "01:02:57.0");
 }
 
 TEST_F(StartTimesTest, TimedCuedEventsFixTheDeckStarts) {

@@ -98,7 +98,6 @@ TEST(EventKinds, TheKindListOffersLongOnlyWithTheLongFormOption) {
     EXPECT_EQ(kinds.back(), "END GAME");
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "LONG"), 0);
     EXPECT_EQ(schedules::LoadEventListBox(true).back(), "LONG");
-    EXPECT_EQ(schedules::newEventPanelKinds(false).front(), "Audio Event (not yet produced)");
     const auto sources = schedules::sourceListLines();
     EXPECT_EQ(sources[0], "SOURCE 1");
     EXPECT_EQ(sources[15], "SOURCE16");

@@ -3,6 +3,7 @@
 #include "common/TextReports.h"
 #include "main/library/CartCheck.h"
 #include "platform/Text.h"
+#include "tests/support/CartWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -122,16 +123,15 @@ TEST(MissingFilesReport, HourAndDayScopesWalkTheGridSelection) {
     MissingFilesRequest r = week();
     r.schedDay = 3;
     r.schedHour = 14; // clock hour 13
-    r.scope = *missingFilesScopeOf("HOUR");
+    r.scope = MissingFilesScope::Hour;
     auto hour = missingFilesReport(w, directoryOf({}), r);
     EXPECT_EQ(hour.lines, (std::vector<std::string>{"Tue 01PM : GONE1 does not exist",
                                                     "Tue 01PM : GONE2 does not exist"}));
     EXPECT_EQ(hour.saveName, "Missing or Out of Date files for Tue 01PM");
-    r.scope = *missingFilesScopeOf(" Day");
+    r.scope = MissingFilesScope::Day;
     auto day = missingFilesReport(w, directoryOf({}), r);
     EXPECT_EQ(day.lines.size(), 3u);
     EXPECT_EQ(day.saveName, "Missing or Out of Date files for Tue");
-    EXPECT_FALSE(missingFilesScopeOf("month"));
 
     r.schedDay = 1; // a clean hour: the one line, and no day or hour in the name
     r.scope = MissingFilesScope::Hour;
@@ -161,7 +161,7 @@ TEST(MissingFilesReport, IndexGivesTheWalksFirstMatch) {
         const MissingFilesIndex index(d);
         for (int k = 0; k < 200; ++k) {
             const std::string key = platform::toUpperAscii(platform::trim(number()));
-            EXPECT_EQ(index.find(key), findCartByWalk(d, key)) << key;
+            EXPECT_EQ(index.find(key), testsupport::findCartByWalk(d, key)) << key;
         }
     }
 }

@@ -39,13 +39,7 @@ TEST(SchedRecord, FieldsLieEndToEndOverTheWholeRecord) {
 }
 
 TEST(SchedRecord, BlankRecordImage) {
-    SchedRecord r;
-    r.cartNo = "12345";
-    r.title = "Something";
-    r.startTenths = "36000";
-    ks::BlankSchedulerecord(r);
-    EXPECT_EQ(r, SchedRecord{});
-
+    const SchedRecord r;
     const std::string bytes = image(r);
     // Everything before offset 106 is empty fields with zeroed room.
     EXPECT_EQ(bytes.substr(0, 106), std::string(106, '\0'));

@@ -474,31 +474,6 @@ TEST(ScheduleGrid, CuePreviewsPlayTheStartOrTheLastTenSecondsAndToggle) {
     EXPECT_EQ(rig.grid.cuePlaying(), schedules::GridCue::None);
 }
 
-TEST(ScheduleGrid, ARecordingGoesToTheMarkedRowAndIsRefusedInAFullHour) {
-    GridRig rig;
-    rig.setHour(kSunday, 0, sixEvents());
-    rig.grid.KN4SchedRefresh();
-    rig.grid.selectRow(2);
-    schedules::HandedRecording vt{"VT77", "Voice track", "00:20.0", 5, 15, "V"};
-    ASSERT_TRUE(rig.grid.insertRecording(vt));
-    EXPECT_EQ(rig.hourCarts(),
-              (std::vector<std::string>{"E1", "E2", "VT77", "E3", "E4", "E5", "E6"}));
-    const SchedRecord& r = rig.grid.record(2);
-    EXPECT_EQ(r.runTime.str(), "00:20.00");
-    EXPECT_EQ(r.intro.str(), "00.5");
-    EXPECT_EQ(r.extro.str(), "01.5");
-    EXPECT_TRUE(rig.grid.schedChanged());
-
-    std::vector<SchedRecord> full(schedules::kHourEvents, rig.event("1001"));
-    rig.setHour(kSunday, 0, full);
-    rig.grid.KN4SchedRefresh();
-    EXPECT_FALSE(rig.grid.insertRecording(vt));
-    EXPECT_NE(rig.lib.dialogs.texts().back().find("was not"), std::string::npos);
-    EXPECT_NE(rig.lib.dialogs.texts().back().find("inserted"), std::string::npos);
-    EXPECT_EQ(rig.lib.log.entries.back().code, "VTINSERT");
-    EXPECT_EQ(rig.grid.record(2).cartNo.str(), "1001") << "nothing was overwritten";
-}
-
 TEST(ScheduleGrid, TheRotateButtonsRotateTheSelectedHourOrDay) {
     GridRig rig;
     rig.select(4, 15);

@@ -120,8 +120,6 @@ TEST(ScheduleReport, EmptyWeekGivesNoLines) {
     buildAndWriteScheduleReport(w, ScheduleReportKind::Norm, root.path(), error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(platform::readFile(root.path() / "Reports" / "Schedule Report.txt"), "");
-    EXPECT_EQ(scheduleReportKindOf("SpotByAvail"), ScheduleReportKind::SpotByAvail);
-    EXPECT_EQ(scheduleReportKindOf("spot"), std::nullopt);
 }
 
 TEST(ScheduleReport, ReportFileIsReplacedAndAFailedWriteIsSaid) {

@@ -221,12 +221,4 @@ TEST_F(AudioParametersTest, EveryPlaybackLineIsRaisedAndARefusalStopsNoOther) {
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"HDA Intel PCH: refused"}));
 }
 
-TEST_F(AudioParametersTest, TheDiagnosticReportNamesTheMixerCountAndTheEnginesDevices) {
-    mixer.cardList = {{0, "A", {}}, {1, "B", {}}};
-    EXPECT_EQ(
-        parameters.diagnosticReport(),
-        "      AUDIO MIXER ENUMERATION\n\r\n\rMixer count: 2\n\rProgram Audio Ouptut DeviceID: "
-        "1\n\rCue/Audition Audio Ouptut DeviceID: 0");
-}
-
 } // namespace

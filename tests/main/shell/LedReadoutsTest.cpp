@@ -49,32 +49,12 @@ TEST(LedReadouts, AHundredHoursLeavesTheRowAsItWas) {
     EXPECT_FALSE(leds.LEDDigits(12 * 36000 + 34 * 600 + 56 * 10 + 7, kLedScheduleRow, 1, 7));
 }
 
-TEST(LedReadouts, LEDIndVisTogglesTheIndicatorsIdleLook) {
-    LedReadouts leds;
-    const int row = kLedPlayer1Ind + 1;
-    leds.LEDDigits(9 * 600 + 59 * 10, row, 3, 6);
-    EXPECT_EQ(figures(leds, row, 3, 6), "0959");
-    ASSERT_TRUE(leds.digit(row, 3).visible);
-    // Visible: hidden, with 0 in positions 3..6.
-    leds.LEDIndVis(row);
-    for (int p = 3; p <= 7; ++p)
-        EXPECT_FALSE(leds.digit(row, p).visible) << p;
-    EXPECT_EQ(figures(leds, row, 3, 6), "0000");
-    // Hidden: shown again, still 0.
-    leds.LEDIndVis(row);
-    for (int p = 3; p <= 7; ++p)
-        EXPECT_TRUE(leds.digit(row, p).visible) << p;
-    EXPECT_EQ(figures(leds, row, 3, 6), "0000");
-}
-
 TEST(LedReadouts, LEDTimeColorsColoursTheRowOfItsPanel) {
     LedReadouts leds;
     EXPECT_EQ(leds.LEDTimeColors(LedPanel::Time2, 0xFFFFFF, 3, 9), kLedPlayer1Time + 1);
     EXPECT_EQ(leds.digit(kLedPlayer1Time + 1, 5).background, 0xFFFFFFu);
     EXPECT_EQ(leds.digit(kLedPlayer1Time + 1, 5).unlit, 0xFFFFFFu);
-    EXPECT_EQ(leds.panelColour(LedPanel::Time2), 0xFFFFFFu) << "a time panel takes the colour";
     EXPECT_EQ(leds.LEDTimeColors(LedPanel::Ind3, 0x00FF00, 3, 7), kLedPlayer1Ind + 2);
-    EXPECT_EQ(leds.panelColour(LedPanel::Ind3), 0u) << "an indicator panel keeps its colour";
     EXPECT_EQ(leds.LEDTimeColors(LedPanel::Other, 0x00FF00, 3, 7), 0);
     leds.LEDColors(0x000080, kLedPlayer1Time, 3, 9);
     EXPECT_EQ(leds.digit(kLedPlayer1Time, 9).lit, 0x000080u);

@@ -121,20 +121,6 @@ TEST_F(MainScreenTest, NestedLocksKeepTheControlsLockedUntilTheOuterOneEnds) {
     EXPECT_EQ(screen.panelLocks(), 0) << "an unlock without a lock is no lock taken away";
 }
 
-TEST_F(MainScreenTest, WhileThePlayListCheckRunsTheControlsAreNotUnlocked) {
-    auto lock = screen.lockPanels();
-    screen.setScheduleCheckRunning(true);
-    lock.release();
-    EXPECT_FALSE(screen.panelsEnabled()) << "PanelsEnable during the check changes nothing";
-    EXPECT_EQ(screen.panelLocks(), 0);
-    screen.setScheduleCheckRunning(false);
-    EXPECT_TRUE(screen.panelsEnabled()) << "no lock is left when the check ends";
-    // The check running on unlocked controls does not lock them.
-    screen.setScheduleCheckRunning(true);
-    EXPECT_TRUE(screen.panelsEnabled());
-    screen.setScheduleCheckRunning(false);
-}
-
 TEST_F(MainScreenTest, TheMessageLocksTheControlsUntilItCloses) {
     screen.Shadow("Cart is not in your Directory", 1);
     EXPECT_TRUE(view.messageShown);

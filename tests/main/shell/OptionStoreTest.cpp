@@ -354,18 +354,11 @@ TEST_F(OptionStoreTest, SavedComPortAndTimeSync) {
     EXPECT_EQ(store.readCorvexComport().number, 7);
 
     EXPECT_FALSE(store.readTimeSync().enabled);
-    ASSERT_TRUE(store.writeTimeSync({true, "00:59:30", "3"}));
+    put(OptionFile::TimeSync, "59\r\n30\r\n");
     const auto sync = store.readTimeSync();
     EXPECT_TRUE(sync.enabled);
-    EXPECT_EQ(sync.field1, "00:59:30");
-    EXPECT_EQ(sync.field2, "3");
-    ASSERT_TRUE(store.writeTimeSync({}));
-    EXPECT_FALSE(store.exists(OptionFile::TimeSync));
-}
-
-TEST_F(OptionStoreTest, ModeIsTakenAsWritten) {
-    put(OptionFile::Mode, "corvex\r\n");
-    EXPECT_EQ(store.readMode(), "corvex");
+    EXPECT_EQ(sync.field1, "59");
+    EXPECT_EQ(sync.field2, "30");
 }
 
 } // namespace

@@ -8,8 +8,7 @@ namespace {
 
 TEST(Station, StartsWithABlankWeekAnEmptyPlayListAndSizedTables) {
     kestrane::shell::Station station(4000);
-    kestrane::schedules::SchedRecord blank;
-    kestrane::schedules::BlankSchedulerecord(blank);
+    const kestrane::schedules::SchedRecord blank;
     for (int slot = 1; slot <= 17000; ++slot) {
         const auto& r = station.WeekSchedule[slot];
         ASSERT_EQ(r, blank) << slot;

@@ -14,6 +14,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The mode's name, so that a failed comparison says which mode it found.
+std::string_view modeName(LaunchMode mode) {
+    switch (mode) {
+    case LaunchMode::Ombrix:
+        return "Ombrix";
+    case LaunchMode::Halvern:
+        return "Halvern";
+    case LaunchMode::Dunmir:
+        return "Dunmir";
+    case LaunchMode::None:
+        break;
+    }
+    return "None";
+}
+
 class RecordingLauncher final : public ProgramLauncher {
 public:
     void startDetached(const fs::path& program, const fs::path& workingFolder) override {

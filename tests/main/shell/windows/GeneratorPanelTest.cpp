@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Frame = testsupport::MainWindowFrame;
@@ -62,6 +65,35 @@ TEST_F(GeneratorPanelTest, TheMetersMoveWhileATonePlays) {
     click(f.find("genclose"));
     EXPECT_FALSE(f.find("genpnl")->isVisibleTo(f.window.get()));
     EXPECT_EQ(record->level(), 0);
+}
+
+// The panel keeps the play devices it was opened with; a click on its background, where it
+// shows no control, takes the devices the sound set-up lists now.
+TEST_F(GeneratorPanelTest, AClickOnItsBackgroundTakesThePlayDevicesListedNow) {
+    Frame f(QSize(1024, 768), true, {}, {}, {nullptr, {{0, 0}}});
+    f.startUp();
+    testsupport::showAtScreenSize(*f.window);
+    if (f.find("pnlHelp")->isVisibleTo(f.window.get()))
+        click(f.find("lblHelp"));
+    click(f.find("siggenimage"));
+    auto* panel = f.find("genpnl");
+    ASSERT_TRUE(panel->isVisibleTo(f.window.get()));
+    const std::vector<std::string> listed = f.program->soundCards->readout().silenceSenseList;
+    ASSERT_FALSE(listed.empty());
+    // As if the panel had been opened before the last device search.
+    f.program->signalGenerator->OpenGenPnl({"Earlier device"});
+    auto* devices = f.find<QListWidget>("gendevicelistbox");
+    ASSERT_EQ(devices->count(), 1);
+
+    // A click on a control of the panel is no click on its background.
+    click(f.find("genfrequencylbl"));
+    EXPECT_EQ(devices->count(), 1);
+    const auto spot = testsupport::bareSpotOf(panel);
+    ASSERT_TRUE(spot);
+    testsupport::clickAt(panel, *spot);
+    EXPECT_EQ(f.program->signalGenerator->readout().devices, listed);
+    ASSERT_EQ(devices->count(), static_cast<int>(listed.size()));
+    EXPECT_EQ(devices->item(0)->text().toStdString(), listed.front());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 // panels the operator clicks by object name; the picker lists, sorts, searches and picks into the
 // event manager. Pictures of the views go to build/screens/.
 
+#include "common/CartFileName.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/MainWindowOnStation.h"
+#include "tests/support/RichPlainText.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
@@ -176,6 +179,84 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
 
 // Each of the manager's screen buttons hides it and leaves the main window shown on that screen
 // (RECORDER the recorder screen in its place), as the main window's own buttons leave it.
+// A broadcast wave file another station system made carries its cart data in a "cart" chunk:
+// the edit panel's "Cart" panel maps it into the boxes and shows every field of the chunk.
+TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {
+    ManagerOnStation m;
+    // 3002's file gets a cart chunk right after its format chunk.
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(m.s.libraryFolder()))
+        if (entry.path().filename().string().starts_with("3002+"))
+            file = entry.path();
+    ASSERT_FALSE(file.empty());
+    std::string data(2048, '\0');
+    data.replace(0, 4, "0101");
+    data.replace(4, 10, "Cart title");
+    data.replace(68, 11, "Cart artist");
+    data.replace(452, 10, "2004/05/12");
+    const std::string wave = testsupport::fileBytes(file);
+    ASSERT_EQ(wave.substr(8, 8), "WAVEfmt ");
+    const std::size_t fmtEnd = 20 + static_cast<unsigned char>(wave[16]);
+    const std::string chunks =
+        wave.substr(12, fmtEnd - 12) + testsupport::riffChunk("cart", data) + wave.substr(fmtEnd);
+    ASSERT_TRUE(platform::atomicWrite(
+        file, "RIFF" + testsupport::le32(static_cast<std::uint32_t>(chunks.size() + 4)) + "WAVE" +
+                  chunks));
+
+    m.enterLibrary();
+    m.press("editdatabtn");
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+    ASSERT_EQ(m.find<QLineEdit>("MaskEdit1")->text().trimmed(), "3002");
+    m.press("tagpnlCart");
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit2")->text(), "Cart title");
+    const std::vector<std::string> texts = m.s.dialogs.texts();
+    ASSERT_FALSE(texts.empty());
+    const std::string& message = texts.back();
+    EXPECT_EQ(message.substr(0, 17), "CART CHUNK DATA\n\r");
+    EXPECT_NE(message.find("\n\rTitle:        Cart title\n\r"), std::string::npos) << message;
+    EXPECT_NE(message.find("\n\rArtist:       Cart artist\n\r"), std::string::npos);
+    EXPECT_NE(message.find("\n\rStartdate:    05/12/2004\n\r"), std::string::npos);
+
+    // A file without a chunk: the panel shows no message.
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 0);
+    const std::size_t before = m.s.dialogs.texts().size();
+    m.press("tagpnlCart");
+    EXPECT_EQ(m.s.dialogs.texts().size(), before);
+}
+
+// The naming view's file-name test decodes the coded name in its box and builds it again: a name
+// the library wrote comes back the same; "Restore Default Filename" brings the sample back.
+TEST_F(LibraryManagerWindowTest, TheFileNameTestBuildsATypedNameAgain) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    m.press("SpeedButton29");
+    auto* panel = m.find("filenametestpnl");
+    EXPECT_FALSE(panel->isVisible());
+    m.press("filenametestbtn");
+    ASSERT_TRUE(panel->isVisible());
+    auto* box = m.find<QLineEdit>("filenametestbox");
+    auto* rebuilt = m.find<QLineEdit>("testconvertbox");
+    const std::string sample(common::kDefaultTestFilename);
+    EXPECT_EQ(box->text().toStdString(), sample);
+    m.press("testconvertbtn");
+    EXPECT_EQ(rebuilt->text().toStdString(), sample);
+
+    std::string written;
+    for (const auto& entry : std::filesystem::directory_iterator(m.s.libraryFolder()))
+        if (entry.path().filename().string().starts_with("3004+"))
+            written = entry.path().filename().string();
+    ASSERT_FALSE(written.empty());
+    testsupport::typeInto(box, QString::fromStdString(written));
+    m.press("testconvertbtn");
+    EXPECT_EQ(rebuilt->text().toStdString(), written);
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-file-name-test");
+
+    m.press("restorefilenamebtn");
+    EXPECT_EQ(box->text().toStdString(), sample);
+    m.press("closefilenametestbtn");
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
     ManagerOnStation m;
     struct Case {
@@ -253,7 +334,7 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     const auto file = m.s.dataRoot() / "KestraneTagText" / "3001.rtf";
     const auto bytes = platform::readFile(file);
     ASSERT_TRUE(bytes) << file;
-    EXPECT_EQ(platform::readRichText(*bytes).plainText(),
+    EXPECT_EQ(testsupport::plainText(platform::readRichText(*bytes)),
               "Back-announce: {Morning} Light \\ caf\u00e9");
     EXPECT_EQ(lit(), 3);
     testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-tagged-text");
@@ -283,7 +364,7 @@ TEST_F(LibraryManagerWindowTest, TheTaggedTextPanelShowsAndSavesTheSelectedCarts
     const auto logged = m.s.log->withCode("LIBMGR");
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                             [](const auto& e) { return e.title == "Tagged text not saved"; }));
-    EXPECT_EQ(platform::readRichText(*platform::readFile(file)).plainText(),
+    EXPECT_EQ(testsupport::plainText(platform::readRichText(*platform::readFile(file))),
               "Back-announce: {Morning} Light \\ caf\u00e9");
 }
 

@@ -70,7 +70,10 @@ TEST_F(LoadDirectoryWindowTest, LoadDirectoryAsksThenReloadsTheLibraryFolder) {
 
     // A fourth cart put into the library folder by hand: the directory does not know it yet.
     copyCart(f, "0199");
-    auto known = [&] { return !f.program->checker->GetDirinfoFromCartno("0199").Cart.empty(); };
+    auto known = [&] {
+        return f.program->checker->FindDirectoryEntry("0199") <=
+               f.program->station->state.Directory.DirectoryCount;
+    };
     ASSERT_FALSE(known());
 
     // No: nothing is loaded.
@@ -104,7 +107,10 @@ TEST_F(LoadDirectoryWindowTest, TheOptionMenusLoadDirectoryRescansTheLibraryFold
     if (shown(f, "pnlHelp"))
         click(f.find("lblHelp"));
     copyCart(f, "0198");
-    auto known = [&] { return !f.program->checker->GetDirinfoFromCartno("0198").Cart.empty(); };
+    auto known = [&] {
+        return f.program->checker->FindDirectoryEntry("0198") <=
+               f.program->station->state.Directory.DirectoryCount;
+    };
     ASSERT_FALSE(known());
 
     click(f.find("pnlStackButton"));

@@ -260,11 +260,7 @@ TEST_F(MainFrameTest, NestedOperationsKeepTheMainControlsLockedUntilTheLastEnds)
         EXPECT_FALSE(f.find("pnlClock")->isEnabled());
         { auto check = screen.lockPanels(); }
         EXPECT_FALSE(stack->isEnabled()) << "the inner operation's unlock is not the last";
-        // The play-list check holds the unlock back.
-        screen.setScheduleCheckRunning(true);
     }
-    EXPECT_FALSE(stack->isEnabled());
-    screen.setScheduleCheckRunning(false);
     EXPECT_TRUE(stack->isEnabled());
     EXPECT_TRUE(f.find("pnlPreview")->isEnabled());
     // A library scan says "locked" twice and "unlocked" once.

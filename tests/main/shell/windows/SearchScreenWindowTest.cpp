@@ -2,6 +2,9 @@
 // backspace and the cart display's Back, Forward and step buttons, pressed and held as an
 // operator holds them while the main clock runs.
 
+#include "common/CartFileName.h"
+#include "main/library/ImportFolder.h"
+#include "main/library/LibraryChanges.h"
 #include "main/library/SearchKeyboard.h"
 #include "main/schedules/EventManager.h"
 #include "main/shell/windows/MainLook.h"
@@ -238,6 +241,31 @@ TEST_F(SearchScreenWindowTest, ASortChoiceHandsTheSearchToTheBottomBarsField) {
                 << c.typed;
     }
     w.saveScreen("search-field-cart-sort");
+}
+
+// A cart that reaches the library while the lines show the library's sort is on them at once,
+// in its place of the sort; the lines below move down one.
+TEST_F(SearchScreenWindowTest, ANewCartShowsInTheSearchLinesAtOnce) {
+    SearchWindow w;
+    w.chooseSort("pnlCartSearch");
+    ASSERT_EQ(w.text(w.control("Label1")).trimmed(), "101");
+    const auto path = w.s.addCart(testsupport::CartSpec("100", 5.0));
+    auto entry = common::GetFilenameData(path, {});
+    entry.Path = path.string();
+    ASSERT_TRUE(
+        w.s.program->changes->ZarviksUpdateDirectory(library::ChangeKind::New, true, entry));
+    EXPECT_EQ(w.text(w.control("Label1")).trimmed(), "100");
+    EXPECT_EQ(w.text(w.control("Label2")).trimmed(), "101");
+}
+
+// A click on the import LED in the clock strip brings the next library update check to ten
+// main-clock ticks away.
+TEST_F(SearchScreenWindowTest, TheImportLedBringsTheLibraryCheckForward) {
+    SearchWindow w;
+    auto& import = *w.s.program->importFolder;
+    import.importIdleCount = 0;
+    testsupport::click(w.control("PL5"));
+    EXPECT_EQ(import.importIdleCount, import.importIdleThreshold - 10);
 }
 
 // Back and Forward page the cart display once per press and again while held; the step label
