@@ -7,13 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace kestrane::links {
-class EventLog;
-}
-namespace platform {
-class Dialogs;
-}
-
 namespace kestrane::automation {
 
 // The names of the music categories (the hour types' lines, then one per valid category) as the

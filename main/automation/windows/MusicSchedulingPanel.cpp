@@ -1,6 +1,5 @@
 #include "main/automation/windows/MusicSchedulingPanel.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,8 +8,6 @@
 namespace kestrane::automation {
 
 namespace {
-
-constexpr QRect kMusicPanel{0, 0, 330, 300};
 
 std::vector<std::string> memoLines(const QPlainTextEdit& memo) {
     std::vector<std::string> lines;
@@ -31,28 +28,11 @@ void fillMemo(QPlainTextEdit& memo, const std::vector<std::string>& lines) {
 
 } // namespace
 
-template <class W> W* MusicSchedulingPanel::place(W* widget, const char* name, QRect design) {
-    widget->setObjectName(name);
-    widget->setGeometry(
-        static_cast<int>(design.x() * scale_), static_cast<int>(design.y() * scale_),
-        static_cast<int>(design.width() * scale_), static_cast<int>(design.height() * scale_));
-    return widget;
-}
-
 MusicSchedulingPanel::MusicSchedulingPanel(MusicScheduling& music, double scale, QWidget* parent)
-    : QFrame(parent), music_(music), scale_(scale > 0 ? scale : 1.0) {
-    place(this, "musicschedpnl", kMusicPanel);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    setStyleSheet("QFrame#musicschedpnl { background: #00006A; } QLabel { color: white; }");
-    auto* title = place(new QLabel("Music Scheduling", this), "musicschedtitle", {8, 4, 280, 20});
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto* close = place(new QPushButton("X", this), "musicschedclose", {304, 4, 20, 20});
-    close->setToolTip("Close: the category names are saved");
-    connect(close, &QPushButton::clicked, this, [this] { closePanel(); });
+    : FloatingPanel(parent, scale, {330, 300},
+                    {"musicschedpnl", "musicschedtitle", "musicschedclose"}, "Music Scheduling"),
+      music_(music) {
+    closeButton_->setToolTip("Close: the category names are saved");
 
     place(new QLabel("Category names", this), "musicnameslbl", {8, 28, 180, 18});
     names_ = place(new QPlainTextEdit(this), "musicmemo", {8, 48, 180, 208});
@@ -79,7 +59,6 @@ MusicSchedulingPanel::MusicSchedulingPanel(MusicScheduling& music, double scale,
         fillMemo(*backToBack_, music_.backToBackLines());
     });
     save_ = save;
-    hide();
 }
 
 void MusicSchedulingPanel::open() {
@@ -88,10 +67,7 @@ void MusicSchedulingPanel::open() {
         fillMemo(*names_, music_.names());
         fillMemo(*backToBack_, music_.backToBackLines());
     }
-    if (QWidget* host = parentWidget())
-        move((host->width() - width()) / 2, (host->height() - height()) / 2);
-    show();
-    raise();
+    showCentred();
     backToBack_->setFocus();
 }
 
@@ -107,14 +83,6 @@ void MusicSchedulingPanel::backToBackChanged() {
     const QSignalBlocker quiet(backToBack_);
     fillMemo(*backToBack_, music_.backToBackLines());
     save_->setFocus();
-}
-
-void MusicSchedulingPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        closePanel();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 } // namespace kestrane::automation

@@ -5,34 +5,25 @@
 // label of the on-air screen opens it; Save hands the text to random play.
 
 #include "main/automation/RandomPlay.h"
-
-#include <QFrame>
-#include <QRect>
+#include "main/automation/windows/FloatingPanel.h"
 
 class QLineEdit;
 
 namespace kestrane::automation {
 
-class RandomTemplatePanel final : public QFrame {
+class RandomTemplatePanel final : public FloatingPanel {
 public:
-    // `scale`: the main window's screen scale; design units are those of the 800 x 600 frame.
     RandomTemplatePanel(RandomPlay& randomPlay, double scale, QWidget* parent);
 
     // Shown centred over its parent with the template as random play holds it.
     // `fromOptionsBox`: opened from the options' "Random List Play" box or its RANDOM label, so
     // that saving leaves random play as it is.
     void open(bool fromOptionsBox);
-    void closePanel();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override; // Escape closes the panel
 
 private:
-    template <class W> W* place(W* widget, const char* name, QRect design);
     void save(); // Button131Click
 
     RandomPlay& randomPlay_;
-    double scale_;
     QLineEdit* template_ = nullptr;
     bool fromOptionsBox_ = true;
 };
