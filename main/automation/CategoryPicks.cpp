@@ -142,11 +142,6 @@ void CategoryPicks::UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const st
     buildPickTable(true);
 }
 
-void CategoryPicks::directoryChanged() {
-    buildPickTable(true);
-    musicCartCount_ = categories_.rebuild(directory_);
-}
-
 int CategoryPicks::directoryReloaded() {
     buildPickTable(true);
     return CreateMusicCatDirectory();

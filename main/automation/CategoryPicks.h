@@ -92,10 +92,6 @@ public:
     // pick table (keeping its stamps) from the directory as it now stands.
     void UpdateMusicCatDirectoryBySingleEvent(int dirNumber, const std::string& tag,
                                               const library::DirectoryInfo& entry);
-    // The directory changed under the tables that hold Dir#s: rebuilds the music pick table
-    // (keeping each song's pick stamp by its file) and the category directory (keeping the
-    // artist ring, which holds file paths).
-    void directoryChanged();
     // The library was scanned again: every Dir# the tables held is void. Rebuilds the category
     // directory, emptying the artist ring as every category rebuild does, and the music pick
     // table, whose songs keep their pick stamps by file. Returns the music carts.

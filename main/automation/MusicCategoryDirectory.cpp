@@ -69,7 +69,8 @@ const std::vector<int>& validCategoryNumbers() {
 namespace {
 
 // Calls `each` with every valid category number of the "[...]" list in `text`, in the order
-// they stand (a number may come twice).
+// they stand (a number may come twice): a song's categories are the valid category characters
+// between the first "[" of its text and the next "]" or "-"; other characters are passed over.
 template <class Each> void forEachCategoryIn(std::string_view text, Each each) {
     const std::size_t open = text.find('[');
     if (open == std::string_view::npos)
@@ -85,15 +86,6 @@ template <class Each> void forEachCategoryIn(std::string_view text, Each each) {
 }
 
 } // namespace
-
-std::vector<int> GetMusicCategoriesFromtext(std::string_view text) {
-    std::vector<int> out;
-    forEachCategoryIn(text, [&out](int n) {
-        if (std::find(out.begin(), out.end(), n) == out.end())
-            out.push_back(n);
-    });
-    return out;
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -238,14 +230,6 @@ std::vector<const MusicCatRecord*> MusicCategoryDirectory::membersOf(int n) cons
             out.push_back(&r);
     }
     return out;
-}
-
-int MusicCategoryDirectory::recordCount() const {
-    int n = 0;
-    for (std::size_t i = 1; i < musicCatArray.size(); ++i)
-        if (!musicCatArray[i].blank())
-            ++n;
-    return n;
 }
 
 // ---------------------------------------------------------------------------------------------

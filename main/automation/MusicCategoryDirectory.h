@@ -32,10 +32,6 @@ inline constexpr int kCategorySlots = 50;
 // A cart the music picks can choose: type "M", an audio file, and not the pseudo cart "SONG".
 bool isMusicCart(const library::DirectoryInfo& entry);
 
-// The categories of a song: the valid category characters between the first "[" of its text
-// and the next "]" or "-".
-std::vector<int> GetMusicCategoriesFromtext(std::string_view text);
-
 // One record of the music category directory (`musicCatArray`): a music cart's Dir#, its file
 // path and its member flag for each category slot (slot n = category number n). A record with
 // Dir# 0 is blank.
@@ -96,9 +92,6 @@ public:
 
     // The filled records of category n, in order.
     std::vector<const MusicCatRecord*> membersOf(int n) const;
-
-    // Number of filled records.
-    int recordCount() const;
 
 private:
     void fill(MusicCatRecord& record, int dirNumber, std::string_view path,

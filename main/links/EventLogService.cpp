@@ -453,6 +453,8 @@ void EventLogService::createTestLogClicked(const std::string& countText) {
         dialogs_.message("Error: please enter a number in the edit box!");
         return;
     }
+    if (!dialogs_.ask(kTestLogQuestion))
+        return; // the log of what played stays as it is
     dialogs_.message(CreateMaxSizeLogForTest(count));
 }
 

@@ -204,7 +204,11 @@ public:
     // The roll-over test tool: rewrites "PCLog.kst" with `lines` copies of the test line and
     // fills the play log with them. Returns the message to show.
     std::string CreateMaxSizeLogForTest(int lines);
-    // The "Create Test Log" button with the text of its count box; shows the outcome.
+    // The "Create Test Log" button with the text of its count box; shows the outcome. The tool
+    // replaces the play log of what went on air, so the operator confirms it first.
+    static constexpr const char* kTestLogQuestion =
+        "Create Test Log replaces PCLog.kst, the log of what played, with test lines. Do you "
+        "want to continue?";
     void createTestLogClicked(const std::string& countText);
 
     // "Event Log" label of the on-air log panel: empties the on-air log list.

@@ -163,6 +163,10 @@ bool LogScreen::exportSelection(const std::string& chosen) {
     return false;
 }
 
+void LogScreen::createTestLog(const std::string& countText) {
+    log_.createTestLogClicked(countText);
+}
+
 void LogScreen::countEvents() {
     setCount(" events in log");
     view_->showState();

@@ -67,7 +67,10 @@ public:
     void viewSelection(const std::vector<std::size_t>& selectedRows);
     void exportSelection(); // savesortedlogbtnClick: asks for the file
     bool exportSelection(const std::string& chosen);
-    void countEvents();    // sizeofloglblClick
+    void countEvents(); // sizeofloglblClick
+    // "Create Test Log" (`Button87`) with the count box's text (`Edit22`): the play log filled
+    // with that many test lines, so that the next events roll it over.
+    void createTestLog(const std::string& countText);
     void stopLoading();    // Panel78Click
     void closeSelection(); // Image68Click: the selection panel hides
     // The LOG screen is chosen: the count shows the list's lines.

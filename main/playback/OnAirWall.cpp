@@ -111,7 +111,8 @@ void OnAirScreen::rowInsertOrEdit(int r) {
         list_.FindScheduleNumber();
         if ((playListMode_ && list_.Schedulenumber() >= PlayList::kSlots) ||
             (!playListMode_ && isBreakCart(row.cart))) {
-            // The wall edit follows; the cart wall's banks are not built, so nothing changes.
+            // A refused insert changes nothing here: the wall edit belongs to the cart wall
+            // (CartWall::rowClicked), which edits a bank button only while no play line waits.
             return;
         }
         const std::string time = mmsst(rowTimeTenths(r));

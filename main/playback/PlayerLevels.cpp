@@ -8,10 +8,10 @@
 namespace kestrane::playback {
 
 PlayerLevels::PlayerLevels(PlayerDecks& decks, PlayerClocks& players, MuteSwitcher& switcher,
-                           links::EventLog& log, platform::Dialogs& dialogs,
-                           const platform::Clock& clock)
-    : decks_(decks), players_(players), switcher_(switcher), log_(log), dialogs_(dialogs),
-      clock_(clock) {}
+                           GameChainInputs& gameInputs, links::EventLog& log,
+                           platform::Dialogs& dialogs, const platform::Clock& clock)
+    : decks_(decks), players_(players), switcher_(switcher), gameInputs_(gameInputs), log_(log),
+      dialogs_(dialogs), clock_(clock) {}
 
 // ---- the fade ----------------------------------------------------------------------------------
 
@@ -133,8 +133,8 @@ void PlayerLevels::MutePlayList(bool on) {
         programMuted_ = true;
         switcher_.setProgramMuted(true);
         decks_.setMasterVolume(0);
-        // The satellite player's and the ball game's own mixer are not built: nothing more
-        // plays that the mute must close.
+        // The game chain plays to air beside the automation decks: its players go silent too.
+        gameInputs_.closeGamePlayers();
         log_.UpdateEventLog(
             "X", "REMOTE", "mute current program", "All",
             emergency ? "A closure was received to Mute Program and activate source channel 16 "

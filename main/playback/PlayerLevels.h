@@ -30,6 +30,15 @@ public:
     virtual void resendProgramSource() = 0;
 };
 
+// The game chain's mixer (the players of the Satellite Player screen and of ball-game mode) as
+// the program mute reaches it.
+class GameChainInputs {
+public:
+    virtual ~GameChainInputs() = default;
+    // Inputs 0 and 1 closed: neither game player is heard on the program.
+    virtual void closeGamePlayers() = 0;
+};
+
 // What the level controls show: the fade panel with its count-down, the mute panel, the knobs
 // and the deck mute buttons. Does nothing until a window attaches itself.
 class LevelsView {
@@ -63,7 +72,8 @@ public:
         "The fade feature does not operate if two events are playing";
 
     PlayerLevels(PlayerDecks& decks, PlayerClocks& players, MuteSwitcher& switcher,
-                 links::EventLog& log, platform::Dialogs& dialogs, const platform::Clock& clock);
+                 GameChainInputs& gameInputs, links::EventLog& log, platform::Dialogs& dialogs,
+                 const platform::Clock& clock);
 
     void attachView(LevelsView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -125,6 +135,7 @@ private:
     PlayerDecks& decks_;
     PlayerClocks& players_;
     MuteSwitcher& switcher_;
+    GameChainInputs& gameInputs_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;

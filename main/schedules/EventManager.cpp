@@ -261,6 +261,7 @@ void EventManager::listLineChosen(int line) {
         return;
     case OpenList::Songs:
         fields.cart = chosen;
+        fields.title = library_.songKindTitle(line);
         break;
     case OpenList::Sources:
         fields.cart = chosen;

@@ -11,6 +11,12 @@ namespace kestrane::schedules {
 
 namespace fs = std::filesystem;
 using playback::NewEvent;
+
+namespace {
+// Both saves offer text files; a name typed without ".txt" gets it.
+constexpr const char* kTextFilter = "Text files (*.txt)";
+} // namespace
+
 using playback::PlayList;
 
 PlayListScheduleFiles::PlayListScheduleFiles(PlayList& list, SongPicker& songs,
@@ -72,7 +78,7 @@ bool PlayListScheduleFiles::Save500EventScheduleToDisk() {
     if (!ensureFolder())
         return false;
     const auto lines = listLines();
-    const auto chosen = dialogs_.chooseFile("", folder().string());
+    const auto chosen = dialogs_.chooseSaveFile("", folder().string(), kTextFilter);
     if (!chosen)
         return false;
     return saveLines(*chosen, lines);
@@ -90,10 +96,18 @@ bool PlayListScheduleFiles::SaveScheduleToDiskAsPlayList(
         dialogs_.message("Message:  the Schedule is empty and can not be saved !");
         return false;
     }
-    const auto chosen = dialogs_.chooseFile("", folder().string());
+    const auto chosen = dialogs_.chooseSaveFile("", folder().string(), kTextFilter);
     if (!chosen)
         return false;
     return saveLines(*chosen, lines);
+}
+
+bool PlayListScheduleFiles::saveGridHour(const GridRows& rows) {
+    std::vector<std::string> carts;
+    carts.reserve(rows.size());
+    for (const auto& row : rows)
+        carts.push_back(row.cells[1]);
+    return SaveScheduleToDiskAsPlayList(carts);
 }
 
 bool PlayListScheduleFiles::Load500EventScheduleFromDisk() {

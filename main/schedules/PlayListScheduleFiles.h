@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/playback/PlayList.h"
+#include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/SongPicker.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     // "Play List" of the schedule screen: the cart column of the grid's 100 rows (an empty text
     // for an empty row) saved as a list.
     bool SaveScheduleToDiskAsPlayList(const std::vector<std::string>& gridCarts);
+    // `Panel194Click`: the grid's hour as shown (its cart column) saved as a list.
+    bool saveGridHour(const GridRows& rows);
 
     // Appends the events of the lines to the play list and reports what did not fit or was
     // not found.

@@ -54,6 +54,9 @@ public:
     // `GetNumberOfSongsByCategory`: the songs of the music category `code`; nullopt when the
     // code names no category.
     virtual std::optional<int> songsInCategory(std::string_view code) = 0;
+    // The title of the song kind at `listPosition` of the event manager's song list ("SONG"
+    // first, then "SONG0" ... in category order): named after the category names memo.
+    virtual std::string songKindTitle(int listPosition) = 0;
 };
 
 // The on-air play list as the grid's "Air" button feeds it.

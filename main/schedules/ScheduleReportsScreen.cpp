@@ -9,16 +9,33 @@ ScheduleReportsScreen::ScheduleReportsScreen(const WeekSchedule& week, const Sch
                                              const library::Directory& directory,
                                              const library::LibrarySettings& library,
                                              const platform::Clock& clock,
-                                             platform::Dialogs& dialogs)
+                                             platform::Dialogs& dialogs,
+                                             const ScheduledMusicSource& music)
     : week_(week), grid_(grid), directory_(directory), library_(library), clock_(clock),
-      dialogs_(dialogs) {}
+      dialogs_(dialogs), musicSource_(music) {}
 
 void ScheduleReportsScreen::toggleReportPanel() {
     reportPanel_ = !reportPanel_;
+    hideScheduledMusic();
     view_->showReportPanel(reportPanel_);
 }
 
+void ScheduleReportsScreen::toggleScheduledMusic() {
+    musicShown_ = !musicShown_;
+    if (musicShown_)
+        music_ = musicSource_.scheduledMusicLines();
+    view_->showScheduledMusic(musicShown_);
+}
+
+void ScheduleReportsScreen::hideScheduledMusic() {
+    if (!musicShown_)
+        return;
+    musicShown_ = false;
+    view_->showScheduledMusic(false);
+}
+
 void ScheduleReportsScreen::runReport(ScheduleReportKind kind) {
+    hideScheduledMusic();
     std::string error;
     report_ = buildAndWriteScheduleReport(week_, kind, settings.rootDir, error);
     kind_ = kind;
@@ -53,7 +70,7 @@ void ScheduleReportsScreen::saveReport() {
 }
 
 bool ScheduleReportsScreen::saveReport(const std::string& chosen) {
-    return save(report_.lines, chosen);
+    return save(musicShown_ ? music_ : report_.lines, chosen);
 }
 
 std::string ScheduleReportsScreen::checkQuestion(MissingFilesScope scope) {

@@ -29,6 +29,16 @@ public:
     virtual void showJump(std::size_t /*line*/) {}
     // The missing-files report panel opened (with its lines) or closed.
     virtual void showMissingFiles(bool /*shown*/) {}
+    // The scheduled-music list shown (with its lines) or hidden.
+    virtual void showScheduledMusic(bool /*shown*/) {}
+};
+
+// The songs the music rotation picked while schedules were filled, as the reports list them.
+class ScheduledMusicSource {
+public:
+    virtual ~ScheduledMusicSource() = default;
+    // Their separation report lines, newest first (empty entries left out).
+    virtual std::vector<std::string> scheduledMusicLines() const = 0;
 };
 
 // The SCHEDULER screen's reports: the schedule report generator (`reportspnl`, "Reports") with
@@ -44,7 +54,7 @@ public:
     ScheduleReportsScreen(const WeekSchedule& week, const ScheduleGrid& grid,
                           const library::Directory& directory,
                           const library::LibrarySettings& library, const platform::Clock& clock,
-                          platform::Dialogs& dialogs);
+                          platform::Dialogs& dialogs, const ScheduledMusicSource& music);
 
     Settings settings;
 
@@ -57,8 +67,14 @@ public:
     // the by-cart kinds show the cart box emptied.
     void runReport(ScheduleReportKind kind);
     void jumpToCart(const std::string& typed); // Edit21KeyUp
-    void saveReport();                         // Button66Click: asks for the file
+    // Button66Click: asks for the file; the scheduled-music list while it shows, else the report.
+    void saveReport();
     bool saveReport(const std::string& chosen);
+    // "Scheduled Music": its list (`musicschedlistbox`) shown, filled anew, when hidden and
+    // hidden when shown. The report buttons and the panel's opening hide it.
+    void toggleScheduledMusic();
+    bool scheduledMusicShown() const { return musicShown_; }
+    const std::vector<std::string>& scheduledMusic() const { return music_; }
 
     // --- the missing-files report --------------------------------------------------------------
     // "Chk Hour", "Chk Day", "Chk Week": asks first, then builds and shows the report.
@@ -84,6 +100,7 @@ public:
 private:
     std::filesystem::path reportsDir() const { return settings.rootDir / "Reports"; }
     bool save(const std::vector<std::string>& lines, const std::string& chosen);
+    void hideScheduledMusic();
 
     const WeekSchedule& week_;
     const ScheduleGrid& grid_;
@@ -91,6 +108,7 @@ private:
     const library::LibrarySettings& library_;
     const platform::Clock& clock_;
     platform::Dialogs& dialogs_;
+    const ScheduledMusicSource& musicSource_;
     ScheduleReportsView noView_;
     ScheduleReportsView* view_ = &noView_;
 
@@ -100,6 +118,8 @@ private:
     bool cartBox_ = false;
     std::optional<std::size_t> jump_;
     bool missingShown_ = false;
+    bool musicShown_ = false;
+    std::vector<std::string> music_;
     MissingFilesResult missing_;
 };
 

@@ -429,33 +429,6 @@ std::array<int, 6> OptionStore::readAudioParameters() const {
     return values;
 }
 
-std::optional<std::vector<int>> OptionStore::readBackToBack() const {
-    const auto lines = readLines(OptionFile::BackToBack);
-    if (!lines || lines->size() != 6)
-        return std::nullopt;
-    std::vector<int> values;
-    for (const auto& line : *lines) {
-        const auto n = platform::parseWholeNumber(line);
-        if (!n)
-            break;
-        values.push_back(*n);
-    }
-    return values;
-}
-
-std::array<int, 100> OptionStore::readCategorySeparations() const {
-    std::array<int, 100> values{};
-    const auto lines = readLines(OptionFile::CategorySeparations);
-    if (!lines)
-        return values;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::size_t line = i + 1; // lines 2..101
-        if (line < lines->size())
-            values[i] = platform::parseWholeNumber((*lines)[line]).value_or(0);
-    }
-    return values;
-}
-
 std::vector<int> OptionStore::readProtectedBitRates() const {
     std::vector<int> values;
     const auto lines = readLines(OptionFile::ProtectedBitRates);

@@ -226,11 +226,6 @@ public:
     // "Audio Parameters.txt": six numbers; a missing file or any line missing or no number
     // gives all six defaults 2, 1, 1, 3, 1, 3.
     std::array<int, 6> readAudioParameters() const;
-    // "Back to Back.txt": only a file of exactly six lines counts (else nullopt); the values
-    // are taken in line order up to the first line that is no number.
-    std::optional<std::vector<int>> readBackToBack() const;
-    // "Category Separations.txt": lines 2 to 101; 0 where a line is missing or no number.
-    std::array<int, 100> readCategorySeparations() const;
     // "Protected Bit Rates.txt": the numbers of lines 1 to 5, as many as there are (stops at
     // the first line that is no number); empty when missing: the built-in values stay.
     std::vector<int> readProtectedBitRates() const;

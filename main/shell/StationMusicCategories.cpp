@@ -10,7 +10,8 @@ namespace {
 
 class MusicCategorySurroundings final : public schedules::FormatClockNames,
                                         public librarymanager::CategoryReportSource,
-                                        public librarymanager::SongFolder {
+                                        public librarymanager::SongFolder,
+                                        public automation::MusicNamesMemo {
 public:
     explicit MusicCategorySurroundings(StationProgram& p) : p_(p) {}
 
@@ -28,6 +29,11 @@ public:
     const library::Directory& directory() const override { return p_.station->state.Directory; }
     std::vector<std::string> musicNames() const override {
         return p_.powerUp ? p_.powerUp->values.musicNames : std::vector<std::string>{};
+    }
+    // The music scheduling panel's names memo as edited becomes the station's.
+    void setMusicNames(std::vector<std::string> names) override {
+        if (p_.powerUp)
+            p_.powerUp->values.musicNames = std::move(names);
     }
 
     std::filesystem::path libraryDir() const override { return p_.libraryFolder->libraryDir(); }
@@ -48,6 +54,9 @@ void StationProgram::buildMusicCategories() {
     categoryReports = std::make_unique<librarymanager::MusicCategoryReports>(
         s, services.dialogs, *eventLog, paths.rootDir);
     nextSong = std::make_unique<librarymanager::NextSongPicker>(s, inspector, random);
+    musicScheduling = std::make_unique<automation::MusicScheduling>(
+        *backToBack, separations, *categories, s, services.dialogs, *eventLog,
+        automation::MusicScheduling::Places{paths.setupDir(), paths.rootDir / "Reports"});
 }
 
 schedules::FormatClockNames& StationProgram::formatClockNames() {

@@ -12,6 +12,7 @@ namespace {
 // automation (a segue in progress) and of the schedules (the week file in use).
 class PlaybackSurroundings final : public playback::OnAirLibrary,
                                    public playback::MuteSwitcher,
+                                   public playback::GameChainInputs,
                                    public playback::SegueState,
                                    public playback::WeekFileInUse,
                                    public links::EventLogView {
@@ -43,6 +44,13 @@ public:
         return p_.unitLink->Com1output(command);
     }
     void setProgramMuted(bool muted) override { p_.unitLink->setProgramMuted(muted); }
+    // The game chain is built with the cart wall, after the levels.
+    void closeGamePlayers() override {
+        if (!p_.gameChain)
+            return;
+        p_.gameChain->mixer().closeInput(0);
+        p_.gameChain->mixer().closeInput(1);
+    }
     void resendProgramSource() override {
         p_.unitLink->requestSwitcherResend();
         p_.unitLink->SetPgmSwitcher(p_.unitLink->lastProgramSource());
@@ -95,7 +103,7 @@ void StationProgram::buildPlayback() {
     auto& log = *eventLog;
 
     playerDecks = std::make_unique<playback::PlayerDecks>(*audioEngine);
-    levels = std::make_unique<playback::PlayerLevels>(*playerDecks, *engine, s, log,
+    levels = std::make_unique<playback::PlayerLevels>(*playerDecks, *engine, s, s, log,
                                                       services.dialogs, services.clock);
     levels->settings.emergencySwitchFile = paths.setupDir() / "Emergency Switch.txt";
     onAir = std::make_unique<playback::OnAirScreen>(
@@ -106,6 +114,8 @@ void StationProgram::buildPlayback() {
     playListFiles =
         std::make_unique<playback::PlayListFiles>(station->playList, s, s, s, services.dialogs, log,
                                                   playback::PlayListFiles::Places{paths.rootDir});
+    playListSchedules = std::make_unique<schedules::PlayListScheduleFiles>(
+        station->playList, *picks, services.dialogs, log, paths.rootDir);
     // The screen is the play list's view: every redraw of the list rebuilds its lines.
     station->playList.attachView(*onAir);
     // The players' Dir#s, the cut buffer and the players' wall carts follow single library

@@ -14,6 +14,7 @@
 #include "main/automation/MusicHistory.h"
 #include "main/automation/MusicLog.h"
 #include "main/automation/MusicReportForm.h"
+#include "main/automation/MusicScheduling.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
 #include "main/automation/SatelliteMode.h"
@@ -72,6 +73,7 @@
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/KN3ClockViewer.h"
+#include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleImport.h"
@@ -372,6 +374,9 @@ public:
     std::unique_ptr<playback::PlayerLevels> levels;
     std::unique_ptr<playback::OnAirScreen> onAir;
     std::unique_ptr<playback::PlayListFiles> playListFiles;
+    // The lists of carts for manual play in "Playlist Schedules": the stack's "Save Playlist"
+    // and "Load Playlist" and the SCHEDULER screen's "Play List".
+    std::unique_ptr<schedules::PlayListScheduleFiles> playListSchedules;
     // The now-playing outputs (StationNowPlaying.cpp): the RDS and streaming outputs with their
     // ports, and the song service behind them with its HTTP client.
     std::unique_ptr<platform::HttpClient> songServiceHttp;
@@ -450,6 +455,9 @@ public:
     std::unique_ptr<librarymanager::SongCardPanel> songCardPanel;
     std::unique_ptr<librarymanager::MusicCategoryReports> categoryReports;
     std::unique_ptr<librarymanager::NextSongPicker> nextSong;
+    // The options' music scheduling panel: the category names and Back to Back memos and the
+    // song list by category.
+    std::unique_ptr<automation::MusicScheduling> musicScheduling;
 
     MainWindowCreation& creation() { return *creation_; }
     // No task of the shell's subsystems on the main clock follows anything now (StationIdle.cpp).
@@ -608,6 +616,7 @@ private:
     std::shared_ptr<void> phoneSurroundings_;
     std::unique_ptr<platform::Timer> phoneTimer_;
     std::shared_ptr<void> upkeepSurroundings_;
+    std::shared_ptr<void> reportsSurroundings_;
     std::shared_ptr<void> backupSurroundings_;
     std::shared_ptr<void> cartWallLinks_;
     std::shared_ptr<void> cartWallSurroundings_;

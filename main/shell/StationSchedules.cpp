@@ -103,6 +103,10 @@ public:
             return std::nullopt;
         return path;
     }
+    std::string songKindTitle(int listPosition) override {
+        return automation::songKindTitle(listPosition, p_.powerUp ? p_.powerUp->values.musicNames
+                                                                  : std::vector<std::string>{});
+    }
     std::optional<int> songsInCategory(std::string_view code) override {
         if (!automation::TestforValidCatChar(code))
             return std::nullopt;

@@ -73,6 +73,12 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
     button(&logpnl, "SpeedButton7", {256, 30, 40, 20}, "Open", 8);
     button(&logpnl, "SpeedButton16", {300, 30, 101, 20}, "Create BMI Report", 8);
 
+    // "Create Test Log" with its count: the play log filled up to just below its roll-over.
+    button(&logpnl, "Button87", {8, 6, 100, 20}, "Create Test Log", 8)
+        ->setToolTip("Fill PCLog.kst with the number of test lines in the box beside");
+    testCount_ = designed(new QLineEdit("18995", &logpnl), "Edit22", QRect(110, 6, 50, 20));
+    look_.paint(*testCount_, sc::kWhite, sc::kBlack, Edge::Flat, 8);
+
     // The total view's filter, or the spot view's two sort buttons, and the count.
     filterLabel_ = label(&logpnl, "Label630", {8, 54, 44, 18}, "Sort by:", sc::kBlack, 8, true);
     filter_ = designed(new QLineEdit(&logpnl), "Edit19", QRect(54, 54, 26, 18));
@@ -301,6 +307,8 @@ void LogScreenWindow::clicked(QWidget& control, Qt::MouseButton mouse) {
         screen_->countEvents();
     else if (name == "Panel78")
         screen_->stopLoading();
+    else if (name == "Button87")
+        screen_->createTestLog(testCount_->text().toStdString());
     else if (name == "Image68")
         screen_->closeSelection();
     else if (name == "savesortedlogbtn")

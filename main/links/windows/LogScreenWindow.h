@@ -61,6 +61,7 @@ private:
     QLabel* path_ = nullptr;
     QLabel* filterLabel_ = nullptr;
     QLineEdit* filter_ = nullptr;
+    QLineEdit* testCount_ = nullptr;
     QLabel* byCart_ = nullptr;
     QLabel* byDate_ = nullptr;
     QLabel* tools_ = nullptr;

@@ -43,6 +43,9 @@ ScheduleReportsPanel::ScheduleReportsPanel(QWidget& logDisplay, PanelLook& look)
     look_.setBackground(*header_, sc::kSilver);
     header_->setStyleSheet(header_->styleSheet() + platform::fixedPitchFamilyRule());
     list_ = reportList(reportspnl_, "ListBox19", {6, 68, 393, 330}, look_);
+    // The songs picked while schedules were filled, over the report while shown.
+    musicList_ = reportList(reportspnl_, "musicschedlistbox", {6, 68, 393, 330}, look_);
+    musicList_->hide();
     cartLabel_ =
         label(reportspnl_, "cartnumberlbl", {6, 406, 80, 22}, "Cart number:", sc::kWhite, 9, true);
     cartBox_ = designed(new QLineEdit(reportspnl_), "Edit21", QRect(88, 406, 90, 22));
@@ -50,6 +53,8 @@ ScheduleReportsPanel::ScheduleReportsPanel(QWidget& logDisplay, PanelLook& look)
     cartBox_->installEventFilter(this);
     cartLabel_->hide();
     cartBox_->hide();
+    button(reportspnl_, "scheduledmusicbtn", {184, 404, 92, 26}, "Scheduled Music", 8)
+        ->setToolTip("Show or hide the songs picked while schedules were filled");
     button(reportspnl_, "Button66", {280, 404, 119, 26}, "Save Report to File", 8);
     reportspnl_->hide();
 
@@ -74,6 +79,7 @@ void ScheduleReportsPanel::attach(ScheduleReportsScreen& reports) {
     reports.attachView(*this);
     showReportPanel(reports.reportPanelShown());
     showMissingFiles(reports.missingFilesShown());
+    showScheduledMusic(reports.scheduledMusicShown());
 }
 
 void ScheduleReportsPanel::detach() {
@@ -115,6 +121,14 @@ void ScheduleReportsPanel::showMissingFiles(bool shown) {
         missingpnl_->raise();
 }
 
+void ScheduleReportsPanel::showScheduledMusic(bool shown) {
+    if (reports_ && shown)
+        platform::setListLines(*musicList_, reports_->scheduledMusic());
+    musicList_->setVisible(shown);
+    if (shown)
+        musicList_->raise();
+}
+
 bool ScheduleReportsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cartBox_) {
         if (event->type() == QEvent::KeyRelease && reports_)
@@ -142,6 +156,8 @@ void ScheduleReportsPanel::clicked(QWidget& control, Qt::MouseButton mouse) {
         reports_->runReport(ScheduleReportKind::Spot);
     else if (name == "Button66")
         reports_->saveReport();
+    else if (name == "scheduledmusicbtn")
+        reports_->toggleScheduledMusic();
     else if (name == "missingfilessavebtn")
         reports_->saveMissingFiles();
     else if (name == "missingfilesclose")

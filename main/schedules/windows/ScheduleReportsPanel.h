@@ -27,6 +27,7 @@ public:
     void showReport() override;
     void showJump(std::size_t line) override;
     void showMissingFiles(bool shown) override;
+    void showScheduledMusic(bool shown) override;
 
 protected:
     void clicked(QWidget& control, Qt::MouseButton button) override;
@@ -37,6 +38,7 @@ private:
     QLabel* reportspnl_ = nullptr;
     QLabel* header_ = nullptr;
     QListWidget* list_ = nullptr;
+    QListWidget* musicList_ = nullptr;
     QLabel* cartLabel_ = nullptr;
     QLineEdit* cartBox_ = nullptr;
     QLabel* missingpnl_ = nullptr;

@@ -24,6 +24,7 @@ constexpr int kGridHeight = 238;
 constexpr int kButtonRow1 = 350;
 constexpr int kButtonRow2 = 374;
 constexpr int kButtonRow3 = 398;
+constexpr int kButtonRow4 = 422;
 constexpr int kButtonWidth = 49;
 constexpr int kButtonStep = 51;
 
@@ -195,12 +196,15 @@ void SchedulerScreen::buildButtons(QWidget& screen) {
         ->setToolTip("Load an Hour Template into the selected hour");
     placedButton(&screen, "dayloadbtn", at(6, kButtonRow3), "Ld Day")
         ->setToolTip("Load a Day Template into the selected day");
+    placedButton(&screen, "Panel194", QRect(2, kButtonRow4, kButtonWidth * 2 + 2, 16), "Play List")
+        ->setToolTip("Save the hour shown as a Play List (one cart a line) for manual play");
     // The help button is the frame's (it opens the scheduling help topic).
     auto* help = designed(new QLabel("?", &screen), "schedhelpbtn", at(7, kButtonRow3));
     help->setAlignment(Qt::AlignCenter);
     look_.paint(*help, sc::kButton, sc::kWhite, Edge::Raised, 12, true);
-    weekLabel_ = label(&screen, "weeklbl", {2, kButtonRow3 + 24, 405, 16}, "Current week",
-                       sc::kMaroon, 10, true);
+    // The week shown, beside "Play List".
+    weekLabel_ = label(&screen, "weeklbl", {104, kButtonRow4, 303, 16}, "Current week", sc::kMaroon,
+                       10, true);
 }
 
 QLineEdit* SchedulerScreen::box(QWidget* parent, const char* name, QRect design) {
@@ -315,6 +319,12 @@ void SchedulerScreen::connectTemplates(ScheduleTemplates* templates, ScheduleExp
         exportPanel_->attach(*exporter);
     else
         exportPanel_->detach();
+}
+
+void SchedulerScreen::connectPlayListFiles(PlayListScheduleFiles* files) {
+    playListFiles_ = files;
+    if (auto* b = parent()->findChild<QWidget*>("Panel194"))
+        b->setEnabled(files != nullptr);
 }
 
 void SchedulerScreen::showEventManager(bool shown) {
@@ -632,6 +642,10 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
     if (exporter_ && name == "exportbtn") {
         if (exporter_->askToOpenPanel()) // Panel90Click
             exportPanel_->open();
+        return;
+    }
+    if (playListFiles_ && grid_ && name == "Panel194") {
+        playListFiles_->saveGridHour(grid_->rows());
         return;
     }
     if (name == "weekselectbtn") {

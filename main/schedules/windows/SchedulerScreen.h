@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/schedules/EventManager.h"
+#include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleReportsScreen.h"
@@ -67,6 +68,8 @@ public:
     // The template group's "Hour" and "Day" saves and "Export", which opens `kn3exportpnl`;
     // enabled while connected (null: greyed).
     void connectTemplates(ScheduleTemplates* templates, ScheduleExport* exporter);
+    // "Play List" (`Panel194`): the grid's hour saved as a list of carts for manual play.
+    void connectPlayListFiles(PlayListScheduleFiles* files);
     ExportPanel& exportPanel() { return *exportPanel_; }
 
     // --- the grid's view -------------------------------------------------------------------
@@ -109,6 +112,7 @@ private:
     ScheduleReportsScreen* reports_ = nullptr;
     ScheduleTemplates* templates_ = nullptr;
     ScheduleExport* exporter_ = nullptr;
+    PlayListScheduleFiles* playListFiles_ = nullptr;
     ExportPanel* exportPanel_ = nullptr; // owned by the right-hand display
     ScheduleGrid* grid_ = nullptr;
     EventManager* events_ = nullptr;

@@ -314,6 +314,17 @@ bool MainWindow::clicked(QWidget& control) {
     }
     if (optionsClicked(control))
         return true;
+    // The RANDOM label: random play's template, saved without switching random play.
+    if (name == "randomlbl") {
+        if (randomTemplate_)
+            randomTemplate_->open(true);
+        return true;
+    }
+    if (name == "Label554") { // Label554Click
+        if (musicScheduling_)
+            musicScheduling_->open();
+        return true;
+    }
     if (name == "Label297") {
         toggleMainMenu();
         return false;
@@ -413,16 +424,27 @@ bool MainWindow::clicked(QWidget& control) {
             station_->onAir.menuChoosesMode(name == "playlistpnlbtn");
         return false;
     }
-    // SAVE LIST and LOAD LIST, and the stack's save and open buttons.
-    if (name == "savelistpnlbtn" || name == "Panel183" || name == "loadlistpnlbtn" ||
-        name == "Panel184") {
+    // SAVE LIST and LOAD LIST: the whole play list with its rotation flags.
+    if (name == "savelistpnlbtn" || name == "loadlistpnlbtn") {
         MAINMENUPNL_->hide();
         if (station_) {
             const bool playList = station_->onAir.playListMode();
-            if (name == "savelistpnlbtn" || name == "Panel183")
+            if (name == "savelistpnlbtn")
                 station_->playListFiles.saveButton(playList); // pnlSaveScheduleClick
             else
                 station_->playListFiles.loadButton(playList); // lblLoadScheduleClick
+        }
+        return false;
+    }
+    // The stack's "Save Playlist" and "Load Playlist": a list of carts for manual play, one a
+    // line, saved from the play list or appended to it.
+    if (name == "Panel183" || name == "Panel184") {
+        MAINMENUPNL_->hide();
+        if (station_) {
+            if (name == "Panel183")
+                station_->playListSchedules.Save500EventScheduleToDisk();
+            else
+                station_->playListSchedules.Load500EventScheduleFromDisk();
         }
         return false;
     }
@@ -462,6 +484,17 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_F1 && ctrl != alt) {
         SaveScreenToJpeg();
         return true;
+    }
+    // Escape closes the floating panel in front, before anything else.
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (musicScheduling_ && musicScheduling_->isVisible()) {
+            musicScheduling_->closePanel();
+            return true;
+        }
+        if (randomTemplate_ && randomTemplate_->isVisible()) {
+            randomTemplate_->closePanel();
+            return true;
+        }
     }
     // Escape puts the search controls away until the next sort choice.
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && station_ &&

@@ -2,12 +2,15 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/automation/windows/MusicSchedulingPanel.h"
+#include "main/automation/windows/RandomTemplatePanel.h"
 #include "main/links/windows/LogScreenWindow.h"
 #include "main/playback/CartWall.h"
 #include "main/playback/OnAirScreen.h"
 #include "main/playback/PlayList.h"
 #include "main/playback/PlayListFiles.h"
 #include "main/playback/windows/BriselWindow.h"
+#include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
@@ -111,6 +114,7 @@ public:
         links::EventLog& log;
         OptionStore& options;
         playback::PlayListFiles& playListFiles;
+        schedules::PlayListScheduleFiles& playListSchedules;
         OnAirOptions& onAirOptions;
         std::filesystem::path rootDir;
     };
@@ -128,6 +132,10 @@ public:
     // The PC tools: the demo player the TRAINING button, the pointer and F1 work on, and the
     // PC tools panel (null: none).
     void attachTools(DemoPlayer* demo, PcToolsPanel* pcTools);
+    // The random-play template panel the RANDOM label opens and the music scheduling panel the
+    // options' "Music" opens (null: none).
+    void attachMusicPanels(automation::RandomTemplatePanel* randomTemplate,
+                           automation::MusicSchedulingPanel* musicScheduling);
     // Every panel of the other windows lies in its place here: those styled by sheets of
     // their own take the window's font.
     void panelsAttached() { look_.fontSheetPanels(*this); }
@@ -508,6 +516,8 @@ private:
     QPointer<recording::RecorderWindow> recorderWindow_;
     QPointer<QWidget> libraryWindow_;
     QPointer<PcToolsPanel> pcTools_;
+    QPointer<automation::RandomTemplatePanel> randomTemplate_;
+    QPointer<automation::MusicSchedulingPanel> musicScheduling_;
     // The bottom bar's search field, typed into in place of the on-screen keyboard.
     QLineEdit* edit29_ = nullptr;
     QLabel* demopointer_ = nullptr;

@@ -109,7 +109,16 @@ void MainWindow::buildOptionsControls() {
             optionsChanged(); // the box shows the option as it now stands
         });
     }
+    // "Music": the music scheduling panel, under the boxes.
+    auto* music = make(options, "Label554", {12, 32 + 30 * kOnAirOptions + 8, 120, 26}, "Music");
+    look_.apply(*music, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
     options->hide();
+}
+
+void MainWindow::attachMusicPanels(automation::RandomTemplatePanel* randomTemplate,
+                                   automation::MusicSchedulingPanel* musicScheduling) {
+    randomTemplate_ = randomTemplate;
+    musicScheduling_ = musicScheduling;
 }
 
 // =============================================================================================

@@ -267,8 +267,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.attachStation({*program.mainScreen, program.services.dialogs,
                               program.station->playList, *program.engine, *program.clockTimers,
                               *program.onAir, *program.cartWall, *program.levels, *program.eventLog,
-                              *program.options, *program.playListFiles, *program.onAirOptions,
-                              program.paths.rootDir});
+                              *program.options, *program.playListFiles, *program.playListSchedules,
+                              *program.onAirOptions, program.paths.rootDir});
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
@@ -323,6 +323,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         mainWindow.centralArea()->findChild<QWidget*>("editorparentpnl"));
     mainWindow.schedulerScreen().connectTemplates(program.scheduleTemplates.get(),
                                                   program.scheduleExport.get());
+    mainWindow.schedulerScreen().connectPlayListFiles(program.playListSchedules.get());
     // The page "KN3 Clock" over the centre, opened from the export panel.
     kn3Clock_ = new schedules::KN3ClockPage(mainWindow.findChild<QWidget*>("pnlcenter"));
     kn3Clock_->attach(*program.kn3Clock);
@@ -337,6 +338,12 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     testScreen_ = new automation::AutomationTestPanel(*program.testScreen, mainWindow.screenScale(),
                                                       mainWindow.centralArea());
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
+    // Random play's template panel and the options' music scheduling panel over the centre.
+    randomTemplate_ = new automation::RandomTemplatePanel(
+        *program.randomPlayer, mainWindow.screenScale(), mainWindow.centralArea());
+    musicScheduling_ = new automation::MusicSchedulingPanel(
+        *program.musicScheduling, mainWindow.screenScale(), mainWindow.centralArea());
+    mainWindow.attachMusicPanels(randomTemplate_, musicScheduling_);
     satellite_ = std::make_unique<automation::SatelliteWindows>(
         *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
         mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
@@ -485,6 +492,9 @@ ProgramWindows::~ProgramWindows() {
     satellite_.reset();
     delete gamePanel_.data();  // a child of the main window, showing the ball games
     delete testScreen_.data(); // it shows the test screen, which outlives it
+    mainWindow_.attachMusicPanels(nullptr, nullptr);
+    delete randomTemplate_.data();  // it works on random play, which outlives it
+    delete musicScheduling_.data(); // it works on the music scheduling, which outlives it
     mainWindow_.schedulerScreen().connectImport({}, {});
     mainWindow_.schedulerScreen().connectVoiceButton({});
     delete voiceTrackPanel_.data(); // a child of the main window, showing the voice tracks
@@ -494,6 +504,7 @@ ProgramWindows::~ProgramWindows() {
     musicLog_.reset();
     mainWindow_.schedulerScreen().connectReports(nullptr);
     mainWindow_.schedulerScreen().connectTemplates(nullptr, nullptr);
+    mainWindow_.schedulerScreen().connectPlayListFiles(nullptr);
     mainWindow_.schedulerScreen().exportPanel().openKN3Clock = nullptr;
     delete kn3Clock_.data(); // it shows the viewer, which outlives it
     mainWindow_.scheduleReportsPanel().detach();

@@ -3,6 +3,8 @@
 #include "common/windows/PcInfoWindow.h"
 #include "main/automation/windows/AutomationTestPanel.h"
 #include "main/automation/windows/GamePanel.h"
+#include "main/automation/windows/MusicSchedulingPanel.h"
+#include "main/automation/windows/RandomTemplatePanel.h"
 #include "main/automation/windows/SatellitePanels.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/librarymanager/windows/AudioEventList.h"
@@ -143,6 +145,10 @@ private:
     // The automation test screen AutomationTestSystem, a floating panel of the main window that
     // the SCHEDULER screen's total-time label opens.
     QPointer<automation::AutomationTestPanel> testScreen_;
+    // Random play's template panel (the RANDOM label) and the music scheduling panel (the
+    // options' "Music"), floating panels of the main window.
+    QPointer<automation::RandomTemplatePanel> randomTemplate_;
+    QPointer<automation::MusicSchedulingPanel> musicScheduling_;
     // The satellite status panel (opened from the air-schedule screen), the picker satpnl in
     // the right-hand display and the Satellite Player screen.
     std::unique_ptr<automation::SatelliteWindows> satellite_;

@@ -342,7 +342,7 @@ TEST_F(CategoryPicksTest, DirectoryChangeRebuildsTheDirNumberTables) {
     directory[next].clear();
     --next;
     --directory.DirectoryCount;
-    picks().directoryChanged();
+    picks().directoryReloaded();
 
     ASSERT_EQ(picks().musicPickCount(), 5);
     for (const MusicPick& p : picks().randomSongTable()) {

@@ -33,12 +33,31 @@ TEST(MusicCategoryDirectoryTest, CategoryCharactersAndNumbers) {
     EXPECT_EQ(validCategoryNumbers().size(), 25u);
 }
 
+// A song's categories are the category characters of the first bracket of its text, up to
+// "]" or "-" (or a field's "+" when the bracket is cut short); others are passed over.
 TEST(MusicCategoryDirectoryTest, CategoriesComeFromTheFirstBracket) {
-    EXPECT_EQ(GetMusicCategoriesFromtext("ELVIS [12-MB3]"), (std::vector<int>{1, 2}));
-    EXPECT_EQ(GetMusicCategoriesFromtext("ELVIS [1LZ?]"), (std::vector<int>{1, 27}));
-    EXPECT_EQ(GetMusicCategoriesFromtext("ELVIS"), std::vector<int>{});
-    EXPECT_EQ(GetMusicCategoriesFromtext("1+T+ELVIS [I+02.0+03.0+M+01_01_2024"),
-              std::vector<int>{10}); // a bracket cut short ends at the field's "+"
+    const struct {
+        const char* text;
+        std::vector<int> categories;
+    } cases[] = {{"ELVIS [12-MB3]", {1, 2}},
+                 {"ELVIS [1LZ?]", {1, 27}},
+                 {"ELVIS", {}},
+                 {"1+T+ELVIS [I+02.0+03.0+M+01_01_2024", {10}}};
+    Directory dir(10);
+    int index = 0;
+    for (const auto& c : cases) {
+        ++index;
+        musictest::putCart(dir, index, "100" + std::to_string(index), "Song", c.text, "M");
+    }
+    MusicCategoryDirectory cats(dir.LibrarySize());
+    ASSERT_EQ(cats.rebuild(dir), 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::vector<int> in;
+        for (int n = 0; n < kCategorySlots; ++n)
+            if (cats.musicCatArray[i + 1].inCategory(n))
+                in.push_back(n);
+        EXPECT_EQ(in, cases[i].categories) << cases[i].text;
+    }
 }
 
 namespace {

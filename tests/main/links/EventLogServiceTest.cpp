@@ -714,17 +714,25 @@ TEST_F(EventLogTest, ErrorPageKeepsItsLastThreeHundredLines) {
 // --- Test-log tool ---
 
 TEST_F(EventLogTest, CreateTestLogButton) {
+    const auto ask = EventLogService::kTestLogQuestion;
+    dialogs.answers = {true, true};
     log.createTestLogClicked("abc");
     log.createTestLogClicked("");
     log.createTestLogClicked(" 12 ");
     log.createTestLogClicked("25000");
     EXPECT_THAT(dialogs.texts(),
                 testing::ElementsAre("Error: please enter a number in the edit box!",
-                                     "Error: please enter a number in the edit box!",
-                                     "PCLog.kst file has been created with 12 records",
+                                     "Error: please enter a number in the edit box!", ask,
+                                     "PCLog.kst file has been created with 12 records", ask,
                                      "PCLog.kst file has been created with 19999 records"));
     EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 19999u);
     EXPECT_EQ(log.playLog().size(), 19999u);
+
+    // Answered No, the log of what played stays as it was.
+    dialogs.shown.clear();
+    log.createTestLogClicked("3");
+    EXPECT_THAT(dialogs.texts(), testing::ElementsAre(ask));
+    EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 19999u);
 }
 
 } // namespace

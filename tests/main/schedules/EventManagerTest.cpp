@@ -342,6 +342,7 @@ TEST_F(Manager, TheBoxesOpenTheirListsAndAChoiceFillsTheBoxes) {
     events.cartBoxClicked();
     events.listLineChosen(3);
     EXPECT_EQ(events.fields.cart, "SONG2");
+    EXPECT_EQ(events.fields.title, "Kind 3") << "the kind's title, as the library names it";
 
     compose("Audio Event (existing)");
     events.triggerBoxClicked();

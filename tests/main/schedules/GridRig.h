@@ -83,6 +83,9 @@ public:
             return std::nullopt;
         return it->second;
     }
+    std::string songKindTitle(int listPosition) override {
+        return listPosition == 0 ? "All songs" : "Kind " + std::to_string(listPosition);
+    }
     std::optional<int> songsInCategory(std::string_view code) override {
         const auto it = categorySongs.find(std::string(code));
         if (it == categorySongs.end())

@@ -68,14 +68,14 @@ TEST_F(PlayListScheduleFilesTest, TheListIsSavedOneCartALineWithRotationsMarked)
     f.append(NewEvent::owned(c));
     f.append(NewEvent::note("say hello"));
     f.append(NewEvent::nonLibrary(testsupport::PlayListFixture::event("SOURCE 5")));
-    f.dialogs.files = {(root.dataRoot() / "Playlist Schedules" / "Monday").string()};
+    f.dialogs.saveFiles = {(root.dataRoot() / "Playlist Schedules" / "Monday").string()};
     ASSERT_TRUE(files.Save500EventScheduleToDisk());
     EXPECT_TRUE(fs::is_directory(files.folder()));
     EXPECT_EQ(platform::readFile(file("Monday.txt")),
               "A100\r\nABC     =\r\nC300\r\nNOTE\r\nSOURCE 5\r\n");
 
     // A name that already ends in .txt, in any case, is kept.
-    f.dialogs.files = {file("Tuesday.Txt").string()};
+    f.dialogs.saveFiles = {file("Tuesday.Txt").string()};
     ASSERT_TRUE(files.Save500EventScheduleToDisk());
     EXPECT_TRUE(fs::exists(file("Tuesday.Txt")));
     EXPECT_FALSE(fs::exists(file("Tuesday.Txt.txt")));
@@ -130,7 +130,7 @@ TEST_F(PlayListScheduleFilesTest, TheGridHourIsSavedAsItsCartColumn) {
     grid[3] = "BREAK";
     grid[7] = "  ";
     grid[9] = "C300";
-    f.dialogs.files = {file("Hour").string()};
+    f.dialogs.saveFiles = {file("Hour").string()};
     ASSERT_TRUE(files.SaveScheduleToDiskAsPlayList(grid));
     EXPECT_EQ(platform::readFile(file("Hour.txt")), "A100    \r\nBREAK\r\nC300\r\n");
 }

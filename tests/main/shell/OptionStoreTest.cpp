@@ -267,31 +267,10 @@ TEST_F(OptionStoreTest, AudioParametersAllOrNothing) {
     EXPECT_EQ(store.readAudioParameters(), defaults);
 }
 
-TEST_F(OptionStoreTest, BackToBackNeedsExactlySixLines) {
-    EXPECT_EQ(store.readBackToBack(), std::nullopt);
-    put(OptionFile::BackToBack, "40\r\n3\r\n2\r\n2\r\n2\r\n");
-    EXPECT_EQ(store.readBackToBack(), std::nullopt);
-    put(OptionFile::BackToBack, "50\r\n4\r\n3\r\n3\r\n3\r\n3\r\n");
-    EXPECT_EQ(store.readBackToBack(), (std::vector<int>{50, 4, 3, 3, 3, 3}));
-    put(OptionFile::BackToBack, "50\r\n4\r\nx\r\n3\r\n3\r\n3\r\n");
-    EXPECT_EQ(store.readBackToBack(), (std::vector<int>{50, 4}));
+// "Back to Back.txt" is read by the music scheduling's memo; the store gives its defaults.
+TEST_F(OptionStoreTest, BackToBackDefaultsAreTheSixSeparations) {
     EXPECT_EQ(OptionStore::defaultLines(OptionFile::BackToBack),
               (std::vector<std::string>{"40", "3", "2", "2", "2", "2"}));
-}
-
-TEST_F(OptionStoreTest, CategorySeparationsFromLinesTwoToOneHundredOne) {
-    put(OptionFile::CategorySeparations, "header only\r\n");
-    auto v = store.readCategorySeparations();
-    EXPECT_EQ(std::count(v.begin(), v.end(), 0), 100);
-    std::string bytes = "header\r\n";
-    for (int i = 1; i <= 100; ++i)
-        bytes += (i == 50 ? std::string("x") : std::to_string(i)) + "\r\n";
-    put(OptionFile::CategorySeparations, bytes);
-    v = store.readCategorySeparations();
-    EXPECT_EQ(v[0], 1);
-    EXPECT_EQ(v[48], 49);
-    EXPECT_EQ(v[49], 0);
-    EXPECT_EQ(v[99], 100);
 }
 
 TEST_F(OptionStoreTest, ProtectedBitRatesAsManyAsThereAre) {

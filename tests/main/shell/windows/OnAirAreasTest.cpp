@@ -369,11 +369,15 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     list.FindScheduleNumber();
     EXPECT_EQ(carts(), saved);
 
-    // The stack's own buttons: the list saved again and appended once more.
-    const fs::path second = s.temp.dataRoot() / "KestraneSchdl" / "Second.txt";
+    // The stack's own buttons keep a list of carts for manual play, one a line, in
+    // "Playlist Schedules": the list saved that way and appended once more.
+    const fs::path second = s.temp.dataRoot() / "Playlist Schedules" / "Second";
     s.dialogs.saveFiles = {second.string()};
     click(s.find("Panel183"));
-    s.dialogs.files = {second.string()};
+    ASSERT_TRUE(fs::exists(second.string() + ".txt"));
+    EXPECT_EQ(platform::readTextLines(second.string() + ".txt")->size(),
+              static_cast<std::size_t>(list.Schedulenumber()));
+    s.dialogs.files = {second.string() + ".txt"};
     click(s.find("Panel184"));
     list.FindScheduleNumber();
     std::vector<std::string> twice = saved;

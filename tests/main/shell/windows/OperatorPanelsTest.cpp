@@ -1,0 +1,308 @@
+// Controls an operator reaches in the built program, clicked through the main window's
+// hit-testing: the stack's play-list files and the SCHEDULER screen's "Play List", the LOG
+// screen's test log, the reports' scheduled music, the remote program mute, the options' music
+// scheduling panel and random play's template panel. Each checks what the control does (the
+// file written, the message, the panel shown, the chain closed); the panels are pictured under
+// build/screens/.
+
+#include "tests/main/shell/windows/MainWindowFrame.h"
+
+#include "main/automation/RandomPlay.h"
+#include "platform/Files.h"
+#include "tests/support/TestApplication.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace kestrane;
+namespace fs = std::filesystem;
+using testsupport::MainWindowFrame;
+
+namespace {
+
+class OperatorPanelsTest : public ::testing::Test {
+protected:
+    testsupport::OwnApplication app_;
+};
+
+// A PC with three library carts (0101, 0102, 0103), started and shown at 1024 x 768.
+struct OperatorStation : MainWindowFrame {
+    OperatorStation() : MainWindowFrame(QSize(1024, 768), false) {
+        startUp();
+        testsupport::showAtScreenSize(*window);
+        if (!find("pnlHelp")->isHidden())
+            click(find("lblHelp"));
+        dialogs.shown.clear();
+    }
+    ~OperatorStation() { window->hide(); }
+    bool shown(const char* name) const { return find(name)->isVisible(); }
+    fs::path setupDir() const { return temp.dataRoot() / "KestraneSetup"; }
+    int dirOf(const char* cart) const { return program->checker->FindDirectory(cart); }
+    // The play list's carts in slot order, a rotation slot marked with "=".
+    std::vector<std::string> listCarts() const {
+        auto& list = program->station->playList;
+        list.FindScheduleNumber();
+        std::vector<std::string> out;
+        for (int k = 1; k <= list.Schedulenumber(); ++k) {
+            const auto& slot = list.Schedule(k);
+            out.push_back(platform::trim(list.cartNumberOf(slot.DirNumber)) +
+                          (slot.Rota == 1 ? "=" : ""));
+        }
+        return out;
+    }
+    void type(const char* box, const QString& text) {
+        auto* edit = find<QLineEdit>(box);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+// "Save Playlist" writes the play list as a list of carts, one a line, a rotation slot as its
+// cart in eight characters and "="; "Load Playlist" appends such a list to the play list.
+// "Play List" of the SCHEDULER screen saves the hour shown, and says so when it is empty.
+TEST_F(OperatorPanelsTest, PlayListScheduleFilesAreSavedAndLoadedFromTheirButtons) {
+    OperatorStation s;
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    s.dialogs.answers = {true};
+    p.onAir->clearPlayList();
+    ASSERT_GT(s.dirOf("0101"), 0);
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0101")), s.dialogs, *p.eventLog);
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0102"), 1), s.dialogs, *p.eventLog);
+    list.LoadStack();
+    ASSERT_EQ(s.listCarts(), (std::vector<std::string>{"0101", "0102="}));
+
+    const fs::path folder = s.temp.dataRoot() / "Playlist Schedules";
+    s.dialogs.saveFiles = {(folder / "Morning").string()};
+    s.click(s.find("Panel183"));
+    EXPECT_EQ(platform::readFile(folder / "Morning.txt"), "0101\r\n0102    =\r\n");
+    EXPECT_FALSE(fs::exists(s.temp.dataRoot() / "KestraneSchdl" / "Morning.txt"));
+
+    // Appended after what the list holds: the same two carts again, the rotation kept.
+    s.dialogs.files = {(folder / "Morning.txt").string()};
+    s.click(s.find("Panel184"));
+    EXPECT_EQ(s.listCarts(), (std::vector<std::string>{"0101", "0102=", "0101", "0102="}));
+
+    // A list naming a cart the library does not hold: the others load, the warning counts it.
+    platform::writeTextLines(folder / "Gaps.txt", {"0103", "9999", "0101"});
+    s.dialogs.answers = {true};
+    p.onAir->clearPlayList();
+    s.dialogs.shown.clear();
+    s.dialogs.files = {(folder / "Gaps.txt").string()};
+    s.click(s.find("Panel184"));
+    EXPECT_EQ(s.listCarts(), (std::vector<std::string>{"0103", "0101"}));
+    EXPECT_EQ(s.dialogs.texts(),
+              (std::vector<std::string>{
+                  "", "WARNING: 1 file(s) did NOT exist and could not be loaded to play !"}));
+    s.saveScreen("TfrmKestrane-playlist-schedule-files");
+
+    // The SCHEDULER screen's "Play List": the empty hour is refused, a filled one saved.
+    testsupport::chooseFromMainMenu(*s.window, "schedpnlbtn");
+    auto& grid = *p.scheduleGrid;
+    ASSERT_TRUE(s.shown("Panel194"));
+    ASSERT_TRUE(s.find("Panel194")->isEnabled());
+    s.dialogs.shown.clear();
+    s.click(s.find("Panel194"));
+    EXPECT_EQ(s.dialogs.texts(),
+              std::vector<std::string>{"Message:  the Schedule is empty and can not be saved !"});
+    grid.week()[grid.FindKN4SchedMark()].cartNo = "0102";
+    grid.week()[grid.FindKN4SchedMark() + 1].cartNo = "BREAK";
+    grid.KN4SchedRefresh();
+    s.dialogs.saveFiles = {(folder / "Hour.TXT").string()};
+    s.click(s.find("Panel194"));
+    const auto hour = platform::readTextLines(folder / "Hour.TXT");
+    ASSERT_TRUE(hour.has_value());
+    ASSERT_EQ(hour->size(), 2u);
+    EXPECT_EQ(platform::trim((*hour)[0]), "0102");
+    EXPECT_EQ(platform::trim((*hour)[1]), "BREAK");
+    s.saveScreen("TfrmKestrane-scheduler-playlist-button");
+}
+
+// "Create Test Log" fills PCLog.kst with the count in its box and says so; a count that is no
+// number is refused with the box's message.
+TEST_F(OperatorPanelsTest, CreateTestLogFillsThePlayLogWithTheCountInItsBox) {
+    OperatorStation s;
+    testsupport::chooseFromMainMenu(*s.window, "logpnlbtn");
+    ASSERT_EQ(s.window->currentScreen(), "Log");
+    EXPECT_EQ(s.find<QLineEdit>("Edit22")->text(), "18995");
+    s.saveScreen("TfrmKestrane-log-test-log");
+
+    // The tool replaces the log of what played: answered No, nothing changes.
+    const fs::path playLog = s.program->eventLog->logFolder() / "PCLog.kst";
+    const auto before = platform::readFile(playLog);
+    s.type("Edit22", "25");
+    s.dialogs.answers = {false};
+    s.click(s.find("Button87"));
+    EXPECT_EQ(s.dialogs.texts(),
+              std::vector<std::string>{links::EventLogService::kTestLogQuestion});
+    EXPECT_EQ(platform::readFile(playLog), before);
+
+    s.dialogs.shown.clear();
+    s.dialogs.answers = {true};
+    s.click(s.find("Button87"));
+    EXPECT_EQ(s.dialogs.texts(),
+              (std::vector<std::string>{links::EventLogService::kTestLogQuestion,
+                                        "PCLog.kst file has been created with 25 records"}));
+    const auto lines = platform::readTextLines(playLog);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->size(), 25u);
+
+    s.dialogs.shown.clear();
+    s.type("Edit22", "12x");
+    s.click(s.find("Button87"));
+    EXPECT_EQ(s.dialogs.texts(),
+              std::vector<std::string>{"Error: please enter a number in the edit box!"});
+}
+
+// "Scheduled Music" shows the songs picked while schedules were filled over the report, and
+// hides them again; while they show, "Save Report to File" saves them; a report button hides
+// them.
+TEST_F(OperatorPanelsTest, ScheduledMusicButtonShowsHidesAndSavesItsList) {
+    OperatorStation s;
+    auto& log = s.program->musicHistory->scheduledSeparationLog;
+    log[0] = "03/15/26 09:58:00,         SONG-B, Cat= 2,  40 songs,";
+    log[1] = "03/15/26 09:57:00,         SONG-A, Cat= 1,  12 songs,";
+    testsupport::chooseFromMainMenu(*s.window, "schedpnlbtn");
+    s.click(s.find("reportsbtn"));
+    ASSERT_TRUE(s.shown("reportspnl"));
+    EXPECT_FALSE(s.shown("musicschedlistbox"));
+
+    s.click(s.find("scheduledmusicbtn"));
+    ASSERT_TRUE(s.shown("musicschedlistbox"));
+    auto* music = s.find<QListWidget>("musicschedlistbox");
+    ASSERT_EQ(music->count(), 2);
+    EXPECT_EQ(music->item(0)->text().toStdString(), log[0]);
+    s.saveScreen("TfrmKestrane-scheduled-music");
+
+    const fs::path chosen = s.temp.path() / "picks";
+    s.dialogs.saveFiles = {chosen.string()};
+    s.click(s.find("Button66"));
+    EXPECT_EQ(platform::readTextLines(fs::path(chosen.string() + ".txt")),
+              (std::vector<std::string>{log[0], log[1]}));
+
+    s.click(s.find("scheduledmusicbtn"));
+    EXPECT_FALSE(s.shown("musicschedlistbox"));
+    s.click(s.find("scheduledmusicbtn"));
+    ASSERT_TRUE(s.shown("musicschedlistbox"));
+    s.click(s.find("Button80"));
+    EXPECT_FALSE(s.shown("musicschedlistbox"));
+    EXPECT_TRUE(s.shown("ListBox19"));
+}
+
+// The mute closure silences the game chain's two players with the program and shows the mute
+// panel; a click on the panel un-mutes.
+TEST_F(OperatorPanelsTest, MuteClosureClosesTheGameChainAndThePanelUnmutes) {
+    OperatorStation s;
+    auto& p = *s.program;
+    auto& mixer = p.gameChain->mixer();
+    mixer.openInput(0);
+    mixer.openInput(1);
+    p.closures->RespondToClosures("76");
+    EXPECT_TRUE(p.levels->programMuted());
+    EXPECT_FALSE(mixer.inputOpen(0));
+    EXPECT_FALSE(mixer.inputOpen(1));
+    ASSERT_TRUE(s.shown("muteplaylistpnl"));
+    s.saveScreen("TfrmKestrane-program-muted");
+
+    s.click(s.find("muteplaylistpnl"));
+    EXPECT_FALSE(p.levels->programMuted());
+    EXPECT_FALSE(s.shown("muteplaylistpnl"));
+}
+
+// The options' "Music" opens the music scheduling panel: the Back to Back memo keeps six lines
+// and its "Save " takes six numbers into the separations and the file; "Save Song List" writes
+// the songs by category; closing saves the names memo.
+TEST_F(OperatorPanelsTest, MusicSchedulingPanelSavesItsMemosAndTheSongList) {
+    OperatorStation s;
+    auto& p = *s.program;
+    s.click(s.find("pnlStackButton"));
+    ASSERT_TRUE(s.shown("pnlStackOptions"));
+    s.click(s.find("Label554"));
+    ASSERT_TRUE(s.shown("musicschedpnl"));
+    s.saveScreen("TfrmKestrane-music-scheduling");
+
+    auto* memo = s.find<QPlainTextEdit>("Memo9");
+    memo->setPlainText("50\n4\n3\n3\n3\n3\n9");
+    EXPECT_EQ(memo->toPlainText(), "50\n4\n3\n3\n3\n3") << "a seventh line is cut off";
+    s.click(s.find("Button121"));
+    EXPECT_EQ(p.separations.titlesSeparation, 50);
+    EXPECT_EQ(p.separations.artistSeparation, 4);
+    EXPECT_EQ(platform::readTextLines(s.setupDir() / "Back to Back.txt"),
+              (std::vector<std::string>{"50", "4", "3", "3", "3", "3"}));
+
+    memo->setPlainText("50\n4\n3");
+    s.click(s.find("Button121"));
+    EXPECT_TRUE(s.dialogs.sawText("Error: all 6 numbers must be entered !!!"));
+    EXPECT_EQ(p.separations.artistSeparation, 4);
+
+    auto* names = s.find<QPlainTextEdit>("musicmemo");
+    names->setPlainText("D\nE\nF\nG\nH\nGold\nRecurrent");
+    const fs::path songs = s.temp.path() / "songs";
+    s.dialogs.saveFiles = {songs.string()};
+    s.click(s.find("savesonglistbtn"));
+    const auto list = platform::readTextLines(fs::path(songs.string() + ".txt"));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_FALSE(list->empty());
+    EXPECT_EQ(list->front(), "LIST OF MUSIC (TYPE M) BY CATEGORY");
+    EXPECT_NE(std::find(list->begin(), list->end(), "CATEGORY: 0  GOLD"), list->end());
+
+    s.click(s.find("musicschedclose"));
+    EXPECT_FALSE(s.shown("musicschedpnl"));
+    EXPECT_EQ(platform::readTextLines(s.setupDir() / "MusicNames.txt"),
+              (std::vector<std::string>{"D", "E", "F", "G", "H", "Gold", "Recurrent"}));
+    EXPECT_EQ(p.powerUp->values.musicNames.size(), 7u);
+
+    // Escape closes it too.
+    s.click(s.find("Label554"));
+    ASSERT_TRUE(s.shown("musicschedpnl"));
+    testsupport::typeKey(s.find("Memo9"), Qt::Key_Escape);
+    EXPECT_FALSE(s.shown("musicschedpnl"));
+}
+
+// The RANDOM label (shown while random play is on) opens the template panel; "Save" makes the
+// template random play's and writes its file; a blank template, with Yes, deletes the file and
+// brings back JMMM.
+TEST_F(OperatorPanelsTest, RandomLabelOpensTheTemplatePanelWhoseSaveKeepsTheTemplate) {
+    OperatorStation s;
+    auto& p = *s.program;
+    EXPECT_FALSE(s.shown("randomlbl"));
+    p.clockTimers->setRandomPlay(true);
+    s.clock.advance(1000);
+    ASSERT_TRUE(s.shown("randomlbl"));
+    s.click(s.find("randomlbl"));
+    ASSERT_TRUE(s.shown("randomtemplatepnl"));
+    EXPECT_EQ(s.find<QLineEdit>("randomtemplatebox")->text(), "JMMM");
+    s.saveScreen("TfrmKestrane-random-template");
+
+    s.type("randomtemplatebox", "JM5M");
+    s.click(s.find("Button131"));
+    EXPECT_EQ(p.randomPlayer->templateText(), "JM5M");
+    EXPECT_EQ(p.randomPlayer->templatePos(), 0);
+    const fs::path file = s.setupDir() / "Random Play Template.txt";
+    EXPECT_EQ(platform::readTextLines(file), std::vector<std::string>{"JM5M"});
+
+    s.type("randomtemplatebox", "  ");
+    s.dialogs.answers = {true};
+    s.click(s.find("Button131"));
+    EXPECT_TRUE(s.dialogs.sawText(automation::RandomPlay::kEmptyTemplateQuestion));
+    EXPECT_EQ(p.randomPlayer->templateText(), "JMMM");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(p.clockTimers->randomPlayOn());
+
+    s.click(s.find("randomtemplateclose"));
+    EXPECT_FALSE(s.shown("randomtemplatepnl"));
+    s.click(s.find("randomlbl"));
+    ASSERT_TRUE(s.shown("randomtemplatepnl"));
+    testsupport::typeKey(s.find("randomtemplatebox"), Qt::Key_Escape);
+    EXPECT_FALSE(s.shown("randomtemplatepnl"));
+}
+
+} // namespace
