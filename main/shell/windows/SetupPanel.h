@@ -104,6 +104,8 @@ private:
     // `pnlRecordingOptionsClick`: the recording page in place of the library folder's, or back.
     void toggleRecordOptions();
     void buildRecordOptions();
+    // revpnl, the software revisions, with its close picture Image174.
+    void buildRevisionsPanel();
 
     MainWindow& mainWindow_;
     SetupScreen& screen_;
@@ -132,6 +134,7 @@ private:
     // A child of the main window's centre area, deleted with this panel.
     QPointer<QPushButton> focusbtn_;
     QFrame* recoptionspnl_ = nullptr;
+    QFrame* revpnl_ = nullptr;
     // The page's boxes and the option each edits.
     std::vector<std::pair<QLineEdit*, std::string SetupOptions::*>> recordBoxes_;
 };
