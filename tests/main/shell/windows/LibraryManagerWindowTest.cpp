@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -191,7 +192,8 @@ TEST_F(LibraryManagerWindowTest, TheCategoryNameEditorSavesThePickedCategorysNam
     ASSERT_TRUE(manager.isVisible());
     testsupport::placeAsLaidOut(manager, kScreen);
     auto* clocks = findNamed<QPushButton>(manager, "clockbtn");
-    ASSERT_TRUE(clocks->isVisible());
+    // The window's 100 ms timer shows the button with the music-scheduling switch.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clocks->isVisible(); }, 5000));
     testsupport::click(clocks);
     auto* picker = findNamed<QListWidget>(manager, "catpickerlist");
     ASSERT_TRUE(picker->isVisible());
