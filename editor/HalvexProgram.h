@@ -19,8 +19,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 // Builds Halvex once: the frame's start-up first (the lock before any folder is touched), then
 // the edit session and the recorder with their ports. The program's main() and the tests use
@@ -64,9 +62,6 @@ public:
     // The program's end: the splice list is kept for the next start.
     void close();
 
-    // Hand-overs of parts not built yet, with what they will do.
-    const std::vector<std::string>& notConnected() const { return standIns_; }
-
 private:
     platform::Dialogs& dialogs_;
     EditorFrame frame_;
@@ -92,7 +87,6 @@ private:
     std::unique_ptr<MixRecorder> mix_;
     std::unique_ptr<MassConversion> mass_;
     std::unique_ptr<LibraryList> library_;
-    std::vector<std::string> standIns_;
 };
 
 } // namespace halvex

@@ -1,6 +1,7 @@
 // Lines of the timed-record list as the file holds them: parse, write back, parse again.
 #include "main/recording/TimedRecordList.h"
 #include "platform/Text.h"
+#include "tests/support/TimedRecordLine.h"
 
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         record->length < 1 || record->length > 99 * 60 + 59)
         std::abort();
     // The line written for a record reads back as the same record.
-    const std::string written = TRrecordToLine(*record);
+    const std::string written = testsupport::lineOfRecord(*record);
     const auto again = LineToTRrecord(written, &why);
     if (!again || !(*again == *record))
         std::abort();

@@ -89,9 +89,18 @@ bool RandomPlay::fillSlot(int slot) {
 int RandomPlay::pickFor(char request) {
     if (request >= '0' && request <= '9') {
         const int song = songs_.categorySong(request - '0');
-        return song != 0 && !unplayable(song) ? song : FindRandomAudioFileByType('M');
+        return song != 0 && !unplayable(song) ? song : musicPick();
     }
+    if (request == 'M' || request == 'm')
+        return musicPick();
     return FindRandomAudioFileByType(request);
+}
+
+int RandomPlay::musicPick() {
+    // The next-song pick takes only songs long enough, with cart data, not among its last 20;
+    // when it finds none, any music cart keeps the air going.
+    const int song = songs_.nextSong();
+    return song != 0 && !unplayable(song) ? song : FindRandomAudioFileByType('M');
 }
 
 std::optional<RandomPlay::FileIdentity> RandomPlay::identityOf(const std::string& path) {

@@ -21,6 +21,9 @@ public:
     virtual ~CategorySongSource() = default;
     // A Dir# of a song of music category 0..9, or 0 when the category has none.
     virtual int categorySong(int category) = 0;
+    // A Dir# of the song the library manager's next-song pick draws from the library folder
+    // (`GetNextSong`), or 0 when it finds none.
+    virtual int nextSong() = 0;
 };
 
 // The template file of random play in the set-up folder.
@@ -107,6 +110,8 @@ public:
 
 private:
     int pickFor(char request);
+    // A song: the next-song pick's, else a cart of type "M".
+    int musicPick();
     int spotAfterLast(const std::vector<int>& candidates);
     bool fillSlot(int slot);
 

@@ -57,23 +57,6 @@ std::string TRentryToLine(const EventEntry& e) {
     return line;
 }
 
-std::string TRrecordToLine(const trrecord& r) {
-    EventEntry e;
-    e.day = r.day >= 1 && r.day <= 7 ? kDayEntries[static_cast<std::size_t>(r.day - 1)] : "";
-    e.hour = twoFigures(r.hour);
-    e.minute = twoFigures(r.minute);
-    e.second = twoFigures(r.second);
-    e.source = twoFigures(r.source);
-    e.trigger = r.trigger >= 0 && r.trigger <= 3
-                    ? kTriggerEntries[static_cast<std::size_t>(r.trigger)]
-                    : std::to_string(r.trigger);
-    e.length = twoFigures(r.length / 60) + ":" + twoFigures(r.length % 60);
-    e.cart = r.cart.str();
-    e.title = r.title.str();
-    e.type = r.type.str();
-    return TRentryToLine(e);
-}
-
 std::optional<trrecord> LineToTRrecord(std::string_view line, std::string* why) {
     auto number = [&](std::size_t from, std::size_t count, const char* field, int low, int high,
                       std::int32_t& out) {

@@ -50,8 +50,6 @@ struct EventEntry {
 // The line of an entry: each field left-aligned and padded to its width (a longer value is kept
 // whole and shifts what follows).
 std::string TRentryToLine(const EventEntry& entry);
-// `TRrecordToLine`: the line of a record (the source as two figures).
-std::string TRrecordToLine(const trrecord& record);
 // `LineToTRrecord`: a line parsed by its columns; nullopt when a number field holds no whole
 // number, with the field in `why`. A blank title becomes "title", a blank type "X".
 std::optional<trrecord> LineToTRrecord(std::string_view line, std::string* why = nullptr);

@@ -57,6 +57,8 @@ constexpr std::array<OptionEntry, static_cast<std::size_t>(F::Count)> kCatalogue
      "random play on and automation started one second later at power-up"},
     {F::RandomEnabled, "Random Enabled.txt", K::Marker, P::Setup, kAbsent, 0, nullptr,
      "random play on after every library scan"},
+    {F::MusicScheduling, "Music Scheduling.txt", K::Marker, P::Setup, kAbsent, 0, nullptr,
+     "the Library Manager offers the music clocks and the numbered category names"},
     {F::AboutOmbrixAir, "About Ombrix Air.rtf", K::RichText, P::Setup, "", 0, nullptr,
      "rich text of the about panel on an air PC"},
     {F::OpeningScreen, "Opening Screen", K::Value, P::Setup, "", 0, nullptr,

@@ -34,6 +34,7 @@ enum class OptionFile {
     PlayOnStart,
     PlayRandomOnStart,
     RandomEnabled,
+    MusicScheduling,
     AboutOmbrixAir,
     OpeningScreen,
     SetupPassword,

@@ -122,6 +122,17 @@ void SetupScreen::showLibraryFolder() {
                              "[" + std::to_string(platform::utf8Length(options_.libraryDir)) + "]");
 }
 
+void SetupScreen::reportLibraryPath() {
+    dialogs_.message(
+        "Path to Audio Directory: " + options_.libraryDir + "\n\r" +
+        "Length of Path: " + std::to_string(platform::utf8Length(options_.libraryDir)) + "\n\r");
+}
+
+void SetupScreen::reportLibraryFileCount() {
+    dialogs_.message("The number of audio files in the Library = " +
+                     std::to_string(library_.filesInLibrary()));
+}
+
 void SetupScreen::setupButtonPressed() {
     view_->showMainMenu(false);
     if (options_.setupPassword.locked()) {

@@ -72,6 +72,9 @@ public:
     virtual ~LibraryEntry() = default;
     virtual void enterLibraryManager() = 0;
     virtual void reloadLibraryOnRequest() = 0;
+    // The number of files in the folder "Path to Library.txt" names; -1 when that file is
+    // missing or the folder cannot be listed.
+    virtual int filesInLibrary() const = 0;
 };
 
 // What the menu and the setup screen show. Does nothing until the main window attaches.
@@ -157,6 +160,10 @@ public:
     std::string playModeCaption() const;
     // The folder of the library shown.
     void showLibraryFolder();
+    // A click on the library folder (audiofiledirmemoClick): the folder and its length told.
+    void reportLibraryPath();
+    // A click on the library size (Label662Click): the files the library folder holds now.
+    void reportLibraryFileCount();
     // "Change Audio Directory" (pnlKN4SchedPathClick): the folder of a file the operator picks
     // becomes the library folder and the library is loaded again.
     void changeAudioDirectory();

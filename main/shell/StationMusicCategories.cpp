@@ -49,6 +49,8 @@ void StationProgram::buildMusicCategories() {
     auto& s = *surroundings;
     musicCategorySurroundings_ = std::move(surroundings);
     formatClocks = std::make_unique<librarymanager::FormatClocks>(paths.rootDir);
+    // Music scheduling by clocks is offered on the stations that ask for it by their marker.
+    formatClocks->settings.musicScheduling = options->exists(OptionFile::MusicScheduling);
     songCardPanel =
         std::make_unique<librarymanager::SongCardPanel>(services.dialogs, paths.rootDir);
     categoryReports = std::make_unique<librarymanager::MusicCategoryReports>(

@@ -4,6 +4,10 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "platform/Text.h"
+
+#include <filesystem>
+
 namespace kestrane::shell {
 namespace {
 
@@ -15,6 +19,21 @@ public:
 
     int categorySong(int category) override {
         return p_.picks->FindNewRandomCatSong(category, "play");
+    }
+    int nextSong() override {
+        if (!p_.nextSong)
+            return 0;
+        const auto pick = p_.nextSong->GetNextSong();
+        if (pick.path.empty())
+            return 0;
+        // The pick names a file of the library folder; random play takes its library entry.
+        const std::filesystem::path picked = std::filesystem::path(pick.path).lexically_normal();
+        const auto& directory = p_.station->playList.directory();
+        for (int i = 1; i <= directory.DirectoryCount; ++i)
+            if (std::filesystem::path(platform::trim(directory[i].Path.str())).lexically_normal() ==
+                picked)
+                return i;
+        return 0;
     }
     bool saveTemplate(const std::string& text) override {
         return p_.options->writeValue(OptionFile::RandomPlayTemplate, text);

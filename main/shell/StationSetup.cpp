@@ -4,6 +4,7 @@
 
 #include "main/shell/StationProgram.h"
 
+#include "main/library/LibrarySize.h"
 #include "platform/Files.h"
 #include "platform/SystemPaths.h"
 
@@ -69,6 +70,9 @@ public:
             p_.libraryManager->enterFromScreenButton();
     }
     void reloadLibraryOnRequest() override { p_.scan->reloadDirectoryOnRequest(); }
+    int filesInLibrary() const override {
+        return library::GetNumberOfFilesInLibrary({p_.paths.rootDir, platform::systemDrive()});
+    }
 
 private:
     StationProgram& p_;

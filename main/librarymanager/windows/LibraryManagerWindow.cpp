@@ -190,8 +190,11 @@ void LibraryManagerWindow::buildTopBar() {
     connect(naming, &QPushButton::clicked, this,
             [this] { manager_.choosePage(ManagerPage::NamingFiles, unnamedButton_->isChecked()); });
     connect(categories, &QPushButton::clicked, this, [this] { reports_.togglePanel(); });
-    connect(clocksButton_, &QPushButton::clicked, this,
-            [this] { clocksWidget_->setVisible(!clocksWidget_->isVisible()); });
+    connect(clocksButton_, &QPushButton::clicked, this, [this] {
+        if (clocksWidget_->isHidden())
+            clocksWidget_->refreshCategoryNames();
+        clocksWidget_->setVisible(clocksWidget_->isHidden());
+    });
     connect(help, &QPushButton::clicked, this, [this] {
         helpPanel_->setVisible(!helpPanel_->isVisible());
         helpPanel_->raise();

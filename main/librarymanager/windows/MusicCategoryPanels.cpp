@@ -288,7 +288,11 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
     panelLabel(this, "clockcatlbl", {80, 226, 200, 16}, "Categories of the hour");
     categories_ = list(this, "clockcatlist", {80, 244, 292, 188});
     panelLabel(this, "pickerlbl", {470, 26, 200, 16}, "Categories");
-    picker_ = list(this, "catpickerlist", {470, 44, 222, 388});
+    picker_ = list(this, "catpickerlist", {470, 44, 222, 330});
+    // The category name editor: the picked category's name, renamed by "Save".
+    panelLabel(this, "catnamelbl", {470, 380, 222, 16}, "Category name");
+    categoryName_ = panelDesigned(new QLineEdit(this), "catnamebox", QRect(470, 398, 150, 26));
+    panelButton(this, "Button29", {624, 398, 68, 26}, "Save");
     const std::pair<const char*, const char*> buttons[] = {
         {"clockaddbtn", "<< Add"},           {"clockinsertbtn", "<< Insert"},
         {"clockclearlinebtn", "Clear line"}, {"clockclearallbtn", "Clear all"},
@@ -330,7 +334,20 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
     connect(findChild<QPushButton*>("clocksavebtn"), &QPushButton::clicked,
             [this] { clocks_.SaveClock(letter()); });
 
-    fill(*picker_, manager_.combinedCategoryLines());
+    connect(picker_, &QListWidget::currentRowChanged, [this](int row) {
+        const auto& names = manager_.categoryNames();
+        if (row >= 0 && row < static_cast<int>(names.size()))
+            categoryName_->setText(QString::fromStdString(names[static_cast<std::size_t>(row)]));
+    });
+    connect(findChild<QPushButton*>("Button29"), &QPushButton::clicked, [this] {
+        // Button29Click: the picked category takes the box's name; the pickers show it.
+        const int row = picker_->currentRow();
+        if (row < 0)
+            return;
+        manager_.saveCategoryName(row + 1, categoryName_->text().trimmed().toStdString());
+        refreshCategoryNames();
+    });
+    refreshCategoryNames();
     picker_->setCurrentRow(0);
     clocks_.attachView(*this);
     filling_ = true;
@@ -342,6 +359,12 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
 
 FormatClocksWidget::~FormatClocksWidget() {
     clocks_.detachView();
+}
+
+void FormatClocksWidget::refreshCategoryNames() {
+    const int row = picker_->currentRow();
+    fill(*picker_, manager_.combinedCategoryLines());
+    picker_->setCurrentRow(row < 0 ? 0 : row);
 }
 
 char FormatClocksWidget::letter() const {

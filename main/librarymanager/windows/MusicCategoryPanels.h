@@ -73,6 +73,8 @@ public:
 
     // The letter selected in the clock list ("A" at first).
     char letter() const;
+    // The category picker filled again with the names as they stand.
+    void refreshCategoryNames();
 
 private:
     FormatClocks& clocks_;
@@ -81,6 +83,7 @@ private:
     std::array<QLineEdit*, 7> rules_{};
     QListWidget* categories_ = nullptr;
     QListWidget* picker_ = nullptr;
+    QLineEdit* categoryName_ = nullptr; // catnamebox
     bool filling_ = false;
 };
 

@@ -68,6 +68,12 @@ std::string chosen(const QListWidget& list) {
 constexpr const char* kTimeListsHint =
     "select the day, hour, minute, and second to start the timed record";
 
+// The hint each control of the screen puts in the hint panel, by object name.
+struct RecorderHint {
+    const char* control;
+    const char* text;
+};
+
 constexpr RecorderHint kHints[] = {
     {"Label1", "click to open Menu to other screens"},
     {"Panel7", "displays countdown time to next timed record"},
@@ -117,10 +123,6 @@ QStringList durationEntries() {
 
 } // namespace
 
-std::span<const RecorderHint> recorderHints() {
-    return kHints;
-}
-
 RecorderWindow::RecorderWindow(Parts parts, const RecorderWindowSettings& settings, QWidget* parent)
     : QWidget(parent), parts_(parts) {
     setObjectName("ACMForm");
@@ -163,6 +165,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
     buildScheduleEditor();
     buildPanels(settings);
     recordingLamp_->setAutoFillBackground(true);
+    recordingLamp_->installEventFilter(this);
     showRecording(false);
 
     // The hint panel `commentpnl`: what the control under the mouse does.
@@ -466,6 +469,11 @@ void RecorderWindow::scaleTo(double scale, QSize screen) {
 bool RecorderWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == recordingLamp_) {
+            // RledClick: the operator may stop the recording the lamp shows.
+            parts_.recorder.stopShownRecordingOnRequest();
+            return true;
+        }
         if (watched == nextCaption_) {
             parts_.encoding.showFormatReport(); // Label21Click
             return true;

@@ -17,7 +17,6 @@
 #include <QSize>
 #include <QWidget>
 
-#include <span>
 #include <string>
 
 class QFrame;
@@ -60,13 +59,6 @@ struct RecorderWindowSettings {
     // The main window's caption up to the hint ("<title>" + blanks + "Help: ").
     std::string captionPrefix;
 };
-
-// The hint each control of the screen puts in the hint panel, by object name.
-struct RecorderHint {
-    const char* control;
-    const char* text;
-};
-std::span<const RecorderHint> recorderHints();
 
 class RecorderWindow final : public QWidget,
                              public RecorderView,

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/FixedPitchFont.h"
+#include "platform/widgets/RichTextBox.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <QTextEdit>
 
 namespace kestrane::schedules {
 
@@ -65,6 +67,7 @@ SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, Pane
     buildButtons(schedulepnl);
     buildEventManager(logDisplay);
     exportPanel_ = new ExportPanel(logDisplay, look);
+    buildVoiceTrackTexts(logDisplay.parentWidget() ? *logDisplay.parentWidget() : logDisplay);
 }
 
 SchedulerScreen::~SchedulerScreen() = default;
@@ -196,15 +199,20 @@ void SchedulerScreen::buildButtons(QWidget& screen) {
         ->setToolTip("Load an Hour Template into the selected hour");
     placedButton(&screen, "dayloadbtn", at(6, kButtonRow3), "Ld Day")
         ->setToolTip("Load a Day Template into the selected day");
-    placedButton(&screen, "Panel194", QRect(2, kButtonRow4, kButtonWidth * 2 + 2, 16), "Play List")
+    placedButton(&screen, "Panel194", QRect(2 + kButtonStep, kButtonRow4, kButtonWidth * 2 + 2, 16),
+                 "Play List")
         ->setToolTip("Save the hour shown as a Play List (one cart a line) for manual play");
     // The help button is the frame's (it opens the scheduling help topic).
     auto* help = designed(new QLabel("?", &screen), "schedhelpbtn", at(7, kButtonRow3));
     help->setAlignment(Qt::AlignCenter);
     look_.paint(*help, sc::kButton, sc::kWhite, Edge::Raised, 12, true);
-    // The week shown, beside "Play List".
-    weekLabel_ = label(&screen, "weeklbl", {104, kButtonRow4, 303, 16}, "Current week", sc::kMaroon,
-                       10, true);
+    // "Text" shows and hides the tagged texts of the selected line and the one above it.
+    button(&screen, "VTtextbtn", {2, kButtonRow4, kButtonWidth, 16}, "Text", 8)
+        ->setToolTip("Show or hide the tagged texts of the selected line and the line above");
+    // The week shown, beside "Text" and "Play List".
+    weekLabel_ =
+        label(&screen, "weeklbl", {2 + 3 * kButtonStep, kButtonRow4, 405 - 3 * kButtonStep, 16},
+              "Current week", sc::kMaroon, 10, true);
 }
 
 QLineEdit* SchedulerScreen::box(QWidget* parent, const char* name, QRect design) {
@@ -265,6 +273,32 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     sourcelistbox_ = list("sourcelistbox");
     triggerlistbox_ = list("triggerlistbox");
     commandlist_ = list("customcomlist");
+}
+
+void SchedulerScreen::buildVoiceTrackTexts(QWidget& centre) {
+    // Over the right half of the centre area, beside the schedule screen: the operator reads the
+    // texts while the grid's rows stay in reach.
+    displayVTtextpanel_ =
+        designed(new QLabel(&centre), "displayVTtextpanel", QRect(412, 100, 384, 300));
+    look_.paint(*displayVTtextpanel_, sc::kPanel, std::nullopt, Edge::Raised);
+    auto* panel = displayVTtextpanel_;
+    label(panel, "VTtextnextlbl", {6, 4, 372, 14}, "Selected line", sc::kWhite, 9, true);
+    VTTaggedtextboxNext_ =
+        designed(new QTextEdit(panel), "VTTaggedtextboxNext", QRect(6, 20, 372, 126));
+    label(panel, "VTtextprevlbl", {6, 150, 372, 14}, "TAGGED TEXT... previous line", sc::kWhite, 9,
+          true);
+    VTTaggedtextboxPrev_ =
+        designed(new QTextEdit(panel), "VTTaggedtextboxPrev", QRect(6, 166, 372, 128));
+    for (QTextEdit* box : {VTTaggedtextboxNext_, VTTaggedtextboxPrev_})
+        box->setReadOnly(true);
+    displayVTtextpanel_->hide();
+}
+
+void SchedulerScreen::placeVoiceTrackTexts() {
+    const bool shown = showVTText_ && screenShown_;
+    displayVTtextpanel_->setVisible(shown);
+    if (shown)
+        displayVTtextpanel_->raise();
 }
 
 void SchedulerScreen::attach(ScheduleGrid& grid, EventManager& events) {
@@ -328,6 +362,8 @@ void SchedulerScreen::connectPlayListFiles(PlayListScheduleFiles* files) {
 }
 
 void SchedulerScreen::showEventManager(bool shown) {
+    screenShown_ = shown;
+    placeVoiceTrackTexts();
     myeventpnl_->setVisible(shown);
     if (eventManagerShown)
         eventManagerShown(shown);
@@ -424,6 +460,14 @@ void SchedulerScreen::showCue(GridCue playing) {
 
 void SchedulerScreen::showBreakLengths(const std::string& text) {
     breakLengths_->setText(QString::fromStdString(text));
+}
+
+void SchedulerScreen::showTaggedTexts(const std::string& marked, const std::string& previous) {
+    // DisplayBreakLengths: the boxes follow the selection (emptied where a cart has no text),
+    // the panel shown while its button has it on.
+    platform::showRichText(*VTTaggedtextboxNext_, marked);
+    platform::showRichText(*VTTaggedtextboxPrev_, previous);
+    placeVoiceTrackTexts();
 }
 
 void SchedulerScreen::showImportTime(const std::optional<std::string>& text) {
@@ -593,6 +637,11 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
     }
     if (mouse != Qt::LeftButton)
         return;
+    if (name == "VTtextbtn") {
+        showVTText_ = !showVTText_; // VTtextbtnClick
+        placeVoiceTrackTexts();
+        return;
+    }
     if (name == "airschedlbl") {
         if (openAirSchedule)
             openAirSchedule();

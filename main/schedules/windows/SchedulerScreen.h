@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
+class QTextEdit;
 class QWidget;
 
 namespace kestrane::schedules {
@@ -81,6 +82,7 @@ public:
     void showMoveArmed(bool armed) override;
     void showCue(GridCue playing) override;
     void showBreakLengths(const std::string& text) override;
+    void showTaggedTexts(const std::string& marked, const std::string& previous) override;
     void showImportTime(const std::optional<std::string>& text) override;
     void showTextList(const std::vector<std::string>& lines) override;
     void scrollToTop() override;
@@ -101,6 +103,10 @@ private:
     void buildGrid(QWidget& screen);
     void buildButtons(QWidget& screen);
     void buildEventManager(QWidget& logDisplay);
+    // The voice-track text panel displayVTtextpanel, beside the screen in the centre area.
+    void buildVoiceTrackTexts(QWidget& centre);
+    // Shown while its "Text" button has it on and the screen shows.
+    void placeVoiceTrackTexts();
     void paintRow(int row);
     QLineEdit* box(QWidget* parent, const char* name, QRect design);
     void boxEdited(QLineEdit& box);
@@ -123,6 +129,12 @@ private:
     QLabel* importTime_ = nullptr;
     QLabel* breakLengths_ = nullptr;
     QLabel* weekLabel_ = nullptr;
+    // The voice-track texts: the selected line's and the one above it.
+    QLabel* displayVTtextpanel_ = nullptr;
+    QTextEdit* VTTaggedtextboxNext_ = nullptr;
+    QTextEdit* VTTaggedtextboxPrev_ = nullptr;
+    bool showVTText_ = false; // VTtextbtn's toggle
+    bool screenShown_ = false;
     std::array<QLabel*, 8> dayButtons_{};   // 1..7
     std::array<QLabel*, 25> hourButtons_{}; // 1..24
     QLabel* copy_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "main/links/BackupArchives.h"
 #include "main/recording/RecorderSetup.h"
+#include "main/shell/PowerUp.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/MainWindow.h"
 #include "platform/widgets/PathLabel.h"
@@ -77,6 +78,17 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     button(this, "pnlKN4SchedPath", 480, 316, 64, 20, "Browse");
     button(this, "pnlRecordingOptions", 436, 238, 116, 22, "Record Options");
     buildRecordOptions();
+    // The library size the window's creation gave ("Library size = N files"): made with the
+    // main window, shown here; a click counts the library folder's files now.
+    if (auto* size = mainWindow.findChild<QLabel*>("Label662")) {
+        size->setParent(this);
+        size->setGeometry(s(12), s(208), s(230), s(22));
+        size->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        size->show();
+        size->installEventFilter(this);
+    }
+    button(this, "Label320", 250, 208, 160, 22, "Software Revisions");
+    buildRevisionsPanel();
 
     label(this, "Label520", 12, 348, 130, 20, "Setup password:");
     enterpasswordbox_ = new QLineEdit(this);
@@ -146,6 +158,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     for (QLabel* b : findChildren<QLabel*>())
         if (b->property("button").toBool())
             b->installEventFilter(this);
+    audiofiledirmemo_->installEventFilter(this);
     for (QLabel* b : passwordpnl_->findChildren<QLabel*>())
         if (b->property("button").toBool())
             b->installEventFilter(this);
@@ -286,6 +299,17 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
             voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "changeaudiodirbtn") {
         screen_.changeAudioDirectory(); // pnlKN4SchedPathClick
+    } else if (name == "audiofiledirmemo") {
+        screen_.reportLibraryPath(); // audiofiledirmemoClick
+    } else if (name == "Label662") {
+        screen_.reportLibraryFileCount(); // Label662Click
+    } else if (name == "Label320") {
+        // Label320Click: the revisions centred on the setup page.
+        revpnl_->move((width() - revpnl_->width()) / 2, (height() - revpnl_->height()) / 2);
+        revpnl_->raise();
+        revpnl_->show();
+    } else if (name == "Image174") {
+        revpnl_->hide(); // Image174Click
     } else if (name == "Label792") {
         screen_.loadDirectoryLabel(); // Label792Click
     } else if (name == "pnlKN4SchedPath") {
@@ -353,6 +377,21 @@ void SetupPanel::buildRecordOptions() {
     // The voice tracks' record format, for the rest of the run.
     button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
     recoptionspnl_->hide();
+}
+
+void SetupPanel::buildRevisionsPanel() {
+    revpnl_ = new QFrame(this);
+    revpnl_->setObjectName("revpnl");
+    revpnl_->setGeometry(0, 0, s(360), s(120));
+    revpnl_->setStyleSheet("QFrame#revpnl { background: #2b2b2b; border: 2px outset #8a8a8a; }");
+    auto* heading = label(revpnl_, "revtitlelbl", 0, 0, 360, 26, "Software Revisions");
+    heading->setProperty("heading", true);
+    heading->setAlignment(Qt::AlignCenter);
+    button(revpnl_, "Image174", 330, 2, 26, 22, "X");
+    label(revpnl_, "revversionlbl", 16, 40, 330, 22,
+          QString("Kestrane-Ombrix  %1,  %2").arg(kVersionText, kVersionDate));
+    label(revpnl_, "revqtlbl", 16, 66, 330, 22, QString("Qt %1").arg(qVersion()));
+    revpnl_->hide();
 }
 
 void SetupPanel::toggleRecordOptions() {

@@ -109,6 +109,8 @@ private:
     // The height the closed-up bands gave back.
     int freedHeight_ = 0;
     void buildRecordOptions();
+    // revpnl, the software revisions, with its close picture Image174.
+    void buildRevisionsPanel();
 
     MainWindow& mainWindow_;
     SetupScreen& screen_;
@@ -137,6 +139,7 @@ private:
     // A child of the main window's centre area, deleted with this panel.
     QPointer<QPushButton> focusbtn_;
     QFrame* recoptionspnl_ = nullptr;
+    QFrame* revpnl_ = nullptr;
     // The page's boxes and the option each edits.
     std::vector<std::pair<QLineEdit*, std::string SetupOptions::*>> recordBoxes_;
 };

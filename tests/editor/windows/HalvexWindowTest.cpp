@@ -186,10 +186,18 @@ TEST(HalvexWindow, SetupPathMenusReachTheRecorderAndTheFrame) {
     EXPECT_TRUE(h.dialogs.sawText(program.string()));
 }
 
-TEST(HalvexWindow, EveryHandOverIsConnected) {
+// The builder's hand-overs reach the parts they stand for: the mix panel's audition plays and
+// stops the file of the edit view (the recorder's hand-over is the recorder test's).
+TEST(HalvexWindow, EveryHandOverReachesItsPart) {
     Halvex h;
-    const auto& missing = h.program->notConnected();
-    EXPECT_TRUE(missing.empty());
+    testsupport::ToneSpec tone;
+    tone.seconds = 3;
+    ASSERT_FALSE(h.openTone("take.wav", tone).empty());
+    ASSERT_FALSE(h.program->editor().isPlaying());
+    h.program->mix().playMix();
+    EXPECT_TRUE(h.program->editor().isPlaying()) << "the mix's audition plays the edit view";
+    h.program->mix().stopMixPlay();
+    EXPECT_FALSE(h.program->editor().isPlaying()) << "and stops it";
 }
 
 TEST(HalvexWindow, FilenameDataSavesTheSelectionAsALibraryCart) {

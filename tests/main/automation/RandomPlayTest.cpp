@@ -30,8 +30,14 @@ public:
         auto it = songs.find(category);
         return it == songs.end() ? 0 : it->second;
     }
+    int nextSong() override {
+        ++nextSongsAsked;
+        return next;
+    }
     std::map<int, int> songs;
     std::vector<int> asked;
+    int next = 0; // the next-song pick's Dir#; 0: it finds none
+    int nextSongsAsked = 0;
 };
 
 class FakeTemplateFile final : public kestrane::automation::RandomTemplateStore {
@@ -138,6 +144,38 @@ TEST(RandomPlay, FiguresAskTheCategoryPickAndFallBackToMusic) {
     empty.play.applySettings({"7"});
     empty.play.PlayRandomSongs();
     EXPECT_EQ(empty.typeOf(1), "M");
+}
+
+// A song request ("M", and a figure whose category has no song) takes the next-song pick's
+// song; when the pick finds none, or its cart would not play, a music cart of the library.
+TEST(RandomPlay, SongRequestsTakeTheNextSongPickThenAnyMusicCart) {
+    RandomRig rig(kMixed);
+    rig.songs.next = 4; // M2
+    rig.play.applySettings({"M7"});
+    rig.play.PlayRandomSongs();
+    EXPECT_EQ(rig.cartOf(1), "M2");
+    EXPECT_EQ(rig.cartOf(2), "M2") << "the category had no song: the pick's song";
+    // (The second request draws again, as a pick equal to the last one does.)
+    EXPECT_GE(rig.songs.nextSongsAsked, 2);
+    ASSERT_FALSE(rig.songs.asked.empty());
+    EXPECT_EQ(rig.songs.asked.front(), 7);
+    // Jingles and spots are no songs: the pick is not asked for them.
+    RandomRig jingles(kMixed);
+    jingles.play.applySettings({"J"});
+    jingles.play.PlayRandomSongs();
+    EXPECT_EQ(jingles.songs.nextSongsAsked, 0);
+    // The pick finds nothing, or a cart that would not play: a music cart all the same.
+    for (const int next : {0, 3}) {
+        RandomRig music(kMixed);
+        music.songs.next = next;
+        if (next != 0)
+            music.play.cartUnplayable(next);
+        music.play.applySettings({"M"});
+        music.play.PlayRandomSongs();
+        ASSERT_EQ(music.list.Schedulenumber(), 2) << next;
+        EXPECT_EQ(music.typeOf(1), "M");
+        EXPECT_NE(music.list.Schedule(1).DirNumber, next);
+    }
 }
 
 TEST(RandomPlay, MissingTypesFallBackToMusicThenToAnyCart) {

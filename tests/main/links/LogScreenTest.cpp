@@ -221,14 +221,29 @@ TEST_F(LogScreenTest, PlainLogAndItsMissingFile) {
 TEST_F(LogScreenTest, ScreenGoneBeforeItsStepDoesNothing) {
     for (int i = 0; i < 100; ++i)
         entry("M", "C" + std::to_string(i));
+    // A view that outlives the screen: a step run after the screen went would show through it.
+    struct CountingView final : LogScreenView {
+        void showList() override { ++shown; }
+        void showLineAdded(std::size_t) override { ++shown; }
+        void showRecent() override { ++shown; }
+        void showState() override { ++shown; }
+        int shown = 0;
+    } view;
     {
         LogScreen other(log, clock, dialogs);
         other.settings.linesPerStep = 10;
+        other.attachView(view);
         other.showTotalLog();
-        EXPECT_TRUE(other.loading());
+        ASSERT_TRUE(other.loading()) << "steps are still due when the screen goes";
     }
+    const int before = view.shown;
     clock.advance(100); // the pending step finds the screen gone
-    SUCCEED();
+    EXPECT_EQ(view.shown, before) << "a step ran for a screen that was gone";
+    // The timers go on serving the screen that stays.
+    screen.settings.linesPerStep = 10;
+    screen.showTotalLog();
+    finishLoading();
+    EXPECT_GE(screen.lines().size(), 100u);
 }
 
 } // namespace

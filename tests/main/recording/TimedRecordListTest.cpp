@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
+#include "tests/support/TimedRecordLine.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_F(TimedRecordListTest, TheLineIs112CharactersInItsColumns) {
     EXPECT_EQ(r.cart.str(), "NEWS1");
     EXPECT_EQ(r.title.str(), "Noon feed");
     EXPECT_EQ(r.type.str(), "O");
-    EXPECT_EQ(TRrecordToLine(r), line);
+    EXPECT_EQ(testsupport::lineOfRecord(r), line);
 }
 
 TEST_F(TimedRecordListTest, AddRefusesWhatWouldMakeABadEvent) {

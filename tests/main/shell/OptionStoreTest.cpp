@@ -58,6 +58,7 @@ TEST_F(OptionStoreTest, CatalogueNamesEveryFileWithItsDefault) {
         {"Play On Start.txt", OptionPlace::Setup, OptionKind::Marker, "absent"},
         {"Play Random On Start.txt", OptionPlace::Setup, OptionKind::Marker, "absent"},
         {"Random Enabled.txt", OptionPlace::Setup, OptionKind::Marker, "absent"},
+        {"Music Scheduling.txt", OptionPlace::Setup, OptionKind::Marker, "absent"},
         {"About Ombrix Air.rtf", OptionPlace::Setup, OptionKind::RichText, ""},
         {"Opening Screen", OptionPlace::Setup, OptionKind::Value, ""},
         {"Setup Password", OptionPlace::Setup, OptionKind::Value, ""},

@@ -43,6 +43,7 @@ struct Station final : OperatingModes,
     std::string dialogStartFolder() const override { return "/start"; }
     void enterLibraryManager() override { ++libraryEntries; }
     void reloadLibraryOnRequest() override { ++reloads; }
+    int filesInLibrary() const override { return libraryFiles; }
 
     bool automating = false;
     bool playList = true;
@@ -51,6 +52,7 @@ struct Station final : OperatingModes,
     std::vector<std::string> sent;
     int libraryEntries = 0;
     int reloads = 0;
+    int libraryFiles = -1;
 };
 
 struct View final : SetupScreenView {

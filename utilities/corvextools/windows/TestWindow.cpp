@@ -537,7 +537,7 @@ void TestWindow::buildErrorPanel() {
     errorPanel_->setStyleSheet("#errorpnl { background:red; border:2px outset #ff8080; }"
                                "#errorpnl QLabel { color:white; font-weight:bold; }");
     auto* v = new QVBoxLayout(errorPanel_);
-    auto* title = new QLabel("ERROR: THIS PC DOES NOT MEET THE MINIMUM REQUIREMENTS", errorPanel_);
+    auto* title = new QLabel("ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS", errorPanel_);
     title->setObjectName("errortitlelbl");
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true); // whole at any font size

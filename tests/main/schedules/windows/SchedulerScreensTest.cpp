@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,42 @@ TEST_F(SchedulerScreens, TheDayAndHourButtonsShowAnHourOfTheWeekFromItsFile) {
     EXPECT_EQ(s.program->scheduleGrid->schedEventPos(), 1);
     EXPECT_EQ(s.text("breaklengthpnl"), "BAND 0101  >>>  BAND 0102");
     s.saveScreen("TfrmKestrane-scheduler");
+}
+
+// "Text" shows the tagged texts of the selected line and of the line above it beside the grid,
+// and they follow the selection; a cart without a text leaves its box empty. "Text" again, or
+// another screen, puts the panel away.
+TEST_F(SchedulerScreens, TheTextButtonShowsTheTaggedTextsOfTheSelectedLineAndTheOneAbove) {
+    Station s;
+    s.scheduleTuesday(9, {"0101", "0102", "0103"});
+    const fs::path texts = s.temp.dataRoot() / "KestraneTagText";
+    testsupport::TempDataRoot::writeFile(texts / "0101.rtf",
+                                         "{\\rtf1\\ansi Read the weather first.\\par}");
+    testsupport::TempDataRoot::writeFile(texts / "0102.rtf",
+                                         "{\\rtf1\\ansi Tease the contest at ten.\\par}");
+    s.startOnTheScheduler();
+    Station::click(s.find("pnlTue"));
+    Station::click(s.find("pnl9AM"));
+    auto* panel = s.find("displayVTtextpanel");
+    auto* next = s.find<QTextEdit>("VTTaggedtextboxNext");
+    auto* previous = s.find<QTextEdit>("VTTaggedtextboxPrev");
+    EXPECT_FALSE(panel->isVisible());
+    Station::click(s.find("VTtextbtn"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(testsupport::reachable(next)) << testsupport::whyUnreachable(next, {4, 4});
+    s.userClickCell(1, 2);
+    EXPECT_EQ(next->toPlainText().trimmed(), "Tease the contest at ten.");
+    EXPECT_EQ(previous->toPlainText().trimmed(), "Read the weather first.");
+    s.saveScreen("TfrmKestrane-scheduler-voice-track-texts");
+    s.userClickCell(2, 2);
+    EXPECT_EQ(next->toPlainText().trimmed(), "") << "0103 has no text";
+    EXPECT_EQ(previous->toPlainText().trimmed(), "Tease the contest at ten.");
+    Station::click(s.find("VTtextbtn"));
+    EXPECT_FALSE(panel->isVisible());
+    Station::click(s.find("VTtextbtn"));
+    ASSERT_TRUE(panel->isVisible());
+    testsupport::chooseFromMainMenu(*s.window, "airpnlbtn");
+    EXPECT_FALSE(panel->isVisible()) << "the air screen shows no schedule texts";
 }
 
 TEST_F(SchedulerScreens, TheEventManagerPlacesATypedCartAndSaveAndAirTakeTheHourOn) {

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -177,8 +178,6 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
 }
 
-// Each of the manager's screen buttons hides it and leaves the main window shown on that screen
-// (RECORDER the recorder screen in its place), as the main window's own buttons leave it.
 // A broadcast wave file another station system made carries its cart data in a "cart" chunk:
 // the edit panel's "Cart" panel maps it into the boxes and shows every field of the chunk.
 TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {
@@ -257,6 +256,46 @@ TEST_F(LibraryManagerWindowTest, TheFileNameTestBuildsATypedNameAgain) {
     EXPECT_FALSE(panel->isVisible());
 }
 
+// On a station that schedules music by clocks ("Music Scheduling.txt"), "Music Clocks" opens
+// the clock panel with its category names: a picked category's name shows in the name box, and
+// "Save" renames it in the pickers and in the file "KestraneSetup/Categories" (twenty lines, the
+// others as they were).
+TEST_F(LibraryManagerWindowTest, TheCategoryNameEditorSavesThePickedCategorysName) {
+    StationScenario::Options options;
+    options.setupFiles = {{"Music Scheduling.txt", ""}, {"Categories", "Rock\r\nGold\r\n"}};
+    testsupport::WindowsOnScenario w(options);
+    w.s.scanLibrary();
+    w.hangWindows(kScreen);
+    testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+    auto& manager = *w.windows->libraryManager();
+    ASSERT_TRUE(manager.isVisible());
+    testsupport::placeAsLaidOut(manager, kScreen);
+    auto* clocks = findNamed<QPushButton>(manager, "clockbtn");
+    // The window's 100 ms timer shows the button with the music-scheduling switch.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clocks->isVisible(); }, 5000));
+    testsupport::click(clocks);
+    auto* picker = findNamed<QListWidget>(manager, "catpickerlist");
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_EQ(picker->count(), 20);
+    EXPECT_EQ(picker->item(1)->text(), "02) Gold");
+    testsupport::clickLine(picker, 3);
+    auto* box = findNamed<QLineEdit>(manager, "catnamebox");
+    EXPECT_EQ(box->text(), "Category 04");
+    testsupport::typeInto(box, "Power Gold");
+    testsupport::click(findNamed<QPushButton>(manager, "Button29"));
+    EXPECT_EQ(picker->item(3)->text(), "04) Power Gold");
+    EXPECT_EQ(picker->currentRow(), 3);
+    const auto lines = platform::readTextLines(w.s.dataRoot() / "KestraneSetup" / "Categories");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 20u);
+    EXPECT_EQ((*lines)[0], "Rock");
+    EXPECT_EQ((*lines)[3], "Power Gold");
+    EXPECT_EQ((*lines)[19], "Category 20");
+    testsupport::saveWindowOnScreen(manager, kScreen, "library-manager-category-names");
+}
+
+// Each of the manager's screen buttons hides it and leaves the main window shown on that screen
+// (RECORDER the recorder screen in its place), as the main window's own buttons leave it.
 TEST_F(LibraryManagerWindowTest, TheScreenButtonsShowTheMainWindowOnTheirScreen) {
     ManagerOnStation m;
     struct Case {

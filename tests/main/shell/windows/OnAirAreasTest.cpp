@@ -10,7 +10,9 @@
 #include "main/playback/PlayListFiles.h"
 #include "main/recording/windows/RecorderWindow.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TestApplication.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -620,6 +623,57 @@ TEST_P(OnAirAreasTest, TheSoundPanelsLabelsAreNotCut) {
     }
     EXPECT_GE(labels, 6);
     s.program->audioParameters->closePanel();
+}
+
+// The option menu's RANDOM PLAY fills the emptied list by the template "JMMM": the song it asks
+// for is the library manager's next-song pick, one of the library's songs longer than two and a
+// half minutes with their data in their names (the station's other carts are short tones), and
+// the list shows it.
+TEST(OnAirRandomPlay, RandomPlayTakesItsSongFromTheNextSongPick) {
+    testsupport::OwnApplication app;
+    const std::vector<std::string> songs = {"7001", "7002", "7003", "7004"};
+    struct SongStation : MainWindowFrame {
+        explicit SongStation(const std::vector<std::string>& carts)
+            : MainWindowFrame(QSize(1024, 768), false) {
+            for (const auto& cart : carts)
+                testsupport::writeToneWav(temp.dataRoot() / "Library" /
+                                              (cart + "+Long Song " + cart +
+                                               "+Band+05.0+04.0+M+12_31_2000+12_31_2099+0+02_30_"
+                                               "5+.wav"),
+                                          {150.5, 8000, 1, 8, 440.0, 0.3});
+            startUp();
+            testsupport::showAtScreenSize(*window);
+            if (!find("pnlHelp")->isHidden())
+                click(find("lblHelp"));
+        }
+    } s(songs);
+    auto& p = *s.program;
+    if (p.engine->automationOn())
+        click(s.find("pnlAutomation"));
+    ASSERT_TRUE(s.runUntil([&] { return !p.engine->automationOn(); }, 30000));
+    if (p.station->playList.Schedulenumber() > 0) {
+        s.dialogs.answers.push_back(true);
+        click(s.find("pnlClear"), Qt::RightButton);
+    }
+    ASSERT_EQ(p.station->playList.Schedulenumber(), 0);
+    ASSERT_FALSE(p.randomPlayer->on());
+    click(s.find("pnlStackButton"));
+    click(testsupport::findNamed(*s.find("pnlOptionsSelect"), "pnlOptionsRename"));
+    ASSERT_TRUE(p.randomPlayer->on());
+    ASSERT_TRUE(s.runUntil([&] { return p.station->playList.Schedulenumber() >= 2; }, 2000));
+    const auto& directory = p.station->playList.directory();
+    const std::string cart =
+        platform::trim(directory[p.station->playList.Schedule(2).DirNumber].Cart.str());
+    EXPECT_NE(std::find(songs.begin(), songs.end(), cart), songs.end()) << cart;
+    EXPECT_EQ(p.nextSong->history()[0], cart) << "slot 2 holds the next-song pick's song";
+    // Back to the list: its second line (row 5, under the three players) shows the song.
+    if (p.onAirOptions->shown())
+        click(s.find("lblStack"));
+    ASSERT_FALSE(p.onAirOptions->shown());
+    EXPECT_EQ(s.text("pnlListNumber5"), "2");
+    EXPECT_EQ(s.text("lblTitle5").toStdString(), "Long Song " + cart);
+    EXPECT_TRUE(testsupport::reachable(s.find("lblTitle5")));
+    s.saveScreen("TfrmKestrane-1024x768-random-play-next-song");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,

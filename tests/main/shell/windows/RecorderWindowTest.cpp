@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
 #include "tests/support/MainWindowOnStation.h"
+#include "tests/support/Screens.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WindowInput.h"
@@ -357,6 +358,36 @@ TEST_F(RecorderWindowTest, TheRecordingLampFollowsTheTakeOnTheNextTicks) {
     r.s.advance(100);
     EXPECT_EQ(lamp->styleSheet(), "background: #363A5C");
     EXPECT_EQ(level->styleSheet(), "");
+}
+
+// The record lamp asks before it stops the take it shows: No leaves it recording, Yes stops it
+// and files it in the library as the stop button would. With nothing recording it asks nothing.
+TEST_F(RecorderWindowTest, AClickOnTheRecordLampStopsTheTakeWhenTheOperatorSaysYes) {
+    RecorderOnStation r;
+    ASSERT_TRUE(r.openFromMenu());
+    auto* lamp = r.find<QLabel>("Rled");
+    r.s.dialogs.shown.clear();
+    testsupport::click(lamp);
+    EXPECT_TRUE(r.s.dialogs.shown.empty()) << "no recording: the lamp asks nothing";
+    testsupport::typeInto(r.find<QLineEdit>("cartnobox"), "LAMP1");
+    testsupport::typeInto(r.find<QLineEdit>("titlebox"), "Lamp take");
+    testsupport::typeInto(r.find<QLineEdit>("typebox"), "S");
+    r.press("fcImageBtn1");
+    ASSERT_TRUE(r.s.program->timedRecorder->manualRecording());
+    r.s.advance(3000);
+    for (const bool yes : {false, true}) {
+        r.s.dialogs.shown.clear();
+        r.s.dialogs.answers = {yes};
+        testsupport::click(lamp);
+        ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
+        EXPECT_EQ(r.s.dialogs.shown[0].text, "Do you want to STOP this Recording?");
+        EXPECT_EQ(r.s.program->timedRecorder->manualRecording(), !yes);
+        if (!yes) {
+            EXPECT_TRUE(testsupport::saveScreen(r.recorder(), "recorder-record-lamp-recording"));
+        }
+    }
+    r.s.advance(1000);
+    EXPECT_NE(r.s.dirOf("LAMP1"), 0) << "the stopped take is filed in the library";
 }
 
 TEST_F(RecorderWindowTest, TheCloseRequestIsRefusedAndTheOpenMarkStays) {

@@ -3,8 +3,11 @@
 // hidden or not focused fails. The password panel with real message boxes, the name lists, the
 // PC-only set-up, the play-list delays of the sound panel and PC TOOLS over the setup screen.
 
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/widgets/PathLabel.h"
 #include "tests/main/shell/windows/MainWindowFrame.h"
+#include "tests/support/TempDataRoot.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TextFit.h"
 
@@ -426,6 +429,52 @@ TEST_F(SetupPanelTest, TheFoldersPathsShowWholeBesideTheirButtons) {
         const QRect browse = f.find("pnlKN4SchedPath")->geometry();
         EXPECT_LT(memo->geometry().right(), browse.left());
     }
+}
+
+// The setup screen's library folder and library size answer a click: the folder with its
+// length, and the number of files the folder named in "Path to Library.txt" holds now.
+// "Software Revisions" opens the revisions centred on the page; their "X" puts them away.
+TEST_F(SetupPanelTest, TheLibraryPathSizeAndRevisionsAnswerAClick) {
+    Frame f(QSize(1024, 768), false);
+    openSetupAtScreenSize(f);
+    ASSERT_TRUE(shown(f, "pnlOptions"));
+    const fs::path library = f.temp.dataRoot() / "Library";
+    testsupport::TempDataRoot::writeFile(
+        f.temp.dataRoot() / "KestraneSetup" / "Path to Library.txt", library.string() + "\r\n");
+    const std::size_t files = platform::listRegularFiles(library).size();
+    ASSERT_GE(files, 3u);
+
+    auto* size = f.find<QLabel>("Label662");
+    EXPECT_TRUE(size->text().startsWith("Library size = ")) << size->text().toStdString();
+    f.dialogs.shown.clear();
+    click(size);
+    ASSERT_EQ(f.dialogs.shown.size(), 1u) << "the size label answers the click";
+    EXPECT_EQ(f.dialogs.shown[0].text,
+              "The number of audio files in the Library = " + std::to_string(files));
+
+    const std::string folder = f.program->setupOptions.libraryDir;
+    f.dialogs.shown.clear();
+    click(f.find("audiofiledirmemo"));
+    ASSERT_EQ(f.dialogs.shown.size(), 1u) << "the folder answers the click";
+    EXPECT_EQ(f.dialogs.shown[0].text,
+              "Path to Audio Directory: " + folder +
+                  "\n\rLength of Path: " + std::to_string(platform::utf8Length(folder)) + "\n\r");
+
+    auto* revisions = f.find("revpnl");
+    EXPECT_FALSE(revisions->isVisible());
+    click(f.find("Label320"));
+    ASSERT_TRUE(revisions->isVisible());
+    QWidget* page = f.find("pnlOptions");
+    EXPECT_TRUE(page->rect().contains(revisions->geometry()));
+    EXPECT_LE((revisions->geometry().center() - page->rect().center()).manhattanLength(), 2);
+    for (const auto& m : testsupport::textsThatDoNotFit(*f.window))
+        EXPECT_FALSE(m.control.contains("revpnl") || m.control.endsWith("Label662") ||
+                     m.control.endsWith("Label320"))
+            << testsupport::describe(m);
+    f.saveScreen("TfrmKestrane-setup-software-revisions");
+    click(f.find("Image174"));
+    EXPECT_FALSE(revisions->isVisible());
+    EXPECT_TRUE(shown(f, "pnlOptions"));
 }
 
 } // namespace

@@ -303,7 +303,7 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
     EXPECT_EQ(findNamed<QLabel>(*window, "Label49")->text(),
               "PC OPERATING SYSTEM:  DEBIAN GNU/LINUX 12 (BOOKWORM)  (6.1)");
     EXPECT_EQ(findNamed<QLabel>(*panel, "errortitlelbl")->text(),
-              "ERROR: THIS PC DOES NOT MEET THE MINIMUM REQUIREMENTS");
+              "ERROR: THIS PC DOES NOT MEET MINIMUM SPECIFICATIONS");
     const auto* errors = findNamed<QListWidget>(*panel, "errorlistbox");
     ASSERT_EQ(errors->count(), 1);
     EXPECT_EQ(errors->item(0)->text(),
