@@ -1,10 +1,13 @@
 #include "platform/ProcessControl.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,8 +55,21 @@ template <typename F> bool onEveryThread(F apply, std::string* error) {
 } // namespace
 
 bool SystemProcessControl::setNice(int nice, std::string* error) {
-    return onEveryThread([nice](pid_t tid) { return ::setpriority(PRIO_PROCESS, tid, nice); },
-                         error);
+    // The threads that feed the air keep the scheduling they took above the window thread;
+    // background work stays a step below it.
+    return onEveryThread(
+        [nice](pid_t tid) {
+            switch (threadRoleOf(tid)) {
+            case ThreadRole::Air:
+                return 0;
+            case ThreadRole::Background:
+                return ::setpriority(PRIO_PROCESS, tid, std::min(19, nice + kBackgroundNiceStep));
+            case ThreadRole::Other:
+                break;
+            }
+            return ::setpriority(PRIO_PROCESS, tid, nice);
+        },
+        error);
 }
 
 SystemProcessControl::SystemProcessControl() {
