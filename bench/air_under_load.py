@@ -78,14 +78,18 @@ def main():
     p = subprocess.Popen(["taskset", "-c", str(cpu), os.path.join(build, "bin", "Kestrane-Ombrix")],
                          env=env, cwd=tmp, stdout=out, stderr=subprocess.STDOUT)
     threads = ""
+    born = None
     try:
         started = time.time()
         while time.time() - started < seconds and p.poll() is None:
-            time.sleep(1)
+            time.sleep(0.01 if born is None else 1)
+            if born is None and os.path.exists(wav):
+                born = time.time()
             if not threads and time.time() - started > 20:
                 # Thread names hold blanks: the scheduling columns come first.
                 threads = subprocess.run(["ps", "-L", "-o", "tid,cls,rtprio,ni,comm", "-p",
                                           str(p.pid)], capture_output=True, text=True).stdout
+        sent = time.time()
         p.send_signal(signal.SIGTERM)
         p.wait(timeout=120)
     finally:
@@ -114,6 +118,11 @@ def main():
     print("cpu %d, load %s, %.0f s on the air (WAV %.1f s)" %
           (cpu, "yes" if procs else "no", seconds, len(left) / RATE))
     print("MMRingBuffer empty lines: %d" % empty)
+    if born is not None:
+        # The output renders on the clock from the file's birth to the end; time it could not
+        # render (its thread held up past its lead) is dropped, and the WAV comes out short.
+        print("WAV short of the clock by %.2f s (%.1f s from the file's birth to the end)" %
+              ((sent - born) - len(left) / RATE, sent - born))
     print("silences over 20 ms after the first sound: %d, longest %.1f ms" %
           (len(long_gaps), longest * 1000.0 / RATE))
     for g in long_gaps[:20]:

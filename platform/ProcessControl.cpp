@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,15 +21,7 @@ namespace {
 // setting them for the process id alone leaves the audio, decoding and worker threads started
 // before as they were. Threads started afterwards take them from the thread that starts them.
 std::vector<pid_t> processThreads() {
-    std::vector<pid_t> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        const std::string name = entry.path().filename().string();
-        char* end = nullptr;
-        const long tid = std::strtol(name.c_str(), &end, 10);
-        if (end && *end == '\0' && tid > 0)
-            out.push_back(static_cast<pid_t>(tid));
-    }
+    std::vector<pid_t> out = threadsOfThisProcess();
     if (out.empty())
         out.push_back(::getpid());
     return out;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -15,25 +17,58 @@
 namespace platform {
 namespace {
 
+// The calls on one thread: the calling one, or another of this process.
 class SystemSchedulerCalls final : public SchedulerCalls {
 public:
+    explicit SystemSchedulerCalls(pid_t tid = ::gettid()) : tid_(tid) {}
     bool setRealTime(int priority, std::string* error) override {
         sched_param p{};
         p.sched_priority = priority;
         // Programs the station starts (a player, a script) do not inherit the class.
-        if (::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &p) == 0)
+        if (::sched_setscheduler(tid_, SCHED_FIFO | SCHED_RESET_ON_FORK, &p) == 0)
             return true;
         if (error)
             *error = std::strerror(errno);
         return false;
     }
-    bool setNice(int nice) override { return ::setpriority(PRIO_PROCESS, ::gettid(), nice) == 0; }
+    bool setNice(int nice) override { return ::setpriority(PRIO_PROCESS, tid_, nice) == 0; }
     int nice() const override {
         errno = 0;
-        const int n = ::getpriority(PRIO_PROCESS, ::gettid());
+        const int n = ::getpriority(PRIO_PROCESS, tid_);
         return errno == 0 ? n : 0;
     }
+
+private:
+    pid_t tid_;
 };
+
+// Gives thread `tid` the decision.
+void applyAirScheduling(pid_t tid) {
+    const AirScheduling& s = airScheduling();
+    SystemSchedulerCalls calls(tid);
+    if (s.kind == AirScheduling::Kind::RealTime)
+        calls.setRealTime(s.value, nullptr);
+    else if (s.kind == AirScheduling::Kind::Nice)
+        calls.setNice(s.value);
+}
+
+} // namespace
+
+std::vector<pid_t> threadsOfThisProcess() {
+    std::vector<pid_t> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        const std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        const long tid = std::strtol(name.c_str(), &end, 10);
+        if (end && *end == '\0' && tid > 0)
+            out.push_back(static_cast<pid_t>(tid));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
 
 // The threads recorded by the guards. A thread id is reused only after its thread ended, and a
 // guard lives as long as its thread's work.
@@ -123,13 +158,28 @@ const AirScheduling& airScheduling() {
 }
 
 AirThread::AirThread() : tid_(::gettid()) {
-    const AirScheduling& s = airScheduling();
-    SystemSchedulerCalls calls;
-    if (s.kind == AirScheduling::Kind::RealTime)
-        calls.setRealTime(s.value, nullptr);
-    else if (s.kind == AirScheduling::Kind::Nice)
-        calls.setNice(s.value);
+    applyAirScheduling(tid_);
     enter(&Roles::air, tid_);
+}
+
+std::vector<pid_t> raiseThreadsStartedDuring(const std::function<void()>& start) {
+    airScheduling(); // decided before, so that its probe is not taken for the library's
+    const std::vector<pid_t> before = threadsOfThisProcess();
+    start();
+    std::vector<pid_t> started;
+    for (const pid_t tid : threadsOfThisProcess())
+        if (!std::binary_search(before.begin(), before.end(), tid) &&
+            threadRoleOf(tid) == ThreadRole::Other) {
+            applyAirScheduling(tid);
+            enter(&Roles::air, tid);
+            started.push_back(tid);
+        }
+    return started;
+}
+
+void forgetAirThreads(const std::vector<pid_t>& tids) {
+    for (const pid_t tid : tids)
+        leave(&Roles::air, tid);
 }
 
 AirThread::~AirThread() {

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // The scheduling of the program's threads by what they do. The threads that feed the air (the
 // decks' decoders, the output, the file output's writer) run above the window thread: in the
@@ -63,6 +65,13 @@ private:
     pid_t tid_;
 };
 
+// The threads a library starts for the air while `start` runs (a sound card's callback thread,
+// where the mixing happens) take airScheduling() from outside and count as air threads until
+// forgetAirThreads(). Threads of this process that appear during the call are taken to be
+// the library's. Returns their ids.
+std::vector<pid_t> raiseThreadsStartedDuring(const std::function<void()>& start);
+void forgetAirThreads(const std::vector<pid_t>& tids);
+
 // Each background worker calls this as it starts: it runs kBackgroundNiceStep below the thread
 // that started it, and is recorded as background work until the guard ends.
 class BackgroundThread {
@@ -75,6 +84,9 @@ public:
 private:
     pid_t tid_;
 };
+
+// The ids of this process's threads, lowest first (/proc/self/task).
+std::vector<pid_t> threadsOfThisProcess();
 
 enum class ThreadRole { Other, Air, Background };
 // A thread of this process by the guards above; Qt's pooled threads ("Thread (pooled)") count as

@@ -156,3 +156,54 @@ TEST(AirScheduling, ThePriorityModeLeavesAirThreadsAboveAndBackgroundBelow) {
            "thread was moved, 5: background not below, 6: window thread taken for another role, "
            "7: a role outlived its thread";
 }
+
+// A library's thread (a sound card's callback thread) started during the call takes the air's
+// scheduling from outside and counts as an air thread until forgotten; the caller's thread and
+// threads that were there before are left as they were.
+TEST(AirScheduling, ALibrarysThreadStartedForTheAirIsRaisedAndForgotten) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::atomic<pid_t> libraryTid{0};
+        std::atomic<bool> done{false};
+        std::thread library;
+        const int ownNice = getpriority(PRIO_PROCESS, static_cast<id_t>(thisThread()));
+        const std::vector<pid_t> raised = platform::raiseThreadsStartedDuring([&] {
+            library = std::thread([&] {
+                libraryTid = thisThread();
+                while (!done)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            while (libraryTid == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        int code = 0;
+        if (raised != std::vector<pid_t>{libraryTid.load()})
+            code = 1;
+        if (code == 0 && platform::threadRoleOf(libraryTid) != platform::ThreadRole::Air)
+            code = 2;
+        const auto& decided = platform::airScheduling();
+        const int policy = sched_getscheduler(libraryTid) & ~SCHED_RESET_ON_FORK;
+        if (code == 0 && decided.kind == platform::AirScheduling::Kind::RealTime &&
+            policy != SCHED_FIFO)
+            code = 3;
+        if (code == 0 && decided.kind == platform::AirScheduling::Kind::Nice &&
+            getpriority(PRIO_PROCESS, static_cast<id_t>(libraryTid.load())) != decided.value)
+            code = 3;
+        if (code == 0 && (sched_getscheduler(0) & ~SCHED_RESET_ON_FORK) != SCHED_OTHER)
+            code = 4;
+        if (code == 0 && getpriority(PRIO_PROCESS, static_cast<id_t>(thisThread())) != ownNice)
+            code = 4;
+        platform::forgetAirThreads(raised);
+        if (code == 0 && platform::threadRoleOf(libraryTid) != platform::ThreadRole::Other)
+            code = 5;
+        done = true;
+        library.join();
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: not found as the library's, 2: not an air thread, 3: not raised, 4: the caller "
+           "was moved, 5: not forgotten";
+}
