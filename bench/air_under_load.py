@@ -13,7 +13,12 @@ load is stopped and its file removed, and the figures are printed:
     other, so every silence after the first sound is a drop-out;
   - the threads of the running program with their scheduling (ps -L).
 
-Usage: air_under_load.py <build dir> <seconds> [--cpu=N] [--load] [--disk-dir=<dir>] [--keep]
+With --stall=<ms>/<n> the program runs on storage that holds up every n-th read of a file for
+<ms> milliseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone), as a
+disk under a heavy write-back does now and then.
+
+Usage: air_under_load.py <build dir> <seconds> [--cpu=N] [--load] [--disk-dir=<dir>]
+       [--stall=<ms>/<n>] [--preload=<kestrane_slow_reads.so>] [--keep]
 """
 
 import os
@@ -74,6 +79,12 @@ def main():
     procs, big = [], None
     if "load" in opts:
         procs, big = start_load(cpu, opts.get("disk-dir", "/var/tmp"))
+    if "stall" in opts:
+        ms, every = opts["stall"].split("/")
+        env["LD_PRELOAD"] = opts.get("preload", os.path.join(build, "tests",
+                                                             "kestrane_slow_reads.so"))
+        env["SLOW_READ_STALL_US"] = str(int(ms) * 1000)
+        env["SLOW_READ_STALL_EVERY"] = every
     out = open(os.path.join(tmp, "program.out"), "w")
     p = subprocess.Popen(["taskset", "-c", str(cpu), os.path.join(build, "bin", "Kestrane-Ombrix")],
                          env=env, cwd=tmp, stdout=out, stderr=subprocess.STDOUT)
@@ -115,8 +126,8 @@ def main():
     gaps = [g for g in gaps if g[1] < len(left) - 1]
     long_gaps = [g for g in gaps if g[1] - g[0] > RATE // 50]
     longest = max((g[1] - g[0] for g in gaps), default=0)
-    print("cpu %d, load %s, %.0f s on the air (WAV %.1f s)" %
-          (cpu, "yes" if procs else "no", seconds, len(left) / RATE))
+    print("cpu %d, load %s, stalls %s, %.0f s on the air (WAV %.1f s)" %
+          (cpu, "yes" if procs else "no", opts.get("stall", "none"), seconds, len(left) / RATE))
     print("MMRingBuffer empty lines: %d" % empty)
     if born is not None:
         # The output renders on the clock from the file's birth to the end; time it could not
