@@ -13,8 +13,8 @@ load is stopped and its file removed, and the figures are printed:
     other, so every silence after the first sound is a drop-out;
   - the threads of the running program with their scheduling (ps -L).
 
-With --stall=<ms>/<n> the program runs on storage that holds up every n-th read of a file for
-<ms> milliseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone), as a
+With --stall=<ms>/<n> the program runs on storage that holds up every n-th read of 64 KB or more
+(the players' block reads) for <ms> milliseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone), as a
 disk under a heavy write-back does now and then.
 
 Usage: air_under_load.py <build dir> <seconds> [--cpu=N] [--load] [--disk-dir=<dir>]
@@ -85,6 +85,7 @@ def main():
                                                              "kestrane_slow_reads.so"))
         env["SLOW_READ_STALL_US"] = str(int(ms) * 1000)
         env["SLOW_READ_STALL_EVERY"] = every
+        env["SLOW_READ_STALL_MIN_BYTES"] = str(64 * 1024)
     out = open(os.path.join(tmp, "program.out"), "w")
     p = subprocess.Popen(["taskset", "-c", str(cpu), os.path.join(build, "bin", "Kestrane-Ombrix")],
                          env=env, cwd=tmp, stdout=out, stderr=subprocess.STDOUT)
