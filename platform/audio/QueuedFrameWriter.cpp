@@ -16,7 +16,7 @@ QueuedFrameWriter::QueuedFrameWriter(int blockFrames, int blocks, Write write,
     samples_ = ring_.attachSamples(static_cast<std::size_t>(blockFrames_) * 2);
     thread_ = std::thread([this, name = std::move(threadName)] {
         platform::nameThisThread(name);
-        // It feeds the air's recording: above the window thread, like the output it serves.
+        // The file is the air here: above the window thread, like the output it serves.
         const platform::AirThread air;
         run();
     });
