@@ -101,6 +101,8 @@ def main():
                 # Thread names hold blanks: the scheduling columns come first.
                 threads = subprocess.run(["ps", "-L", "-o", "tid,cls,rtprio,ni,comm", "-p",
                                           str(p.pid)], capture_output=True, text=True).stdout
+                with open("/proc/%d/status" % p.pid) as status:
+                    threads += "".join(l for l in status if l.startswith("VmRSS"))
         sent = time.time()
         p.send_signal(signal.SIGTERM)
         p.wait(timeout=120)
