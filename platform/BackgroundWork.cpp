@@ -1,6 +1,7 @@
 #include "platform/BackgroundWork.h"
 
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 
 #include <utility>
 
@@ -31,6 +32,7 @@ bool ThreadWork::run(std::function<void()> work, std::function<void()> done) {
     ended_.store(false, std::memory_order_relaxed);
     worker_ = std::thread([this, work = std::move(work)] {
         nameThisThread(name_);
+        const BackgroundThread below; // a scan or a copy never competes with the window
         work();
         ended_.store(true, std::memory_order_release);
     });

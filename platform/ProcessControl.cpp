@@ -1,14 +1,15 @@
 #include "platform/ProcessControl.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,15 +21,7 @@ namespace {
 // setting them for the process id alone leaves the audio, decoding and worker threads started
 // before as they were. Threads started afterwards take them from the thread that starts them.
 std::vector<pid_t> processThreads() {
-    std::vector<pid_t> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        const std::string name = entry.path().filename().string();
-        char* end = nullptr;
-        const long tid = std::strtol(name.c_str(), &end, 10);
-        if (end && *end == '\0' && tid > 0)
-            out.push_back(static_cast<pid_t>(tid));
-    }
+    std::vector<pid_t> out = threadsOfThisProcess();
     if (out.empty())
         out.push_back(::getpid());
     return out;
@@ -52,8 +45,21 @@ template <typename F> bool onEveryThread(F apply, std::string* error) {
 } // namespace
 
 bool SystemProcessControl::setNice(int nice, std::string* error) {
-    return onEveryThread([nice](pid_t tid) { return ::setpriority(PRIO_PROCESS, tid, nice); },
-                         error);
+    // The threads that feed the air keep the scheduling they took above the window thread;
+    // background work stays a step below it.
+    return onEveryThread(
+        [nice](pid_t tid) {
+            switch (threadRoleOf(tid)) {
+            case ThreadRole::Air:
+                return 0;
+            case ThreadRole::Background:
+                return ::setpriority(PRIO_PROCESS, tid, std::min(19, nice + kBackgroundNiceStep));
+            case ThreadRole::Other:
+                break;
+            }
+            return ::setpriority(PRIO_PROCESS, tid, nice);
+        },
+        error);
 }
 
 SystemProcessControl::SystemProcessControl() {

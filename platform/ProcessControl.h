@@ -7,7 +7,7 @@
 namespace platform {
 
 // The process's scheduling as the station sets it: its priority (the nice value: 19 idle, 0
-// normal, -10 high; a real-time class is never asked for, an automation PC must stay usable)
+// normal, -10 high; the mode never asks for a real-time class, an automation PC must stay usable)
 // and the processors it may run on. The processors count within those the process was given
 // when it started (a service's or a container's CPU set, `taskset`): processor 1 is the first of
 // them, never a processor outside what the operator gave.
@@ -24,7 +24,9 @@ public:
     virtual bool setAffinity(std::uint64_t mask, std::string* error = nullptr) = 0;
 };
 
-// setpriority() and sched_setaffinity() on every thread of this process.
+// setpriority() and sched_setaffinity() on every thread of this process. The nice value is the
+// window thread's and every other thread's but those that feed the air (they keep theirs, above)
+// and background work (a step below): see ThreadPriority.h.
 class SystemProcessControl final : public ProcessControl {
 public:
     // Reads the processors the process was given (sched_getaffinity); made before any mask is

@@ -6,6 +6,7 @@
 #include "main/links/EventLogLines.h"
 #include "platform/Files.h"
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 
 #include <algorithm>
 #include <array>
@@ -251,6 +252,7 @@ bool BackupArchives::CreateBackupZip(ArchiveKind kind, bool messages, ArchiveLis
     run_ = run;
     worker_ = std::thread([run] {
         platform::nameThisThread("backup zip");
+        const platform::BackgroundThread below; // zipping never competes with the window
         run->outcome = platform::writeZip(run->job);
         run->done = true;
     });

@@ -221,7 +221,11 @@ int AudioEngine::displayRefreshMs() const {
 }
 
 void AudioEngine::setRingBuffers(int count) {
-    // count buffers of 4096 bytes of 16-bit stereo = count chunks of 1024 frames.
+    // count buffers of 4096 bytes of 16-bit stereo = count chunks of 1024 frames. Decks with
+    // a worker decode their whole ring ahead whatever the count: 10 to 50 chunks (a quarter
+    // of a second to a second) do not ride out a disk that stalls reads under a write-back.
+    if (system_.decodeMode() == DecodeMode::Worker)
+        count = std::max(count, Deck::kMaxChunks);
     program_->setAheadChunks(count);
 }
 
@@ -421,6 +425,17 @@ void AudioEngine::watchPeak() {
     pollEvents();
     if (ticksSinceUnderrunLog_ < kUnderrunLogTicks)
         ++ticksSinceUnderrunLog_;
+    if (ticksSinceOverflowLog_ < kUnderrunLogTicks)
+        ++ticksSinceOverflowLog_;
+    // The file output's writer fell so far behind a stalled disk that sound was left out of
+    // the file rather than the air held up: said at most every ten seconds.
+    const std::int64_t dropped = program_->output().framesDropped();
+    if (dropped > overflowLoggedAt_ && ticksSinceOverflowLog_ >= kUnderrunLogTicks) {
+        log_.UpdateEventLog("E", "Error", "Ring buffer overflow", "",
+                            "ERROR: MMRingbuffer overflow error");
+        overflowLoggedAt_ = dropped;
+        ticksSinceOverflowLog_ = 0;
+    }
     // The blocks played since the last tick: the level takes their peak when it is higher.
     const int blockPeak = mixer().takePeak();
     if (blockPeak > peakLevel)

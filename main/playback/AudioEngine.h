@@ -228,6 +228,8 @@ private:
     int informationPlayShortMs_ = -1;
     int ticksSinceUnderrunLog_ = 1 << 20;
     std::int64_t underrunsNotLogged_ = 0;
+    int ticksSinceOverflowLog_ = 1 << 20;
+    std::int64_t overflowLoggedAt_ = 0; // the output's dropped frames when last logged
 };
 
 } // namespace kestrane::playback

@@ -1,6 +1,7 @@
 #include "main/recording/BackgroundCopy.h"
 
 #include "platform/Files.h"
+#include "platform/ThreadPriority.h"
 
 namespace kestrane::recording {
 
@@ -15,6 +16,7 @@ bool BackgroundCopy::start(std::filesystem::path from, std::filesystem::path to)
     done_.store(false, std::memory_order_relaxed);
     error_.clear();
     worker_ = std::thread([this, from = std::move(from), to = std::move(to)] {
+        const platform::BackgroundThread below; // a copy never competes with the window
         std::string why;
         if (!platform::copyFileSynced(from, to, &why))
             error_ = why.empty() ? "the copy failed" : why;

@@ -146,6 +146,10 @@ void StationProgram::wireShell() {
     }
     if (!audioSystem->note().empty())
         eventLog->UpdateEventLog("1", "SOUNDCRD", "Audio output", "", audioSystem->note());
+    // How the threads that feed the air are scheduled, once a run: where the PC refuses a
+    // higher priority, the engineer reads here why a busy PC can break up the sound.
+    if (const std::string note = audioSystem->schedulingNote(); !note.empty())
+        eventLog->UpdateEventLog("1", "AUDIOTHR", "Audio threads", "", note);
 }
 
 } // namespace kestrane::shell

@@ -26,8 +26,15 @@ namespace {
 class FileRange {
 public:
     static constexpr std::int64_t kReadAhead = 128 * 1024;
+    // The system is asked to read this far past the block being read, in the background: the
+    // reads after it find the file in memory even while the disk is slow to answer.
+    static constexpr std::int64_t kAdviseAhead = 2 * 1024 * 1024;
 
-    FileRange(int fd, std::int64_t begin, std::int64_t end) : fd_(fd), begin_(begin), end_(end) {}
+    FileRange(int fd, std::int64_t begin, std::int64_t end) : fd_(fd), begin_(begin), end_(end) {
+        // Played from start to end: the system's own read-ahead doubles.
+        ::posix_fadvise(fd_, static_cast<off_t>(begin_), static_cast<off_t>(end_ - begin_),
+                        POSIX_FADV_SEQUENTIAL);
+    }
     FileRange(const FileRange&) = delete;
     FileRange& operator=(const FileRange&) = delete;
     ~FileRange() {
@@ -63,6 +70,7 @@ public:
                 done += got;
                 continue;
             }
+            adviseFrom(at + kReadAhead);
             buf_.resize(static_cast<std::size_t>(kReadAhead));
             bufAt_ = at;
             bufLen_ = 0;
@@ -91,6 +99,18 @@ public:
     }
 
 private:
+    // Asks for the next kAdviseAhead bytes from `at` when less than half of them was asked
+    // for already (a seek back asks again).
+    void adviseFrom(std::int64_t at) {
+        if (at >= length() || (at >= advisedFrom_ && advisedTo_ - at > kAdviseAhead / 2))
+            return;
+        const std::int64_t to = std::min(length(), at + kAdviseAhead);
+        ::posix_fadvise(fd_, static_cast<off_t>(begin_ + at), static_cast<off_t>(to - at),
+                        POSIX_FADV_WILLNEED);
+        advisedFrom_ = at;
+        advisedTo_ = to;
+    }
+
     // Reads up to n bytes at window position `at`; -1 on an error before any byte.
     std::int64_t readAt(char* out, std::int64_t n, std::int64_t at) const {
         std::int64_t done = 0;
@@ -116,6 +136,8 @@ private:
     std::vector<char> buf_;
     std::int64_t bufAt_ = 0;
     std::int64_t bufLen_ = 0;
+    std::int64_t advisedFrom_ = 0;
+    std::int64_t advisedTo_ = 0;
 };
 
 std::uint32_t le32(const unsigned char* p) {

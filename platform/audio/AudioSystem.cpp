@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/ThreadPriority.h"
 #include "platform/audio/AudioFormat.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 #include <thread>
 
 namespace platform::audio {
+
+std::string AudioSystem::schedulingNote() const {
+    return decodeMode_ == DecodeMode::Worker ? platform::airScheduling().text() : std::string();
+}
 
 OutputBus::~OutputBus() {
     if (driver_)

@@ -38,6 +38,9 @@ public:
     virtual bool start(const BufferSettings& settings, std::string* error) = 0;
     virtual void stop() = 0;
     virtual bool running() const = 0;
+    // Frames of sound the driver could not hand on in time (a file output's writer that fell
+    // behind a stalled disk), since it was made.
+    virtual std::int64_t framesDropped() const { return 0; }
 };
 
 // One bus per physical output device: every logical output on the device (program, cue, game)
@@ -63,6 +66,8 @@ public:
     void detach(AudioSource& source);
     bool running() const { return driver_ && driver_->running(); }
     std::int64_t framesRendered() const { return frames_.load(std::memory_order_acquire); }
+    // The driver's (OutputDriver::framesDropped).
+    std::int64_t framesDropped() const { return driver_ ? driver_->framesDropped() : 0; }
 
     // Render thread: fills `out` with the sum of the enabled sources, clipped. `blockStartUs`:
     // the monotonic time in microseconds at which the block's first frame reaches the air, -1
@@ -158,6 +163,9 @@ public:
     // A note for the log about how the system was chosen (a missing device), or empty.
     const std::string& note() const { return note_; }
     void setNote(std::string note) { note_ = std::move(note); }
+    // How the decks' and outputs' threads are scheduled (platform::airScheduling), for the log;
+    // empty with inline decoding, where the system runs no threads of its own.
+    std::string schedulingNote() const;
 
 protected:
     explicit AudioSystem(DecodeMode mode) : decodeMode_(mode) {}

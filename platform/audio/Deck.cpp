@@ -1,6 +1,7 @@
 #include "platform/audio/Deck.h"
 
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 #include "platform/audio/AudioFormat.h"
 
 #include <samplerate.h>
@@ -19,7 +20,8 @@ constexpr int kRetryMs = 10; // a decoder that gave nothing is asked again this 
 } // namespace
 
 Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
-    : id_(id), mode_(mode), events_(events) {
+    : id_(id), mode_(mode), events_(events),
+      ahead_(mode == DecodeMode::Worker ? kMaxChunks : kInlineAheadChunks) {
     int err = 0;
     src_ = src_new(SRC_SINC_FASTEST, kChannels, &err);
     // Unwritten, as the ring's samples: the pages are not touched until a file plays.
@@ -30,6 +32,7 @@ Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
     if (mode_ == DecodeMode::Worker)
         worker_ = std::thread([this] {
             platform::nameThisThread("deck " + std::to_string(id_));
+            const platform::AirThread air; // its reads and decoding run above the window's
             workerLoop();
         });
 }
@@ -253,13 +256,16 @@ void Deck::wakeWorker() noexcept {
     progress_.notify_one();
 }
 
+std::size_t Deck::refillAt() const noexcept {
+    const int ahead = ahead_.load(std::memory_order_relaxed);
+    return static_cast<std::size_t>(ahead - std::max(1, ahead / 4));
+}
+
 void Deck::chunkConsumed() noexcept {
-    // Once half of what was decoded ahead has played, every chunk played bumps the worker's
-    // wake-up word: a worker about to sleep sees the word changed and looks again, one asleep
-    // is woken (a wake-up with nobody waiting costs no system call). A full ring of a second
-    // costs a few wake-ups a second.
-    const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
-    if (ring_.size() <= half)
+    // Once a quarter of what was decoded ahead has played, every chunk played bumps the
+    // worker's wake-up word: a worker about to sleep sees the word changed and looks again, one
+    // asleep is woken (a wake-up with nobody waiting costs no system call).
+    if (ring_.size() <= refillAt())
         wakeWorker();
 }
 
@@ -455,15 +461,14 @@ void Deck::workerLoop() {
                 wake_.wait(lock, woken);
                 continue;
             }
-            // The ring is full: sleep until the render thread has played about half of it (it
+            // The ring is full: sleep until the render thread has played a quarter of it (it
             // wakes this thread through the atomic word, never through a lock), or a command
-            // comes. A full ring of a second costs a few wake-ups a second, and a cued deck
+            // comes. A full ring of seconds costs a wake-up every few seconds, and a cued deck
             // that does not play none.
             const std::uint32_t seen = progress_.load(std::memory_order_acquire);
             if (woken())
                 continue;
-            const auto half = static_cast<std::size_t>(ahead_.load(std::memory_order_relaxed) / 2);
-            if (ring_.size() <= half) {
+            if (ring_.size() <= refillAt()) {
                 // Room, yet nothing was decoded (a decoder that gives nothing for now): look
                 // again shortly.
                 wake_.wait_for(lock, std::chrono::milliseconds(kRetryMs), woken);

@@ -46,7 +46,13 @@ enum class DecodeMode { Worker, Inline };
 class Deck {
 public:
     static constexpr int kChunkFrames = 1024;
-    static constexpr int kMaxChunks = 64;
+    // The ring: about 12 s of a 44.1 kHz file (11 s at 48 kHz), 4 MB of samples, touched only
+    // once the deck plays. A deck with a worker decodes that far ahead, so that a read held up by
+    // the disk (a write-back of gigabytes stalls reads for seconds) or a processor kept busy
+    // elsewhere is ridden out; a cart shorter than that is decoded whole.
+    static constexpr int kMaxChunks = 512;
+    // How far an inline deck (the simulated clock's, decoding in its render call) decodes ahead.
+    static constexpr int kInlineAheadChunks = 50;
     static constexpr int kMaxBlock = 4096; // frames per renderAdd call
 
     // What became of an open, on the GUI thread when the deck is settled: true when the file
@@ -143,7 +149,8 @@ public:
     // first frame, rendered once its mixer input was open and its first chunk decoded. Nullopt
     // until then.
     std::optional<std::int64_t> startedAtOutputFrame() const;
-    // How many chunks to keep decoded ahead (1..kMaxChunks).
+    // How many chunks to keep decoded ahead (1..kMaxChunks): kMaxChunks with a worker,
+    // kInlineAheadChunks inline, until set.
     void setAheadChunks(int chunks);
     // Chunks decoded and not yet played (any thread; for diagnostics and tests).
     int decodedAhead() const { return static_cast<int>(ring_.size()); }
@@ -254,12 +261,16 @@ private:
     std::atomic<std::uint32_t> fadeSeq_{0};
     std::atomic<std::int64_t> fadeMs_{0};
     std::atomic<std::uint32_t> fadeGen_{0}; // the generation the fade was asked for
-    std::atomic<int> ahead_{50};
+    std::atomic<int> ahead_;
     // The worker's wake-up word while it waits for room in the ring: the render thread, which
     // never locks, bumps it and wakes the worker once half of what was decoded ahead has
     // played; a command bumps it too.
     std::atomic<std::uint32_t> progress_{0};
     void chunkConsumed() noexcept;
+    // The worker decodes again once the ring holds this many chunks or fewer: three quarters
+    // of what it keeps ahead, so that a stall of the file's storage always meets a nearly full
+    // ring, at a wake-up per few seconds of sound.
+    std::size_t refillAt() const noexcept;
     void wakeWorker() noexcept;
 
     // Published by the render thread.

@@ -1,6 +1,8 @@
 #include "platform/ThreadName.h"
+#include "platform/ThreadPriority.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/QueuedFrameWriter.h"
 #include "platform/audio/WavWriter.h"
 
 #include <linux/futex.h>
@@ -68,6 +70,8 @@ public:
     virtual ~FrameSink() = default;
     virtual bool open(std::string* error) = 0;
     virtual void write(const float* stereo, int frames) = 0;
+    // Its writes touch a disk: a real-time output hands them to a writer thread.
+    virtual bool writesToDisk() const { return false; }
 };
 
 class DiscardSink final : public FrameSink {
@@ -81,22 +85,27 @@ class WavSink final : public FrameSink {
 public:
     explicit WavSink(std::filesystem::path path) : path_(std::move(path)) {}
     bool open(std::string* error) override {
-        if (writer_.isOpen() || failed_)
+        // Opened once: from then on the file is the writer thread's alone (a write error
+        // closes it there).
+        if (opened_ || failed_)
             return true;
         if (!writer_.open(path_, kOutputRate, kChannels, error)) {
             failed_ = true;
             return false;
         }
+        opened_ = true;
         return true;
     }
     void write(const float* stereo, int frames) override {
         if (writer_.isOpen() && !writer_.write(stereo, frames))
             writer_.close();
     }
+    bool writesToDisk() const override { return true; }
 
 private:
     std::filesystem::path path_;
     WavWriter writer_;
+    bool opened_ = false;
     bool failed_ = false;
 };
 
@@ -197,10 +206,18 @@ public:
             return true;
         if (!sink_->open(error))
             return false;
+        if (sink_->writesToDisk() && !writer_)
+            writer_ = std::make_unique<QueuedFrameWriter>(
+                kWriterBlockFrames, kWriterBlocks,
+                [sink = sink_.get()](const float* stereo, int frames) {
+                    sink->write(stereo, frames);
+                },
+                "audio file " + std::to_string(bus_.device()));
         sleep_.reset();
         next_ = std::chrono::steady_clock::now();
         thread_ = std::thread([this] {
             platform::nameThisThread("audio out " + std::to_string(bus_.device()));
+            const platform::AirThread air;
             run();
         });
         return true;
@@ -215,6 +232,7 @@ public:
         flush();
     }
     bool running() const override { return thread_.joinable(); }
+    std::int64_t framesDropped() const override { return writer_ ? writer_->framesDropped() : 0; }
 
 private:
     static constexpr int kFrames = kOutputRate * kTickMs / 1000;
@@ -224,6 +242,10 @@ private:
     static constexpr int kStallMs = 200;
     // Blocks held for the file between writes: written once a tenth of a second is held.
     static constexpr int kHeldBlocks = 32;
+    // The file's writer thread takes a tenth of a second at a time and may lag 30 s behind
+    // (a disk stalled that long) before the output drops sound from the file rather than wait.
+    static constexpr int kWriterBlockFrames = kFrames * kSinkMs / kTickMs;
+    static constexpr int kWriterBlocks = 30 * 1000 / kSinkMs;
 
     void run() {
         using namespace std::chrono;
@@ -257,9 +279,17 @@ private:
             next_ += milliseconds(kTickMs);
         }
     }
+    // The render thread never writes the file itself: a write-back of the disk stalls writes
+    // for seconds, and the output's clock must not stall with them.
     void flush() {
-        if (held_ > 0)
-            sink_->write(buffer_.data(), held_ * kFrames);
+        const int frames = held_ * kFrames;
+        if (writer_) {
+            for (int done = 0; done < frames; done += kWriterBlockFrames)
+                writer_->push(buffer_.data() + static_cast<std::size_t>(done) * kChannels,
+                              std::min(kWriterBlockFrames, frames - done));
+        } else if (frames > 0) {
+            sink_->write(buffer_.data(), frames);
+        }
         held_ = 0;
     }
 
@@ -272,6 +302,9 @@ private:
     std::chrono::steady_clock::time_point next_;
     std::vector<float> buffer_;
     int held_ = 0;
+    // The file's writer, from the first start to the end (declared after the sink it writes
+    // to: it ends first, writing what is queued).
+    std::unique_ptr<QueuedFrameWriter> writer_;
 };
 
 // A record device joined to a play device: it hears what that device plays, and nothing while

@@ -1,3 +1,4 @@
+#include "platform/ThreadPriority.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
 
@@ -67,9 +68,20 @@ public:
         out.channelCount = kChannels;
         out.sampleFormat = paFloat32;
         out.suggestedLatency = latencyFor(settings, info, false);
-        return openStream(stream_, nullptr, &out, settings, &PaOutputDriver::callback, this, error);
+        // The stream's thread runs the mixer and the decks' render: above the window thread,
+        // as the decks' workers.
+        bool opened = false;
+        streamThreads_ = platform::raiseThreadsStartedDuring([&] {
+            opened = openStream(stream_, nullptr, &out, settings, &PaOutputDriver::callback, this,
+                                error);
+        });
+        return opened;
     }
-    void stop() override { closeStream(stream_); }
+    void stop() override {
+        closeStream(stream_);
+        platform::forgetAirThreads(streamThreads_);
+        streamThreads_.clear();
+    }
     bool running() const override { return stream_ != nullptr; }
 
 private:
@@ -93,6 +105,7 @@ private:
     OutputBus& bus_;
     PaDeviceIndex device_;
     PaStream* stream_ = nullptr;
+    std::vector<pid_t> streamThreads_;
 };
 
 class PaCaptureDriver final : public CaptureDriver {

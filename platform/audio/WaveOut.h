@@ -27,6 +27,8 @@ public:
     bool running() const;
     // Frames the device of this output has played since it was made.
     std::int64_t framesRendered() const;
+    // Frames the device of this output could not hand on in time (OutputDriver::framesDropped).
+    std::int64_t framesDropped() const { return bus_ ? bus_->framesDropped() : 0; }
 
 private:
     AudioSystem& system_;

@@ -4,7 +4,9 @@
 // without "Affinity.txt" it runs on the first processor it was started on alone, with it on the
 // processors its mask picks among those it was started on. A start without the right to raise
 // the priority keeps the priority it had and says so in the log and on the screen, claiming
-// nothing.
+// nothing. The threads that feed the air (the decks, the output and its file writer) run above
+// the window thread whatever the mode (real-time where allowed), background work a step below
+// it, and the log says once how the air threads run.
 
 #include "platform/Files.h"
 #include "tests/support/RunningProgram.h"
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,8 +38,16 @@ namespace {
 using testsupport::kStartDeadline;
 
 struct ThreadScheduling {
+    std::string name;
     int nice = 0;
+    int policy = SCHED_OTHER; // field 41 of its stat
     std::set<int> cpus;
+
+    bool feedsTheAir() const {
+        return name.rfind("deck ", 0) == 0 || name.rfind("audio out", 0) == 0 ||
+               name.rfind("audio file", 0) == 0;
+    }
+    bool background() const { return name.rfind("Thread (pooled)", 0) == 0; }
 };
 
 std::set<int> parseCpuList(const std::string& list) {
@@ -63,11 +74,14 @@ std::vector<ThreadScheduling> threadsOf(pid_t pid) {
         const auto close = stat.rfind(')');
         if (close == std::string::npos)
             continue; // the thread ended meanwhile
+        const auto open = stat.find('(');
+        t.name = stat.substr(open + 1, close - open - 1);
         std::istringstream fields(stat.substr(close + 2));
         std::string field;
-        for (int i = 3; i <= 19 && fields >> field; ++i) {
-        }
-        t.nice = std::stoi(field);
+        for (int i = 3; i <= 41 && fields >> field; ++i)
+            if (i == 19)
+                t.nice = std::stoi(field);
+        t.policy = std::stoi(field);
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("Cpus_allowed_list:", 0) == 0)
@@ -90,6 +104,44 @@ template <typename F> bool childMay(F change) {
 
 bool mayRaisePriority() {
     return childMay([] { return setpriority(PRIO_PROCESS, 0, -10) == 0; });
+}
+
+bool mayRunRealTime() {
+    return childMay([] {
+        sched_param p{};
+        p.sched_priority = 10;
+        return sched_setscheduler(0, SCHED_FIFO, &p) == 0;
+    });
+}
+
+// The mode's nice value `window` on the window thread and every other thread, the air threads
+// above it (real-time where allowed, else at a nice value no higher) and background work five
+// steps below; the air threads' scheduling logged once.
+void expectRolesAround(const std::vector<ThreadScheduling>& threads, int window,
+                       const std::string& log) {
+    const bool realTime = mayRunRealTime();
+    int air = 0;
+    for (const auto& t : threads) {
+        SCOPED_TRACE(t.name);
+        if (t.feedsTheAir()) {
+            ++air;
+            if (realTime)
+                EXPECT_EQ(t.policy, SCHED_FIFO);
+            else
+                EXPECT_LE(t.nice, window);
+        } else if (t.background()) {
+            // Below the window thread when the mode was set; one the pool started since took
+            // the window thread's.
+            EXPECT_GE(t.nice, window);
+            EXPECT_LE(t.nice, std::min(19, window + 5));
+        } else {
+            EXPECT_EQ(t.nice, window);
+        }
+    }
+    EXPECT_GE(air, 2) << "the decks' and the output's threads";
+    const auto first = log.find("Audio threads");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("Audio threads", first + 1), std::string::npos) << "logged once";
 }
 
 // The program started in a temporary place with the given files in its setup folder, looked
@@ -125,6 +177,8 @@ struct StartedStation {
         station.waitExit(90s);
         output = platform::readFile(temp.path() / "station.out").value_or("");
         log = platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCLog.kst").value_or("");
+        plainLog =
+            platform::readFile(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst").value_or("");
     }
 
     bool logged(const std::string& title) const { return log.find(title) != std::string::npos; }
@@ -134,6 +188,7 @@ struct StartedStation {
     std::vector<ThreadScheduling> threads;
     std::string output;
     std::string log;
+    std::string plainLog;
 };
 
 class ProcessSchedulingStart : public ::testing::Test {
@@ -170,10 +225,9 @@ TEST_F(ProcessSchedulingStart, WithoutTheFilesTheStationRunsHighOnItsFirstProces
     ASSERT_TRUE(s.started) << s.output;
     ASSERT_FALSE(s.threads.empty());
     const bool raise = mayRaisePriority();
-    for (const auto& t : s.threads) {
-        EXPECT_EQ(t.nice, raise ? -10 : ownNice_);
+    for (const auto& t : s.threads)
         EXPECT_EQ(t.cpus, std::set<int>{given_[0]});
-    }
+    expectRolesAround(s.threads, raise ? -10 : ownNice_, s.log);
     EXPECT_EQ(s.logged("Priority not set"), !raise) << s.log;
     EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
 }
@@ -188,10 +242,9 @@ TEST_F(ProcessSchedulingStart, TheFilesGiveNormalPriorityAndTheMaskedProcessors)
     ASSERT_FALSE(s.threads.empty());
     // Normal is nice 0; a test itself run at a higher nice value cannot go back to it.
     const bool mayNormal = ownNice_ <= 0 || mayRaisePriority();
-    for (const auto& t : s.threads) {
-        EXPECT_EQ(t.nice, mayNormal ? 0 : ownNice_);
+    for (const auto& t : s.threads)
         EXPECT_EQ(t.cpus, (std::set<int>{given_[0], given_[1]}));
-    }
+    expectRolesAround(s.threads, mayNormal ? 0 : ownNice_, s.log);
     EXPECT_EQ(s.logged("Priority not set"), !mayNormal) << s.log;
     EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
 }
@@ -217,8 +270,18 @@ TEST_F(ProcessSchedulingStart, ARefusedPriorityIsLoggedAndSaidOnce) {
     StartedStation s({}, true);
     ASSERT_TRUE(s.started) << s.output;
     ASSERT_FALSE(s.threads.empty());
-    for (const auto& t : s.threads)
-        EXPECT_EQ(t.nice, ownNice_);
+    // Nor may the air threads rise: they run at the program's own priority, which the log
+    // says once, and why.
+    for (const auto& t : s.threads) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.policy, SCHED_OTHER);
+        if (t.background())
+            EXPECT_GE(t.nice, ownNice_);
+        else
+            EXPECT_EQ(t.nice, ownNice_);
+    }
+    EXPECT_NE(s.plainLog.find("Audio threads run at the program's own priority"), std::string::npos)
+        << s.plainLog;
     const auto first = s.log.find("Priority not set");
     ASSERT_NE(first, std::string::npos) << s.log;
     EXPECT_EQ(s.log.find("Priority not set", first + 1), std::string::npos) << "logged once";

@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,10 +78,76 @@ std::filesystem::path makeTone(const testsupport::TempDataRoot& root, int rate, 
     return path;
 }
 
-// The file a deck is given after the first: five seconds of another tone.
-std::filesystem::path makeSecondFile(const testsupport::TempDataRoot& root) {
+// Holds one thread of this process where it is (in a read, in its decoding, asleep), as storage
+// that stops answering would, until released: the thread takes a signal whose handler waits.
+class ThreadStall {
+public:
+    ThreadStall() {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            entered().store(true);
+            while (sem_wait(&held()) != 0) {
+            }
+        };
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGUSR2, &sa, &previous_);
+        sem_init(&held(), 0, 0);
+    }
+    ~ThreadStall() {
+        release();
+        sigaction(SIGUSR2, &previous_, nullptr);
+    }
+    // The thread named `name` (its system name), held from now on. False when none is found.
+    bool hold(const std::string& name) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+            std::ifstream comm(entry.path() / "comm");
+            std::string n;
+            std::getline(comm, n);
+            if (n != name)
+                continue;
+            // Taken while it sleeps (its ring full, or waiting for room), never inside an
+            // allocation whose lock the test's thread would then wait for.
+            const auto sleeping = [&] {
+                std::ifstream stat(entry.path() / "stat");
+                const std::string text((std::istreambuf_iterator<char>(stat)),
+                                       std::istreambuf_iterator<char>());
+                const auto paren = text.rfind(')');
+                return paren != std::string::npos && paren + 2 < text.size() &&
+                       text[paren + 2] == 'S';
+            };
+            if (!waitFor(sleeping))
+                return false;
+            entered().store(false);
+            const auto tid = std::stoi(entry.path().filename().string());
+            held_ = syscall(SYS_tgkill, getpid(), tid, SIGUSR2) == 0;
+            return held_ && waitFor([] { return entered().load(); });
+        }
+        return false;
+    }
+    void release() {
+        if (held_)
+            sem_post(&held());
+        held_ = false;
+    }
+
+private:
+    static sem_t& held() {
+        static sem_t s;
+        return s;
+    }
+    static std::atomic<bool>& entered() {
+        static std::atomic<bool> e{false};
+        return e;
+    }
+    struct sigaction previous_ {};
+    bool held_ = false;
+};
+
+// The file a deck is given after the first: five seconds (or `seconds`) of another tone.
+std::filesystem::path makeSecondFile(const testsupport::TempDataRoot& root, double seconds = 5.0) {
     testsupport::ToneSpec tone;
-    tone.seconds = 5.0;
+    tone.seconds = seconds;
     tone.frequency = 660.0;
     const auto path = root.path() / "second.wav";
     testsupport::writeToneWav(path, tone);
@@ -123,7 +197,7 @@ TEST(Deck, WorkerAndInlineDecodingPlayTheSameSamples) {
 TEST(Deck, ANewFileGivenWhileTheDeckRestsIsDecodedAheadInFull) {
     testsupport::TempDataRoot root;
     const auto first = makeTone(root, 44100, 2, 30.0);
-    const auto second = makeSecondFile(root);
+    const auto second = makeSecondFile(root, 20.0); // longer than the ring
     AudioEventQueue events;
     Deck deck(4, DecodeMode::Worker, events);
     deck.setAheadChunks(Deck::kMaxChunks);
@@ -159,6 +233,10 @@ TEST(Deck, StarvedDeckReportsUnderrunsAtMostOnceASecond) {
     deck.setAheadChunks(1); // never more than one chunk ahead: every big block runs dry
     ASSERT_TRUE(deck.setFileName(file.string()));
     ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= 1; }));
+    // Held where it is, as a reader on storage that stopped answering: a worker that runs
+    // above the test's thread would otherwise refill the chunk as soon as it is played.
+    ThreadStall stall;
+    ASSERT_TRUE(stall.hold("deck 3"));
     std::vector<float> buf(2 * Deck::kMaxBlock);
     std::int64_t frame = 0;
     for (int i = 0; i < 30; ++i) { // 30 x 4096 frames: 2.8 s of output
@@ -333,4 +411,39 @@ TEST(Deck, TellsTheOutputFrameTheCurrentFileIsHeardFrom) {
     EXPECT_EQ(deck.startedAtOutputFrame(), 9000);
     render(deck, 2, frame);
     EXPECT_EQ(deck.startedAtOutputFrame(), 9000) << "it keeps the frame it started at";
+}
+
+// The deck's reader stalls (its storage stops answering, its processor is taken) with the deck
+// decoded ahead: the output plays on from what was decoded, eight seconds without a break or an
+// underrun, and the deck catches up once the reader runs again.
+TEST(Deck, AStalledReaderDoesNotStarveTheOutputWhileTheBufferHolds) {
+    testsupport::TempDataRoot root;
+    const auto file = makeTone(root, 44100, 2, 40.0);
+    AudioEventQueue events;
+    Deck deck(9, DecodeMode::Worker, events);
+    ASSERT_TRUE(deck.setFileName(file.string()));
+    ASSERT_TRUE(waitFor([&] { return deck.decodedAhead() >= Deck::kMaxChunks; }))
+        << "decoded ahead by the whole ring with no setting";
+    EXPECT_GE(static_cast<double>(Deck::kMaxChunks) * Deck::kChunkFrames / 44100.0, 10.0)
+        << "seconds decoded ahead";
+
+    ThreadStall stall;
+    ASSERT_TRUE(stall.hold("deck 9"));
+    std::int64_t frame = 0;
+    const auto out = render(deck, 800, frame); // 800 x 441 frames: 8 s at once
+    stall.release();
+
+    int longestQuiet = 0;
+    int quiet = 0;
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+        quiet = std::fabs(out[i]) < 1e-4f ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+    }
+    EXPECT_LT(longestQuiet, 3) << "no dropout while the reader was held";
+    AudioEvent e;
+    while (events.pop(e))
+        EXPECT_NE(e.kind, AudioEvent::Kind::DeckUnderrun);
+    EXPECT_NEAR(static_cast<double>(deck.positionMs()), 8000.0, 20.0);
+    // Running again, the reader fills the ring again.
+    EXPECT_TRUE(waitFor([&] { return deck.decodedAhead() >= Deck::kMaxChunks; }));
 }
