@@ -540,17 +540,6 @@ bool OptionStore::writeTimeSync(const TimeSyncSetting& setting) {
     return writeLines(OptionFile::TimeSync, {setting.field1, setting.field2});
 }
 
-SavedComPort OptionStore::readCorvexComport() const {
-    SavedComPort out;
-    std::error_code ec;
-    out.present = fs::exists(pathOf(OptionFile::CorvexComport), ec);
-    if (!out.present)
-        return out;
-    out.text = readFirstLine(OptionFile::CorvexComport).value_or(std::string());
-    out.number = platform::parseWholeNumber(out.text);
-    return out;
-}
-
 SetupPassword OptionStore::readSetupPassword() const {
     const auto line = readFirstLine(OptionFile::SetupPassword);
     if (!line)

@@ -162,13 +162,6 @@ struct TimeSyncSetting {
     std::string field2;
 };
 
-// "CorvexComport.txt": the interface unit's saved COM port.
-struct SavedComPort {
-    bool present = false;      // the file exists
-    std::optional<int> number; // line 1 as a number; nullopt when it is none
-    std::string text;          // line 1 as written
-};
-
 // The one typed store of the setup folder's files. Readers give the catalogue's default for
 // a missing file, a missing line or a line that is no number; writers clear the read-only
 // bit and replace the file atomically. Each file is guarded on its own: a failure leaves the
@@ -252,7 +245,6 @@ public:
     std::optional<std::string> readRemoteSchedPath() const;
     TimeSyncSetting readTimeSync() const;
     bool writeTimeSync(const TimeSyncSetting& setting);
-    SavedComPort readCorvexComport() const;
     // "Setup Password": the lock of the setup screen, kept as a salted hash; a plain value of
     // an older installation is taken once and stored as a hash at the next write.
     SetupPassword readSetupPassword() const;

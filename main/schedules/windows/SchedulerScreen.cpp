@@ -260,7 +260,6 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     songlistbox_ = list("songlistbox");
     sourcelistbox_ = list("sourcelistbox");
     triggerlistbox_ = list("triggerlistbox");
-    commandlist_ = list("customcomlist");
 }
 
 void SchedulerScreen::attach(ScheduleGrid& grid, EventManager& events) {
@@ -325,8 +324,7 @@ void SchedulerScreen::showEventManager(bool shown) {
         myeventpnl_->raise();
         return;
     }
-    for (QListWidget* l :
-         {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_, commandlist_})
+    for (QListWidget* l : {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_})
         l->hide();
 }
 
@@ -464,8 +462,7 @@ void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fiel
 }
 
 void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& lines) {
-    QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_,
-                            commandlist_};
+    QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_};
     for (QListWidget* l : lists)
         l->hide();
     QListWidget* shown = nullptr;
@@ -486,10 +483,6 @@ void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& li
     case OpenList::Triggers:
         shown = triggerlistbox_;
         under = x8_;
-        break;
-    case OpenList::Commands:
-        shown = commandlist_;
-        under = X1_;
         break;
     case OpenList::None:
         return;
@@ -653,7 +646,7 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
             return;
         }
         if (name == "commandbtn") {
-            events_->cartBoxClicked();
+            events_->commandHelpClicked();
             return;
         }
     }

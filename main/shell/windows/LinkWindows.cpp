@@ -4,12 +4,14 @@
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/QtText.h"
+#include "main/shell/windows/UnitPanels.h"
 #include "platform/widgets/OwnWindows.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -244,10 +246,29 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
     QWidget* area = mainWindow.centralArea();
 
     serialPanel_ = new links::SerialTestPanel(*program.unitLink, area);
-    serialPanel_->resize(scaled(scale, 560), scaled(scale, 340));
+    serialPanel_->resize(scaled(scale, 560), scaled(scale, 440));
     serialPanel_->hide();
     connect(serialPanel_.data(), &links::SerialTestPanel::closeClicked, this,
             [this] { mainWindow_.Openpanel(*serialPanel_); }); // Image51Click
+    // The second port's "Set" and test below the unit's terminal; what the operator types in
+    // its boxes is what the setup save writes to "Comport Two.txt".
+    secondPort_ = new links::SecondPortBox(*program.secondPort, serialPanel_);
+    serialPanel_->layout()->addWidget(secondPort_);
+    secondPort_->showSettings(program.setupOptions.portbox2, program.setupOptions.baudbox2);
+    connect(secondPort_.data(), &links::SecondPortBox::settingsTyped, this,
+            [this](const QString& port, const QString& baud) {
+                program_.setupOptions.portbox2 = port.toStdString();
+                program_.setupOptions.baudbox2 = baud.toStdString();
+            });
+    unitPanels_ = std::make_unique<UnitPanels>(mainWindow, program, *serialPanel_);
+
+    const auto openPanel = [this](QWidget* panel) { mainWindow_.Openpanel(*panel); };
+    escapeHelp_ = new links::EscapeHelpPanel(area);
+    escapeHelp_->resize(scaled(scale, 330), scaled(scale, 420));
+    connect(escapeHelp_.data(), &links::EscapeHelpPanel::openPanel, this, openPanel);
+    customCommands_ = new links::CustomCommandPanel(*program.customCommands, *escapeHelp_, area);
+    customCommands_->resize(scaled(scale, 460), scaled(scale, 330));
+    connect(customCommands_.data(), &links::CustomCommandPanel::openPanel, this, openPanel);
 
     picker_ = new links::SourcePickerPanel(*program.sourcePicker, area);
     picker_->setFixedSize(scaled(scale, 220), scaled(scale, 420));
@@ -268,6 +289,9 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
 }
 
 LinkWindows::~LinkWindows() {
+    unitPanels_.reset();
+    delete customCommands_.data();
+    delete escapeHelp_.data();
     delete setupRow_.data();
     statusPanel_.reset();
     consoleWindow_.reset();
