@@ -42,6 +42,7 @@
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
+#include "main/links/CustomCommands.h"
 #include "main/links/EventLogService.h"
 #include "main/links/FtpClient.h"
 #include "main/links/InterfaceUnitLink.h"

@@ -32,13 +32,11 @@ QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A floating panel over the main window: framed, in the panels' look, taking the keyboard when
-// shown so that Escape reaches it.
+// A floating panel over the main window: framed, in the panels' look.
 void floatingPanel(QFrame& panel, const char* name) {
     panel.setObjectName(name);
     panel.setStyleSheet(kCommandPanelStyle);
     panel.setFrameShape(QFrame::Box);
-    panel.setFocusPolicy(Qt::StrongFocus);
     panel.hide();
 }
 
@@ -96,15 +94,6 @@ void EscapeHelpPanel::showTable(const std::vector<std::string>& table) {
     if (isHidden())
         emit openPanel(this);
     raise();
-    setFocus();
-}
-
-void EscapeHelpPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        emit openPanel(this);
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 // --- the custom-command panel --------------------------------------------------------------------
@@ -186,8 +175,6 @@ void CustomCommandPanel::showPanel(bool shown) {
     if (shown == !isHidden())
         return;
     emit openPanel(this);
-    if (shown)
-        setFocus();
 }
 
 void CustomCommandPanel::showCommands(const std::vector<std::string>& lines, int selected) {
@@ -209,14 +196,6 @@ void CustomCommandPanel::showEditing(bool shown) {
 
 void CustomCommandPanel::showEscapeHelp(const std::vector<std::string>& table) {
     help_.showTable(table);
-}
-
-void CustomCommandPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        editor_.closeAndSave();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 // --- the second port's box -----------------------------------------------------------------------

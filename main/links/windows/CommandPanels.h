@@ -6,6 +6,7 @@
 // "Com Port 2 Test") that sits on the serial test panel. Each shows its core object's state
 // through that object's view and forwards every control to one of its operations.
 
+#include "main/links/CustomCommands.h"
 #include "main/links/SerialStrings.h"
 
 #include <QFrame>
@@ -33,9 +34,6 @@ signals:
     // The panel is to be shown or hidden over the main window (`Openpanel`).
     void openPanel(QWidget* panel);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QListWidget* table_ = nullptr;
     QLineEdit* text_ = nullptr;
@@ -61,9 +59,6 @@ public:
 
 signals:
     void openPanel(QWidget* panel);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CustomCommandEditor& editor_;

@@ -7,9 +7,11 @@
 #include "main/shell/windows/UnitPanels.h"
 #include "platform/widgets/OwnWindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -269,6 +271,8 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
     customCommands_ = new links::CustomCommandPanel(*program.customCommands, *escapeHelp_, area);
     customCommands_->resize(scaled(scale, 460), scaled(scale, 330));
     connect(customCommands_.data(), &links::CustomCommandPanel::openPanel, this, openPanel);
+    // Installed after the main window's own: it sees a key first.
+    qApp->installEventFilter(this);
 
     picker_ = new links::SourcePickerPanel(*program.sourcePicker, area);
     picker_->setFixedSize(scaled(scale, 220), scaled(scale, 420));
@@ -325,8 +329,36 @@ QLabel* LinkWindows::addConsoleButton() {
     return button;
 }
 
+bool LinkWindows::escapeClosesPanel(QObject* watched, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || key->isAutoRepeat())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != &mainWindow_ && !mainWindow_.isAncestorOf(widget)))
+        return false;
+    // The panel opened last lies on top: the escape help over the custom commands.
+    if (escapeHelp_ && !escapeHelp_->isHidden()) {
+        mainWindow_.Openpanel(*escapeHelp_);
+    } else if (customCommands_ && !customCommands_->isHidden()) {
+        program_.customCommands->closeAndSave(); // as its close picture: no edit is lost
+    } else if (unitPanels_ && !unitPanels_->statusPanel().isHidden()) {
+        mainWindow_.Openpanel(unitPanels_->statusPanel());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool LinkWindows::eventFilter(QObject* watched, QEvent* event) {
+    // Escape puts the floating panels away (before the main window takes it for its search).
+    if (event->type() == QEvent::KeyPress)
+        return escapeClosesPanel(watched, event);
+    // The application's other events pass here too: only the controls below are looked at.
+    if (!watched->isWidgetType())
+        return false;
     const QString name = watched->objectName();
+    if (name != "rightmenupnl" && name != "pgpnl" && name != "D3PNLBTN")
+        return false;
     if (name == "rightmenupnl") {
         // The CONSOLE button answers only while the console option is on.
         if (event->type() == QEvent::Show && consoleButton_)

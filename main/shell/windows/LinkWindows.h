@@ -60,6 +60,8 @@ private:
     class StatusPanel;
 
     QLabel* addConsoleButton();
+    // Escape on the main window: the floating panel on top hidden; true when one was.
+    bool escapeClosesPanel(QObject* watched, QEvent* event);
 
     MainWindow& mainWindow_;
     StationProgram& program_;

@@ -46,7 +46,6 @@ UnitStatusPanel::UnitStatusPanel(StationProgram& program, QWidget* parent)
     setObjectName("corvexstatuspnl");
     setStyleSheet(kStatusPanelStyle);
     setFrameShape(QFrame::Box);
-    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* heading = new QLabel("Corvex Status", this);
@@ -161,14 +160,6 @@ void UnitStatusPanel::showStatusText(const std::string& text) {
 
 void UnitStatusPanel::showClassicComport(bool on) {
     classic_->setChecked(on);
-}
-
-void UnitStatusPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        emit openPanel(this);
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 bool UnitStatusPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -306,8 +297,6 @@ bool UnitPanels::eventFilter(QObject* watched, QEvent* event) {
         if (status_->isHidden())
             status_->refresh();
         mainWindow_.Openpanel(*status_);
-        if (!status_->isHidden())
-            status_->setFocus();
     } else if (name == "pnlComInd") {
         program_.unitLink->searchAgain(); // pnlComIndClick
     } else if (name == "remotepclbl") {

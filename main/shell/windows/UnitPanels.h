@@ -39,7 +39,6 @@ signals:
     void openPanel(QWidget* panel);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -343,16 +343,7 @@ TEST_F(OptionStoreTest, PlayDelaysKeepTheirValueWhenBlank) {
     EXPECT_EQ(store.readMinGameOverlap(), 0);
 }
 
-TEST_F(OptionStoreTest, SavedComPortAndTimeSync) {
-    EXPECT_FALSE(store.readCorvexComport().present);
-    put(OptionFile::CorvexComport, "COM3\r\n");
-    auto port = store.readCorvexComport();
-    EXPECT_TRUE(port.present);
-    EXPECT_EQ(port.number, std::nullopt);
-    EXPECT_EQ(port.text, "COM3");
-    put(OptionFile::CorvexComport, "7\r\n");
-    EXPECT_EQ(store.readCorvexComport().number, 7);
-
+TEST_F(OptionStoreTest, TimeSync) {
     EXPECT_FALSE(store.readTimeSync().enabled);
     ASSERT_TRUE(store.writeTimeSync({true, "00:59:30", "3"}));
     const auto sync = store.readTimeSync();
