@@ -151,8 +151,7 @@ def run_unit(build, tmp):
     clicked_names = open(clicked).read().split() if os.path.exists(clicked) else []
     print("clicked: " + ", ".join(clicked_names))
     checks = [
-        ("every control clicked", len(clicked_names) == len([c for c in clicks
-                                                             if not c.startswith("wait:")])),
+        ("every control clicked", clicked_names == clicks),
         ("Classic Comport.txt written", classic),
         ("classic message", any("You have selected Classic Com Port mode" in m
                                 for m in messages)),
@@ -175,8 +174,9 @@ def run_console(build, tmp, console):
     # takes it to the scheduler screen. There "Air Sched" opens the air schedule.
     clicks = ["Label297", "exitpnlbtn", "wait:1000"]
     if console:
-        clicks += ["menubtn", "recordbtn", "wait:1000", "menubtn", "schedbtn", "wait:1000",
-                   "menubtn", "airbtn", "wait:1000", "Label297", "schedpnlbtn"]
+        # A refusal leaves the manager's menu open.
+        clicks += ["menubtn", "recordbtn", "wait:1000", "schedbtn", "wait:1000", "airbtn",
+                   "wait:1000", "Label297", "schedpnlbtn"]
     else:
         clicks += ["menubtn", "schedbtn"]
     clicks += ["wait:1000", "airschedlbl", "wait:500"]
@@ -220,8 +220,7 @@ def run_console(build, tmp, console):
     recorder = any(RECORDER_REFUSAL in r for r in refusals)
     scheduler = any(SCHEDULER_REFUSAL in r for r in refusals)
     checks = [
-        ("every control clicked", len(clicked_names) == len([c for c in clicks
-                                                             if not c.startswith("wait:")])),
+        ("every control clicked", clicked_names == clicks),
         ("RECORDER refused" if console else "no RECORDER refusal", recorder == console),
         ("SCHEDULER refused" if console else "no SCHEDULER refusal", scheduler == console),
         ("screenshot saved", os.path.exists(grab)),

@@ -82,6 +82,7 @@ UnitStatusPanel::UnitStatusPanel(StationProgram& program, QWidget* parent)
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
+    layout->addWidget(new QLabel("Status:", this));
     statusText_ = new QLabel(this);
     statusText_->setObjectName("corvexstatustext");
     statusText_->setWordWrap(true);
@@ -228,19 +229,19 @@ UnitPanels::UnitPanels(MainWindow& mainWindow, StationProgram& program,
                           "Red if no Corvex connected. Click to open the Corvex Status panel");
         indicator_ = control(*strip, "pnlComInd", {288, 34, 18, 20}, "", "");
     }
-    // On the scheduler screen, below its buttons.
+    // On the scheduler screen, below its buttons at the right (the week's name is at the left).
     if (QWidget* screen = mainWindow.findChild<QWidget*>("schedulepnl")) {
         remotePanel_ = new QWidget(screen);
         remotePanel_->setObjectName("Panel160");
-        const QRect panel(2, 422, 49, 16);
+        const QRect panel(290, 421, 66, 17);
         remotePanel_->setProperty("design", panel);
         remotePanel_->setGeometry(static_cast<int>(std::lround(panel.x() * scale_)),
                                   static_cast<int>(std::lround(panel.y() * scale_)),
                                   static_cast<int>(std::lround(panel.width() * scale_)),
                                   static_cast<int>(std::lround(panel.height() * scale_)));
-        control(*remotePanel_, "remotepclbl", {0, 0, 49, 16}, "Remote PC",
+        control(*remotePanel_, "remotepclbl", {0, 0, 66, 17}, "Remote PC",
                 "click to map this scheduling PC to another on air PC");
-        returnButton_ = control(*screen, "returntoombrixbtn", {53, 422, 49, 16}, "Ombrix",
+        returnButton_ = control(*screen, "returntoombrixbtn", {360, 421, 48, 17}, "Ombrix",
                                 "click to leave the Tavrin mode");
         returnButton_->setVisible(program.paths.schedulingPc());
         remotePanel_->show();
@@ -272,7 +273,10 @@ QLabel* UnitPanels::control(QWidget& parent, const char* name, const QRect& desi
                    static_cast<int>(std::lround(design.width() * scale_)),
                    static_cast<int>(std::lround(design.height() * scale_)));
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(kUnitTileStyle);
+    l->setStyleSheet(
+        QString(kUnitTileStyle)
+            .replace("font-weight: bold;",
+                     QString("font-weight: bold; font-size: %1px;").arg(std::lround(10 * scale_))));
     if (!hint.isEmpty())
         l->setToolTip(hint);
     l->setMouseTracking(true);

@@ -275,6 +275,7 @@ TEST_F(UnitPanelsTest, TheSchedulingPcButtonsLeaveAndRemapTheTavrinMode) {
         f.scanLibrary();
         testsupport::chooseFromMainMenu(*f.window, "schedpnlbtn");
         EXPECT_FALSE(f.find("returntoombrixbtn")->isVisible());
+        f.save("main_window_scheduler_remote_pc");
         click(f.find("remotepclbl"));
         EXPECT_TRUE(f.s.dialogs.sawText(shell::modeTexts::kRemapOnAirPc));
     }
