@@ -242,13 +242,27 @@ private:
     QPointer<QLabel> panel_;
 };
 
+// Escape puts the floating panels away, before the main window takes it for its search.
+class LinkWindows::EscapeKey final : public QObject {
+public:
+    explicit EscapeKey(LinkWindows& owner) : owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && owner_.escapeClosesPanel(watched, event);
+    }
+
+private:
+    LinkWindows& owner_;
+};
+
 LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProgram& program)
     : mainWindow_(mainWindow), program_(program) {
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     QWidget* area = mainWindow.centralArea();
 
     serialPanel_ = new links::SerialTestPanel(*program.unitLink, area);
-    serialPanel_->resize(scaled(scale, 560), scaled(scale, 440));
+    serialPanel_->resize(scaled(scale, 560), scaled(scale, 340));
     serialPanel_->hide();
     connect(serialPanel_.data(), &links::SerialTestPanel::closeClicked, this,
             [this] { mainWindow_.Openpanel(*serialPanel_); }); // Image51Click
@@ -272,7 +286,8 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
     customCommands_->resize(scaled(scale, 460), scaled(scale, 330));
     connect(customCommands_.data(), &links::CustomCommandPanel::openPanel, this, openPanel);
     // Installed after the main window's own: it sees a key first.
-    qApp->installEventFilter(this);
+    escapeKey_ = std::make_unique<EscapeKey>(*this);
+    qApp->installEventFilter(escapeKey_.get());
 
     picker_ = new links::SourcePickerPanel(*program.sourcePicker, area);
     picker_->setFixedSize(scaled(scale, 220), scaled(scale, 420));
@@ -293,6 +308,7 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
 }
 
 LinkWindows::~LinkWindows() {
+    escapeKey_.reset();
     unitPanels_.reset();
     delete customCommands_.data();
     delete escapeHelp_.data();
@@ -350,15 +366,7 @@ bool LinkWindows::escapeClosesPanel(QObject* watched, QEvent* event) {
 }
 
 bool LinkWindows::eventFilter(QObject* watched, QEvent* event) {
-    // Escape puts the floating panels away (before the main window takes it for its search).
-    if (event->type() == QEvent::KeyPress)
-        return escapeClosesPanel(watched, event);
-    // The application's other events pass here too: only the controls below are looked at.
-    if (!watched->isWidgetType())
-        return false;
     const QString name = watched->objectName();
-    if (name != "rightmenupnl" && name != "pgpnl" && name != "D3PNLBTN")
-        return false;
     if (name == "rightmenupnl") {
         // The CONSOLE button answers only while the console option is on.
         if (event->type() == QEvent::Show && consoleButton_)

@@ -58,6 +58,7 @@ protected:
 private:
     class SetupRow;
     class StatusPanel;
+    class EscapeKey;
 
     QLabel* addConsoleButton();
     // Escape on the main window: the floating panel on top hidden; true when one was.
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<links::NowPlayingTestFile> testFile_;
     QPointer<QLabel> consoleButton_;
     std::unique_ptr<UnitPanels> unitPanels_;
+    std::unique_ptr<EscapeKey> escapeKey_;
     QPointer<links::EscapeHelpPanel> escapeHelp_;
     QPointer<links::CustomCommandPanel> customCommands_;
     QPointer<links::SecondPortBox> secondPort_;
