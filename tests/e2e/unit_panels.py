@@ -14,6 +14,12 @@ lines, which the script reads.
       ports again. Checks the marker file and the message, that the search's switcher commands
       and a second link start reached the unit, and saves the screen with the panel open.
 
+  unit_panels.py <build dir> porttwo
+      The same station: on the scheduler screen "Remote PC" (an on-air PC: it says what it is
+      for); then on the setup page "Serial Ports", the second port set to COM 5 (a second
+      pseudo-terminal) at 9600 baud, and its "Com Port 2 Test" sending "PLAY 3". Checks the
+      message and the bytes on the second terminal, and saves the screen.
+
   unit_panels.py <build dir> console
       The demo station with "Zevra console mode.txt" and the console's port a stand-in
       (tests/support/preload/ModemLines.cpp). The Library Manager's RECORDER and SCHEDULER are
@@ -78,11 +84,20 @@ def output_lines(tmp, words):
         return [l.rstrip() for l in f if any(w in l for w in words)]
 
 
-def run_unit(build, tmp):
-    grab = os.path.join(build, "screens", "e2e_corvex_status_panel.png")
+def run_unit(build, tmp, port_two):
+    grab = os.path.join(build, "screens", "e2e_serial_test_port_two.png" if port_two
+                        else "e2e_corvex_status_panel.png")
     os.makedirs(os.path.dirname(grab), exist_ok=True)
-    clicks = ["opencorvexpnlbtn", "wait:500", "CheckBox9", "wait:500", "Panel148", "wait:4000",
-              "comlbl", "wait:6000", "opencorvexpnlbtn", "wait:300", "opencorvexpnlbtn"]
+    if port_two:
+        # The scheduler screen's "Remote PC" on an on-air PC; then SETUP, "Serial Ports", the
+        # second port set to COM 5 at 9600 baud and its test sending "PLAY 3".
+        clicks = ["Label297", "schedpnlbtn", "wait:500", "remotepclbl", "wait:500", "Label495",
+                  "setuppnlbtn", "wait:500", "Label556", "portbox2=5", "baudbox2=9600", "Button11",
+                  "Edit23=PLAY 3", "Button120", "wait:1500"]
+    else:
+        clicks = ["opencorvexpnlbtn", "wait:500", "CheckBox9", "wait:500", "Panel148",
+                  "wait:4000", "comlbl", "wait:6000", "opencorvexpnlbtn", "wait:300",
+                  "opencorvexpnlbtn"]
     env, drive = program_env(build, tmp, clicks, grab)
     env.update({"KESTRANE_AUDIO_DEVICES": CODECS, "KESTRANE_AUDIO_INPUTS": CODECS,
                 "KESTRANE_AUDIO_LOOPBACK": "0:0",
@@ -92,10 +107,15 @@ def run_unit(build, tmp):
     tty.setraw(master)
     tty.setraw(slave)
     device = os.ttyname(slave)
+    # The second port's device: a terminal of its own, COM 5.
+    master2, slave2 = os.openpty()
+    tty.setraw(master2)
+    tty.setraw(slave2)
+    ports = {3: device, 5: os.ttyname(slave2)}
     with open(os.path.join(drive, "Velmora", "registry.ini"), "w") as f:
         f.write("[SerialPorts]\r\n")
         for n in range(1, 21):
-            f.write("COM%d=%s\r\n" % (n, device if n == 3 else os.path.join(tmp, "no-port-%d" % n)))
+            f.write("COM%d=%s\r\n" % (n, ports.get(n, os.path.join(tmp, "no-port-%d" % n))))
     with open(os.path.join(setup, "CorvexComport.txt"), "w") as f:
         f.write("3\r\n")
     # The clicks begin once the start-up is over.
@@ -141,6 +161,11 @@ def run_unit(build, tmp):
             pending = pending[b + 1:]
     program.send_signal(signal.SIGTERM)
     code = program.wait(timeout=60)
+    os.set_blocking(master2, False)
+    try:
+        second = os.read(master2, 4096).decode("latin-1")
+    except BlockingIOError:
+        second = ""
     commands = [c for _, c in seen]
     print("commands the unit received: %d; !QU 00! %d times, !SH 0040! %d times"
           % (len(commands), commands.count("!QU 00!"), commands.count("!SH 0040!")))
@@ -148,8 +173,22 @@ def run_unit(build, tmp):
     messages = output_lines(tmp, ["Classic Com Port mode"])
     for m in messages:
         print("  output: " + m)
-    clicked_names = open(clicked).read().split() if os.path.exists(clicked) else []
+    clicked_names = open(clicked).read().splitlines() if os.path.exists(clicked) else []
     print("clicked: " + ", ".join(clicked_names))
+    if port_two:
+        shown = output_lines(tmp, ["PLAY 3", "Tavrin scheduling mode"])
+        for m in shown:
+            print("  output: " + m)
+        print("the second port's device received: %r" % second)
+        return [
+            ("every control clicked", clicked_names == clicks),
+            ("Remote PC on an on-air PC says so",
+             any("This feature is used the the Tavrin scheduling mode" in m for m in shown)),
+            ("Com Port 2 Test sent the text", second == "PLAY 3"),
+            ("and showed it", any("message (no screen, not shown): PLAY 3" in m for m in shown)),
+            ("screenshot saved", os.path.exists(grab)),
+            ("exit 0", code == 0),
+        ]
     checks = [
         ("every control clicked", clicked_names == clicks),
         ("Classic Comport.txt written", classic),
@@ -215,7 +254,7 @@ def run_console(build, tmp, console):
     refusals = output_lines(tmp, ["requires the Automation option"])
     for r in refusals:
         print("  output: " + r)
-    clicked_names = open(clicked).read().split() if os.path.exists(clicked) else []
+    clicked_names = open(clicked).read().splitlines() if os.path.exists(clicked) else []
     print("clicked: " + ", ".join(clicked_names))
     recorder = any(RECORDER_REFUSAL in r for r in refusals)
     scheduler = any(SCHEDULER_REFUSAL in r for r in refusals)
@@ -233,8 +272,8 @@ def main():
     build = os.path.abspath(sys.argv[1])
     mode = sys.argv[2]
     tmp = tempfile.mkdtemp(prefix="unit-panels-")
-    if mode == "unit":
-        checks = run_unit(build, tmp)
+    if mode in ("unit", "porttwo"):
+        checks = run_unit(build, tmp, mode == "porttwo")
     else:
         checks = run_console(build, tmp, mode == "console")
     ok = True
