@@ -281,6 +281,25 @@ TEST_F(UnitPanelsTest, TheSchedulingPcButtonsLeaveAndRemapTheTavrinMode) {
     }
 }
 
+// The satellite player panel's "Device ID" gives the main window's own player (the game chain's
+// output) the play device typed beside it.
+TEST_F(UnitPanelsTest, TheSatellitePlayersDeviceIdSetsTheMainWindowsPlayer) {
+    Frame f(testsupport::withUnit());
+    f.findUnit();
+    testsupport::chooseFromMainMenu(*f.window, "schedpnlbtn");
+    click(f.find("airschedlbl"));
+    click(f.find("satstatusbtn"));
+    click(f.find("satplayerbtn"));
+    auto* box = f.find<QLineEdit>("deviceidbox");
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "0");
+    for (const int device : {1, 0}) {
+        testsupport::typeInto(box, QString::number(device));
+        click(f.find<QPushButton>("deviceidbtn"));
+        EXPECT_EQ(f.s.program->gameChain->output().device(), device);
+    }
+}
+
 // With "Zevra console mode.txt" the start-up's console set-up takes the PC: the console mode
 // reaches every part that asks. The Library Manager's RECORDER and SCHEDULER refuse, and the air
 // schedule offers no satellite hour. A PC-only station offers none either, but its Library
