@@ -62,6 +62,7 @@ bool ConsoleStartUp::TestForAndSetupForZevraConsole() {
 
     modeConsoleAlt_ = true;
     modePCOnly_ = false;
+    ports_.modes.consoleModeChosen();
     SetupForAdvancedZevraConsole();
     // A console requested by its marker on a PC without a codec plays on the last device.
     if (codec < 0)

@@ -31,6 +31,9 @@ public:
     virtual ~ConsoleModes() = default;
     // `SetupForOmbrixPC`: PC-only operation on the PC's sound cards.
     virtual void SetupForOmbrixPC() = 0;
+    // Console operation chosen (`modeConsoleAlt`): every part that differs in console mode is
+    // told, once, before the console-mode set-up runs.
+    virtual void consoleModeChosen() = 0;
     // `SetApplicationPriority`: high (true) or normal.
     virtual void SetApplicationPriority(bool high) = 0;
     // The console's audio: `playShortAgain` 100 ms, `playStopTime` -10 tenths, and the

@@ -581,7 +581,7 @@ bool InterfaceUnitLink::reopenKeptPort() {
     return openOn(*keptPort_);
 }
 
-void InterfaceUnitLink::statusTick() {
+LinkStatus InterfaceUnitLink::linkStatus() const {
     LinkStatus s;
     s.usb = corvexUSBConnected_ ? "Corvex USB connected" : "Corvex USB disconnected";
     s.usbColour = corvexUSBConnected_ ? linkcolour::kAqua : linkcolour::kRed;
@@ -589,6 +589,11 @@ void InterfaceUnitLink::statusTick() {
         corvexRS232Connected_ ? "Corvex RS232 port connected" : "Corvex RS232 port disconnected";
     s.rs232Colour = corvexRS232Connected_ ? linkcolour::kAqua : linkcolour::kRed;
     s.connected = corvexUSBConnected_ && corvexRS232Connected_;
+    return s;
+}
+
+void InterfaceUnitLink::statusTick() {
+    const LinkStatus s = linkStatus();
     if (shownStatus_ != s) {
         shownStatus_ = s;
         view_->showLinkStatus(s);
@@ -697,11 +702,6 @@ void InterfaceUnitLink::setComPortFromBox(const std::string& text) {
                      std::to_string(*n) + " !" + "\n\r" +
                      "Please close and then reopen this software to complete" + "\n\r" +
                      "the changes." + "\n\r\n\r");
-}
-
-void InterfaceUnitLink::pulseSatelliteButton(int button) {
-    if (button >= 0 && button <= 4)
-        PulseOutputLogic(button + 2);
 }
 
 void InterfaceUnitLink::closeSerialPorts() {

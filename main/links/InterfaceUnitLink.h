@@ -265,10 +265,6 @@ public:
     // port that does not open is reported and the old one opened again. Only a port that opened
     // is saved in "CorvexComport.txt" (written whole or not at all).
     void setComPortFromBox(const std::string& text);
-    // The satellite-player panel's "ID", "L1" .. "L4" (Button50Click .. Button54Click, buttons
-    // 0..4): pulses of outputs 2 to 6, which imitate a satellite receiver's cues when wired
-    // back to the unit's satellite closures.
-    void pulseSatelliteButton(int button);
 
     // --- shutdown and the start-up log ---------------------------------------------------------
     // The four serial ports closed.
@@ -305,6 +301,8 @@ public:
     unsigned outputMask() const { return outputMask_; }
     const std::string& statusText() const { return statusText_; }
     int comNumber() const { return comNumber_; }
+    // What the connection panel shows of the link now.
+    LinkStatus linkStatus() const;
 
 private:
     // Bytes from the port (`ApdComPort1TriggerAvail`).

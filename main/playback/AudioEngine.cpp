@@ -198,15 +198,6 @@ void AudioEngine::closePlayer(int player) {
     this->player(playerDeck(player)).setFileName("");
 }
 
-bool AudioEngine::assignDevices(int programDevice, int cueDevice) {
-    bool ok = true;
-    if (programDevice != -1)
-        ok = waveOut().setDevice(programDevice) && ok;
-    if (cueDevice != -1)
-        ok = waveOutQ().setDevice(cueDevice) && ok;
-    return ok;
-}
-
 void AudioEngine::setOutputBuffers(int bufferBytes, int bufferCount, int priority) {
     BufferSettings s;
     s.bufferBytes = bufferBytes > 0 ? bufferBytes : 4096;

@@ -135,9 +135,6 @@ public:
     // Kept for the callers that close a deck and then its output: does nothing.
     void WaveOutClose() {}
 
-    // Device assignment by index into the system's output list; -1 leaves one unchanged.
-    // False when an index is not in the list (that output keeps its device).
-    bool assignDevices(int programDevice, int cueDevice);
     std::vector<std::string> outputDevices() const { return system_.outputDevices(); }
     std::vector<std::string> inputDevices() const { return system_.inputDevices(); }
     // The station's audio parameters: program output buffers (4096/8192/12288 bytes, 5/10/25

@@ -223,12 +223,8 @@ void EventManager::cartBoxClicked() {
         openList_ = OpenList::Sources;
         listLines_ = sourceListLines();
     } else if (platform::trim(fields.cart) == "COMMAND") {
-        const auto lines =
-            platform::readTextLines(dataRoot_ / "KestraneSetup" / "Custom Commands.txt");
-        if (!lines)
-            return; // no command file: no list
-        openList_ = OpenList::Commands;
-        listLines_ = *lines;
+        pickers_.openCustomCommands();
+        return;
     } else {
         return;
     }
@@ -269,10 +265,6 @@ void EventManager::listLineChosen(int line) {
         break;
     case OpenList::Triggers:
         fields.trigger = chosen;
-        break;
-    case OpenList::Commands:
-        // The serial string the event sends is its title.
-        fields.title = chosen;
         break;
     case OpenList::None:
         return;

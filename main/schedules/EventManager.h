@@ -76,7 +76,7 @@ std::vector<std::string> sourceListLines();  // "SOURCE 1" .. "SOURCE16"
 std::vector<std::string> triggerListLines(); // "None", "Timed"
 
 // The list that opens under a box, when one does.
-enum class OpenList { None, Kinds, Songs, Sources, Triggers, Commands };
+enum class OpenList { None, Kinds, Songs, Sources, Triggers };
 
 // What the event manager shows. Does nothing until the screen attaches itself.
 class EventManagerView {
@@ -107,13 +107,16 @@ struct EventManagerSettings {
 };
 
 // The pickers the event manager opens: the satellite picker, which the "Start Satellite Mode"
-// kind opens for its source, jock and variance, and the library picker, which opens beside the
-// event manager when an operator chooses "Audio Event (existing)".
+// kind opens for its source, jock and variance, the library picker, which opens beside the
+// event manager when an operator chooses "Audio Event (existing)", and for a serial-command
+// event the custom-command panel (its strings go to the title) and the escape-help table.
 class EventManagerPickers {
 public:
     virtual ~EventManagerPickers() = default;
     virtual void openSatellitePicker() = 0;
     virtual void openLibraryPicker() = 0;
+    virtual void openCustomCommands() = 0;
+    virtual void openEscapeHelp() = 0;
 };
 
 // The event manager beside the schedule grid: one event composed in its boxes and placed at
@@ -146,12 +149,15 @@ public:
     // cart, title, text, length, type, in and out in its boxes.
     void fillExistingCart(const EventFields& picked);
     // The boxes' lists: the type button (eventtypeboxClick) opens or closes the kind list, a
-    // click on the cart box (X1Click) or the trigger box (x8Click) opens theirs.
+    // click on the cart box (X1Click) or the trigger box (x8Click) opens theirs; the cart box
+    // of a serial-command event opens the custom-command panel.
     void typeButtonClicked();
     void cartBoxClicked();
     void triggerBoxClicked();
+    // "?" of a serial-command event (commandbtnClick): the escape-help table.
+    void commandHelpClicked() { pickers_.openEscapeHelp(); }
     // A line of the open list chosen (eventlistboxClick, songlistbox, sourcelistboxClick,
-    // triggerlistboxClick, the custom command list). "Audio Event (existing)" chosen from the
+    // triggerlistboxClick). "Audio Event (existing)" chosen from the
     // kind list opens the library picker.
     void listLineChosen(int line);
     OpenList openList() const { return openList_; }

@@ -242,12 +242,19 @@ void ModeSwitches::remapTavrin() {
 
 void ModeSwitches::SetupForOmbrixPC() {
     values_.modePCOnly = true;
-    consoleMode_ = false;
+    values_.modeConsole = false;
     view_->showPcOnlySetup();
     highPriority_ = places_.osModern;
     SetApplicationPriority(places_.osModern ? 3 : 2);
     takePlayDelays(100, -10);
     users_.pcOnlyAudio();
+    announce();
+}
+
+void ModeSwitches::setConsoleMode(bool on) {
+    values_.modeConsole = on;
+    if (on)
+        values_.modePCOnly = false;
     announce();
 }
 

@@ -30,6 +30,8 @@ struct ModeValues {
     int playShortAgain = 10; // ms
     int playStopTime = 0;    // tenths, negated
     bool modePCOnly = false;
+    // `modeConsole`: the start-up's console set-up took the PC (set once, on the first scan).
+    bool modeConsole = false;
 };
 
 // Who acts on the modes: the station's users of the values, the audio set-up the PC-only mode
@@ -124,8 +126,10 @@ public:
     // 1 idle, 2 normal, 3 high: the nice values 19, 0 and -10 on every thread. No real-time
     // class is asked for; other levels do nothing. A refusal is logged and noticed once a run.
     void SetApplicationPriority(int level) override;
-    bool consoleMode() const override { return consoleMode_; }
-    void setConsoleMode(bool on) { consoleMode_ = on; }
+    bool consoleMode() const override { return values_.modeConsole; }
+    // The start-up's console set-up took the PC (`on`): console mode for the rest of the run,
+    // handed to every reader of the modes.
+    void setConsoleMode(bool on);
     void SavePlayshort() override;
     void SavePlayStop() override;
     // The two play-list delays set for this run (the console's set-up: 100 ms and -10 tenths),
@@ -187,7 +191,6 @@ private:
 
     ModeValues values_;
     bool highPriority_ = false;
-    bool consoleMode_ = false;
     bool priorityRefusalLogged_ = false;
     std::string playShortBox_ = "10";
     std::string playStopBox_ = "0";

@@ -501,17 +501,6 @@ TimeSyncSetting OptionStore::readTimeSync() const {
     return s;
 }
 
-SavedComPort OptionStore::readCorvexComport() const {
-    SavedComPort out;
-    std::error_code ec;
-    out.present = fs::exists(pathOf(OptionFile::CorvexComport), ec);
-    if (!out.present)
-        return out;
-    out.text = readFirstLine(OptionFile::CorvexComport).value_or(std::string());
-    out.number = platform::parseWholeNumber(out.text);
-    return out;
-}
-
 SetupPassword OptionStore::readSetupPassword() const {
     const auto line = readFirstLine(OptionFile::SetupPassword);
     if (!line)

@@ -163,13 +163,6 @@ struct TimeSyncSetting {
     std::string field2;
 };
 
-// "CorvexComport.txt": the interface unit's saved COM port.
-struct SavedComPort {
-    bool present = false;      // the file exists
-    std::optional<int> number; // line 1 as a number; nullopt when it is none
-    std::string text;          // line 1 as written
-};
-
 // The one typed store of the setup folder's files. Readers give the catalogue's default for
 // a missing file, a missing line or a line that is no number; writers clear the read-only
 // bit and replace the file atomically. Each file is guarded on its own: a failure leaves the
@@ -243,7 +236,6 @@ public:
     // "Call Letters.txt": line 1 trimmed; empty when missing or unreadable.
     std::string readCallLetters() const { return readText(OptionFile::CallLetters); }
     TimeSyncSetting readTimeSync() const;
-    SavedComPort readCorvexComport() const;
     // "Setup Password": the lock of the setup screen, kept as a salted hash; a plain value of
     // an older installation is taken once and stored as a hash at the next write.
     SetupPassword readSetupPassword() const;

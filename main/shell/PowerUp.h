@@ -158,17 +158,6 @@ struct PowerUpPorts {
     SourceLists& sourceLists;
 };
 
-// Stand-ins until the subsystems are built.
-class NoPcInformation final : public PcInformation {
-public:
-    void GetPCInfo() override {}
-};
-class NoSourceLists final : public SourceLists {
-public:
-    void LoadSourceListbox() override {}
-    void LoadRecordListbox() override {}
-};
-
 // Texts of the sequence, exactly as the operator and the logs see them.
 namespace powerupTexts {
 extern const char* const kInitFilesError;

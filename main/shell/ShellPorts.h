@@ -5,8 +5,7 @@
 #include <vector>
 
 // Ports several parts of the shell share: the cart wall's file, the operating modes and the
-// interface unit's serial link. The first two come with the stand-in the station runs on until
-// their subsystem is built.
+// interface unit's serial link.
 namespace kestrane::shell {
 
 // The cart wall's file (on-air playback): loaded by power-up, saved by the shutdown.
@@ -58,13 +57,6 @@ public:
     // The start-up has handed over to the running station (after the sound set-up), having
     // acted on an "Automation is On" left by the last run.
     virtual bool startUpFinished() const = 0;
-};
-
-// Stand-ins until the subsystems are built.
-class NoCartWall final : public CartWallFile {
-public:
-    void LoadButtonInfo() override {}
-    void SaveButtonInfo() override {}
 };
 
 } // namespace kestrane::shell

@@ -107,12 +107,6 @@ private:
     SupportReports* reports_ = nullptr;
 };
 
-// Stand-ins until the subsystems are built.
-class NoRecorders final : public Recorders {
-public:
-    void hidePhoneRecorder() override {}
-    void closeRecorder() override {}
-};
 // The shutdown's way to the FTP client. The shutdown is built before the client, which is
 // connected here once it is built.
 class FtpTransfersLink final : public FtpTransfers {

@@ -709,7 +709,7 @@ std::string SoundCards::ReadWriteDefaultSoundCard(const std::string& name) {
     timers_.singleShot(1000, [this, alive = std::weak_ptr<int>(alive_), name] {
         if (alive.expired())
             return;
-        if (!platform::trim(name).empty() && !registry_.writeString(kSoundMapper, "Playback", name))
+        if (!SetDefaultPlaySoundCard(name).empty())
             ports_.log.UpdateEventLog("1", "SOUNDCRD", "Default play card", "",
                                       "Error 3: the default play sound card could not be "
                                       "written to the registry");

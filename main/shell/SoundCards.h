@@ -267,7 +267,6 @@ private:
     void changed() { view_->readoutChanged(); }
     void finishStartUp();
     std::string shortNameOfPlayDevice(int device) const;
-    void writeDefaultPlay(const std::string& name);
     // A step `ms` from now that runs only while this object lives and no newer search began.
     template <typename F> void later(int ms, F&& f);
 

@@ -72,20 +72,6 @@ public:
     virtual void SavePlayStop() = 0;
 };
 
-// Stand-ins until the recorders and the operating-mode controls are built: every device is
-// taken, nothing records.
-class NoRecorderDevices final : public RecorderDevices {
-public:
-    void stopMonitorInput() override {}
-    bool closeMonitorInput(int) override { return true; }
-    void startMonitorInput() override {}
-    bool setRecordingInputDevice(int) override { return true; }
-    bool setWaveRecorderDevice(int) override { return true; }
-    bool setPhoneRecorderDevice(int, bool) override { return true; }
-    void closeRecordingInput() override {}
-    void setRecordingInputBuffers(const BufferParameters&) override {}
-};
-
 class NoPlayDelays final : public PlayDelays {
 public:
     void SavePlayshort() override {}

@@ -168,8 +168,7 @@ void StationProgram::wireLibrary() {
 }
 
 void StationProgram::applyLibrarySettings() {
-    // The options the library reads while it runs. The console mode stays off: the console is
-    // not built yet.
+    // The options the library reads while it runs (the console mode comes with the modes).
     librarySettings.startKillDate = setupOptions.chkStartKillDate;
     librarySettings.randomCartRotation = setupOptions.chkRandomCartRot;
     librarySettings.upperCaseSearch = setupOptions.chkUpperCase;

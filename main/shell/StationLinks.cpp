@@ -23,7 +23,8 @@ class UnitSurroundings final : public links::StartUpProgress,
                                public links::LinkStartDelay,
                                public links::ClosureAutomation,
                                public links::SatelliteHour,
-                               public links::ProgramMute {
+                               public links::ProgramMute,
+                               public links::CommandTitle {
 public:
     explicit UnitSurroundings(StationProgram& p) : p_(p) {}
 
@@ -33,7 +34,7 @@ public:
     std::vector<std::string> playDeviceNames() const override {
         return p_.audioSystem->outputDevices();
     }
-    bool consoleMode() const override { return false; }
+    bool consoleMode() const override { return p_.modes->consoleMode(); }
     bool TestForAndSetupForZevraConsole() override {
         return p_.consoleStartUp->TestForAndSetupForZevraConsole();
     }
@@ -67,6 +68,11 @@ public:
         if (p_.specialEvents->satActive)
             return p_.specialEvents->satChannel;
         return p_.satellite.satActive != 0 ? p_.satellite.satChannel : 0;
+    }
+
+    // A custom command's string becomes the serial-command event's title, the text it sends.
+    void setCommandTitle(const std::string& text) override {
+        p_.eventManager->takeCartAndTitle(p_.eventManager->fields.cart, text);
     }
 
 private:
@@ -170,6 +176,8 @@ void StationProgram::buildInterfaceUnit() {
     serialLink_.connect(*unitLink, setupOptions.sourceTitles);
     remoteCommands =
         std::make_unique<links::RemoteComCommands>(*unitLink, *eventLog, paths.rootDir);
+    customCommands = std::make_unique<links::CustomCommandEditor>(
+        s, paths.setupDir() / "Custom Commands.txt", services.dialogs);
     interfaceUnit = std::make_unique<UnitSwitcher>(*unitLink, *secondPort);
 }
 

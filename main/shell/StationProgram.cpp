@@ -171,7 +171,7 @@ void StationProgram::build() {
 }
 
 std::vector<std::string> StationProgram::notConnected() const {
-    std::vector<std::string> out = standIns_;
+    std::vector<std::string> out;
     if (clockTimers) {
         for (const auto& place : clockTimers->sysTasks().unregistered())
             out.push_back("system-time timer: " + place);

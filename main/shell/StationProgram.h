@@ -43,6 +43,7 @@
 #include "main/links/ClosureActions.h"
 #include "main/links/ConsoleLine.h"
 #include "main/links/ConsoleStartUp.h"
+#include "main/links/CustomCommands.h"
 #include "main/links/EventLogService.h"
 #include "main/links/FtpClient.h"
 #include "main/links/InterfaceUnitLink.h"
@@ -140,8 +141,8 @@ namespace kestrane::shell {
 class LibraryManagerLinks;
 
 class StationProgram {
-    // Stand-ins of the shell's ports whose subsystems are not built yet, each recorded with
-    // standIn() where it is passed. Declared first: they outlive everything that holds them.
+    // The links between subsystems built in an order that does not let one take the other in its
+    // constructor. Declared first: they outlive everything that holds them.
     // Power-up's way to the PC information report, connected once the report is built.
     PcInformationLink pcInformationLink_;
     // The process's scheduling when the services bring none: tests and benchmarks leave the
@@ -224,8 +225,8 @@ public:
     // window's creation has found the root; station scenarios set the paths themselves).
     void build();
 
-    // What the program leaves unconnected: capabilities whose subsystem is not built yet and
-    // are served by a stand-in, and main-clock tasks that nothing registered. Sorted.
+    // What the program leaves unconnected: the places of the main clock's and the system-time
+    // timer's task tables that nothing registered. Sorted.
     std::vector<std::string> notConnected() const;
 
     // The main window's close query; true when the program may end.
@@ -334,12 +335,14 @@ public:
     std::unique_ptr<StationPhoneAudio> phoneAudio;
     std::unique_ptr<recording::PhoneRecorder> phoneRecorder;
     // The interface unit (StationLinks.cpp): its closures, the second serial port, the link
-    // itself, the remote command files, and the port automation switches sources and sends
-    // serial strings through.
+    // itself, the remote command files, the custom serial strings the event manager's serial
+    // commands are picked from, and the port automation switches sources and sends serial
+    // strings through.
     std::unique_ptr<links::ClosureActions> closures;
     std::unique_ptr<links::SecondPort> secondPort;
     std::unique_ptr<links::InterfaceUnitLink> unitLink;
     std::unique_ptr<links::RemoteComCommands> remoteCommands;
+    std::unique_ptr<links::CustomCommandEditor> customCommands;
     std::unique_ptr<automation::InterfaceUnit> interfaceUnit;
     // The switcher's controls, the time sync and the console line (StationSwitcher.cpp): the
     // time sync is built before the closures, which hand it the time mark.
@@ -589,10 +592,6 @@ private:
     void wireAboutLabels();
     // The shutdown is told the screen showing, before it writes "Opening Screen".
     void closingScreen();
-    // Records that `capability` is served by a stand-in until its subsystem is built.
-    void standIn(std::string capability) { standIns_.push_back(std::move(capability)); }
-
-    std::vector<std::string> standIns_;
     std::unique_ptr<automation::StationActivity> clockActivity_;
     std::shared_ptr<void> engineSurroundings_;
     std::shared_ptr<void> noBallGames_;

@@ -66,6 +66,9 @@ public:
         if (p_.libraryPicker)
             p_.libraryPicker->openBesideEventManager();
     }
+    // A serial-command event's cart box and "?": the custom-command panel and the escape help.
+    void openCustomCommands() override { p_.customCommands->open(); }
+    void openEscapeHelp() override { p_.customCommands->openEscapeHelp(); }
 
     // --- the library -------------------------------------------------------------------------
     std::optional<library::DirectoryInfo> findCart(std::string_view cart) override {

@@ -130,6 +130,12 @@ void StationProgram::applyModes(const ModeValues& v) {
     // The recorder screen was made before the sound search chose PC-only operation.
     if (v.modePCOnly)
         timedRecorder->offerChoices(recording::kPcOnlyChoices);
+    // Console mode: no random play after a scan, the cart search on a quiet reload, no start
+    // and kill dates in the schedule reports.
+    librarySettings.modeConsole = v.modeConsole;
+    // Neither a PC without the unit nor a console station has a satellite receiver to switch to:
+    // the air schedule offers no satellite hour.
+    airScheduleScreen->settings.satelliteOffered = !v.modePCOnly && !v.modeConsole;
     // The test mode: extra diagnostics, the test schedules, the clock shift.
     timedRecordList->settings.testOn = v.testOn;
     hourLoader->testOn = v.testOn;

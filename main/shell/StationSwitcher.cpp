@@ -60,6 +60,7 @@ public:
     // A PC without a codec works without the unit and the console: the modes hide what needs
     // them, set the priority and delays and set the audio chains up again.
     void SetupForOmbrixPC() override { p_.modes->SetupForOmbrixPC(); }
+    void consoleModeChosen() override { p_.modes->setConsoleMode(true); }
     void SetApplicationPriority(bool high) override {
         p_.modes->SetApplicationPriority(high ? 3 : 2); // high or normal
     }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
@@ -349,6 +350,14 @@ SatellitePlayerPanel::SatellitePlayerPanel(SatellitePlayer& player, double scale
         m->setStyleSheet("background-color: white;");
     }
     text("satbreaklengthlbl", {280, 168, 130, 16}, "Break length: 3 min");
+    // "Device ID": the main window's own player to the play device typed beside it.
+    auto* device = button("deviceidbtn", {280, 196, 76, 24}, "Device ID");
+    device->setToolTip("give the main window's player the sound device number in the box");
+    auto* deviceBox = place(new QLineEdit("0", this), "deviceidbox", {362, 198, 40, 20});
+    connect(device, &QPushButton::clicked, this, [this, deviceBox] {
+        if (deviceIdEntered)
+            deviceIdEntered(deviceBox->text().toStdString());
+    });
     applyScale();
     player_.attachView(*this);
 }

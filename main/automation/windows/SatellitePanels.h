@@ -98,6 +98,8 @@ public:
     ~SatellitePlayerPanel() override;
     void toggle();
     void showLog(const std::vector<std::string>& lines) override;
+    // "Device ID" clicked with the text of the box beside it (the sound cards take it).
+    std::function<void(const std::string&)> deviceIdEntered;
 
 private:
     void labelClicked(QLabel& label) override;

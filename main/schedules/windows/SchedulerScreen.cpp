@@ -272,7 +272,6 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     songlistbox_ = list("songlistbox");
     sourcelistbox_ = list("sourcelistbox");
     triggerlistbox_ = list("triggerlistbox");
-    commandlist_ = list("customcomlist");
 }
 
 void SchedulerScreen::buildVoiceTrackTexts(QWidget& centre) {
@@ -371,8 +370,7 @@ void SchedulerScreen::showEventManager(bool shown) {
         myeventpnl_->raise();
         return;
     }
-    for (QListWidget* l :
-         {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_, commandlist_})
+    for (QListWidget* l : {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_})
         l->hide();
 }
 
@@ -518,8 +516,7 @@ void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fiel
 }
 
 void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& lines) {
-    QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_,
-                            commandlist_};
+    QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_};
     for (QListWidget* l : lists)
         l->hide();
     QListWidget* shown = nullptr;
@@ -540,10 +537,6 @@ void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& li
     case OpenList::Triggers:
         shown = triggerlistbox_;
         under = x8_;
-        break;
-    case OpenList::Commands:
-        shown = commandlist_;
-        under = X1_;
         break;
     case OpenList::None:
         return;
@@ -716,7 +709,7 @@ void SchedulerScreen::clicked(QWidget& control, Qt::MouseButton mouse) {
             return;
         }
         if (name == "commandbtn") {
-            events_->cartBoxClicked();
+            events_->commandHelpClicked();
             return;
         }
     }

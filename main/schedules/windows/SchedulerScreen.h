@@ -159,7 +159,6 @@ private:
     QListWidget* songlistbox_ = nullptr;
     QListWidget* sourcelistbox_ = nullptr;
     QListWidget* triggerlistbox_ = nullptr;
-    QListWidget* commandlist_ = nullptr;
     int selectedDay_ = 1;
     int selectedHour_ = 1;
     int markedRow_ = 0;

@@ -4,12 +4,16 @@
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/QtText.h"
+#include "main/shell/windows/UnitPanels.h"
 #include "platform/widgets/OwnWindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -238,6 +242,20 @@ private:
     QPointer<QLabel> panel_;
 };
 
+// Escape puts the floating panels away, before the main window takes it for its search.
+class LinkWindows::EscapeKey final : public QObject {
+public:
+    explicit EscapeKey(LinkWindows& owner) : owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && owner_.escapeClosesPanel(watched, event);
+    }
+
+private:
+    LinkWindows& owner_;
+};
+
 LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProgram& program)
     : mainWindow_(mainWindow), program_(program) {
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
@@ -248,6 +266,28 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
     serialPanel_->hide();
     connect(serialPanel_.data(), &links::SerialTestPanel::closeClicked, this,
             [this] { mainWindow_.Openpanel(*serialPanel_); }); // Image51Click
+    // The second port's "Set" and test below the unit's terminal; what the operator types in
+    // its boxes is what the setup save writes to "Comport Two.txt".
+    secondPort_ = new links::SecondPortBox(*program.secondPort, serialPanel_);
+    serialPanel_->layout()->addWidget(secondPort_);
+    secondPort_->showSettings(program.setupOptions.portbox2, program.setupOptions.baudbox2);
+    connect(secondPort_.data(), &links::SecondPortBox::settingsTyped, this,
+            [this](const QString& port, const QString& baud) {
+                program_.setupOptions.portbox2 = port.toStdString();
+                program_.setupOptions.baudbox2 = baud.toStdString();
+            });
+    unitPanels_ = std::make_unique<UnitPanels>(mainWindow, program, *serialPanel_);
+
+    const auto openPanel = [this](QWidget* panel) { mainWindow_.Openpanel(*panel); };
+    escapeHelp_ = new links::EscapeHelpPanel(area);
+    escapeHelp_->resize(scaled(scale, 330), scaled(scale, 420));
+    connect(escapeHelp_.data(), &links::EscapeHelpPanel::openPanel, this, openPanel);
+    customCommands_ = new links::CustomCommandPanel(*program.customCommands, *escapeHelp_, area);
+    customCommands_->resize(scaled(scale, 460), scaled(scale, 330));
+    connect(customCommands_.data(), &links::CustomCommandPanel::openPanel, this, openPanel);
+    // Installed after the main window's own: it sees a key first.
+    escapeKey_ = std::make_unique<EscapeKey>(*this);
+    qApp->installEventFilter(escapeKey_.get());
 
     picker_ = new links::SourcePickerPanel(*program.sourcePicker, area);
     picker_->setFixedSize(scaled(scale, 220), scaled(scale, 420));
@@ -268,6 +308,10 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
 }
 
 LinkWindows::~LinkWindows() {
+    escapeKey_.reset();
+    unitPanels_.reset();
+    delete customCommands_.data();
+    delete escapeHelp_.data();
     delete setupRow_.data();
     statusPanel_.reset();
     consoleWindow_.reset();
@@ -299,6 +343,26 @@ QLabel* LinkWindows::addConsoleButton() {
     button->installEventFilter(this);
     menu->installEventFilter(this);
     return button;
+}
+
+bool LinkWindows::escapeClosesPanel(QObject* watched, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || key->isAutoRepeat())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != &mainWindow_ && !mainWindow_.isAncestorOf(widget)))
+        return false;
+    // The panel opened last lies on top: the escape help over the custom commands.
+    if (escapeHelp_ && !escapeHelp_->isHidden()) {
+        mainWindow_.Openpanel(*escapeHelp_);
+    } else if (customCommands_ && !customCommands_->isHidden()) {
+        program_.customCommands->closeAndSave(); // as its close picture: no edit is lost
+    } else if (unitPanels_ && !unitPanels_->statusPanel().isHidden()) {
+        mainWindow_.Openpanel(unitPanels_->statusPanel());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool LinkWindows::eventFilter(QObject* watched, QEvent* event) {

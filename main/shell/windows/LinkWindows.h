@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/links/NowPlayingTestFile.h"
+#include "main/links/windows/CommandPanels.h"
 #include "main/links/windows/SwitcherWindows.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@ namespace kestrane::shell {
 
 class MainWindow;
 class StationProgram;
+class UnitPanels;
 
 // The windows of the interface unit, the console line and the now-playing outputs, placed in
 // the main window:
@@ -24,6 +26,10 @@ class StationProgram;
 // - the console port window `TTcomform`, created hidden at start (the console line opens its
 //   port then) and shown by the right menu's CONSOLE button `D3PNLBTN`, which is enabled while
 //   the console option ("Console" in the setup folder) is on;
+// - the unit's status panel `corvexstatuspnl` with the status button "B" and the port
+//   indicator on the meter strip (UnitPanels), and the scheduling PC's "Ombrix" and "Remote PC";
+// - the custom-command panel `customcompnl` the event manager opens for a serial-command event,
+//   the escape-help panel `comcommandpnl`, and the second port's box on the serial test panel;
 // - the song service's status panel `Panel192` on the main window (shown in its test mode);
 // - on the setup page, a row of the links' settings: the "Serial Ports" tile, the "Time Sync"
 //   box `CheckBox8` with its set-up panel `settimepnl`, the call letters `callletterbox`, the
@@ -42,6 +48,9 @@ public:
     links::SerialTestPanel& serialPanel() { return *serialPanel_; }
     links::SourcePickerPanel& picker() { return *picker_; }
     links::ConsolePortWindow& consoleWindow() { return *consoleWindow_; }
+    UnitPanels& unitPanels() { return *unitPanels_; }
+    links::CustomCommandPanel& customCommands() { return *customCommands_; }
+    links::EscapeHelpPanel& escapeHelp() { return *escapeHelp_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,8 +58,11 @@ protected:
 private:
     class SetupRow;
     class StatusPanel;
+    class EscapeKey;
 
     QLabel* addConsoleButton();
+    // Escape on the main window: the floating panel on top hidden; true when one was.
+    bool escapeClosesPanel(QObject* watched, QEvent* event);
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -61,6 +73,11 @@ private:
     std::unique_ptr<StatusPanel> statusPanel_;
     std::unique_ptr<links::NowPlayingTestFile> testFile_;
     QPointer<QLabel> consoleButton_;
+    std::unique_ptr<UnitPanels> unitPanels_;
+    std::unique_ptr<EscapeKey> escapeKey_;
+    QPointer<links::EscapeHelpPanel> escapeHelp_;
+    QPointer<links::CustomCommandPanel> customCommands_;
+    QPointer<links::SecondPortBox> secondPort_;
 };
 
 } // namespace kestrane::shell

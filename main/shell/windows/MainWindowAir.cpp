@@ -70,7 +70,7 @@ void MainWindow::buildAirControls() {
     // deck's mute button.
     auto* faders = make(pnlcenter_, "faderpnl", kFaderPanel);
     look_.apply(*faders, kDarkBlue, std::nullopt, Bevel::Raised);
-    auto* title = make(faders, "Label616", {8, 4, 200, 20}, "Slide Faders");
+    auto* title = make(faders, "fadertitlelbl", {8, 4, 200, 20}, "Slide Faders");
     look_.apply(*title, std::nullopt, kWhite, Bevel::None, 12, "plain", true);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* close = make(faders, "faderclosebtn", {222, 4, 20, 20}, "X");

@@ -348,6 +348,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         *program.satelliteMode, *program.satellitePlayer, mainWindow.screenScale(),
         mainWindow.centralArea(), mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
     mainWindow.airSchedulePanel().openSatelliteStatus = [this] { satellite_->status().toggle(); };
+    satellite_->player().deviceIdEntered = [&program](const std::string& text) {
+        program.soundCards->setMainPlayerDeviceFromBox(text);
+    };
     // The game panel fills the Games view, which a starting game brings forward; "Carts" shows
     // the library picker by cart number.
     gamePanel_ = new automation::GamePanel(

@@ -107,7 +107,7 @@ TEST(SwitcherControlsScenario, TheSatellitePanelsButtonsPulseOutputsTwoToSix) {
     for (int button = 0; button < 5; ++button) {
         SCOPED_TRACE(button);
         const std::size_t before = u.sent().size();
-        u.s.link->pulseSatelliteButton(button);
+        u.s.program->satellitePlayer->pulseCue(button);
         u.s.advance(400);
         const Texts sent = u.sent();
         ASSERT_EQ(sent.size(), before + 2);

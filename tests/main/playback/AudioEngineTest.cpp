@@ -385,10 +385,10 @@ TEST(AudioEngine, CueChainPlaysOnItsOwnOutput) {
 TEST(AudioEngine, DevicesAreAssignedByIndexIntoTheList) {
     EngineRig rig;
     ASSERT_EQ(rig.engine->outputDevices().size(), 1u);
-    EXPECT_TRUE(rig.engine->assignDevices(0, 0));
-    EXPECT_FALSE(rig.engine->assignDevices(3, -1));
+    EXPECT_TRUE(rig.engine->waveOut().setDevice(0));
+    EXPECT_TRUE(rig.engine->waveOutQ().setDevice(0));
+    EXPECT_FALSE(rig.engine->waveOut().setDevice(3));
     EXPECT_EQ(rig.engine->waveOut().device(), 0);
-    EXPECT_TRUE(rig.engine->assignDevices(-1, -1));
 }
 
 TEST(AudioEngine, ShownDeckReadoutFollowsAndClearsWhenTheDeckEnds) {

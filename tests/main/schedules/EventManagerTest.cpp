@@ -357,15 +357,14 @@ TEST_F(Manager, TheBoxesOpenTheirListsAndAChoiceFillsTheBoxes) {
     events.listLineChosen(9);
     EXPECT_EQ(events.kind(), "Note");
 
+    // A serial-command event's cart box opens the custom-command panel, its "?" the
+    // escape-help table; neither is a list of the event manager's own.
     compose("Serial Command Event");
     events.cartBoxClicked();
-    EXPECT_EQ(events.openList(), schedules::OpenList::None) << "no command file: no list";
-    testsupport::TempDataRoot::writeFile(rig.lib.root.dataRoot() / "KestraneSetup" /
-                                             "Custom Commands.txt",
-                                         "!PG 01!\r\n!PG 02!\r\n");
-    events.cartBoxClicked();
-    events.listLineChosen(1);
-    EXPECT_EQ(events.fields.title, "!PG 02!");
+    EXPECT_EQ(events.openList(), schedules::OpenList::None);
+    EXPECT_EQ(rig.pickers.commandsOpened, 1);
+    events.commandHelpClicked();
+    EXPECT_EQ(rig.pickers.escapeHelpOpened, 1);
 }
 
 } // namespace

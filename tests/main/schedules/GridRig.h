@@ -118,8 +118,12 @@ class PickerDoors final : public schedules::EventManagerPickers {
 public:
     void openSatellitePicker() override { ++opened; }
     void openLibraryPicker() override { ++libraryOpened; }
+    void openCustomCommands() override { ++commandsOpened; }
+    void openEscapeHelp() override { ++escapeHelpOpened; }
     int opened = 0;
     int libraryOpened = 0;
+    int commandsOpened = 0;
+    int escapeHelpOpened = 0;
 };
 
 class FakePreview final : public schedules::SchedulePreview {

@@ -323,16 +323,7 @@ TEST_F(OptionStoreTest, PlayDelaysKeepTheirValueWhenBlank) {
     EXPECT_EQ(store.readMinGameOverlap(), 0);
 }
 
-TEST_F(OptionStoreTest, SavedComPortAndTimeSync) {
-    EXPECT_FALSE(store.readCorvexComport().present);
-    put(OptionFile::CorvexComport, "COM3\r\n");
-    auto port = store.readCorvexComport();
-    EXPECT_TRUE(port.present);
-    EXPECT_EQ(port.number, std::nullopt);
-    EXPECT_EQ(port.text, "COM3");
-    put(OptionFile::CorvexComport, "7\r\n");
-    EXPECT_EQ(store.readCorvexComport().number, 7);
-
+TEST_F(OptionStoreTest, TimeSync) {
     EXPECT_FALSE(store.readTimeSync().enabled);
     put(OptionFile::TimeSync, "59\r\n30\r\n");
     const auto sync = store.readTimeSync();

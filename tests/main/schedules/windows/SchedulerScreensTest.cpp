@@ -307,6 +307,10 @@ TEST_F(SchedulerScreens, TheClearButtonDeletesTheMarkedEventOrTheWholeHour) {
 
 TEST_F(SchedulerScreens, TheAirScheduleTakesKeysInItsTypeColumn) {
     Station s;
+    // The PC has no codec; "Ombrix Studios mode.txt" keeps it from PC-only operation, which
+    // offers no satellite hour.
+    testsupport::TempDataRoot::writeFile(
+        s.temp.dataRoot() / "KestraneSetup" / "Ombrix Studios mode.txt", "");
     s.startOnTheScheduler();
     Station::click(s.find("airschedlbl"));
     auto* panel = s.find("airschedpnl");
