@@ -305,6 +305,44 @@ void LibraryManager::massRenameEnded() {
     }
 }
 
+bool LibraryManager::autoRename() {
+    const auto chosen = dialogs_.chooseFile("Auto-rename", audioFilesFolder.string());
+    if (!chosen)
+        return false;
+    const fs::path file(*chosen);
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        dialogs_.message(autoRenameTexts::kGone + name);
+        return false;
+    }
+    if (!library::isLibraryAudioExtension(file)) {
+        dialogs_.message(autoRenameTexts::kNotAudio);
+        return false;
+    }
+    // A library cart that is loaded or playing keeps its file name until it is off air.
+    const fs::path libraryDir = library_.libraryDir();
+    const std::string cart = library::getcartno(name);
+    if (!cart.empty() && !libraryDir.empty() &&
+        fs::equivalent(file.parent_path(), libraryDir, ec) && library_.cartOnAir(cart)) {
+        dialogs_.message(editTexts::kCartOnAir);
+        return false;
+    }
+    const library::DirectoryInfo entry = library_.AutoNameNewAudioFile(file);
+    const std::string newPath = entry.Path.str();
+    const bool renamed = !newPath.empty() && fs::path(newPath) != file;
+    if (!renamed)
+        dialogs_.message(autoRenameTexts::kNotRenamed + name);
+    // The lists show the folder as it now is; the directory learns of the file at its next
+    // update.
+    UpdateDeleteaudiofilelist();
+    if (namingShows_ == NamingShows::Unnamed)
+        loadunnamedfiles();
+    else if (namingShows_ == NamingShows::AllFiles)
+        namingAllFiles();
+    return renamed;
+}
+
 std::vector<std::string> LibraryManager::libraryListFileNames(std::size_t& failed) const {
     failed = 0;
     const fs::path folder = library_.libraryDir();

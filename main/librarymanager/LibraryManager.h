@@ -33,6 +33,10 @@ public:
     virtual std::filesystem::path libraryDir() const = 0;
     virtual library::DirectoryInfo
     ProcessAudioFileForDirectory(const std::filesystem::path& path) = 0;
+    // One file the operator chose named from its tags, length and short name, renamed in its
+    // own folder with a new automatic cart number; the entry holds the path it ends under
+    // (empty when no number was left or the file is no library audio).
+    virtual library::DirectoryInfo AutoNameNewAudioFile(const std::filesystem::path& path) = 0;
     // The row-1 index of a cart, 0 when it is not in the directory.
     virtual int FindDirectory(const std::string& cart) const = 0;
     virtual void ZarviksUpdateDirectory(library::ChangeKind kind,
@@ -157,6 +161,15 @@ struct LibraryManagerSettings {
 };
 
 // The edit panel's fields a station with the mode file does without: in time to music and to
+// The messages of "Auto-rename".
+namespace autoRenameTexts {
+inline constexpr const char* kNotAudio =
+    "This is not a WAV, MP2, or MP3 file and can not be renamed";
+inline constexpr const char* kGone = "This file is not there any more: ";
+inline constexpr const char* kNotRenamed =
+    "Error- file rename failed.\n\rThe file keeps its name: ";
+} // namespace autoRenameTexts
+
 // audio, start and stop time, licence, note and outcue.
 inline constexpr std::array<common::VelmoraField, 7> kModeFileHiddenFields = {
     common::VelmoraField::IntroMusic, common::VelmoraField::IntroAudio,
@@ -244,6 +257,12 @@ public:
     // A mass rename ended (or was declined): the folder's list, the library list (from every
     // file's coded name, "Cart" the sort column) and the naming view's list listed again.
     void massRenameEnded();
+    // "Auto-rename": the file the operator picks is named from its tags, length and short name
+    // ("M1234+LOVE SONG+ARTIST.WAV") and renamed in its folder; the listed folder and the naming
+    // view's list show it again. The directory learns of it at its next update. A file that is
+    // gone, no library audio, on air, or could not be renamed gets a message and keeps its
+    // name. False when nothing was renamed.
+    bool autoRename();
     // "Change Audio Library": the folder of a file the operator picks becomes the listed
     // folder. False when the dialog was cancelled.
     bool changeAudioLibrary();

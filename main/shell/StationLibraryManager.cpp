@@ -29,6 +29,9 @@ public:
     ProcessAudioFileForDirectory(const std::filesystem::path& path) override {
         return p_.naming->ProcessAudioFileForDirectory(path);
     }
+    library::DirectoryInfo AutoNameNewAudioFile(const std::filesystem::path& path) override {
+        return p_.naming->AutoNameNewAudioFile(path);
+    }
     // The manager looks a cart up right after it renamed or deleted the cart's file: the
     // look-up must not take that for a lost file to search the folder for.
     int FindDirectory(const std::string& cart) const override {

@@ -404,6 +404,9 @@ void LibraryManagerWindow::buildNamingView() {
     auto* findFiles = button(namingView_, "findfilesbtn", {392, 96, 180, 26}, "Find Files");
     findFiles->setToolTip(" Click to rename every file of a folder with the mass rename values");
     connect(findFiles, &QPushButton::clicked, this, [this] { massRename_.renameFolder(); });
+    auto* autoRename = button(namingView_, "autorenamebtn", {392, 160, 180, 26}, "Auto-rename");
+    autoRename->setToolTip(" Click to choose an audio file and name it from its tags and length");
+    connect(autoRename, &QPushButton::clicked, this, [this] { manager_.autoRename(); });
     buildFileNameTest();
 }
 

@@ -27,6 +27,9 @@ struct FakeLibrary final : ManagerLibrary {
     kestrane::library::DirectoryInfo ProcessAudioFileForDirectory(const fs::path& p) override {
         return common::GetFilenameData(p, {});
     }
+    kestrane::library::DirectoryInfo AutoNameNewAudioFile(const fs::path& p) override {
+        return common::GetFilenameData(p, {});
+    }
     int FindDirectory(const std::string& cart) const override {
         for (int i = 1; i <= dir.LibrarySize(); ++i)
             if (dir[i].Cart.str() == cart)

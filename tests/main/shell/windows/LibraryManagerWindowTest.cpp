@@ -772,4 +772,99 @@ TEST_F(LibraryManagerWindowTest, MaximizedUnlessTheMarkerSaysNot) {
     }
 }
 
+namespace {
+std::vector<std::string> listed(const QListWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i)
+        names.push_back(list->item(i)->text().toStdString());
+    return names;
+}
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+// The naming view's "Auto-rename" names the file the operator picks from its short name and
+// length: the file gets its coded name in its own folder (the library folder or another one)
+// and the naming view's list of all files shows it under that name. A file that cannot be named
+// gets a message and keeps its name; a cancelled dialog does nothing.
+TEST_F(LibraryManagerWindowTest, AutoRenameNamesThePickedFileInItsFolder) {
+    ManagerOnStation m;
+    namespace fs = std::filesystem;
+    fs::path audio;
+    for (const auto& entry : fs::directory_iterator(m.s.libraryFolder()))
+        if (entry.path().filename().string().starts_with("3002+"))
+            audio = entry.path();
+    ASSERT_FALSE(audio.empty());
+    const fs::path shortName = m.s.libraryFolder() / "M1234+LOVE SONG+ARTIST.wav";
+    fs::copy_file(audio, shortName);
+    const fs::path elsewhere = m.s.dataRoot() / "Imported é";
+    fs::create_directories(elsewhere);
+    fs::copy_file(audio, elsewhere / "N77+NEWS OPENER.wav");
+
+    m.enterLibrary();
+    m.press("SpeedButton29");
+    m.press("allfilesbtn");
+    auto* list = m.find<QListWidget>("unnamedlist");
+    ASSERT_TRUE(has(listed(list), shortName.filename().string()));
+
+    const auto renamedIn = [](const fs::path& folder, const std::string& prefix) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(prefix))
+                return entry.path().filename().string();
+        return std::string();
+    };
+    m.s.dialogs.files.push_back(shortName.string());
+    m.press("autorenamebtn");
+    EXPECT_FALSE(fs::exists(shortName));
+    const std::string named = renamedIn(
+        m.s.libraryFolder(), "1234+LOVE SONG+ARTIST+02.0+05.0+M+12_31_2000+12_31_2099+0+");
+    ASSERT_FALSE(named.empty());
+    EXPECT_TRUE(named.ends_with("+.wav")) << named;
+    EXPECT_FALSE(has(listed(list), shortName.filename().string()));
+    EXPECT_TRUE(has(listed(list), named));
+    EXPECT_FALSE(m.s.dialogs.sawText(std::string(librarymanager::autoRenameTexts::kNotRenamed) +
+                                     shortName.filename().string()));
+
+    // The same short name again: its coded name is taken, so the file keeps its name.
+    fs::copy_file(audio, shortName);
+    m.s.dialogs.files.push_back(shortName.string());
+    m.press("autorenamebtn");
+    EXPECT_TRUE(fs::exists(shortName));
+    EXPECT_TRUE(fs::exists(m.s.libraryFolder() / named));
+    EXPECT_TRUE(m.s.dialogs.sawText(std::string(librarymanager::autoRenameTexts::kNotRenamed) +
+                                    shortName.filename().string()));
+    fs::remove(shortName);
+
+    // A file outside the library folder is named where it is.
+    m.s.dialogs.files.push_back((elsewhere / "N77+NEWS OPENER.wav").string());
+    m.press("autorenamebtn");
+    EXPECT_FALSE(renamedIn(elsewhere, "77+NEWS OPENER+").empty());
+    EXPECT_FALSE(fs::exists(elsewhere / "N77+NEWS OPENER.wav"));
+
+    // Files that cannot be named: a message, and the file keeps its name.
+    fs::copy_file(audio, m.s.libraryFolder() / "readme.txt");
+    struct Case {
+        std::optional<std::string> picked;
+        std::string message;
+    };
+    const std::string gone = (m.s.libraryFolder() / "Gone Song.wav").string();
+    for (const Case& c :
+         {Case{(m.s.libraryFolder() / "readme.txt").string(),
+               librarymanager::autoRenameTexts::kNotAudio},
+          Case{gone, librarymanager::autoRenameTexts::kGone + std::string("Gone Song.wav")},
+          Case{std::nullopt, ""}}) {
+        const auto before = platform::listRegularFiles(m.s.libraryFolder());
+        m.s.dialogs.shown.clear();
+        m.s.dialogs.files.push_back(c.picked);
+        m.press("autorenamebtn");
+        EXPECT_EQ(platform::listRegularFiles(m.s.libraryFolder()), before);
+        if (c.message.empty())
+            EXPECT_EQ(m.s.dialogs.shown.size(), 1u) << "only the file dialog";
+        else
+            EXPECT_TRUE(m.s.dialogs.sawText(c.message)) << c.message;
+    }
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-auto-rename");
+}
+
 } // namespace librarymanagerwindowtest
