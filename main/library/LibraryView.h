@@ -78,8 +78,6 @@ public:
     // The three text labels of play-list view line `line` take `colour` (Windows colour
     // 0x00BBGGRR), the colour of the type of the entry the line shows.
     virtual void showPlayListLineColour(int /*line*/, std::uint32_t /*colour*/) {}
-    // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).
-    virtual void redrawSearchLines() {}
 };
 
 // The Library Manager's lists of the library folder and of the carts, listed again after a scan
