@@ -7,12 +7,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,10 @@ public:
     virtual ~FrameSink() = default;
     virtual bool open(std::string* error) = 0;
     virtual void write(const float* stereo, int frames) = 0;
+    // The wall-clock time (microseconds since the epoch) each of the next `blocks` blocks of
+    // `framesPerBlock` frames stands for, told just before they are written.
+    virtual void blockTimes(const std::int64_t* /*wallUs*/, int /*blocks*/,
+                            int /*framesPerBlock*/) {}
 };
 
 class DiscardSink final : public FrameSink {
@@ -77,6 +83,9 @@ public:
 };
 
 // The `file` output: one WAV for the program's life, appended to whenever the output runs.
+// Beside it, "<file>.times" keeps the wall-clock time of each block as it was rendered, one line
+// "<first frame> <microseconds since the epoch>" per block, as a recorder with timecode keeps
+// it: what was on the air when can be read from the file alone.
 class WavSink final : public FrameSink {
 public:
     explicit WavSink(std::filesystem::path path) : path_(std::move(path)) {}
@@ -87,16 +96,26 @@ public:
             failed_ = true;
             return false;
         }
+        times_.open(std::filesystem::path(path_) += ".times", std::ios::trunc);
         return true;
     }
     void write(const float* stereo, int frames) override {
         if (writer_.isOpen() && !writer_.write(stereo, frames))
             writer_.close();
     }
+    void blockTimes(const std::int64_t* wallUs, int blocks, int framesPerBlock) override {
+        if (!writer_.isOpen() || !times_)
+            return;
+        const std::int64_t first = writer_.framesWritten();
+        for (int b = 0; b < blocks; ++b)
+            times_ << first + std::int64_t{b} * framesPerBlock << ' ' << wallUs[b] << '\n';
+        times_.flush();
+    }
 
 private:
     std::filesystem::path path_;
     WavWriter writer_;
+    std::ofstream times_;
     bool failed_ = false;
 };
 
@@ -251,6 +270,11 @@ private:
             // The block stands for its tick: the steady clock is the program's monotonic clock.
             bus_.render(block, kFrames,
                         duration_cast<microseconds>(next_.time_since_epoch()).count());
+            // The wall-clock time the block stands for, for the file output's time marks.
+            wallUs_[static_cast<std::size_t>(held_)] =
+                duration_cast<microseconds>(
+                    (system_clock::now() + (next_ - steady_clock::now())).time_since_epoch())
+                    .count();
             for (LoopbackTap* tap : taps_)
                 tap->deliver(block, kFrames);
             ++held_;
@@ -258,8 +282,10 @@ private:
         }
     }
     void flush() {
-        if (held_ > 0)
+        if (held_ > 0) {
+            sink_->blockTimes(wallUs_.data(), held_, kFrames);
             sink_->write(buffer_.data(), held_ * kFrames);
+        }
         held_ = 0;
     }
 
@@ -271,6 +297,7 @@ private:
     // The next block's time, and the blocks rendered and not yet written.
     std::chrono::steady_clock::time_point next_;
     std::vector<float> buffer_;
+    std::array<std::int64_t, kHeldBlocks> wallUs_{};
     int held_ = 0;
 };
 
