@@ -263,6 +263,7 @@ private:
     // Thread only (and stop(), once the thread has ended).
     void renderUpTo(std::chrono::steady_clock::time_point limit) {
         using namespace std::chrono;
+        const microseconds wallOffset = wallMinusSteady();
         while (next_ <= limit) {
             if (held_ == kHeldBlocks)
                 flush();
@@ -272,14 +273,31 @@ private:
                         duration_cast<microseconds>(next_.time_since_epoch()).count());
             // The wall-clock time the block stands for, for the file output's time marks.
             wallUs_[static_cast<std::size_t>(held_)] =
-                duration_cast<microseconds>(
-                    (system_clock::now() + (next_ - steady_clock::now())).time_since_epoch())
-                    .count();
+                (duration_cast<microseconds>(next_.time_since_epoch()) + wallOffset).count();
             for (LoopbackTap* tap : taps_)
                 tap->deliver(block, kFrames);
             ++held_;
             next_ += milliseconds(kTickMs);
         }
+    }
+    // The wall clock less the steady clock now, from the pair of readings least split by the
+    // thread being put aside between them (a busy machine), to some microseconds.
+    static std::chrono::microseconds wallMinusSteady() {
+        using namespace std::chrono;
+        microseconds best{};
+        microseconds spread = microseconds::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto s1 = steady_clock::now();
+            const auto w = system_clock::now();
+            const auto s2 = steady_clock::now();
+            const auto split = duration_cast<microseconds>(s2 - s1);
+            if (split < spread) {
+                spread = split;
+                best = duration_cast<microseconds>(w.time_since_epoch()) -
+                       duration_cast<microseconds>((s1 + (s2 - s1) / 2).time_since_epoch());
+            }
+        }
+        return best;
     }
     void flush() {
         if (held_ > 0) {
