@@ -216,10 +216,12 @@ void MainWindowCreation::windows10Question() {
         return;
     // The marker is written before the question, so the question is asked once per PC. On a
     // new installation the folder does not exist yet: it is made first, or the marker could
-    // not be written and the question would come again at every start.
+    // not be written and the question would come again at every start. A system drive that is
+    // not there (a data disk not mounted) is not made: nothing is written then.
     // The message names the file where it is on this PC.
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (fs::is_directory(platform::systemDrive(), ec))
+        fs::create_directories(folder, ec);
     if (!platform::writeMarker(asked))
         dialogs_.message(texts::kFileNotCreated + asked.string());
     if (dialogs_.ask(texts::kWindows10Question)) {
