@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 using kestrane::shell::MainWindow;
@@ -157,7 +158,14 @@ int main(int argc, char* argv[]) {
         if (terminationPending)
             close.request();
         program.creation().attachView(window);
-        if (program.start(switchedRoot) == MainWindowCreation::Outcome::EndProcess)
+        const auto created = program.start(switchedRoot);
+        if (created == MainWindowCreation::Outcome::AlreadyRunning) {
+            // A second start (a script, autostart, a double click) would otherwise end with
+            // no trace at all.
+            std::cerr << "Kestrane-Ombrix is already running on this PC; this start ends.\n";
+            return 0;
+        }
+        if (created == MainWindowCreation::Outcome::EndProcess)
             return 0;
 
         // 2.-16. The other windows of the program, created hidden in their order (TfrmAbout,

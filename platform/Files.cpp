@@ -389,6 +389,21 @@ bool sameFileSystem(const fs::path& a, const fs::path& b) {
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
+std::optional<fs::path> keepDamagedCopy(const fs::path& file, std::string* error) {
+    for (int n = 1; n <= 100; ++n) {
+        fs::path copy = file;
+        copy += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(copy, ec)))
+            continue;
+        if (copyFileSynced(file, copy, error))
+            return copy;
+        return std::nullopt;
+    }
+    setError(error, "no free name for a copy of " + file.string());
+    return std::nullopt;
+}
+
 bool copyFileSynced(const fs::path& from, const fs::path& to, std::string* error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {

@@ -92,6 +92,11 @@ bool sameFileSystem(const fs::path& a, const fs::path& b);
 // On failure nothing is left at `to`.
 bool copyFileSynced(const fs::path& from, const fs::path& to, std::string* error = nullptr);
 
+// A copy of a damaged file kept beside it before the program reads past or rewrites what it
+// could not read: "<name>.damaged", else "<name>.damaged-2", "-3"... (an earlier copy is never
+// replaced). The copy's path, or nullopt with `error` set.
+std::optional<fs::path> keepDamagedCopy(const fs::path& file, std::string* error = nullptr);
+
 // Creates an empty file (or truncates it) atomically; used for marker files.
 bool writeMarker(const fs::path& path, std::string* error = nullptr);
 

@@ -260,6 +260,33 @@ void AutomationEngine::onEntryInserted(int pos, const library::DirectoryInfo&) {
     timers_->play3.dirIndex = library::dirNumberAfterInsert(timers_->play3.dirIndex, pos, n);
 }
 
+void AutomationEngine::onEntryChanged(int pos, const library::DirectoryInfo& entry) {
+    for (int q = 1; q <= 2; ++q) {
+        if (!fileCued_[q] || cued(q) != pos)
+            continue;
+        // A start the render thread makes now, or made, keeps the file it has: the old file
+        // stays readable through the deck that holds it open.
+        if (audio_.segueStarted(q) || audio_.startComing(q))
+            continue;
+        const std::string cart = cartNumber(pos);
+        log_.UpdateEventLog("F", cart, "Cue reopened", "",
+                            "The file of cart number: " + cart +
+                                " changed while it was cued in Play " + std::to_string(q) +
+                                "; its new file " +
+                                std::filesystem::path(entry.Path.str()).filename().string() +
+                                " was cued in its place");
+        if (cueAhead(q) == AutomationAudio::Cue::Unreadable) {
+            if (cueTaken_[q]) {
+                dropUnreadableCue(q);
+                if (decks_.automationOn && playing(q) == 0)
+                    LoadCartFromScheduleToPlay(q);
+            }
+            continue;
+        }
+        armSegue(q);
+    }
+}
+
 void AutomationEngine::onEntryRemoved(int pos, const library::DirectoryInfo&) {
     const int n = list_.librarySize();
     for (int q = 1; q <= 2; ++q) {

@@ -365,7 +365,9 @@ public:
 
     // --- single library changes: the players keep their carts (DirectoryListener) ----------
     void onEntryInserted(int pos, const library::DirectoryInfo& entry) override;
-    void onEntryChanged(int, const library::DirectoryInfo&) override {}
+    // A cart whose file changed while it waits cued in Play 1 or Play 2 is opened again now, its
+    // segue armed again: its start then costs nothing, rather than the open of the new file.
+    void onEntryChanged(int pos, const library::DirectoryInfo& entry) override;
     void onEntryRemoved(int pos, const library::DirectoryInfo& removed) override;
 
     PlayerTimers& timers() { return *timers_; }

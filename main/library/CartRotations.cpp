@@ -3,6 +3,8 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace kestrane::library {
 
 namespace {
@@ -87,7 +89,7 @@ int CartRotations::Query_Rotation(std::string_view cart) {
 }
 
 bool CartRotations::SaveRotationstoDisk() {
-    if (!loaded_)
+    if (!loaded_ || keepFile_)
         return true;
     std::vector<std::string> lines;
     for (int i = 1; i <= directory_.LibrarySize(); ++i)
@@ -114,6 +116,32 @@ bool CartRotations::LoadRotationsFromDisk() {
             log_.UpdateEventLog("X", "ROTATION", "Rotations not read", "",
                                 "CartRotations.txt could not be read; it is kept as it is");
         return false;
+    }
+    // A line that can be no cart number (control bytes, longer than a cart number's eight
+    // characters) is damage: the file is kept aside before a save writes over it, and a file
+    // that cannot be kept aside is not written over at all.
+    int damaged = 0;
+    for (const std::string& line : *lines) {
+        const std::string_view key = platform::trimmed(line);
+        const bool control = std::any_of(key.begin(), key.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control || platform::utf8Length(key) > 8)
+            ++damaged;
+    }
+    if (damaged > 0 && !damageNoted_) {
+        damageNoted_ = true;
+        std::string error;
+        const auto copy = platform::keepDamagedCopy(rotationFile_, &error);
+        if (!copy)
+            keepFile_ = true;
+        log_.UpdateEventLog(
+            "X", "ROTATION", "Rotations file damaged", "",
+            "The rotations file " + rotationFile_.string() + " is damaged: " +
+                std::to_string(damaged) + " of its " + std::to_string(lines->size()) +
+                " lines are no cart number and were dropped; the cart numbers in it were read. " +
+                (copy ? "The damaged file was kept as " + copy->filename().string()
+                      : "No copy of it could be kept (" + error + "), so it is not written over"));
     }
     const int count = directory_.DirectoryCount;
     // Marks read into a directory of no audio files (a library folder that was not there) are

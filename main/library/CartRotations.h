@@ -61,6 +61,10 @@ private:
     std::filesystem::path rotationFile_;
     std::vector<std::string> members_;
     bool loaded_ = false;
+    // The file held lines that are no cart number: logged (once), and kept aside; when no copy
+    // could be kept, the file is not written over.
+    bool damageNoted_ = false;
+    bool keepFile_ = false;
     LibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
 };

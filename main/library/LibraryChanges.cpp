@@ -146,6 +146,8 @@ void LibraryChanges::BriselDirChanged(bool refresh) {
     checker_.dirChangeRunning = false;
     if (refresh)
         redrawAfterRun();
+    else if (!changes.empty())
+        views_.search_Load(); // the lines drawn below show the library as it now is
     finishCall();
 }
 
@@ -209,7 +211,7 @@ void LibraryChanges::applyNew(int pos, const DirectoryInfo& e, bool refresh) {
 
     for (DirectoryListener* l : listeners_)
         l->onEntryInserted(pos, e);
-    view_->redrawSearchLines();
+    views_.moveSearchUpdate();
 }
 
 void LibraryChanges::applyChanged(int pos, const DirectoryInfo& e, bool refresh) {
@@ -226,7 +228,7 @@ void LibraryChanges::applyChanged(int pos, const DirectoryInfo& e, bool refresh)
 
     for (DirectoryListener* l : listeners_)
         l->onEntryChanged(pos, e);
-    view_->redrawSearchLines();
+    views_.moveSearchUpdate();
 }
 
 void LibraryChanges::applyDeleted(int pos, bool refresh) {
@@ -266,7 +268,7 @@ void LibraryChanges::applyDeleted(int pos, bool refresh) {
 
     for (DirectoryListener* l : listeners_)
         l->onEntryRemoved(pos, removed);
-    view_->redrawSearchLines();
+    views_.moveSearchUpdate();
 }
 
 void LibraryChanges::redrawAfterRun() {
@@ -295,7 +297,7 @@ void LibraryChanges::redrawAfterRun() {
 }
 
 void LibraryChanges::finishCall() {
-    view_->redrawSearchLines();
+    views_.moveSearchUpdate();
     view_->showRecorderPanelEnabled(true);
     view_->restoreCursor();
 }

@@ -185,14 +185,24 @@ bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path, const std:
         fs::is_regular_file(path, ec))
         moved = platform::moveReplacing(path, folder() / name);
 
+    // The plain log names the file and why it went: a damaged or foreign file often carries no
+    // cart number at all.
+    const std::string shown = platform::lineFieldText(name);
+    std::string why = platform::trim(reason);
+    if (!why.empty() && why.back() == ':')
+        why.pop_back();
+    const std::string what = platform::trim(cart).empty()
+                                 ? "the file " + shown
+                                 : "cart number: " + cart + " (file " + shown + ")";
+    const std::string because = why.empty() ? "" : " (" + why + ")";
     if (moved) {
         log_.UpdateEventLog("F", "MOVEFILE", reason + name, "",
-                            "Moved cart number: " + cart + " to the Deleted files folder");
+                            "Moved " + what + " to the Deleted files folder" + because);
     } else {
         // Always logged: a file that cannot leave the library comes back at every scan.
         log_.UpdateEventLog("F", "MOVEFILE", "Could not move: " + name, "",
-                            "Error, cart number: " + cart +
-                                " could not be moved to the Deleted files folder");
+                            "Error, " + what + " could not be moved to the Deleted files folder" +
+                                because);
     }
     return moved;
 }

@@ -168,7 +168,7 @@ void SearchKeyboard::MoveSearch(const std::string& command) {
     if (c == "start")
         fillFrom(1);
     else if (c == "update")
-        fillFrom(views_.searchStart > directory_.DirectoryCount ? 1 : views_.searchStart);
+        views_.moveSearchUpdate();
 }
 
 void SearchKeyboard::pageForward() {

@@ -566,6 +566,14 @@ void SearchViews::search_Update() {
     drawFrom(searchStart);
 }
 
+void SearchViews::moveSearchUpdate() {
+    if (linesInUse())
+        return;
+    if (searchStart > directory_.DirectoryCount)
+        searchStart = 1;
+    drawFrom(searchStart);
+}
+
 void SearchViews::search_Reset() {
     runTimeFigures = {"0", "0", "0", "0"};
     selectedRunTimeFigure = 1;

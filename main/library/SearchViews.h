@@ -98,6 +98,9 @@ public:
     void search_Update();
     // Clears the search inputs; the keyboard change event runs and draws from the start.
     void search_Reset();
+    // MoveSearch "update": the 30 lines drawn again from the search start (from 1 when the
+    // start lies beyond the directory), unless carts play from list lines.
+    void moveSearchUpdate();
 
     // The Dir# at `position` (1..DirectoryCount) in the order of the active mode: the
     // library's own order for "Cart"; 0 outside the view.

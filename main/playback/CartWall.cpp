@@ -1,5 +1,6 @@
 #include "main/playback/CartWall.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -71,7 +72,21 @@ int CartWall::entryAt(int position) const {
 // ---- the file ------------------------------------------------------------------------------
 
 void CartWall::LoadButtonInfo() {
-    const auto filled = banks_.read(settings.jinglesPath);
+    JingleBanks::Damage damage;
+    const auto filled = banks_.read(settings.jinglesPath, &damage);
+    if (filled && damage.unreadable > 0) {
+        // The next save writes the banks over the file: what could not be read is kept aside.
+        std::string error;
+        const auto copy = platform::keepDamagedCopy(settings.jinglesPath, &error);
+        log_.UpdateEventLog(
+            "X", "JINGLES", "Jingles file damaged", "",
+            "The jingles file " + settings.jinglesPath.string() + " is damaged: " +
+                std::to_string(damage.unreadable) + " of its " + std::to_string(damage.lines) +
+                " lines are no jingle line and were not read (their slots are empty); " +
+                std::to_string(damage.kept) + " slots were kept. " +
+                (copy ? "The damaged file was kept as " + copy->filename().string()
+                      : "No copy of the damaged file could be kept: " + error));
+    }
     if (!filled) {
         // Power-up runs on a timer: the operator is told without holding the start up.
         const std::string text = "File " + settings.jinglesPath.string() + " not found.";

@@ -82,14 +82,39 @@ std::string JingleBanks::fileText() const {
     return out;
 }
 
-std::optional<int> JingleBanks::read(const std::filesystem::path& file) {
+bool JingleBanks::lineIsDamaged(std::string_view line) {
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            return true;
+    }
+    for (const char c : charSlice(line, kCartWidth + kTitleWidth, kRuntimeWidth))
+        if (c != ' ' && c != ':' && c != '.' && (c < '0' || c > '9'))
+            return true;
+    return false;
+}
+
+std::optional<int> JingleBanks::read(const std::filesystem::path& file, Damage* damage) {
     platform::clearReadOnly(file);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    const auto lines = platform::readTextLines(file);
+    auto lines = platform::readTextLines(file);
     if (!lines)
         return std::nullopt;
+    Damage found;
+    found.lines = static_cast<int>(lines->size());
+    for (std::size_t i = 0; i < lines->size(); ++i)
+        if (i >= static_cast<std::size_t>(kBanks * kSlots)) {
+            ++found.unreadable;
+        } else if (lineIsDamaged((*lines)[i])) {
+            ++found.unreadable;
+            (*lines)[i].clear();
+        } else {
+            ++found.kept;
+        }
+    if (damage)
+        *damage = found;
     return fill(*lines);
 }
 

@@ -49,9 +49,20 @@ public:
     // stores them in Windows-1252).
     std::string fileText() const;
 
+    // What a reading found that is no jingles line: a line with control characters or a
+    // runtime column that holds no time (a damaged or foreign file), or a line past the 300th.
+    // A damaged line's slot is left empty rather than filled with its bytes.
+    struct Damage {
+        int lines = 0;      // lines of the file
+        int unreadable = 0; // of them, lines that are no jingles line
+        int kept = 0;       // slots filled from good lines
+    };
     // `LoadButtonInfo`'s reading: nullopt when the file is missing or unreadable (the banks are
-    // left as they are), else the number of slots filled.
-    std::optional<int> read(const std::filesystem::path& file);
+    // left as they are), else the number of slots filled (damaged lines' slots included, as
+    // empty slots). What was damaged goes to `damage` when given.
+    std::optional<int> read(const std::filesystem::path& file, Damage* damage = nullptr);
+    // A line that a jingles file never holds (see Damage).
+    static bool lineIsDamaged(std::string_view line);
     // `SaveButtonInfo`'s writing, through a temporary file renamed over the old one: a failed
     // write leaves the old file whole. False with `error` set when it failed.
     bool write(const std::filesystem::path& file, std::string* error = nullptr) const;

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -114,10 +115,39 @@ void AirSchedule::LoadAirSchedule() {
     airSchedTypeTable.fill({});
     airSchedNameTable.fill({});
     // A missing or short file leaves the remaining hours unassigned; each file stands alone.
-    if (auto lines = platform::readTextLines(typesFile(dataRoot_))) {
-        const std::size_t n = std::min<std::size_t>(lines->size(), kAirSchedHours);
-        for (std::size_t i = 0; i < n; ++i)
-            airSchedTypeTable[i] = platform::cutChars(platform::trim((*lines)[i]), 1);
+    const std::filesystem::path types = typesFile(dataRoot_);
+    std::size_t unreadable = 0;
+    std::size_t lineCount = 0;
+    if (auto lines = platform::readTextLines(types)) {
+        lineCount = lines->size();
+        const std::size_t n = std::min<std::size_t>(lineCount, kAirSchedHours);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string line = platform::trim((*lines)[i]);
+            // A letter or figure of the types' table, or blank; anything else (a damaged or
+            // foreign file) is no type at all.
+            if (!line.empty() && std::isalnum(static_cast<unsigned char>(line[0])))
+                airSchedTypeTable[i] = platform::toUpperAscii(line.substr(0, 1));
+            else if (!line.empty())
+                ++unreadable;
+        }
+    } else if (platform::isNonFolder(types)) {
+        lineCount = kAirSchedHours;
+        unreadable = kAirSchedHours;
+    }
+    if (platform::isNonFolder(types) && (unreadable > 0 || lineCount < kAirSchedHours)) {
+        // Such hours run as hours whose type was never set: manual, nothing loaded for them.
+        const std::size_t missing = lineCount < kAirSchedHours ? kAirSchedHours - lineCount : 0;
+        std::string what;
+        if (missing > 0)
+            what = std::to_string(missing) + " hour(s) missing (the file ends early)";
+        if (unreadable > 0)
+            what += (what.empty() ? "" : ", ") + std::to_string(unreadable) +
+                    " hour(s) with no readable type";
+        log_.UpdateEventLog("X", "AIRSCHED", "Air schedule damaged", "",
+                            "The air schedule file " + types.string() + " is damaged: " + what +
+                                " of " + std::to_string(kAirSchedHours) +
+                                "; those hours run with no type (Manual) until the air schedule "
+                                "is set again (SCHEDULER, AIR SCHEDULE)");
     }
     if (auto lines = platform::readTextLines(namesFile(dataRoot_))) {
         const std::size_t n = std::min<std::size_t>(lines->size(), kAirSchedHours);

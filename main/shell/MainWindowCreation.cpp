@@ -124,7 +124,7 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
     std::string lockError;
     switch (locks_.tryAcquire("Ombrix", ombrixLock_, &lockError)) {
     case platform::NamedLocks::Result::HeldElsewhere:
-        return Outcome::EndProcess;
+        return Outcome::AlreadyRunning;
     case platform::NamedLocks::Result::Error:
         // The lock folder is unusable: the station still starts, unguarded.
         values_.skippedSteps.push_back("single instance: " + lockError);
@@ -215,9 +215,13 @@ void MainWindowCreation::windows10Question() {
     if (platform::isNonFolder(chosen) || platform::isNonFolder(asked))
         return;
     // The marker is written before the question, so the question is asked once per PC. On a
-    // new installation the folder does not exist yet: both writes fail, are reported, and the
-    // question comes again at the next start.
+    // new installation the folder does not exist yet: it is made first, or the marker could
+    // not be written and the question would come again at every start. A system drive that is
+    // not there (a data disk not mounted) is not made: nothing is written then.
     // The message names the file where it is on this PC.
+    std::error_code ec;
+    if (fs::is_directory(platform::systemDrive(), ec))
+        fs::create_directories(folder, ec);
     if (!platform::writeMarker(asked))
         dialogs_.message(texts::kFileNotCreated + asked.string());
     if (dialogs_.ask(texts::kWindows10Question)) {

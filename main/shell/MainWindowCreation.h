@@ -127,7 +127,10 @@ public:
     enum class Outcome {
         Created,      // the window runs; power-up is armed
         RootNotFound, // the window stays up, idle: no arrays, layout or power-up
-        EndProcess,   // another instance runs, or Corvex Tools does: end with exit code 0
+        EndProcess,   // Corvex Tools runs (its message was shown): end with exit code 0
+        // Another instance of the program runs on this PC: end with exit code 0, leaving it
+        // alone. The creation shows nothing; the program entry says so on stderr.
+        AlreadyRunning,
     };
 
     MainWindowCreation(platform::Dialogs& dialogs, const platform::PcProfile& pc,

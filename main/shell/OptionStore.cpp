@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cassert>
 #include <system_error>
 
@@ -501,10 +502,25 @@ TimeSyncSetting OptionStore::readTimeSync() const {
     return s;
 }
 
-SetupPassword OptionStore::readSetupPassword() const {
+SetupPassword OptionStore::readSetupPassword(std::string* damage) const {
     const auto line = readFirstLine(OptionFile::SetupPassword);
     if (!line)
         return {};
+    if (!SetupPassword::isStoredForm(platform::trim(*line))) {
+        // Hashing control bytes as if typed would lock the screen with a password no one
+        // knows.
+        const auto bytes = platform::readFile(pathOf(OptionFile::SetupPassword));
+        const bool binary =
+            bytes && std::any_of(bytes->begin(), bytes->end(), [](char c) {
+                const auto u = static_cast<unsigned char>(c);
+                return (u < 0x20 && c != '\r' && c != '\n' && c != '\t') || u == 0x7F;
+            });
+        if (binary) {
+            if (damage)
+                *damage = "it holds binary bytes, not a password";
+            return {};
+        }
+    }
     return SetupPassword::fromStored(*line);
 }
 

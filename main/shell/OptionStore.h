@@ -237,8 +237,10 @@ public:
     std::string readCallLetters() const { return readText(OptionFile::CallLetters); }
     TimeSyncSetting readTimeSync() const;
     // "Setup Password": the lock of the setup screen, kept as a salted hash; a plain value of
-    // an older installation is taken once and stored as a hash at the next write.
-    SetupPassword readSetupPassword() const;
+    // an older installation is taken once and stored as a hash at the next write. A file that
+    // holds no text (binary bytes: a damaged or foreign file) is no password anyone typed: it
+    // is refused and reads as no file, with the reason in `damage` when given.
+    SetupPassword readSetupPassword(std::string* damage = nullptr) const;
     // Written readable by the owner only.
     bool writeSetupPassword(const SetupPassword& password);
     // The password file, when there is one, is made readable by its owner only (a file of an

@@ -245,7 +245,15 @@ void PowerUp::readMoreValues() {
             values.playStopTime = *v;
     });
     guarded([&] {
-        options_.setupPassword = store_.readSetupPassword();
+        std::string damage;
+        options_.setupPassword = store_.readSetupPassword(&damage);
+        if (!damage.empty())
+            log_.UpdateEventLog("X", "SETUP", "Password file damaged", "",
+                                "The setup password file " +
+                                    store_.pathOf(OptionFile::SetupPassword).string() +
+                                    " is damaged (" + damage +
+                                    "): it was refused, and the setup screen opens without a "
+                                    "password, as with no file, until a password is set there");
         // A plain password of an older installation is stored as a hash now, readable by its
         // owner only, not at the close: until then every backup would pack it in clear.
         if (options_.setupPassword.needsRewrite()) {

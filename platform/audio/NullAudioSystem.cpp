@@ -9,12 +9,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,10 @@ public:
     virtual void write(const float* stereo, int frames) = 0;
     // Its writes touch a disk: a real-time output hands them to a writer thread.
     virtual bool writesToDisk() const { return false; }
+    // The wall-clock time (microseconds since the epoch) each of the next `blocks` blocks of
+    // `framesPerBlock` frames stands for, told just before they are written.
+    virtual void blockTimes(const std::int64_t* /*wallUs*/, int /*blocks*/,
+                            int /*framesPerBlock*/) {}
 };
 
 class DiscardSink final : public FrameSink {
@@ -81,6 +87,9 @@ public:
 };
 
 // The `file` output: one WAV for the program's life, appended to whenever the output runs.
+// Beside it, "<file>.times" keeps the wall-clock time of each block as it was rendered, one line
+// "<first frame> <microseconds since the epoch>" per block, as a recorder with timecode keeps
+// it: what was on the air when can be read from the file alone.
 class WavSink final : public FrameSink {
 public:
     explicit WavSink(std::filesystem::path path) : path_(std::move(path)) {}
@@ -94,6 +103,7 @@ public:
             return false;
         }
         opened_ = true;
+        times_.open(std::filesystem::path(path_) += ".times", std::ios::trunc);
         return true;
     }
     void write(const float* stereo, int frames) override {
@@ -101,11 +111,20 @@ public:
             writer_.close();
     }
     bool writesToDisk() const override { return true; }
+    void blockTimes(const std::int64_t* wallUs, int blocks, int framesPerBlock) override {
+        if (!writer_.isOpen() || !times_)
+            return;
+        const std::int64_t first = writer_.framesWritten();
+        for (int b = 0; b < blocks; ++b)
+            times_ << first + std::int64_t{b} * framesPerBlock << ' ' << wallUs[b] << '\n';
+        times_.flush();
+    }
 
 private:
     std::filesystem::path path_;
     WavWriter writer_;
     bool opened_ = false;
+    std::ofstream times_;
     bool failed_ = false;
 };
 
@@ -209,7 +228,9 @@ public:
         if (sink_->writesToDisk() && !writer_)
             writer_ = std::make_unique<QueuedFrameWriter>(
                 kWriterBlockFrames, kWriterBlocks,
-                [sink = sink_.get()](const float* stereo, int frames) {
+                [sink = sink_.get()](const float* stereo, int frames,
+                                     std::span<const std::int64_t> stamps) {
+                    sink->blockTimes(stamps.data(), static_cast<int>(stamps.size()), kFrames);
                     sink->write(stereo, frames);
                 },
                 "audio file " + std::to_string(bus_.device()));
@@ -266,6 +287,7 @@ private:
     // Thread only (and stop(), once the thread has ended).
     void renderUpTo(std::chrono::steady_clock::time_point limit) {
         using namespace std::chrono;
+        const microseconds wallOffset = wallMinusSteady();
         while (next_ <= limit) {
             if (held_ == kHeldBlocks)
                 flush();
@@ -273,21 +295,49 @@ private:
             // The block stands for its tick: the steady clock is the program's monotonic clock.
             bus_.render(block, kFrames,
                         duration_cast<microseconds>(next_.time_since_epoch()).count());
+            // The wall-clock time the block stands for, for the file output's time marks.
+            wallUs_[static_cast<std::size_t>(held_)] =
+                (duration_cast<microseconds>(next_.time_since_epoch()) + wallOffset).count();
             for (LoopbackTap* tap : taps_)
                 tap->deliver(block, kFrames);
             ++held_;
             next_ += milliseconds(kTickMs);
         }
     }
+    // The wall clock less the steady clock now, from the pair of readings least split by the
+    // thread being put aside between them (a busy machine), to some microseconds.
+    static std::chrono::microseconds wallMinusSteady() {
+        using namespace std::chrono;
+        microseconds best{};
+        microseconds spread = microseconds::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto s1 = steady_clock::now();
+            const auto w = system_clock::now();
+            const auto s2 = steady_clock::now();
+            const auto split = duration_cast<microseconds>(s2 - s1);
+            if (split < spread) {
+                spread = split;
+                best = duration_cast<microseconds>(w.time_since_epoch()) -
+                       duration_cast<microseconds>((s1 + (s2 - s1) / 2).time_since_epoch());
+            }
+        }
+        return best;
+    }
     // The render thread never writes the file itself: a write-back of the disk stalls writes
-    // for seconds, and the output's clock must not stall with them.
+    // for seconds, and the output's clock must not stall with them. Each block's wall-clock
+    // time goes with it, for the file output's time marks.
     void flush() {
         const int frames = held_ * kFrames;
         if (writer_) {
-            for (int done = 0; done < frames; done += kWriterBlockFrames)
-                writer_->push(buffer_.data() + static_cast<std::size_t>(done) * kChannels,
-                              std::min(kWriterBlockFrames, frames - done));
+            for (int done = 0; done < frames; done += kWriterBlockFrames) {
+                const int n = std::min(kWriterBlockFrames, frames - done);
+                writer_->push(buffer_.data() + static_cast<std::size_t>(done) * kChannels, n,
+                              std::span<const std::int64_t>(
+                                  wallUs_.data() + done / kFrames,
+                                  static_cast<std::size_t>((n + kFrames - 1) / kFrames)));
+            }
         } else if (frames > 0) {
+            sink_->blockTimes(wallUs_.data(), held_, kFrames);
             sink_->write(buffer_.data(), frames);
         }
         held_ = 0;
@@ -301,6 +351,7 @@ private:
     // The next block's time, and the blocks rendered and not yet written.
     std::chrono::steady_clock::time_point next_;
     std::vector<float> buffer_;
+    std::array<std::int64_t, kHeldBlocks> wallUs_{};
     int held_ = 0;
     // The file's writer, from the first start to the end (declared after the sink it writes
     // to: it ends first, writing what is queued).

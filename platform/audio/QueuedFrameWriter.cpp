@@ -29,7 +29,8 @@ QueuedFrameWriter::~QueuedFrameWriter() {
     thread_.join();
 }
 
-bool QueuedFrameWriter::push(const float* stereo, int frames) noexcept {
+bool QueuedFrameWriter::push(const float* stereo, int frames,
+                             std::span<const std::int64_t> stamps) noexcept {
     frames = std::min(frames, blockFrames_);
     Block* b = ring_.writeSlot();
     if (!b) {
@@ -38,6 +39,8 @@ bool QueuedFrameWriter::push(const float* stereo, int frames) noexcept {
     }
     std::memcpy(b->data, stereo, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     b->frames = frames;
+    b->stampCount = static_cast<int>(std::min<std::size_t>(stamps.size(), kMaxStamps));
+    std::copy_n(stamps.begin(), b->stampCount, b->stamps.begin());
     ring_.commitWrite();
     pushed_.fetch_add(1, std::memory_order_release);
     pushed_.notify_one(); // a system call only while the writer sleeps
@@ -48,7 +51,9 @@ void QueuedFrameWriter::run() {
     for (;;) {
         const std::uint32_t seen = pushed_.load(std::memory_order_acquire);
         while (Block* b = ring_.readSlot()) {
-            write_(b->data, b->frames);
+            write_(b->data, b->frames,
+                   std::span<const std::int64_t>(b->stamps.data(),
+                                                 static_cast<std::size_t>(b->stampCount)));
             ring_.commitRead();
         }
         // What was queued before the end asked is written: the file holds all the air had.

@@ -2,10 +2,12 @@
 
 #include "platform/audio/SpscRing.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -19,8 +21,12 @@ namespace platform::audio {
 // owner reads the count and says so in the log.
 class QueuedFrameWriter {
 public:
-    // Writes `frames` interleaved stereo frames; on the writer thread.
-    using Write = std::function<void(const float* stereo, int frames)>;
+    // Writes `frames` interleaved stereo frames, with the time marks pushed beside them; on the
+    // writer thread.
+    using Write =
+        std::function<void(const float* stereo, int frames, std::span<const std::int64_t> stamps)>;
+    // Time marks a block may carry (one per render period of the block, at most).
+    static constexpr int kMaxStamps = 32;
 
     // A ring of `blocks` blocks of up to `blockFrames` frames each.
     QueuedFrameWriter(int blockFrames, int blocks, Write write, std::string threadName);
@@ -29,9 +35,9 @@ public:
     QueuedFrameWriter(const QueuedFrameWriter&) = delete;
     QueuedFrameWriter& operator=(const QueuedFrameWriter&) = delete;
 
-    // Real-time thread: queues the block (`frames` <= blockFrames). False when the ring is full:
-    // the block is dropped and counted.
-    bool push(const float* stereo, int frames) noexcept;
+    // Real-time thread: queues the block (`frames` <= blockFrames) and its time marks (at most
+    // kMaxStamps). False when the ring is full: the block is dropped and counted.
+    bool push(const float* stereo, int frames, std::span<const std::int64_t> stamps = {}) noexcept;
     // Frames dropped since the start (any thread).
     std::int64_t framesDropped() const { return dropped_.load(std::memory_order_relaxed); }
     // Blocks queued and not yet written (any thread).
@@ -42,6 +48,8 @@ private:
     struct Block {
         int frames = 0;
         float* data = nullptr;
+        int stampCount = 0;
+        std::array<std::int64_t, kMaxStamps> stamps{};
     };
     void run();
 

@@ -12,8 +12,10 @@ the logs' start times with the air:
   - the longest gap (true silence between carts: 16-bit zero), the longest overlap (two carts at
     once) and any dropout (a silence inside a cart) are measured, silences the station means (a
     special event holding the air, a wait for a timed event) being named as holds;
-  - a timed cart's start on the air is compared with its time of day, the WAV's first frame
-    being the moment the output created the file (watched to the millisecond).
+  - a timed cart's start on the air is compared with its time of day, read from the time marks
+    the file output keeps beside the WAV ("<wav>.times": the wall-clock time of each block as
+    the output rendered it, as a recorder with timecode keeps it), so that no watcher of the
+    file's birth, which a busy machine can keep waiting, decides the figure.
 
 Usage: air_check.py <build dir> <scenario> [--keep] [--slow-reads=<us>]
 Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade, random
@@ -121,6 +123,10 @@ def tenths_text(t):
     return "%02d:%02d:%02d.%d" % (t // 36000, t // 600 % 60, t // 10 % 60, t % 10)
 
 
+def seconds_text(s):
+    return "%02d:%02d:%06.3f" % (s // 3600, s // 60 % 60, s % 60)
+
+
 def runtime_text(t):
     return "%02d:%02d.%d" % (t // 600, t // 10 % 60, t % 10)
 
@@ -206,26 +212,14 @@ def run(build, tmp, root, tz, seconds, extra_env=None):
     started = time.time()
     p = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], env=env,
                          cwd=os.path.join(tmp, "cwd"), stdout=out, stderr=subprocess.STDOUT)
-    # The output's file is born between the last look that did not find it and the first that
-    # did: on a busy machine this watcher can be kept waiting for milliseconds between them, so
-    # both ends are kept and the checks allow for the span between them.
-    wav_born = None
-    last_absent = started
     while time.time() - started < seconds:
-        if wav_born is None:
-            before = time.time()
-            if os.path.exists(wav):
-                wav_born = (last_absent, time.time())
-            else:
-                last_absent = before
         if p.poll() is not None:
             break
-        time.sleep(0.0005 if wav_born is None else 0.2)
+        time.sleep(0.2)
     sent = time.time()
     p.send_signal(signal.SIGTERM)
     code = p.wait(timeout=60)
-    return {"wav": wav, "wav_born": wav_born, "exit": code, "close_ms": (time.time() - sent) * 1000,
-            "root": root}
+    return {"wav": wav, "exit": code, "close_ms": (time.time() - sent) * 1000, "root": root}
 
 
 # ---- reading the air -----------------------------------------------------------------------
@@ -236,6 +230,36 @@ def read_wav(path):
     a = array.array("h")
     a.frombytes(frames)
     return a[0::2]  # the left channel (both carry the same)
+
+
+def read_block_times(wav):
+    """The file output's time marks: [(first frame of a block, wall-clock seconds)] in frame
+    order; empty when the output kept none."""
+    out = []
+    try:
+        with open(wav + ".times") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2:
+                    out.append((int(parts[0]), int(parts[1]) / 1e6))
+    except OSError:
+        return []
+    return out
+
+
+def wall_time_of(marks, frame):
+    """The wall-clock time of `frame`, from the block it lies in; None outside the marks."""
+    lo, hi = 0, len(marks) - 1
+    if not marks or frame < marks[0][0]:
+        return None
+    while lo < hi:
+        mid = (lo + hi + 1) // 2
+        if marks[mid][0] <= frame:
+            lo = mid
+        else:
+            hi = mid - 1
+    first, wall = marks[lo]
+    return wall + (frame - first) / RATE
 
 
 def silences(left, first, last):
@@ -358,12 +382,9 @@ def check_air(res, carts, holds_ms=(), timed=(), local_offset=0, until=None):
     print("  longest gap %.2f ms, longest overlap %.2f ms, silences %d, overlaps %d" %
           (longest_gap, longest_overlap, len(quiet), len(both)))
     ok = longest_gap < 5.0 and longest_overlap < 5.0
-    born_from, born_to = res["wav_born"]
-    span = born_to - born_from
-    print("  the output's file born within %.1f ms of the watcher's look" % (span * 1000))
-    if span > 0.05:
-        print("  the watcher was kept waiting too long to time the output's start")
-        ok = False
+    marks = read_block_times(res["wav"]) if timed else []
+    if timed:
+        print("  time marks of %d blocks beside the output's file" % len(marks))
     heard = []
     for cart, tenths in timed:
         if not onsets.get(cart):
@@ -371,13 +392,17 @@ def check_air(res, carts, holds_ms=(), timed=(), local_offset=0, until=None):
             ok = False
             continue
         got = onsets[cart][0]
-        # Early and late ends of the error, for a birth at either end of the watcher's span.
-        errors = [got - (tenths / 10.0 - (born + local_offset) % 86400)
-                  for born in (born_to, born_from)]
-        print("  timed %s due %s: on the air %.4f s after the output began, due at %.4f s "
-              "(%+.1f ms)" % (cart, tenths_text(tenths), got, got - errors[0], errors[0] * 1000))
-        # Within 5 ms for some birth within the span (and a millisecond for the file's making).
-        ok = ok and errors[1] < 0.005 + 0.001 and errors[0] > -0.005 - 0.001
+        wall = wall_time_of(marks, int(round(got * RATE)))
+        if wall is None:
+            print("  timed %s: no time mark for its frame" % cart)
+            ok = False
+            continue
+        # The local time of day of the frame, against the event's due time (same day).
+        local = (wall + local_offset) % 86400
+        error = local - tenths / 10.0
+        print("  timed %s due %s: on the air %.4f s into the file, at %s local (%+.1f ms)" %
+              (cart, tenths_text(tenths), got, seconds_text(local), error * 1000))
+        ok = ok and abs(error) < 0.005
         heard.append((cart, tenths, got))
     # Between two timed starts the air keeps their times' distance, whatever the watcher saw.
     for (a, ta, ga), (b, tb, gb) in zip(heard, heard[1:]):

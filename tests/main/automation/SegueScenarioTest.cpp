@@ -106,3 +106,54 @@ TEST(SegueScenario, OneSecondCartsOfThePcOnlySetUpLeaveNoGap) {
     const double first = static_cast<double>(w.firstAbove(testsupport::kAirSilent)) / w.sampleRate;
     EXPECT_NEAR(quiet.back().from - first, kCarts * 0.9, 0.02);
 }
+
+// The editor saves a new file for the cart that waits cued in the other player and announces it
+// with an update command: the player opens the new file as the change arrives, so the segue to
+// it is as seamless as any, and it is the new file that airs.
+TEST(SegueScenario, CartReplacedWhileCuedAirsItsNewFileWithoutGap) {
+    StationScenario::Options options;
+    options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+    StationScenario s(options);
+    s.addCart(CartSpec("S301", 3.0).withFrequency(440.0));
+    CartSpec before("S302", 2.5);
+    before.withFrequency(660.0);
+    const auto oldFile = s.addCart(before);
+    s.scanLibrary();
+    s.appendCart("S301");
+    s.appendCart("S302");
+    s.startAutomation();
+    ASSERT_TRUE(testsupport::advanceUntil(
+        s, [&] { return s.engine->LoadSchedule(2) == s.dirOf("S302"); }, 2000));
+    s.advance(500);
+
+    // As the editor saves: the new file under its new coded name, the old one gone, then the
+    // command.
+    CartSpec after("S302", 2.5);
+    after.title = "New take S302";
+    after.withFrequency(880.0);
+    const auto newFile = s.addCart(after);
+    std::filesystem::remove(oldFile);
+    testsupport::TempDataRoot::writeFile(
+        s.dataRoot() / "UpdateCommands" / ("REN-" + newFile.filename().string()), "");
+    s.program->updateCommands->CheckLibraryUpdateCommands();
+    EXPECT_EQ(s.log
+                  ->withMessage("An external program forced a RENAME cart directory update "
+                                "for: S302: New take S302")
+                  .size(),
+              1u);
+    EXPECT_EQ(s.log
+                  ->withMessage("The file of cart number: S302 changed while it was cued in "
+                                "Play 2; its new file " +
+                                newFile.filename().string() + " was cued in its place")
+                  .size(),
+              1u);
+
+    s.advance(6000);
+    EXPECT_EQ(s.log->withMessage("Cart number: S302 played in play list").size(), 1u);
+    const auto w = expectSeamlessAir(s);
+    ASSERT_TRUE(w.ok);
+    const double first = static_cast<double>(w.firstAbove(testsupport::kAirSilent)) / w.sampleRate;
+    const double second = first + 3.0 - 0.01;
+    EXPECT_NEAR(w.toneFrequency(second + 0.2, second + 2.3), 880.0, 1.0)
+        << "the new file is on the air";
+}

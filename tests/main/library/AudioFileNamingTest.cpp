@@ -216,7 +216,8 @@ TEST_F(AudioFileNamingTest, FileOfAnotherTypeGoesToDeletedFiles) {
     EXPECT_EQ(log.entries[0].type, "F");
     EXPECT_EQ(log.entries[0].code, "MOVEFILE");
     EXPECT_EQ(log.entries[0].title, "Bad ext2= .TXT: notes.Txt");
-    EXPECT_EQ(log.entries[0].message, "Moved cart number:  to the Deleted files folder");
+    EXPECT_EQ(log.entries[0].message,
+              "Moved the file notes.Txt to the Deleted files folder (Bad ext2= .TXT)");
     EXPECT_TRUE(mover.moveReasonText.empty());
     EXPECT_TRUE(inspector.asked.empty());
 }

@@ -156,6 +156,43 @@ TEST_F(CartRotationsTest, AMissingFileLoadsAsNoMarksAndAFailedSaveIsLogged) {
     EXPECT_EQ(rig.log.entries[0].code, "ROTATION");
 }
 
+// Junk in the rotations file (lines that can be no cart number) is logged with the file's name,
+// the damaged file is kept aside before the next save rewrites it with the marks that were
+// read; a file that cannot be kept aside is not written over.
+TEST_F(CartRotationsTest, JunkInTheRotationFileIsLoggedAndKeptAside) {
+    rig.setRow({rig.entry("91-1"), rig.entry("91-2")});
+    const fs::path file = rig.setup / "CartRotations.txt";
+    const std::string junk = "91-2\r\n\x7f\x45LF\x02\x01\r\nnot a cart number at all\r\n";
+    testsupport::TempDataRoot::writeFile(file, junk);
+    rig.log.entries.clear();
+    EXPECT_TRUE(rig.rotations.LoadRotationsFromDisk());
+    EXPECT_EQ(marked(), std::vector<std::string>{"91-2"}) << "the cart number it holds is read";
+    ASSERT_EQ(rig.log.entries.size(), 1u);
+    EXPECT_EQ(rig.log.entries[0].title, "Rotations file damaged");
+    EXPECT_NE(rig.log.entries[0].message.find(file.string()), std::string::npos);
+    EXPECT_NE(rig.log.entries[0].message.find("2 of its 3 lines"), std::string::npos)
+        << rig.log.entries[0].message;
+    EXPECT_NE(rig.log.entries[0].message.find("CartRotations.txt.damaged"), std::string::npos);
+    EXPECT_EQ(platform::readFile(rig.setup / "CartRotations.txt.damaged"), junk);
+    ASSERT_TRUE(rig.rotations.SaveRotationstoDisk());
+    EXPECT_EQ(platform::readFile(file), "91-2\r\n");
+
+    // Again, with nowhere to keep a copy: the damaged file stays as it is.
+    CartRotations again(rig.dir(), rig.checker, rig.log, rig.settings, rig.random, file);
+    testsupport::TempDataRoot::writeFile(file, junk);
+    fs::remove(rig.setup / "CartRotations.txt.damaged");
+    for (int n = 1; n <= 100; ++n)
+        fs::create_directories(rig.setup /
+                               (n == 1 ? std::string("CartRotations.txt.damaged")
+                                       : "CartRotations.txt.damaged-" + std::to_string(n)));
+    rig.log.entries.clear();
+    EXPECT_TRUE(again.LoadRotationsFromDisk());
+    ASSERT_EQ(rig.log.entries.size(), 1u);
+    EXPECT_NE(rig.log.entries[0].message.find("it is not written over"), std::string::npos);
+    EXPECT_TRUE(again.SaveRotationstoDisk());
+    EXPECT_EQ(platform::readFile(file), junk);
+}
+
 TEST_F(CartRotationsTest, RotationFileLinesForMissingCartsAreIgnored) {
     rig.setRow({rig.entry("90-1"), rig.entry("91-1"), rig.entry("91-2")});
     ASSERT_TRUE(

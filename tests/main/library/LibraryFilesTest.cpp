@@ -103,14 +103,16 @@ TEST(LibraryFilesTest, MoveToDeletedFilesReplacesAnOlderCopyAndLogsTheReason) {
     EXPECT_TRUE(mover.moveReasonText.empty());
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].title, "Dup(1): 1234+Song+x.wav");
-    EXPECT_EQ(log.entries[0].message, "Moved cart number: 1234 to the Deleted files folder");
+    EXPECT_EQ(log.entries[0].message, "Moved cart number: 1234 (file 1234+Song+x.wav) to the "
+                                      "Deleted files folder (Dup(1))");
 
     mover.moveReasonText = "Bad file: ";
     EXPECT_FALSE(mover.MoveFileToDeletedFolder(file)); // already gone
     EXPECT_TRUE(mover.moveReasonText.empty());
     EXPECT_EQ(log.entries.at(1).title, "Could not move: 1234+Song+x.wav");
     EXPECT_EQ(log.entries.at(1).message,
-              "Error, cart number: 1234 could not be moved to the Deleted files folder");
+              "Error, cart number: 1234 (file 1234+Song+x.wav) could not be moved to the Deleted "
+              "files folder (Bad file)");
 }
 
 // Counts every question the naming asks about a file, answered by the real readers.

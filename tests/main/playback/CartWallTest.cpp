@@ -418,6 +418,66 @@ TEST(CartWallFile, ADeletedCartLeavesEveryBankAndTheCartMachineLines) {
     EXPECT_EQ((*saved)[2], lines[2]);
 }
 
+// A damaged or foreign jingles file: its good lines fill their slots, the lines that are no
+// jingle line leave theirs empty rather than filling them with junk, a copy of the file is kept
+// aside before the next save rewrites it, and the log names the file and what was kept. A
+// sound file says the same.
+TEST(CartWallFile, ADamagedFileIsLoggedKeptAsideAndItsGoodLinesRead) {
+    Wall w(3);
+    using kestrane::playback::JingleBanks;
+    const auto& path = w.wall.settings.jinglesPath;
+    const std::string good = JingleBanks::lineOfSlot({"1001", "Station ID", "00:05.0", "id"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* told; // the count the log line gives
+        int kept;
+    } cases[] = {
+        {"two junk lines among good ones",
+         good + "\r\n\x01\x02garbage\xff\r\n" + good + "\r\nJ2      Title" + std::string(21, ' ') +
+             "junk!!!text\r\n",
+         "2 of its 4 lines", 2},
+        {"a WAV file", std::string("RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00", 24),
+         "1 of its 1 lines", 0},
+        {"more lines than the banks hold",
+         [&] {
+             std::string t;
+             for (int i = 0; i < 302; ++i)
+                 t += good + "\r\n";
+             return t;
+         }(),
+         "2 of its 302 lines", 300},
+    };
+    int copies = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(platform::atomicWrite(path, c.bytes));
+        w.s.log->entries.clear();
+        w.wall.LoadButtonInfo();
+        const auto logged = w.s.log->withCode("JINGLES");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].title, "Jingles file damaged");
+        EXPECT_NE(logged[0].message.find(path.string()), std::string::npos);
+        EXPECT_NE(logged[0].message.find(c.told), std::string::npos) << logged[0].message;
+        EXPECT_NE(logged[0].message.find(std::to_string(c.kept) + " slots were kept"),
+                  std::string::npos)
+            << logged[0].message;
+        const std::string copy =
+            path.filename().string() +
+            (copies++ == 0 ? ".damaged" : ".damaged-" + std::to_string(copies));
+        EXPECT_NE(logged[0].message.find("kept as " + copy), std::string::npos)
+            << logged[0].message;
+        EXPECT_EQ(platform::readFile(path.parent_path() / copy), c.bytes);
+        EXPECT_TRUE(w.wall.banks().slot(1, 2).empty() ||
+                    w.wall.banks().slot(1, 2).trimmedCart() == "1001");
+    }
+    // A good file says nothing.
+    ASSERT_TRUE(w.wall.SaveButtonInfo());
+    w.s.log->entries.clear();
+    w.wall.LoadButtonInfo();
+    EXPECT_TRUE(w.s.log->withCode("JINGLES").empty());
+}
+
 // A missing file at power-up is a notice and a log line, never a question; a file that cannot
 // be written is logged and the old one stays.
 TEST(CartWallFile, AMissingOrUnwritableFileIsLogged) {

@@ -166,7 +166,8 @@ TEST_F(TimedRecorderScenario, AReRecordUnderTheSameNameSendsTheOldAudioAwayUnder
     EXPECT_NEAR(static_cast<double>(old.frames()) / old.sampleRate, 7.0, 0.05)
         << "the old audio, not the take";
     const auto moved =
-        station->log->withMessage("Moved cart number: NEWS1 to the Deleted files folder");
+        station->log->withMessage("Moved cart number: NEWS1 (file " + std::string(kTake) +
+                                  ") to the Deleted files folder (TR old)");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].title, std::string("TR old: ") + kTake);
     for (const auto& e : fs::directory_iterator(station->libraryFolder()))

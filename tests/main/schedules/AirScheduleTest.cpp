@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -118,6 +120,59 @@ TEST_F(AirScheduleTest, ShortOrMissingFilesLeaveHoursUnassigned) {
     EXPECT_EQ(display.currentHourLabel, "Current hour M: Manual");
     display = air.TestForAndSetupAirSchedHour(at(1, 4), sat, false);
     EXPECT_EQ(display.currentHourLabel, "Current hour : Hour type not assigned");
+    EXPECT_EQ(display.satIndicator, "Manual");
+}
+
+// A damaged, foreign or short types file: the hours it gives no type to run as hours never
+// typed (Manual), and one log line names the file and how much of it was lost. A whole file
+// of good lines, or none at all (a new station), says nothing.
+TEST_F(AirScheduleTest, DamagedTypesFileIsLoggedAndItsHoursRunUntyped) {
+    std::string whole;
+    for (int i = 0; i < 168; ++i)
+        whole += i == 5 ? "a\r\n" : "A\r\n";
+    std::string junkLines = whole;
+    junkLines.replace(0, 3, "%\r\n");
+    junkLines.replace(3, 3, "#\r\n");
+    const struct {
+        const char* name;
+        std::optional<std::string> content; // none: no file
+        const char* logged;                 // what the message tells; null: nothing logged
+        const char* firstType;              // hour 1's type after the load
+    } cases[] = {
+        {"no file", std::nullopt, nullptr, ""},
+        {"a full file", whole, nullptr, "A"},
+        {"a short file", std::string("A\r\nA\r\n"),
+         "166 hour(s) missing (the file ends early) of 168", "A"},
+        {"an empty file", std::string(), "168 hour(s) missing (the file ends early) of 168", ""},
+        {"junk lines", junkLines, "2 hour(s) with no readable type of 168", ""},
+        {"binary junk", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10),
+         "167 hour(s) missing (the file ends early), 1 hour(s) with no readable type of 168", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(setup("AirSched.txt"));
+        if (c.content)
+            testsupport::TempDataRoot::writeFile(setup("AirSched.txt"), *c.content);
+        log.entries.clear();
+        air.LoadAirSchedule();
+        EXPECT_EQ(air.type(1), c.firstType);
+        if (c.content && c.content->size() > 20) {
+            EXPECT_EQ(air.type(6), "A") << "a lower-case type is read as its capital";
+        }
+        if (!c.logged) {
+            EXPECT_TRUE(log.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].code, "AIRSCHED");
+        EXPECT_EQ(log.entries[0].title, "Air schedule damaged");
+        EXPECT_NE(log.entries[0].message.find(setup("AirSched.txt").string()), std::string::npos);
+        EXPECT_NE(log.entries[0].message.find(c.logged), std::string::npos)
+            << log.entries[0].message;
+        EXPECT_NE(log.entries[0].message.find("run with no type (Manual)"), std::string::npos);
+    }
+    // An hour left without a type reads as the manual hour it runs as.
+    const auto display = air.TestForAndSetupAirSchedHour(at(1, 0), sat, false);
     EXPECT_EQ(display.satIndicator, "Manual");
 }
 

@@ -212,7 +212,7 @@ TEST(HourTestCorrecting, EachRuleCorrectsTheHourAndLogsItsChange) {
          {event("7001"), event("1001")},
          {event("1001")},
          {{"F", "MOVEFILE", "Bad ext2= .TXT: 7001.txt", "",
-           "Moved cart number:  to the Deleted files folder"},
+           "Moved the file 7001.txt to the Deleted files folder (Bad ext2= .TXT)"},
           head(d, 11),
           cleared("", std::string("cleared non-existing cart number: 7001") + kLoading),
           tail(d, 11)},

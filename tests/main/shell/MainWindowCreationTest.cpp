@@ -171,11 +171,35 @@ TEST_F(MainWindowCreationTest, MarkersOfTheFixedSetupFolderSteerTheFirstSteps) {
     EXPECT_EQ(values.serialPortNames, portList);
 }
 
-TEST_F(MainWindowCreationTest, OnANewPcTheWindows10MarkersCannotBeWrittenAndTheQuestionComesBack) {
+// A new PC has no setup folder yet: it is made for the first marker, so the question is asked
+// once, with no message, and not again at the next start.
+TEST_F(MainWindowCreationTest, OnANewPcTheSetupFolderIsMadeAndTheWindows10QuestionAskedOnce) {
+    ASSERT_FALSE(fs::exists(setup()));
     dialogs.answers = {true};
     ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{
+                  "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\rIs this PC running the Windows "
+                  "10 operating system ?\n\r\n\r"}));
+    EXPECT_EQ(dialogs.shown[0].kind, Kind::Question);
+    EXPECT_TRUE(fs::exists(setup() / "Windows 10 Selection.txt"));
+    EXPECT_TRUE(fs::exists(setup() / "Windows 10.txt"));
+    creation.reset(); // the first instance ends
+    dialogs.shown.clear();
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    EXPECT_TRUE(dialogs.shown.empty()) << "asked again";
+}
+
+// Where the folder cannot be made (a file stands in its way), the markers cannot be written:
+// each failure is told, and the question is still asked.
+TEST_F(MainWindowCreationTest, Windows10MarkersThatCannotBeWrittenAreReported) {
+    testsupport::TempDataRoot::writeFile(temp.systemDrive() / "Velmora" / "Ombrix", "a file");
+    dialogs.answers = {true};
+    create();
+    auto texts = dialogs.texts(); // the root search's own message may follow
+    texts.resize(std::min<std::size_t>(texts.size(), 3));
     EXPECT_EQ(
-        dialogs.texts(),
+        texts,
         (std::vector<std::string>{
             "MESSAGE:  could not create file " +
                 (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10 Selection.txt")
@@ -184,7 +208,6 @@ TEST_F(MainWindowCreationTest, OnANewPcTheWindows10MarkersCannotBeWrittenAndTheQ
             "10 operating system ?\n\r\n\r",
             "MESSAGE:  could not create file " +
                 (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10.txt").string()}));
-    EXPECT_EQ(dialogs.shown[1].kind, Kind::Question);
 }
 
 TEST_F(MainWindowCreationTest, TheWindows10QuestionIsAskedOnceWhicheverTheAnswer) {
@@ -208,7 +231,7 @@ TEST_F(MainWindowCreationTest, ASecondInstanceEndsBeforeWritingOrAskingAnything)
     std::unique_ptr<platform::NamedLock> running;
     ASSERT_EQ(locks.tryAcquire("Ombrix", running), platform::NamedLocks::Result::Acquired);
     const auto before = tree(temp.systemDrive());
-    EXPECT_EQ(create(), MainWindowCreation::Outcome::EndProcess);
+    EXPECT_EQ(create(), MainWindowCreation::Outcome::AlreadyRunning);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(tree(temp.systemDrive()), before);

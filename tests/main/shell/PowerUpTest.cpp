@@ -262,7 +262,10 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
     ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
     StationProgram& s = *p.program;
     EXPECT_TRUE(s.powerUp->powerupDue());
-    EXPECT_FALSE(fs::exists(setup())) << "nothing of power-up runs before its timer ticks";
+    // The creation made the setup folder for its Windows 10 marker; nothing else is there yet.
+    EXPECT_FALSE(fs::exists(setup() / "KestraneSetup.kst"))
+        << "nothing of power-up runs before its timer ticks";
+    EXPECT_TRUE(fs::exists(setup() / "Windows 10 Selection.txt"));
 
     p.clock.advance(100);
     EXPECT_FALSE(s.powerUp->powerupDue());
@@ -287,8 +290,9 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
     EXPECT_TRUE(fs::exists(root() / "KestraneLogs" / "SpotLog.kst"));
     EXPECT_EQ(lines(setup() / "Import Audio Time in Tenths.txt"), std::vector<std::string>{"150"});
     EXPECT_EQ(platform::readFile(setup() / "Kestrane Is Open.txt"), "\r\n");
-    // The window's creation found no setup folder to write its opening marker into.
-    EXPECT_FALSE(fs::exists(setup() / "Opening Ombrix.txt"));
+    // The opening marker of every start, the first one's too (its folder was made for the
+    // Windows 10 marker).
+    EXPECT_TRUE(fs::exists(setup() / "Opening Ombrix.txt"));
     EXPECT_EQ(s.setupOptions.jinglesFilePath, (setup() / "KestraneJingles.kst").string());
     EXPECT_EQ(s.setupOptions.schedFilePath, (root() / "KestraneSchdl" / "PCSched.kst").string());
     EXPECT_FALSE(fs::exists(root() / "KestraneSchdl" / "PCSched Backups") &&

@@ -35,4 +35,34 @@ TEST(SetupPassword, LegacyPlainValueAcceptedOnceAndStoredHashedOwnerOnly) {
     EXPECT_TRUE(again.matches("secret"));
 }
 
+// A password file that holds no text is refused as damaged and reads as no file (no lock),
+// rather than being hashed into a password no one can type; text files, old or new, are read.
+TEST(SetupPassword, BinaryFileIsRefusedAsDamagedAndReadsAsNoFile) {
+    testsupport::TempDataRoot tmp;
+    OptionStore store{{tmp.dataRoot(), tmp.dataRoot(), tmp.systemDrive(), tmp.path()}};
+    const fs::path file = store.pathOf(OptionFile::SetupPassword);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+        bool locked;
+    } cases[] = {
+        {"binary bytes", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), true, false},
+        {"a NUL inside a word", std::string("pass\0word\r\n", 11), true, false},
+        {"an escape byte", "lock\x1b[0m\r\n", true, false},
+        {"a plain value of an older installation", "secret\r\n", false, true},
+        {"an accented plain value", "caf\xe9\r\n", false, true},
+        {"no lock", "\r\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataRoot::writeFile(file, c.bytes);
+        std::string damage;
+        const auto p = store.readSetupPassword(&damage);
+        EXPECT_EQ(!damage.empty(), c.damaged) << damage;
+        EXPECT_EQ(p.locked(), c.locked);
+        EXPECT_EQ(p.needsRewrite(), c.locked);
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST(QueuedFrameWriter, AStalledDiskNeverHoldsUpThePusherAndLosesOnlyWhatOverflo
     SlowDisk disk;
     {
         QueuedFrameWriter writer(
-            kBlockFrames, 8, [&](const float* s, int n) { disk.write(s, n); }, "test writer");
+            kBlockFrames, 8, [&](const float* s, int n, auto) { disk.write(s, n); }, "test writer");
         const auto started = std::chrono::steady_clock::now();
         int accepted = 0;
         for (int i = 0; i < 20; ++i) {
@@ -80,19 +81,36 @@ TEST(QueuedFrameWriter, AStalledDiskNeverHoldsUpThePusherAndLosesOnlyWhatOverflo
 }
 
 // Pushed from one thread while written on another, many times round the ring: every block
-// arrives once, in order (under the thread sanitizer, this is the race check too).
-TEST(QueuedFrameWriter, EveryBlockArrivesOnceInOrderRoundTheRing) {
+// arrives once, in order, with the time marks pushed beside it (under the thread sanitizer,
+// this is the race check too).
+TEST(QueuedFrameWriter, EveryBlockArrivesOnceInOrderWithItsMarksRoundTheRing) {
     std::vector<float> seen;
+    std::vector<std::vector<std::int64_t>> marks;
     {
         QueuedFrameWriter writer(
-            kBlockFrames, 4, [&](const float* s, int) { seen.push_back(s[0]); }, "test writer");
+            kBlockFrames, 4,
+            [&](const float* s, int, std::span<const std::int64_t> stamps) {
+                seen.push_back(s[0]);
+                marks.emplace_back(stamps.begin(), stamps.end());
+            },
+            "test writer");
         for (int i = 0; i < 2000; ++i) {
             const auto b = blockOf(static_cast<float>(i));
-            while (!writer.push(b.data(), kBlockFrames))
+            // A mark per block, some blocks two, none on every fifth.
+            const std::int64_t stamps[2] = {i * 1000LL, i * 1000LL + 1};
+            const std::size_t count = i % 5 == 0 ? 0 : 1 + static_cast<std::size_t>(i % 2);
+            while (!writer.push(b.data(), kBlockFrames, std::span(stamps, count)))
                 std::this_thread::yield(); // only a test may wait: the ring is small
         }
     }
     ASSERT_EQ(seen.size(), 2000U);
-    for (std::size_t i = 0; i < seen.size(); ++i)
+    ASSERT_EQ(marks.size(), 2000U);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
         ASSERT_EQ(seen[i], static_cast<float>(i));
+        const std::size_t count = i % 5 == 0 ? 0 : 1 + i % 2;
+        ASSERT_EQ(marks[i].size(), count) << i;
+        for (std::size_t k = 0; k < count; ++k)
+            ASSERT_EQ(marks[i][k],
+                      static_cast<std::int64_t>(i) * 1000 + static_cast<std::int64_t>(k));
+    }
 }

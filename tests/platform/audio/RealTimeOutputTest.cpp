@@ -2,6 +2,7 @@
 // thread, a little ahead of the clock as a sound card's stream does, and never on the GUI thread,
 // whatever events it handles and whatever it asks of the players.
 
+#include "platform/Files.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <thread>
 
@@ -130,5 +132,51 @@ TEST(RealTimeOutput, TheFileHoldsEveryRenderedBlockInOrder) {
             16384.0 / 32768.0 *
             std::sin(2 * std::numbers::pi * 997.0 * static_cast<double>(f) / kOutputRate);
         ASSERT_NEAR(wav.samples[static_cast<std::size_t>(2 * f)], expected, 1e-3) << "frame " << f;
+    }
+}
+
+// Beside the WAV the file output keeps the wall-clock time each block stood for as it was
+// rendered ("<file>.times": first frame and microseconds since the epoch), as a recorder with
+// timecode keeps it: every block written has its line, in frame order, a tick apart unless
+// time was dropped, and the times are those of the clock the program runs by.
+TEST(RealTimeOutput, TheFileKeepsTheWallClockTimeOfEveryBlock) {
+    haveAnApplication();
+    testsupport::TempDataRoot temp;
+    const auto file = temp.path() / "air.wav";
+    using namespace std::chrono;
+    const std::int64_t before =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    {
+        auto system = createNullAudioSystem({}, file);
+        ToneGenerator tone;
+        tone.setFrequency(440);
+        tone.setAmplitude(8000);
+        OutputBus* bus = system->bus(0);
+        ASSERT_NE(bus, nullptr);
+        ASSERT_TRUE(bus->enable(tone, {}, nullptr));
+        std::this_thread::sleep_for(milliseconds(400));
+        bus->disable(tone);
+    }
+    const std::int64_t after =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const auto wav = testsupport::readWav(file);
+    ASSERT_TRUE(wav.ok);
+    const auto text = platform::readTextLines(std::filesystem::path(file) += ".times");
+    ASSERT_TRUE(text.has_value());
+    const long long perBlock = kOutputRate / 100;
+    ASSERT_EQ(static_cast<long long>(text->size()) * perBlock, wav.frames());
+    std::int64_t lastWall = 0;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+        long long frame = -1;
+        long long wall = 0;
+        ASSERT_EQ(std::sscanf((*text)[i].c_str(), "%lld %lld", &frame, &wall), 2) << (*text)[i];
+        EXPECT_EQ(frame, static_cast<long long>(i) * perBlock);
+        // Rendered at most the output's lead of a tenth of a second ahead of its time.
+        EXPECT_GE(wall, before - 1000);
+        EXPECT_LE(wall, after + 100'000 + 10'000);
+        if (i > 0) {
+            EXPECT_GE(wall - lastWall, 10'000 - 1'000) << "block " << i;
+        }
+        lastWall = wall;
     }
 }

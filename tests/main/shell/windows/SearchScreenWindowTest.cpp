@@ -369,3 +369,36 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
 }
 
 } // namespace
+
+// A cart renamed by another program's update command shows its new title on the directory's
+// rows at once, in every sort, without the operator choosing the directory again.
+TEST_F(SearchScreenWindowTest, UpdateCommandShowsTheRenamedCartOnTheRowsAtOnce) {
+    SearchWindow w;
+    // The title the row showing `cart` shows; "" when no row shows it.
+    const auto titleOnRows = [&w](const std::string& cart) -> std::string {
+        for (int r = 1; r <= 30; ++r)
+            if (w.text(w.control(("Label" + std::to_string(r)).c_str())).trimmed().toStdString() ==
+                cart)
+                return w.text(w.control(("Label" + std::to_string(60 + r)).c_str()))
+                    .trimmed()
+                    .toStdString();
+        return "";
+    };
+    int n = 0;
+    for (const char* sort : {"pnlCartSearch", "pnlTitleSearch"}) {
+        w.chooseSort(sort);
+        const std::string cart = "101";
+        ASSERT_FALSE(titleOnRows(cart).empty()) << sort;
+        const std::filesystem::path oldFile = w.s.directory[w.s.dirOf(cart)].Path.str();
+        // A title that keeps the cart on the first page in the title sort too.
+        testsupport::CartSpec renamed(cart, 5.0);
+        renamed.title = "A new take " + std::to_string(++n);
+        const auto newFile = w.s.addCart(renamed);
+        std::filesystem::remove(oldFile);
+        testsupport::TempDataRoot::writeFile(
+            w.s.dataRoot() / "UpdateCommands" / ("REN-" + newFile.filename().string()), "");
+        w.s.program->updateCommands->CheckLibraryUpdateCommands();
+        EXPECT_EQ(titleOnRows(cart), renamed.title) << sort;
+    }
+    w.saveScreen("directory-after-update-command");
+}
