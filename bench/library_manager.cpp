@@ -26,6 +26,7 @@ struct BenchLibrary final : ManagerLibrary {
     const Directory& directory() const override { return dir; }
     fs::path libraryDir() const override { return folder; }
     DirectoryInfo ProcessAudioFileForDirectory(const fs::path&) override { return {}; }
+    DirectoryInfo AutoNameNewAudioFile(const fs::path&) override { return {}; }
     int FindDirectory(const std::string&) const override { return 0; }
     void ZarviksUpdateDirectory(kestrane::library::ChangeKind, const DirectoryInfo&) override {}
     bool cartOnAir(const std::string&) const override { return false; }
