@@ -180,8 +180,13 @@ int RandomPlay::FindRandomAudioFileByType(char type) {
         return 0;
     if (spots)
         return spotAfterLast(candidates);
+    // Never the cart drawn just before while another is there: that one may still be cued or
+    // playing (a cut-short file is found out only when its audio ends, after the next draw).
+    if (candidates.size() > 1)
+        std::erase(candidates, lastDrawn_);
     const int k = drawBetween(random_, 0, static_cast<int>(candidates.size()) - 1);
-    return candidates[static_cast<std::size_t>(k)];
+    lastDrawn_ = candidates[static_cast<std::size_t>(k)];
+    return lastDrawn_;
 }
 
 // Spots play in directory order, a rotation group counting as one step.

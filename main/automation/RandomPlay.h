@@ -126,6 +126,8 @@ private:
     int templatePos_ = 0;
     std::int32_t lastRandomPick_ = 0;
     std::string lastRandomSpot_;
+    // The directory entry the last draw of a cart by type took.
+    int lastDrawn_ = 0;
     // The files of carts that would not play, with the size and time of change they had.
     struct FileIdentity {
         std::uintmax_t size = 0;

@@ -259,6 +259,22 @@ TEST(RandomPlay, NothingIsFilledBeforeTheStartUpHasFinished) {
     EXPECT_EQ(rig.typeOf(2), "S");
 }
 
+// A draw never takes the cart the draw before took while another is there (that one may still
+// be cued, a cut-short file found out only when its audio ends); with one cart, that one.
+TEST(RandomPlay, ADrawNeverRepeatsTheCartJustDrawnWhileAnotherIsThere) {
+    RandomRig rig({{"M1", "M"}, {"M2", "M"}});
+    int last = 0;
+    for (int n = 0; n < 200; ++n) {
+        const int pick = rig.play.FindRandomAudioFileByType('M');
+        ASSERT_NE(pick, last) << "draw " << n;
+        last = pick;
+    }
+    RandomRig one(std::vector<Cart>{{"M1", "M"}});
+    const int first = one.play.FindRandomAudioFileByType('M');
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(one.play.FindRandomAudioFileByType('M'), first);
+}
+
 TEST(RandomPlay, DrawsAreUniformOverTheCandidates) {
     RandomRig rig({{"M1", "M"}, {"M2", "M"}, {"M3", "M"}, {"M4", "M"}});
     std::map<std::string, int> count;

@@ -10,6 +10,7 @@
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -316,7 +318,18 @@ TEST_F(TextFitTest, EveryTextOfTheMainProgramFitsAtTheThreeScreenSizes) {
         // A PC without the interface unit (nor the console): the setup screen without the
         // unit's controls.
         Station pcOnly(size, true, false);
-        EXPECT_TRUE(pcOnly.s.program->modes->values().modePCOnly);
+        // The sound set-up found neither codec nor console: the PC-only set-up follows. On a
+        // loaded machine the program may still be on its way there; wait for it, not for luck.
+        const bool pcOnlyTaken = QTest::qWaitFor(
+            [&] {
+                if (pcOnly.s.program->modes->values().modePCOnly)
+                    return true;
+                pcOnly.s.advance(10);
+                return false;
+            },
+            60000);
+        EXPECT_TRUE(pcOnlyTaken) << testsupport::fileBytes(pcOnly.s.dataRoot() / "KestraneSetup" /
+                                                           "Kestrane Startup Log.txt");
         pcOnly.mainMenu("setuppnlbtn");
         EXPECT_TRUE(pcOnly.find("pnlOptions")->isVisible());
         pcOnly.walk("setup without the unit", report);
