@@ -437,7 +437,7 @@ TEST(CartWallFile, ADamagedFileIsLoggedKeptAsideAndItsGoodLinesRead) {
          good + "\r\n\x01\x02garbage\xff\r\n" + good + "\r\nJ2      Title" + std::string(21, ' ') +
              "junk!!!text\r\n",
          "2 of its 4 lines", 2},
-        {"a WAV file", std::string("RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00", 24),
+        {"a WAV file", std::string("RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00", 20),
          "1 of its 1 lines", 0},
         {"more lines than the banks hold",
          [&] {
