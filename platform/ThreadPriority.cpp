@@ -43,11 +43,11 @@ private:
 };
 
 // Gives thread `tid` the decision.
-void applyAirScheduling(pid_t tid) {
+void applyAirScheduling(pid_t tid, int below = 0) {
     const AirScheduling& s = airScheduling();
     SystemSchedulerCalls calls(tid);
     if (s.kind == AirScheduling::Kind::RealTime)
-        calls.setRealTime(s.value, nullptr);
+        calls.setRealTime(std::max(1, s.value - below), nullptr);
     else if (s.kind == AirScheduling::Kind::Nice)
         calls.setNice(s.value);
 }
@@ -157,8 +157,8 @@ const AirScheduling& airScheduling() {
     return decided;
 }
 
-AirThread::AirThread() : tid_(::gettid()) {
-    applyAirScheduling(tid_);
+AirThread::AirThread(int below) : tid_(::gettid()) {
+    applyAirScheduling(tid_, below);
     enter(&Roles::air, tid_);
 }
 

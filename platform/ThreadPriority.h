@@ -41,6 +41,10 @@ public:
 // The real-time priority asked for: above a desktop's ordinary threads, below the kernel's own
 // and an audio server's (JACK, PipeWire run at 20 and more).
 constexpr int kAirRealTimePriority = 10;
+// How far the decks' decoders run below the output in the real-time class: a thread of the FIFO
+// class runs until it blocks, and a deck decoding seconds ahead on the output's processor would
+// otherwise hold the output up for as long.
+constexpr int kDecoderStepBelow = 1;
 // How far background work runs below the window thread.
 constexpr int kBackgroundNiceStep = 5;
 
@@ -56,7 +60,9 @@ const AirScheduling& airScheduling();
 // recorded as an air thread until the returned guard ends (with the thread).
 class AirThread {
 public:
-    AirThread();
+    // `below`: real-time priority steps under the output's (the decoders take
+    // kDecoderStepBelow, so that a deck filling its buffer never holds up the output).
+    explicit AirThread(int below = 0);
     ~AirThread();
     AirThread(const AirThread&) = delete;
     AirThread& operator=(const AirThread&) = delete;

@@ -32,7 +32,8 @@ Deck::Deck(int id, DecodeMode mode, AudioEventQueue& events)
     if (mode_ == DecodeMode::Worker)
         worker_ = std::thread([this] {
             platform::nameThisThread("deck " + std::to_string(id_));
-            const platform::AirThread air; // its reads and decoding run above the window's
+            const platform::AirThread air(
+                platform::kDecoderStepBelow); // above the window's, below the output's
             workerLoop();
         });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -17,11 +18,15 @@ using testsupport::StationScenario;
 
 // Advances the simulated clock in system-time steps until `done`, letting the archive's
 // worker (real time) finish; a generous real-time deadline.
+// Advances the simulated clock until `done`; while the backup's worker zips, each step also
+// gives it a millisecond of real time.
 template <typename Done> bool runUntil(StationScenario& s, Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
+        if (s.program->dailyBackups->busy())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         s.advance(40);
     }
     return true;
@@ -47,9 +52,17 @@ TEST(DailyBackupScenario, OneArchiveADayFromTheSystemTimeTimer) {
     auto made = [&] {
         return s.log->withMessage("The daily Backup ZIP file was automatically created").size();
     };
-    ASSERT_TRUE(runUntil(s, [&] { return made() == 1 && !daily.busy(); }));
+    // The minute the backup began: how long the zip then takes is the machine's, not the
+    // station's.
+    int begun = -1;
+    ASSERT_TRUE(runUntil(s, [&] {
+        if (begun < 0 && (daily.busy() || made() > 0))
+            begun = s.clock.localTime().minute;
+        return made() == 1 && !daily.busy();
+    }));
     // Due 1200 ticks after the timer started, well within the first two minutes.
-    EXPECT_LT(s.clock.localTime().minute, 52);
+    EXPECT_GE(begun, 50);
+    EXPECT_LT(begun, 52);
     auto names = archivesIn(folder);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(names[0].find("12-8-2005"), std::string::npos) << names[0];
