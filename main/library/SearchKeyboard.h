@@ -30,8 +30,9 @@ public:
     SearchKeyboard(Directory& directory, SearchViews& views, CartChecker& checker,
                    const LibrarySettings& settings, CartDisplay& display);
 
-    // The search text (pnlSearch's caption, mirrored in pnlSearchDisplay).
-    const std::string& searchText() const { return searchText_; }
+    // The search text (pnlSearch's caption, mirrored in pnlSearchDisplay): the views' search
+    // caption, which the search reset empties.
+    const std::string& searchText() const { return views_.searchCaption; }
     // pnlLetterNumberSwitch: "N" number keys, "A" upper-case letters, "a" lower-case letters.
     const std::string& keySwitch() const { return keySwitch_; }
     // The main controls are locked (the keys do nothing meanwhile).
@@ -78,7 +79,6 @@ private:
     CartChecker& checker_;
     const LibrarySettings& settings_;
     CartDisplay& display_;
-    std::string searchText_;
     std::string searchBackup_;
     std::string keySwitch_ = "N";
     int dirViewTop_ = 1;

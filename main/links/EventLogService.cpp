@@ -68,18 +68,8 @@ void keepNewest(std::vector<std::string>& lines, std::size_t capacity) {
 
 } // namespace
 
-const library::DirectoryInfo* InOrderCartLookup::findCart(const std::string& cart) {
-    const std::string wanted = platform::toUpperAscii(platform::trim(cart));
-    for (int i = 1; i <= directory_.DirectoryCount && directory_.validIndex(i); ++i) {
-        const auto& e = directory_[i];
-        if (platform::toUpperAscii(platform::trim(e.Cart.str())) == wanted)
-            return &e;
-    }
-    return nullptr;
-}
-
-std::string ClockLogTimes::sysTimeText() const {
-    const auto t = clock_.localTime();
+std::string clockSysTimeText(const platform::Clock& clock) {
+    const auto t = clock.localTime();
     return platform::lastTwoFigures(t.hour) + ":" + platform::lastTwoFigures(t.minute) + ":" +
            platform::lastTwoFigures(t.second) + "." + std::to_string(t.millisecond / 100);
 }
@@ -115,7 +105,7 @@ std::string EventLogService::currentSysTimeText() const {
         return times_.sysTimeText();
     } catch (...) {
     }
-    return ClockLogTimes(clock_).sysTimeText();
+    return clockSysTimeText(clock_);
 }
 
 bool EventLogService::append(const fs::path& file, std::string_view line) {

@@ -99,17 +99,6 @@ public:
     virtual const library::DirectoryInfo* findCart(const std::string& cart) = 0;
 };
 
-// A lookup that walks row 1 of a directory in order, comparing trimmed, upper-cased cart
-// numbers, without the library's path repair: for tests of the logs on a small directory.
-class InOrderCartLookup final : public CartFinder {
-public:
-    explicit InOrderCartLookup(const library::Directory& directory) : directory_(directory) {}
-    const library::DirectoryInfo* findCart(const std::string& cart) override;
-
-private:
-    const library::Directory& directory_;
-};
-
 // The times a log line carries besides the date.
 class LogTimes {
 public:
@@ -121,17 +110,9 @@ public:
     virtual std::string nowPlayingLogTime() const = 0;
 };
 
-// The clock's local time with its tenths figure and no log time: a log without the station's
-// system-time timer and automation.
-class ClockLogTimes final : public LogTimes {
-public:
-    explicit ClockLogTimes(const platform::Clock& clock) : clock_(clock) {}
-    std::string sysTimeText() const override;
-    std::string nowPlayingLogTime() const override { return {}; }
-
-private:
-    const platform::Clock& clock_;
-};
+// The clock's local time as the system-time text "hh:mm:ss.t": what a log line carries when the
+// station's system-time timer cannot tell.
+std::string clockSysTimeText(const platform::Clock& clock);
 
 // The ID3v1 data of a played song's file, for the ID3 music log and the streaming files.
 class Id3Reader {

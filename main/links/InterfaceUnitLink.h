@@ -71,13 +71,6 @@ public:
     virtual void closePorts() = 0;
 };
 
-// Until the now-playing outputs are built: no RDS or streaming port.
-class NoNowPlayingPorts final : public NowPlayingPorts {
-public:
-    void openPorts() override {}
-    void closePorts() override {}
-};
-
 // A play-list SOURCE event that holds the program switcher on its source.
 class SourceEventClaim {
 public:

@@ -14,7 +14,9 @@
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -37,9 +39,37 @@ public:
             mainWindow_.showOpeningProgress(progress.flashlbl);
     }
     void showOpeningPanel() override { mainWindow_.showOpeningPanel(); }
+    void showLibraryFolder(const std::string&) override {
+        program_.setupScreen->showLibraryFolder();
+    }
+    void showLoadTime(const std::string& text) override {
+        if (auto* label = mainWindow_.findChild<QLabel*>("Label608"))
+            label->setText(QString::fromStdString(text));
+    }
     void showPanelsEnabled(bool enabled) override { mainWindow_.libraryLocksPanels(!enabled); }
     void showMessagePanel(const std::string& text, int style) override {
         program_.mainScreen->Shadow(text, style);
+    }
+    // The hourglass over the whole program while a scan works; the import holds back while
+    // any part of the program shows it.
+    void showBusyCursor() override {
+        if (!busy_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy_ = true;
+    }
+    bool cursorBusy() const override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    }
+    void restoreCursor() override {
+        if (busy_)
+            QApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+    // The old recorder panel of the recorder screen takes no click while a change run works.
+    void showRecorderPanelEnabled(bool enabled) override {
+        if (auto* panel = mainWindow_.findChild<QWidget*>("recorderpnl"))
+            panel->setEnabled(enabled);
     }
     void showImportColour(std::uint32_t colour) override { mainWindow_.statusLed("PL5", colour); }
     void showImportIdleTicksLeft(int ticksLeft) override {
@@ -56,6 +86,17 @@ public:
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRow(line, nullptr);
     }
+    // The rows hold carts played from them (cart-machine mode) or show a jingle bank.
+    bool searchLinesInUse() const override {
+        return cartMachineLinesPlaying() != 0 || program_.cartWall->rowsShowBank();
+    }
+    int cartMachineLinesPlaying() const override { return program_.onAir->heldRows(); }
+    // The search reset presses the on-screen keyboard's keys as the operator would.
+    void pressKeyboardKey(const std::string& key) override {
+        program_.searchKeyboard->pressKey(key);
+    }
+    void deselectCartDisplay() override { program_.onAir->deselectCartDisplay(); }
+    void redrawPlayList() override { program_.onAir->LoadStack(); }
     std::string cartDisplayCart() const override {
         return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
     }
@@ -89,6 +130,7 @@ private:
     library::LoadScreenWindow& loadScreen_;
     MainWindow& mainWindow_;
     StationProgram& program_;
+    bool busy_ = false;
 };
 
 // The recorder screen's ways out: the main window's screens and its screen picture, and the

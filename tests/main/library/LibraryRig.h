@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/LibraryStandIns.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -119,7 +120,7 @@ struct RigPorts final : ScheduleSlots,
 };
 
 // The windows as the library tests see them.
-struct RigView final : LibraryView {
+struct RigView final : DetachedLibraryView {
     void showLoadProgress(const LoadProgress& p) override {
         lastProgress = p;
         ++progressCalls;
@@ -262,8 +263,8 @@ struct LibraryRig {
     bool& randomRotation = settings.randomCartRotation;
     bool& upperCase = settings.upperCaseSearch;
     RigPorts ports;
-    NoRecorder recorder;
-    NoCartWall cartWall;
+    testsupport::NoRecorder recorder;
+    testsupport::NoCartWall cartWall;
     RigView view;
     std::vector<int>& slots = ports.slots;
     std::vector<std::string>& messages = view.messages;

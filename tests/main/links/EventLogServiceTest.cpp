@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gmock/gmock.h>
@@ -95,7 +96,7 @@ public:
     const DirectoryInfo* findCart(const std::string& cart) override {
         return replaced ? replaced(cart) : inOrder.findCart(cart);
     }
-    InOrderCartLookup inOrder;
+    testsupport::InOrderCartLookup inOrder;
     std::function<const DirectoryInfo*(const std::string&)> replaced;
 };
 
@@ -107,7 +108,7 @@ public:
         return sysText ? *sysText : clockTimes.sysTimeText();
     }
     std::string nowPlayingLogTime() const override { return logTime; }
-    ClockLogTimes clockTimes;
+    testsupport::ClockLogTimes clockTimes;
     std::optional<std::string> sysText;
     std::string logTime;
 };

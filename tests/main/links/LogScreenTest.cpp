@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "platform/Text.h"
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ protected:
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
     kestrane::library::Directory directory;
-    InOrderCartLookup carts;
-    ClockLogTimes times;
+    testsupport::InOrderCartLookup carts;
+    testsupport::ClockLogTimes times;
     FileId3Reader id3;
     EventLogService log;
     LogScreen screen;
