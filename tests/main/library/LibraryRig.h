@@ -146,6 +146,10 @@ struct RigView final : DetachedLibraryView {
         drawn[static_cast<std::size_t>(line - 1)] = 0;
     }
     int cartMachineLinesPlaying() const override { return linesPlaying; }
+    void showBusyCursor() override { busy = true; }
+    bool cursorBusy() const override { return busy; }
+    void restoreCursor() override { busy = false; }
+    bool busy = false;
     void pressKeyboardKey(const std::string& k) override { keys.push_back(k); }
 
     LoadProgress lastProgress;
