@@ -420,16 +420,25 @@ void EventLogService::loadLogsAtStart() {
 
 std::string EventLogService::CreateMaxSizeLogForTest(int lines) {
     const int count = std::clamp(lines, 0, static_cast<int>(kLogCapacity));
-    playLog_.clear();
+    std::vector<std::string> content;
+    try {
+        playLog_.clear();
+        content.assign(static_cast<std::size_t>(count), kTestLine);
+    } catch (const std::exception& e) {
+        fault(std::string("the test log's lines could not be made: ") + e.what());
+        return "Error creating log (0)";
+    }
     const fs::path file = places_.logFolder() / kPlayLogFile;
-    std::vector<std::string> content(static_cast<std::size_t>(count), kTestLine);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     platform::clearReadOnly(file);
     std::string error;
     if (!platform::writeTextLines(file, content, &error)) {
         fault(error);
-        return "Error creating test log (1)";
+        // Written but not closed or put in place: the old log stays.
+        const bool closing =
+            error.rfind("cannot close", 0) == 0 || error.rfind("cannot replace", 0) == 0;
+        return closing ? "Error creating test log (2)" : "Error creating test log (1)";
     }
     playLog_ = std::move(content);
     return "PCLog.kst file has been created with " + std::to_string(count) + " records";
@@ -445,7 +454,14 @@ void EventLogService::createTestLogClicked(const std::string& countText) {
     }
     if (!dialogs_.ask(kTestLogQuestion))
         return; // the log of what played stays as it is
-    dialogs_.message(CreateMaxSizeLogForTest(count));
+    std::string outcome;
+    try {
+        outcome = CreateMaxSizeLogForTest(count);
+    } catch (const std::exception& e) {
+        fault(std::string("the test log could not be made: ") + e.what());
+        outcome = "Error creating test log (x)";
+    }
+    dialogs_.message(outcome);
 }
 
 void EventLogService::UpdateError(const std::string& cartNumber, int context, int reason) {
@@ -501,6 +517,7 @@ void EventLogService::UpdateError(const std::string& cartNumber, int context, in
     airErrors_.push_front(pcLongTime(clock_.localTime()) + first);
     while (airErrors_.size() > kAirListLines)
         airErrors_.pop_back();
+    view_->errorPageChanged();
 }
 
 } // namespace kestrane::links

@@ -74,7 +74,7 @@ public:
 
 // The log screen's live list, the hint line and the on-air screen's state, as a window would
 // show and give them.
-class RecordingView : public EventLogView {
+class RecordingView : public DetachedEventLogView {
 public:
     Shown shown() const override { return view; }
     std::size_t lineCount() const override { return lines.size(); }

@@ -4,6 +4,7 @@
 // through its file, the clock's figures, the LOGS view, and the layout of the bottom strip and
 // the cart wall.
 
+#include "common/TimeText.h"
 #include "main/links/EventLogService.h"
 #include "main/links/windows/FtpClientWindow.h"
 #include "main/links/windows/HttpClientWindow.h"
@@ -483,8 +484,9 @@ TEST_P(OnAirAreasTest, TheClocksFirstTwoFiguresOpenTheHttpAndFtpWindows) {
 
 // ---- the LOGS view ------------------------------------------------------------------------------
 
-// The LOGS view lists the event log's lines as they come, and its "Change Log" the entries
-// logged for the on-air screen; a click on "Event Log" empties the change log.
+// The LOGS view lists the event log's lines as they come, its "Change Log" the entries logged
+// for the on-air screen and its "Error List" the carts that failed their check; a click on
+// "Event Log" empties the change log.
 TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     Station s(GetParam());
     auto& log = *s.program->eventLog;
@@ -517,6 +519,22 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     EXPECT_NE(texts(events).back().find("TESTAIR"), std::string::npos);
     EXPECT_EQ(texts(changes), air());
     EXPECT_NE(texts(changes).back().find("TESTAIR"), std::string::npos);
+
+    // A cart that fails its check shows in the error list at once, newest first, with the
+    // time it failed.
+    auto* errors = s.find<QListWidget>("airerrorlistbox");
+    ASSERT_TRUE(testsupport::reachable(errors));
+    EXPECT_FALSE(s.program->checker->CartCheck("NOSUCH", 9));
+    EXPECT_FALSE(s.program->checker->CartCheck("GONE", 9));
+    ASSERT_EQ(errors->count(), 2);
+    const std::string newest = errors->item(0)->text().toStdString();
+    EXPECT_NE(newest.find("Cart Number: GONE was not loaded into the schedule"), std::string::npos)
+        << newest;
+    EXPECT_EQ(
+        newest.rfind(common::pcLongTime(s.program->services.clock.localTime()) + "Cart Number", 0),
+        0u)
+        << "the time comes first, without a separator";
+    click(s.find("pnlMessage")); // the check's message, clicked away
     s.saveShot("logs");
 
     click(s.find("Label463"));
