@@ -91,6 +91,7 @@ public:
     void showDirectoryData(const std::vector<std::string>& lines) override;
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
+    void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +114,10 @@ private:
     void buildSongPanel();
     void buildHelpPanel();
     void buildTagTextPanel();
+    void buildUsedCartNumbersPanel();
+    // A new cart number into the edit panel's cart box: the group's "Get" with its own Start
+    // and Width (copied into the mass rename's), the top-level "Get" with the mass rename's.
+    void getCartNumber(bool fromGroup);
     // "Tag Text": the tagged-text panel opened at the right, or closed.
     void toggleTagTextPanel();
     void scaleAll();
@@ -139,6 +144,10 @@ private:
     int editorPreviewTop_ = 0;
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
+    QWidget* usedCartNumbersPanel_ = nullptr;
+    QListWidget* usedCartNumbers_ = nullptr;
+    QLineEdit* groupStart_ = nullptr;
+    QLineEdit* groupWidth_ = nullptr;
     QPushButton* clocksButton_ = nullptr;
 
     QLineEdit* search_ = nullptr;
