@@ -133,6 +133,19 @@ void SearchKeyboard::startSearchAgain() {
     keySwitch_ = mode == "Cart" || mode == "Time" ? "N" : "A";
 }
 
+void SearchKeyboard::upperCaseOptionClicked() {
+    if (settings_.upperCaseSearch && keySwitch_ == "a")
+        keySwitch_ = "A";
+    views_.search_Load();
+    const std::string& mode = views_.searchMode;
+    if (mode != "Title" && mode != "Text")
+        return;
+    for (int n = 0; n < 4; ++n)
+        pressKey("0");
+    views_.searchCaption.clear();
+    views_.setKeyboardText("");
+}
+
 void SearchKeyboard::searchFieldTyped(const std::string& text) {
     if (views_.searchMode == "Time") {
         views_.mskTime = text;

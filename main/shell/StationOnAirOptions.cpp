@@ -29,6 +29,10 @@ public:
     bool randomPlay() const override { return p_.randomPlayer->on(); }
     void setRandomPlay(bool on) override { p_.randomPlayer->setOn(on); }
     void rescanLibrary() override { p_.scan->LoadDirectory(false); }
+    bool keyboardSearchClicked(bool keyboard) override {
+        return p_.cartWall->keyboardSearchClicked(keyboard);
+    }
+    void upperCaseSearchClicked() override { p_.searchKeyboard->upperCaseOptionClicked(); }
     bool timeAdjust() const override { return p_.engine->settings.timeSS; }
     void setTimeAdjust(bool on) override {
         p_.engine->settings.timeSS = on;

@@ -377,6 +377,8 @@ private:
     bool optionsClicked(QWidget& control);
     void optionsHovered(QWidget& control);
     void restOptionButtons();
+    // The search controls after a search option changed: the field emptied with the search.
+    void searchOptionsChanged();
     std::array<QLabel*, kOptionButtons> optionButtons_{};
     std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
     std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom

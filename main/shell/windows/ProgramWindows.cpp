@@ -421,9 +421,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // The setup screen and its password panel, the search keyboard and the library window's
     // mass rename.
     setupPanel_ = std::make_unique<SetupPanel>(mainWindow, *program.setupScreen, *program.modes);
-    searchPanel_ =
-        std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
-                                               mainWindow.screenScale(), mainWindow.bottomStrip());
+    searchPanel_ = std::make_unique<library::SearchPanel>(
+        *program.searchKeyboard, *program.views, mainWindow.screenScale(), mainWindow.bottomStrip(),
+        mainWindow.centralArea());
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
                                                     *program.categoryReports, *program.formatClocks,
