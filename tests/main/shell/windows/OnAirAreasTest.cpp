@@ -113,6 +113,16 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     EXPECT_EQ(s.window->focusWidget(), s.find("edit29"));
     s.saveShot("search-keyboard");
 
+    // The sort menu's panels name their sort on the status line under the mouse.
+    click(s.find("pnlJinglesInd"));
+    ASSERT_TRUE(s.shown("rightmenupnl"));
+    testsupport::hoverThrough(s.find("pnlTextSearch"));
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Sort by Text");
+    testsupport::hoverThrough(s.find("pnlCartSearch"));
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Sort by Cart number");
+    click(s.find("pnlTitleSearch"));
+    EXPECT_FALSE(s.shown("rightmenupnl"));
+
     s.key(Qt::Key_Escape);
     EXPECT_FALSE(s.shown("pnlKeyboard")) << "Escape closes it";
     s.chooseSort("pnlCartSearch");
