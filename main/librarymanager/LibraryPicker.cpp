@@ -167,6 +167,13 @@ void LibraryPicker::lineClicked(std::size_t row) {
         targets_.fillLogDisplay(fields);
 }
 
+void LibraryPicker::specialEventClicked(std::string_view kind) {
+    if (!eventManagerOpen_)
+        return;
+    targets_.setUpEventManager(
+        kind == kSpecialEventKinds[0] ? std::string_view(schedules::kNewAudio) : kind);
+}
+
 bool LibraryPicker::lineDoubleClicked() {
     if (logDisplayOpen_) {
         view_->hidePicker();

@@ -4,6 +4,7 @@
 #include "main/playback/PlayList.h"
 #include "main/schedules/EventManager.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,17 @@ std::optional<std::size_t> pickerSearch(const std::vector<std::string>& lines,
 std::optional<int> pickerEntry(const library::Directory& directory, std::string_view line,
                                PickerSort sort);
 
+// The special-event kinds of `SPECIALLISTBOX` beside the audio-event list, in their order.
+inline constexpr std::array<const char*, 9> kSpecialEventKinds = {"Audio Event (not produced)",
+                                                                  "Source Switcher Event",
+                                                                  "Serial Command Event",
+                                                                  "Start Satellite Mode",
+                                                                  "Stop Satellite Mode",
+                                                                  "Floating Break",
+                                                                  "Manual Break",
+                                                                  "Timed Break",
+                                                                  "Note"};
+
 // What a picked cart reaches: the event manager of the main window, the play-log display and
 // the on-air play list.
 class PickerTargets {
@@ -50,6 +62,8 @@ public:
     virtual void fillLogDisplay(const schedules::EventFields& fields) = 0;
     // The event the event manager's boxes describe.
     virtual playback::EventTexts eventManagerEvent() const = 0;
+    // `SPECIALLISTBOXClick`: the event manager set up for an event kind (`SetupEventManager`).
+    virtual void setUpEventManager(std::string_view kind) = 0;
     // The event put into the play list at the line selected last, the line then stepping on
     // by one (at most to the last line) and shown selected. False when nothing was placed
     // ("No cart is selected to load" when no line is selected).
@@ -106,6 +120,9 @@ public:
     // A line clicked (ListBox1Click): the entry it names becomes the picked one (a line that
     // names none keeps the previous) and fills the open users' boxes.
     void lineClicked(std::size_t row);
+    // An item of `SPECIALLISTBOX` clicked: the open event manager set up for that kind (the
+    // audio event not yet produced is the event manager's own kind of that name).
+    void specialEventClicked(std::string_view kind);
     // A line double-clicked (ListBox1DblClick): with the play-log display open the picker
     // hides; otherwise the event manager's event goes into the play list.
     bool lineDoubleClicked();

@@ -230,6 +230,7 @@ constexpr FixedHint kFixed[] = {
     {"schedhelpbtn", "click to read about Scheduling", true},
     {"recorderhelpbtn", "click to read about Recording", true},
     {"audiofiledirmemo", "click to display the path to the audio directory and its length", true},
+    {"SPECIALLISTBOX", "click to select an Event", true},
     {"Label792",
      "click to Reload the Library Directory. If the Library is large, this may glitch audio "
      "playback",

@@ -138,6 +138,10 @@ public:
     bool loadEventAtSelectedLine(const playback::EventTexts& event) override {
         return p_.onAir && p_.onAir->loadEventAtLastLine(event);
     }
+    void setUpEventManager(std::string_view kind) override {
+        if (p_.eventManager)
+            p_.eventManager->SetupEventManager(kind);
+    }
 
 private:
     StationProgram& p_;

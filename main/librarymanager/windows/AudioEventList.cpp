@@ -31,7 +31,8 @@ constexpr const char* kStyle =
     "font-weight: bold; }"
     "QPushButton:checked { background: #C00000; border: 1px inset #8090C0; }"
     "QLineEdit { background: white; color: black; }"
-    "QListWidget { background: white; color: black; %1 font-size: %2px; }";
+    "QListWidget { background: white; color: black; %1 font-size: %2px; }"
+    "QListWidget#SPECIALLISTBOX { background: #FFFFE0; }";
 // A line's four columns, each with its two blanks before it (cart 8, title 26, text 23, run
 // time 7).
 constexpr int kLineCharacters = 2 + 8 + 2 + 26 + 2 + 23 + 2 + 7;
@@ -60,9 +61,19 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
         connect(button, &QPushButton::clicked, this, [this, sort] { sortBy(sort); });
         sortButtons_.push_back(button);
     }
+    // The special events under the audio events: a click sets the event manager up for one.
+    special_ = new QListWidget(this);
+    special_->setObjectName("SPECIALLISTBOX");
+    const int specialHeight = s(16) * static_cast<int>(kSpecialEventKinds.size()) + s(6);
+    special_->setGeometry(s(4), height() - s(4) - specialHeight, width() - s(8), specialHeight);
+    for (const char* kind : kSpecialEventKinds)
+        special_->addItem(kind);
+    connect(special_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        picker_.specialEventClicked(item->text().toStdString()); // SPECIALLISTBOXClick
+    });
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
-    list_->setGeometry(s(4), s(28), width() - s(8), height() - s(32));
+    list_->setGeometry(s(4), s(28), width() - s(8), height() - s(36) - specialHeight);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The lines are columns of fixed widths: a fixed-pitch face, as large as lets a whole line
     // show beside the scroll bar (the window's face, set on the panel, would misalign them).

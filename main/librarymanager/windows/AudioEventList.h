@@ -17,7 +17,8 @@ namespace kestrane::librarymanager {
 // (upper-case input), the sort buttons `SpeedButton2` ("Cart #") to `SpeedButton5` ("Run
 // time") and the list `existingsongslistbox` in a fixed-pitch font. It lists the library
 // picker's lines (the picker window lists the same ones); a click or a search that finds a
-// line takes that line's cart into the event manager's boxes.
+// line takes that line's cart into the event manager's boxes. Under it `SPECIALLISTBOX` lists
+// the special events, one of which a click sets the event manager up for.
 class AudioEventList final : public QFrame {
 public:
     // `scale`: the main window's screen scale (the list is made after the frame was scaled).
@@ -37,6 +38,7 @@ private:
     double scale_;
     QLineEdit* searchbox_ = nullptr;
     QListWidget* list_ = nullptr;
+    QListWidget* special_ = nullptr;
     std::vector<QPushButton*> sortButtons_;
 };
 

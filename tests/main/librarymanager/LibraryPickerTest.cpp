@@ -19,8 +19,10 @@ struct RecordingTargets final : PickerTargets {
         loaded.push_back(e.cart);
         return true;
     }
+    void setUpEventManager(std::string_view kind) override { kinds.emplace_back(kind); }
     std::vector<EventFields> eventManager;
     std::vector<EventFields> logDisplay;
+    std::vector<std::string> kinds;
     EventTexts boxes;
     std::vector<std::string> loaded;
 };
