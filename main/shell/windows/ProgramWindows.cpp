@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -31,6 +32,14 @@ public:
         : loadScreen_(loadScreen), mainWindow_(mainWindow), program_(program) {
         if (auto* led = mainWindow.findChild<QWidget*>("PL5"))
             led->installEventFilter(this);
+        // The schedule path's label lists the library folder in test mode, in ListBox39 above
+        // it.
+        if (auto* path = mainWindow.findChild<QLabel*>("Label597")) {
+            path->installEventFilter(this);
+            folderList_ = new QListWidget(path->parentWidget());
+            folderList_->setObjectName("ListBox39");
+            folderList_->hide();
+        }
     }
 
     void showLoadProgress(const library::LoadProgress& progress) override {
@@ -116,21 +125,45 @@ public:
     }
 
 protected:
-    // `PL5Click`: the library update check comes after ten more idle ticks.
+    // `PL5Click`: the library update check comes after ten more idle ticks. `Label597Click`:
+    // the folder listing of the test mode.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            program_.importFolder->importSoon();
+            if (watched->objectName() == "Label597")
+                folderListingClicked(*static_cast<QWidget*>(watched));
+            else
+                program_.importFolder->importSoon();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void folderListingClicked(QWidget& path) {
+        auto& listing = *program_.folderListing;
+        listing.clicked(program_.modes->values().testOn, program_.setupOptions.libraryDir);
+        if (!listing.shown()) {
+            folderList_->hide();
+            return;
+        }
+        folderList_->clear();
+        for (const auto& name : listing.names())
+            folderList_->addItem(QString::fromStdString(name));
+        // Over the panel above the label, which stays clear to hide the list again.
+        const int top = std::max(0, path.y() - 8 * path.height());
+        folderList_->setGeometry(path.x(), top, path.width(), path.y() - top - 4);
+        folderList_->show();
+        folderList_->raise();
+    }
+
+public:
+private:
     library::LoadScreenWindow& loadScreen_;
     MainWindow& mainWindow_;
     StationProgram& program_;
     bool busy_ = false;
+    QListWidget* folderList_ = nullptr;
 };
 
 // The recorder screen's ways out: the main window's screens and its screen picture, and the
