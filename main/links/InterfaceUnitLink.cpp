@@ -713,7 +713,12 @@ void InterfaceUnitLink::retestRs232() {
     view_->showRs232Testing();
     corvexRS232Connected_ = false;
     skipSoundSetup_ = true;
-    findComPortStart();
+    // With the identity search a saved port would leave the search undone and the connection
+    // shown lost while the unit answers: the test asks the unit again instead.
+    if (settings_.identitySearch)
+        startIdentitySearch();
+    else
+        startPortSearch();
 }
 
 void InterfaceUnitLink::retestUsb() {

@@ -155,6 +155,9 @@ def main():
             reply("%s=%02d" % (verb, state[verb]))
         elif verb == "SL":
             reply("SL=B")
+        elif verb == "ID":
+            # The unit names itself: the program finds its port so.
+            reply("ID=Corvex end-to-end unit")
         elif verb in ("ST", "OU", "SH"):
             reply(verb + "=" + command[4:-1])
 

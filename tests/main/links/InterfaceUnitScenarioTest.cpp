@@ -268,6 +268,14 @@ TEST(InterfaceUnitScenario, WindowsSixFindsTheSavedPortByTheUnitsIdentity) {
     EXPECT_GT(timesOf(s, "!SH 0040!").size(), 0u);
     EXPECT_GT(timesOf(s, "!PG ?!").size(), 0u);
     EXPECT_EQ(platform::readFirstLine(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
+
+    // The RS232 "Test" asks the unit again and finds it, the link taken up again.
+    s.link->retestRs232();
+    EXPECT_FALSE(s.link->corvexRS232Connected());
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return s.link->corvexRS232Connected(); }, 2000));
+    const Texts again = s.unit->commandTexts();
+    EXPECT_EQ(std::count(again.begin(), again.end(), "!ID!"), 2);
 }
 
 // Without a saved port every port of the PC is asked in turn, 11 ticks each: a silent COM 2
