@@ -65,7 +65,7 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(header("Corvex Serial Port Test", this), 1);
+    top->addWidget(header("Serial port Input-output Display Window", this), 1);
     auto* close = button("X", "Image51", this);
     close->setToolTip("close the serial port window");
     connect(close, &QPushButton::clicked, this, &SerialTestPanel::closeClicked);
