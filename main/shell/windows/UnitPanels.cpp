@@ -225,7 +225,12 @@ PortSearchPanel::PortSearchPanel(double scale, QWidget* parent) : QFrame(parent)
     setGeometry(0, 0, s(360), s(240));
     auto* heading = new QLabel("Searching for the Corvex com port", this);
     heading->setObjectName("header");
-    heading->setGeometry(s(6), s(6), s(348), s(22));
+    heading->setGeometry(s(6), s(6), s(318), s(22));
+    // The close picture and "Clear" both put the panel away with its list emptied.
+    auto* close = new QPushButton("X", this);
+    close->setObjectName("Panel145");
+    close->setGeometry(s(328), s(6), s(26), s(22));
+    connect(close, &QPushButton::clicked, this, [this] { closeAndClear(); });
     progress_ = new QLabel(this);
     progress_->setObjectName("Label629");
     progress_->setGeometry(s(6), s(32), s(348), s(20));
@@ -233,10 +238,15 @@ PortSearchPanel::PortSearchPanel(double scale, QWidget* parent) : QFrame(parent)
     list_->setObjectName("ListBox16");
     list_->setGeometry(s(6), s(56), s(348), s(146));
     auto* clear = new QPushButton("Clear", this);
-    clear->setObjectName("comsearchclearbtn");
+    clear->setObjectName("Button62");
     clear->setGeometry(s(6), s(208), s(80), s(24));
-    connect(clear, &QPushButton::clicked, this, [this] { clearList(); });
+    connect(clear, &QPushButton::clicked, this, [this] { closeAndClear(); });
     hide();
+}
+
+void PortSearchPanel::closeAndClear() {
+    hide();
+    clearList();
 }
 
 void PortSearchPanel::showPanel(bool shown) {

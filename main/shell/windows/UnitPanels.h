@@ -60,7 +60,8 @@ private:
 
 // The port search's status panel `comsearchpnl`, shown over the main window while a search
 // runs in test mode: the progress (`Label629`), the search's list of the ports it asked
-// (`ListBox16`) and "Clear", which empties that list.
+// (`ListBox16`), and "Clear" and the close picture, which put the panel away with its list
+// emptied.
 class PortSearchPanel final : public QFrame {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ public:
     void addLine(const std::string& line);
 
 private:
+    void closeAndClear(); // Panel145Click, Button62Click
     QLabel* progress_ = nullptr;
     QListWidget* list_ = nullptr;
 };

@@ -241,8 +241,8 @@ TEST_F(UnitPanelsTest, TheEscapeHelpShowsTheCodesAndDecodesATypedString) {
 
 // The second port's indicator `dockpnl` beside the unit's lights while that port is open, and
 // its click searches the PC's ports for the unit as the unit's indicator's does. In test mode
-// the search shows its panel: the progress, the ports it asked, whose list "Clear" empties; the
-// find puts it away.
+// the search shows its panel: the progress and the ports it asked; the find puts it away, and
+// so do "Clear" and its close picture, which empty its list.
 TEST_F(UnitPanelsTest, TheDockIndicatorSearchesAndTheTestModeShowsTheSearchPanel) {
     Frame f(testsupport::withUnit());
     f.findUnit();
@@ -264,11 +264,19 @@ TEST_F(UnitPanelsTest, TheDockIndicatorSearchesAndTheTestModeShowsTheSearchPanel
     EXPECT_TRUE(asked->item(1)->text().startsWith("!ID!: Port = 3  ("))
         << asked->item(1)->text().toStdString();
     f.save("main_window_port_search");
-    click(f.find<QPushButton>("comsearchclearbtn"));
-    EXPECT_EQ(asked->count(), 0);
     ASSERT_TRUE(testsupport::advanceUntil(
         f.s, [&] { return f.s.link->corvexPresent() && !f.s.link->portSearchRunning(); }, 20000));
     EXPECT_FALSE(panel->isVisible()) << "the find puts the panel away";
+
+    // "Clear" puts the panel of a search away with its list emptied; so does its close picture.
+    for (const char* closer : {"Button62", "Panel145"}) {
+        click(dock);
+        ASSERT_TRUE(panel->isVisible()) << closer;
+        ASSERT_GT(asked->count(), 0);
+        click(f.find<QPushButton>(closer));
+        EXPECT_FALSE(panel->isVisible()) << closer;
+        EXPECT_EQ(asked->count(), 0) << closer;
+    }
 }
 
 // The progress line of the search's panel: the slot, the port tried and the slot's tick.
