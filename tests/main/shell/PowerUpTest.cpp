@@ -67,6 +67,7 @@ public:
     void arrangeScreen() override { positions.push_back("arranged"); }
     bool aboutBoxShowing() const override { return aboutShown; }
     void closeAboutBox() override { ++aboutBoxesClosed; }
+    void closePanelsThatSave() override { ++panelClosings; }
 
     std::vector<std::string> messages;
     std::vector<std::string> positions;
@@ -74,6 +75,7 @@ public:
     int openingsFinished = 0;
     bool aboutShown = false;
     int aboutBoxesClosed = 0;
+    int panelClosings = 0;
 };
 
 // Every port of power-up and the close, recording each call in order.
