@@ -547,6 +547,59 @@ TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
     EXPECT_FALSE(folder->isHidden());
 }
 
+// The recording page's five numbered groups with their captions and boxes, all in reach of the
+// mouse with "Record Options" still in front; the sixth box shows its design length and is no
+// setup value. Pictures at 1024 x 768 and 2560 x 1440.
+TEST_F(RecorderWindowTest, TheRecordOptionsPageShowsItsFiveNumberedGroups) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        RecorderOnStation r({}, true, screen);
+        testsupport::click(findNamed(*r.window, "Label297"));
+        testsupport::click(findNamed(*r.window, "setuppnlbtn"));
+        auto* setup = findNamed(*r.window, "pnlOptions");
+        testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
+        auto* page = findNamed(*setup, "recoptionspnl");
+        ASSERT_TRUE(page->isVisible());
+        const auto text = [&](const char* name) {
+            auto* l = findNamed<QLabel>(*page, name);
+            return l ? l->text().toStdString() : std::string();
+        };
+        struct Caption {
+            const char* name;
+            const char* text;
+        };
+        for (const Caption& c :
+             {Caption{"recgrp1lbl", "1) RECORD LEVEL"},
+              Caption{"recgrp2lbl", "2) TIMED RECORD SETUP"},
+              Caption{"recgrp3lbl", "3) VOICE TRACK RECORD SETUP"},
+              Caption{"recgrp4lbl", "4) RECORD FORMAT"}, Caption{"recgrp5lbl", "5) SEGMENT RECORD"},
+              Caption{"lblRecTrigLevel", "Record Trigger level:"},
+              Caption{"trecwindowsizelbl", "Timed Record Window\n(length in 10th of secs)"},
+              Caption{"lblVTruntime", "Voice Track Length:"},
+              Caption{"mskRecordingOptionsVTintrolbl", "Voice Track Intro time:"},
+              Caption{"mskRecordingOptionsVTextrolbl", "Voice Track Extro time:"},
+              Caption{"mskRecordingOptionsVTTimeToWaitlbl", "Voice Track Length:"}}) {
+            EXPECT_EQ(text(c.name), c.text) << c.name;
+            EXPECT_TRUE(findNamed<QLabel>(*page, c.name)->isVisible()) << c.name;
+        }
+        for (const char* box : {"mskRecordingOptionsRecTrigLevel", "trecwindowsizebox",
+                                "mskRecordingOptionsVTruntime", "mskRecordingOptionsVTintro",
+                                "mskRecordingOptionsVTextro", "mskRecordingOptionsVTTimeToWait",
+                                "pnlRecordingFormat", "Panel84"})
+            EXPECT_TRUE(testsupport::reachable(findNamed(*page, box))) << box;
+        EXPECT_TRUE(testsupport::reachable(findNamed(*setup, "pnlRecordingOptions")));
+        auto* wait = findNamed<QLineEdit>(*page, "mskRecordingOptionsVTTimeToWait");
+        EXPECT_EQ(wait->text().toStdString(), "01:00.0");
+        const shell::SetupOptions before = r.s.program->setupOptions;
+        testsupport::typeInto(wait, "02:00.0");
+        EXPECT_EQ(r.s.program->setupOptions.mskRecordingOptionsVTruntime,
+                  before.mskRecordingOptionsVTruntime);
+        testsupport::saveWindowOnScreen(*r.window, screen,
+                                        screen.width() == 1024 ? "record-options-1024x768"
+                                                               : "record-options-2560x1440");
+    }
+}
+
 // PHONERS shows the phone recorder's panel; its buttons record, stop and load the take; " Save
 // as" with no cart number says so and writes nothing.
 TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
