@@ -344,27 +344,28 @@ void SetupPanel::buildRecordOptions() {
     // the password, beside and below its own "Record Options" button (kept in front of it).
     recoptionspnl_ = new QFrame(this);
     recoptionspnl_->setObjectName("recoptionspnl");
-    recoptionspnl_->setGeometry(s(8), s(236), s(544), s(108));
+    recoptionspnl_->setGeometry(s(8), s(236), s(544), s(110));
     recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: none; }"
                                   "QFrame[group=\"true\"] { border: 1px solid #8a8a8a; }");
     // The five numbered groups: a caption above a row of controls.
-    const auto group = [this](const char* name, const char* caption, int x, int y, int w) {
+    const auto group = [this](const char* name, const char* caption, int x, int y, int w,
+                              int h = 34) {
         auto* frame = new QFrame(recoptionspnl_);
         frame->setObjectName(name);
         frame->setProperty("group", true);
-        frame->setGeometry(s(x), s(y), s(w), s(34));
-        auto* title = label(frame, (std::string(name) + "lbl").c_str(), 4, 0, w - 8, 13, caption);
+        frame->setGeometry(s(x), s(y), s(w), s(h));
+        auto* title = label(frame, (std::string(name) + "lbl").c_str(), 4, 0, w - 8, 14, caption);
         QFont f = title->font();
         f.setBold(true);
         title->setFont(f);
         title->setStyleSheet("color: aqua;");
         return frame;
     };
-    QFrame* level = group("recgrp1", "1) RECORD LEVEL", 0, 0, 206);
-    QFrame* timed = group("recgrp2", "2) TIMED RECORD SETUP", 210, 0, 214);
-    QFrame* voice = group("recgrp3", "3) VOICE TRACK RECORD SETUP", 0, 36, 544);
-    QFrame* format = group("recgrp4", "4) RECORD FORMAT", 0, 72, 206);
-    QFrame* segment = group("recgrp5", "5) SEGMENT RECORD", 210, 72, 334);
+    QFrame* level = group("recgrp1", "1) RECORD LEVEL", 0, 0, 206, 40);
+    QFrame* timed = group("recgrp2", "2) TIMED RECORD SETUP", 210, 0, 214, 40);
+    QFrame* voice = group("recgrp3", "3) VOICE TRACK RECORD SETUP", 0, 41, 544);
+    QFrame* format = group("recgrp4", "4) RECORD FORMAT", 0, 76, 206);
+    QFrame* segment = group("recgrp5", "5) SEGMENT RECORD", 210, 76, 334);
 
     struct Box {
         QFrame* group;
@@ -391,8 +392,8 @@ void SetupPanel::buildRecordOptions() {
     };
     for (const Box& b : boxes) {
         const bool twoLines = std::string_view(b.label).find('\n') != std::string_view::npos;
-        auto* caption = label(b.group, b.labelName, b.x, twoLines ? 12 : 13, b.labelWidth,
-                              twoLines ? 22 : 20, b.label);
+        auto* caption =
+            label(b.group, b.labelName, b.x, 12, b.labelWidth, twoLines ? 28 : 20, b.label);
         if (twoLines) {
             // Two lines in the row of one: the group's smaller type.
             QFont f = caption->font();
@@ -401,7 +402,7 @@ void SetupPanel::buildRecordOptions() {
         }
         auto* box = new QLineEdit(b.group);
         box->setObjectName(b.name);
-        box->setGeometry(s(b.x + b.labelWidth + 2), s(14), s(b.boxWidth), s(18));
+        box->setGeometry(s(b.x + b.labelWidth + 2), s(twoLines ? 17 : 14), s(b.boxWidth), s(18));
         box->setText(b.initial);
         if (!b.option)
             continue;
