@@ -824,7 +824,10 @@ void LibraryManager::togglePreview(bool editPanelOpen) {
     marksShown_ = editPanelOpen;
     view_->showPreviewPanel(true, editPanelOpen ? "Intro-Extro Editor" : "Audio Player",
                             editPanelOpen);
-    if (!cuePreview("Error cueing file"))
+    // With no file chosen there is nothing to cue: the operator is told what to do first.
+    if (selectedFile_.empty())
+        dialogs_.message("Please select a Line in the List");
+    else if (!cuePreview("Error cueing file"))
         dialogs_.message("Error cueing file");
 }
 
@@ -858,6 +861,17 @@ void LibraryManager::playFromPosition(std::int64_t ms) {
         return;
     preview_.setEndBeforeEnd(settings.playShortAgain);
     preview_.playFrom(ms);
+}
+
+void LibraryManager::seekPreview(std::int64_t ms) {
+    const std::int64_t length = preview_.lengthMs() > 0 ? preview_.lengthMs() : fileLengthMs_;
+    ms = std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(length, 0));
+    readouts_.maximum = length;
+    readouts_.position = ms;
+    readouts_.elapsed = mmsst(ms);
+    view_->showPreviewReadouts(readouts_);
+    if (preview_.playing())
+        preview_.playFrom(ms);
 }
 
 void LibraryManager::stopPreview() {

@@ -331,7 +331,11 @@ public:
     void CloseEditor();
     bool previewOpen() const { return previewOpen_; }
     void play();
+    // "Play from Position": as "Play", from the position bar's place.
     void playFromPosition(std::int64_t ms);
+    // The position bar moved by the operator: the elapsed read-out shows its place and a
+    // playing preview goes on from there.
+    void seekPreview(std::int64_t ms);
     void stopPreview();
     void playEnd(const std::string& offsetBox);
     // The marks: only with the edit panel open and a read-out under one minute.

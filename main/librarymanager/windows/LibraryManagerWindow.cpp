@@ -447,7 +447,9 @@ std::vector<std::string> LibraryManagerWindow::namingSelection() const {
 }
 
 void LibraryManagerWindow::buildEditPanel() {
-    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 452}, "#3C4270");
+    // The edit panel and the intro-extro editor under it end above the library view's row of
+    // buttons ("Edit Data", "Audio Player"), which open and close them.
+    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 418}, "#3C4270");
     label(editPanel_, "edittitlelbl", {8, 4, 300, 20}, "Edit Audio File Data")
         ->setStyleSheet("color: white; font-weight: bold");
     // Fields 1 to 16 in the left column, the song data from 18 on in the right one; the boxes
@@ -460,12 +462,12 @@ void LibraryManagerWindow::buildEditPanel() {
         if (!hidden)
             ++rows[column];
         const int left = 8 + column * 360;
-        const int top = 26 + row * 22;
+        const int top = 26 + row * 20;
         auto* caption = label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(),
-                              {left, top, 110, 20}, kFieldLabels[i - 1]);
+                              {left, top, 110, 18}, kFieldLabels[i - 1]);
         caption->setStyleSheet("color: white");
         auto* box = designed(new QLineEdit(editPanel_), ("MaskEdit" + std::to_string(i)).c_str(),
-                             {left + 112, top, i == 2 || i == 14 ? 236 : 120, 20});
+                             {left + 112, top, i == 2 || i == 14 ? 236 : 120, 18});
         box->setMaxLength(i == 3 ? 1 : static_cast<int>(common::kVelmoraFieldWidths[i - 1]));
         boxes_[i] = box;
         if (hidden) {
@@ -475,7 +477,7 @@ void LibraryManagerWindow::buildEditPanel() {
     }
     // "Data stored in ID3 tag": a music cart's album and ISRC, which its save writes into the
     // file's ID3v1 tag.
-    id3Group_ = panel(editPanel_, "id3grp", {368, 358, 364, 62}, "#30365E");
+    id3Group_ = panel(editPanel_, "id3grp", {368, 328, 364, 60}, "#30365E");
     label(id3Group_, "id3grplbl", {4, 1, 300, 16}, "Data stored in ID3 tag")
         ->setStyleSheet("color: aqua; font-weight: bold");
     label(id3Group_, "albumlbl", {4, 19, 104, 18}, "Album title:")->setStyleSheet("color: white");
@@ -497,16 +499,16 @@ void LibraryManagerWindow::buildEditPanel() {
                 takeBoxes();
                 manager_.playLengthLeft();
             });
-    auto* songCard = button(editPanel_, "songcardlbl", {8, 402, 80, 20}, "Song card:");
+    auto* songCard = button(editPanel_, "songcardlbl", {8, 368, 80, 20}, "Song card:");
     songCard->setFlat(true);
     songCard->setStyleSheet("color: aqua; text-align: left");
-    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 402, 150, 20});
+    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 368, 150, 20});
     connect(songCard, &QPushButton::clicked, this, [this] {
         takeBoxes();
         songCards_.open(manager_.boxes.songCard, reports_.musicNames());
         songCardWidget_->raise();
     });
-    fileLength_ = label(editPanel_, "filelengthlbl", {270, 402, 120, 20}, "00:00.0");
+    fileLength_ = label(editPanel_, "filelengthlbl", {270, 368, 90, 20}, "00:00.0");
     fileLength_->setStyleSheet("color: yellow");
 
     const std::array<std::pair<const char*, common::TagPanel>, 6> tags = {
@@ -519,7 +521,7 @@ void LibraryManagerWindow::buildEditPanel() {
     int left = 8;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         auto* b = button(editPanel_, (std::string("tagpnl") + tags[i].first).c_str(),
-                         {left, 426, 70, 22}, tags[i].first);
+                         {left, 392, 70, 22}, tags[i].first);
         left += 74;
         tagPanels_[i] = b;
         const common::TagPanel which = tags[i].second;
@@ -528,15 +530,15 @@ void LibraryManagerWindow::buildEditPanel() {
             b->setToolTip(" Displays existence of a TM Century Dold Drive data tag on this file / "
                           "click to view the tag data");
     }
-    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 426, 80, 22}, "Tag Text");
-    auto* save = button(editPanel_, "savebtn", {540, 426, 60, 22}, "Save");
+    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 392, 80, 22}, "Tag Text");
+    auto* save = button(editPanel_, "savebtn", {540, 392, 60, 22}, "Save");
     connect(save, &QPushButton::clicked, this, [this] {
         takeBoxes();
         manager_.save();
     });
-    auto* preview = button(editPanel_, "previewbtn", {604, 426, 60, 22}, "Preview");
+    auto* preview = button(editPanel_, "previewbtn", {604, 392, 60, 22}, "Preview");
     connect(preview, &QPushButton::clicked, this, [this] { manager_.togglePreview(true); });
-    auto* close = button(editPanel_, "closeeditbtn", {668, 426, 64, 22}, "Close");
+    auto* close = button(editPanel_, "closeeditbtn", {668, 392, 64, 22}, "Close");
     connect(close, &QPushButton::clicked, this, [this] { toggleEditPanel(); });
     editPanel_->hide();
 }
@@ -562,37 +564,50 @@ void LibraryManagerWindow::takeBoxes() {
 }
 
 void LibraryManagerWindow::buildPreviewPanel() {
-    previewPanel_ = panel(centre_, "previewpnl", {30, 490, 740, 106}, "#203040");
-    previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 4, 300, 20}, "Audio Player");
+    previewPanel_ = panel(centre_, "previewpnl", {30, 454, 740, 96}, "#203040");
+    previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 2, 220, 20}, "Audio Player");
     previewTitle_->setStyleSheet("color: white; font-weight: bold");
-    elapsed_ = label(previewPanel_, "elapsedlbl", {320, 2, 100, 22}, "00:00.0");
-    toEnd_ = label(previewPanel_, "toendlbl", {440, 2, 100, 22}, "00.0");
+    label(previewPanel_, "timefromstartlbl", {240, 2, 110, 20}, "Time from Start")
+        ->setStyleSheet("color: white");
+    elapsed_ = label(previewPanel_, "elapsedlbl", {352, 2, 90, 20}, "00:00.0");
+    label(previewPanel_, "timetoendlbl", {470, 2, 90, 20}, "Time to End")
+        ->setStyleSheet("color: white");
+    toEnd_ = label(previewPanel_, "toendlbl", {562, 2, 90, 20}, "00.0");
     elapsed_->setStyleSheet("color: lime; font-size: 16px");
     toEnd_->setStyleSheet("color: red; font-size: 16px");
     position_ =
-        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 26, 724, 20});
+        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 24, 724, 18});
     connect(position_, &QSlider::sliderReleased, this,
-            [this] { manager_.playFromPosition(position_->value()); });
-    auto* play = button(previewPanel_, "playbtn", {8, 50, 80, 24}, "Play");
-    auto* stop = button(previewPanel_, "stopbtn", {92, 50, 80, 24}, "Stop");
-    auto* end = button(previewPanel_, "playendbtn", {176, 50, 80, 24}, "Play End");
+            [this] { manager_.seekPreview(position_->value()); });
+    auto* play = button(previewPanel_, "playbtn", {8, 44, 70, 22}, "Play");
+    auto* stop = button(previewPanel_, "stopbtn", {82, 44, 70, 22}, "Stop");
+    auto* fromPosition =
+        button(previewPanel_, "playpositionbtn", {156, 44, 130, 22}, "Play from Position");
+    auto* end = button(previewPanel_, "playendbtn", {290, 44, 80, 22}, "Play End");
     end->setToolTip("click to Play the Last Ten seconds of the audio file");
-    endOffset_ = designed(new QLineEdit(previewPanel_), "endoffsetbox", {260, 50, 50, 24});
+    endOffset_ = designed(new QLineEdit("10", previewPanel_), "endoffsetbox", {374, 44, 40, 22});
+    label(previewPanel_, "secslbl", {418, 44, 40, 22}, "secs")->setStyleSheet("color: white");
     connect(play, &QPushButton::clicked, this, [this] { manager_.play(); });
     connect(stop, &QPushButton::clicked, this, [this] { manager_.stopPreview(); });
+    connect(fromPosition, &QPushButton::clicked, this,
+            [this] { manager_.playFromPosition(position_->value()); });
     connect(end, &QPushButton::clicked, this,
             [this] { manager_.playEnd(endOffset_->text().toStdString()); });
-    auto* close = button(previewPanel_, "closepreviewbtn", {700, 50, 32, 24}, "X");
+    auto* close = button(previewPanel_, "closepreviewbtn", {700, 44, 32, 22}, "X");
     connect(close, &QPushButton::clicked, this, [this] { manager_.togglePreview(false); });
-    marks_ = designed(new QWidget(previewPanel_), "markspnl", {320, 50, 376, 26});
-    const std::array<std::pair<const char*, const char*>, 4> marks = {{{"markvoicebtn", "Voice"},
-                                                                       {"markmusicbtn", "Music"},
-                                                                       {"markstartbtn", "Start"},
-                                                                       {"markeombtn", "Mark EOM"}}};
+    // The marks: the plain audio player ends above them.
+    marks_ = designed(new QWidget(previewPanel_), "markspnl", {8, 70, 724, 24});
+    const std::array<std::pair<const char*, const char*>, 4> marks = {
+        {{"markvoicebtn", "Mark Time to Voice"},
+         {"markmusicbtn", "Music"},
+         {"markstartbtn", "Start"},
+         {"markeombtn", "Mark EOM Time"}}};
+    const std::array<int, 4> widths = {150, 90, 90, 130};
     int left = 0;
-    for (const auto& [name, text] : marks) {
-        auto* b = button(marks_, name, {left, 0, 90, 24}, text);
-        left += 93;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const auto& [name, text] = marks[k];
+        auto* b = button(marks_, name, {left, 0, widths[k], 22}, text);
+        left += widths[k] + 4;
         const std::string which = name;
         if (which == "markeombtn")
             b->setToolTip(
@@ -913,6 +928,10 @@ void LibraryManagerWindow::showTaggedText(const std::string& cart, const std::st
 void LibraryManagerWindow::showPreviewPanel(bool open, const std::string& title, bool marks) {
     previewTitle_->setText(q(title));
     marks_->setVisible(marks);
+    // The audio player ends just above the marks, which it cuts off.
+    if (previewFullHeight_ == 0)
+        previewFullHeight_ = previewPanel_->height();
+    previewPanel_->resize(previewPanel_->width(), marks ? previewFullHeight_ : marks_->y());
     if (open) {
         // The intro-extro editor sits under the edit panel; the plain player over the foot of the
         // library list, where it leaves the row of buttons under the list in reach, among them

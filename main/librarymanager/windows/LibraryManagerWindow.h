@@ -137,6 +137,7 @@ private:
     QWidget* previewPanel_ = nullptr;
     // Where the preview panel sits as the intro-extro editor: under the edit panel.
     int editorPreviewTop_ = 0;
+    int previewFullHeight_ = 0; // the intro-extro editor's height, with the marks
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
     QPushButton* clocksButton_ = nullptr;

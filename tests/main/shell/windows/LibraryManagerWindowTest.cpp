@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 
@@ -48,7 +49,7 @@ const QSize kScreen(1280, 1024);
 
 class ManagerOnStation : public testsupport::WindowsOnScenario {
 public:
-    ManagerOnStation() {
+    explicit ManagerOnStation(QSize screen = kScreen) : screen_(screen) {
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Apple Pie",
                                 "Zero Hour"};
         for (int k = 0; k < 5; ++k) {
@@ -57,8 +58,9 @@ public:
             s.addCart(c);
         }
         s.scanLibrary();
-        hangWindows(kScreen);
+        hangWindows(screen);
     }
+    QSize screen() const { return screen_; }
     librarymanager::LibraryManagerWindow& manager() { return *windows->libraryManager(); }
     librarymanager::LibraryPickerWindow& picker() { return *windows->libraryPicker(); }
     template <typename T = QWidget> T* find(const char* name) {
@@ -83,8 +85,11 @@ public:
     // maximises it, which on the test platform's smaller screen would cut it.
     void showManagerAtScreenSize() {
         if (manager().isVisible())
-            testsupport::placeAsLaidOut(manager(), kScreen);
+            testsupport::placeAsLaidOut(manager(), screen_);
     }
+
+private:
+    QSize screen_;
 };
 
 class LibraryManagerWindowTest : public ::testing::Test {
@@ -176,6 +181,95 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     m.press("airbtn");
     EXPECT_FALSE(m.manager().isVisible());
     EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
+}
+
+// The intro-extro editor under the edit panel leaves the library view's row of buttons in reach.
+// It shows its read-outs under their captions and the end offset box its 10 seconds. The position
+// bar dragged while the cart plays moves the play there; stopped, "Play from Position" plays from
+// the bar's place, and "Mark Time to Voice" takes the time heard into the intro box. Pictures at
+// 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, ThePreviewPlaysFromThePositionBarAndMarksTheTimeHeard) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        m.enterLibrary();
+        m.press("editdatabtn");
+        testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1); // Blue River, 13 s
+        m.press("previewbtn");
+        auto* preview = m.find("previewpnl");
+        ASSERT_TRUE(preview->isVisible());
+        for (const char* below : {"editdatabtn", "playerbtn", "lastplayedbtn"})
+            EXPECT_TRUE(testsupport::reachable(m.find(below))) << below;
+        struct Caption {
+            const char* name;
+            const char* text;
+        };
+        for (const Caption& c :
+             {Caption{"timefromstartlbl", "Time from Start"},
+              Caption{"timetoendlbl", "Time to End"}, Caption{"secslbl", "secs"}})
+            EXPECT_EQ(m.find<QLabel>(c.name)->text().toStdString(), c.text);
+        for (const Caption& c : {Caption{"playpositionbtn", "Play from Position"},
+                                 Caption{"markvoicebtn", "Mark Time to Voice"},
+                                 Caption{"markeombtn", "Mark EOM Time"}})
+            EXPECT_EQ(m.find<QPushButton>(c.name)->text().toStdString(), c.text);
+        EXPECT_EQ(m.find<QLineEdit>("endoffsetbox")->text(), "10");
+
+        auto& manager = *m.s.program->libraryManager;
+        // The window's own timer shows the read-outs; here each step of the clock is followed
+        // by its tick.
+        const auto ticked = [&](auto done) {
+            return [&m, done] {
+                m.manager().tick();
+                return done();
+            };
+        };
+        ASSERT_TRUE(
+            advanceUntil(m.s, ticked([&] { return manager.readouts().maximum > 0; }), 5000));
+        // The bar dragged while it plays: the play goes on from there.
+        auto* bar = m.find<QSlider>("positionbar");
+        const int dragged = testsupport::slideThrough(bar, 9000);
+        EXPECT_NEAR(dragged, 9000, 400);
+        ASSERT_TRUE(advanceUntil(
+            m.s, ticked([&] { return manager.readouts().position >= dragged; }), 3000));
+        testsupport::click(findNamed<QPushButton>(*preview, "stopbtn"));
+        m.s.advance(300);
+        // Stopped: "Play from Position" plays from the bar's place.
+        const int from = testsupport::slideThrough(bar, 4000);
+        EXPECT_NEAR(from, 4000, 400);
+        m.press("playpositionbtn");
+        ASSERT_TRUE(advanceUntil(
+            m.s, ticked([&] { return manager.readouts().position >= from + 500; }), 3000));
+        EXPECT_LT(manager.readouts().position, from + 3000);
+        m.s.advance(100);
+        m.manager().tick();
+        testsupport::saveWindowOnScreen(m.manager(), screen,
+                                        screen.width() == 1024
+                                            ? "library-manager-preview-1024x768"
+                                            : "library-manager-preview-2560x1440");
+        m.press("markvoicebtn");
+        const std::string heard = m.find<QLineEdit>("MaskEdit4")->text().toStdString();
+        EXPECT_EQ(heard, manager.readouts().elapsed.substr(3, 4)) << heard;
+        EXPECT_NE(heard, "00.0");
+        testsupport::click(findNamed<QPushButton>(*preview, "stopbtn"));
+    }
+}
+
+// "Audio Player" with no line chosen says what to do first; it opens as the player without the
+// marks, over the foot of the list, and closes again by its own button.
+TEST_F(LibraryManagerWindowTest, TheAudioPlayerWithNoLineChosenSaysToChooseOne) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    m.s.dialogs.shown.clear();
+    m.press("playerbtn");
+    ASSERT_EQ(m.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(m.s.dialogs.shown[0].text, "Please select a Line in the List");
+    auto* preview = m.find("previewpnl");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(m.find("markspnl")->isVisibleTo(preview));
+    EXPECT_LE(preview->height(), m.find("markspnl")->y());
+    EXPECT_TRUE(testsupport::reachable(m.find("playerbtn")));
+    m.press("playerbtn");
+    EXPECT_FALSE(preview->isVisible());
 }
 
 // A broadcast wave file another station system made carries its cart data in a "cart" chunk:
