@@ -149,6 +149,11 @@ void LibraryManager::loadHelp(const std::string& title, const std::string& file)
     view_->showHelp(helpTitle_, helpText_);
 }
 
+void LibraryManager::openMusicClocks() {
+    CloseEditor();
+    loadHelp("How to Music Schedule with Ombrix", "Music Schedule.rtf");
+}
+
 void LibraryManager::choosePage(ManagerPage page, bool unnamedDown) {
     CloseEditor();
     page_ = page;

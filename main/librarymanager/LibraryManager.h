@@ -215,6 +215,9 @@ public:
     // view lists the folder again; the naming view its unnamed files when `unnamedDown`.
     void choosePage(ManagerPage page, bool unnamedDown = false);
     ManagerPage page() const { return page_; }
+    // "Music Clocks": the preview closes and the help takes the music scheduling title and
+    // "Music Schedule.rtf" (when it is there).
+    void openMusicClocks();
     const std::string& helpTitle() const { return helpTitle_; }
     const platform::RichDocument& helpText() const { return helpText_; }
 

@@ -191,9 +191,18 @@ void LibraryManagerWindow::buildTopBar() {
             [this] { manager_.choosePage(ManagerPage::NamingFiles, unnamedButton_->isChecked()); });
     connect(categories, &QPushButton::clicked, this, [this] { reports_.togglePanel(); });
     connect(clocksButton_, &QPushButton::clicked, this, [this] {
-        if (clocksWidget_->isHidden())
-            clocksWidget_->refreshCategoryNames();
-        clocksWidget_->setVisible(clocksWidget_->isHidden());
+        if (!clocksWidget_->isHidden()) {
+            clocksWidget_->hide();
+            return;
+        }
+        // The clock panel opens at the place of the file lists, category 1 and clock A chosen.
+        manager_.openMusicClocks();
+        songPanel_->hide();
+        reportPanel_->hide();
+        clocksWidget_->refreshCategoryNames();
+        clocksWidget_->chooseFirst();
+        clocksWidget_->show();
+        clocksWidget_->raise();
     });
     connect(help, &QPushButton::clicked, this, [this] {
         helpPanel_->setVisible(!helpPanel_->isVisible());
@@ -733,6 +742,8 @@ void LibraryManagerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && closeFrontPanel())
+        return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
     if (event->key() == Qt::Key_F1 && ctrl != alt) {
@@ -751,8 +762,6 @@ void LibraryManagerWindow::hangMassRenamePanel(library::MassRenamePanel& panel) 
     panel.installEventFilter(this);
     for (QWidget* w : panel.findChildren<QWidget*>())
         w->installEventFilter(this);
-    // Escape, with the focus in one of its boxes, puts it away as its opener does.
-    platform::closeOnEscape(panel, [this] { toggleMassRename(); });
 }
 
 // The mass-rename panel opens at the right of the window (as OpenpanelToRight places it),
@@ -783,9 +792,54 @@ void LibraryManagerWindow::toggleMassRename() {
         first->setFocus();
 }
 
+bool LibraryManagerWindow::closeFrontPanel() {
+    struct Floating {
+        QWidget* panel;
+        std::function<void()> close;
+    };
+    const std::vector<Floating> panels = {
+        {menu_, [this] { menu_->hide(); }},
+        {editPanel_, [this] { toggleEditPanel(); }},
+        {previewPanel_, [this] { manager_.CloseEditor(); }},
+        {reportPanel_, [this] { reportPanel_->hide(); }},
+        {songPanel_, [this] { songPanel_->hide(); }},
+        {helpPanel_, [this] { helpPanel_->hide(); }},
+        {tagTextPanel_, [this] { tagTextPanel_->hide(); }},
+        {songCardWidget_, [this] { songCardWidget_->closeFront(); }},
+        {reportsWidget_, [this] { reports_.togglePanel(); }},
+        {clocksWidget_, [this] { clocksWidget_->closeFront(); }},
+        {massRenamePanel_, [this] { toggleMassRename(); }},
+        {namingView_->findChild<QWidget*>("filenametestpnl"),
+         [this] { namingView_->findChild<QWidget*>("filenametestpnl")->hide(); }},
+    };
+    // The stacking order of the centre panel's children: the last raised is the last child.
+    const QObjectList& order = centre_->children();
+    const auto place = [&](QWidget* w) {
+        QWidget* top = w;
+        while (top->parentWidget() && top->parentWidget() != centre_)
+            top = top->parentWidget();
+        // A panel inside a view lies under the floating panels over that view.
+        const auto at = order.indexOf(top);
+        return top == w ? at * 2 + 1 : at * 2;
+    };
+    const Floating* front = nullptr;
+    for (const Floating& f : panels)
+        if (f.panel && f.panel->isVisible() && (!front || place(f.panel) > place(front->panel)))
+            front = &f;
+    if (!front)
+        return false;
+    front->close();
+    return true;
+}
+
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
+    // Escape, wherever the keyboard is, closes the panel in front.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        return closeFrontPanel();
     // The title of the folder's files opens the mass-rename panel.
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "fileslbl" &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

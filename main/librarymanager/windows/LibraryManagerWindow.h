@@ -119,6 +119,9 @@ private:
     void takeBoxes();
     void chooseScreen(MainScreenChoice screen);
     void toggleEditPanel();
+    // Escape: the panel in front of the others closed by its own close action (its inner panel
+    // first: the song card's help or rename panel). False when no panel is open.
+    bool closeFrontPanel();
 
     LibraryManager& manager_;
     SongCardPanel& songCards_;

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -348,6 +349,126 @@ TEST_F(LibraryManagerWindowTest, TheFileNameTestBuildsATypedNameAgain) {
     EXPECT_EQ(box->text().toStdString(), sample);
     m.press("closefilenametestbtn");
     EXPECT_FALSE(panel->isVisible());
+}
+
+// Panels opened one over another close one at a time with Escape, the one in front first, each by
+// its own close (the edit panel takes its intro-extro editor with it); with none open Escape
+// changes nothing.
+TEST_F(LibraryManagerWindowTest, EscapeClosesThePanelInFrontFirst) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+    m.press("editdatabtn");
+    m.press("previewbtn");
+    m.press("tagtextbtn");
+    m.press("viewtypesbtn");
+    for (const char* shown : {"editpnl", "previewpnl", "tagtextpnl", "reportpnl"})
+        ASSERT_TRUE(m.find(shown)->isVisible()) << shown;
+    auto* list = m.find("filenamelistbox");
+    const auto escape = [&] { testsupport::keyThrough(list, Qt::Key_Escape); };
+    escape();
+    EXPECT_FALSE(m.find("reportpnl")->isVisible());
+    EXPECT_TRUE(m.find("tagtextpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("tagtextpnl")->isVisible());
+    EXPECT_TRUE(m.find("previewpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("previewpnl")->isVisible());
+    EXPECT_FALSE(m.s.program->libraryManager->previewOpen());
+    EXPECT_TRUE(m.find("editpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("editpnl")->isVisible());
+    escape();
+    EXPECT_TRUE(m.manager().isVisible());
+    EXPECT_TRUE(testsupport::reachable(m.find("editdatabtn")));
+}
+
+// The song card panel's comment label says what its category box does when the mouse is over it
+// and empties over an attribute list. "?" shows the built-in help, or the station's own
+// "KestraneHelp/Song Card Help.txt" when there is one, centred on the panel; Escape closes the
+// help, then the panel. Pictures at 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheSongCardPanelsCommentLabelAndHelp) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        const bool own = screen.width() == 2560;
+        if (own) {
+            std::filesystem::create_directories(m.s.dataRoot() / "KestraneHelp");
+            ASSERT_TRUE(platform::writeTextLines(
+                m.s.dataRoot() / "KestraneHelp" / "Song Card Help.txt",
+                {"Our own song card rules:", "Gold songs get category 1."}));
+        }
+        m.enterLibrary();
+        m.press("editdatabtn");
+        testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+        m.press("songcardlbl");
+        auto* panel = m.find("songcardpnl");
+        ASSERT_TRUE(panel->isVisible());
+        auto* comment = m.find<QLabel>("songcardcommentlbl");
+        EXPECT_TRUE(comment->text().isEmpty());
+        auto* catbox = findNamed(*panel, "catbox");
+        testsupport::hoverThrough(catbox);
+        EXPECT_EQ(comment->text().toStdString(),
+                  " for type M-music files only. Enter up to 8 categories of 0-9, I-Z.");
+        testsupport::hoverThrough(m.find<QListWidget>("moodlist")->viewport());
+        EXPECT_TRUE(comment->text().isEmpty());
+
+        testsupport::click(m.find("songcardhelpbtn"));
+        auto* help = m.find("songcardhelppnl");
+        ASSERT_TRUE(help->isVisible());
+        const std::string text = m.find<QTextEdit>("songcardhelptext")->toPlainText().toStdString();
+        if (own) {
+            EXPECT_NE(text.find("Gold songs get category 1."), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.rfind("SONG CARDS", 0), 0u) << text;
+        }
+        EXPECT_LE(std::abs(help->x() + help->width() / 2 - panel->width() / 2), 2);
+        testsupport::saveWindowOnScreen(m.manager(), screen,
+                                        own ? "library-manager-song-card-help-2560x1440"
+                                            : "library-manager-song-card-help-1024x768");
+        testsupport::keyThrough(catbox, Qt::Key_Escape);
+        EXPECT_FALSE(help->isVisible());
+        EXPECT_TRUE(panel->isVisible());
+        testsupport::keyThrough(catbox, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
+// "Music Clocks" gives the help its music scheduling title and "Music Schedule.rtf"; the clock
+// panel's "?" shows what clocks and categories are, and Escape closes that first.
+TEST_F(LibraryManagerWindowTest, MusicClocksBringsItsHelpAndAboutClocksAndCategories) {
+    StationScenario::Options options;
+    options.setupFiles = {{"Music Scheduling.txt", ""}};
+    testsupport::WindowsOnScenario w(options);
+    std::filesystem::create_directories(w.s.dataRoot() / "KestraneHelp");
+    ASSERT_TRUE(platform::writeTextLines(w.s.dataRoot() / "KestraneHelp" / "Music Schedule.rtf",
+                                         {"{\\rtf1 Clocks make the hour.\\par}"}));
+    w.s.scanLibrary();
+    w.hangWindows(kScreen);
+    testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+    auto& manager = *w.windows->libraryManager();
+    testsupport::placeAsLaidOut(manager, kScreen);
+    manager.tick();
+    auto* clocks = findNamed<QPushButton>(manager, "clockbtn");
+    ASSERT_TRUE(clocks->isVisible());
+    testsupport::click(clocks);
+    EXPECT_TRUE(findNamed(manager, "clockpnl")->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(manager, "helptitlelbl")->text(),
+              "How to Music Schedule with Ombrix");
+    EXPECT_NE(
+        findNamed<QTextEdit>(manager, "helptext")->toPlainText().indexOf("Clocks make the hour"),
+        -1);
+    testsupport::click(findNamed(manager, "clockhelpbtn"));
+    auto* about = findNamed(manager, "clockaboutpnl");
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(manager, "clockabouttitlelbl")->text(),
+              "About Clocks and Categories");
+    testsupport::saveWindowOnScreen(manager, kScreen, "library-manager-about-clocks");
+    testsupport::keyThrough(findNamed(manager, "clocklist"), Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(findNamed(manager, "clockpnl")->isVisible());
+    testsupport::keyThrough(findNamed(manager, "clocklist"), Qt::Key_Escape);
+    EXPECT_FALSE(findNamed(manager, "clockpnl")->isVisible());
 }
 
 // On a station that schedules music by clocks ("Music Scheduling.txt"), "Music Clocks" opens
