@@ -798,6 +798,21 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     testsupport::clickLine(list, list->currentRow());
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
     testsupport::saveWindowOnScreen(picker, picker.size(), "library-picker");
+
+    // The sort buttons under their captions; a click on the size label takes the size again.
+    struct Caption {
+        const char* name;
+        const char* text;
+    };
+    for (const Caption& c : {Caption{"sortCartno", "Cart #"}, Caption{"sortTitle", "Title"},
+                             Caption{"sortText", "Text"}, Caption{"sortRuntime", "Run time"}})
+        EXPECT_EQ(findNamed<QPushButton>(picker, c.name)->text().toStdString(), c.text);
+    auto* size = findNamed<QLabel>(picker, "sizelbl");
+    m.s.dialogs.shown.clear();
+    testsupport::click(size);
+    ASSERT_EQ(m.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(m.s.dialogs.shown[0].text, "Message: getting Library size");
+    EXPECT_EQ(size->text().toStdString(), m.s.program->libraryPicker->sizeLabel());
 }
 
 // The picker scales itself by 0.78125 of the main window's screen scale, rounded to thousandths:
