@@ -776,9 +776,9 @@ void LibraryManagerWindow::toggleMassRename() {
     }
     const int right = static_cast<int>(std::lround(50 * scale_));
     int top = std::max(0, (centre_->height() - massRenamePanel_->height()) / 2);
-    // Below the naming view's column of buttons ("Mass Rename", "Add Library", "Find Files")
-    // where the window has the room, so that none of them lies under the panel.
-    if (auto* lowest = namingView_->findChild<QWidget*>("findfilesbtn");
+    // Below the naming view's column of buttons ("Mass Rename" down to "Auto-rename") where the
+    // window has the room, so that none of them lies under the panel.
+    if (auto* lowest = namingView_->findChild<QWidget*>("autorenamebtn");
         lowest && namingView_->isVisible()) {
         const int below = lowest->mapTo(centre_, QPoint(0, lowest->height())).y() +
                           static_cast<int>(std::lround(6 * scale_));

@@ -471,6 +471,35 @@ TEST_F(LibraryManagerWindowTest, MusicClocksBringsItsHelpAndAboutClocksAndCatego
     EXPECT_FALSE(findNamed(manager, "clockpnl")->isVisible());
 }
 
+// The naming view's "Mass Rename" opens its panel clear of the view's column of buttons, "File
+// Name Test" and "Auto-rename" among them, with its text and boxes grown with the screen.
+// Pictures at 1024 x 768, 1920 x 1080 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheMassRenamePanelLeavesTheNamingButtonsAndGrowsWithTheScreen) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        m.enterLibrary();
+        m.press("SpeedButton29");
+        m.press("massrenamebtn");
+        auto* panel = m.find("massrenamepnl");
+        ASSERT_TRUE(panel->isVisible());
+        for (const char* button : {"massrenamebtn", "addlibrarynamingbtn", "findfilesbtn",
+                                   "filenametestbtn", "autorenamebtn"})
+            EXPECT_TRUE(testsupport::reachable(findNamed(*m.find("namingview"), button))) << button;
+        auto* start = findNamed<QLineEdit>(*panel, "startbox");
+        EXPECT_TRUE(testsupport::reachable(start));
+        const double scale = m.manager().scale();
+        EXPECT_GE(start->fontInfo().pixelSize(), static_cast<int>(11 * scale) - 1);
+        EXPECT_GE(start->height(), static_cast<int>(16 * scale));
+        EXPECT_TRUE(QRect(QPoint(0, 0), m.find("pnlcenter")->size()).contains(panel->geometry()));
+        const std::string name = "library-manager-mass-rename-" + std::to_string(screen.width()) +
+                                 "x" + std::to_string(screen.height());
+        testsupport::saveWindowOnScreen(m.manager(), screen, name.c_str());
+        m.press("massrenamebtn");
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
 // On a station that schedules music by clocks ("Music Scheduling.txt"), "Music Clocks" opens
 // the clock panel with its category names: a picked category's name shows in the name box, and
 // "Save" renames it in the pickers and in the file "KestraneSetup/Categories" (twenty lines, the
