@@ -91,6 +91,42 @@ void LibraryManager::loadCategoryNames() {
     }
 }
 
+void LibraryManager::openSongData() {
+    const std::string& field = boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)];
+    // A character outside the categories ends the list there; what came before stays.
+    songData_.assigned = DisplayDaypart(daypartOfField(field), categories_).lines;
+    view_->showSongData(songData_.assigned);
+}
+
+void LibraryManager::daypartChanged() {
+    auto& field = boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)];
+    field = fieldWithDaypart(field, CreateDaypart(songData_.assigned));
+    view_->showEditBoxes(boxes);
+    view_->showSongData(songData_.assigned);
+}
+
+void LibraryManager::addSongCategory(int number) {
+    if (number < 1 || number > kNumberedCategories)
+        return;
+    songData_.add(combinedCategoryLine(number, categories_[static_cast<std::size_t>(number - 1)]));
+    daypartChanged();
+}
+
+void LibraryManager::deleteSongCategory(int row) {
+    songData_.deleteLine(row);
+    daypartChanged();
+}
+
+void LibraryManager::clearSongCategories() {
+    songData_.clear();
+    daypartChanged();
+}
+
+void LibraryManager::showDaypartData() {
+    dialogs_.message(daypartData(
+        daypartOfField(boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)])));
+}
+
 void LibraryManager::assignSongCard(const std::string& songCard) {
     boxes.songCard = songCard;
     view_->showEditBoxes(boxes);

@@ -4,6 +4,7 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryChanges.h"
 #include "main/librarymanager/EditPanel.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/LibraryLists.h"
 #include "main/links/EventLog.h"
 #include "platform/Dialogs.h"
@@ -152,6 +153,8 @@ public:
     virtual void showPage(ManagerPage /*page*/) {}
     // The help panel's title and text.
     virtual void showHelp(const std::string& /*title*/, const platform::RichDocument& /*text*/) {}
+    // The song-data panel open, with the song's numbered categories (its daypart string).
+    virtual void showSongData(const std::vector<std::string>& /*assigned*/) {}
 };
 
 // Options the manager reads, filled by the station at power-up.
@@ -315,6 +318,20 @@ public:
     // "Save".
     bool save();
 
+    // --- the song-data panel (music scheduling by numbered categories) ---------------------
+    // Opened by the edit panel's song-data button or "Assign to Music Categories": the song's
+    // numbered categories decoded from the daypart string of its field 23 (`DisplayDaypart`;
+    // also the panel's "Song Card" label).
+    void openSongData();
+    // "<< Add", a double-click in the picker and "Add Song to This Category": category `number`
+    // (1..20) assigned, the list sorted and the daypart string built again (`CreateDaypart`).
+    void addSongCategory(int number);
+    void deleteSongCategory(int row); // "Delete Category"
+    void clearSongCategories();       // "Clear All"
+    // "Data:": the daypart string's codes as numbers, in a message.
+    void showDaypartData();
+    const std::vector<std::string>& songCategories() const { return songData_.assigned; }
+
     const std::filesystem::path& selectedFile() const { return selectedFile_; }
     const std::string& selectedCart() const { return selectedCart_; }
     bool tagSaveAllowed() const { return tagSaveAllowed_; }
@@ -397,6 +414,8 @@ private:
     std::string reportTitle_;
     std::vector<std::string> artistSongs_;
 
+    void daypartChanged();
+    SongCategories songData_;
     std::filesystem::path selectedFile_;
     std::optional<std::size_t> selectedRow_;
     std::string selectedCart_;

@@ -2,7 +2,9 @@
 
 #include "common/CartFileName.h"
 #include "main/library/windows/MassRenamePanel.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/Text.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
@@ -129,6 +131,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     buildSongPanel();
     buildHelpPanel();
     buildTagTextPanel();
+    buildSongDataPanel();
     songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
     reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
     clocksWidget_ = new FormatClocksWidget(clocks_, manager_, centre_);
@@ -180,8 +183,27 @@ void LibraryManagerWindow::buildTopBar() {
     auto* files = button(bar, "SpeedButton3", {184, 3, 110, 24}, "Windows Files");
     auto* naming = button(bar, "SpeedButton29", {298, 3, 110, 24}, "Naming Files");
     auto* categories = button(bar, "musiccatbtn", {412, 3, 120, 24}, "Music Categories");
-    clocksButton_ = button(bar, "clockbtn", {536, 3, 110, 24}, "Music Clocks");
+    clocksButton_ = button(bar, "clockbtn", {536, 3, 96, 24}, "Music Clocks");
     clocksButton_->hide();
+    assignCategoriesButton_ =
+        button(bar, "assigncatbtn", {636, 3, 96, 24}, "Assign to Music Categories");
+    {
+        // Its caption in two lines of the bar's height.
+        QFont f = assignCategoriesButton_->font();
+        f.setPixelSize(9);
+        assignCategoriesButton_->setFont(f);
+        assignCategoriesButton_->setText("Assign to Music\nCategories");
+        assignCategoriesButton_->setAccessibleName("Assign to Music Categories");
+    }
+    assignCategoriesButton_->hide();
+    connect(assignCategoriesButton_, &QPushButton::clicked, this, [this] {
+        if (songDataPanel_->isVisible()) {
+            songDataPanel_->hide();
+            return;
+        }
+        takeBoxes();
+        manager_.openSongData();
+    });
     auto* help = button(bar, "helpbtn", {736, 3, 60, 24}, "Help");
     connect(audio, &QPushButton::clicked, this,
             [this] { manager_.choosePage(ManagerPage::AudioLibrary); });
@@ -517,8 +539,15 @@ void LibraryManagerWindow::buildEditPanel() {
         songCards_.open(manager_.boxes.songCard, reports_.musicNames());
         songCardWidget_->raise();
     });
-    fileLength_ = label(editPanel_, "filelengthlbl", {270, 368, 90, 20}, "00:00.0");
+    fileLength_ = label(editPanel_, "filelengthlbl", {270, 368, 70, 20}, "00:00.0");
     fileLength_->setStyleSheet("color: yellow");
+    songDataButton_ = button(editPanel_, "songdatabtn", {344, 368, 20, 20}, "#");
+    songDataButton_->setToolTip(" Click to assign this song to numbered music categories");
+    songDataButton_->hide();
+    connect(songDataButton_, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        manager_.openSongData();
+    });
 
     const std::array<std::pair<const char*, common::TagPanel>, 6> tags = {
         {{"KN-Nolvo", common::TagPanel::KnNolvo},
@@ -565,8 +594,13 @@ void LibraryManagerWindow::toggleEditPanel() {
 }
 
 void LibraryManagerWindow::takeBoxes() {
+    const std::string daypart =
+        daypartOfField(manager_.boxes.box[static_cast<std::size_t>(F::Data)]);
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
         manager_.boxes.box[i] = boxes_[i]->text().toStdString();
+    // The field's daypart characters are no text to show: the box holds the song card only.
+    auto& data = manager_.boxes.box[static_cast<std::size_t>(F::Data)];
+    data = fieldWithDaypart(data, daypart);
     manager_.boxes.songCard = songCardBox_->text().toStdString();
     manager_.boxes.album = albumBox_->text().toStdString();
     manager_.boxes.isrc = isrcBox_->text().toStdString();
@@ -693,6 +727,55 @@ void LibraryManagerWindow::buildTagTextPanel() {
     tagTextPanel_->hide();
 }
 
+void LibraryManagerWindow::buildSongDataPanel() {
+    songDataPanel_ = panel(centre_, "songdatapnl", {150, 70, 500, 400}, "#E0D8C8");
+    label(songDataPanel_, "songdatatitlelbl", {8, 4, 300, 18}, "Song Data")
+        ->setStyleSheet("font-weight: bold");
+    auto* close = button(songDataPanel_, "songdataclose", {472, 4, 20, 20}, "X");
+    connect(close, &QPushButton::clicked, songDataPanel_, &QWidget::hide);
+    label(songDataPanel_, "songdataassignedlbl", {8, 28, 180, 16}, "Categories of this song");
+    songDataAssigned_ =
+        designed(new QListWidget(songDataPanel_), "assignedlist", {8, 46, 180, 300});
+    auto* add = button(songDataPanel_, "songdataaddbtn", {196, 46, 100, 24}, "<< Add");
+    auto* remove = button(songDataPanel_, "deletecatbtn", {196, 76, 100, 24}, "Delete Category");
+    auto* clear = button(songDataPanel_, "songdataclearbtn", {196, 106, 100, 24}, "Clear All");
+    auto* data = button(songDataPanel_, "songdatadatalbl", {196, 146, 100, 22}, "Data:");
+    auto* card = button(songDataPanel_, "songdatacardlbl", {196, 172, 100, 22}, "Song Card");
+    for (QPushButton* b : {data, card}) {
+        b->setFlat(true);
+        b->setStyleSheet("color: #000080; text-align: left; font-weight: bold");
+    }
+    auto* header =
+        label(songDataPanel_, "songdatacountlbl", {304, 28, 188, 16}, "# of Songs   Avg Length");
+    header->setFont(platform::withFixedPitch(header->font()));
+    songDataPicker_ =
+        designed(new QListWidget(songDataPanel_), "songdatapicker", {304, 46, 188, 300});
+    auto* addSong =
+        button(songDataPanel_, "addsongbtn", {304, 352, 188, 24}, "Add Song to This Category");
+    const auto pickedNumber = [this] { return songDataPicker_->currentRow() + 1; };
+    connect(add, &QPushButton::clicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(addSong, &QPushButton::clicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(songDataPicker_, &QListWidget::itemDoubleClicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { manager_.deleteSongCategory(songDataAssigned_->currentRow()); });
+    connect(clear, &QPushButton::clicked, this, [this] { manager_.clearSongCategories(); });
+    connect(data, &QPushButton::clicked, this, [this] { manager_.showDaypartData(); });
+    connect(card, &QPushButton::clicked, this, [this] { manager_.openSongData(); });
+    songDataPanel_->hide();
+}
+
+void LibraryManagerWindow::showSongData(const std::vector<std::string>& assigned) {
+    platform::setListLines(*songDataAssigned_, assigned);
+    const int row = std::max(0, songDataPicker_->currentRow());
+    platform::setListLines(*songDataPicker_, manager_.combinedCategoryLines());
+    songDataPicker_->setCurrentRow(row);
+    songDataPanel_->show();
+    songDataPanel_->raise();
+}
+
 void LibraryManagerWindow::toggleTagTextPanel() {
     if (tagTextPanel_->isVisible()) {
         tagTextPanel_->hide();
@@ -720,7 +803,15 @@ void LibraryManagerWindow::buildHelpPanel() {
 void LibraryManagerWindow::tick() {
     manager_.tick(captionPrefix, hint_);
     clocks_.tick();
-    clocksButton_->setVisible(clocks_.settings.musicScheduling);
+    const bool scheduling = clocks_.settings.musicScheduling;
+    clocksButton_->setVisible(scheduling);
+    assignCategoriesButton_->setVisible(scheduling);
+    // The song-data button: music carts only, while music is scheduled by clocks.
+    songDataButton_->setVisible(
+        scheduling &&
+        platform::trim(boxes_[static_cast<std::size_t>(F::Type)]->text().toStdString()) == "M");
+    if (!scheduling)
+        songDataPanel_->hide();
     // Its read-outs are for a shown window; the first tick after the start ran all the same.
     if (!isVisible())
         timer_.stop();
@@ -808,6 +899,7 @@ bool LibraryManagerWindow::closeFrontPanel() {
         {songCardWidget_, [this] { songCardWidget_->closeFront(); }},
         {reportsWidget_, [this] { reports_.togglePanel(); }},
         {clocksWidget_, [this] { clocksWidget_->closeFront(); }},
+        {songDataPanel_, [this] { songDataPanel_->hide(); }},
         {massRenamePanel_, [this] { toggleMassRename(); }},
         {namingView_->findChild<QWidget*>("filenametestpnl"),
          [this] { namingView_->findChild<QWidget*>("filenametestpnl")->hide(); }},
@@ -951,7 +1043,8 @@ void LibraryManagerWindow::showSelectedLine(std::size_t row) {
 void LibraryManagerWindow::showEditBoxes(const EditBoxes& boxes) {
     filling_ = true;
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
-        boxes_[i]->setText(q(boxes.box[i]));
+        boxes_[i]->setText(q(i == static_cast<std::size_t>(F::Data) ? songCardOfField(boxes.box[i])
+                                                                    : boxes.box[i]));
     songCardBox_->setText(q(boxes.songCard));
     songCardBox_->setEnabled(boxes.songCardEnabled);
     albumBox_->setText(q(boxes.album));

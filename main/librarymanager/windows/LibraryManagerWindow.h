@@ -91,6 +91,7 @@ public:
     void showDirectoryData(const std::vector<std::string>& lines) override;
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
+    void showSongData(const std::vector<std::string>& assigned) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +114,8 @@ private:
     void buildSongPanel();
     void buildHelpPanel();
     void buildTagTextPanel();
+    // The song-data panel: a song's numbered categories (music scheduling by clocks).
+    void buildSongDataPanel();
     // "Tag Text": the tagged-text panel opened at the right, or closed.
     void toggleTagTextPanel();
     void scaleAll();
@@ -144,6 +147,11 @@ private:
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
     QPushButton* clocksButton_ = nullptr;
+    QPushButton* assignCategoriesButton_ = nullptr; // "Assign to Music Categories"
+    QPushButton* songDataButton_ = nullptr;         // the edit panel's song-data button
+    QWidget* songDataPanel_ = nullptr;
+    QListWidget* songDataAssigned_ = nullptr;
+    QListWidget* songDataPicker_ = nullptr;
 
     QLineEdit* search_ = nullptr;
     std::array<std::pair<QPushButton*, SortColumn>, 4> sortButtons_{};

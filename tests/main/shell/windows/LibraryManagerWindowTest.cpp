@@ -4,6 +4,7 @@
 // event manager. Pictures of the views go to build/screens/.
 
 #include "common/CartFileName.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
@@ -40,6 +41,9 @@
 namespace librarymanagerwindowtest {
 
 using namespace kestrane;
+using librarymanager::daypartOfField;
+using librarymanager::fieldWithDaypart;
+using librarymanager::songCardOfField;
 using testsupport::CartSpec;
 using testsupport::findNamed;
 using testsupport::StationScenario;
@@ -497,6 +501,80 @@ TEST_F(LibraryManagerWindowTest, TheMassRenamePanelLeavesTheNamingButtonsAndGrow
         testsupport::saveWindowOnScreen(m.manager(), screen, name.c_str());
         m.press("massrenamebtn");
         EXPECT_FALSE(panel->isVisible());
+    }
+}
+
+// On a station that schedules music by clocks, a music cart's song-data button opens the song-data
+// panel: categories picked with "<< Add" (or a double-click, or "Add Song to This Category") are
+// listed sorted and kept as the daypart string behind the song card in field 23, which "Data:"
+// tells as numbers; "Delete Category" and "Clear All" take them off again, and "Song Card" reads
+// them back from the field. "Assign to Music Categories" opens the same panel. Pictures at
+// 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheSongDataPanelKeepsASongsNumberedCategories) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        StationScenario::Options options;
+        options.setupFiles = {{"Music Scheduling.txt", ""}, {"Categories", "Rock\r\nGold\r\n"}};
+        testsupport::WindowsOnScenario w(options);
+        testsupport::CartSpec c("3101", 12.0);
+        c.title = "Gold Song";
+        w.s.addCart(c);
+        w.s.scanLibrary();
+        w.hangWindows(screen);
+        testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+        auto& window = *w.windows->libraryManager();
+        testsupport::placeAsLaidOut(window, screen);
+        auto& manager = *w.s.program->libraryManager;
+        testsupport::click(findNamed(window, "editdatabtn"));
+        testsupport::clickLine(findNamed<QListWidget>(window, "filenamelistbox"), 0);
+        window.tick();
+        auto* open = findNamed(window, "songdatabtn");
+        ASSERT_TRUE(testsupport::reachable(open));
+        testsupport::click(open);
+        auto* panel = findNamed(window, "songdatapnl");
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_EQ(findNamed<QLabel>(window, "songdatacountlbl")->text(), "# of Songs   Avg Length");
+        auto* picker = findNamed<QListWidget>(window, "songdatapicker");
+        auto* assigned = findNamed<QListWidget>(window, "assignedlist");
+        ASSERT_EQ(picker->count(), 20);
+        testsupport::clickLine(picker, 2);
+        testsupport::click(findNamed(window, "songdataaddbtn"));
+        testsupport::clickLine(picker, 0, true);
+        testsupport::clickLine(picker, 11);
+        testsupport::click(findNamed(window, "addsongbtn"));
+        ASSERT_EQ(assigned->count(), 3);
+        EXPECT_EQ(assigned->item(0)->text(), "01) Rock");
+        EXPECT_EQ(assigned->item(1)->text(), "03) Category 03");
+        EXPECT_EQ(assigned->item(2)->text(), "12) Category 12");
+        const std::string field = manager.boxes.box[23];
+        EXPECT_EQ(daypartOfField(field), std::string("\x01\x03\x0c"));
+        EXPECT_EQ(findNamed<QLineEdit>(window, "MaskEdit23")->text().toStdString(),
+                  songCardOfField(field));
+        w.s.dialogs.shown.clear();
+        testsupport::click(findNamed(window, "songdatadatalbl"));
+        ASSERT_EQ(w.s.dialogs.shown.size(), 1u);
+        EXPECT_EQ(w.s.dialogs.shown[0].text, "1-3-12");
+        const std::string name = "library-manager-song-data-" + std::to_string(screen.width()) +
+                                 "x" + std::to_string(screen.height());
+        testsupport::saveWindowOnScreen(window, screen, name.c_str());
+
+        testsupport::clickLine(assigned, 1);
+        testsupport::click(findNamed(window, "deletecatbtn"));
+        EXPECT_EQ(daypartOfField(manager.boxes.box[23]), std::string("\x01\x0c"));
+        testsupport::click(findNamed(window, "songdataclearbtn"));
+        EXPECT_EQ(assigned->count(), 0);
+        EXPECT_TRUE(daypartOfField(manager.boxes.box[23]).empty());
+        // "Song Card" reads the field again.
+        manager.boxes.box[23] = fieldWithDaypart(manager.boxes.box[23], "\x02");
+        testsupport::click(findNamed(window, "songdatacardlbl"));
+        ASSERT_EQ(assigned->count(), 1);
+        EXPECT_EQ(assigned->item(0)->text(), "02) Gold");
+        testsupport::keyThrough(assigned, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        auto* assign = findNamed(window, "assigncatbtn");
+        ASSERT_TRUE(testsupport::reachable(assign));
+        testsupport::click(assign);
+        EXPECT_TRUE(panel->isVisible());
     }
 }
 
