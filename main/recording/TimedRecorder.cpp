@@ -938,6 +938,11 @@ void TimedRecorder::showMeters() {
         meters.input = audio_.takeInputLevels();
     } catch (const std::exception&) {
     }
+    // A meter falls by a quarter a tick from what it showed: the input's blocks come in steps
+    // longer than a tick, and a meter that dropped to nothing between them would flicker.
+    const RecorderMeters before = shown_.meters.value_or(RecorderMeters{});
+    for (std::size_t c = 0; c < meters.input.size(); ++c)
+        meters.input[c] = std::max(meters.input[c], before.input[c] * 3 / 4);
     // The take's meters listen to the recorder's input while it writes a take.
     if (audio_.recording())
         meters.take = meters.input;
