@@ -556,11 +556,13 @@ void LibraryManagerWindow::buildEditPanel() {
          {"Gold", common::TagPanel::Gold},
          {"Cart", common::TagPanel::Cart},
          {"BWF", common::TagPanel::Bwf}}};
-    int left = 8;
+    label(editPanel_, "dataformatslbl", {8, 392, 80, 22}, "Data formats:")
+        ->setStyleSheet("color: white");
+    int left = 88;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         auto* b = button(editPanel_, (std::string("tagpnl") + tags[i].first).c_str(),
-                         {left, 392, 70, 22}, tags[i].first);
-        left += 74;
+                         {left, 392, 58, 22}, tags[i].first);
+        left += 61;
         tagPanels_[i] = b;
         const common::TagPanel which = tags[i].second;
         connect(b, &QPushButton::clicked, this, [this, which] { manager_.tagPanelClicked(which); });
