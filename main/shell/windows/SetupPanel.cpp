@@ -290,8 +290,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         passwordbox_->clear();
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
-        PasswordBoxEntry box{passwordEdited_, enterpasswordbox_->text().toStdString()};
-        screen_.closeSetup(box); // Image18Click
+        screen_.closeSetup(passwordBoxEntry()); // Image18Click
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
@@ -509,6 +508,14 @@ void SetupPanel::showPasswordBox(bool locked) {
     enterpasswordbox_->clear();
     enterpasswordbox_->setPlaceholderText(locked ? kLockedPlaceholder : "");
     passwordEdited_ = false;
+}
+
+PasswordBoxEntry SetupPanel::passwordBoxEntry() const {
+    return {passwordEdited_, enterpasswordbox_->text().toStdString()};
+}
+
+void SetupPanel::closeForProgramClose() {
+    screen_.closeSetup(passwordBoxEntry(), SetupFile::Caller::Close);
 }
 
 void SetupPanel::showPlayModeCaption(const std::string& caption) {
