@@ -152,7 +152,7 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     // The start's root search: the data root under the system drive, the PC's role, "Mode.txt"
     // and the mode flag.
     p->paths.startDir = root.path();
-    shell::DataRootView rootView;
+    shell::UnseenDataRoot rootView;
     EXPECT_TRUE(shell::FindAllDirectoryPathsForFormCreate(p->paths, dialogs, rootView));
     EXPECT_EQ(p->paths.rootDir, root.dataRoot()) << "the root search went outside the test";
     if (!o.modeFileFound)

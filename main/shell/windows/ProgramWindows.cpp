@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -278,6 +279,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
+    program.specialEvents->attachView(mainWindow);
     program.shutdown_->attachView(*about_);
     program.aboutLabels->attachView(*about_);
 
@@ -301,6 +303,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
                                                               mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
+    // The report panel's ListBox20 lists the music merge's log.
+    if (auto* mergeLog = importWindow_->findChild<QListWidget*>("ListBox1"))
+        mainWindow.showMergeLogOf(*mergeLog);
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
@@ -453,6 +458,14 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    // The test mode, the PC's role and the console shown on every window made now; the
+    // console's choice is shown as it is made, on the first scan.
+    setupPanel_->libraryWindow = libraryManager_.get();
+    program.consoleStartUp->attachView(*setupPanel_);
+    setupPanel_->showModesOfStation(program.modes->airPc(), program.modes->values().modeConsole,
+                                    program.randomListPlayTicked);
+    // The list's test picture opens the automation test screen.
+    mainWindow.openTestScreen = [this] { testScreen_->toggle(); };
     mainWindow.panelsAttached();
 }
 
@@ -470,6 +483,8 @@ ProgramWindows::~ProgramWindows() {
         return;
     auto& p = program_;
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
+    mainWindow_.openTestScreen = nullptr;
+    p.consoleStartUp->detachView();
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
@@ -524,6 +539,7 @@ ProgramWindows::~ProgramWindows() {
     p.shutdown_->detachView();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
+    p.specialEvents->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();

@@ -79,6 +79,12 @@ UnitStatusPanel::UnitStatusPanel(StationProgram& program, QWidget* parent)
     grid->addWidget(new QLabel("Sound cards:", this), 3, 0);
     grid->addWidget(new QLabel("search the Corvex codecs again", this), 3, 1);
     grid->addWidget(tile("Panel148", "Test", "click to search for the Corvex sound cards"), 3, 2);
+    // pgmsndlbl2: the program sound card's state, and the start-up's progress while it runs.
+    grid->addWidget(new QLabel("Program sound:", this), 4, 0);
+    auto* programSound = new QLabel(this);
+    programSound->setObjectName("pgmsndlbl2");
+    programSound->setWordWrap(true);
+    grid->addWidget(programSound, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
