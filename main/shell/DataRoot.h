@@ -54,13 +54,6 @@ public:
     virtual void hideRemoteRoot() {}
 };
 
-// The root search's view when no window shows it.
-class UnseenDataRoot : public DataRootView {
-public:
-    void pressModeButton(ModeButton) override {}
-    void setKeyboardOptionCaptions(const std::string&) override {}
-};
-
 // Where the program asks to be closed the orderly way and started again on another data root:
 // the program's main loop.
 class StationRestarts {

@@ -86,7 +86,7 @@ public:
         timePanel_->setObjectName("settimepnl");
         timePanel_->setStyleSheet(kTimePanelStyle);
         timePanel_->setGeometry(0, 0, s(300), s(120));
-        auto* heading = new QLabel("Time Sync", timePanel_);
+        auto* heading = new QLabel("Set Time", timePanel_);
         heading->setObjectName("settimetitle");
         heading->setProperty("heading", true);
         heading->setAlignment(Qt::AlignCenter);

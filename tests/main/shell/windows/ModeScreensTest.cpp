@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -323,10 +324,10 @@ TEST_F(ModeScreensTest, AConsoleStationShowsTheConsolesScreens) {
         ASSERT_TRUE(f.program->modes->values().modeConsole);
         openSetup(f);
         EXPECT_EQ(f.text("lblOptionsTitle"), "Ombrix Setup for Advanced Zevra console");
-        for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox6", "CheckBox5",
-                                 "classicinoutcheckbox", "namelistbox", "jocknamebox", "Label491",
-                                 "Label493", "fulllogicbox", "Label562", "CheckBox8",
-                                 "callletterbox"})
+        for (const char* name :
+             {"CheckBox1", "CheckBox2", "CheckBox6", "CheckBox5", "classicinoutcheckbox",
+              "namelistbox", "jocknamebox", "Label491", "Label493", "fulllogicbox", "Label562",
+              "CheckBox8", "callletterbox"})
             EXPECT_FALSE(f.find(name)->isVisible()) << name;
         for (const char* name : {"CheckBox4", "soundcardsbtn", "Image18"})
             EXPECT_TRUE(testsupport::reachable(f.find(name))) << name;
@@ -393,6 +394,33 @@ TEST_F(ModeScreensTest, TheOlderSoundCardsPageMarksTheOutputBoxClicked) {
     Frame::click(f.find("tabBasicSetup"));
     EXPECT_FALSE(f.find("soundcardspage")->isVisible());
     EXPECT_TRUE(testsupport::reachable(f.find("fulllogicbox")));
+}
+
+// The root search names the two locked search options with dashes; power-up puts "Serial Port
+// Help.rtf" beside the serial ports' test panel, which "Serial Ports" opens.
+TEST_F(ModeScreensTest, TheSearchOptionsAreDashedAndTheSerialPortHelpShows) {
+    Frame f({1024, 768}, false, {}, {"Defeat Zevra console mode.txt"});
+    testsupport::TempDataRoot::writeFile(f.temp.dataRoot() / "KestraneHelp" /
+                                             "Serial Port Help.rtf",
+                                         "{\\rtf1 COM 3 is the Corvex port.}");
+    f.startUp();
+    f.showWindow();
+    Frame::click(f.find("lblHelp"));
+    Frame::click(f.find("pnlStackButton"));
+    for (const char* name : {"chkKeyboard", "chkUpperCase"}) {
+        auto* box = f.find<QCheckBox>(name);
+        EXPECT_TRUE(box->isVisible()) << name;
+        EXPECT_EQ(box->text(), "----------------------") << name;
+        EXPECT_TRUE(box->isChecked()) << name;
+        EXPECT_FALSE(box->isEnabled()) << name;
+    }
+    Frame::click(f.find("pnlStackButton"));
+    openSetup(f);
+    Frame::click(f.find("Label556"));
+    auto* help = f.find<QTextEdit>("RichEdit2");
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->toPlainText(), "COM 3 is the Corvex port.");
+    f.saveScreen("serial-ports-help");
 }
 
 } // namespace
