@@ -519,6 +519,9 @@ void SetupPanel::showSetupScreen(bool shown) {
         refreshNames();
         showFullLogicChannels();
         showPage(false); // the page "Basic Setup"
+        // The time-setting panel left open closes with it.
+        if (QWidget* timePanel = findChild<QWidget*>("settimepnl"))
+            timePanel->hide();
         if (modes_.values().modePCOnly)
             showPcOnlySetup();
     }

@@ -423,4 +423,27 @@ TEST_F(ModeScreensTest, TheSearchOptionsAreDashedAndTheSerialPortHelpShows) {
     f.saveScreen("serial-ports-help");
 }
 
+// A special event of the play list shows what it did on the special-event panel along the
+// bottom strip, which the power-up timer puts away after two seconds of its ticks (the idle
+// timer rests until the next whole second, so within three).
+TEST_F(ModeScreensTest, TheSpecialEventPanelShowsTheActionForTwoSeconds) {
+    Station s;
+    Frame& f = *s.f;
+    kestrane::library::DirectoryInfo e;
+    e.Cart = "SOURCE 5";
+    e.Runtime = "00:10.0";
+    const auto d =
+        f.program->station->playList.allocateRow4(e, f.dialogs, *f.program->eventLog, true);
+    ASSERT_TRUE(d);
+    f.program->specialEvents->special_play_event(*d, 1);
+    QWidget* panel = f.find("specialeventpnl");
+    ASSERT_TRUE(testsupport::reachable(panel));
+    EXPECT_FALSE(f.text("specialeventlbl").isEmpty());
+    f.saveScreen("special-event-panel");
+    f.clock.advance(1900);
+    EXPECT_TRUE(panel->isVisible());
+    f.clock.advance(1200);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 } // namespace
