@@ -578,7 +578,13 @@ void LibraryScan::finishFirstOrLater(bool first) {
 
     const bool randomMarker = fs::exists(places_.setupFolder / "Play On Start.txt") ||
                               fs::exists(places_.setupFolder / "Random Enabled.txt");
-    ports_.randomPlay.setRandomListPlay(randomMarker, randomMarker && !settings_.modeConsole);
+    // "Play Random On Start.txt" asks for random play from the start on: the scan, which
+    // comes after the power-up switched it on, must not switch it off again, or the station
+    // started on random play would fall silent after its first two carts.
+    const bool randomOnStart =
+        !schedulingPc && fs::exists(places_.setupFolder / "Play Random On Start.txt");
+    ports_.randomPlay.setRandomListPlay(randomMarker,
+                                        (randomMarker || randomOnStart) && !settings_.modeConsole);
 
     directoryLoadRunning_ = false;
     view_->showCartDisplayAt(1);
