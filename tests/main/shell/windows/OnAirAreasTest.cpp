@@ -676,6 +676,43 @@ TEST(OnAirRandomPlay, RandomPlayTakesItsSongFromTheNextSongPick) {
     s.saveScreen("TfrmKestrane-1024x768-random-play-next-song");
 }
 
+// The operator switches RANDOM PLAY on in an automated hour whose list holds its hour: the
+// clock switches it off again at its next tick (the scheduled hour plays), the button shows it
+// off at once, without another click, and the log says why.
+TEST(OnAirRandomPlay, TheClockSwitchingRandomPlayOffShowsOnTheButtonAndInTheLog) {
+    testsupport::OwnApplication app;
+    Station s(QSize(1024, 768));
+    auto& p = *s.program;
+    ASSERT_TRUE(s.runUntil(
+        [&] { return p.engine->automationOn() && p.station->playList.Schedulenumber() >= 5; },
+        30000));
+    struct Heard final : links::EventLogListener {
+        void entryLogged(const std::string&, const std::string& code, const std::string&,
+                         const std::string&, const std::string& message) override {
+            if (code == "RandPlay")
+                messages.push_back(message);
+        }
+        std::vector<std::string> messages;
+    } heard;
+    p.eventLog->addListener(heard);
+    const auto centre = [&] {
+        QWidget* b = s.optionButton("pnlOptionsRename");
+        return b->grab().toImage().pixelColor(b->width() / 2, 2);
+    };
+    click(s.find("pnlStackButton"));
+    ASSERT_TRUE(s.shown("pnlOptionsSelect"));
+    const QColor idle = centre();
+    click(s.optionButton("pnlOptionsRename"));
+    ASSERT_TRUE(p.randomPlayer->on());
+    EXPECT_EQ(centre(), QColor(255, 0, 0)) << "red while on";
+    ASSERT_TRUE(s.runUntil([&] { return !p.randomPlayer->on(); }, 1000));
+    EXPECT_EQ(centre(), idle) << "the button shows random play off";
+    ASSERT_EQ(heard.messages.size(), 1u);
+    EXPECT_EQ(heard.messages[0], "Random play was switched off: the automated hour's play list "
+                                 "holds five or more events, which play as scheduled");
+    s.saveScreen("TfrmKestrane-1024x768-random-play-off-by-the-clock");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,
                          ::testing::Values(QSize(1024, 768), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
