@@ -15,7 +15,8 @@
 //                         waits for the end of the start-up: the program deletes its opening
 //                         marker then, and the menu works from there)
 //   KESTRANE_TEST_GRAB    optional: "<ms>:<png path>": that long after the last click, the main
-//                         window (TfrmKestrane) is saved as a picture, as the operator saw it
+//                         window (TfrmKestrane; while it is hidden, the program's window that
+//                         shows) is saved as a picture, as the operator saw it
 //
 // A control is clicked once it is visible and enabled; the clicks wait up to a minute for each.
 
@@ -107,9 +108,17 @@ void tick(Clicker& c, QTimer& timer) {
         timer.stop();
         if (c.grabAfterMs >= 0)
             QTimer::singleShot(c.grabAfterMs, [file = c.grabFile] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (top->objectName() == "TfrmKestrane" && top->isVisible())
-                        top->grab().save(file);
+                // The main window; while it is hidden (the Library Manager shows in its place),
+                // the program's window that shows.
+                QWidget* shown = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (!top->isVisible() || !top->isWindow() || top->objectName().isEmpty())
+                        continue;
+                    if (top->objectName() == "TfrmKestrane" || !shown)
+                        shown = top;
+                }
+                if (shown)
+                    shown->grab().save(file);
             });
         QFile out(c.clickedFile);
         if (!c.clickedFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
