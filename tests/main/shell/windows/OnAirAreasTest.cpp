@@ -354,6 +354,15 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     const auto saved = carts();
     ASSERT_GE(saved.size(), 2u) << "the demo's play list";
     const fs::path file = s.temp.dataRoot() / "KestraneSchdl" / "Morning list.txt";
+    // The two kinds of file, each under its own caption: the menu's whole-list files and the
+    // stack's lists of carts (its captions on two lines).
+    const auto caption = [&](const char* name) {
+        return s.text(name).replace('\n', ' ').toStdString();
+    };
+    EXPECT_EQ(caption("savelistpnlbtn"), "SAVE LIST");
+    EXPECT_EQ(caption("loadlistpnlbtn"), "LOAD LIST");
+    EXPECT_EQ(caption("Panel183"), "Save Playlist");
+    EXPECT_EQ(caption("Panel184"), "Load Playlist");
 
     click(s.find("Label297"));
     s.dialogs.saveFiles = {file.string()};
