@@ -722,6 +722,40 @@ TEST(OnAirRandomPlay, TheClockSwitchingRandomPlayOffShowsOnTheButtonAndInTheLog)
     s.saveScreen("TfrmKestrane-1024x768-random-play-off-by-the-clock");
 }
 
+// The operator puts a cart into the play list by hand while automation plays: a click on a
+// play-list line selects it, and a click on the cart's row in the DIRECTORY list inserts the
+// cart there. A take in between (the list redrawn as the next event starts) keeps the line
+// selected: the row's click is an insert, not a start of the cart over the air.
+TEST(OnAirRandomPlay, ALineSelectedForAnInsertOutlastsATakeInAutomation) {
+    testsupport::OwnApplication app;
+    Station s(QSize(1024, 768));
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    ASSERT_TRUE(s.runUntil([&] { return p.engine->automationOn(); }, 30000));
+    ASSERT_EQ(list.Schedulemark(), -2);
+    ASSERT_EQ(s.text("pnlListNumber5"), "2");
+    click(s.find("lblTitle5"));
+    ASSERT_EQ(p.onAir->Selectedplay(), 5);
+    const auto playing = [&] {
+        return p.engine->decks().player[1].playing + 100000 * p.engine->decks().player[2].playing;
+    };
+    const int before = playing();
+    ASSERT_TRUE(s.runUntil([&] { return playing() != before; }, 60000)) << "no take";
+    EXPECT_EQ(p.onAir->Selectedplay(), 5) << "the take's redraw kept the selection";
+    EXPECT_EQ(s.text("pnlListNumber5"), "2");
+
+    // The first row of the DIRECTORY list: the station ID.
+    ASSERT_EQ(s.text("Label1"), "1001");
+    list.FindScheduleNumber();
+    const int count = list.Schedulenumber();
+    click(s.find("Label61"));
+    list.FindScheduleNumber();
+    EXPECT_EQ(list.Schedulenumber(), count + 1);
+    EXPECT_EQ(s.text("lblCart5"), "1001") << "inserted at the selected line";
+    EXPECT_FALSE(p.engine->playerTimerRunning(3)) << "nothing started over the air";
+    EXPECT_EQ(p.onAir->Selectedplay(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,
                          ::testing::Values(QSize(1024, 768), QSize(1920, 1080)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
