@@ -516,7 +516,8 @@ def scenario_hour(build, tmp):
 def scenario_random(build, tmp):
     """Random play after the list ends, over a library of five good and five damaged carts: for
     two minutes the longest silence between the first and the last sound (a damaged pick must
-    cost the air no more than a damaged cart in the list), and each damaged cart's log lines."""
+    cost the air no more than a damaged cart in the list), and each damaged cart's log lines (the
+    empty and the cut-short file: the scan's line that leaves it out of the directory)."""
     good = [("A100", 5.0), ("B200", 4.0), ("C300", 6.0), ("E400", 5.0), ("F500", 4.5)]
     damaged = [("D101", "garbage"), ("D102", "text"), ("D103", "header"), ("D104", "empty"),
                ("D105", "truncated")]
@@ -537,11 +538,15 @@ def scenario_random(build, tmp):
     ok = res["exit"] == 0
     for cart, kind in damaged:
         mine = [l.strip() for l in lines if re.search(r"\b%s\b" % cart, l) and
-                ("could not be played" in l or "ran out of audio" in l or "Random play" in l)]
+                ("could not be played" in l or "ran out of audio" in l or "Random play" in l or
+                 "left out of the directory" in l)]
         print("  %s (%s): %d log line(s)" % (cart, kind, len(mine)))
         for l in mine:
             print("    " + l)
         ok = ok and len(mine) <= 1
+        # The scan keeps an empty file and one cut short out of the directory, by name.
+        if kind in ("empty", "truncated"):
+            ok = ok and len(mine) == 1 and "left out of the directory" in mine[0]
     left = read_wav(res["wav"])
     loud = [i for i in range(len(left)) if abs(left[i]) > SILENT]
     if not loud:

@@ -8,8 +8,9 @@
 //   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","; "name=text"
 //                         clicks the control and types the text into it (its old text
 //                         selected first, as a double-click would), "wait:<ms>" waits that long
-//                         before the next one, "button:<text>" clicks the shown button of that
-//                         caption (a message box's "&Yes", which has no object name)
+//                         before the next one, "gone:<path>" waits until that file is gone,
+//                         "button:<text>" clicks the shown button of that caption (a message box's
+//                         "&Yes", which has no object name)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -126,6 +127,12 @@ void tick(Clicker& c, QTimer& timer) {
         return;
     }
     const QString entry = c.names.front();
+    if (entry.startsWith("gone:")) {
+        if (QFile::exists(entry.mid(5)))
+            return;
+        c.clicked << c.names.takeFirst();
+        return;
+    }
     if (entry.startsWith("wait:")) {
         const qint64 ms = entry.mid(5).toLongLong();
         if (c.waitUntil == 0)
