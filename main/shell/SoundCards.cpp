@@ -148,30 +148,32 @@ std::string SoundCards::shortNameOfPlayDevice(int device) const {
     return shortName.empty() ? platform::trim(name) : shortName;
 }
 
-int SoundCards::defaultDevice(const std::vector<std::string>& names, const char* value,
-                              int systemDefault) const {
+int SoundCards::defaultDevice(const std::vector<std::string>& names, const std::string& named,
+                              int systemDefault) {
     if (names.empty())
         return -1;
-    if (const auto chosen = registry_.readString(kSoundMapper, value))
-        if (const int i = indexOfName(names, *chosen); i >= 0)
-            return i;
+    if (const int i = indexOfName(names, named); i >= 0)
+        return i;
     return systemDefault >= 0 && systemDefault < static_cast<int>(names.size()) ? systemDefault : 0;
 }
 
 int SoundCards::defaultPlayDevice() const {
-    return defaultDevice(GetPlaySoundCardNamesAsStringList(), "Playback",
+    return defaultDevice(GetPlaySoundCardNamesAsStringList(),
+                         registry_.readString(kSoundMapper, "Playback").value_or(""),
                          signals_.system().defaultOutputDevice());
 }
 
-std::string SoundCards::defaultPlayName() const {
+std::string SoundCards::defaultPlayName() {
     const auto names = GetPlaySoundCardNamesAsStringList();
-    const int d = defaultDevice(names, "Playback", signals_.system().defaultOutputDevice());
+    const int d = defaultDevice(names, GetDefaultPlaySoundCard(false),
+                                signals_.system().defaultOutputDevice());
     return d >= 0 ? names[static_cast<std::size_t>(d)] : std::string(kNotFound);
 }
 
-std::string SoundCards::defaultRecordName() const {
+std::string SoundCards::defaultRecordName() {
     const auto names = GetRecordSoundCardNamesAsStringList();
-    const int d = defaultDevice(names, "Record", signals_.system().defaultInputDevice());
+    const int d = defaultDevice(names, GetDefaultRecordSoundCard(false),
+                                signals_.system().defaultInputDevice());
     return d >= 0 ? names[static_cast<std::size_t>(d)] : std::string(kNotFound);
 }
 
@@ -210,10 +212,10 @@ bool SoundCards::EnumeratePlayRecordSoundCards() {
     // their sounds would go to air and the search's test could be misled. The devices are the
     // ones the unit's status panel names (defaultPlayName, defaultRecordName), and what is
     // wrong with them is said in one notice: a search raises one box, never a stack of them.
-    const int defaultPlay =
-        defaultDevice(play, "Playback", signals_.system().defaultOutputDevice());
-    const int defaultRecord =
-        defaultDevice(record, "Record", signals_.system().defaultInputDevice());
+    const int defaultPlay = defaultDevice(play, GetDefaultPlaySoundCard(false),
+                                          signals_.system().defaultOutputDevice());
+    const int defaultRecord = defaultDevice(record, GetDefaultRecordSoundCard(false),
+                                            signals_.system().defaultInputDevice());
     std::string warning;
     if (defaultPlay >= 0 &&
         common::ThisIsOurCodec(playShort[static_cast<std::size_t>(defaultPlay)]))

@@ -197,8 +197,8 @@ public:
     // The names of the default play and record devices as the search takes them (the record
     // device the same way, from "Record"): the devices whose being a codec the search warns
     // about, shown on the unit's status panel. "Not Found" when the PC lists no such device.
-    std::string defaultPlayName() const;
-    std::string defaultRecordName() const;
+    std::string defaultPlayName();
+    std::string defaultRecordName();
 
     // --- the default devices in the registry ---------------------------------------------------
     // "Not Found" when the value is absent; with `show` the name is shown.
@@ -262,10 +262,10 @@ public:
     bool tickIdle() const;
 
 private:
-    // Of `names`, the device the registry's Sound Mapper `value` names, else the system's
-    // default, else the first; -1 when there are none.
-    int defaultDevice(const std::vector<std::string>& names, const char* value,
-                      int systemDefault) const;
+    // Of `names`, the device `named` (as the registry's Sound Mapper names it), else the
+    // system's default, else the first; -1 when there are none.
+    static int defaultDevice(const std::vector<std::string>& names, const std::string& named,
+                             int systemDefault);
     void continueSearch();
     void silenceSenseScan();
     void endTestTone();
