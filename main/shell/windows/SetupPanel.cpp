@@ -307,7 +307,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
         screen_.closeSetup(passwordBoxEntry()); // Image18Click
-        showFullLogicChannels(); // as the save limited it
+        showFullLogicChannels();                // as the save limited it
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
