@@ -99,6 +99,9 @@ void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {
         lame_set_brate(lame, 192);
         lame_set_VBR(lame, vbr_off);
         lame_set_quality(lame, 2);
+        // The info frame (LAME's tag) says the encoder's delay and padding, so that the file
+        // decodes from the selection's first sample, not after the encoder's silence.
+        lame_set_bWriteVbrTag(lame, 1);
         if (lame_init_params(lame) < 0) {
             lame_close(lame);
             return {false, kMp3NotSupported};
@@ -136,6 +139,12 @@ void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {
             const int bytes = lame_encode_flush(lame, coded.data(), static_cast<int>(coded.size()));
             ok = bytes >= 0 &&
                  std::fwrite(coded.data(), 1, bytes, out) == static_cast<std::size_t>(bytes);
+        }
+        if (ok) {
+            // The tag frame over the one LAME kept room for at the start.
+            const std::size_t tag = lame_get_lametag_frame(lame, coded.data(), coded.size());
+            ok = tag == 0 || (tag <= coded.size() && std::fseek(out, 0, SEEK_SET) == 0 &&
+                              std::fwrite(coded.data(), 1, tag, out) == tag);
         }
         lame_close(lame);
         ok = std::fclose(out) == 0 && ok;

@@ -2,7 +2,9 @@
 
 #include "common/AudioLength.h"
 #include "common/PcmFrameReader.h"
+#include "editor/MpegJobs.h"
 #include "platform/Files.h"
+#include "platform/audio/AudioFile.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ShortLink.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -141,6 +144,90 @@ TEST(CartSave, SavesTheCartIntoTheLibraryInTheFormatWithItsCommand) {
         EXPECT_EQ(fs::file_size(rig.places.updateCommands / ("NEW-" + name)), 0u);
         EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "no temp file stays";
         EXPECT_TRUE(rig.log.lines.empty());
+    }
+}
+
+// Every MPEG cart Halvex writes decodes from its first sample: the encoder's delay and padding
+// are said in the file (the info frame of its layer), so a tone that begins at the selection's
+// first frame begins in the decoded cart at its first frame, sample for sample, and ends where
+// the selection ended. The library carts of either layer, of either channel count, and the
+// plain MP3 of "Save as MPEG File".
+TEST(CartSave, MpegCartsDecodeFromTheSelectionsFirstSampleToItsLast) {
+    struct Case {
+        const char* what;
+        std::optional<common::WaveFormatRecord> format; // none: "Save as MPEG File"
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"layer 3 stereo", common::mpegLayer3Format(44100, 128, 2), 44100, 2},
+        {"layer 3 mono", common::mpegLayer3Format(44100, 64, 1), 44100, 1},
+        {"layer 2 stereo", common::mpegLayer2Format(44100, 192, 2), 44100, 2},
+        {"layer 2 mono, 48 kHz", common::mpegLayer2Format(48000, 64, 1), 48000, 1},
+        {"layer 2 at the smallest frame", common::mpegLayer2Format(48000, 32, 1), 48000, 1},
+        {"Save as MPEG File", std::nullopt, 44100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRig rig;
+        const testsupport::ToneSpec tone{
+            .seconds = 1.5, .sampleRate = c.rate, .channels = c.channels, .frequency = 440.0};
+        testsupport::writeToneWav(rig.source, tone);
+        std::string error;
+        ASSERT_TRUE(rig.reader.open(rig.source, &error)) << error;
+        fs::path saved;
+        if (c.format) {
+            rig.save.setFormat(*c.format);
+            const auto done = rig.runAs(rig.places.library / "tone", *c.format);
+            ASSERT_TRUE(done);
+            saved = *done;
+        } else {
+            saved = rig.places.library / "tone.mp3";
+            halvex::FileJob job;
+            job.startEncode(rig.source, saved);
+            const auto result = job.take();
+            ASSERT_TRUE(result.ok) << result.error;
+        }
+        auto opened = platform::audio::openAudioFile(saved);
+        ASSERT_TRUE(opened.decoder) << opened.error;
+        std::vector<float> decoded;
+        std::vector<float> block(2 * 4096);
+        for (int n; (n = opened.decoder->read(block.data(), 4096)) > 0;)
+            for (int i = 0; i < n; ++i)
+                decoded.push_back(block[static_cast<std::size_t>(2 * i)]);
+        const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * c.rate));
+        EXPECT_EQ(decoded.size(), frames) << "the selection's length, no more";
+        EXPECT_EQ(opened.decoder->info().frames, static_cast<std::int64_t>(frames));
+        // The leading silence: samples before the first one above -60 dB.
+        const auto loud = std::find_if(decoded.begin(), decoded.end(),
+                                       [](float v) { return std::fabs(v) > 0.001f; });
+        ASSERT_NE(loud, decoded.end());
+        const double silenceMs = static_cast<double>(loud - decoded.begin()) * 1000.0 / c.rate;
+        EXPECT_LT(silenceMs, 0.05) << "leading silence";
+        // Where the decoded tone matches the written one best: no shift at all.
+        std::vector<double> want;
+        for (std::size_t i = 2000; i < 6000; ++i)
+            want.push_back(0.5 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / c.rate));
+        const auto mismatch = [&](int shift) {
+            double e = 0;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                e += std::pow(decoded[2000 + i + static_cast<std::size_t>(shift)] - want[i], 2);
+            return e;
+        };
+        int best = 0;
+        double least = mismatch(0);
+        for (int shift = 1; shift < 1200; ++shift)
+            if (const double e = mismatch(shift); e < least) {
+                least = e;
+                best = shift;
+            }
+        EXPECT_EQ(best, 0) << "samples of the encoder's before the sound";
+        // The tone sounds to the end: the last 10 ms are not silent.
+        const auto tail = decoded.end() - c.rate / 100;
+        EXPECT_GT(*std::max_element(tail, decoded.end()), 0.3f);
+        const auto length = common::GetLengthOfAudioFile(saved);
+        EXPECT_TRUE(length.ok);
+        EXPECT_NEAR(length.milliseconds, 1500, 1) << "the library counts the same length";
     }
 }
 
