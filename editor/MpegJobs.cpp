@@ -39,16 +39,22 @@ void FileJob::run(std::function<JobResult()> work) {
 }
 
 JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic<int>& percent) {
+    // The conversion log names the part that failed: the reader or the chain writing the wave.
+    const auto failed = [](std::string why, const char* line) {
+        JobResult result(false, std::move(why));
+        result.log.push_back(line);
+        return result;
+    };
     auto opened = platform::audio::openAudioFile(source);
     if (!opened.decoder)
-        return {false, opened.error};
+        return failed(opened.error, kDecodeInputLog);
     auto& decoder = *opened.decoder;
     const auto info = decoder.info();
     const fs::path temporary = wave.string() + ".part";
     platform::audio::WavWriter writer;
     std::string error;
     if (!writer.open(temporary, info.sampleRate, 2, &error))
-        return {false, error};
+        return failed(error, kDecodeTriggerLog);
     std::vector<float> block(2 * 4096);
     std::int64_t done = 0;
     while (true) {
@@ -57,7 +63,8 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
             writer.close();
             std::error_code ec;
             fs::remove(temporary, ec);
-            return {false, source.filename().string() + " could not be decoded to its end"};
+            return failed(source.filename().string() + " could not be decoded to its end",
+                          kDecodeInputLog);
         }
         if (n == 0)
             break;
@@ -65,7 +72,7 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
             writer.close();
             std::error_code ec;
             fs::remove(temporary, ec);
-            return {false, "Can't write to file, disk full ?"};
+            return failed("Can't write to file, disk full ?", kDecodeTriggerLog);
         }
         done += n;
         if (info.frames > 0)
@@ -75,7 +82,7 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
     std::error_code ec;
     fs::rename(temporary, wave, ec);
     if (ec)
-        return {false, ec.message()};
+        return failed(ec.message(), kDecodeTriggerLog);
     return {true, {}};
 }
 

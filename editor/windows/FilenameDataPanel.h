@@ -2,7 +2,7 @@
 
 #include "editor/CartNaming.h"
 
-#include <QGroupBox>
+#include <QFrame>
 
 class QLabel;
 class QLineEdit;
@@ -10,10 +10,10 @@ class QPushButton;
 
 namespace halvex {
 
-// The "Filename Data" boxes a library cart's coded name is made from, the save format's label,
-// the "Save File" button, and the norm box with its "Normal". The category box takes text only
-// while the type is "M".
-class FilenameDataPanel final : public QGroupBox {
+// The Filename Data panel `editpnl2`: the boxes a library cart's coded name is made from, the
+// save format's label, the "Save File" button, the norm box with its "Normal", and its "Mix"
+// (`Panel13`), which hides the panel. The category box takes text only while the type is "M".
+class FilenameDataPanel final : public QFrame {
     Q_OBJECT
 public:
     explicit FilenameDataPanel(QWidget* parent = nullptr);
@@ -48,6 +48,8 @@ signals:
     void formatResetAsked();  // Label46Click
     void mixFormatAsked();    // Label45Click
     void pcmFormatAsked();    // Label34Click
+    // "Mix" (`Panel13`): the panel is put away for the mix panel's room.
+    void hideRequested(); // Panel13Click
 
 private:
     void applyTypeRule(); // e6KeyUp

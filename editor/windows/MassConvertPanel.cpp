@@ -2,6 +2,7 @@
 
 #include "editor/EditorDisplay.h"
 #include "editor/windows/ClickLabel.h"
+#include "editor/windows/EditorScale.h"
 #include "platform/SystemPaths.h"
 
 #include <QComboBox>
@@ -25,13 +26,14 @@ namespace {
 constexpr const char* kIdleLamp = "background: rgb(81,83,162); color: aqua;";
 constexpr const char* kBusyLamp = "background: yellow; color: black;";
 
-QLabel* massReadout(QGridLayout* grid, int row, const char* caption, const char* name) {
+QLabel* massReadout(const QWidget& panel, QGridLayout* grid, int row, const char* caption,
+                    const char* name) {
     grid->addWidget(new QLabel(caption), row, 0);
     auto* value = new QLabel("-----");
     value->setObjectName(name);
     value->setFrameShape(QFrame::Panel);
     value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(110);
+    value->setMinimumWidth(scaledPx(panel, 110));
     grid->addWidget(value, row, 1);
     return value;
 }
@@ -54,6 +56,7 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     auto* top = new QVBoxLayout(this);
+    top->setSpacing(4);
     auto* heading = new QHBoxLayout;
     auto* title = new QLabel("Mass Copy and Convert to");
     title->setObjectName("masstitlelbl");
@@ -92,12 +95,14 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     lists->addLayout(right);
 
     auto* side = new QVBoxLayout;
+    side->setSpacing(2);
     auto* grid = new QGridLayout;
-    elapsed_ = massReadout(grid, 0, "Elasped Time", "elapsedtimepnl");
-    average_ = massReadout(grid, 1, "Avg Time / File", "label48");
-    total_ = massReadout(grid, 2, "Est Total Time", "label57");
-    files_ = massReadout(grid, 3, "No of Files", "Panel15");
-    remaining_ = massReadout(grid, 4, "Time Remaining", "Panel14");
+    grid->setVerticalSpacing(2);
+    elapsed_ = massReadout(*this, grid, 0, "Elasped Time", "elapsedtimepnl");
+    average_ = massReadout(*this, grid, 1, "Avg Time / File", "label48");
+    total_ = massReadout(*this, grid, 2, "Est Total Time", "label57");
+    files_ = massReadout(*this, grid, 3, "No of Files", "Panel15");
+    remaining_ = massReadout(*this, grid, 4, "Time Remaining", "Panel14");
     side->addLayout(grid);
     const char* lampNames[5] = {"copyled", "label58", "normalizingLED", "silenceLED",
                                 "mpegencodetimerpnl"};
@@ -105,7 +110,7 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
         lamps_[i] = new QLabel;
         lamps_[i]->setObjectName(lampNames[i]);
         lamps_[i]->setStyleSheet(kIdleLamp);
-        lamps_[i]->setFixedHeight(22);
+        lamps_[i]->setFixedHeight(scaledPx(*this, 20));
         side->addWidget(lamps_[i]);
     }
     side->addStretch(1);

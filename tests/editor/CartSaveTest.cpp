@@ -431,6 +431,85 @@ TEST(CartSave, FullDiskLeavesLibraryAndOldFileAsTheyWere) {
     EXPECT_FALSE(rig.log.lines.empty());
 }
 
+// "Save File" says which of its steps failed: a selection reaching past the file's end (after a
+// nudge) is cut to the file with "Save error: 1" and saved; an old temp file that cannot be
+// deleted ("Save error: 5") and so cannot be replaced ("Save error: 7"), or a temp wave that
+// cannot be written ("Save error: 6"), end the save with the library as it was. "Save as" says
+// the same failures without numbers.
+TEST(CartSave, SaveFileNamesItsFailingSteps) {
+    const std::string tmpName =
+        fs::path(kMustShowName).replace_extension(".TMP").filename().string();
+    {
+        SaveRig rig;
+        halvex::SaveSource past = rig.selection();
+        past.count += 5000;
+        ASSERT_TRUE(rig.save.saveFile(mustShowBoxes(), past, rig.places));
+        const auto saved = rig.ended();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(rig.dialogs.sawText("Save error: 1"));
+        EXPECT_NEAR(common::GetLengthOfAudioFile(*saved).milliseconds, 2000, 30);
+    }
+    {
+        SaveRig rig;
+        fs::create_directories(rig.places.temp / tmpName / "held");
+        EXPECT_FALSE(rig.run(mustShowBoxes()));
+        EXPECT_EQ(rig.dialogs.texts(),
+                  (std::vector<std::string>{"Save error: 5", "Save error: 7"}));
+        EXPECT_TRUE(filesIn(rig.places.library).empty());
+        EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+        rig.dialogs.shown.clear();
+        EXPECT_FALSE(
+            rig.runAs(rig.places.library / kMustShowName, common::pcmFormat(44100, 16, 2)));
+        EXPECT_FALSE(rig.dialogs.texts().empty());
+        for (const auto& text : rig.dialogs.texts())
+            EXPECT_EQ(text.find("Save error"), std::string::npos) << text;
+    }
+    {
+        SaveRig rig;
+        {
+            testsupport::FileSizeLimit limit(20 * 1024);
+            EXPECT_FALSE(rig.run(mustShowBoxes()));
+        }
+        EXPECT_EQ(rig.dialogs.texts(), std::vector<std::string>{"Save error: 6"});
+        EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "the partial temp wave is removed";
+        EXPECT_TRUE(filesIn(rig.places.library).empty());
+    }
+}
+
+// The conversion log names the part of a conversion that failed: the encoding chain's start,
+// its run, and the MPEG decoder's reading or writing.
+TEST(CartSave, ConversionFailuresNameTheirPartInTheLog) {
+    SaveRig rig;
+    const fs::path target = rig.root.path() / "out.mp3";
+    std::string error;
+    std::string line;
+    EXPECT_FALSE(halvex::convertFile(rig.root.path() / "missing.wav", target,
+                                     common::mpegLayer3Format(44100, 128, 2), &error, nullptr,
+                                     &line));
+    EXPECT_EQ(line, "Encode error: start encode");
+    {
+        testsupport::FileSizeLimit limit(4 * 1024);
+        EXPECT_FALSE(halvex::convertFile(rig.source, target, common::pcmFormat(44100, 16, 2),
+                                         &error, nullptr, &line));
+    }
+    EXPECT_EQ(line, "Encode: trigger");
+    EXPECT_EQ(error, halvex::kDiskFullMessage);
+    EXPECT_FALSE(fs::exists(target));
+
+    std::atomic<int> percent{0};
+    testsupport::writeBytes(rig.root.path() / "noise.mp3", std::string(4096, 'x'));
+    auto decoded =
+        halvex::decodeToWave(rig.root.path() / "noise.mp3", rig.root.path() / "d.wav", percent);
+    EXPECT_FALSE(decoded.ok);
+    EXPECT_EQ(decoded.log, std::vector<std::string>{"Convert to wav: input"});
+    {
+        testsupport::FileSizeLimit limit(4 * 1024);
+        decoded = halvex::decodeToWave(rig.source, rig.root.path() / "d.wav", percent);
+    }
+    EXPECT_FALSE(decoded.ok);
+    EXPECT_EQ(decoded.log, std::vector<std::string>{"Convert to wav: trigger"});
+}
+
 TEST(CartSave, LibraryRefusingTheNewFileKeepsTheOldOne) {
     SaveRig rig;
     // The name is taken by a folder holding a file: the new file cannot take its place.
@@ -565,7 +644,11 @@ TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
     EXPECT_EQ(saved->extension(), ".wav");
 }
 
+// A stored save format that holds no format record says so at start and offers the format
+// question; one that holds a format of no known kind names it. Either is logged and the default
+// kept, as is the mix folders' format when what is stored for it is no PCM.
 TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
+    using Kind = platform::ScriptedDialogs::Shown::Kind;
     SaveRig rig;
     ASSERT_TRUE(rig.registry.writeBinary(common::kFormatsKey, common::kWaveFormatValue, {1, 0, 2}));
     // A PCM format stored in place of the mix format's still must be PCM to be taken.
@@ -574,8 +657,44 @@ TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
     CartSave fresh{rig.dialogs, rig.log, rig.registry};
     EXPECT_EQ(fresh.format(), common::mpegLayer3Format(44100, 128, 2));
     EXPECT_EQ(fresh.pcmFormat(), common::pcmFormat(44100, 16, 2));
-    ASSERT_EQ(rig.log.lines.size(), 1u);
+    ASSERT_EQ(rig.log.lines.size(), 2u);
     EXPECT_NE(rig.log.lines[0].find("WaveFormat"), std::string::npos);
+    EXPECT_NE(rig.log.lines[1].find("PCMWaveFormat"), std::string::npos);
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "No audio encode format has been selected. Please select one!");
+    EXPECT_EQ(rig.dialogs.shown[1].kind, Kind::Question);
+    EXPECT_EQ(rig.dialogs.shown[1].text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
+
+    // An ADPCM record: a format, but none a cart is saved in.
+    common::WaveFormatRecord adpcm = common::pcmFormat(22050, 16, 1);
+    adpcm.formatTag = 0x0002;
+    adpcm.extra = {0, 0};
+    ASSERT_TRUE(rig.registry.writeBinary(common::kFormatsKey, common::kWaveFormatValue,
+                                         common::writeWaveFormat(adpcm)));
+    rig.dialogs.shown.clear();
+    CartSave unknown{rig.dialogs, rig.log, rig.registry};
+    EXPECT_EQ(unknown.format(), common::mpegLayer3Format(44100, 128, 2));
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              CartSave::unknownFormatMessage("Format tag 0x0002, 22050 Hz, 1 channel(s)"));
+    EXPECT_EQ(rig.dialogs.shown[0].text.rfind("IMPORTANT MESSAGE\n\r\n\rThe selected ACM format "
+                                              "is unknown!\n\rThe format is: Format tag 0x0002",
+                                              0),
+              0u);
+
+    // Taken again by a save, neither is used: the save says so and goes on in the one in force.
+    rig.dialogs.shown.clear();
+    rig.dialogs.answers = {};
+    const auto saved = rig.run(mustShowBoxes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->extension(), ".mp3");
+    EXPECT_TRUE(rig.dialogs.sawText("Can not set encode wave format!"));
+    rig.save.resetFormatAsked();
+    EXPECT_TRUE(rig.dialogs.sawText("ResetACMRecordWaveFormat error"));
+    EXPECT_FALSE(rig.save.useMixFormat());
+    EXPECT_TRUE(rig.dialogs.sawText("SetACMMixWaveFormat error"));
+    EXPECT_EQ(rig.save.format(), common::mpegLayer3Format(44100, 128, 2));
 }
 
 TEST(CartSave, TheFormatQuestionComesBeforeTheChooser) {
