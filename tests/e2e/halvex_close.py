@@ -20,6 +20,8 @@ Usage: halvex_close.py <build dir> [--sizes=1024x768,2560x1440] [--keep]
 Prints what it saw; exits 0 when every check passed.
 """
 
+import array
+import math
 import os
 import shutil
 import signal
@@ -27,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 DEADLINE = 20.0  # seconds for the program to end once asked
 SHOW = 60.0  # seconds for the clicks to reach their screen
@@ -36,7 +39,7 @@ SETUP_MESSAGE = "first-start library message"
 
 class Case:
     def __init__(self, name, clicks, configured=True, end="sigterm", kept=(), absent=(),
-                 settle=0.6):
+                 settle=0.6, env=None, bed=False, check=None):
         self.name = name
         self.clicks = clicks
         self.configured = configured  # the start-up questions were answered before
@@ -44,6 +47,9 @@ class Case:
         self.kept = kept  # files of KestraneSetup there afterwards
         self.absent = absent  # files of KestraneSetup not there afterwards
         self.settle = settle
+        self.env = env or {}  # more of the program's environment
+        self.bed = bed  # a music bed (a tone) in the mix panel's bed folder
+        self.check = check  # check(root) -> a fault, or None
 
 
 CASES = [
@@ -68,6 +74,10 @@ CASES = [
     Case("about-box", ["menu:File1/AboutOmbrix1", "wait:500"], kept=("TempMix.txt",)),
     Case("question", ["menu:Mix1", "Panel2", "wait:500"], kept=("TempMix.txt",)),
     Case("open-file-dialog", ["menu:File1/OpenFile1", "wait:800"], kept=("TempMix.txt",)),
+    # A mix recording on the loopback input: the bed, played on play device 0, is what record
+    # device 0 hears; the meters show it and Mic.wav holds it.
+    Case("mix-recording", ["flashtextlbl", "menu:Mix1", "mixpnl/btnrecord", "wait:2500"], kept=("TempMix.txt",),
+         env={"KESTRANE_AUDIO_LOOPBACK": "0:0"}, bed=True, check=lambda root: mic_heard(root)),
     # Its own control.
     Case("exit", ["wait:500", "menu:File1/Exit1"], end="exit", kept=("TempMix.txt",)),
 ]
@@ -90,6 +100,34 @@ def start_x(width, height):
         number += chunk
     os.close(read)
     return x, ":" + number.decode().strip()
+
+
+def mic_heard(root):
+    """The take of the mix recording holds the bed's tone: a fault, or None."""
+    path = os.path.join(root, "TempFls", "Mic.wav")
+    try:
+        with wave.open(path, "rb") as w:
+            frames = w.readframes(w.getnframes())
+    except (OSError, wave.Error) as e:
+        return "no Mic.wav (%s)" % e
+    samples = array.array("h")
+    samples.frombytes(frames)
+    peak = max((abs(v) for v in samples), default=0) / 32768.0
+    return None if peak > 0.5 else "Mic.wav peaks at %.3f" % peak
+
+
+def write_tone(path, seconds, frequency=440.0, amplitude=0.8):
+    n = int(seconds * 44100)
+    samples = array.array("h")
+    for i in range(n):
+        v = int(amplitude * 32767 * math.sin(2 * math.pi * frequency * i / 44100))
+        samples.append(v)
+        samples.append(v)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(44100)
+        w.writeframes(samples.tobytes())
 
 
 def size_of(text):
@@ -146,6 +184,9 @@ def windows_of(display):
 def run_case(build, tmp, display, size, case):
     root = make_root(tmp, case.configured)
     setup = os.path.join(root, "KestraneSetup")
+    if case.bed:
+        os.makedirs(os.path.join(root, "TempBedFiles"), exist_ok=True)
+        write_tone(os.path.join(root, "TempBedFiles", "bed.wav"), 10.0)
     run = os.path.join(tmp, "run")
     cwd = os.path.join(tmp, "cwd")
     os.makedirs(run, mode=0o700, exist_ok=True)
@@ -162,6 +203,7 @@ def run_case(build, tmp, display, size, case):
         "KESTRANE_TEST_CLICKS": ",".join(case.clicks),
         "KESTRANE_TEST_CLICKED": clicked,
     })
+    env.update(case.env)
     out = open(os.path.join(tmp, "halvex.out"), "w")
     program = subprocess.Popen([os.path.join(build, "bin", "Halvex")], env=env, cwd=cwd,
                                stdout=out, stderr=subprocess.STDOUT)
@@ -209,6 +251,11 @@ def run_case(build, tmp, display, size, case):
     for name in case.absent:
         if os.path.exists(os.path.join(setup, name)):
             print("  %s: %s was written for a question not answered" % (case.name, name))
+            ok = False
+    if case.check:
+        fault = case.check(root)
+        if fault:
+            print("  %s: %s" % (case.name, fault))
             ok = False
     print("  %-20s ended in %.2f s, code %s; windows: %s" %
           (case.name, took, code, "; ".join("%s %dx%d+%d+%d" % w for w in shown) or "-"))

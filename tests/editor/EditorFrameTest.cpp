@@ -209,6 +209,34 @@ TEST(EditorFrame, OtherProgramsAreOnlyProbed) {
     EXPECT_TRUE(s.locks.isHeld("Ombrix"));
 }
 
+// A termination request that closes the start-up questions unanswered (the dialogs are then
+// closing: every question reads No, every pick is cancelled) ends the start with nothing kept of
+// them: neither the library path nor the "No path" of the setup question, which both come again
+// at the next start. An answer given before the request is kept.
+TEST(EditorFrame, AStartEndedDuringItsQuestionsKeepsNothingUnanswered) {
+    {
+        Start s;
+        s.dialogs.closingNow = true;
+        auto frame = s.frame();
+        EXPECT_FALSE(frame->start());
+        const fs::path setup = s.temp.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
+        EXPECT_FALSE(fs::exists(setup / "ProdEditorPathToAudio.txt"));
+        EXPECT_FALSE(fs::exists(setup / "PathtoUpdateCommands"));
+        // Nothing set: the path read-out says so.
+        frame->viewAudioLibraryPath();
+        EXPECT_EQ(s.dialogs.shown.back().text,
+                  "PATH TO AUDIO DIRECTORY\n\r\n\r   No Path selected");
+    }
+    {
+        Start s;
+        s.dialogs.answers = {false}; // "No" to the setup question, before the request
+        auto frame = s.frame();
+        ASSERT_TRUE(frame->start());
+        const fs::path setup = s.temp.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
+        EXPECT_EQ(platform::readFirstLine(setup / "PathtoUpdateCommands"), "No path");
+    }
+}
+
 TEST(EditorFrame, WindowFitsTheScreenKeepingItsShape) {
     const struct {
         int width, height;

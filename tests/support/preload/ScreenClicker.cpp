@@ -13,7 +13,8 @@
 //                         "menu:<menu>" clicks the menu bar's menu or item of that object name,
 //                         "menu:<menu>/<item>" then the item of that name in the menu it opened
 //                         (and "menu:<menu>/<submenu>/<item>" through a submenu), "key:<name>"
-//                         presses a key ("Escape", "Return") in the window that has the focus
+//                         presses a key ("Escape", "Return") in the window that has the focus;
+//                         "panel/name" is the control of that name inside the named panel
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -72,6 +73,17 @@ QWidget* findButton(const QString& text) {
 QWidget* findVisible(const QString& name) {
     if (name.startsWith("button:"))
         return findButton(name.mid(7));
+    // "panel/name": the control of that name inside the panel of that name (two controls of
+    // one name in one window).
+    if (name.contains('/')) {
+        QWidget* panel = findVisible(name.section('/', 0, 0));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w : panel->findChildren<QWidget*>(name.section('/', 1)))
+            if (w->isVisible() && w->isEnabled())
+                return w;
+        return nullptr;
+    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
