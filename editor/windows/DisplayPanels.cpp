@@ -82,13 +82,23 @@ void DisplayPanels::buildFlash() {
     column->addWidget(product);
     column->addWidget(flashHeading_);
     column->addWidget(flashText_, 1);
-    column->addWidget(countdown_);
+    // The Windows version the editor runs on, named only for the versions it knows.
+    version_ = new QLabel(flash_);
+    version_->setObjectName("Label55");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(version_);
+    bottom->addWidget(countdown_, 1);
+    column->addLayout(bottom);
     // A click anywhere on the panel hides it.
     for (QWidget* w : {static_cast<QWidget*>(flash_), static_cast<QWidget*>(product),
                        static_cast<QWidget*>(flashHeading_), static_cast<QWidget*>(flashText_),
                        static_cast<QWidget*>(countdown_)})
         w->installEventFilter(this);
     flash_->resize(scaledPx(window_, 420), scaledPx(window_, 220));
+}
+
+void DisplayPanels::showVersion(const std::string& text) {
+    version_->setText(QString::fromStdString(text));
 }
 
 void DisplayPanels::addInstallHelp(QMenu& menu) {
@@ -180,9 +190,12 @@ void DisplayPanels::showHint(HintTarget target, const std::string& hint) {
     switch (target) {
     case HintTarget::Editor:
         comment_.setText(text);
+        // While the mix panel shows, its legend repeats the hint.
+        if (auto* legend = window_.findChild<QLabel*>("catlbl"); legend && legend->isVisible())
+            legend->setText(text);
         return;
     case HintTarget::Library:
-        if (auto* l = window_.findChild<QLabel*>("instructionlbl"))
+        if (auto* l = window_.findChild<QLabel*>("Label28"))
             l->setText(text);
         return;
     case HintTarget::MassConvert:

@@ -78,11 +78,11 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QFrame(parent) {
         const char* readoutName;
     } markers[] = {
         {"Left Marker", "Label44", &FilenameDataPanel::recordFormatAsked, &FilenameDataPanel::left_,
-         "leftmarkpnl2"},
+         "panel1b"},
         {"Right Marker", "Label46", &FilenameDataPanel::formatResetAsked,
-         &FilenameDataPanel::right_, "rightmarkpnl2"},
+         &FilenameDataPanel::right_, "panel5b"},
         {"Selection", "Label45", &FilenameDataPanel::mixFormatAsked, &FilenameDataPanel::length_,
-         "selectionpnl2"},
+         "panel7b"},
     };
     at = 0;
     for (const auto& m : markers) {
@@ -118,6 +118,20 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QFrame(parent) {
     level->addWidget(norm_);
     level->addWidget(normal_);
     level->addStretch();
+    const struct {
+        const char* name;
+        const char* caption;
+        int which;
+    } nudges[] = {
+        {"BitBtn5", "<<|", 1}, {"BitBtn6", ">>|", 3}, {"BitBtn7", "|<<", 4}, {"BitBtn8", "|>>", 2}};
+    for (const auto& n : nudges) {
+        auto* b = new QPushButton(n.caption, this);
+        b->setObjectName(n.name);
+        connect(b, &QPushButton::clicked, this,
+                [this, which = n.which] { emit nudgeRequested(which); });
+        nudges_.push_back(b);
+        level->addWidget(b);
+    }
     level->addWidget(mix);
     grid->addWidget(saveAs, 4, 0);
     grid->addWidget(format_, 4, 1);

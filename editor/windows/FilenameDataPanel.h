@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +28,8 @@ public:
     void showSaveFormat(const QString& text);
     // "Normal" takes input only while the level tools may run on the open file.
     void setNormalizeEnabled(bool enabled);
+    // The nudge copies, which work while a file is open.
+    const std::vector<QPushButton*>& nudges() const { return nudges_; }
     // The twins of the editor's marker read-outs.
     void showMarkerTimes(const QString& left, const QString& right, const QString& length);
     // The intro and extro boxes filled from the open file's sound ("ss.t").
@@ -50,6 +54,8 @@ signals:
     void pcmFormatAsked();    // Label34Click
     // "Mix" (`Panel13`): the panel is put away for the mix panel's room.
     void hideRequested(); // Panel13Click
+    // The nudge copies `BitBtn5`..`BitBtn8`: 1 <<|, 3 >>|, 4 |<<, 2 |>> as the editor's own.
+    void nudgeRequested(int which);
 
 private:
     void applyTypeRule(); // e6KeyUp
@@ -70,6 +76,7 @@ private:
     QPushButton* save_ = nullptr;   // fcImageBtn12
     QLineEdit* norm_ = nullptr;     // MaskEdit2
     QPushButton* normal_ = nullptr; // Button8
+    std::vector<QPushButton*> nudges_;
 };
 
 } // namespace halvex

@@ -106,6 +106,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timer
     cuePanel_->portPanelIn(*central);
     display_ = new DisplayPanels(program_.display(), *this, *comment_);
     display_->setScopes({scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    display_->showVersion(program_.frame().versionText());
     buildMenus();
     display_->watchHints(*central);
     display_->watchHints(*bar);
@@ -363,6 +364,10 @@ void HalvexWindow::buildEditor(QWidget* panel) {
             });
     connect(filenameData_, &FilenameDataPanel::hideRequested, this,
             [this] { showFilenameData(false); });
+    connect(filenameData_, &FilenameDataPanel::nudgeRequested, this,
+            [this](int which) { editor_.nudge(which); });
+    for (auto* b : filenameData_->nudges())
+        nudges_.push_back(b);
     connect(
         filenameData_, &FilenameDataPanel::normTextChanged, this,
         [this](const QString& normBox) { program_.frame().setNormText(normBox.toStdString()); });
@@ -384,6 +389,9 @@ void HalvexWindow::buildEditor(QWidget* panel) {
                            "Save the selection as a Mix File for the Mix window", comment_);
     auto* bedFile = button(panel, "fcImageBtn16", "Bed",
                            "Save the selection as a Bed for the Mix window", comment_);
+    auto* mpg =
+        button(panel, "BitBtn10", "mpg", "Save the selection as an MPEG (MP3) file", comment_);
+    connect(mpg, &QPushButton::clicked, this, [this] { editor_.saveAsMpegFile(); });
     connect(wave, &QPushButton::clicked, this, [this] { editor_.saveAsWaveFile(); });
     connect(mixFile, &QPushButton::clicked, this,
             [this, &paths] { editor_.saveBlockAs(paths.mix, true, paths.updateCommands); });
@@ -399,6 +407,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     saves->addWidget(wave);
     saves->addWidget(mixFile);
     saves->addWidget(bedFile);
+    saves->addWidget(mpg);
     saves->addStretch();
     peakLabel_ = new QLabel("ACM Save format:", panel);
     peakLabel_->setObjectName("Label29");
@@ -417,8 +426,18 @@ void HalvexWindow::buildEditor(QWidget* panel) {
         scaledSheet(*this, "background: red; color: white; font-weight: bold; padding: 4px"));
     busy_->hide();
     column->addWidget(busy_);
-    encode_ = new QLabel(panel);
+    // The MP3 save's progress: seconds since it began and its percentage.
+    encode_ = new QWidget(panel);
     encode_->setObjectName("Panel9");
+    auto* encodeRow = new QHBoxLayout(encode_);
+    encodeRow->setContentsMargins(0, 0, 0, 0);
+    encodeSeconds_ = new QLabel(encode_);
+    encodeSeconds_->setObjectName("Label5");
+    encodePercent_ = new QLabel(encode_);
+    encodePercent_->setObjectName("Label22");
+    encodeRow->addWidget(encodeSeconds_);
+    encodeRow->addWidget(encodePercent_);
+    encodeRow->addStretch();
     encode_->hide();
     column->addWidget(encode_);
     levels_ = new QListWidget(panel);
@@ -688,7 +707,8 @@ void HalvexWindow::showMarkerTimes(const MarkerTimes& t) {
 void HalvexWindow::showEncodeProgress(bool shown, const std::string& seconds,
                                       const std::string& percent) {
     encode_->setVisible(shown);
-    encode_->setText(QString::fromStdString(seconds + "   " + percent));
+    encodeSeconds_->setText(QString::fromStdString(seconds));
+    encodePercent_->setText(QString::fromStdString(percent));
 }
 
 void HalvexWindow::showSourceFile(const std::string& text) {
@@ -817,14 +837,28 @@ void HalvexWindow::toggleMassConvert() {
 // TogglePanel: a pop-up panel shown centred in the editor panel, or hidden when it shows; at
 // most one shows at a time. It lies under the menu bar, which stays the way to everything else.
 void HalvexWindow::togglePopUp(QWidget& panel) {
+    if (!shadow_) {
+        // The shadow `schadowpnl` lies under the pop-up, 10 pixels right of and below it.
+        shadow_ = new QWidget(centralWidget());
+        shadow_->setObjectName("schadowpnl");
+        shadow_->setAttribute(Qt::WA_StyledBackground);
+        shadow_->setStyleSheet("#schadowpnl { background: rgb(64,64,64) }");
+        shadow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shadow_->hide();
+    }
     if (panel.isVisible()) {
         panel.hide();
+        shadow_->hide();
         return;
     }
     if (popUp_ && popUp_ != &panel)
         popUp_->hide();
     popUp_ = &panel;
     panel.move(platform::centredOver(panel, *centralWidget()));
+    const int offset = scaledPx(*this, 10);
+    shadow_->setGeometry(panel.geometry().translated(offset, offset));
+    shadow_->raise();
+    shadow_->show();
     panel.raise();
     panel.show();
 }
@@ -845,8 +879,11 @@ void HalvexWindow::showModePanel(QWidget* panel) {
     for (const char* name : {"flashpnl", "helppnl"})
         if (auto* over = centralWidget()->findChild<QWidget*>(name); over && over->isVisible())
             over->raise();
-    if (popUp_ && popUp_->isVisible())
+    if (popUp_ && popUp_->isVisible()) {
+        if (shadow_)
+            shadow_->raise();
         popUp_->raise();
+    }
 }
 
 void HalvexWindow::addModePanel(QWidget& panel) {
@@ -864,6 +901,8 @@ void HalvexWindow::showSplicePanel() {
         splicePanel_ = new SplicePanel(program_.splice(), centralWidget());
         connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
                 [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
+        connect(splicePanel_, &SplicePanel::playRequested, this, [this] { editor_.play(); });
+        connect(splicePanel_, &SplicePanel::stopRequested, this, [this] { editor_.stop(); });
         display_->watchHints(*splicePanel_);
         scaleLayouts(*splicePanel_);
         addModePanel(*splicePanel_);

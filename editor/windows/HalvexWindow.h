@@ -122,8 +122,10 @@ private:
     QLabel* panel7_ = nullptr;
     QLineEdit* e10_ = nullptr;
     QLabel* status_[6] = {};
-    QLabel* busy_ = nullptr;   // Panel8
-    QLabel* encode_ = nullptr; // Panel9
+    QLabel* busy_ = nullptr;          // Panel8
+    QWidget* encode_ = nullptr;       // Panel9
+    QLabel* encodeSeconds_ = nullptr; // Label5
+    QLabel* encodePercent_ = nullptr; // Label22
     QLabel* source_ = nullptr;
     QLabel* waveFormat_ = nullptr;  // wavefilelbl
     QLabel* library_ = nullptr;     // Label9
@@ -143,7 +145,8 @@ private:
     MassConvertPanel* massPanel_ = nullptr;
     LibraryPanel* libraryPanel_ = nullptr;
     SplicePanel* splicePanel_ = nullptr;
-    QWidget* popUp_ = nullptr; // the pop-up panel shown last
+    QWidget* popUp_ = nullptr;  // the pop-up panel shown last
+    QWidget* shadow_ = nullptr; // schadowpnl
     CueSwitcherPanel* cuePanel_ = nullptr;
     DisplayPanels* display_ = nullptr;
     QLabel* peakLabel_ = nullptr; // Label29: a click shows the open file's peak

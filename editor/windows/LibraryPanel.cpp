@@ -65,7 +65,7 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     modes->addWidget(search_, 1);
     column->addLayout(modes);
     instruction_ = new QLabel(LibraryList::kLoadInstruction, this);
-    instruction_->setObjectName("instructionlbl");
+    instruction_->setObjectName("Label28");
     column->addWidget(instruction_);
     legend_ = new QLabel("(1) Currents, (2) Recurrents, (3) Gold, (4) Oldies", this);
     legend_->setObjectName("legendlbl");

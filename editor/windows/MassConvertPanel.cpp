@@ -113,6 +113,11 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
         lamps_[i]->setFixedHeight(scaledPx(*this, 20));
         side->addWidget(lamps_[i]);
     }
+    // The format line again, beside the readouts, as the run goes.
+    formatAgain_ = new QLabel;
+    formatAgain_->setObjectName("Label60");
+    formatAgain_->setWordWrap(true);
+    side->addWidget(formatAgain_);
     side->addStretch(1);
     lists->addLayout(side);
     top->addLayout(lists, 1);
@@ -158,7 +163,8 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     comment->setObjectName("convertcommentpnl");
     comment->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     top->addWidget(comment);
-    auto* about = new QLabel(QString::fromStdString(massConvertHelpText()));
+    auto* about = new ClickLabel(QString::fromStdString(massConvertHelpText()), this,
+                                 [this] { addSampleLogLine(); });
     about->setObjectName("converthelppnl");
     about->setWordWrap(true);
     about->setStyleSheet("color: rgb(0,0,96)");
@@ -183,14 +189,29 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     for (int column = 1; column < 4; ++column)
         tree_->hideColumn(column);
     c->addWidget(tree_, 1);
-    auto* create = new QHBoxLayout;
+    // The image "create a new folder" opens and closes the box that names a new folder.
+    auto* newFolderImage = new ClickLabel("create a new folder", chooser_, [this] {
+        createBox_->setVisible(!createBox_->isVisible());
+        if (createBox_->isVisible()) {
+            newFolder_->clear();
+            newFolder_->setFocus();
+        }
+    });
+    newFolderImage->setObjectName("newfolderimg");
+    newFolderImage->setCursor(Qt::PointingHandCursor);
+    c->addWidget(newFolderImage);
+    createBox_ = new QWidget(chooser_);
+    createBox_->setObjectName("createfolderpnl");
+    auto* create = new QHBoxLayout(createBox_);
+    create->setContentsMargins(0, 0, 0, 0);
     create->addWidget(new QLabel("Create new Folder:"));
     newFolder_ = new QLineEdit;
     newFolder_->setObjectName("newfolderbox");
     create->addWidget(newFolder_);
     connect(massButton(create, "Create", "createbtn"), &QPushButton::clicked, this,
             [this] { createFolder(); });
-    c->addLayout(create);
+    createBox_->hide();
+    c->addWidget(createBox_);
     auto* ok = new QHBoxLayout;
     connect(massButton(ok, "OK", "chooserok"), &QPushButton::clicked, this, [this] {
         const QString folder = folders_->filePath(tree_->currentIndex());
@@ -209,7 +230,11 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     logPanel_->setObjectName("errorlogpnl");
     logPanel_->setAutoFillBackground(true);
     auto* l = new QVBoxLayout(logPanel_);
-    l->addWidget(new QLabel("    Conversion Error Log"));
+    // A click on the log's title (or on the about text) adds a line to show how lines look.
+    auto* logTitle =
+        new ClickLabel("    Conversion Error Log", logPanel_, [this] { addSampleLogLine(); });
+    logTitle->setObjectName("errorlogtitle");
+    l->addWidget(logTitle);
     logList_ = new QListWidget;
     logList_->setObjectName("errorlistbox");
     l->addWidget(logList_, 1);
@@ -236,6 +261,7 @@ MassConvertPanel::~MassConvertPanel() {
 
 void MassConvertPanel::showFormat() {
     format_->setText(QString::fromStdString(mass_.formatLine()));
+    formatAgain_->setText(format_->text());
 }
 
 void MassConvertPanel::openChooser() {
@@ -275,6 +301,8 @@ void MassConvertPanel::saveLog() {
 }
 
 void MassConvertPanel::showProgress(const MassProgress& p) {
+    if (formatAgain_->text() != format_->text())
+        formatAgain_->setText(format_->text());
     elapsed_->setText(QString::fromStdString(p.elapsed));
     average_->setText(QString::fromStdString(p.average));
     total_->setText(QString::fromStdString(p.estimatedTotal));
@@ -310,6 +338,11 @@ void MassConvertPanel::showCurrentEntry(int index) {
         sources_->setCurrentItem(item);
         sources_->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
+}
+
+void MassConvertPanel::addSampleLogLine() {
+    log_.logConversionError("typical error here");
+    showLogLine(log_.lines().back());
 }
 
 void MassConvertPanel::showLogLine(const std::string& line) {

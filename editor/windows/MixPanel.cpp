@@ -153,6 +153,11 @@ MixPanel::MixPanel(MixRecorder& mix, LevelCommands& levels, platform::TimerServi
     connect(play, &QPushButton::clicked, this, [this] { mix_.playMix(); });
     connect(stopPlay, &QPushButton::clicked, this, [this] { mix_.stopMixPlay(); });
 
+    // The legend, which repeats the hint while the panel shows.
+    auto* legend = new QLabel(" ", this);
+    legend->setObjectName("catlbl");
+    column->addWidget(legend);
+
     // "Creating Mix" lies over the panel, in its middle, while the mix-down runs.
     creating_ = new QWidget(this);
     creating_->setObjectName("createmixpnl");

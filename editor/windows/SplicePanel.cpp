@@ -138,6 +138,18 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     length_->setToolTip("displays the total length of all files in the list");
     length_->installEventFilter(this);
     lengthRow->addWidget(length_);
+    auto* play = new QPushButton("Play", this);
+    play->setObjectName("fcImageBtn15");
+    play->setToolTip("click to play the file displayed in the edit window");
+    play->installEventFilter(this);
+    auto* stop = new QPushButton("Stop", this);
+    stop->setObjectName("fcImageBtn13");
+    stop->setToolTip("click to Stop play");
+    stop->installEventFilter(this);
+    connect(play, &QPushButton::clicked, this, &SplicePanel::playRequested);
+    connect(stop, &QPushButton::clicked, this, &SplicePanel::stopRequested);
+    lengthRow->addWidget(play);
+    lengthRow->addWidget(stop);
     auto* sideColumn = new QVBoxLayout;
     sideColumn->addLayout(side);
     sideColumn->addLayout(lengthRow);

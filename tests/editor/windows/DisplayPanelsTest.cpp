@@ -111,7 +111,7 @@ TEST(DisplayPanels, HintsGoToTheirLabelAndTheTitleRepeatsTheEditorsHint) {
     h.menu("Library1");
     auto* list = h.find<QWidget>("FileListBox1");
     h.enter(list);
-    EXPECT_EQ(h.text("instructionlbl").toStdString(),
+    EXPECT_EQ(h.text("Label28").toStdString(),
               "double click on a line to open the file into the edit window");
     EXPECT_EQ(h.text("mycommentpnl").toStdString(),
               "You can NOT change the cart number while renaming a file!");

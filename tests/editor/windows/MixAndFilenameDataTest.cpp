@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,88 @@ TEST(FilenameData, APickThatIsNoMainProgramIsRefused) {
     h.dialogs.files = {(h.reach() / "other.wav").string()};
     ASSERT_TRUE(testsupport::chooseMenuItem(*h.window, "SetPathtoKestraneOmbrix1"));
     EXPECT_TRUE(h.dialogs.sawText("Please select a file named Kestrane-Ombrix.exe"));
+}
+
+// The Filename Data panel's nudge copies move the markers as the editor's own buttons do.
+TEST(FilenameData, TheNudgeCopiesMoveTheMarkersAsTheEditorsOwn) {
+    Halvex h;
+    h.clickFlashAway();
+    ASSERT_FALSE(h.openTone("tone.wav", {.seconds = 2.0}).empty());
+    const auto& view = h.program->editor().view();
+    const auto left = view.leftMark();
+    const auto right = view.rightMark();
+    click(h.find<QPushButton>("BitBtn6")); // >>|
+    EXPECT_EQ(view.leftMark(), left + 1000);
+    click(h.find<QPushButton>("BitBtn5")); // <<|
+    EXPECT_EQ(view.leftMark(), left);
+    click(h.find<QPushButton>("BitBtn7")); // |<<
+    EXPECT_EQ(view.rightMark(), right - 1000);
+    click(h.find<QPushButton>("BitBtn8")); // |>>
+    EXPECT_EQ(view.rightMark(), right);
+    for (const char* name : {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8"}) {
+        testsupport::hoverThrough(h.find<QWidget>(name));
+        EXPECT_EQ(h.find<QLabel>("mycommentpnl")->text().left(27), "click to move the edit poin")
+            << name;
+    }
+}
+
+// The splice panel's own play and stop audition the edit view's file; "mpg" saves it as MP3.
+TEST(FilenameData, TheSplicePanelsTransportAndMpgReachTheEditor) {
+    Halvex h;
+    h.clickFlashAway();
+    ASSERT_FALSE(h.openTone("tone.wav", {.seconds = 2.0}).empty());
+    ASSERT_TRUE(testsupport::chooseMenuItem(*h.window, "Splice1"));
+    click(h.find<QPushButton>("fcImageBtn15"));
+    EXPECT_TRUE(h.program->editor().isPlaying());
+    click(h.find<QPushButton>("fcImageBtn13"));
+    EXPECT_FALSE(h.program->editor().isPlaying());
+
+    const fs::path mp3 = h.reach() / "promo.mp3";
+    h.dialogs.saveFiles = {mp3.string()};
+    click(h.find<QPushButton>("BitBtn10"));
+    ASSERT_TRUE(h.runUntil([&] { return !h.program->editor().encoding(); }));
+    EXPECT_TRUE(fs::exists(mp3));
+}
+
+// The pop-up panel lies on its shadow; the mass conversion's chooser opens its new-folder box
+// from its image; the log's title adds a line that shows how lines look; the second format
+// line repeats the first; the Mix mode's legend repeats the hint.
+TEST(FilenameData, PopUpShadowChooserImageLogTitleAndLegend) {
+    Halvex h;
+    h.clickFlashAway();
+    EXPECT_EQ(h.find<QLabel>("Label55")->text().toStdString(), h.program->frame().versionText());
+    ASSERT_TRUE(testsupport::chooseMenuItem(*h.window, "MassConvert1"));
+    auto* panel = h.find<QWidget>("massencodepnl");
+    auto* shadow = h.find<QWidget>("schadowpnl");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->isVisible());
+    EXPECT_EQ(shadow->geometry().topLeft(), panel->geometry().topLeft() + QPoint(10, 10));
+    EXPECT_EQ(shadow->size(), panel->size());
+    EXPECT_EQ(h.find<QLabel>("Label60")->text(), h.find<QLabel>("Label23")->text());
+
+    click(h.find<QPushButton>("changedirbtn"));
+    auto* box = h.find<QWidget>("createfolderpnl");
+    EXPECT_FALSE(box->isVisible());
+    click(h.find<QLabel>("newfolderimg"));
+    EXPECT_TRUE(box->isVisible());
+    click(h.find<QPushButton>("choosercancel"));
+
+    click(h.find<QPushButton>("viewlogbtn"));
+    auto* list = h.find<QListWidget>("errorlistbox");
+    const int before = list->count();
+    click(h.find<QLabel>("errorlogtitle"));
+    ASSERT_EQ(list->count(), before + 1);
+    EXPECT_NE(list->item(before)->text().indexOf("typical error here"), -1);
+    click(h.find<QPushButton>("closelogbtn"));
+
+    click(h.find<QWidget>("massclosepic"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(shadow->isVisible());
+
+    ASSERT_TRUE(testsupport::chooseMenuItem(*h.window, "Mix1"));
+    testsupport::hoverThrough(inMix(h, "Panel1"));
+    EXPECT_EQ(inMix<QLabel>(h, "catlbl")->text(),
+              "click to normalize the displayed files audio level (to max level)");
 }
 
 // The changed screens at the largest station screen: the mix panel with its meters and the
