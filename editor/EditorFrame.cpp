@@ -148,15 +148,16 @@ std::string EditorFrame::silenceBoxTyped(const std::string& text) {
 }
 
 void EditorFrame::askForUpdateCommands() {
-    if (dialogs_.ask(kSetupQuestion)) {
+    const auto yes = dialogs_.answer(kSetupQuestion);
+    // The question closed by a termination request was not answered: it comes again.
+    if (!yes || dialogs_.closing())
+        return;
+    if (*yes) {
         // A cancelled or wrong pick leaves the file unwritten: the question comes back at the
         // next start.
         setPathToMainProgram();
         return;
     }
-    // The question closed by a termination request was not answered: it comes again.
-    if (dialogs_.closing())
-        return;
     dialogs_.message(kNotAgain);
     std::string error;
     if (!platform::writeTextLines(paths_.setup / "PathtoUpdateCommands", {kNoPathFile}, &error))
