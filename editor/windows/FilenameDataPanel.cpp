@@ -117,7 +117,6 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QFrame(parent) {
     auto* level = new QHBoxLayout;
     level->addWidget(norm_);
     level->addWidget(normal_);
-    level->addStretch();
     const struct {
         const char* name;
         const char* caption;
@@ -133,11 +132,13 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QFrame(parent) {
         level->addWidget(b);
     }
     level->addWidget(mix);
+    level->addWidget(save_, 1);
+    // The row's controls share the three right-hand columns, so that none of them widens a
+    // column of the boxes above.
     grid->addWidget(saveAs, 4, 0);
     grid->addWidget(format_, 4, 1);
     grid->addWidget(new QLabel("Norm:", this), 4, 2);
-    grid->addLayout(level, 4, 3);
-    grid->addWidget(save_, 4, 4, 1, 2);
+    grid->addLayout(level, 4, 3, 1, 3);
     connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
     connect(normal_, &QPushButton::clicked, this,
             [this] { emit normalizeRequested(norm_->text()); });

@@ -17,6 +17,7 @@
 #include "platform/FontLibrary.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/widgets/AudioDisplays.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/OwnWindows.h"
 
 #include <QCloseEvent>
@@ -55,7 +56,7 @@ QLabel* readout(QWidget* parent, const char* name, const QString& text) {
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(scaledPx(*parent, 90));
+    l->setMinimumWidth(scaledPx(*parent, 70));
     return l;
 }
 
@@ -97,7 +98,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timer
     const char* names[6] = {"StatusFile", "StatusMode", "StatusTime",
                             "StatusRate", "StatusSize", "StatusSample"};
     for (int i = 0; i < 6; ++i) {
-        status_[i] = new QLabel(bar);
+        status_[i] = i == 0 ? new platform::FittedLabel(bar) : new QLabel(bar);
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
@@ -318,6 +319,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     e10_->setObjectName("e10");
     e10_->setInputMask("!90:00.0;_");
     e10_->setMaximumWidth(scaledPx(*this, 80));
+    e10_->setMinimumWidth(scaledPx(*this, 60));
     // "Right Marker" shows the edit file's layout, "Selection" makes the mix folders' PCM
     // format the save format.
     auto* leftCaption = new QLabel("Left Marker", panel);
@@ -335,13 +337,15 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     times->addWidget(panel7_);
     times->addWidget(new QLabel("Runtime", panel));
     times->addWidget(e10_);
-    source_ = new QLabel(panel);
+    // The source file's name and the file's layout and path are drawn whole, in a smaller size
+    // when a long name needs it.
+    source_ = new platform::FittedLabel(panel);
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
     waveFormat_ = new ClickLabel("", panel, [this] { showWaveFormat(); });
     waveFormat_->setObjectName("wavefilelbl");
     waveFormat_->setToolTip("Click to show the layout of the displayed file");
-    waveFormat_->setMinimumWidth(scaledPx(*this, 120));
+    waveFormat_->setMinimumWidth(scaledPx(*this, 40));
     times->addWidget(waveFormat_);
     column->addLayout(times);
 
