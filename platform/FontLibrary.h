@@ -18,8 +18,10 @@ std::string programFontFamilyRule();
 constexpr int kProgramFontPixels = 12;
 // Makes that face, at that size, the running application's own: without it a desktop's
 // default face (Noto Sans, Cantarell...) would take its place, with other widths and heights
-// than the windows were laid out for. Each program calls it as it starts.
-void useProgramFont();
+// than the windows were laid out for. Each program calls it as it starts. `permille`: the size
+// scaled by that many thousandths (a program whose windows grow with the screen gives its
+// boxes and menus the same scale).
+void useProgramFont(int permille = 1000);
 
 class FontLibrary {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ScreenScale.h"
+
 #include <array>
 #include <span>
 
@@ -9,8 +11,8 @@
 // are worked out here so that a screen size gives the same layout everywhere.
 namespace kestrane::shell {
 
-inline constexpr int kDesignWidth = 800;
-inline constexpr int kDesignHeight = 600;
+using common::kDesignHeight;
+using common::kDesignWidth;
 
 struct ScreenRect {
     int left = 0;
@@ -28,13 +30,11 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
-// `screenScale`: the screen width / 800 when the screen is at most 4:3, else its height / 600.
-double screenScaleFor(int screenWidth, int screenHeight);
-// The window is scaled by Trunc(screenScale x 1000) / 1000: the factor in thousandths.
-int scalePermille(double screenScale);
-// A design length scaled by `permille` thousandths (rounded to the nearest pixel, as the
-// window's own scaling rounds).
-int scaledLength(int designLength, int permille);
+// The scale rule every program shares (common/ScreenScale.h): `screenScale`, the factor in
+// thousandths and a design length scaled by it.
+using common::scaledLength;
+using common::scalePermille;
+using common::screenScaleFor;
 ScreenRect scaledRect(const ScreenRect& design, int permille);
 
 // The left of the working area `pnlcenter`: centred on the screen, never left of 0.

@@ -1,12 +1,28 @@
 #include "platform/widgets/ClosesOnTermination.h"
 
+#include <QApplication>
+#include <QThread>
+
 namespace platform {
 
-ClosesOnTermination::ClosesOnTermination() {
-    termination_.listen([this] {
-        if (window_)
-            window_->close();
-    });
+ClosesOnTermination::ClosesOnTermination(bool waitsForExec)
+    : end_(
+          [this] {
+              // A window that refuses its close (a question its close asks, answered No) keeps
+              // the program running, as it would for the operator.
+              // With no loop running (events processed by hand) there is no loop to end, and
+              // exit() would make the next box's loop return at once.
+              if (window_ && window_->close() && QThread::currentThread()->loopLevel() > 0)
+                  QCoreApplication::exit(0);
+              return true;
+          },
+          waitsForExec) {
+    termination_.listen([this] { end_.request(); });
+}
+
+int ClosesOnTermination::exec() {
+    end_.loopStarts();
+    return QApplication::exec();
 }
 
 } // namespace platform

@@ -4,15 +4,16 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <iostream>
 
 namespace platform {
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), log_(&std::cerr) {
+QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), log_(&std::cerr) {
     const QString platform = QGuiApplication::platformName();
-    unattended_ = platform == "offscreen" || platform == "minimal";
+    unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
 }
 
 void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
@@ -49,6 +50,7 @@ void QtDialogs::message(const std::string& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Ok, parent_);
+    centreOnScreen(box);
     box.exec();
 }
 
@@ -69,6 +71,7 @@ void QtDialogs::notify(const std::string& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
+    centreOnScreen(*box);
     box->show();
     open_.emplace_back(box);
 }
@@ -80,6 +83,7 @@ bool QtDialogs::ask(const std::string& text) {
     }
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    centreOnScreen(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -129,6 +133,19 @@ std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
     if (!ok || at < 0)
         return std::nullopt;
     return static_cast<std::size_t>(at);
+}
+
+void QtDialogs::centreOnScreen(QDialog& box) const {
+    // In the middle of the screen, as the station's boxes always open: centred over a small
+    // window at the screen's edge (the PC tools' start window) a box would be pushed against
+    // that edge. Placed here, before it shows, so that Qt does not place it again.
+    const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    box.adjustSize();
+    const QRect room = screen->availableGeometry();
+    box.move(room.left() + std::max(0, (room.width() - box.width()) / 2),
+             room.top() + std::max(0, (room.height() - box.height()) / 2));
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <vector>
 
+class QDialog;
 class QWidget;
 class QMessageBox;
 
@@ -22,7 +23,9 @@ namespace platform {
 // unattended answer No (the answer that changes nothing), and a file dialog is cancelled.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr);
+    // `shownOffscreen`: boxes are shown and wait for their answer on any platform (for a test
+    // that looks at a box itself).
+    explicit QtDialogs(QWidget* parent = nullptr, bool shownOffscreen = false);
 
     void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -50,6 +53,7 @@ public:
     void setLog(std::ostream& log) { log_ = &log; }
 
 private:
+    void centreOnScreen(QDialog& box) const;
     void logUnattended(const char* kind, const std::string& text, const char* outcome);
 
     QWidget* parent_;

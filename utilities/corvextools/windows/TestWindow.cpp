@@ -1,5 +1,6 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
+#include "common/windows/ScaledWindow.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kestrane::corvextools {
@@ -82,6 +84,8 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     buildErrorPanel();
     buildMenus();
     resize(980, 690);
+    // Drawn for a 1024 x 768 screen; larger with a larger screen.
+    common::scaleWindow(*this, common::companionPermille(nullptr));
 
     tools_.pcCheck().attachView(*this);
     tools_.link().attachView(*this);
@@ -746,6 +750,11 @@ void TestWindow::showRetestButton(bool shown) {
 // -----------------------------------------------------------------------------------
 
 void TestWindow::showTestWindow() {
+    // In the middle of the screen: with no window manager it would open at the top left. Laid
+    // out first, so that it is placed at the size it shows at.
+    layout()->activate();
+    if (const QScreen* s = screen())
+        move(common::centredOn(s->availableGeometry(), size()));
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +69,12 @@ TermWindow::TermWindow(ComTerminal& terminal, platform::Dialogs& dialogs, QWidge
     setWindowTitle("  Velmora Com Port Utility");
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel("VELMORA COM PORT UTILITY WINDOW", this);
-    heading->setStyleSheet("font-weight: bold; font-size: 15px; color: rgb(37, 43, 114);");
+    heading->setStyleSheet("color: rgb(37, 43, 114);");
+    // Set, not styled: the heading grows with the screen as the window does.
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 

@@ -1,5 +1,6 @@
 #include "utilities/autostart/windows/LauncherWindow.h"
 
+#include "common/ScreenScale.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TempDataRoot.h"
@@ -79,6 +80,20 @@ TEST_P(LauncherTextFit, TheLineFits) {
     testsupport::MisfitReport report;
     testsupport::checkShownWindows(GetParam(), "autostart", "starting", report);
     EXPECT_EQ(report.text(), "");
+}
+
+// Drawn for a 1024 x 768 screen, the window grows with a larger one as the main program's does
+// and lies in the middle of the screen.
+TEST_P(LauncherTextFit, GrowsWithTheScreenInItsMiddle) {
+    ShownLauncher l(GetParam());
+    l.window.centreOnScreen();
+    const int permille = common::companionPermille(GetParam().width(), GetParam().height());
+    const QSize size(common::scaledLength(LauncherWindow::kClientWidth, permille),
+                     common::scaledLength(LauncherWindow::kClientHeight, permille));
+    EXPECT_EQ(l.window.size(), size);
+    EXPECT_EQ(l.window.pos(), QPoint((GetParam().width() - size.width()) / 2,
+                                     (GetParam().height() - size.height()) / 2));
+    EXPECT_EQ(l.window.findChild<QLabel*>("Label1")->geometry(), QRect(QPoint(0, 0), size));
 }
 
 INSTANTIATE_TEST_SUITE_P(StationScreens, LauncherTextFit,

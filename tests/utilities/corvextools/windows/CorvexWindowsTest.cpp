@@ -56,7 +56,6 @@ protected:
         makeTools();
         hidWindow = std::make_unique<HidWindow>(tools->hid(), [this] { tools->queryCueCodec(); });
         window = std::make_unique<TestWindow>(*tools, *hidWindow, dialogs);
-        hidWindow->resize(480, 520);
         hidWindow->show();
         tools->start();
     }
@@ -402,4 +401,37 @@ TEST_P(CorvexTextFit, EveryTextOfTheToolFits) {
 
 INSTANTIATE_TEST_SUITE_P(StationScreens, CorvexTextFit,
                          ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
+
+// Drawn for a 1024 x 768 screen, the tool's windows grow with a larger one as the main
+// program's window does, and the test window opens in the middle of the screen (with no window
+// manager it would sit small in the top left corner).
+class CorvexOnScreen : public CorvexWindowsTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    CorvexOnScreen() : CorvexWindowsTest(GetParam()) {}
+};
+
+TEST_P(CorvexOnScreen, TheWindowsGrowWithTheScreenAndTheTestWindowOpensInItsMiddle) {
+    const QSize screen = GetParam();
+    const bool large = screen.width() == 2560;
+    EXPECT_EQ(hidWindow->size(), large ? QSize(900, 975) : QSize(480, 520));
+    clock.advance(1000);
+    afterTick();
+    ASSERT_TRUE(window->isVisible());
+    const QSize size = window->size();
+    EXPECT_GE(size.width(), large ? 1838 : 980);
+    EXPECT_GE(size.height(), large ? 1294 : 690);
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    EXPECT_EQ(window->pos(),
+              QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
+    auto* input = findNamed<QPushButton>(*window, "a1");
+    EXPECT_EQ(input->size(), large ? QSize(75, 38) : QSize(40, 20));
+    EXPECT_EQ(input->font().pixelSize(), large ? 23 : 12);
+    EXPECT_EQ(findNamed<QLabel>(*window, "D1")->font().pixelSize(), large ? 23 : 12);
+    testsupport::saveProgramScreen(screen, "corvex-tools-" + testsupport::sizeName(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvexOnScreen,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
                          [](const auto& info) { return testsupport::sizeName(info.param); });
