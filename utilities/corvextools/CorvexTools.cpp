@@ -248,6 +248,13 @@ void CorvexTools::queryCueCodec() {
     link_.writeUnlogged("!MU!");
 }
 
+bool CorvexTools::sendCueCodecQuery() {
+    if (link_.writeUnlogged("!MU!"))
+        return true;
+    services_.dialogs.message("COM port error");
+    return false;
+}
+
 void CorvexTools::runPcCheck() {
     pcReport_ = pcCheck_.GetBasicPC();
 }

@@ -29,7 +29,7 @@ namespace {
 const std::vector<std::string>& kPlay = testsupport::kCorvexPlay;
 const std::vector<std::string>& kRecord = testsupport::kCorvexRecord;
 
-struct LinkRecorder : LinkView {
+struct LinkRecorder : NoLinkView {
     void showLamps(std::optional<Lamp> l) override { lit = l; }
     std::optional<Lamp> lit;
 };
@@ -433,7 +433,7 @@ TEST(CorvexLabels, SavedWholeAndReadAtTheNextStart) {
 
 namespace {
 
-struct FrameRecorder : CorvexToolsView {
+struct FrameRecorder : NoCorvexToolsView {
     void showTestWindow() override { ++testWindowShown; }
     void showHidStatus(const std::string& text) override { hidStatus.push_back(text); }
     int testWindowShown = 0;
@@ -733,7 +733,7 @@ TEST(CorvexManual, CodecLabelsTakeTheSelectedCardOrSayWhy) {
 }
 
 TEST(CorvexManual, PlayersPlayOnTheirCardsAndShowTimeLeftAndLevel) {
-    struct Frame : CorvexToolsView {
+    struct Frame : NoCorvexToolsView {
         void showLevels(int p, int c, int) override {
             programPeak = std::max(programPeak, p);
             cuePeak = std::max(cuePeak, c);

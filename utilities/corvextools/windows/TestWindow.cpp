@@ -63,7 +63,18 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     heading_->setObjectName("Label49");
     heading_->setAlignment(Qt::AlignCenter);
     heading_->setStyleSheet("font-weight:bold;");
-    layout->addWidget(heading_);
+    // The heading's row also holds `testpnl`, the small lamp a "G=" reply (a switcher reply
+    // whose first letter was lost on the line) lights; hidden until one comes.
+    auto* headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading_, 1);
+    indicator_ = new QLabel(main);
+    indicator_->setObjectName("testpnl");
+    indicator_->setFixedSize(12, 12);
+    indicator_->setStyleSheet("background:lime;border:1px solid #404040;");
+    indicator_->setToolTip("A switcher reply came without its first letter");
+    indicator_->hide();
+    headingRow->addWidget(indicator_);
+    layout->addLayout(headingRow);
     auto* top = new QHBoxLayout;
     top->addWidget(buildSwitchers());
     top->addWidget(buildLogic());
@@ -511,11 +522,11 @@ void TestWindow::buildPortLog() {
 
 void TestWindow::buildStartUpPanel() {
     startUpPanel_ = new QGroupBox("SYSTEM STARTUP", centralWidget());
-    startUpPanel_->setObjectName("alldatapnl");
+    startUpPanel_->setObjectName("mainalldatapnl");
     startUpPanel_->setAutoFillBackground(true);
     auto* v = new QVBoxLayout(startUpPanel_);
     startUpText_ = new QPlainTextEdit(startUpPanel_);
-    startUpText_->setObjectName("alldatatext");
+    startUpText_->setObjectName("alldatapnl");
     startUpText_->setReadOnly(true);
     startUpText_->viewport()->installEventFilter(this);
     v->addWidget(startUpText_);
@@ -647,6 +658,10 @@ void TestWindow::showStartUpPanel(bool shown) {
         if (!errorPanel_->isHidden())
             errorPanel_->raise();
     }
+}
+
+void TestWindow::showIndicator() {
+    indicator_->show();
 }
 
 void TestWindow::showPortLabel(const std::string& text) {

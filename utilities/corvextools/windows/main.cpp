@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
 
     // The HID window shows first; about a second later the test window replaces it. Closing
     // the test window ends the program.
-    HidWindow hidWindow(tools.hid(), [&tools] { tools.queryCueCodec(); });
+    HidWindow hidWindow(tools.hid(), [&tools] { tools.sendCueCodecQuery(); });
     TestWindow testWindow(tools, hidWindow, dialogs);
     dialogs.setParent(&testWindow);
     termination.setWindow(testWindow);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -54,7 +55,8 @@ protected:
         hid.devices = {{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
                        {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
         makeTools();
-        hidWindow = std::make_unique<HidWindow>(tools->hid(), [this] { tools->queryCueCodec(); });
+        hidWindow =
+            std::make_unique<HidWindow>(tools->hid(), [this] { tools->sendCueCodecQuery(); });
         window = std::make_unique<TestWindow>(*tools, *hidWindow, dialogs);
         hidWindow->show();
         tools->start();
@@ -343,6 +345,45 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
     // The override holds: asking for the report does not stop the tests again.
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(tools->pcCheck().blocked());
+}
+
+// The start-up panel "SYSTEM STARTUP" (`mainalldatapnl`) shows its steps in `alldatapnl` and
+// closes by its close picture; a switcher reply that lost its first letter ("G=") lights the
+// small lamp `testpnl` beside the heading and still sets the switcher; the HID window's "Query
+// Cue codec" sends "!MU!" on the unit's port, unlogged, and says "COM port error" once the port
+// is closed.
+TEST_F(CorvexWindowsTest, StartUpPanelGarbledReplyLampAndTheHidWindowsQuery) {
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    auto* panel = findNamed<QWidget>(*window, "mainalldatapnl");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(findNamed<QPlainTextEdit>(*panel, "alldatapnl")
+                    ->toPlainText()
+                    .contains("Testing for Program sound card as..."));
+    click(findNamed<QPushButton>(*panel, "closestartupbtn"));
+    EXPECT_FALSE(panel->isVisible());
+
+    auto* lamp = findNamed<QLabel>(*window, "testpnl");
+    EXPECT_FALSE(lamp->isVisible());
+    unit.sendRaw("G=07\n\r");
+    ASSERT_TRUE(
+        runUntil([&] { return tools->link().switcherState(Switcher::Program) == 7; }, 3000));
+    EXPECT_TRUE(lamp->isVisible());
+    EXPECT_TRUE(style("a7").contains("yellow"));
+
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    ASSERT_TRUE(hidWindow->isVisible());
+    const std::size_t before = unit.commands().size();
+    click(findNamed<QPushButton>(*hidWindow, "querybtn"));
+    EXPECT_TRUE(runUntil([&] { return unit.count("!MU!") > 0; }, 1000));
+    EXPECT_EQ(unit.commandTexts(before), std::vector<std::string>{"!MU!"});
+    EXPECT_FALSE(findNamed<QListWidget>(*window, "ListBox1")
+                     ->findItems("OUT >>> !MU!", Qt::MatchExactly)
+                     .size())
+        << "the query is not logged";
+    dialogs.shown.clear();
+    tools->link().close(); // as the window's close does: no port is open now
+    click(findNamed<QPushButton>(*hidWindow, "querybtn"));
+    EXPECT_TRUE(dialogs.sawText("COM port error"));
 }
 
 // A PC that does not report its speed (no "cpu MHz" line) is not a slow PC: no error panel, and
