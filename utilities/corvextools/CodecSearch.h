@@ -23,6 +23,9 @@ public:
     // The start-up panel's text.
     virtual void showStartUpText(const std::string& text) = 0;
     virtual void closeStartUpPanel() = 0;
+    // `SetWindows7MixerVolume` on the system versions that set it: the unit's codecs' record
+    // level, once the cards are assigned.
+    virtual void setCodecRecordLevels() = 0;
 };
 
 // The devices of the test window's players and inputs.

@@ -236,6 +236,7 @@ private:
     int testToneHz() const override;
     void showStartUpText(const std::string& text) override;
     void closeStartUpPanel() override;
+    void setCodecRecordLevels() override;
 
     Services services_;
     CorvexSettings settings_;
