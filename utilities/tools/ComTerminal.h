@@ -98,7 +98,8 @@ public:
 
     // The single command box: Enter or "Send".
     void sendSingle(const std::string& text);
-    // A click on a command-list line.
+    // A click on a command-list line (`index` -1: on the list where no line is, which gives
+    // "Failed send test routine").
     void sendListLine(int index);
     // "Off" / "On".
     void setRepeat(bool on) { repeat_ = on; }

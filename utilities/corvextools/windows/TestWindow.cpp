@@ -105,6 +105,8 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     tools_.recorder().attachView(*this);
     showSourceLabels(tools_.link().sourceLabels(), false);
     showTestSeconds("3");
+    // Program input 1 has the keyboard when the window comes up.
+    switchers_[0][0]->setFocus();
 }
 
 void TestWindow::hint(QWidget* widget, const QString& text) {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -261,6 +262,7 @@ TermWindow::TermWindow(ComTerminal& terminal, platform::Dialogs& dialogs, QWidge
 
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { terminal_.sendListLine(list_->row(item)); });
+    list_->viewport()->installEventFilter(this);
     connect(newList, &QPushButton::clicked, this,
             [this] { editor_->setVisible(!editor_->isVisible()); });
     connect(openList, &QPushButton::clicked, this, [this] {
@@ -323,6 +325,10 @@ bool TermWindow::eventFilter(QObject* watched, QEvent* event) {
                 comment_->setStyleSheet("QLabel { background: rgb(255, 255, 225); }");
             }
     }
+    // `COMMANDLISTBOXClick` on the list where no line is: there is nothing to send.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        terminal_.sendListLine(-1);
     // `singlecommandboxKeyUp`: Enter released in the single command box sends it.
     if (watched == single_ && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();

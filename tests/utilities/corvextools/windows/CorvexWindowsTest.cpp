@@ -91,6 +91,8 @@ TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(hidWindow->isVisible());
     EXPECT_EQ(window->windowTitle(), "  VELMORA CORVEX TOOLS (Version 4.0.1, Rev Date: 7-28-2016)");
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), "a1") << "program input 1 has the keyboard";
 
     // "HID data" numbers the device lines once and brings the HID window back.
     EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));

@@ -471,6 +471,10 @@ TEST_F(ToolsWindowsTest, CommandListEditsNeedASelectedLine) {
     testsupport::typeInto(edit, "other");
     click(in<QPushButton>(Tool::Com, "changebtn"));
     EXPECT_EQ(program->terminal().commandList(), (std::vector<std::string>{"!ST! \\ 22", "other"}));
+    // A click below the last line, where no line is, sends nothing and says so.
+    dialogs.shown.clear();
+    testsupport::clickAt(list->viewport(), QPoint(10, list->viewport()->height() - 5));
+    EXPECT_TRUE(dialogs.sawText("Failed send test routine"));
 }
 
 // The tools' texts fit where they are drawn at the stations' screen sizes: the start window and
