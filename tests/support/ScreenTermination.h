@@ -5,14 +5,20 @@
 // into it, tests/support/preload/ScreenClicker.cpp), then the system asks the program to stop.
 
 #include "tests/support/RunningProgram.h"
+#include "tests/support/TempDataRoot.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -58,6 +64,28 @@ inline ScreenTermination terminateFromScreen(const std::filesystem::path& progra
                     .count();
     result.output = running.output();
     return result;
+}
+
+// Each of `screens` (a name for the report, and the clicks that bring it forward) brought
+// forward in a fresh start of `program` on the null audio output, then the program asked to end:
+// it must end in order (exit code 0, not killed by the signal). What each end took is printed.
+inline void
+expectEndsInOrderFromEachScreen(const std::filesystem::path& program,
+                                const std::vector<std::pair<std::string, std::string>>& screens) {
+    for (const auto& [screen, clicks] : screens) {
+        SCOPED_TRACE(screen);
+        TempDataRoot temp;
+        preparePlace(temp.path());
+        RunningProgram::Options options;
+        options.audio = "null";
+        const auto end = terminateFromScreen(program, temp.path(), "program", clicks, options);
+        ASSERT_TRUE(end.clicked) << end.output;
+        EXPECT_TRUE(end.runningWhenAsked) << end.output;
+        ASSERT_TRUE(end.status) << "the program stayed\n" << end.output;
+        EXPECT_TRUE(WIFEXITED(*end.status) && WEXITSTATUS(*end.status) == 0) << end.output;
+        std::cout << "[SIGTERM with " << screen << " in front] " << program.filename().string()
+                  << " ended after " << end.ms << " ms\n";
+    }
 }
 
 } // namespace testsupport

@@ -12,9 +12,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 #include <sys/wait.h>
-#include <utility>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -58,24 +56,10 @@ TEST(CorvexToolsProgram, ATerminationRequestWithEachScreenInFrontEndsTheTool) {
     if (built.empty() || !fs::exists(built) ||
         !fs::exists(testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so")))
         GTEST_SKIP() << "Corvex-Tools or the clicker is not built";
-    const std::pair<const char*, const char*> screens[] = {
-        {"HID window", ""},
-        {"test window", "Label49"},
-        {"test window, start-up panel closed", "closestartupbtn"},
-    };
-    for (const auto& [screen, clicks] : screens) {
-        SCOPED_TRACE(screen);
-        testsupport::TempDataRoot temp;
-        testsupport::preparePlace(temp.path());
-        testsupport::RunningProgram::Options options;
-        options.audio = "null";
-        const auto end =
-            testsupport::terminateFromScreen(built, temp.path(), "corvex", clicks, options);
-        ASSERT_TRUE(end.clicked) << end.output;
-        EXPECT_TRUE(end.runningWhenAsked) << end.output;
-        ASSERT_TRUE(end.status) << "the tool stayed\n" << end.output;
-        EXPECT_TRUE(WIFEXITED(*end.status) && WEXITSTATUS(*end.status) == 0) << end.output;
-        std::cout << "[SIGTERM with " << screen << " in front] Corvex-Tools ended after " << end.ms
-                  << " ms\n";
-    }
+    testsupport::expectEndsInOrderFromEachScreen(
+        built, {
+                   {"HID window", ""},
+                   {"test window", "Label49"},
+                   {"test window, start-up panel closed", "closestartupbtn"},
+               });
 }

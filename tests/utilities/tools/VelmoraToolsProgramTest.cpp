@@ -9,9 +9,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <iostream>
 #include <sys/wait.h>
-#include <utility>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -45,23 +43,10 @@ TEST(VelmoraToolsProgram, ATerminationRequestWithEachWindowInFrontEndsTheProgram
     if (built.empty() || !fs::exists(built) ||
         !fs::exists(testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so")))
         GTEST_SKIP() << "Velmora-Tools or the clicker is not built";
-    const std::pair<const char*, const char*> screens[] = {
-        {"start window", ""}, {"PC Info", "button1"}, {"PC Setup", "button2"},
-        {"Sound", "button3"}, {"Sig Gen", "button4"}, {"Com", "button5"},
-    };
-    for (const auto& [screen, clicks] : screens) {
-        SCOPED_TRACE(screen);
-        testsupport::TempDataRoot temp;
-        testsupport::preparePlace(temp.path());
-        testsupport::RunningProgram::Options options;
-        options.audio = "null";
-        const auto end =
-            testsupport::terminateFromScreen(built, temp.path(), "tools", clicks, options);
-        ASSERT_TRUE(end.clicked) << end.output;
-        EXPECT_TRUE(end.runningWhenAsked) << end.output;
-        ASSERT_TRUE(end.status) << "the program stayed\n" << end.output;
-        EXPECT_TRUE(WIFEXITED(*end.status) && WEXITSTATUS(*end.status) == 0) << end.output;
-        std::cout << "[SIGTERM with " << screen << " in front] Velmora-Tools ended after " << end.ms
-                  << " ms\n";
-    }
+    testsupport::expectEndsInOrderFromEachScreen(built, {{"start window", ""},
+                                                         {"PC Info", "button1"},
+                                                         {"PC Setup", "button2"},
+                                                         {"Sound", "button3"},
+                                                         {"Sig Gen", "button4"},
+                                                         {"Com", "button5"}});
 }
