@@ -5,6 +5,8 @@
 #include "utilities/tools/windows/ToolsStartWindow.h"
 
 #include "common/windows/PcInfoWindow.h"
+#include "common/windows/ScaledWindow.h"
+#include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
 #include "platform/widgets/AudioDisplays.h"
 #include "platform/widgets/ClosesOnTermination.h"
@@ -560,8 +562,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ToolsOnScreen,
 // at the program's start, not against the screen's edge beside the start window; a termination
 // request while it waits closes it unanswered, and the program's loop then ends the program as
 // the close picture would.
-TEST(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaitsEndsTheProgram) {
-    testsupport::OwnApplication app(QSize(1024, 768));
+class ToolsProgramEnd : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaitsEndsTheProgram) {
+    const QSize screen = GetParam();
+    testsupport::OwnApplication app(screen);
     platform::ClosesOnTermination termination(true);
     testsupport::TempDataRoot temp;
     platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10));
@@ -579,6 +584,8 @@ TEST(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaits
     ToolsStartWindow window(program, dialogs, clock);
     dialogs.setParent(&window);
     termination.setWindow(window);
+    // As the program does: its boxes at the screen's scale, as its windows are.
+    platform::useProgramFont(common::companionPermille(nullptr));
     window.show();
 
     QString text;
@@ -587,14 +594,16 @@ TEST(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaits
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         text = box->text();
-        placed = box->frameGeometry();
+        placed = box->geometry();
+        testsupport::saveProgramScreen(screen,
+                                       "velmora-tools-no-mixer-" + testsupport::sizeName(screen));
         ASSERT_EQ(::raise(SIGTERM), 0);
     });
     program.open();
     EXPECT_EQ(text.toStdString(), "No mixer present in the system !");
     // Within a few pixels: the box settles its own size as it shows.
-    EXPECT_LE(std::abs(placed.center().x() - 512), 4) << placed.x();
-    EXPECT_LE(std::abs(placed.center().y() - 384), 4) << placed.y();
+    EXPECT_LE(std::abs(placed.center().x() - screen.width() / 2), 4) << placed.x();
+    EXPECT_LE(std::abs(placed.center().y() - screen.height() / 2), 4) << placed.y();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
     EXPECT_TRUE(window.isVisible()) << "ended before the program's loop ran";
 
@@ -605,3 +614,7 @@ TEST(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaits
     EXPECT_EQ(termination.exec(), 0);
     EXPECT_FALSE(window.isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsProgramEnd,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
