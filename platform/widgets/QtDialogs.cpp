@@ -11,6 +11,30 @@
 
 namespace platform {
 
+namespace {
+
+// A message box in the middle of its screen, as the station's boxes always open: centred over a
+// small window at the screen's edge (the PC tools' start window) it would be pushed against that
+// edge. Placed once it has its size (which it takes as it shows, wrapping long lines), before it
+// appears.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen = this->screen();
+        if (!screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        move(room.left() + std::max(0, (room.width() - width()) / 2),
+             room.top() + std::max(0, (room.height() - height()) / 2));
+    }
+};
+
+} // namespace
+
 QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), log_(&std::cerr) {
     const QString platform = QGuiApplication::platformName();
     unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
@@ -48,9 +72,8 @@ void QtDialogs::message(const std::string& text) {
         logUnattended("message", text, "not shown");
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Ok, parent_);
-    centreOnScreen(box);
+    CentredBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
@@ -66,12 +89,11 @@ void QtDialogs::notify(const std::string& text) {
     for (const auto& b : open_)
         if (b->text() == shown)
             return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                                shown, QMessageBox::Ok, parent_);
+    auto* box = new CentredBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                               shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
-    centreOnScreen(*box);
     box->show();
     open_.emplace_back(box);
 }
@@ -81,9 +103,8 @@ bool QtDialogs::ask(const std::string& text) {
         logUnattended("question", text, "answered No");
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    centreOnScreen(box);
+    CentredBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -133,19 +154,6 @@ std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
     if (!ok || at < 0)
         return std::nullopt;
     return static_cast<std::size_t>(at);
-}
-
-void QtDialogs::centreOnScreen(QDialog& box) const {
-    // In the middle of the screen, as the station's boxes always open: centred over a small
-    // window at the screen's edge (the PC tools' start window) a box would be pushed against
-    // that edge. Placed here, before it shows, so that Qt does not place it again.
-    const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    box.adjustSize();
-    const QRect room = screen->availableGeometry();
-    box.move(room.left() + std::max(0, (room.width() - box.width()) / 2),
-             room.top() + std::max(0, (room.height() - box.height()) / 2));
 }
 
 } // namespace platform

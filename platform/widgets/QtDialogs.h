@@ -8,7 +8,6 @@
 #include <iosfwd>
 #include <vector>
 
-class QDialog;
 class QWidget;
 class QMessageBox;
 
@@ -53,7 +52,6 @@ public:
     void setLog(std::ostream& log) { log_ = &log; }
 
 private:
-    void centreOnScreen(QDialog& box) const;
     void logUnattended(const char* kind, const std::string& text, const char* outcome);
 
     QWidget* parent_;

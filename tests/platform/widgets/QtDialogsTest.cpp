@@ -74,7 +74,7 @@ TEST(QtDialogs, ABoxOpensInTheMiddleOfTheScreenAndItsOkClosesIt) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK did not close the box";
 
     const QRect screen = small.screen()->availableGeometry();
-    // Within a few pixels: the box settles its own size as it shows.
+    // Within a few pixels: the box may settle its size once more after it shows.
     EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 4) << placed.x();
     EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 4) << placed.y();
     EXPECT_GT(placed.left(), screen.left());

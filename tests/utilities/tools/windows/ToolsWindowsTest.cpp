@@ -601,7 +601,7 @@ TEST_P(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWai
     });
     program.open();
     EXPECT_EQ(text.toStdString(), "No mixer present in the system !");
-    // Within a few pixels: the box settles its own size as it shows.
+    // Within a few pixels: the box may settle its size once more after it shows.
     EXPECT_LE(std::abs(placed.center().x() - screen.width() / 2), 4) << placed.x();
     EXPECT_LE(std::abs(placed.center().y() - screen.height() / 2), 4) << placed.y();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
