@@ -1,5 +1,6 @@
 #include "platform/widgets/QtDialogs.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,13 +61,10 @@ TEST(QtDialogs, ABoxOpensInTheMiddleOfTheScreenAndItsOkClosesIt) {
     QRect placed;
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = testsupport::openBox();
         ASSERT_NE(box, nullptr);
         placed = box->geometry();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          ok->mapTo(box, ok->rect().center()));
+        testsupport::clickBoxButton(box, QMessageBox::Ok);
         clicked = true;
     });
     dialogs.message("No mixer present in the system !");

@@ -137,14 +137,11 @@ TEST_P(LauncherInstructions, OpenMidScreenWholeAndCloseByTheirOk) {
     QRect placed;
     bool closed = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = testsupport::openBox();
         ASSERT_NE(box, nullptr);
         placed = box->geometry();
         testsupport::checkShownWindows(screen, "autostart", "instructions", report);
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          ok->mapTo(box, ok->rect().center()));
+        testsupport::clickBoxButton(box, QMessageBox::Ok);
         closed = QApplication::activeModalWidget() == nullptr;
     });
     autostart.open();

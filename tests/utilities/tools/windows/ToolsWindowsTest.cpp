@@ -591,7 +591,7 @@ TEST_P(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWai
     QString text;
     QRect placed;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = testsupport::openBox();
         ASSERT_NE(box, nullptr);
         text = box->text();
         placed = box->geometry();
