@@ -9,12 +9,16 @@
 #include "platform/CurlFtpUpload.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/links/windows/CommandPanels.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
+#include "platform/widgets/SavingPanel.h"
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -67,6 +71,8 @@ public:
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRowDateMark(line, mark);
     }
+    // A library change: the play list's lines and start times drawn again from the directory.
+    void redrawPlayList() override { program_.station->playList.LoadStack(); }
     // A directory change: the search lines drawn again from where they start, while the rows
     // show the library (the jingles and the game carts stay as they are).
     void redrawSearchLines() override {
@@ -199,6 +205,22 @@ private:
     automation::ClockTimers& clock_;
 };
 
+// What the station's close asks of the windows: the about box, which refuses the close while it
+// shows, and the panels whose own close saves what the operator typed on them, each closed so.
+class ProgramWindows::CloseLinks final : public ShutdownView {
+public:
+    explicit CloseLinks(AboutWindow& about) : about_(about) {}
+    bool aboutBoxShowing() const override { return about_.isVisible(); }
+    void closeAboutBox() override { about_.hide(); }
+    void closePanelsThatSave() override { platform::closeOpenPanels(panels); }
+
+    // The panels whose close saves, set once they are all made.
+    std::vector<platform::SavingPanel*> panels;
+
+private:
+    AboutWindow& about_;
+};
+
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, over the middle of the main window (never over its menu strip), the about window
 // hidden.
@@ -281,7 +303,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
-    program.shutdown_->attachView(*about_);
+    closeLinks_ = std::make_unique<CloseLinks>(*about_);
+    program.shutdown_->attachView(*closeLinks_);
+    program.specialEvents->attachView(mainWindow);
     program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
@@ -304,6 +328,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
                                                               mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
+    // The report panel's ListBox20 lists the music merge's log.
+    if (auto* mergeLog = importWindow_->findChild<QListWidget*>("ListBox1"))
+        mainWindow.showMergeLogOf(*mergeLog);
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
@@ -456,6 +483,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    // The panels whose close saves what was typed on them: the program's close closes the open
+    // ones the same way.
+    closeLinks_->panels = std::vector<platform::SavingPanel*>{
+        &links_->customCommands(), musicScheduling_.data(), setupPanel_.get(),
+        &mainWindow.airSchedulePanel(), sound_->parametersPanel()};
+    // The test mode, the PC's role and the console shown on every window made now; the
+    // console's choice is shown as it is made, on the first scan.
+    setupPanel_->libraryWindow = libraryManager_.get();
+    program.consoleStartUp->attachView(*setupPanel_);
+    setupPanel_->showModesOfStation(program.modes->airPc(), program.modes->values().modeConsole,
+                                    program.randomListPlayTicked);
+    // The list's test picture opens the automation test screen.
+    mainWindow.openTestScreen = [this] { testScreen_->toggle(); };
     mainWindow.panelsAttached();
 }
 
@@ -472,7 +512,12 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
+    // The close reaches the panels no more: they go below.
+    p.shutdown_->detachView();
+    closeLinks_.reset();
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
+    mainWindow_.openTestScreen = nullptr;
+    p.consoleStartUp->detachView();
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
@@ -524,9 +569,9 @@ ProgramWindows::~ProgramWindows() {
     delete pcTools_.data(); // it shows the upkeep tools, which outlive it
     aboutLinks_.reset();
     pcInfo_.reset();
-    p.shutdown_->detachView();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
+    p.specialEvents->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();
