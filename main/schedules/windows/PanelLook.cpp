@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace kestrane::schedules {
@@ -9,6 +10,10 @@ namespace kestrane::schedules {
 QColor qcolourOf(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::string boxText(const QLineEdit& box) {
+    return box.text().toStdString();
 }
 
 ScreenControls::ScreenControls(QWidget& owner, PanelLook& look) : QObject(&owner), look_(look) {}

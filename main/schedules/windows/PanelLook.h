@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QEvent;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace kestrane::schedules {
@@ -54,6 +56,9 @@ inline constexpr std::uint32_t kTypeD = 0x8888FF;
 } // namespace screencolour
 
 QColor qcolourOf(std::uint32_t bgr);
+
+// The text an operator typed into a box.
+std::string boxText(const QLineEdit& box);
 
 // A control at its design place (800 x 600 units of the frame): the frame scales every control
 // that carries its design rectangle, once, with the whole window.

@@ -329,6 +329,13 @@ bool MainWindow::clicked(QWidget& control) {
         toggleMainMenu();
         return false;
     }
+    if (name == "neweventbtn") { // the directory menu's NEW EVENT
+        if (station_ && station_->cartWall.rightMenuShown())
+            station_->cartWall.toggleRightMenu();
+        if (openNewEventPanel)
+            openNewEventPanel();
+        return true;
+    }
     if (name == "PlayaDemobtn") { // PlayaDemobtnClick
         MAINMENUPNL_->hide();
         look_.setBackground(control, 0x9F9F9F);

@@ -12,6 +12,7 @@
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/schedules/windows/NewEventWindow.h"
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
 #include "main/schedules/windows/WeekSelectionPanel.h"
@@ -298,6 +299,15 @@ public:
     schedules::SchedulerScreen& schedulerScreen() { return *scheduler_; }
     schedules::AirSchedulePanel& airSchedulePanel() { return *airSchedulePanel_; }
     schedules::WeekSelectionPanel& weekSelectionPanel() { return *weekPanel_; }
+    // The directory's new-event panel over the right half, which the directory menu's
+    // NEW EVENT opens (`openNewEventPanel`, set by the program's windows).
+    schedules::NewEventWindow& newEventWindow() { return *newEventWindow_; }
+    std::function<void()> openNewEventPanel;
+    // A panel over the right half's rows, below the view bar down to BACK and FORWARD, as the
+    // logs and the games take it.
+    void placeOverRows(QWidget& panel);
+    // A button added below the directory menu's others, the menu growing by one row.
+    QLabel* addRightMenuButton(const char* name, const QString& caption);
     // The SCHEDULER screen's report panels and the LOG screen's controls.
     schedules::ScheduleReportsPanel& scheduleReportsPanel() { return *reportsPanel_; }
     links::LogScreenWindow& logScreenWindow() { return *logScreen_; }
@@ -356,6 +366,8 @@ private:
     void applyLook();
     class LookBatch;
     void scaleWindow();
+    // One control at its scaled design place (a control added after the frame was scaled).
+    void scaleToDesign(QWidget& control);
     void fullScreenFrame(bool fullHeight);
     void SetUpForContemporaryScreenDisplay();
     void refreshPlayers();
@@ -467,6 +479,7 @@ private:
     schedules::ScheduleReportsPanel* reportsPanel_ = nullptr;
     links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
+    schedules::NewEventWindow* newEventWindow_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
