@@ -121,6 +121,10 @@ TEST_F(NewEventPanelTest, OpensFromTheDirectoryMenuAndClosesByItsXOrEscape) {
     ASSERT_EQ(kinds->count(), 13);
     EXPECT_EQ(kinds->item(0)->text(), "Audio Event (not yet produced)");
     EXPECT_EQ(kinds->item(12)->text(), "END GAME");
+    testsupport::hoverThrough(kinds->viewport());
+    w.s.advance(300);
+    EXPECT_TRUE(w.window->windowTitle().endsWith("Help: click to select an Event"))
+        << w.window->windowTitle().toStdString();
     w.chooseKind("Note");
     testsupport::saveWindowOnScreen(*w.window, {1024, 768}, "TfrmKestrane-new-event-panel");
 
