@@ -4,6 +4,7 @@
 #include "main/schedules/windows/PanelLook.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ namespace kestrane::schedules {
 class AirSchedulePanel final : public ScreenControls, public AirScheduleView {
 public:
     AirSchedulePanel(QWidget& logDisplay, PanelLook& look);
+    ~AirSchedulePanel() override;
 
     void attach(AirScheduleScreen& screen);
     void detach();
@@ -45,6 +47,7 @@ protected:
 
 private:
     void fieldEdited();
+    void sizeColumns();
 
     AirScheduleScreen* screen_ = nullptr;
     QLabel* airschedpnl_ = nullptr;
@@ -56,6 +59,7 @@ private:
     QLineEdit* source_ = nullptr;
     QLineEdit* variance_ = nullptr;
     QLabel* currentHour_ = nullptr;
+    std::unique_ptr<EscapeWatch> escape_;
 };
 
 } // namespace kestrane::schedules

@@ -24,40 +24,6 @@ QString q(const std::string& text) {
 
 } // namespace
 
-class NewEventWindow::EscapeWatch final : public QObject {
-public:
-    EscapeWatch(QWidget& panel, std::function<void()> close)
-        : panel_(&panel), close_(std::move(close)) {}
-    void watch(bool on) {
-        if (on == watching_)
-            return;
-        watching_ = on;
-        if (on)
-            qApp->installEventFilter(this);
-        else
-            qApp->removeEventFilter(this);
-    }
-    ~EscapeWatch() override { watch(false); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !panel_ || panel_->isHidden())
-            return false;
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const auto* target = qobject_cast<const QWidget*>(watched);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !target ||
-            target->window() != panel_->window())
-            return false;
-        close_();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> panel_;
-    std::function<void()> close_;
-    bool watching_ = false;
-};
-
 NewEventWindow::NewEventWindow(QWidget& centre, PanelLook& look) : ScreenControls(centre, look) {
     neweventpnl_ = designed(new QLabel(&centre), "neweventpnl", kNewEventPanel);
     look_.paint(*neweventpnl_, sc::kPanel, std::nullopt, Edge::Raised);

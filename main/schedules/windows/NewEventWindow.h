@@ -79,8 +79,6 @@ private:
     std::unique_ptr<EventBoxes> eventBoxes_;
     std::vector<std::string> kinds_;
     bool showing_ = false;
-    // Escape closes the panel wherever the keyboard is in its window, watched while it shows.
-    class EscapeWatch;
     std::unique_ptr<EscapeWatch> escape_;
 };
 

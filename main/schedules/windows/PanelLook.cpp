@@ -1,6 +1,8 @@
 #include "main/schedules/windows/PanelLook.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +16,35 @@ QColor qcolourOf(std::uint32_t bgr) {
 
 std::string boxText(const QLineEdit& box) {
     return box.text().toStdString();
+}
+
+EscapeWatch::EscapeWatch(QWidget& panel, std::function<void()> close)
+    : panel_(&panel), close_(std::move(close)) {}
+
+EscapeWatch::~EscapeWatch() {
+    watch(false);
+}
+
+void EscapeWatch::watch(bool on) {
+    if (on == watching_)
+        return;
+    watching_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool EscapeWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !panel_ || panel_->isHidden())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !target ||
+        target->window() != panel_->window())
+        return false;
+    close_();
+    return true;
 }
 
 ScreenControls::ScreenControls(QWidget& owner, PanelLook& look) : QObject(&owner), look_(look) {}
