@@ -427,6 +427,28 @@ TEST_F(SchedulerScreens, TheAirScheduleLeavesTheSchedulerInReachAndEscapeClosesI
     }
 }
 
+// The scheduler's "?" opens the help panel on its topic; without the topic's file the panel
+// says which file it lacks; its close picture closes it.
+TEST_F(SchedulerScreens, TheHelpButtonSaysWhichFileItLacks) {
+    Station s({"0101"});
+    s.startOnTheScheduler();
+    Station::click(s.find("schedhelpbtn"));
+    QWidget* help = s.find("helppnl");
+    ASSERT_TRUE(testsupport::reachable(help)) << testsupport::whyUnreachable(help, {});
+    EXPECT_EQ(s.text("helplbl"), "All About Scheduling in Kestrane");
+    EXPECT_EQ(s.find<QTextEdit>("RichEdit1")->toPlainText().trimmed(),
+              "The help file, Scheduling.rtf, was not found!");
+    s.saveScreen("TfrmKestrane-scheduling-help-missing");
+    ASSERT_TRUE(testsupport::reachable(s.find("Image44")));
+    Station::click(s.find("Image44"));
+    EXPECT_FALSE(help->isVisible());
+    // With the file in the help folder its text shows.
+    testsupport::TempDataRoot::writeFile(s.temp.dataRoot() / "KestraneHelp" / "Scheduling.rtf",
+                                         "{\\rtf1 Hours and their events}");
+    Station::click(s.find("schedhelpbtn"));
+    EXPECT_EQ(s.find<QTextEdit>("RichEdit1")->toPlainText().trimmed(), "Hours and their events");
+}
+
 TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile) {
     Station s;
     s.startOnTheScheduler();
