@@ -288,6 +288,9 @@ public:
     bool holdTimerRunning() const { return holdLine_ != 0; }
     // pnlPlay1IndClick: the line's PLAY usable again.
     void lineIndicatorClicked(int k);
+    // The timed-event timer: player `p`'s deck line takes a PLAY while its cued event waits for
+    // its time (the PLAY starts it now).
+    void enableWaitingPlay(int p);
 
     // --- editing the list ------------------------------------------------------------------
     void lineClicked(int k);          // pnlPlay1InfoClick

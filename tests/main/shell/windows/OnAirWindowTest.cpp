@@ -183,6 +183,30 @@ TEST_F(OnAirWindowTest, TheNextEventAndTheCuedStartWhileEitherDeckPlaysAlone) {
     w.saveScreen("TfrmKestrane-deck-2-alone");
 }
 
+// A timed event waits on its deck line for its time with no player running: that line's PLAY
+// is usable while it waits, and a click on it starts the event now.
+TEST_F(OnAirWindowTest, APlayOnAWaitingTimedEventStartsItNow) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0)});
+    w.s.appendCart("1002");
+    const std::int32_t due = w.s.tenthsNow() + 600;
+    w.s.setTimed(1, due);
+    w.s.startAutomation();
+    w.s.advance(1000);
+    ASSERT_EQ(w.s.engine->LoadSchedule(1), w.s.dirOf("1002"));
+    ASSERT_FALSE(w.s.engine->playerTimerRunning(1));
+    auto* play = w.find("pnlPlay1");
+    EXPECT_EQ(w.text("pnlPlay1"), "PLAY   1");
+    ASSERT_TRUE(play->isEnabled());
+    EXPECT_FALSE(w.find("pnlPlay2")->isEnabled()) << "nothing waits on Play 2";
+    click(play);
+    w.s.advance(500);
+    const auto played = w.s.log->withMessage("Cart number: 1002 played in play list");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_LT(w.s.tenthsNow(), due) << "started before its time";
+    EXPECT_TRUE(w.s.engine->playerTimerRunning(1));
+}
+
 // Cart machines: the mode from the menu, a row's cart put on a line, the line started by hand,
 // a cue button chosen and a directory cart previewed on the cue output.
 TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
