@@ -495,6 +495,10 @@ private:
     std::array<QLabel*, 7> playerTimeLabels_{};
     std::array<QLabel*, 7> playerIntroExtroLabels_{};
     std::array<QLabel*, 7> playerTagLabels_{};
+    // The "P 1,2,3" markers of each line: its white bar and strip, and the three players'
+    // squares on the strip.
+    std::array<std::array<QLabel*, 2>, 7> markerStrips_{};
+    std::array<std::array<QLabel*, 3>, 7> markerShapes_{};
     // The "Timed" labels `tlbl1`..`tlbl6`: a click acts as player k's tagged-text label.
     std::array<QLabel*, 7> playerTimedLabels_{};
     std::array<QLabel*, 7> listNumberPanels_{};
