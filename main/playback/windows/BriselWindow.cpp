@@ -52,9 +52,9 @@ BriselWindow::BriselWindow(AudioEngine& engine, platform::TimerService& timers, 
                            QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       engine_(engine), focusOwner_(focusOwner) {
-    setObjectName("TfrmBriselPC");
+    setObjectName("frmBriselPC");
     setGeometry(500, 100, 400, 200);
-    setStyleSheet("QWidget#TfrmBriselPC { background: black; } QLabel, QCheckBox { color: lime; }");
+    setStyleSheet("QWidget#frmBriselPC { background: black; } QLabel, QCheckBox { color: lime; }");
 
     auto* top = new QHBoxLayout;
     lblName_ = new QLabel(this);

@@ -122,7 +122,7 @@ TEST_F(ProgramWindowsTest, TheEngineWindowIsCreatedWithTheMainWindowAndShowsTheE
     createMainWindow();
     kestrane::playback::BriselWindow* engineWindow = windows->engineWindow();
     ASSERT_NE(engineWindow, nullptr);
-    EXPECT_EQ(engineWindow->objectName(), "TfrmBriselPC");
+    EXPECT_EQ(engineWindow->objectName(), "frmBriselPC");
     EXPECT_FALSE(engineWindow->isVisible()) << "created hidden";
     EXPECT_TRUE(engineWindow->isWindow()) << "a window of its own, not a panel of the main one";
 
