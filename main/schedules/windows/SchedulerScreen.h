@@ -51,6 +51,9 @@ public:
     void leaving();
     // Power-up: Sunday 12 AM of the week just loaded.
     void showFirstHourAsLoaded();
+    // The event manager's controls of an air PC (`SetupForCompileOption`): "Trigger" with its
+    // picker, the timed box and the source list. A scheduling PC's editor goes without them.
+    void showAirPcControls(bool shown);
     // The air-schedule and week-selection buttons of the screen open these panels.
     std::function<void()> openAirSchedule;
     std::function<void()> openWeekSelection;
@@ -158,6 +161,7 @@ private:
     QLineEdit* X7_ = nullptr;
     QLineEdit* x9_ = nullptr;
     std::unique_ptr<EventBoxes> eventBoxes_;
+    bool airPcControls_ = false;
     QListWidget* eventlistbox_ = nullptr;
     QListWidget* songlistbox_ = nullptr;
     QListWidget* sourcelistbox_ = nullptr;
