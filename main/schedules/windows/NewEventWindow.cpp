@@ -81,16 +81,21 @@ NewEventWindow::NewEventWindow(QWidget& centre, PanelLook& look) : ScreenControl
     foundCart_ = label(p, "neweventfoundlbl", {162, 196, 218, 14}, "", sc::kAqua, 8);
 
     // The button with its two halves: the event into the play list, and the game lists.
-    auto* panel119 = designed(new QLabel(p), "Panel119", QRect(6, 234, 374, 34));
+    auto* panel119 = designed(new QLabel(p), "Panel119", QRect(6, 234, 346, 34));
     look_.paint(*panel119, sc::kButton, std::nullopt, Edge::Raised);
     auto* image16 = button(panel119, "Image16", {2, 2, 28, 30}, "+", 14);
     look_.setBackground(*image16, 0x008000);
-    auto* load = button(panel119, "Label464", {30, 2, 166, 30}, "Load Event to Play List", 9);
+    auto* load = button(panel119, "Label464", {30, 2, 160, 30}, "Load Event to Play List", 9);
     load->setToolTip("Put the event into the play list at the selected line");
-    auto* image42 = button(panel119, "Image42", {198, 2, 28, 30}, ">", 14);
+    auto* image42 = button(panel119, "Image42", {192, 2, 28, 30}, ">", 14);
     look_.setBackground(*image42, sc::kPurple);
-    auto* games = button(panel119, "Label386", {226, 2, 146, 30}, "Special List Events", 9);
+    auto* games = button(panel119, "Label386", {220, 2, 124, 30}, "Special List Events", 9);
     games->setToolTip("Show the ball-game lists");
+    // Its "?": the main window shows and hides what special list events are.
+    auto* question = label(p, "Panel195", {354, 234, 26, 34}, "?", sc::kWhite, 12, true);
+    question->setAlignment(Qt::AlignCenter);
+    look_.setBackground(*question, sc::kButton);
+    look_.setEdge(*question, Edge::Raised);
 
     // The audio-event list hangs here while the panel shows.
     listArea_ = designed(new QLabel(p), "neweventlistpnl", QRect(6, 272, 374, 194));

@@ -31,7 +31,9 @@ namespace {
 
 class Air : public testsupport::WindowsOnScenario {
 public:
-    explicit Air(QSize screen = QSize(1024, 768)) {
+    explicit Air(testsupport::StationScenario::Options options = {},
+                 QSize screen = QSize(1024, 768))
+        : WindowsOnScenario(std::move(options)) {
         hangWindows(screen);
         for (const char* cart : {"1001", "1002", "1003"})
             s.addCart(CartSpec(cart, 20.0));
@@ -112,10 +114,12 @@ protected:
 TEST_F(NewEventPanelTest, OpensFromTheDirectoryMenuAndClosesByItsXOrEscape) {
     Air w;
     w.openPanel();
-    for (const char* name :
-         {"SPECIALLISTBOX", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9", "Label464",
-          "Label386", "closeeventpnlbtn", "existingsongslistbox", "searchbox"})
+    for (const char* name : {"SPECIALLISTBOX", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9",
+                             "Label464", "closeeventpnlbtn", "existingsongslistbox", "searchbox"})
         EXPECT_TRUE(testsupport::reachable(w.find(name))) << name;
+    // A PC without the interface unit plays no games: their opener is not offered.
+    ASSERT_TRUE(w.s.program->modes->values().modePCOnly);
+    EXPECT_FALSE(testsupport::reachable(w.find("Label386")));
     // Its kinds are the event manager's without the existing cart, which its list gives.
     auto* kinds = w.find<QListWidget>("SPECIALLISTBOX");
     ASSERT_EQ(kinds->count(), 13);
@@ -241,10 +245,14 @@ TEST_F(NewEventPanelTest, DoubleClicksInTheAudioListFillConsecutiveSlots) {
     EXPECT_EQ(w.find<QLineEdit>("b4")->text().trimmed(), "00:20.0");
 }
 
-// "Special List Events" brings the ball-game lists' panel in front; closing it shows the
-// new-event panel again where it was.
+// With the interface unit, "Special List Events" brings the ball-game lists' panel in front;
+// closing it shows the new-event panel again where it was.
 TEST_F(NewEventPanelTest, SpecialListEventsShowsTheGamePanel) {
-    Air w;
+    Air w(testsupport::withUnit());
+    for (int i = 0; i < 1000 && !w.s.link->corvexPresent(); ++i)
+        w.s.advance(10);
+    ASSERT_TRUE(w.s.link->corvexPresent());
+    w.showAgain();
     w.openPanel();
     click(w.find("Label386"));
     ASSERT_TRUE(testsupport::reachable(w.find("playlistbox1")))
