@@ -23,6 +23,13 @@ public:
     virtual void notify(const std::string& text) = 0;
     // Yes/No question; true on Yes. Only for operator actions and start-up.
     virtual bool ask(const std::string& text) = 0;
+    // A message to go on from, with OK and Cancel; true on OK. Dialogs without such a box ask
+    // it as a question.
+    virtual bool confirm(const std::string& text) { return ask(text); }
+    // The same question where it matters whether it was answered at all: nullopt when its box
+    // was closed with neither button (the program's close came while it was asked). Start-up
+    // only.
+    virtual std::optional<bool> answer(const std::string& text) = 0;
     // File-open dialog; nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(const std::string& title,
                                                   const std::string& initialFolder) = 0;
@@ -35,6 +42,11 @@ public:
     virtual std::optional<std::size_t> chooseItem(const std::string& title,
                                                   const std::vector<std::string>& items,
                                                   std::size_t current) = 0;
+    // True once the program has been told to end (a termination request): no box is shown any
+    // more (messages pass, questions answer No, choices are cancelled) and a box that was open
+    // was closed unanswered, so a No or a cancel seen now is no operator's answer and nothing
+    // is to be kept of it. Dialogs that cannot be told to end never are.
+    virtual bool closing() const { return false; }
 };
 
 // Dialogs for tests and headless runs: records every text, answers from a script.
@@ -56,6 +68,12 @@ public:
         const bool a = answers.front();
         answers.pop_front();
         return a;
+    }
+    std::optional<bool> answer(const std::string& text) override {
+        if (!leaveQuestionsOpen)
+            return ask(text);
+        shown.push_back({Shown::Kind::Question, text});
+        return std::nullopt;
     }
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override {
@@ -91,6 +109,8 @@ public:
         return pick;
     }
 
+    bool closing() const override { return closingNow; }
+
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -106,14 +126,16 @@ public:
     }
 
     std::vector<Shown> shown;
-    std::deque<bool> answers;                         // answers to ask(), in order
-    bool defaultAnswer = false;                       // when the script has run out
+    std::deque<bool> answers;        // answers to ask(), in order
+    bool defaultAnswer = false;      // when the script has run out
+    bool leaveQuestionsOpen = false; // answer() finds its box closed with neither button
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
     std::vector<std::string> saveFilters;             // the filter each save dialog offered
     std::deque<std::optional<std::size_t>> picks;     // answers to chooseItem()
     std::vector<std::string> offered;                 // the last list offered
     std::size_t offeredCurrent = 0;                   // and where it started
+    bool closingNow = false;                          // closing(): the program is told to end
 };
 
 } // namespace platform

@@ -762,6 +762,11 @@ void AutomationEngine::PlayAutoEvent(int p) {
     // The cue is taken: its timed flag goes with it. Left set, it would make the player that
     // gave way wait for a time already past, and hold the start of the event cued next to it.
     cuedIsTimed(p) = false;
+    // A go-next asked of this player while its event waited (a PLAY on a waiting timed event)
+    // has served by starting it: left set, it would end the event at its first tick. A
+    // floating break keeps it: its release is that end.
+    if (!pl.isFloating)
+        pl.deckGoNext = false;
     const auto ref = decodeDirNumber(d, list_.librarySize());
     // When the event is due: its time of day when timed, else the end of the other player's
     // run time. An event without audio counts its run time from there, not from the tick that
@@ -1010,6 +1015,17 @@ void AutomationEngine::automationButton(StartedBy who) {
 }
 
 bool AutomationEngine::SetupAutomation(StartedBy who) {
+    if (listForStart(who))
+        return true;
+    // A start that finds nothing to play leaves the station as it was: the log says why, so
+    // that a station left silent after its start can be told from one never asked to start.
+    log_.UpdateEventLog("4", "StrtFail", "Automation not started", "All",
+                        "Automation was not started: the play list is empty and no events "
+                        "could be loaded into it for this hour");
+    return false;
+}
+
+bool AutomationEngine::listForStart(StartedBy who) {
     list_.FindScheduleNumber();
     if (list_.Schedulenumber() > 0)
         return true;
@@ -1035,7 +1051,13 @@ bool AutomationEngine::SetupAutomation(StartedBy who) {
     }
     const bool loaded = ports_.hours.loadCurrentHour(how);
     list_.FindScheduleNumber();
-    return loaded && list_.Schedulenumber() > 0;
+    if (loaded && list_.Schedulenumber() > 0)
+        return true;
+    // An hour with nothing scheduled: where random play keeps the list, its carts are the
+    // list. Random play fills the list on the main clock's ticks, and a start that comes
+    // before its first fill (the start-up's, at the end of the sound set-up) would otherwise
+    // find the list still empty.
+    return ports_.filler.fillEmptyList();
 }
 
 void AutomationEngine::AutomationColor() {

@@ -134,6 +134,9 @@ public:
     void mainplaybtnClick();     // "AUTO": game delay mode
     void specialeventbtnClick(); // "GAME": start by hand or leave game delay mode
     void closePanel();
+    // The game panel shown in front (a starting game, and "Special List Events" of the
+    // directory's new-event panel).
+    void showPanel();
 
     // Closures (the operator is asked nothing).
     void startGameFromClosure();
@@ -193,7 +196,6 @@ private:
     void logStarted(const Item& item);
     void itemFailed(const Item& item);
     void setTimer(bool on);
-    void showPanel();
     void log(const std::string& title, const std::string& message);
     void editList(const std::function<void()>& change);
     std::filesystem::path folder() const { return dataRoot_ / "SpecialEvents"; }

@@ -1,5 +1,7 @@
 #include "main/librarymanager/LibraryPicker.h"
 
+#include "platform/Dialogs.h"
+
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -95,8 +97,15 @@ std::optional<int> pickerEntry(const library::Directory& directory, std::string_
     return std::nullopt;
 }
 
-LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets& targets)
-    : directory_(directory), targets_(targets) {}
+LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets& targets,
+                             platform::Dialogs& dialogs)
+    : directory_(directory), targets_(targets), dialogs_(dialogs) {}
+
+void LibraryPicker::sizeLabelClicked() {
+    view_->showSizeLabel("------------");
+    dialogs_.message("Message: getting Library size");
+    view_->showSizeLabel(sizeLabel());
+}
 
 void LibraryPicker::sortBy(PickerSort sort) {
     sort_ = sort;
@@ -161,17 +170,10 @@ void LibraryPicker::lineClicked(std::size_t row) {
     if (picked_ < 1 || picked_ > directory_.LibrarySize())
         return;
     const auto fields = pickedFields(directory_[picked_]);
-    if (eventManagerOpen_)
+    if (eventManagerOpen_ || newEventPanelOpen_)
         targets_.fillEventManager(fields);
     if (logDisplayOpen_)
         targets_.fillLogDisplay(fields);
-}
-
-void LibraryPicker::specialEventClicked(std::string_view kind) {
-    if (!eventManagerOpen_)
-        return;
-    targets_.setUpEventManager(
-        kind == kSpecialEventKinds[0] ? std::string_view(schedules::kNewAudio) : kind);
 }
 
 bool LibraryPicker::lineDoubleClicked() {

@@ -4,7 +4,6 @@
 #include "main/playback/PlayList.h"
 #include "main/schedules/EventManager.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,10 @@
 
 // The library picker (`Taudiolistform`): the main window's audio-event list, in which the event
 // manager and the play-log display pick a cart.
+namespace platform {
+class Dialogs;
+}
+
 namespace kestrane::librarymanager {
 
 // The audio-event list's sort keys ("Cartno", "Title", "Text", "Runtime").
@@ -40,17 +43,6 @@ std::optional<std::size_t> pickerSearch(const std::vector<std::string>& lines,
 std::optional<int> pickerEntry(const library::Directory& directory, std::string_view line,
                                PickerSort sort);
 
-// The special-event kinds of `SPECIALLISTBOX` beside the audio-event list, in their order.
-inline constexpr std::array<const char*, 9> kSpecialEventKinds = {"Audio Event (not produced)",
-                                                                  "Source Switcher Event",
-                                                                  "Serial Command Event",
-                                                                  "Start Satellite Mode",
-                                                                  "Stop Satellite Mode",
-                                                                  "Floating Break",
-                                                                  "Manual Break",
-                                                                  "Timed Break",
-                                                                  "Note"};
-
 // What a picked cart reaches: the event manager of the main window, the play-log display and
 // the on-air play list.
 class PickerTargets {
@@ -62,8 +54,6 @@ public:
     virtual void fillLogDisplay(const schedules::EventFields& fields) = 0;
     // The event the event manager's boxes describe.
     virtual playback::EventTexts eventManagerEvent() const = 0;
-    // `SPECIALLISTBOXClick`: the event manager set up for an event kind (`SetupEventManager`).
-    virtual void setUpEventManager(std::string_view kind) = 0;
     // The event put into the play list at the line selected last, the line then stepping on
     // by one (at most to the last line) and shown selected. False when nothing was placed
     // ("No cart is selected to load" when no line is selected).
@@ -90,7 +80,8 @@ public:
 // picked entry and which of its two users (the event manager, the play-log display) is open.
 class LibraryPicker {
 public:
-    LibraryPicker(const library::Directory& directory, PickerTargets& targets);
+    LibraryPicker(const library::Directory& directory, PickerTargets& targets,
+                  platform::Dialogs& dialogs);
 
     void attachView(LibraryPickerView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -98,6 +89,8 @@ public:
     // The users that open the picker say whether they are showing.
     void setEventManagerOpen(bool open) { eventManagerOpen_ = open; }
     void setLogDisplayOpen(bool open) { logDisplayOpen_ = open; }
+    // The directory's new-event panel, whose boxes a picked cart fills while it shows.
+    void setNewEventPanelOpen(bool open) { newEventPanelOpen_ = open; }
     bool eventManagerOpen() const { return eventManagerOpen_; }
     bool logDisplayOpen() const { return logDisplayOpen_; }
 
@@ -120,14 +113,14 @@ public:
     // A line clicked (ListBox1Click): the entry it names becomes the picked one (a line that
     // names none keeps the previous) and fills the open users' boxes.
     void lineClicked(std::size_t row);
-    // An item of `SPECIALLISTBOX` clicked: the open event manager set up for that kind (the
-    // audio event not yet produced is the event manager's own kind of that name).
-    void specialEventClicked(std::string_view kind);
     // A line double-clicked (ListBox1DblClick): with the play-log display open the picker
     // hides; otherwise the event manager's event goes into the play list.
     bool lineDoubleClicked();
     // The size label: "Library size:  " and the library's size.
     std::string sizeLabel() const;
+    // The size label clicked: dashes while the size is taken, the operator told so, then the
+    // size again.
+    void sizeLabelClicked();
 
     const std::vector<std::string>& lines() const { return lines_; }
     PickerSort sort() const { return sort_; }
@@ -141,6 +134,7 @@ public:
 private:
     const library::Directory& directory_;
     PickerTargets& targets_;
+    platform::Dialogs& dialogs_;
     LibraryPickerView noView_;
     LibraryPickerView* view_ = &noView_;
     std::vector<std::string> lines_;
@@ -148,6 +142,7 @@ private:
     int picked_ = 0;
     bool eventManagerOpen_ = false;
     bool logDisplayOpen_ = false;
+    bool newEventPanelOpen_ = false;
     bool linesStale_ = false;
 };
 

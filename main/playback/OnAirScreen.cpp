@@ -275,6 +275,25 @@ void OnAirScreen::LoadStack(Sender sender) {
     changedTools();
 }
 
+void OnAirScreen::redrawList() {
+    // The operator clicked a line to put a cart there and has yet to click the cart's row: a
+    // redraw that comes from a timer in between must not take the selection away, or the row's
+    // click would start the cart over the air instead of inserting it. The line stays selected
+    // while it still shows a place in the list; the insert goes where it is highlighted.
+    const int kept = selected_;
+    LoadStack();
+    if (kept == 0 || !isLine(kept))
+        return;
+    const ScreenLine& l = line(kept);
+    const bool place =
+        !playListMode_ || (l.numberShown && !l.deck() && l.number <= list_.Schedulenumber() + 1);
+    if (!place || l.deck())
+        return;
+    StackSelect(kept);
+    selected_ = kept;
+    changedTools();
+}
+
 void OnAirScreen::setLineFromEntry(ScreenLine& l, const library::DirectoryInfo& e, bool inLibrary,
                                    bool rota, bool firstLine) {
     const std::string cart = platform::trim(e.Cart.str());
@@ -294,6 +313,9 @@ void OnAirScreen::drawDeckLine(int k, int p) {
     const bool isPlaying = playing != 0;
     const PlayerTimes t = clocks_.times(p);
     const bool autoOn = automationOn();
+    // A timed event cued here waits for its time while no player runs.
+    const bool waitingTimed =
+        p <= 2 && !isPlaying && cued != 0 && clocks_.timedEventTimer() && clocks_.cuedTimed(p);
 
     l.info = Paint::Navy;
     l.markers = false;
@@ -346,7 +368,7 @@ void OnAirScreen::drawDeckLine(int k, int p) {
         if (p <= 2 && autoOn) {
             if (cued != 0)
                 l.startLabel = common::TenthsToRunTime(clocks_.cuedStartTenths(p));
-            l.play.enabled = false;
+            l.play.enabled = waitingTimed;
         }
         // Play 3's line while automation runs shows when the list runs out.
         if (p == 3 && autoOn && !clocks_.timerRunning(3)) {
@@ -360,8 +382,9 @@ void OnAirScreen::drawDeckLine(int k, int p) {
             l.text.clear();
         }
     }
-    // While automation runs the PLAY panels of the first two lines are not for the operator.
-    if (autoOn && k <= 2)
+    // While automation runs the PLAY panels of the first two lines are not for the operator,
+    // but for a timed event that waits there for its time (its PLAY starts it now).
+    if (autoOn && k <= 2 && !waitingTimed)
         l.play.enabled = false;
     // The player's line is where its timer shows its time: a start by hand from a wall row or
     // a cart-machine line keeps its own source.

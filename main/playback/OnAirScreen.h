@@ -253,7 +253,10 @@ public:
     bool checkScheduleBusy() const { return checkBusy_; }
 
     // --- the play-list view (`LoadStack` and its helpers) --------------------------------------
-    void redrawList() override { LoadStack(); }
+    // A redraw the rest of the station asks for (a take in automation, a time check, random
+    // play, an hour load, a library change): unlike the operator's own edits and scrolls, it
+    // keeps the line the operator selected for an insert.
+    void redrawList() override;
     void LoadStack(Sender sender = Sender::Other);
     void StackSelect(int k);
     void StackDeselect(int k);
@@ -290,6 +293,9 @@ public:
     bool holdTimerRunning() const { return holdLine_ != 0; }
     // pnlPlay1IndClick: the line's PLAY usable again.
     void lineIndicatorClicked(int k);
+    // The timed-event timer: player `p`'s deck line takes a PLAY while its cued event waits for
+    // its time (the PLAY starts it now).
+    void enableWaitingPlay(int p);
 
     // --- editing the list ------------------------------------------------------------------
     void lineClicked(int k);          // pnlPlay1InfoClick
@@ -310,6 +316,10 @@ public:
 
     // --- the list's rows and the cart display ----------------------------------------------
     void rowClicked(int r); // pnl1ListClick
+    // A click on row `r` would put its cart into the list at the selected line, and the list
+    // refuses it: 500 slots used in play-list mode, or a break cart outside it. The click then
+    // goes to the wall edit.
+    bool rowInsertRefused(int r);
     // A row shows a cart (the cart wall's bank or a directory cart) or nothing.
     void setRow(int r, const library::DirectoryInfo* entry, std::string dateWarning = {});
     void setRow(int r, WallRow row);

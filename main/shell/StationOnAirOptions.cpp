@@ -6,7 +6,8 @@
 namespace kestrane::shell {
 namespace {
 
-class OnAirOptionEffectsLink final : public OnAirOptionEffects {
+class OnAirOptionEffectsLink final : public OnAirOptionEffects,
+                                     public automation::RandomPlayListener {
 public:
     explicit OnAirOptionEffectsLink(StationProgram& p) : p_(p) {}
 
@@ -33,6 +34,10 @@ public:
         return p_.cartWall->keyboardSearchClicked(keyboard);
     }
     void upperCaseSearchClicked() override { p_.searchKeyboard->upperCaseOptionClicked(); }
+    void randomPlaySwitched(bool) override {
+        if (p_.onAirOptions)
+            p_.onAirOptions->randomPlayChanged();
+    }
     bool timeAdjust() const override { return p_.engine->settings.timeSS; }
     void setTimeAdjust(bool on) override {
         p_.engine->settings.timeSS = on;
@@ -51,6 +56,7 @@ void StationProgram::buildOnAirOptions() {
     onAirOptionEffects_ = effects;
     onAirOptions = std::make_unique<OnAirOptions>(setupOptions, *setupFile, *options, *effects,
                                                   services.dialogs);
+    clockTimers->addRandomPlayListener(*effects);
 }
 
 } // namespace kestrane::shell

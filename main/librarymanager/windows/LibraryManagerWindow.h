@@ -92,6 +92,7 @@ public:
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
     void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) override;
+    void showSongData(const std::vector<std::string>& assigned) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,12 +119,17 @@ private:
     // A new cart number into the edit panel's cart box: the group's "Get" with its own Start
     // and Width (copied into the mass rename's), the top-level "Get" with the mass rename's.
     void getCartNumber(bool fromGroup);
+    // The song-data panel: a song's numbered categories (music scheduling by clocks).
+    void buildSongDataPanel();
     // "Tag Text": the tagged-text panel opened at the right, or closed.
     void toggleTagTextPanel();
     void scaleAll();
     void takeBoxes();
     void chooseScreen(MainScreenChoice screen);
     void toggleEditPanel();
+    // Escape: the panel in front of the others closed by its own close action (its inner panel
+    // first: the song card's help or rename panel). False when no panel is open.
+    bool closeFrontPanel();
 
     LibraryManager& manager_;
     SongCardPanel& songCards_;
@@ -142,6 +148,7 @@ private:
     QWidget* previewPanel_ = nullptr;
     // Where the preview panel sits as the intro-extro editor: under the edit panel.
     int editorPreviewTop_ = 0;
+    int previewFullHeight_ = 0; // the intro-extro editor's height, with the marks
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
     QWidget* usedCartNumbersPanel_ = nullptr;
@@ -149,6 +156,11 @@ private:
     QLineEdit* groupStart_ = nullptr;
     QLineEdit* groupWidth_ = nullptr;
     QPushButton* clocksButton_ = nullptr;
+    QPushButton* assignCategoriesButton_ = nullptr; // "Assign to Music Categories"
+    QPushButton* songDataButton_ = nullptr;         // the edit panel's song-data button
+    QWidget* songDataPanel_ = nullptr;
+    QListWidget* songDataAssigned_ = nullptr;
+    QListWidget* songDataPicker_ = nullptr;
 
     QLineEdit* search_ = nullptr;
     std::array<std::pair<QPushButton*, SortColumn>, 4> sortButtons_{};

@@ -2,8 +2,10 @@
 
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/windows/PanelLook.h"
+#include "platform/widgets/SavingPanel.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -17,9 +19,12 @@ namespace kestrane::schedules {
 // `airschedstringgrid` of the 168 hours with their types, the legend `airschednamelist`, the
 // format clocks' list `ListBox4` under "Music Hours" (`Label345`), the three satellite fields,
 // the current-hour label and the picture `Image9` that saves and closes.
-class AirSchedulePanel final : public ScreenControls, public AirScheduleView {
+class AirSchedulePanel final : public ScreenControls,
+                               public AirScheduleView,
+                               public platform::SavingPanel {
 public:
     AirSchedulePanel(QWidget& logDisplay, PanelLook& look);
+    ~AirSchedulePanel() override;
 
     void attach(AirScheduleScreen& screen);
     void detach();
@@ -29,6 +34,10 @@ public:
     void close();
     // "Satellite Status" opens the satellite status panel.
     std::function<void()> openSatelliteStatus;
+
+    // --- the program's close: as the picture Image9, the air schedule saved --------------------
+    bool panelOpen() const override { return screen_ && screen_->shown(); }
+    void closeForProgramClose() override { screen_->Image9Click(); }
 
     // --- the screen's view -----------------------------------------------------------------
     void showScreen(bool shown) override;
@@ -45,6 +54,7 @@ protected:
 
 private:
     void fieldEdited();
+    void sizeColumns();
 
     AirScheduleScreen* screen_ = nullptr;
     QLabel* airschedpnl_ = nullptr;
@@ -56,6 +66,7 @@ private:
     QLineEdit* source_ = nullptr;
     QLineEdit* variance_ = nullptr;
     QLabel* currentHour_ = nullptr;
+    std::unique_ptr<EscapeWatch> escape_;
 };
 
 } // namespace kestrane::schedules

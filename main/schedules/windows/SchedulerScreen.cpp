@@ -57,10 +57,6 @@ std::pair<std::uint32_t, std::uint32_t> colours(RowLook look) {
     return {sc::kTypeA, sc::kBlack};
 }
 
-std::string text(const QLineEdit& box) {
-    return box.text().toStdString();
-}
-
 } // namespace
 
 SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, PanelLook& look)
@@ -256,6 +252,15 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     X3_ = box(panel, "X3", {2, 60, 170, 16});
     X6_ = box(panel, "X6", {174, 60, 38, 16});
     X7_ = box(panel, "X7", {214, 60, 38, 16});
+    eventBoxes_ = std::make_unique<EventBoxes>(
+        look_, std::initializer_list<std::pair<QLineEdit*, EventBox>>{{X1_, EventBox::Cart},
+                                                                      {X2_, EventBox::Title},
+                                                                      {X3_, EventBox::Text},
+                                                                      {X4_, EventBox::Length},
+                                                                      {X5_, EventBox::Type},
+                                                                      {X6_, EventBox::In},
+                                                                      {X7_, EventBox::Out},
+                                                                      {x9_, EventBox::TimedStart}});
     commandbtn_ = button(panel, "commandbtn", {256, 60, 38, 16}, "?", 9);
     commandbtn_->hide();
     foundCart_ = label(panel, "cartfoundlbl", {2, 76, 170, 9}, "", sc::kAqua, 7);
@@ -276,6 +281,7 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     songlistbox_ = list("songlistbox");
     sourcelistbox_ = list("sourcelistbox");
     triggerlistbox_ = list("triggerlistbox");
+    showAirPcControls(false);
 }
 
 void SchedulerScreen::buildVoiceTrackTexts(QWidget& centre) {
@@ -500,23 +506,20 @@ void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fiel
                                 bool commandButton) {
     showing_ = true;
     eventtypebox_->setText(QString::fromStdString(kind));
-    const std::pair<QLineEdit*, const std::string*> boxes[] = {
-        {X1_, &fields.cart}, {X2_, &fields.title}, {X3_, &fields.text}, {X4_, &fields.length},
-        {X5_, &fields.type}, {X6_, &fields.in},    {X7_, &fields.out},  {x9_, &fields.timedStart}};
-    for (const auto& [b, value] : boxes)
-        if (b->text().toStdString() != *value)
-            b->setText(QString::fromStdString(*value));
-    const std::pair<QLineEdit*, bool> editables[] = {
-        {X1_, editable.cart}, {X2_, editable.title}, {X3_, editable.text}, {X4_, editable.length},
-        {X5_, editable.type}, {X6_, editable.in},    {X7_, editable.out}};
-    for (const auto& [b, canEdit] : editables) {
-        b->setReadOnly(!canEdit);
-        look_.setBackground(*b, canEdit ? sc::kWhite : sc::kSilver);
-    }
+    eventBoxes_->show(fields, editable);
     x8_->setText(QString::fromStdString(fields.trigger));
     x8_->setEnabled(!triggerFixed);
     commandbtn_->setVisible(commandButton);
     showing_ = false;
+}
+
+void SchedulerScreen::showAirPcControls(bool shown) {
+    airPcControls_ = shown;
+    for (QWidget* w : {static_cast<QWidget*>(x8_), static_cast<QWidget*>(x9_),
+                       myeventpnl_->findChild<QWidget*>("lblx8")})
+        w->setVisible(shown);
+    if (!shown)
+        sourcelistbox_->hide();
 }
 
 void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& lines) {
@@ -535,6 +538,8 @@ void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& li
         under = X1_;
         break;
     case OpenList::Sources:
+        if (!airPcControls_)
+            return; // a scheduling PC switches no sources
         shown = sourcelistbox_;
         under = X1_;
         break;
@@ -570,23 +575,7 @@ void SchedulerScreen::selectCartText() {
 void SchedulerScreen::boxEdited(QLineEdit& b) {
     if (!events_ || showing_)
         return;
-    EventFields& f = events_->fields;
-    if (&b == X1_)
-        f.cart = text(b);
-    else if (&b == X2_)
-        f.title = text(b);
-    else if (&b == X3_)
-        f.text = text(b);
-    else if (&b == X4_)
-        f.length = text(b);
-    else if (&b == X5_)
-        f.type = text(b);
-    else if (&b == X6_)
-        f.in = text(b);
-    else if (&b == X7_)
-        f.out = text(b);
-    else if (&b == x9_)
-        f.timedStart = text(b);
+    eventBoxes_->typed(b, events_->fields);
 }
 
 // --- clicks and keys ------------------------------------------------------------------------
@@ -597,7 +586,7 @@ bool SchedulerScreen::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             events_->cartEnter();
         else
-            events_->cartTyped(text(*X1_));
+            events_->cartTyped(boxText(*X1_));
         return false;
     }
     if (watched == X1_ && event->type() == QEvent::MouseButtonRelease && events_) {

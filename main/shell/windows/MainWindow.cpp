@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     buildWallControls();
     buildOptionsControls();
     buildLeds();
+    buildAids();
 
     // Every control reports the mouse to the hint line, and the window previews every key: the
     // application's events pass the window's filter first.
@@ -197,6 +199,9 @@ void MainWindow::mouseOverControl(QWidget& control) {
     QWidget* target = &control;
     if (qobject_cast<platform::LedDigit*>(target) && target->parentWidget())
         target = target->parentWidget();
+    // A list's lines lie on its viewport: the hint is the list's.
+    if (target->objectName() == "qt_scrollarea_viewport" && target->parentWidget())
+        target = target->parentWidget();
     station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
     // The hint is worked out on the main clock's next tick, a tenth later, even when the idle
     // clock rests until the next second.
@@ -224,6 +229,8 @@ void MainWindow::mouseOverControl(QWidget& control) {
 
 bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
+    if (button == Qt::LeftButton && dateWarningPressed(control))
+        return true;
     if (button == Qt::LeftButton && (wallPressed(control) || airPressed(control)))
         return true;
     auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
@@ -316,7 +323,7 @@ bool MainWindow::clicked(QWidget& control) {
             pnlHelp_->hide();
         return false;
     }
-    if (optionsClicked(control))
+    if (optionsClicked(control) || aidsClicked(control))
         return true;
     // The RANDOM label: random play's template, saved without switching random play.
     if (name == "randomlbl") {
@@ -332,6 +339,13 @@ bool MainWindow::clicked(QWidget& control) {
     if (name == "Label297") {
         toggleMainMenu();
         return false;
+    }
+    if (name == "neweventbtn") { // the directory menu's NEW EVENT
+        if (station_ && station_->cartWall.rightMenuShown())
+            station_->cartWall.toggleRightMenu();
+        if (openNewEventPanel)
+            openNewEventPanel();
+        return true;
     }
     if (name == "PlayaDemobtn") { // PlayaDemobtnClick
         MAINMENUPNL_->hide();
@@ -481,7 +495,8 @@ bool MainWindow::clicked(QWidget& control) {
     return false;
 }
 
-bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    showKeyReadout(key, text);
     // Ctrl+F1 or Alt+F1 (exactly one of the two): a picture of the screen.
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
@@ -574,7 +589,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (mine) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && keyDown(key->key(), key->modifiers()))
+            if (!key->isAutoRepeat() && keyDown(key->key(), key->modifiers(), key->text()))
                 return true;
         }
         break;
@@ -614,6 +629,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::MouseButtonRelease:
+        // A date warning held down shows again wherever the button is let go (the window
+        // itself hears a release whose press went to the warning, now hidden).
+        if (heldDateWarning_ && (mine || watched == windowHandle())) {
+            dateWarningReleased();
+            return true;
+        }
         if (mine && widget != this) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (released(*widget, mouse->button()))

@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/automation/NonLibraryEvents.h"
 #include "main/automation/windows/MusicSchedulingPanel.h"
 #include "main/automation/windows/RandomTemplatePanel.h"
 #include "main/links/windows/LogScreenWindow.h"
@@ -12,6 +13,7 @@
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/schedules/windows/NewEventWindow.h"
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
 #include "main/schedules/windows/WeekSelectionPanel.h"
@@ -45,6 +47,7 @@ class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTableWidget;
 class QTextEdit;
 
@@ -93,7 +96,8 @@ class MainWindow final : public QMainWindow,
                          public StartUpLogView,
                          public DemoView,
                          public MonitorView,
-                         public OnAirOptionsView {
+                         public OnAirOptionsView,
+                         public automation::SpecialEventView {
     Q_OBJECT
 public:
     // `screen`: the screen the window is laid out for (the primary screen's size by default).
@@ -249,6 +253,23 @@ public:
 
     // --- the start-up log's view --------------------------------------------------------------
     void showAboutProgress(const std::string& line) override;
+    void showInterfaceUnitStatus(const std::string& line) override;
+
+    // --- the smaller panels' views (MainWindowAids.cpp) ---------------------------------------
+    bool specialEventPanelVisible() const override;
+    void hideSpecialEventPanel() override;
+    void showActionText(const std::string& text) override;
+    void showValues(const PowerUpValues& values) override;
+    void showSerialPortHelp(const std::string& rtf) override;
+    void defaultCursor() override;
+    void pressModeButton(ModeButton button) override;
+    void setKeyboardOptionCaptions(const std::string& caption) override;
+    // The list's test picture `panel65` opens the automation test screen (null: nothing).
+    std::function<void()> openTestScreen;
+    // ListBox20 of the report panel lists the merge log the schedule import keeps in `log`.
+    void showMergeLogOf(QListWidget& log);
+    // The technician's test mode is on: the report panel's Label448 shows its merge log.
+    void showTestMode(bool on) { testMode_ = on; }
 
     // --- the demo player's and the watchdog companion's views -------------------------------
     void setScreensToAir() override;
@@ -298,6 +319,15 @@ public:
     schedules::SchedulerScreen& schedulerScreen() { return *scheduler_; }
     schedules::AirSchedulePanel& airSchedulePanel() { return *airSchedulePanel_; }
     schedules::WeekSelectionPanel& weekSelectionPanel() { return *weekPanel_; }
+    // The directory's new-event panel over the right half, which the directory menu's
+    // NEW EVENT opens (`openNewEventPanel`, set by the program's windows).
+    schedules::NewEventWindow& newEventWindow() { return *newEventWindow_; }
+    std::function<void()> openNewEventPanel;
+    // A panel over the right half's rows, below the view bar down to BACK and FORWARD, as the
+    // logs and the games take it.
+    void placeOverRows(QWidget& panel);
+    // A button added below the directory menu's others, the menu growing by one row.
+    QLabel* addRightMenuButton(const char* name, const QString& caption);
     // The SCHEDULER screen's report panels and the LOG screen's controls.
     schedules::ScheduleReportsPanel& scheduleReportsPanel() { return *reportsPanel_; }
     links::LogScreenWindow& logScreenWindow() { return *logScreen_; }
@@ -356,6 +386,8 @@ private:
     void applyLook();
     class LookBatch;
     void scaleWindow();
+    // One control at its scaled design place (a control added after the frame was scaled).
+    void scaleToDesign(QWidget& control);
     void fullScreenFrame(bool fullHeight);
     void SetUpForContemporaryScreenDisplay();
     void refreshPlayers();
@@ -402,7 +434,7 @@ private:
     int rowOfControl(const QWidget& control) const;
     HintScreen hintScreen() const;
     void mouseOverControl(QWidget& control);
-    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     bool keyUp(int key, Qt::KeyboardModifiers modifiers);
     bool pressed(QWidget& control, Qt::MouseButton button);
     bool released(QWidget& control, Qt::MouseButton button);
@@ -413,6 +445,20 @@ private:
     // the backspace); false for other controls.
     bool libraryPressed(QWidget& control);
     void showDirectoryStep();
+    // The smaller panels and controls (MainWindowAids.cpp): the test controls, "Special List
+    // Events" with its explanation, the special-event panel, the mode buttons, and the pictures
+    // that open and close the right-hand menu.
+    void buildAids();
+    bool aidsClicked(QWidget& control);
+    // `Label288MouseDown`: a date warning hides while the mouse is held on it.
+    bool dateWarningPressed(QWidget& control);
+    void dateWarningReleased();
+    // `FormKeyDown` with the serial command panel showing: the key in its read-out Label622.
+    void showKeyReadout(int key, const QString& text);
+    QPointer<QWidget> heldDateWarning_;
+    bool testMode_ = false;
+    QLabel* specialeventpnl_ = nullptr;
+    QLabel* specialeventlbl_ = nullptr;
 
     QSize screen_;
     MainLook look_;
@@ -469,6 +515,7 @@ private:
     schedules::ScheduleReportsPanel* reportsPanel_ = nullptr;
     links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
+    schedules::NewEventWindow* newEventWindow_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
@@ -484,6 +531,10 @@ private:
     std::array<QLabel*, 7> playerTimeLabels_{};
     std::array<QLabel*, 7> playerIntroExtroLabels_{};
     std::array<QLabel*, 7> playerTagLabels_{};
+    // The "P 1,2,3" markers of each line: its white bar and strip, and the three players'
+    // squares on the strip.
+    std::array<std::array<QLabel*, 2>, 7> markerStrips_{};
+    std::array<std::array<QLabel*, 3>, 7> markerShapes_{};
     // The "Timed" labels `tlbl1`..`tlbl6`: a click acts as player k's tagged-text label.
     std::array<QLabel*, 7> playerTimedLabels_{};
     std::array<QLabel*, 7> listNumberPanels_{};

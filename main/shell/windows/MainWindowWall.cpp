@@ -52,11 +52,18 @@ ColourValue sortColour(playback::DirSort sort) {
 } // namespace
 
 void MainWindow::buildWallControls() {
-    // The right menu: the four sort buttons of the directory.
+    // The right menu: the four sort buttons of the directory under its heading, whose picture
+    // (Image11) closes it as the menu's background picture (Image45) does.
     auto* menu = make(pnlcenter_, "rightmenupnl", {556, 364, 200, 150});
     look_.apply(*menu, kDarkBlue, std::nullopt, Bevel::Raised);
+    auto* heading = make(menu, "Image11", {4, 3, 192, 18});
+    heading->setPixmap(MainLook::texture(Texture::Grey));
+    heading->setScaledContents(true);
+    auto* caption = make(heading, "sortheadinglbl", {0, 0, 192, 18}, "SORT THE DIRECTORY");
+    look_.apply(*caption, std::nullopt, kBlack, Bevel::None, 9, "plain", true);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int s = 1; s <= 4; ++s) {
-        auto* b = make(menu, kSortButtons[s].first, {10, 8 + (s - 1) * 35, 180, 30},
+        auto* b = make(menu, kSortButtons[s].first, {10, 24 + (s - 1) * 31, 180, 28},
                        kSortButtons[s].second);
         look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
     }
@@ -73,6 +80,12 @@ void MainWindow::buildWallControls() {
     }
     // The LOGS view: the event log's lines and the on-air log list.
     logScreen_->buildOnAirLogs(*named("rightpnl5"));
+    // The directory's new-event panel, which the directory menu opens over the rows.
+    newEventWindow_ = new schedules::NewEventWindow(*pnlcenter_, *frameLook_);
+    newEventWindow_->showHintLine = [this](const std::string& text) {
+        if (station_)
+            station_->screen.hints().setHint(text);
+    };
 
     // The bank copy editor over the player stack: its paging buttons and bank indicator, its
     // close picture and 30 copy rows laid out as the list's.
@@ -112,6 +125,25 @@ void MainWindow::buildWallControls() {
         }
     }
     copy->hide();
+}
+
+QLabel* MainWindow::addRightMenuButton(const char* name, const QString& caption) {
+    QWidget* menu = named("rightmenupnl");
+    // The menu grows by one row below its last button.
+    QRect design = menu->property("design").toRect();
+    const int top = design.height() - 2;
+    design.setHeight(design.height() + 35);
+    menu->setProperty("design", design);
+    auto* button = make(menu, name, {10, top, 180, 30}, caption);
+    look_.apply(*button, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    scaleToDesign(*menu);
+    scaleToDesign(*button);
+    // The menu's pictures cover it whole.
+    for (QWidget* w : menu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property("fillsParent").toBool())
+            w->setGeometry(menu->rect());
+    applyLook();
+    return button;
 }
 
 void MainWindow::wallChanged() {
@@ -194,6 +226,14 @@ void MainWindow::placeGamesView(QWidget& host) {
     for (QWidget* panel : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (panel->objectName() == "gamepnl" && panel->geometry() != host.rect())
             panel->setGeometry(host.rect());
+}
+
+void MainWindow::placeOverRows(QWidget& panel) {
+    QRect place = named("rightpnl5")->geometry();
+    // The frame ends short of the design's right edge: the panel keeps to the part that shows.
+    place.setRight(std::min(place.right(), pnlcenter_->width() - 1));
+    if (panel.geometry() != place)
+        panel.setGeometry(place);
 }
 
 void MainWindow::focusSearchField() {

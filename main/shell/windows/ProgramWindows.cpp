@@ -9,10 +9,13 @@
 #include "platform/CurlFtpUpload.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/links/windows/CommandPanels.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
+#include "platform/widgets/SavingPanel.h"
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -105,7 +108,6 @@ public:
         program_.searchKeyboard->pressKey(key);
     }
     void deselectCartDisplay() override { program_.onAir->deselectCartDisplay(); }
-    void redrawPlayList() override { program_.onAir->LoadStack(); }
     std::string cartDisplayCart() const override {
         return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
     }
@@ -117,6 +119,8 @@ public:
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRowDateMark(line, mark);
     }
+    // A library change: the play list's lines and start times drawn again from the directory.
+    void redrawPlayList() override { program_.station->playList.LoadStack(); }
     // A directory change: the search lines drawn again from where they start, while the rows
     // show the library (the jingles and the game carts stay as they are).
     void redrawSearchLines() override {
@@ -171,17 +175,20 @@ private:
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
 public:
     RecorderLinks(MainWindow& mainWindow, SetupScreen& setupScreen, const ModeSwitches& modes,
-                  links::InterfaceUnitLink& link)
-        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), switcher(link) {}
+                  links::InterfaceUnitLink& link, SoundWindows& sound)
+        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), sound_(sound),
+          switcher(link) {}
     void showMainScreen(const std::string& screen) override { mainWindow_.showOnScreen(screen); }
     void showLibrary() override { setupScreen_.openLibrary(); }
     bool inTestMode() const override { return modes_.values().testOn; }
     void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }
+    void openSignalGenerator(QWidget& host) override { sound_.OpenGenPnlIn(host); }
 
 private:
     MainWindow& mainWindow_;
     SetupScreen& setupScreen_;
     const ModeSwitches& modes_;
+    SoundWindows& sound_;
 
 public:
     LinkRecordSwitcher switcher;
@@ -271,6 +278,22 @@ private:
     automation::ClockTimers& clock_;
 };
 
+// What the station's close asks of the windows: the about box, which refuses the close while it
+// shows, and the panels whose own close saves what the operator typed on them, each closed so.
+class ProgramWindows::CloseLinks final : public ShutdownView {
+public:
+    explicit CloseLinks(AboutWindow& about) : about_(about) {}
+    bool aboutBoxShowing() const override { return about_.isVisible(); }
+    void closeAboutBox() override { about_.hide(); }
+    void closePanelsThatSave() override { platform::closeOpenPanels(panels); }
+
+    // The panels whose close saves, set once they are all made.
+    std::vector<platform::SavingPanel*> panels;
+
+private:
+    AboutWindow& about_;
+};
+
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, over the middle of the main window (never over its menu strip), the about window
 // hidden.
@@ -353,7 +376,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
-    program.shutdown_->attachView(*about_);
+    closeLinks_ = std::make_unique<CloseLinks>(*about_);
+    program.shutdown_->attachView(*closeLinks_);
+    program.specialEvents->attachView(mainWindow);
     program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
@@ -376,6 +401,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
                                                               mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
+    // The report panel's ListBox20 lists the music merge's log.
+    if (auto* mergeLog = importWindow_->findChild<QListWidget*>("ListBox1"))
+        mainWindow.showMergeLogOf(*mergeLog);
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
@@ -479,6 +507,36 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         std::make_unique<PickerLists>(*program.libraryPicker, *libraryPicker_, *audioEvents_);
     program.libraryPicker->attachView(*pickerLists_);
     audioEvents_->PlaceSearchpnl();
+    // The directory's new-event panel: the directory menu's NEW EVENT opens it, and the
+    // audio-event list hangs in its room while it shows.
+    mainWindow.newEventWindow().attach(*program.newEventPanel);
+    mainWindow.addRightMenuButton("neweventbtn", "NEW EVENT")
+        ->setToolTip("Type an event (a note, a break, a source...) into the play list");
+    mainWindow.openNewEventPanel = [&program] { program.newEventPanel->open(); };
+    audioEvents_->lineDoubleClicked = [&program] {
+        if (program.newEventPanel->shown())
+            program.newEventPanel->listDoubleClicked();
+    };
+    {
+        QWidget* home = audioEvents_->parentWidget();
+        const QRect homePlace = audioEvents_->geometry();
+        mainWindow.newEventWindow().shownChanged = [this, &mainWindow, home,
+                                                    homePlace](bool shown) {
+            QWidget& room = mainWindow.newEventWindow().listArea();
+            if (shown) {
+                // Over the rows as the logs and the games are: at its table place the rows and
+                // the cart display's PLAY would show half covered beside it.
+                mainWindow.placeOverRows(mainWindow.newEventWindow().panel());
+                audioEvents_->hangIn(room, room.rect());
+                audioEvents_->show();
+                audioEvents_->raise();
+                program_.libraryPicker->viewShown();
+            } else {
+                audioEvents_->hangIn(*home, homePlace);
+                audioEvents_->setVisible(mainWindow.currentScreen() == "Schedule");
+            }
+        };
+    }
     // The list shows with the event manager, which a picked cart then fills.
     mainWindow.schedulerScreen().eventManagerShown = [this, &program](bool shown) {
         audioEvents_->setVisible(shown);
@@ -503,7 +561,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                  program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
-                                                     *program.modes, *program.unitLink);
+                                                     *program.modes, *program.unitLink, *sound_);
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.titles = program.setupOptions.sourceTitles;
     recorderSettings.scale = mainWindow.screenScale();
@@ -528,6 +586,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    // The panels whose close saves what was typed on them: the program's close closes the open
+    // ones the same way.
+    closeLinks_->panels = std::vector<platform::SavingPanel*>{
+        &links_->customCommands(), musicScheduling_.data(), setupPanel_.get(),
+        &mainWindow.airSchedulePanel(), sound_->parametersPanel()};
+    // The test mode, the PC's role and the console shown on every window made now; the
+    // console's choice is shown as it is made, on the first scan.
+    setupPanel_->libraryWindow = libraryManager_.get();
+    program.consoleStartUp->attachView(*setupPanel_);
+    setupPanel_->showModesOfStation(program.modes->airPc(), program.modes->values().modeConsole,
+                                    program.randomListPlayTicked);
+    // The list's test picture opens the automation test screen.
+    mainWindow.openTestScreen = [this] { testScreen_->toggle(); };
     mainWindow.panelsAttached();
 }
 
@@ -544,13 +615,21 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
+    // The close reaches the panels no more: they go below.
+    p.shutdown_->detachView();
+    closeLinks_.reset();
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
+    mainWindow_.openTestScreen = nullptr;
+    p.consoleStartUp->detachView();
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
     recorderLinks_.reset();
     links_.reset();
     mainWindow_.schedulerScreen().eventManagerShown = nullptr;
+    mainWindow_.newEventWindow().shownChanged = nullptr;
+    mainWindow_.newEventWindow().detach();
+    mainWindow_.openNewEventPanel = nullptr;
     p.libraryPicker->detachView();
     pickerLists_.reset();
     delete audioEvents_; // a child of the right-hand list
@@ -596,9 +675,9 @@ ProgramWindows::~ProgramWindows() {
     delete pcTools_.data(); // it shows the upkeep tools, which outlive it
     aboutLinks_.reset();
     pcInfo_.reset();
-    p.shutdown_->detachView();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
+    p.specialEvents->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();

@@ -2,8 +2,10 @@
 
 #include "main/links/BackupArchives.h"
 #include "main/recording/RecorderSetup.h"
+#include "main/schedules/windows/SchedulerScreen.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "platform/widgets/PathLabel.h"
 
@@ -17,11 +19,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,7 +58,8 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     title_ = label(this, "lblOptionsTitle", 0, 0, 560, 28, "Ombrix Setup");
     title_->setProperty("heading", true);
     title_->setAlignment(Qt::AlignCenter);
-    label(this, "tabBasicSetup", 8, 32, 120, 20, "Basic Setup");
+    button(this, "tabBasicSetup", 8, 32, 110, 20, "Basic Setup");
+    button(this, "tabSoundCards", 122, 32, 110, 20, "Sound Cards");
     auto* close = button(this, "Image18", 528, 2, 26, 24, "X");
     close->setToolTip("close the setup screen and save");
 
@@ -89,6 +94,19 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     }
     button(this, "Label320", 250, 208, 160, 22, "Software Revisions");
     buildRevisionsPanel();
+    buildSoundCardsPage();
+    // The satellite channels that own a whole bank of the unit's logic (3 to 6): kept as typed
+    // until the setup is saved, which limits it and writes "Full Service Sat Channels.txt".
+    label(this, "Label562", 12, 236, 150, 22, "Full logic channels:");
+    fulllogicbox_ = new QLineEdit(this);
+    fulllogicbox_->setObjectName("fulllogicbox");
+    fulllogicbox_->setGeometry(s(164), s(236), s(40), s(22));
+    fulllogicbox_->setMaxLength(3);
+    label(this, "Label563", 208, 236, 60, 22, "(3-6)");
+    connect(fulllogicbox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (recordOptions)
+            recordOptions->fulllogicbox = typed.toStdString();
+    });
 
     label(this, "Label520", 12, 348, 130, 20, "Setup password:");
     enterpasswordbox_ = new QLineEdit(this);
@@ -288,13 +306,13 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         passwordbox_->clear();
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
-        PasswordBoxEntry box{passwordEdited_, enterpasswordbox_->text().toStdString()};
-        screen_.closeSetup(box); // Image18Click
+        screen_.closeSetup(passwordBoxEntry()); // Image18Click
+        showFullLogicChannels();                // as the save limited it
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
         toggleRecordOptions(); // pnlRecordingOptionsClick
-    } else if (name == "pnlRecordingFormat") {
+    } else if (name == "pnlRecordingFormat" || name == "Panel84") {
         if (voiceTrackFormat)
             voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "changeaudiodirbtn") {
@@ -310,6 +328,10 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         revpnl_->show();
     } else if (name == "Image174") {
         revpnl_->hide(); // Image174Click
+    } else if (name == "tabBasicSetup" || name == "tabSoundCards") {
+        showPage(name == "tabSoundCards");
+    } else if (name == "pgmoutputbox" || name == "cueoutputbox") {
+        outputBoxClicked(*static_cast<QLabel*>(watched));
     } else if (name == "Label792") {
         screen_.loadDirectoryLabel(); // Label792Click
     } else if (name == "pnlKN4SchedPath") {
@@ -338,35 +360,72 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SetupPanel::buildRecordOptions() {
+    // The recording page takes the place of the folder page, from under the size label down to
+    // the password, beside and below its own "Record Options" button (kept in front of it).
     recoptionspnl_ = new QFrame(this);
     recoptionspnl_->setObjectName("recoptionspnl");
-    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(60));
-    recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: 1px solid #8a8a8a; }");
+    recoptionspnl_->setGeometry(s(8), s(236), s(544), s(110));
+    recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: none; }"
+                                  "QFrame[group=\"true\"] { border: 1px solid #8a8a8a; }");
+    // The five numbered groups: a caption above a row of controls.
+    const auto group = [this](const char* name, const char* caption, int x, int y, int w,
+                              int h = 34) {
+        auto* frame = new QFrame(recoptionspnl_);
+        frame->setObjectName(name);
+        frame->setProperty("group", true);
+        frame->setGeometry(s(x), s(y), s(w), s(h));
+        auto* title = label(frame, (std::string(name) + "lbl").c_str(), 4, 0, w - 8, 14, caption);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        title->setStyleSheet("color: aqua;");
+        return frame;
+    };
+    QFrame* level = group("recgrp1", "1) RECORD LEVEL", 0, 0, 206, 40);
+    QFrame* timed = group("recgrp2", "2) TIMED RECORD SETUP", 210, 0, 214, 40);
+    QFrame* voice = group("recgrp3", "3) VOICE TRACK RECORD SETUP", 0, 41, 544);
+    QFrame* format = group("recgrp4", "4) RECORD FORMAT", 0, 76, 206);
+    QFrame* segment = group("recgrp5", "5) SEGMENT RECORD", 210, 76, 334);
+
     struct Box {
+        QFrame* group;
         const char* label;
+        const char* labelName;
         const char* name;
-        int x, y;
-        std::string SetupOptions::*option;
+        int x, labelWidth, boxWidth;
+        std::string SetupOptions::*option; // null: the box is not stored
+        const char* initial;
     };
     const Box boxes[] = {
-        {"Record Trigger level:", "mskRecordingOptionsRecTrigLevel", 4, 4,
-         &SetupOptions::mskRecordingOptionsRecTrigLevel},
-        {"Timed Record Window (10th secs):", "trecwindowsizebox", 272, 4,
-         &SetupOptions::trecwindowsizebox},
-        {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
-         &SetupOptions::mskRecordingOptionsVTruntime},
-        {"Intro:", "mskRecordingOptionsVTintro", 206, 32,
-         &SetupOptions::mskRecordingOptionsVTintro},
-        {"Extro:", "mskRecordingOptionsVTextro", 322, 32,
-         &SetupOptions::mskRecordingOptionsVTextro},
+        {level, "Record Trigger level:", "lblRecTrigLevel", "mskRecordingOptionsRecTrigLevel", 4,
+         128, 66, &SetupOptions::mskRecordingOptionsRecTrigLevel, ""},
+        {timed, "Timed Record Window\n(length in 10th of secs)", "trecwindowsizelbl",
+         "trecwindowsizebox", 4, 144, 56, &SetupOptions::trecwindowsizebox, ""},
+        {voice, "Voice Track Length:", "lblVTruntime", "mskRecordingOptionsVTruntime", 4, 118, 58,
+         &SetupOptions::mskRecordingOptionsVTruntime, ""},
+        {voice, "Voice Track Intro time:", "mskRecordingOptionsVTintrolbl",
+         "mskRecordingOptionsVTintro", 186, 138, 40, &SetupOptions::mskRecordingOptionsVTintro, ""},
+        {voice, "Voice Track Extro time:", "mskRecordingOptionsVTextrolbl",
+         "mskRecordingOptionsVTextro", 370, 130, 40, &SetupOptions::mskRecordingOptionsVTextro, ""},
+        {segment, "Voice Track Length:", "mskRecordingOptionsVTTimeToWaitlbl",
+         "mskRecordingOptionsVTTimeToWait", 4, 118, 58, nullptr, "01:00.0"},
     };
     for (const Box& b : boxes) {
-        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 44);
-        label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
-              b.label);
-        auto* box = new QLineEdit(recoptionspnl_);
+        const bool twoLines = std::string_view(b.label).find('\n') != std::string_view::npos;
+        auto* caption =
+            label(b.group, b.labelName, b.x, 12, b.labelWidth, twoLines ? 28 : 20, b.label);
+        if (twoLines) {
+            // Two lines in the row of one: the group's smaller type.
+            QFont f = caption->font();
+            f.setPixelSize(std::max(1, s(8)));
+            caption->setFont(f);
+        }
+        auto* box = new QLineEdit(b.group);
         box->setObjectName(b.name);
-        box->setGeometry(s(b.x + labelWidth + 2), s(b.y), s(66), s(22));
+        box->setGeometry(s(b.x + b.labelWidth + 2), s(twoLines ? 17 : 14), s(b.boxWidth), s(18));
+        box->setText(b.initial);
+        if (!b.option)
+            continue;
         const auto option = b.option;
         connect(box, &QLineEdit::textEdited, this, [this, option](const QString& text) {
             if (recordOptions)
@@ -374,8 +433,12 @@ void SetupPanel::buildRecordOptions() {
         });
         recordBoxes_.emplace_back(box, option);
     }
-    // The voice tracks' record format, for the rest of the run.
-    button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
+    // The voice tracks' record format, for the rest of the run: the format panel and its
+    // button both open the chooser.
+    auto* formatPanel = button(format, "Panel84", 4, 14, 60, 18, "");
+    formatPanel->setPixmap(
+        formatPanel->style()->standardIcon(QStyle::SP_MediaVolume).pixmap(s(14)));
+    button(format, "pnlRecordingFormat", 68, 14, 132, 18, "Select Format");
     recoptionspnl_->hide();
 }
 
@@ -394,6 +457,68 @@ void SetupPanel::buildRevisionsPanel() {
     revpnl_->hide();
 }
 
+namespace {
+// The page's own colour and the mark of a chosen output box.
+constexpr const char* kOutputBoxStyle = "QLabel { background: %1; color: %2; border: 1px solid "
+                                        "#8a8a8a; padding-left: 4px; }";
+QString outputBoxStyle(bool marked) {
+    return QString(kOutputBoxStyle).arg(marked ? "white" : "#2b2b2b", marked ? "black" : "white");
+}
+} // namespace
+
+void SetupPanel::buildSoundCardsPage() {
+    soundCardsPage_ = new QFrame(this);
+    soundCardsPage_->setObjectName("soundcardspage");
+    soundCardsPage_->setGeometry(s(4), s(56), s(552), s(200));
+    soundCardsPage_->setStyleSheet("QFrame#soundcardspage { background: #2b2b2b; }");
+    label(soundCardsPage_, "soundcardspagelbl", 8, 4, 300, 20, "Sound Cards");
+    label(soundCardsPage_, "pgmoutputlbl", 8, 30, 110, 22, "Program output:");
+    programOutput_ = label(soundCardsPage_, "pgmoutputbox", 120, 30, 420, 22, "");
+    label(soundCardsPage_, "cueoutputlbl", 8, 58, 110, 22, "Cue output:");
+    cueOutput_ = label(soundCardsPage_, "cueoutputbox", 120, 58, 420, 22, "");
+    for (QLabel* box : {programOutput_, cueOutput_}) {
+        box->setStyleSheet(outputBoxStyle(false));
+        box->setProperty("marked", false);
+        box->installEventFilter(this);
+    }
+    label(soundCardsPage_, "pagedeviceslbl", 8, 86, 110, 22, "Play devices:");
+    // A click in the list chooses nothing: the Sound Cards panel assigns the devices.
+    pageDevices_ = new QListWidget(soundCardsPage_);
+    pageDevices_->setObjectName("soundcardpagelist");
+    pageDevices_->setGeometry(s(120), s(86), s(420), s(106));
+    pageDevices_->setSelectionMode(QAbstractItemView::NoSelection);
+    soundCardsPage_->hide();
+}
+
+void SetupPanel::showPage(bool soundCards) {
+    if (soundCards) {
+        // The devices and the two outputs as the sound set-up last left them.
+        const SoundCardsReadout none;
+        const SoundCardsReadout& r = this->soundCards ? this->soundCards->readout() : none;
+        programOutput_->setText(QString::fromStdString(r.programCard));
+        cueOutput_->setText(QString::fromStdString(r.cueCard));
+        pageDevices_->clear();
+        if (this->soundCards)
+            for (const auto& name : this->soundCards->GetPlaySoundCardNamesAsStringList())
+                pageDevices_->addItem(QString::fromStdString(name));
+        // The page takes the whole screen below the tabs, whatever rows other windows added.
+        soundCardsPage_->setGeometry(s(4), s(56), width() - s(8), height() - s(60));
+        soundCardsPage_->raise();
+    }
+    soundCardsPage_->setVisible(soundCards);
+}
+
+void SetupPanel::outputBoxClicked(QLabel& box) {
+    // The clicked box turns white and the other takes the page's colour; a white box clicked
+    // goes back to the page's colour.
+    const bool mark = !box.property("marked").toBool();
+    for (QLabel* b : {programOutput_, cueOutput_}) {
+        const bool marked = b == &box && mark;
+        b->setProperty("marked", marked);
+        b->setStyleSheet(outputBoxStyle(marked));
+    }
+}
+
 void SetupPanel::toggleRecordOptions() {
     const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl",  "changeaudiodirbtn",
                               "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath"};
@@ -409,6 +534,9 @@ void SetupPanel::toggleRecordOptions() {
         recoptionspnl_->raise();
     }
     recoptionspnl_->setVisible(showRecording);
+    // Its button lies in the page's corner, in front of it.
+    if (auto* toggle = findChild<QWidget*>("pnlRecordingOptions"))
+        toggle->raise();
 }
 
 // ---- the setup screen's view ---------------------------------------------------------------
@@ -434,6 +562,11 @@ void SetupPanel::showSetupScreen(bool shown) {
         // Power-up reads the name lists after the panel was made; the PC-only set-up may have
         // come after the parts of the page that other windows add.
         refreshNames();
+        showFullLogicChannels();
+        showPage(false); // the page "Basic Setup"
+        // The time-setting panel left open closes with it.
+        if (QWidget* timePanel = findChild<QWidget*>("settimepnl"))
+            timePanel->hide();
         if (modes_.values().modePCOnly)
             showPcOnlySetup();
     }
@@ -447,6 +580,14 @@ void SetupPanel::showSetupScreen(bool shown) {
                 parentWidget()->findChild<QWidget*>("pnlschadow", Qt::FindDirectChildrenOnly))
             shadow->move(shadow->x(), shadow->y() - up);
     }
+}
+
+void SetupPanel::showFullLogicChannels() {
+    if (!recordOptions || fulllogicbox_->hasFocus())
+        return;
+    const QString value = QString::fromStdString(recordOptions->fulllogicbox);
+    if (fulllogicbox_->text() != value)
+        fulllogicbox_->setText(value);
 }
 
 void SetupPanel::focusHiddenButton() {
@@ -463,6 +604,14 @@ void SetupPanel::showPasswordBox(bool locked) {
     enterpasswordbox_->clear();
     enterpasswordbox_->setPlaceholderText(locked ? kLockedPlaceholder : "");
     passwordEdited_ = false;
+}
+
+PasswordBoxEntry SetupPanel::passwordBoxEntry() const {
+    return {passwordEdited_, enterpasswordbox_->text().toStdString()};
+}
+
+void SetupPanel::closeForProgramClose() {
+    screen_.closeSetup(passwordBoxEntry(), SetupFile::Caller::Close);
 }
 
 void SetupPanel::showPlayModeCaption(const std::string& caption) {
@@ -512,7 +661,8 @@ void SetupPanel::showPcOnlySetup() {
         "pgpnl",           "eventsbtnpnl",  "opencorvexpnlbtn", "satindicatorpnl", "Label491",
         "nameeditbox",     "Label562",      "Label563",         "fulllogicbox",    "Label493",
         "jocknameeditbox", "CheckBox8",     "Label556",         "Panel24",         "docklbl",
-        "Button45",        "SpeedButton10", "Button15",         "Panel61"};
+        "Button45",        "SpeedButton10", "Button15",         "Panel61",         "Label386",
+        "Image42",         "Panel195"};
     for (const char* name : kHardwareControls)
         for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
             w->hide();
@@ -594,6 +744,82 @@ void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>&
 void SetupPanel::refreshNames() {
     for (auto kind : {NameListKind::SourceTitles, NameListKind::JockNames})
         showNameList(kind, modes_.nameLines(kind), modes_.selectedName(kind));
+}
+
+namespace {
+// Every control of that name under `root` (a window, or nothing yet) shown or hidden.
+void setShown(QWidget* root, const char* name, bool shown) {
+    if (!root)
+        return;
+    for (QWidget* w : root->findChildren<QWidget*>(name))
+        w->setVisible(shown);
+}
+} // namespace
+
+void SetupPanel::showTestControls(bool shown, bool developerButton) {
+    // The main window's test controls: the two test strips with the automation test screen's
+    // opener and the list's test picture, and the escape help's key read-out; the developer's
+    // clear-and-stop button only with "Zarvik.txt". The Library Manager's test picture.
+    for (const char* name : {"Panel140", "Panel144", "panel65", "Image110", "Label622"})
+        setShown(&mainWindow_, name, shown);
+    setShown(&mainWindow_, "Button72", developerButton);
+    mainWindow_.showTestMode(shown);
+    setShown(libraryWindow, "Image75", shown);
+}
+
+void SetupPanel::showAirPcControls() {
+    mainWindow_.schedulerScreen().showAirPcControls(true);
+    setShown(&mainWindow_, "satindicatorpnl", true);
+}
+
+void SetupPanel::showDelayBoxes(const std::string&, const std::string&) {
+    // The delays' boxes are on the audio-parameter panel, which reads them from the modes.
+    for (auto* panel : mainWindow_.findChildren<AudioParametersPanel*>())
+        panel->showDelays();
+}
+
+void SetupPanel::showConsoleMode(bool randomListPlay) {
+    title_->setText(links::consoleModeTexts::kSetupTitle);
+    // The setup options and the interface unit's settings console operation has no use for.
+    for (QWidget* w : std::initializer_list<QWidget*>{test_, tavrin_, windows10_, airTest_,
+                                                      classic_, namelistbox_, jocknamebox_})
+        w->hide();
+    static constexpr const char* kUnused[] = {
+        // the switcher source names, the full-logic channels and the satellite jocks
+        "Label491", "nameeditbox", "Label562", "Label563", "fulllogicbox", "Label493",
+        "jocknameeditbox",
+        // the links' row: the time sync and the call letters
+        "CheckBox8", "settimepnl", "callletterlbl", "callletterbox",
+        // the unit's status button "B", its port indicator and its status lamps
+        "opencorvexpnlbtn", "pnlComInd", "corvexstatuspnl", "pgpnl", "sourceindLED",
+        // the sound-card assignment buttons of the Sound Cards panel
+        "Button45", "SpeedButton10", "Button15",
+        // the on-air options of the library's dates, rotations and search
+        "chkStartKillDate", "chkCartRotation", "chkRandomCartRot", "chkKeyboard", "chkUpperCase",
+        // the game panel's opener on the new-event panel: a console station plays no games
+        "Label386", "Image42", "Panel195"};
+    for (const char* name : kUnused)
+        setShown(&mainWindow_, name, false);
+    // The Library Manager without its music categories, song card, file naming, dates and
+    // intro and extro.
+    static constexpr const char* kLibraryUnused[] = {
+        "musiccatbtn", "SpeedButton29", "songcardlbl", "catbox2",   "fieldlbl4",  "MaskEdit4",
+        "fieldlbl5",   "MaskEdit5",     "fieldlbl9",   "MaskEdit9", "fieldlbl11", "MaskEdit11"};
+    for (const char* name : kLibraryUnused)
+        setShown(libraryWindow, name, false);
+    // The front "R" button shows with the "Random List Play" box.
+    setShown(&mainWindow_, "frontrandombtn", randomListPlay);
+    closeUpEmptyBands();
+}
+
+void SetupPanel::showModesOfStation(bool airPc, bool consoleMode, bool randomListPlay) {
+    showTestControls(modes_.values().testOn, modes_.developerButton());
+    if (airPc)
+        showAirPcControls();
+    if (modes_.values().modePCOnly)
+        showPcOnlySetup();
+    if (consoleMode)
+        showConsoleMode(randomListPlay);
 }
 
 } // namespace kestrane::shell

@@ -21,7 +21,9 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
+#include "tests/support/StoredStartTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +267,7 @@ struct ClockRig {
     playback::PlayList list;
     IdleDeckTimes idleDecks;
     playback::StartTimes startTimes;
-    schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
@@ -277,7 +279,7 @@ struct ClockRig {
     automation::SystemTime time;
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
-    automation::StoredStartTimes storedStartTimes;
+    testsupport::StoredStartTimes storedStartTimes;
     CountingSignals signals;
     automation::HourLoader loader;
     FakeActivity activity;

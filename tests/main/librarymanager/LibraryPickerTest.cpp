@@ -1,4 +1,5 @@
 #include "main/librarymanager/LibraryPicker.h"
+#include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,8 @@ struct RecordingTargets final : PickerTargets {
         loaded.push_back(e.cart);
         return true;
     }
-    void setUpEventManager(std::string_view kind) override { kinds.emplace_back(kind); }
     std::vector<EventFields> eventManager;
     std::vector<EventFields> logDisplay;
-    std::vector<std::string> kinds;
     EventTexts boxes;
     std::vector<std::string> loaded;
 };
@@ -63,7 +62,8 @@ struct PickerRig {
     Directory d{10};
     RecordingTargets targets;
     HiddenView view;
-    LibraryPicker picker{d, targets};
+    platform::ScriptedDialogs dialogs;
+    LibraryPicker picker{d, targets, dialogs};
 };
 
 TEST(LibraryPickerUse, AClickFillsTheBoxesOfEachOpenUser) {

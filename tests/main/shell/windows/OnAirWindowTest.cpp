@@ -12,6 +12,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -183,6 +185,70 @@ TEST_F(OnAirWindowTest, TheNextEventAndTheCuedStartWhileEitherDeckPlaysAlone) {
     w.saveScreen("TfrmKestrane-deck-2-alone");
 }
 
+// A timed event waits on its deck line for its time with no player running: that line's PLAY
+// is usable while it waits, and a click on it starts the event now.
+TEST_F(OnAirWindowTest, APlayOnAWaitingTimedEventStartsItNow) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0)});
+    w.s.appendCart("1002");
+    const std::int32_t due = w.s.tenthsNow() + 600;
+    w.s.setTimed(1, due);
+    w.s.startAutomation();
+    w.s.advance(1000);
+    ASSERT_EQ(w.s.engine->LoadSchedule(1), w.s.dirOf("1002"));
+    ASSERT_FALSE(w.s.engine->playerTimerRunning(1));
+    auto* play = w.find("pnlPlay1");
+    EXPECT_EQ(w.text("pnlPlay1"), "PLAY   1");
+    ASSERT_TRUE(play->isEnabled());
+    EXPECT_FALSE(w.find("pnlPlay2")->isEnabled()) << "nothing waits on Play 2";
+    click(play);
+    w.s.advance(500);
+    const auto played = w.s.log->withMessage("Cart number: 1002 played in play list");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_LT(w.s.tenthsNow(), due) << "started before its time";
+    EXPECT_TRUE(w.s.engine->playerTimerRunning(1));
+}
+
+// Automation off, a line waiting for the operator carries the "P 1,2,3" markers on its PLAY
+// panel in the players' colours; a click there still reaches PLAY; the option "P 1,2,3" takes
+// them away, and a running automation shows none.
+TEST_F(OnAirWindowTest, TheP123MarkersShowOnTheWaitingLines) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0)});
+    w.s.appendCart("1001");
+    w.s.appendCart("1002");
+    w.screen().LoadStack();
+    QWidget* strip = w.find("pnlPlay4White");
+    ASSERT_TRUE(strip->isVisibleTo(w.window.get()));
+    EXPECT_TRUE(w.find("pnlPlay4WhiteTop")->isVisibleTo(w.window.get()));
+    EXPECT_EQ(w.text("lblPlayOne4"), "1");
+    EXPECT_EQ(w.text("lblPlayTwo4"), "2");
+    EXPECT_EQ(w.text("lblPlayThree4"), "3");
+    EXPECT_EQ(w.tone("shpPlayTwo4"), w.toneOf(w.s.setupOptions.player2Color));
+    EXPECT_EQ(testsupport::widgetHitAt(w.find("lblPlayTwo4")), w.find("pnlPlay4"));
+    EXPECT_FALSE(w.find("pnlPlay1White")->isVisibleTo(w.window.get())) << "a deck line";
+    w.saveScreen("TfrmKestrane-p123-markers");
+
+    w.click("pnlStackButton");
+    auto* option = w.find<QCheckBox>("chkP123");
+    ASSERT_TRUE(testsupport::reachable(option));
+    for (int round = 0; round < 2; ++round) {
+        click(option);
+        EXPECT_EQ(w.screen().settings.playMarkers, option->isChecked());
+        EXPECT_EQ(strip->isVisibleTo(w.window.get()), option->isChecked());
+    }
+    if (!option->isChecked())
+        click(option);
+    w.click("pnlStackButton");
+
+    w.s.startAutomation();
+    w.s.advance(1000);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_FALSE(
+            w.find(("pnlPlay" + std::to_string(k) + "White").c_str())->isVisibleTo(w.window.get()))
+            << k;
+}
+
 // Cart machines: the mode from the menu, a row's cart put on a line, the line started by hand,
 // a cue button chosen and a directory cart previewed on the cue output.
 TEST_F(OnAirWindowTest, CartMachinesWithAPreview) {
@@ -294,6 +360,58 @@ TEST_F(OnAirWindowTest, TheCartDisplayShowsItsSelectionUntilALineTakesItsCart) {
     w.click("lblTitleDirectory");
     EXPECT_FALSE(w.screen().cartDisplaySelected());
     EXPECT_EQ(w.tone("pnlDirectory"), white);
+}
+
+// The editor saves a new, longer file for the cart cued in Play 2 and announces it with an
+// update command: Play 2's line shows the new title and length at once, the start times of the
+// slots below it follow the new length, and the cart display shows the new title.
+TEST_F(OnAirWindowTest, ACuedCartsNewFileShowsOnItsLineAndMovesTheStartTimesAtOnce) {
+    AirWindow w;
+    std::filesystem::path oldFile;
+    {
+        std::vector<CartSpec> carts = {CartSpec("S301", 10.0), CartSpec("S302", 10.0),
+                                       CartSpec("S303", 10.0), CartSpec("S304", 10.0)};
+        for (const auto& c : carts) {
+            const auto path = w.s.addCart(c);
+            if (c.cart == "S302")
+                oldFile = path;
+        }
+        w.s.scanLibrary();
+        w.showAtScreenSizeAgain();
+    }
+    for (const char* c : {"S301", "S302", "S303", "S304"})
+        w.s.appendCart(c);
+    w.s.startAutomation();
+    ASSERT_TRUE(w.runUntil([&] { return w.s.engine->LoadSchedule(2) == w.s.dirOf("S302"); }, 2000));
+    w.s.advance(1000);
+    w.screen().showCartDisplay(w.s.dirOf("S302"));
+    ASSERT_EQ(w.text("lblCart2"), "S302");
+    ASSERT_EQ(w.text("lblTime2"), "00:10.0");
+    ASSERT_EQ(w.text("lblTitleDirectory"), "Title S302");
+    const std::int32_t cuedStart = common::RunTimeToTenths(w.text("lblP2start").toStdString());
+    ASSERT_GT(cuedStart, 0);
+    EXPECT_EQ(w.text("pnlPlay4").toStdString(), common::TenthsToRunTime(cuedStart + 100));
+
+    CartSpec after("S302", 23.0);
+    after.title = "New take S302";
+    const auto newFile = w.s.addCart(after);
+    std::filesystem::remove(oldFile);
+    testsupport::TempDataRoot::writeFile(
+        w.s.dataRoot() / "UpdateCommands" / ("REN-" + newFile.filename().string()), "");
+    w.s.program->updateCommands->CheckLibraryUpdateCommands();
+
+    EXPECT_EQ(w.text("lblCart2"), "S302");
+    EXPECT_EQ(w.text("lblTitle2"), "New take S302");
+    EXPECT_EQ(w.text("lblTime2"), "00:23.0");
+    // The times are computed again from this moment: Play 2's start stays within a tenth.
+    const std::int32_t cuedNow = common::RunTimeToTenths(w.text("lblP2start").toStdString());
+    EXPECT_NEAR(cuedNow, cuedStart, 1);
+    EXPECT_EQ(w.text("lblCart4"), "S303");
+    EXPECT_EQ(w.text("pnlPlay4").toStdString(), common::TenthsToRunTime(cuedNow + 230))
+        << "slot 1 starts when the new file ends";
+    EXPECT_EQ(w.text("pnlPlay5").toStdString(), common::TenthsToRunTime(cuedNow + 330));
+    EXPECT_EQ(w.text("lblTitleDirectory"), "New take S302");
+    w.saveScreen("TfrmKestrane-cued-cart-replaced");
 }
 
 // The fade from the bottom strip's button, the slide faders' knobs, and the remote mute's panel

@@ -10,7 +10,6 @@
 #include "main/shell/windows/MainLook.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
-#include "platform/Text.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TestApplication.h"
@@ -321,8 +320,7 @@ TEST_F(SearchScreenWindowTest, CartDisplayBackForwardAndStepButtons) {
 
 // The event manager's audio-event list on the scheduler screen: sorted by title, typing the
 // beginning of a title selects the first line whose title starts with it and the event
-// manager's boxes take that cart; a click on a line takes its cart too, one on a special event
-// sets the event manager up for it.
+// manager's boxes take that cart; a click on a line takes its cart too.
 TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) {
     SearchWindow w({{117, "Night Drive"}, {125, "Night Bus"}, {130, "Morning Light"}});
     testsupport::showAtScreenSize(*w.window);
@@ -363,19 +361,6 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     ASSERT_EQ(morning.size(), 1);
     testsupport::clickLine(list, list->row(morning[0])); // scrolled to the line first
     EXPECT_EQ(events.fields.cart, "130     ");
-
-    // The special events under the list set the event manager up for their kind; the one not
-    // yet produced is the event manager's audio event of that name.
-    auto* special = testsupport::findNamed<QListWidget>(*panel, "SPECIALLISTBOX");
-    ASSERT_EQ(special->count(), 9);
-    testsupport::hoverThrough(special->viewport());
-    EXPECT_EQ(w.s.program->mainScreen->hints().hintText(), "click to select an Event");
-    testsupport::clickLine(special, 6);
-    EXPECT_EQ(special->item(6)->text(), "Manual Break");
-    EXPECT_EQ(events.kind(), "Manual Break");
-    EXPECT_EQ(platform::trim(events.fields.cart), "BREAK");
-    testsupport::clickLine(special, 0);
-    EXPECT_EQ(events.kind(), schedules::kNewAudio);
     w.saveScreen("audio-event-list");
 
     // Leaving the scheduler hides the list with the event manager.
