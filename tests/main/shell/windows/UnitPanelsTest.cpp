@@ -371,6 +371,10 @@ TEST_F(UnitPanelsTest, ThePortTwoBoxSetsTheSecondPortAndItsTestSendsAndShowsTheA
     testsupport::chooseFromMainMenu(*f.window, "setuppnlbtn");
     click(f.find("Label556"));
     ASSERT_TRUE(f.links().serialPanel().isVisible());
+    // The panel reads out the program switcher's source as it is set.
+    f.s.link->SetPgmSwitcher(5);
+    EXPECT_EQ(f.find<QLabel>("Label788")->text(), "5");
+    EXPECT_TRUE(testsupport::reachable(f.find("Label788")));
 
     testsupport::typeInto(f.find<QLineEdit>("portbox2"), "5");
     testsupport::typeInto(f.find<QLineEdit>("baudbox2"), "9600");
