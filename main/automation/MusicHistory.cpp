@@ -200,10 +200,10 @@ bool BackToBackMemo::Button121Click(SeparationSettings& settings) {
 
 // ---------------------------------------------------------------------------------------------
 
-CategorySeparationPanel::CategorySeparationPanel(fs::path setupFolder, platform::Dialogs& dialogs)
+CategorySeparations::CategorySeparations(fs::path setupFolder, platform::Dialogs& dialogs)
     : setupFolder_(std::move(setupFolder)), dialogs_(dialogs) {}
 
-void CategorySeparationPanel::open(const std::vector<int>& catSongCount) {
+void CategorySeparations::open(const std::vector<int>& catSongCount) {
     countLines.clear();
     for (int n : validCategoryNumbers()) {
         const int count = n < static_cast<int>(catSongCount.size())
@@ -220,12 +220,11 @@ void CategorySeparationPanel::open(const std::vector<int>& catSongCount) {
     visible = true;
 }
 
-bool CategorySeparationPanel::close() {
+bool CategorySeparations::close() {
     for (const auto& line : memoLines) {
         int v = 0;
         if (!platform::trim(line).empty() && !parseInteger(line, v)) {
-            dialogs_.message("Error: please enter numbers only into the Separation Box! Please "
-                             "try again");
+            dialogs_.message(kNumbersOnly);
             return false;
         }
     }

@@ -17,6 +17,7 @@
 #include "main/automation/MusicScheduling.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
+#include "main/automation/RandomTemplateEditor.h"
 #include "main/automation/SatelliteMode.h"
 #include "main/automation/SatellitePlayer.h"
 #include "main/automation/TimedEvents.h"
@@ -445,8 +446,10 @@ public:
     std::unique_ptr<library::MassRename> massRename;
     // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
     std::unique_ptr<library::SearchKeyboard> searchKeyboard;
-    // The OPTIONS side of the on-air stack (StationOnAirOptions.cpp).
+    // The OPTIONS side of the on-air stack (StationOnAirOptions.cpp), with the template panel
+    // of random play its "Random List Play" box opens.
     std::unique_ptr<OnAirOptions> onAirOptions;
+    std::unique_ptr<automation::RandomTemplateEditor> randomTemplate;
     // The Library Manager (StationLibraryManager.cpp) with its preview player.
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
     // The library picker of the event manager and the play-log display.
@@ -606,6 +609,7 @@ private:
     std::shared_ptr<void> soundSurroundings_;
     std::shared_ptr<void> playbackSurroundings_;
     std::shared_ptr<void> onAirOptionEffects_;
+    std::shared_ptr<void> randomListPlayBox_;
     std::shared_ptr<void> switcherSurroundings_;
     // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
     links::SatelliteHour* satelliteHour_ = nullptr;

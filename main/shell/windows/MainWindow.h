@@ -377,6 +377,8 @@ private:
     bool optionsClicked(QWidget& control);
     void optionsHovered(QWidget& control);
     void restOptionButtons();
+    // The front "R" button shown as the options and random play stand.
+    void showFrontRandom();
     std::array<QLabel*, kOptionButtons> optionButtons_{};
     std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
     std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom

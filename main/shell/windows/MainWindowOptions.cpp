@@ -162,6 +162,24 @@ void MainWindow::optionsChanged() {
     if (setupScreen_)
         optionButtons_[0]->setText(QString::fromStdString(setupScreen_->playModeCaption()));
     restOptionButtons();
+    showFrontRandom();
+}
+
+void MainWindow::showFrontRandom() {
+    if (!station_)
+        return;
+    QWidget& button = *named("frontrandombtn");
+    button.setVisible(station_->onAirOptions.frontRandomShown());
+    if (button.isHidden())
+        return;
+    // Yellow while random play is on, which the clock too switches: followed on its ticks.
+    const ColourValue colour = station_->onAirOptions.randomPlayOn() ? kYellow : kSilver;
+    if (button.property("randomColour").toUInt() == colour &&
+        button.property("randomColour").isValid())
+        return;
+    button.setProperty("randomColour", colour);
+    look_.setBackground(button, colour);
+    applyLook();
 }
 
 void MainWindow::restOptionButtons() {
@@ -198,6 +216,10 @@ bool MainWindow::optionsClicked(QWidget& control) {
     const QString name = control.objectName();
     if (name == "pnlStackButton" || name == "imgStack" || name == "lblStack") {
         options.toggleShown();
+        return true;
+    }
+    if (name == "frontrandombtn") { // frontrandombtnMouseUp
+        options.toggleRandomPlay();
         return true;
     }
     int button = -1;

@@ -315,6 +315,7 @@ void MainWindow::maximiseMainWindow() {
 void MainWindow::showClockLed(std::int32_t sysTenths) {
     if (station_)
         station_->screen.showClockTime(sysTenths);
+    showFrontRandom();
 }
 
 void MainWindow::showDate(const std::string& dateText) {

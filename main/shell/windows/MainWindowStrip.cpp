@@ -36,7 +36,11 @@ void MainWindow::buildBottomStrip() {
     auto* check = make(strip, "lblCheckSchedule", {390, 8, 86, 30}, "Check Schedule");
     look_.apply(*check, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
     check->setWordWrap(true);
-    auto* station = make(strip, "lblStationName", {480, 8, 130, 30});
+    // The front "R" button: random play on and off, shown only in console mode.
+    auto* frontRandom = make(strip, "frontrandombtn", {480, 8, 30, 30}, "R");
+    look_.apply(*frontRandom, kSilver, kBlack, Bevel::Raised, 14, "plain", true);
+    frontRandom->hide();
+    auto* station = make(strip, "lblStationName", {514, 8, 96, 30});
     look_.apply(*station, std::nullopt, kAqua, Bevel::None, 16, "plain", true);
     // The search controls at the strip's right, level with its buttons: the keyboard search
     // panel with the field the operator types into, or (with "Keyboard search" off) the

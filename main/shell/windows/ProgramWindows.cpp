@@ -340,7 +340,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
     // Random play's template panel and the options' music scheduling panel over the centre.
     randomTemplate_ = new automation::RandomTemplatePanel(
-        *program.randomPlayer, mainWindow.screenScale(), mainWindow.centralArea());
+        *program.randomTemplate, mainWindow.screenScale(), mainWindow.centralArea());
     musicScheduling_ = new automation::MusicSchedulingPanel(
         *program.musicScheduling, mainWindow.screenScale(), mainWindow.centralArea());
     mainWindow.attachMusicPanels(randomTemplate_, musicScheduling_);

@@ -175,9 +175,9 @@ TEST_F(MusicHistoryTest, BackToBackSaveChecksTheMemo) {
     EXPECT_EQ(linesOf(kBackToBackFile), (std::vector<std::string>{"60", "5", "1", "1", "1", "1"}));
 }
 
-TEST_F(MusicHistoryTest, CategorySeparationPanelSavesOnlyNumbers) {
+TEST_F(MusicHistoryTest, CategorySeparationsSavesOnlyNumbers) {
     testsupport::TempDataRoot::writeFile(setup() / kCategorySeparationsFile, "5\r\n7\r\n");
-    CategorySeparationPanel panel(setup(), dialogs);
+    CategorySeparations panel(setup(), dialogs);
     std::vector<int> counts(50, 0);
     counts[0] = 12;
     counts[10] = 3; // "I"
