@@ -8,6 +8,7 @@
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
+#include "main/automation/GameList.h"
 #include "main/automation/HourLoader.h"
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/MusicCategoryDirectory.h"
@@ -434,8 +435,10 @@ public:
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
-    // Ball games on the game chain (StationBallGames.cpp).
+    // Ball games on the game chain (StationBallGames.cpp), and the game list the "Schedule
+    // Games" panel makes for a later hour.
     std::unique_ptr<automation::BallGames> ballGames;
+    std::unique_ptr<automation::GameList> scheduleGames;
     void applyBallGameSettings(int minGameOverlapMs);
     // The ball game as the closures and the source picker see it.
     links::BallGame& gameLink();
