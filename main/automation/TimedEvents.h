@@ -70,16 +70,6 @@ struct NextEventReadout {
     std::string nextEventHint;
 };
 
-// What the on-air screen shows of the timed events; nothing until a window attaches.
-class TimedEventView {
-public:
-    virtual ~TimedEventView() = default;
-    // `pnlPlay1` / `pnlPlay2` enabled, so that PLAY can start a waiting timed event early.
-    virtual void enablePlayPanel(int /*player*/) {}
-    // The play list's view redrawn (`LoadStack`).
-    virtual void redrawPlayList() {}
-};
-
 // Timed events, floating breaks and the time fit: the timer that starts a waiting timed or
 // floating event at its time, the skip to the next break in satellite hours, the sizing of the
 // gap before a break with autofill carts (test feature), the pitch fit of the event before the
@@ -94,8 +84,6 @@ public:
     ~TimedEvents();
     TimedEvents(const TimedEvents&) = delete;
     TimedEvents& operator=(const TimedEvents&) = delete;
-
-    void attachView(TimedEventView& view) { view_ = &view; }
 
     // --- the timed-event timer (`TimedEventtimer`, 100 ms) ---------------------------------
     void setTimerEnabled(bool on);
@@ -143,6 +131,7 @@ private:
     const playback::ScheduleSlot* firstTimedSlot() const;
     int firstBreakSlot(int last) const;
     std::int32_t tenthsOfSlotRuntime(int slot) const;
+    void redrawPlayList();
 
     playback::PlayList& list_;
     playback::StartTimes& startTimes_;
@@ -152,8 +141,6 @@ private:
     const library::LibrarySettings& settings_;
     const schedules::AirSchedule& air_;
     const SystemTime& time_;
-    TimedEventView defaultView_;
-    TimedEventView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::mt19937& random_;

@@ -360,9 +360,13 @@ void OnAirScreen::drawDeckLine(int k, int p) {
             l.text.clear();
         }
     }
-    // While automation runs the PLAY panels of the first two lines are not for the operator.
+    // While automation runs the PLAY panels of the first two lines are not for the operator,
+    // except the one whose cued timed or floating event waits for its time: its PLAY starts it
+    // now.
+    const bool waiting =
+        k == p && p <= 2 && !isPlaying && clocks_.timedEventTimer() && clocks_.cuedTimed(p);
     if (autoOn && k <= 2)
-        l.play.enabled = false;
+        l.play.enabled = waiting;
     // The player's line is where its timer shows its time: a start by hand from a wall row or
     // a cart-machine line keeps its own source.
     const ScreenPlayer& sp = player(p);

@@ -86,6 +86,7 @@ class MainWindow final : public QMainWindow,
                          public MainScreenView,
                          public automation::ClockView,
                          public automation::AutomationView,
+                         public automation::SpecialEventView,
                          public playback::OnAirView,
                          public playback::CartWallView,
                          public playback::LevelsView,
@@ -208,6 +209,9 @@ public:
     void showDate(const std::string& dateText) override;
     bool showsReadouts() const override { return station_ != nullptr; }
     void showNextEventLabels(const automation::NextEventLabels& labels) override;
+    void showTimedMarks(const std::array<bool, 6>& marks) override;
+    void showNextEventLed(const automation::NextEventReadout& readout) override;
+    void showTimeToNextTimedEvent(const std::string& time) override;
     void statusLed(const std::string& led, std::uint32_t colour) override;
     void animate(int pos, std::uint32_t colour) override;
     void holdRepeatClick(int button) override;
@@ -217,6 +221,10 @@ public:
     bool messageLabelFont() const override;
 
     // --- automation's view --------------------------------------------------------------------
+    void automationControls() override;
+    void manualControls() override;
+    void showWaitingToStop(bool shown) override;
+    void resetOneClick() override;
     void lookChanged(const automation::AutomationLook& look) override;
     void playerIndicator(int player, bool playing) override;
     void showPlayerTimes(int player, std::int32_t remainingTenths,
@@ -238,7 +246,12 @@ public:
     void showMutePanel(bool shown) override;
     void showDeckMute(int deck, bool muted) override;
 
+    // --- the special events' view -------------------------------------------------------------
+    void showActionText(const std::string& text) override;
+
     // --- power-up's view ----------------------------------------------------------------------
+    bool specialEventPanelVisible() const override;
+    void hideSpecialEventPanel() override;
     void showPowerupPosition(const std::string& text) override;
     void showInitFilesPosition(const std::string& text) override;
     void arrangeScreen() override;
@@ -382,6 +395,8 @@ private:
     std::array<QLabel*, kOptionButtons> optionButtons_{};
     std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
     std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom
+    // The controls as automation last set them (true: `AutomationDisable`); none before.
+    std::optional<bool> automationControls_;
     // The right half's view bar, sort menu, panels and the bank copy editor
     // (MainWindowWall.cpp).
     void buildWallControls();

@@ -272,6 +272,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
+    program.specialEvents->attachView(mainWindow);
     program.onAir->attachView(mainWindow);
     program.cartWall->attachView(mainWindow);
     program.onAirOptions->attachView(mainWindow);
@@ -541,6 +542,7 @@ ProgramWindows::~ProgramWindows() {
     p.onAirOptions->detachView();
     p.levels->detachView();
     p.engine->detachView();
+    p.specialEvents->detachView();
     p.clockTimers->detachView();
     p.mainScreen->detachView();
     mainWindow_.detachStation();

@@ -119,6 +119,13 @@ public:
     std::vector<int> liners;
 };
 
+// The start times stored with the week, used as they are (no grid works them out).
+class StoredStartTimes final : public automation::ScheduleStartTimes {
+public:
+    void FindKN4SchedStartTimes(schedules::HourSchedArray&, int) override {}
+    void FindKN4SchedStartTimesForTwoHourArray(automation::TwoHourArray&, int, int) override {}
+};
+
 // A window that records what the clock shows and answers its questions as the test sets.
 class RecordingClockView final : public automation::ClockView {
 public:
@@ -130,8 +137,11 @@ public:
     void statusLed(const std::string& led, std::uint32_t colour) override {
         leds.emplace_back(led, colour);
     }
-    bool showsConsolePort() const override { return readouts; }
-    void showConsolePort(const std::string& line) override { consolePort = line; }
+    void showTimedMarks(const std::array<bool, 6>& marks) override { timedMarks = marks; }
+    void showNextEventLed(const automation::NextEventReadout& readout) override {
+        nextEventLed = readout;
+    }
+    void showTimeToNextTimedEvent(const std::string& time) override { timeToTimed = time; }
     void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
     void holdRepeatClick(int button) override {
         if (onHoldRepeat)
@@ -146,7 +156,9 @@ public:
     std::function<void(std::int32_t)> onClockLed;
     std::function<void(int)> onHoldRepeat;
     bool readouts = false;
-    std::string consolePort;
+    std::array<bool, 6> timedMarks{};
+    automation::NextEventReadout nextEventLed;
+    std::string timeToTimed;
     std::vector<std::pair<std::string, std::uint32_t>> leds;
     std::vector<std::pair<int, std::uint32_t>> animation;
     bool messageShown = false;
@@ -277,7 +289,7 @@ struct ClockRig {
     automation::SystemTime time;
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
-    automation::StoredStartTimes storedStartTimes;
+    StoredStartTimes storedStartTimes;
     CountingSignals signals;
     automation::HourLoader loader;
     FakeActivity activity;

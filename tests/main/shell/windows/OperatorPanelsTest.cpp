@@ -274,6 +274,34 @@ TEST_F(OperatorPanelsTest, MusicSchedulingPanelSavesItsMemosAndTheSongList) {
     EXPECT_FALSE(s.shown("musicschedpnl"));
 }
 
+// A special event tells what it did along the bottom strip for a moment; the strip's buttons stay
+// within reach under the notice.
+TEST_F(OperatorPanelsTest, ASpecialEventTellsWhatItDidAlongTheBottomStrip) {
+    OperatorStation s;
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    s.dialogs.answers = {true};
+    p.onAir->clearPlayList();
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0101")), s.dialogs, *p.eventLog);
+    library::DirectoryInfo source;
+    source.Cart = "SOURCE 5";
+    source.Title = "Network news";
+    source.Runtime = "00:10.0";
+    source.Type = "6";
+    list.appendEvent(playback::NewEvent::nonLibrary(source, true), s.dialogs, *p.eventLog);
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0102")), s.dialogs, *p.eventLog);
+    list.LoadStack();
+    s.click(s.find("pnlAutomation"));
+    ASSERT_TRUE(p.engine->automationOn());
+    auto* notice = s.find("specialeventpnl");
+    ASSERT_TRUE(s.runUntil([&] { return notice->isVisible(); }, 5000));
+    EXPECT_EQ(s.text("specialeventlbl"), "Started switcher source 05");
+    s.saveScreen("TfrmKestrane-special-event-notice");
+    EXPECT_EQ(testsupport::widgetHitAt(s.find("Label297")), s.find("Label297"))
+        << "MENU is reached under the notice";
+    EXPECT_TRUE(s.runUntil([&] { return !notice->isVisible(); }, 4000)) << "it goes by itself";
+}
+
 // The music scheduling panel lists every music cart's categories under their heading, and
 // "View Categories" tells the songs of each category. "Back to Back" opens the category
 // separation panel over it: the song counts beside the names and the separation memo, whose
