@@ -96,17 +96,20 @@ private:
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
 public:
     RecorderLinks(MainWindow& mainWindow, SetupScreen& setupScreen, const ModeSwitches& modes,
-                  links::InterfaceUnitLink& link)
-        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), switcher(link) {}
+                  links::InterfaceUnitLink& link, SoundWindows& sound)
+        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), sound_(sound),
+          switcher(link) {}
     void showMainScreen(const std::string& screen) override { mainWindow_.showOnScreen(screen); }
     void showLibrary() override { setupScreen_.openLibrary(); }
     bool inTestMode() const override { return modes_.values().testOn; }
     void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }
+    void openSignalGenerator(QWidget& host) override { sound_.OpenGenPnlIn(host); }
 
 private:
     MainWindow& mainWindow_;
     SetupScreen& setupScreen_;
     const ModeSwitches& modes_;
+    SoundWindows& sound_;
 
 public:
     LinkRecordSwitcher switcher;
@@ -439,7 +442,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                  program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
-                                                     *program.modes, *program.unitLink);
+                                                     *program.modes, *program.unitLink, *sound_);
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.titles = program.setupOptions.sourceTitles;
     recorderSettings.scale = mainWindow.screenScale();

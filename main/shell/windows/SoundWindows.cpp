@@ -79,7 +79,17 @@ SoundWindows::~SoundWindows() {
 }
 
 void SoundWindows::OpenGenPnl() {
+    if (generator_ && generator_->parentWidget() != mainWindow_.centralArea()) {
+        generator_->setParent(mainWindow_.centralArea());
+        generator_->installEventFilter(this);
+    }
     program_.soundCards->openSoundCardsPanel();
+    program_.signalGenerator->OpenGenPnl(program_.soundCards->readout().silenceSenseList);
+}
+
+void SoundWindows::OpenGenPnlIn(QWidget& host) {
+    if (generator_ && generator_->parentWidget() != &host)
+        generator_->setParent(&host);
     program_.signalGenerator->OpenGenPnl(program_.soundCards->readout().silenceSenseList);
 }
 

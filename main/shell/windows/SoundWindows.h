@@ -30,6 +30,9 @@ public:
     // `OpenGenPnl`: the Sound Cards panel's lists refreshed (it shows), then the generator panel
     // with the play devices to choose from, the first selected.
     void OpenGenPnl();
+    // The same from the recorder screen's signal-generator image: the generator panel moved
+    // into `host` first (the main window's own image takes it back).
+    void OpenGenPnlIn(QWidget& host);
 
     // --- what the search shows of the main window ---------------------------------------------
     void hideOpeningPanel() override;
