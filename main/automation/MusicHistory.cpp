@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kestrane::automation {
@@ -220,18 +221,26 @@ void CategorySeparations::open(const std::vector<int>& catSongCount) {
     visible = true;
 }
 
-bool CategorySeparations::close() {
-    for (const auto& line : memoLines) {
-        int v = 0;
-        if (!platform::trim(line).empty() && !parseInteger(line, v)) {
-            dialogs_.message(kNumbersOnly);
-            return false;
-        }
-    }
+bool CategorySeparations::numbersOnly() const {
+    int v = 0;
+    return std::all_of(memoLines.begin(), memoLines.end(), [&v](const std::string& line) {
+        return platform::trim(line).empty() || parseInteger(line, v);
+    });
+}
+
+bool CategorySeparations::save(std::string* error) {
     const fs::path path = setupFolder_ / kCategorySeparationsFile;
     platform::clearReadOnly(path);
+    return platform::writeTextLines(path, memoLines, error);
+}
+
+bool CategorySeparations::close() {
+    if (!numbersOnly()) {
+        dialogs_.message(kNumbersOnly);
+        return false;
+    }
     std::string error;
-    if (!platform::writeTextLines(path, memoLines, &error)) {
+    if (!save(&error)) {
         dialogs_.message("Error: Category Separations.txt could not be saved: " + error);
         return false;
     }

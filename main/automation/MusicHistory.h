@@ -138,6 +138,10 @@ public:
     // The close picture (`Image131Click`): every non-empty line must be an integer; then the
     // memo is saved and the panel hidden. Otherwise the error is shown and the panel stays.
     bool close();
+    // Every non-empty line of the memo is an integer.
+    bool numbersOnly() const;
+    // The memo written to its file; false (with the reason) when it could not be.
+    bool save(std::string* error);
 
 private:
     fs::path setupFolder_;

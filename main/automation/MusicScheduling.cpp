@@ -64,4 +64,13 @@ bool MusicScheduling::closeCategorySeparations(std::vector<std::string> memoLine
     return categorySeparations_.close();
 }
 
+void MusicScheduling::closeCategorySeparationsForProgramClose(std::vector<std::string> memoLines) {
+    categorySeparations_.memoLines = std::move(memoLines);
+    std::string error = CategorySeparations::kNumbersOnly;
+    if (categorySeparations_.numbersOnly() && categorySeparations_.save(&error))
+        return;
+    log_.UpdateEventLog("X", "CATSEP", "Category separations not saved", "",
+                        std::string(kCategorySeparationsFile) + " was not saved: " + error);
+}
+
 } // namespace kestrane::automation

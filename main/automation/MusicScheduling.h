@@ -68,6 +68,10 @@ public:
     // closes; a line that is no number is refused with a message and the panel stays. True
     // when it closed.
     bool closeCategorySeparations(std::vector<std::string> memoLines);
+    // The program closes with the panel open: the separations are saved when every line is a
+    // number; otherwise, or when the file cannot be written, the event log says so (no box
+    // waits for an answer).
+    void closeCategorySeparationsForProgramClose(std::vector<std::string> memoLines);
     const CategorySeparations& categorySeparations() const { return categorySeparations_; }
 
 private:

@@ -141,6 +141,11 @@ void CategorySeparationPanel::closePanel() {
         hide();
 }
 
+void CategorySeparationPanel::closeForProgramClose() {
+    music_.closeCategorySeparationsForProgramClose(memoLines(*separations_));
+    hide();
+}
+
 // ---- the music scheduling panel ------------------------------------------------------------
 
 MusicSchedulingPanel::MusicSchedulingPanel(MusicScheduling& music, double scale, QWidget* parent)
@@ -230,6 +235,12 @@ void MusicSchedulingPanel::closePanel() {
     }
     music_.closePanel(memoLines(*names_));
     hide();
+}
+
+void MusicSchedulingPanel::closeForProgramClose() {
+    if (separations_->isVisible())
+        separations_->closeForProgramClose();
+    closePanel();
 }
 
 void MusicSchedulingPanel::closeFrontPanel() {

@@ -8,6 +8,7 @@
 
 #include "main/automation/MusicScheduling.h"
 #include "main/automation/windows/FloatingPanel.h"
+#include "platform/widgets/SavingPanel.h"
 
 class QLabel;
 class QListWidget;
@@ -26,6 +27,8 @@ public:
     // edited there and the separations as their file holds them.
     void open(const std::vector<std::string>& names);
     void closePanel() override; // Image131Click
+    // The program closes: the separations saved when they are all numbers, no box shown.
+    void closeForProgramClose();
 
 private:
     MusicScheduling& music_;
@@ -34,7 +37,7 @@ private:
     QPlainTextEdit* separations_ = nullptr;
 };
 
-class MusicSchedulingPanel final : public FloatingPanel {
+class MusicSchedulingPanel final : public FloatingPanel, public platform::SavingPanel {
 public:
     MusicSchedulingPanel(MusicScheduling& music, double scale, QWidget* parent);
 
@@ -45,6 +48,10 @@ public:
     void closePanel() override;
     // Escape: the panel in front closed, the separations over this one first.
     void closeFrontPanel();
+
+    // --- the program's close ----------------------------------------------------------------
+    bool panelOpen() const override { return isVisible(); }
+    void closeForProgramClose() override;
 
 private:
     void backToBackChanged(); // Memo9Change

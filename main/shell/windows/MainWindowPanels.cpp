@@ -82,17 +82,6 @@ void MainWindow::buildFloatingPanels() {
     look_.apply(*waiting, kMaroon, kWhite, Bevel::Raised, 14, "plain", true);
     waiting->hide();
 
-    // The special events' notice: what an event of the play list did (a source switched, the
-    // satellite mode started...), for a moment along the bottom strip. The strip's buttons stay
-    // within reach under it.
-    auto* special = make(pnlcenter_, "specialeventpnl", {0, kWorkHeight, 800, 49});
-    look_.apply(*special, kNavy, std::nullopt, Bevel::Raised);
-    special->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* specialText = make(special, "specialeventlbl", {8, 4, 784, 41});
-    look_.apply(*specialText, std::nullopt, kYellow, Bevel::None, 16, "plain", true);
-    specialText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    special->hide();
-
     // The help topic panel.
     helppnl_ = make(pnlcenter_, "helppnl", {0, 0, 460, 440});
     look_.apply(*helppnl_, kDarkBlue, std::nullopt, Bevel::Raised);
@@ -208,21 +197,6 @@ void MainWindow::showWaitingToStop(bool shown) {
     panel.move(at.x, at.y);
     panel.raise();
     panel.show();
-}
-
-void MainWindow::showActionText(const std::string& text) {
-    static_cast<QLabel*>(named("specialeventlbl"))->setText(labelText(text));
-    QWidget& panel = *named("specialeventpnl");
-    panel.raise();
-    panel.show();
-}
-
-bool MainWindow::specialEventPanelVisible() const {
-    return !named("specialeventpnl")->isHidden();
-}
-
-void MainWindow::hideSpecialEventPanel() {
-    named("specialeventpnl")->hide();
 }
 
 void MainWindow::showMessagePanel(const std::string& text, int style) {

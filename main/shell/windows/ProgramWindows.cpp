@@ -9,12 +9,16 @@
 #include "platform/CurlFtpUpload.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/links/windows/CommandPanels.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
+#include "platform/widgets/SavingPanel.h"
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -199,6 +203,22 @@ private:
     automation::ClockTimers& clock_;
 };
 
+// What the station's close asks of the windows: the about box, which refuses the close while it
+// shows, and the panels whose own close saves what the operator typed on them, each closed so.
+class ProgramWindows::CloseLinks final : public ShutdownView {
+public:
+    explicit CloseLinks(AboutWindow& about) : about_(about) {}
+    bool aboutBoxShowing() const override { return about_.isVisible(); }
+    void closeAboutBox() override { about_.hide(); }
+    void closePanelsThatSave() override { platform::closeOpenPanels(panels); }
+
+    // The panels whose close saves, set once they are all made.
+    std::vector<platform::SavingPanel*> panels;
+
+private:
+    AboutWindow& about_;
+};
+
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, over the middle of the main window (never over its menu strip), the about window
 // hidden.
@@ -275,14 +295,15 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.mainScreen->attachView(mainWindow);
     program.clockTimers->attachView(mainWindow);
     program.engine->attachView(mainWindow);
-    program.specialEvents->attachView(mainWindow);
     program.onAir->attachView(mainWindow);
     program.cartWall->attachView(mainWindow);
     program.onAirOptions->attachView(mainWindow);
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
-    program.shutdown_->attachView(*about_);
+    closeLinks_ = std::make_unique<CloseLinks>(*about_);
+    program.shutdown_->attachView(*closeLinks_);
+    program.specialEvents->attachView(mainWindow);
     program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
@@ -305,6 +326,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
                                                               mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
+    // The report panel's ListBox20 lists the music merge's log.
+    if (auto* mergeLog = importWindow_->findChild<QListWidget*>("ListBox1"))
+        mainWindow.showMergeLogOf(*mergeLog);
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
@@ -467,6 +491,19 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    // The panels whose close saves what was typed on them: the program's close closes the open
+    // ones the same way.
+    closeLinks_->panels = std::vector<platform::SavingPanel*>{
+        &links_->customCommands(), musicScheduling_.data(), setupPanel_.get(),
+        &mainWindow.airSchedulePanel(), sound_->parametersPanel()};
+    // The test mode, the PC's role and the console shown on every window made now; the
+    // console's choice is shown as it is made, on the first scan.
+    setupPanel_->libraryWindow = libraryManager_.get();
+    program.consoleStartUp->attachView(*setupPanel_);
+    setupPanel_->showModesOfStation(program.modes->airPc(), program.modes->values().modeConsole,
+                                    program.randomListPlayTicked);
+    // The list's test picture opens the automation test screen.
+    mainWindow.openTestScreen = [this] { testScreen_->toggle(); };
     mainWindow.panelsAttached();
 }
 
@@ -483,7 +520,12 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
+    // The close reaches the panels no more: they go below.
+    p.shutdown_->detachView();
+    closeLinks_.reset();
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
+    mainWindow_.openTestScreen = nullptr;
+    p.consoleStartUp->detachView();
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
@@ -536,16 +578,15 @@ ProgramWindows::~ProgramWindows() {
     delete pcTools_.data(); // it shows the upkeep tools, which outlive it
     aboutLinks_.reset();
     pcInfo_.reset();
-    p.shutdown_->detachView();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
+    p.specialEvents->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();
     p.onAirOptions->detachView();
     p.levels->detachView();
     p.engine->detachView();
-    p.specialEvents->detachView();
     p.clockTimers->detachView();
     p.mainScreen->detachView();
     mainWindow_.detachStation();

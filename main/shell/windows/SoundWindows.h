@@ -10,6 +10,7 @@
 
 namespace kestrane::shell {
 
+class AudioParametersPanel;
 class MainWindow;
 class StationProgram;
 
@@ -33,11 +34,14 @@ public:
     // The same from the recorder screen's signal-generator image: the generator panel moved
     // into `host` first (the main window's own image takes it back).
     void OpenGenPnlIn(QWidget& host);
+    // The "Program Sound Card Setup" panel, whose close saves the play delays.
+    AudioParametersPanel* parametersPanel() { return parameters_; }
 
     // --- what the search shows of the main window ---------------------------------------------
     void hideOpeningPanel() override;
     void showPanelsEnabled(bool enabled) override;
     void showHint(const std::string& text) override;
+    void clearUnitProgramLabel() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,7 +55,7 @@ private:
     QPointer<QWidget> soundCards_;
     QPointer<QWidget> codecPanel_;
     QPointer<QWidget> cuePeak_;
-    QPointer<QWidget> parameters_;
+    QPointer<AudioParametersPanel> parameters_;
     QPointer<QWidget> generator_;
 };
 
