@@ -101,10 +101,6 @@ void MainWindow::buildAids() {
     look_.apply(*specialeventpnl_, kNavy, std::nullopt, Bevel::Raised);
     specialeventlbl_ = make(specialeventpnl_, "specialeventlbl", {8, 4, 784, 41});
     look_.apply(*specialeventlbl_, std::nullopt, kYellow, Bevel::None, 16, "plain", true);
-    // The notice lies over the bottom strip for a moment: the strip's buttons stay within reach
-    // under it.
-    specialeventpnl_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    specialeventlbl_->setAttribute(Qt::WA_TransparentForMouseEvents);
     specialeventpnl_->hide();
 
     // The operating-mode buttons "Mode.txt" presses; no screen shows them.
