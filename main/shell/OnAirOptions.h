@@ -146,6 +146,9 @@ public:
     void setFrontRandomShown(bool shown);
     // The template panel ticks "Random List Play" as it switches random play on.
     void tickRandomListPlay();
+    // Random play was switched on or off (by the clocks in an automated hour, a scan, the
+    // start): the RANDOM PLAY button shows it at once.
+    void randomPlayChanged() { view_->optionsChanged(); }
     // `pnlOptionsLoadDirectoryClick`.
     void rescanLibrary() { effects_.rescanLibrary(); }
 

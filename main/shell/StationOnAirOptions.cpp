@@ -6,7 +6,8 @@
 namespace kestrane::shell {
 namespace {
 
-class OnAirOptionEffectsLink final : public OnAirOptionEffects {
+class OnAirOptionEffectsLink final : public OnAirOptionEffects,
+                                     public automation::RandomPlayListener {
 public:
     explicit OnAirOptionEffectsLink(StationProgram& p) : p_(p) {}
 
@@ -33,6 +34,10 @@ public:
             p_.randomTemplate->open(true);
     }
     void rescanLibrary() override { p_.scan->LoadDirectory(false); }
+    void randomPlaySwitched(bool) override {
+        if (p_.onAirOptions)
+            p_.onAirOptions->randomPlayChanged();
+    }
     bool timeAdjust() const override { return p_.engine->settings.timeSS; }
     void setTimeAdjust(bool on) override {
         p_.engine->settings.timeSS = on;
@@ -64,6 +69,7 @@ void StationProgram::buildOnAirOptions() {
     auto box = std::make_shared<RandomListPlayTick>(*this);
     randomListPlayBox_ = box;
     randomTemplate = std::make_unique<automation::RandomTemplateEditor>(*randomPlayer, *box);
+    clockTimers->addRandomPlayListener(*effects);
 }
 
 } // namespace kestrane::shell

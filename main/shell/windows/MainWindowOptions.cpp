@@ -193,7 +193,7 @@ void MainWindow::showFrontRandom() {
     button.setVisible(station_->onAirOptions.frontRandomShown());
     if (button.isHidden())
         return;
-    // Yellow while random play is on, which the clock too switches: followed on its ticks.
+    // Yellow while random play is on (the clocks tell every switch through the options).
     const ColourValue colour = station_->onAirOptions.randomPlayOn() ? kYellow : kSilver;
     if (button.property("randomColour").toUInt() == colour &&
         button.property("randomColour").isValid())
