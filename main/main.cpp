@@ -16,10 +16,10 @@
 #include "platform/Registry.h"
 #include "platform/TerminationSignal.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/widgets/ClosesOnTermination.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -65,11 +65,7 @@ public:
 
 private:
     void step() {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(box))
-                dialog->reject();
-            else
-                box->close();
+        if (platform::closeWaitingBox()) {
             again();
             return;
         }

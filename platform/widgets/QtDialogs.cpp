@@ -4,12 +4,34 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <iostream>
 
 namespace platform {
+
+namespace {
+
+// A box's lines stay the lines the text breaks into: the box is made as wide as its longest
+// line (up to most of the screen), where Qt would wrap each at a width of its own choosing,
+// far too narrow for a font scaled to a large screen.
+void keepLines(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int longest = 0;
+    for (const QString& line : box.text().split('\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 4 / 5 : longest;
+    label->setMinimumWidth(std::min(longest + metrics.averageCharWidth(), room));
+}
+
+} // namespace
 
 QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), log_(&std::cerr) {
     const QString platform = QGuiApplication::platformName();
@@ -44,16 +66,21 @@ QString QtDialogs::displayText(const std::string& text) {
 }
 
 void QtDialogs::message(const std::string& text) {
+    if (closing_)
+        return;
     if (unattended_) {
         logUnattended("message", text, "not shown");
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Ok, parent_);
+    keepLines(box);
     box.exec();
 }
 
 void QtDialogs::notify(const std::string& text) {
+    if (closing_)
+        return;
     if (unattended_) {
         logUnattended("notice", text, "not shown");
         return;
@@ -68,29 +95,47 @@ void QtDialogs::notify(const std::string& text) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                                 shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    keepLines(*box);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
     box->show();
     open_.emplace_back(box);
 }
 
-bool QtDialogs::ask(const std::string& text) {
+bool QtDialogs::twoButtons(const std::string& text, bool question) {
+    if (closing_)
+        return false;
     if (unattended_) {
-        logUnattended("question", text, "answered No");
+        logUnattended(question ? "question" : "confirmation", text,
+                      question ? "answered No" : "cancelled");
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    return box.exec() == QMessageBox::Yes;
+    const auto go = question ? QMessageBox::Yes : QMessageBox::Ok;
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information,
+                    QGuiApplication::applicationDisplayName(), displayText(text),
+                    go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
+    keepLines(box);
+    return box.exec() == go;
+}
+
+bool QtDialogs::ask(const std::string& text) {
+    return twoButtons(text, true);
+}
+
+bool QtDialogs::confirm(const std::string& text) {
+    return twoButtons(text, false);
 }
 
 std::optional<bool> QtDialogs::answer(const std::string& text) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("question", text, "answered No");
         return false;
     }
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    keepLines(box);
     box.exec();
     // Escape and the window's close button press No; a box the program closed (a termination
     // request while it was open) has no button pressed.
@@ -104,6 +149,8 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
                                                  const std::string& initialFolder) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("file dialog", title, "cancelled");
         return std::nullopt;
@@ -118,6 +165,8 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
                                                      const std::string& initialFolder,
                                                      const std::string& filter) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("save dialog", title, "cancelled");
         return std::nullopt;
@@ -133,6 +182,8 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
 std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
                                                  const std::vector<std::string>& items,
                                                  std::size_t current) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_ || items.empty()) {
         logUnattended("choice", title, "cancelled");
         return std::nullopt;

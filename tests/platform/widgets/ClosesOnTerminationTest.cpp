@@ -1,7 +1,10 @@
 #include "platform/widgets/ClosesOnTermination.h"
+#include "platform/widgets/QtDialogs.h"
 #include "tests/support/TestApplication.h"
 
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,29 @@ TEST(ClosesOnTermination, ARequestClosesTheWindowWhenItCameBeforeOrAfterTheWindo
         ASSERT_EQ(::raise(SIGTERM), 0);
         QTest::qWait(200); // the request is delivered and finds no window
     }
+}
+
+// A request that comes while a box waits for an answer (a start-up question, before the window
+// is there) closes the box unanswered and tells the program's boxes that it is ending: the
+// question reads as no answer, no further box is shown, and the window, once built, is closed.
+TEST(ClosesOnTermination, ARequestDuringAQuestionClosesItUnansweredAndThenTheWindow) {
+    testsupport::testApplication();
+    platform::QtDialogs dialogs;
+    platform::ClosesOnTermination termination(&dialogs);
+    QMessageBox question(QMessageBox::Question, "Halvex", "SETUP QUESTION",
+                         QMessageBox::Yes | QMessageBox::No);
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    const int answer = question.exec(); // returns once the request closed it
+    EXPECT_NE(answer, QMessageBox::Yes);
+    EXPECT_TRUE(termination.requested());
+    EXPECT_TRUE(dialogs.closing());
+    EXPECT_FALSE(dialogs.ask("Another question?")) << "no box is shown any more";
+    EXPECT_FALSE(dialogs.chooseFile("Set Audio Library Path", "/"));
+    CountingWindow window;
+    termination.setWindow(window);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.closes == 1; }, 10000));
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

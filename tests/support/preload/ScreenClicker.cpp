@@ -10,7 +10,12 @@
 //                         selected first, as a double-click would), "wait:<ms>" waits that long
 //                         before the next one, "gone:<path>" waits until that file is gone,
 //                         "button:<text>" clicks the shown button of that caption (a message box's
-//                         "&Yes", which has no object name)
+//                         "&Yes", which has no object name), "menu:<menu>" clicks the menu bar's
+//                         menu or item of that object name, "menu:<menu>/<item>" then the item of
+//                         that name in the menu it opened (and "menu:<menu>/<submenu>/<item>"
+//                         through a submenu), "key:<name>" presses a key ("Escape", "Return") in
+//                         the window that has the focus; "panel/name" is the control of that name
+//                         inside the named panel
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -27,7 +32,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
@@ -67,6 +75,17 @@ QWidget* findButton(const QString& text) {
 QWidget* findVisible(const QString& name) {
     if (name.startsWith("button:"))
         return findButton(name.mid(7));
+    // "panel/name": the control of that name inside the panel of that name (two controls of
+    // one name in one window).
+    if (name.contains('/')) {
+        QWidget* panel = findVisible(name.section('/', 0, 0));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w : panel->findChildren<QWidget*>(name.section('/', 1)))
+            if (w->isVisible() && w->isEnabled())
+                return w;
+        return nullptr;
+    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
@@ -77,6 +96,69 @@ QWidget* findVisible(const QString& name) {
                 return w;
     }
     return nullptr;
+}
+
+// Presses and releases the left button at `local` of the top-level widget `top`, through its
+// window.
+bool clickAt(QWidget* top, QPoint local) {
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return false;
+    const QPointF global = top->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+// The menu-bar entry or menu item `name` shown now: where to click it (the top-level widget and
+// the point in it); false when it does not show yet.
+bool findMenuEntry(const QString& name, QWidget*& top, QPoint& at) {
+    const auto nameOf = [](QAction* a) {
+        return a->menu() ? a->menu()->objectName() : a->objectName();
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        // An open menu (a popup of its own): its items.
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            for (QAction* a : menu->actions())
+                if (nameOf(a) == name && a->isVisible() && a->isEnabled()) {
+                    top = menu;
+                    at = menu->actionGeometry(a).center();
+                    return true;
+                }
+            continue;
+        }
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            for (QAction* a : bar->actions())
+                if (nameOf(a) == name && a->isVisible() && a->isEnabled()) {
+                    top = bar->window();
+                    at = bar->mapTo(top, bar->actionGeometry(a).center());
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+bool pressKey(const QString& name) {
+    const int key = name == "Escape" ? Qt::Key_Escape : (name == "Return" ? Qt::Key_Return : 0);
+    QWindow* window = QGuiApplication::focusWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        window = modal->windowHandle();
+    if (!key || !window)
+        return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
 }
 
 bool clickThroughWindow(QWidget* control) {
@@ -91,15 +173,7 @@ bool clickThroughWindow(QWidget* control) {
         option.initFrom(box);
         at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
     }
-    const QPoint local = control->mapTo(top, at);
-    const QPointF global = top->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
-    return true;
+    return clickAt(top, control->mapTo(top, at));
 }
 
 void tick(Clicker& c, QTimer& timer) {
@@ -141,6 +215,32 @@ void tick(Clicker& c, QTimer& timer) {
             return;
         c.waitUntil = 0;
         c.clicked << c.names.takeFirst();
+        return;
+    }
+    if (entry.startsWith("menu:")) {
+        // One level at a time: the first name left is clicked once it shows, the rest waits.
+        const QString path = entry.mid(5);
+        QWidget* top = nullptr;
+        QPoint at;
+        if (!findMenuEntry(path.section('/', 0, 0), top, at)) {
+            if (++c.waitedTicks > 300)
+                timer.stop();
+            return;
+        }
+        c.waitedTicks = 0;
+        qInfo("clicker: clicked menu %s", qPrintable(path.section('/', 0, 0)));
+        const QString rest = path.section('/', 1);
+        if (rest.isEmpty())
+            c.clicked << c.names.takeFirst();
+        else
+            c.names.front() = "menu:" + rest;
+        QTimer::singleShot(0, top, [top, at] { clickAt(top, at); });
+        return;
+    }
+    if (entry.startsWith("key:")) {
+        qInfo("clicker: pressed %s", qPrintable(entry));
+        c.clicked << c.names.takeFirst();
+        QTimer::singleShot(0, [key = entry.mid(4)] { pressKey(key); });
         return;
     }
     const auto equals = entry.indexOf('=');

@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    platform::ClosesOnTermination termination;
+    platform::ClosesOnTermination termination(&dialogs);
 
     platform::RealClock clock;
     platform::QtTimerService timers;

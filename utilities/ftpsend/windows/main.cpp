@@ -28,11 +28,11 @@ int main(int argc, char* argv[]) {
     // A termination request closes the window the ordinary way, so the name is kept. Set up
     // first: a request that comes while the program is still being built is handled once the
     // event loop runs, when the window is there.
-    platform::ClosesOnTermination termination;
+    platform::QtDialogs dialogs;
+    platform::ClosesOnTermination termination(&dialogs);
 
     platform::RealClock clock;
     platform::QtTimerService timers;
-    platform::QtDialogs dialogs;
     FtpSendProgram program({clock, timers, dialogs, std::cerr, common::GetMyCurrentdir(),
                             common::defaultSupportAccountFile()});
 
