@@ -1,5 +1,6 @@
 #include "common/ScreenScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace common {
@@ -31,6 +32,13 @@ ScreenRect scaledRect(const ScreenRect& d, int permille) {
     const int top = scaledLength(d.top, permille);
     return {left, top, scaledLength(d.left + d.width, permille) - left,
             scaledLength(d.top + d.height, permille) - top};
+}
+
+int companionPermille(int screenWidth, int screenHeight) {
+    const long long own = scalePermille(screenScaleFor(screenWidth, screenHeight));
+    const long long drawn =
+        scalePermille(screenScaleFor(kCompanionScreenWidth, kCompanionScreenHeight));
+    return static_cast<int>(std::max(1000LL, own * 1000 / drawn));
 }
 
 } // namespace common

@@ -1,8 +1,9 @@
 #pragma once
 
-// The programs' windows are designed on an 800 x 600 canvas and scaled to the screen once, at
-// creation, by one factor: the rules by which a screen size gives that factor and a design length
-// its length on the screen, shared by the main window and the editor's window.
+// How a program's windows are scaled to the screen they run on: one factor for the whole
+// design, from the screen's size. The main program's and the editor's windows are designed on
+// an 800 x 600 canvas and scaled by `screenScale` at creation; the companion programs' windows
+// were drawn in pixels of a 1024 x 768 screen and grow with the screen by the same rule.
 namespace common {
 
 inline constexpr int kDesignWidth = 800;
@@ -27,5 +28,14 @@ int scalePermille(double screenScale);
 // window's own scaling rounds).
 int scaledLength(int designLength, int permille);
 ScreenRect scaledRect(const ScreenRect& design, int permille);
+
+// The screen the companion programs' windows were drawn for: on it they keep their size.
+inline constexpr int kCompanionScreenWidth = 1024;
+inline constexpr int kCompanionScreenHeight = 768;
+// The factor, in thousandths, of a companion program's windows on a screen of this size: the
+// main program's screen scale over the one it has on a 1024 x 768 screen, so the companions
+// grow with the screen as the main program does; never below 1000 (a smaller screen keeps the
+// windows at the size they were drawn).
+int companionPermille(int screenWidth, int screenHeight);
 
 } // namespace common

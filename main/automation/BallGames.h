@@ -127,6 +127,9 @@ public:
     void mainplaybtnClick();     // "AUTO": game delay mode
     void specialeventbtnClick(); // "GAME": start by hand or leave game delay mode
     void closePanel();
+    // The game panel shown in front (a starting game, and "Special List Events" of the
+    // directory's new-event panel).
+    void showPanel();
 
     // Closures (the operator is asked nothing).
     void startGameFromClosure();
@@ -172,7 +175,6 @@ private:
     void logStarted(const Item& item);
     void itemFailed(const Item& item);
     void setTimer(bool on);
-    void showPanel();
     void log(const std::string& title, const std::string& message);
     std::filesystem::path folder() const { return list_.folder(); }
     // The game list's line at `index`; empty past its ends.

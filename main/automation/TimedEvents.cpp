@@ -118,12 +118,6 @@ bool TimedEvents::timerRunning() const {
     return timer_->enabled();
 }
 
-// The play list's view drawn again with the start times its change brings.
-void TimedEvents::redrawPlayList() {
-    startTimes_.FindStartTimes();
-    list_.LoadStack();
-}
-
 bool TimedEvents::isBreakCart(std::string_view cart) {
     return playback::isBreakCart(cart);
 }
@@ -136,6 +130,7 @@ void TimedEvents::TimedEventtimerTimer() {
         bool& isTimed = d.player[p].cuedIsTimed;
         if (!isTimed)
             continue;
+        view_->enablePlayPanel(p);
         const std::int32_t start = d.player[p].cuedStart;
         const std::int32_t cued = d.player[p].cued;
         if (!(sysTimeBiggerThan(start, time_.sysTenths) || engine_.deckGoNext(p)) || cued == 0 ||
@@ -253,14 +248,14 @@ bool TimedEvents::InsertAutofillIntoSchedule(int slot, std::int32_t lengthTenths
     // A full list refuses the insert: the last event is never pushed out.
     if (!list_.insertEvent(slot, playback::NewEvent::owned(pick), dialogs_, log_))
         return false;
-    redrawPlayList();
+    list_.LoadStack();
     return true;
 }
 
 void TimedEvents::DeleteScheduleRow(int slot) {
     // The slot's note or row-4 entry goes with it, so a removed event leaves nothing in use.
     list_.ScheduleDelete(slot);
-    redrawPlayList();
+    list_.LoadStack();
 }
 
 std::int32_t TimedEvents::tenthsOfSlotRuntime(int slot) const {
@@ -329,7 +324,7 @@ void TimedEvents::AutosizeFloatingBreak() {
             InsertAutofillIntoSchedule(s, gap);
     }
     breakEntry.Title = "Auto-tested";
-    redrawPlayList();
+    list_.LoadStack();
 }
 
 void TimedEvents::Schedule_Pitch_Adjust(int player) {

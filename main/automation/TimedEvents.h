@@ -70,6 +70,14 @@ struct NextEventReadout {
     std::string nextEventHint;
 };
 
+// What the on-air screen shows of the timed events; nothing until a window attaches.
+class TimedEventView {
+public:
+    virtual ~TimedEventView() = default;
+    // `pnlPlay1` / `pnlPlay2` enabled, so that PLAY can start a waiting timed event early.
+    virtual void enablePlayPanel(int player) = 0;
+};
+
 // Timed events, floating breaks and the time fit: the timer that starts a waiting timed or
 // floating event at its time, the skip to the next break in satellite hours, the sizing of the
 // gap before a break with autofill carts (test feature), the pitch fit of the event before the
@@ -84,6 +92,8 @@ public:
     ~TimedEvents();
     TimedEvents(const TimedEvents&) = delete;
     TimedEvents& operator=(const TimedEvents&) = delete;
+
+    void attachView(TimedEventView& view) { view_ = &view; }
 
     // --- the timed-event timer (`TimedEventtimer`, 100 ms) ---------------------------------
     void setTimerEnabled(bool on);
@@ -131,7 +141,6 @@ private:
     const playback::ScheduleSlot* firstTimedSlot() const;
     int firstBreakSlot(int last) const;
     std::int32_t tenthsOfSlotRuntime(int slot) const;
-    void redrawPlayList();
 
     playback::PlayList& list_;
     playback::StartTimes& startTimes_;
@@ -141,6 +150,12 @@ private:
     const library::LibrarySettings& settings_;
     const schedules::AirSchedule& air_;
     const SystemTime& time_;
+    // Until the on-air screen attaches itself no PLAY panel is enabled.
+    struct NoView final : TimedEventView {
+        void enablePlayPanel(int) override {}
+    };
+    NoView defaultView_;
+    TimedEventView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::mt19937& random_;

@@ -377,9 +377,12 @@ void MainScreen::openHelpTopic(HelpTopic topic) {
     const std::filesystem::path file = rootDir_ / "KestraneHelp" / t.file;
     std::optional<std::string> text;
     std::error_code ec;
-    // A missing or unreadable file leaves the panel's previous text; the panel still opens.
     if (std::filesystem::is_regular_file(file, ec))
         text = platform::readFile(file);
+    // A missing or unreadable file: the panel still opens, and says which file it lacks rather
+    // than show nothing (or the topic opened before) under this topic's caption.
+    if (!text)
+        text = std::string("The help file, ") + t.file + ", was not found!";
     view_->showHelpTopic(t.caption, text);
 }
 

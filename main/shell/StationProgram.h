@@ -76,6 +76,7 @@
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/KN3ClockViewer.h"
+#include "main/schedules/NewEventPanel.h"
 #include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
@@ -397,6 +398,13 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The directory's new-event panel, with an event manager's boxes of its own: its event goes
+    // into the on-air play list.
+    std::unique_ptr<schedules::EventManager> newEventBoxes;
+    std::unique_ptr<schedules::NewEventPanel> newEventPanel;
+    // The boxes a cart picked in the library's lists, a satellite choice or a custom command
+    // fill: the new-event panel's while it shows, else the scheduler's event manager.
+    schedules::EventManager& eventBoxes();
     // The week files, the templates and the hour export (StationWeekFiles.cpp).
     std::unique_ptr<schedules::WeekFiles> weekFiles;
     std::unique_ptr<schedules::ScheduleTemplates> scheduleTemplates;

@@ -16,8 +16,9 @@ namespace platform {
 namespace {
 
 // A box's lines stay the lines the text breaks into: the box is made as wide as its longest
-// line (up to most of the screen), where Qt would wrap each at a width of its own choosing,
-// far too narrow for a font scaled to a large screen.
+// line, where Qt would wrap each at a width of its own choosing, far too narrow for a font scaled
+// to a large screen. A line longer than most of the screen (a deep folder's path) is left to
+// Qt to wrap.
 void keepLines(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     if (!label)
@@ -28,14 +29,36 @@ void keepLines(QMessageBox& box) {
         longest = std::max(longest, metrics.horizontalAdvance(line));
     const QScreen* screen = box.screen();
     const int room = screen ? screen->availableGeometry().width() * 4 / 5 : longest;
-    label->setMinimumWidth(std::min(longest + metrics.averageCharWidth(), room));
+    const int width = longest + metrics.averageCharWidth();
+    if (width <= room)
+        label->setMinimumWidth(width);
 }
+
+// A message box in the middle of its screen, as the station's boxes always open: centred over a
+// small window at the screen's edge (the PC tools' start window) it would be pushed against that
+// edge. Placed once it has its size (which it takes as it shows, wrapping long lines), before it
+// appears.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen = this->screen();
+        if (!screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        move(room.left() + std::max(0, (room.width() - width()) / 2),
+             room.top() + std::max(0, (room.height() - height()) / 2));
+    }
+};
 
 } // namespace
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), log_(&std::cerr) {
+QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), log_(&std::cerr) {
     const QString platform = QGuiApplication::platformName();
-    unattended_ = platform == "offscreen" || platform == "minimal";
+    unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
 }
 
 void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
@@ -72,8 +95,8 @@ void QtDialogs::message(const std::string& text) {
         logUnattended("message", text, "not shown");
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Ok, parent_);
+    CentredBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Ok, parent_);
     keepLines(box);
     box.exec();
 }
@@ -92,8 +115,8 @@ void QtDialogs::notify(const std::string& text) {
     for (const auto& b : open_)
         if (b->text() == shown)
             return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                                shown, QMessageBox::Ok, parent_);
+    auto* box = new CentredBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                               shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     keepLines(*box);
     box->setModal(false);
@@ -111,9 +134,9 @@ bool QtDialogs::twoButtons(const std::string& text, bool question) {
         return false;
     }
     const auto go = question ? QMessageBox::Yes : QMessageBox::Ok;
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information,
-                    QGuiApplication::applicationDisplayName(), displayText(text),
-                    go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
+    CentredBox box(question ? QMessageBox::Question : QMessageBox::Information,
+                   QGuiApplication::applicationDisplayName(), displayText(text),
+                   go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
     keepLines(box);
     return box.exec() == go;
 }
@@ -133,8 +156,8 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
         logUnattended("question", text, "answered No");
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    CentredBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
     keepLines(box);
     box.exec();
     // Escape and the window's close button press No; a box the program closed (a termination

@@ -22,7 +22,9 @@ namespace platform {
 // unattended answer No (the answer that changes nothing), and a file dialog is cancelled.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr);
+    // `shownOffscreen`: boxes are shown and wait for their answer on any platform (for a test
+    // that looks at a box itself).
+    explicit QtDialogs(QWidget* parent = nullptr, bool shownOffscreen = false);
 
     void setParent(QWidget* parent) { parent_ = parent; }
 

@@ -444,6 +444,36 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         std::make_unique<PickerLists>(*program.libraryPicker, *libraryPicker_, *audioEvents_);
     program.libraryPicker->attachView(*pickerLists_);
     audioEvents_->PlaceSearchpnl();
+    // The directory's new-event panel: the directory menu's NEW EVENT opens it, and the
+    // audio-event list hangs in its room while it shows.
+    mainWindow.newEventWindow().attach(*program.newEventPanel);
+    mainWindow.addRightMenuButton("neweventbtn", "NEW EVENT")
+        ->setToolTip("Type an event (a note, a break, a source...) into the play list");
+    mainWindow.openNewEventPanel = [&program] { program.newEventPanel->open(); };
+    audioEvents_->lineDoubleClicked = [&program] {
+        if (program.newEventPanel->shown())
+            program.newEventPanel->listDoubleClicked();
+    };
+    {
+        QWidget* home = audioEvents_->parentWidget();
+        const QRect homePlace = audioEvents_->geometry();
+        mainWindow.newEventWindow().shownChanged = [this, &mainWindow, home,
+                                                    homePlace](bool shown) {
+            QWidget& room = mainWindow.newEventWindow().listArea();
+            if (shown) {
+                // Over the rows as the logs and the games are: at its table place the rows and
+                // the cart display's PLAY would show half covered beside it.
+                mainWindow.placeOverRows(mainWindow.newEventWindow().panel());
+                audioEvents_->hangIn(room, room.rect());
+                audioEvents_->show();
+                audioEvents_->raise();
+                program_.libraryPicker->viewShown();
+            } else {
+                audioEvents_->hangIn(*home, homePlace);
+                audioEvents_->setVisible(mainWindow.currentScreen() == "Schedule");
+            }
+        };
+    }
     // The list shows with the event manager, which a picked cart then fills.
     mainWindow.schedulerScreen().eventManagerShown = [this, &program](bool shown) {
         audioEvents_->setVisible(shown);
@@ -534,6 +564,9 @@ ProgramWindows::~ProgramWindows() {
     recorderLinks_.reset();
     links_.reset();
     mainWindow_.schedulerScreen().eventManagerShown = nullptr;
+    mainWindow_.newEventWindow().shownChanged = nullptr;
+    mainWindow_.newEventWindow().detach();
+    mainWindow_.openNewEventPanel = nullptr;
     p.libraryPicker->detachView();
     pickerLists_.reset();
     delete audioEvents_; // a child of the right-hand list

@@ -154,7 +154,9 @@ TEST(MixPanel, AnOldTakeThatCannotBeReplacedIsSaid) {
 // deleted nor replaced; and a stored save format that is no format at all is said before the
 // save goes on.
 TEST(FilenameData, SaveFileSaysItsFailingSteps) {
-    Halvex h;
+    // Through a short link: the library lies outside the data root, where the save path's
+    // length counts as it stands.
+    Halvex h(true);
     h.clickFlashAway();
     ASSERT_FALSE(h.openTone("tone.wav", {.seconds = 1.0}).empty());
     testsupport::typeInto(h.find<QLineEdit>("e1"), "4321");

@@ -21,7 +21,9 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
+#include "tests/support/StoredStartTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -117,13 +119,6 @@ public:
     void playLinerFromTimer(int request) override { liners.push_back(request); }
     bool recorder = false, game = false, liner = false, loading = false, dirChange = false;
     std::vector<int> liners;
-};
-
-// The start times stored with the week, used as they are (no grid works them out).
-class StoredStartTimes final : public automation::ScheduleStartTimes {
-public:
-    void FindKN4SchedStartTimes(schedules::HourSchedArray&, int) override {}
-    void FindKN4SchedStartTimesForTwoHourArray(automation::TwoHourArray&, int, int) override {}
 };
 
 // A window that records what the clock shows and answers its questions as the test sets.
@@ -277,7 +272,7 @@ struct ClockRig {
     playback::PlayList list;
     IdleDeckTimes idleDecks;
     playback::StartTimes startTimes;
-    schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
@@ -289,7 +284,7 @@ struct ClockRig {
     automation::SystemTime time;
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
-    StoredStartTimes storedStartTimes;
+    testsupport::StoredStartTimes storedStartTimes;
     CountingSignals signals;
     automation::HourLoader loader;
     FakeActivity activity;

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/SimulatedPc.h"
@@ -237,7 +238,7 @@ public:
     kestrane::automation::SeparationSettings separations;
     testsupport::NoMusicNames noMusicNames;
     kestrane::schedules::AirSchedule airSchedule;
-    kestrane::schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     kestrane::schedules::WeekScheduleStore weekStore;
     kestrane::schedules::WeekSchedule week;
     PowerUp powerUp;

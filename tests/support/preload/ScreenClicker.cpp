@@ -15,7 +15,8 @@
 //                         that name in the menu it opened (and "menu:<menu>/<submenu>/<item>"
 //                         through a submenu), "key:<name>" presses a key ("Escape", "Return") in
 //                         the window that has the focus; "panel/name" is the control of that name
-//                         inside the named panel
+//                         inside the named panel; "name@text" clicks the line of the list `name`
+//                         whose text begins with the text (a list's line, as an operator picks it)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -46,6 +48,8 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -161,13 +165,28 @@ bool pressKey(const QString& name) {
     return true;
 }
 
-bool clickThroughWindow(QWidget* control) {
+// The centre of the line of `list` whose text begins with `text`, in the list's viewport.
+std::optional<std::pair<QWidget*, QPoint>> lineOf(QWidget* control, const QString& text) {
+    auto* list = qobject_cast<QListWidget*>(control);
+    if (!list)
+        return std::nullopt;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (!item->text().startsWith(text))
+            continue;
+        list->scrollToItem(item);
+        return std::make_pair(list->viewport(), list->visualItemRect(item).center());
+    }
+    return std::nullopt;
+}
+
+bool clickThroughWindow(QWidget* control, std::optional<QPoint> point = std::nullopt) {
     QWidget* top = control->window();
     QWindow* window = top->windowHandle();
     if (!window)
         return false;
     // A check box is clicked on its box, at the left of its row, as an operator clicks it.
-    QPoint at = control->rect().center();
+    QPoint at = point.value_or(control->rect().center());
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
         QStyleOptionButton option;
         option.initFrom(box);
@@ -244,9 +263,13 @@ void tick(Clicker& c, QTimer& timer) {
         return;
     }
     const auto equals = entry.indexOf('=');
-    const QString name = equals < 0 ? entry : entry.left(equals);
+    const auto at = equals < 0 ? entry.indexOf('@') : -1;
+    const QString name = equals >= 0 ? entry.left(equals) : at >= 0 ? entry.left(at) : entry;
     QWidget* control = findVisible(name);
-    if (!control || !control->window()->windowHandle()) {
+    std::optional<std::pair<QWidget*, QPoint>> line;
+    if (control && at >= 0)
+        line = lineOf(control, entry.mid(at + 1));
+    if (!control || !control->window()->windowHandle() || (at >= 0 && !line)) {
         if (++c.waitedTicks > 300) // a minute: the control never came
             timer.stop();
         return;
@@ -257,8 +280,11 @@ void tick(Clicker& c, QTimer& timer) {
     // running) would not fire, and the next entries must be clicked in there.
     qInfo("clicker: clicked %s", qPrintable(entry));
     c.clicked << c.names.takeFirst();
-    QTimer::singleShot(0, control, [control, entry, equals] {
-        clickThroughWindow(control);
+    QTimer::singleShot(0, control, [control, entry, equals, line] {
+        if (line)
+            clickThroughWindow(line->first, line->second);
+        else
+            clickThroughWindow(control);
         if (equals < 0)
             return;
         // Typed as keys into the window, which hands them to the control the click focused.
