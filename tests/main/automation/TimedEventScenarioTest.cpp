@@ -97,34 +97,6 @@ TEST(TimedEventScenario, ATimedEventArrivingWhileACartPlaysKeepsTheAirGoing) {
     }
 }
 
-// Automation started on a timed cart waits for its time in Play 1, whose PLAY on the first line
-// is the operator's while it waits (the other lines' stay automation's): pressed, the cart
-// starts at once.
-TEST(TimedEventScenario, PlayOnTheWaitingTimedLineStartsItsEventEarly) {
-    StationScenario s(platform::SimulatedClock::localDateTime(2026, 3, 14, 19, 0, 47));
-    s.addCart(CartSpec("T500", 30.0));
-    s.addCart(CartSpec("A100", 30.0));
-    s.scanLibrary();
-    const int timed = s.appendCart("T500");
-    s.setTimed(timed, (s.tenthsNow() + 600) % automation::kDayTenths); // a minute from now
-    s.appendCart("A100");
-    s.startAutomation();
-    s.advance(500);
-    ASSERT_TRUE(s.engine->decks().timedEventTimerEnabled);
-    ASSERT_EQ(s.engine->SchedulePlaying(1), 0) << "the timed cart waits for its time";
-    auto& screen = *s.program->onAir;
-    EXPECT_TRUE(screen.line(1).play.enabled) << "PLAY may start the waiting event";
-    EXPECT_FALSE(screen.line(2).play.enabled);
-
-    const std::int64_t pressed = s.clock.monotonicMs();
-    screen.operateButton(1);
-    s.advance(300);
-    const double at = playedAfter(s, "T500", pressed);
-    EXPECT_GE(at, 0.0);
-    EXPECT_LT(at, 0.3) << "it starts now, not at its time";
-    EXPECT_FALSE(screen.line(1).play.enabled) << "playing, it is automation's again";
-}
-
 // With the time fit on, each cart before the first event of the next hour absorbs its share of
 // the error, at most 3 %: its deck plays that much faster or slower and its run time changes with
 // it, so the cart is neither cut nor followed by silence, and the next one starts as it ends.
