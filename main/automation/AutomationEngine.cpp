@@ -1043,9 +1043,10 @@ bool AutomationEngine::listForStart(StartedBy who) {
             dialogs_.notify(text);
         }
         if (who == StartedBy::Operator)
-            how = dialogs_.ask("QUESTION ?\n\r\n\rWould you like to load the play list from the "
-                               "current time?\n\r\n\r   > YES:   load from the current time in "
-                               "the hour.\n\r\n\r   > NO:    load from the start of the hour.")
+            how = dialogs_.ask("QUESTION ?\n\r\n\r"
+                               "Would you like to load the play list from the current time?"
+                               "\n\r\n\r   > YES:   load from the current time in the hour."
+                               "\n\r\n\r   > NO:    load from the start of the hour.")
                       ? HourLoad::FromCurrentTime
                       : HourLoad::FromStartOfHour;
     }

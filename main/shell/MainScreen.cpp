@@ -171,6 +171,12 @@ void MainScreen::ledRow(int row) {
     view_->ledRowChanged(row);
 }
 
+void MainScreen::showScheduleTime(std::int32_t tenths, const std::string& hint) {
+    nextEventHint_ = hint;
+    if (leds_.LEDDigits(tenths, kLedScheduleRow, 1, 7))
+        ledRow(kLedScheduleRow);
+}
+
 void MainScreen::showClockTime(std::int32_t sysTenths) {
     std::int32_t shown = sysTenths;
     if (!clockIs24Hour_ && sysTenths >= 0) {

@@ -77,6 +77,8 @@ public:
     void setRandomListPlay(bool ticked) override {
         p_.randomListPlayTicked = ticked;
         p_.clockTimers->setRandomPlay(false);
+        if (p_.onAirOptions)
+            p_.onAirOptions->setFrontRandomShown(ticked);
     }
     bool createSONG() override {
         return library::insertSongBeforeBreak(p_.station->state.Directory);

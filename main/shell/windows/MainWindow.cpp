@@ -507,7 +507,7 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString
     // Escape closes the floating panel in front, before anything else.
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (musicScheduling_ && musicScheduling_->isVisible()) {
-            musicScheduling_->closePanel();
+            musicScheduling_->closeFrontPanel();
             return true;
         }
         if (randomTemplate_ && randomTemplate_->isVisible()) {

@@ -212,6 +212,9 @@ public:
     void showDate(const std::string& dateText) override;
     bool showsReadouts() const override { return station_ != nullptr; }
     void showNextEventLabels(const automation::NextEventLabels& labels) override;
+    void showTimedMarks(const std::array<bool, 6>& marks) override;
+    void showNextEventLed(const automation::NextEventReadout& readout) override;
+    void showTimeToNextTimedEvent(const std::string& time) override;
     void statusLed(const std::string& led, std::uint32_t colour) override;
     void animate(int pos, std::uint32_t colour) override;
     void holdRepeatClick(int button) override;
@@ -221,6 +224,10 @@ public:
     bool messageLabelFont() const override;
 
     // --- automation's view --------------------------------------------------------------------
+    void automationControls() override;
+    void manualControls() override;
+    void showWaitingToStop(bool shown) override;
+    void resetOneClick() override;
     void lookChanged(const automation::AutomationLook& look) override;
     void playerIndicator(int player, bool playing) override;
     void showPlayerTimes(int player, std::int32_t remainingTenths,
@@ -411,9 +418,13 @@ private:
     void restOptionButtons();
     // The search controls after a search option changed: the field emptied with the search.
     void searchOptionsChanged();
+    // The front "R" button shown as the options and random play stand.
+    void showFrontRandom();
     std::array<QLabel*, kOptionButtons> optionButtons_{};
     std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
     std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom
+    // The controls as automation last set them (true: `AutomationDisable`); none before.
+    std::optional<bool> automationControls_;
     // The right half's view bar, sort menu, panels and the bank copy editor
     // (MainWindowWall.cpp).
     void buildWallControls();

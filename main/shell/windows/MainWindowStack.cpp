@@ -127,7 +127,8 @@ void MainWindow::buildPlayers(QWidget* stack) {
         playerTagLabels_[n] = label("lblTagText", {128, 40, 64, 18}, kYellow, 10);
         playerTagLabels_[n]->setText("TAGGED");
         playerTagLabels_[n]->hide();
-        playerTimedLabels_[n] = label("tlbl", {196, 21, 40, 18}, kYellow, 10);
+        // The timed mark: beside the intro, clear of the artist's text.
+        playerTimedLabels_[n] = label("tlbl", {52, 40, 36, 18}, kYellow, 10);
         playerTimedLabels_[n]->setText("Timed");
         playerTimedLabels_[n]->hide();
         auto* type = make(info, name("imgCart_Type").c_str(), {296, 40, 18, 18});
@@ -356,6 +357,23 @@ void MainWindow::showNextEventLabels(const automation::NextEventLabels& labels) 
     static_cast<QLabel*>(named("newtimelbl"))->setText(QString::fromStdString(labels.time));
 }
 
+void MainWindow::showTimedMarks(const std::array<bool, 6>& marks) {
+    for (int k = 1; k <= 6; ++k)
+        playerTimedLabels_[k]->setVisible(marks[static_cast<std::size_t>(k - 1)]);
+}
+
+void MainWindow::showNextEventLed(const automation::NextEventReadout& readout) {
+    if (station_)
+        station_->screen.showScheduleTime(readout.ledTenths, readout.nextEventHint);
+}
+
+void MainWindow::showTimeToNextTimedEvent(const std::string& time) {
+    auto* label = static_cast<QLabel*>(named("timedeventtimerlbl"));
+    const QString text = QString::fromStdString(time);
+    if (label->text() != text)
+        label->setText(text);
+}
+
 void MainWindow::statusLed(const std::string& led, std::uint32_t colour) {
     if (led != "PL5")
         return;
@@ -392,6 +410,11 @@ void MainWindow::lookChanged(const automation::AutomationLook& look) {
     for (int n = 1; n <= 6; ++n)
         look_.setBackground(*playerIndPanels_[n],
                             look.playerIndicators[static_cast<std::size_t>(n - 1)]);
+}
+
+void MainWindow::resetOneClick() {
+    if (station_)
+        station_->onAir.goToTop();
 }
 
 void MainWindow::playerIndicator(int, bool) {

@@ -443,7 +443,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
     // Random play's template panel and the options' music scheduling panel over the centre.
     randomTemplate_ = new automation::RandomTemplatePanel(
-        *program.randomPlayer, mainWindow.screenScale(), mainWindow.centralArea());
+        *program.randomTemplate, mainWindow.screenScale(), mainWindow.centralArea());
     musicScheduling_ = new automation::MusicSchedulingPanel(
         *program.musicScheduling, mainWindow.screenScale(), mainWindow.centralArea());
     mainWindow.attachMusicPanels(randomTemplate_, musicScheduling_);
@@ -471,6 +471,16 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     gamePanel_->openCartPicker = [this] {
         program_.libraryPicker->sortBy(librarymanager::PickerSort::Cartno);
         libraryPicker_->open(mainWindow_);
+    };
+    // "Schedule" of the game panel: the SCHEDULER screen, whose library list "Add" takes the
+    // carts from, with the "Schedule Games" panel over its display.
+    scheduleGames_ = new automation::ScheduleGamesPanel(
+        *program.scheduleGames, mainWindow.screenScale(),
+        mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
+    gamePanel_->openScheduleGames = [this] {
+        gamePanel_->showGamesView(false); // the library list shows in its place
+        mainWindow_.chooseScreen("Schedule");
+        scheduleGames_->open();
     };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
@@ -647,8 +657,9 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.schedulerScreen().openTestScreen = {};
     mainWindow_.airSchedulePanel().openSatelliteStatus = {};
     satellite_.reset();
-    delete gamePanel_.data();  // a child of the main window, showing the ball games
-    delete testScreen_.data(); // it shows the test screen, which outlives it
+    delete gamePanel_.data();     // a child of the main window, showing the ball games
+    delete scheduleGames_.data(); // it shows the scheduled game list, which outlives it
+    delete testScreen_.data();    // it shows the test screen, which outlives it
     mainWindow_.attachMusicPanels(nullptr, nullptr);
     delete randomTemplate_.data();  // it works on random play, which outlives it
     delete musicScheduling_.data(); // it works on the music scheduling, which outlives it

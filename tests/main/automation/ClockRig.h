@@ -132,8 +132,11 @@ public:
     void statusLed(const std::string& led, std::uint32_t colour) override {
         leds.emplace_back(led, colour);
     }
-    bool showsConsolePort() const override { return readouts; }
-    void showConsolePort(const std::string& line) override { consolePort = line; }
+    void showTimedMarks(const std::array<bool, 6>& marks) override { timedMarks = marks; }
+    void showNextEventLed(const automation::NextEventReadout& readout) override {
+        nextEventLed = readout;
+    }
+    void showTimeToNextTimedEvent(const std::string& time) override { timeToTimed = time; }
     void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
     void holdRepeatClick(int button) override {
         if (onHoldRepeat)
@@ -148,7 +151,9 @@ public:
     std::function<void(std::int32_t)> onClockLed;
     std::function<void(int)> onHoldRepeat;
     bool readouts = false;
-    std::string consolePort;
+    std::array<bool, 6> timedMarks{};
+    automation::NextEventReadout nextEventLed;
+    std::string timeToTimed;
     std::vector<std::pair<std::string, std::uint32_t>> leds;
     std::vector<std::pair<int, std::uint32_t>> animation;
     bool messageShown = false;
