@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -43,6 +44,11 @@ inline ScreenTermination terminateFromScreen(const std::filesystem::path& progra
         RunningProgram::builtTestFile("kestrane_screen_clicker.so");
     const std::filesystem::path clicked = temp / (tag + "-clicked.txt");
     options.environment.push_back("LD_PRELOAD=" + clicker.string());
+    // Under the address sanitizer the clicker comes before the sanitizer's runtime in the list of
+    // libraries, which the runtime refuses unless told not to check.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        options.environment.push_back(std::string("ASAN_OPTIONS=") + asan +
+                                      ":verify_asan_link_order=0");
     // A pause first: the clicks come once the program's loop runs and its first window shows.
     options.environment.push_back("KESTRANE_TEST_CLICKS=" +
                                   (clicks.empty() ? std::string("wait:200") : clicks));
