@@ -45,6 +45,7 @@ struct SilentAudio final : RecorderAudio {
     std::int64_t recordedMs() const override { return 0; }
     std::optional<int> takeMonitorPeak() override { return 120; }
     void resetPeakDetect() override {}
+    std::array<int, 2> takeInputLevels() override { return {120, 120}; }
 };
 
 struct IdleEncoding final : EncodingChainState {

@@ -165,6 +165,12 @@ int main(int argc, char* argv[]) {
             std::cerr << "Kestrane-Ombrix is already running on this PC; this start ends.\n";
             return 0;
         }
+        if (created == MainWindowCreation::Outcome::AlreadyRunningOnDataRoot) {
+            // Started in another session (another runtime folder) on the same data root.
+            std::cerr << "Kestrane-Ombrix is already running on the data root "
+                      << program.creation().dataRoot().string() << "; this start ends.\n";
+            return 0;
+        }
         if (created == MainWindowCreation::Outcome::EndProcess)
             return 0;
 

@@ -23,6 +23,10 @@ public:
     virtual void notify(const std::string& text) = 0;
     // Yes/No question; true on Yes. Only for operator actions and start-up.
     virtual bool ask(const std::string& text) = 0;
+    // The same question where it matters whether it was answered at all: nullopt when its box
+    // was closed with neither button (the program's close came while it was asked). Start-up
+    // only.
+    virtual std::optional<bool> answer(const std::string& text) = 0;
     // File-open dialog; nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(const std::string& title,
                                                   const std::string& initialFolder) = 0;
@@ -56,6 +60,12 @@ public:
         const bool a = answers.front();
         answers.pop_front();
         return a;
+    }
+    std::optional<bool> answer(const std::string& text) override {
+        if (!leaveQuestionsOpen)
+            return ask(text);
+        shown.push_back({Shown::Kind::Question, text});
+        return std::nullopt;
     }
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override {
@@ -106,8 +116,9 @@ public:
     }
 
     std::vector<Shown> shown;
-    std::deque<bool> answers;                         // answers to ask(), in order
-    bool defaultAnswer = false;                       // when the script has run out
+    std::deque<bool> answers;        // answers to ask(), in order
+    bool defaultAnswer = false;      // when the script has run out
+    bool leaveQuestionsOpen = false; // answer() finds its box closed with neither button
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
     std::vector<std::string> saveFilters;             // the filter each save dialog offered

@@ -390,12 +390,17 @@ bool sameFileSystem(const fs::path& a, const fs::path& b) {
 }
 
 std::optional<fs::path> keepDamagedCopy(const fs::path& file, std::string* error) {
+    const auto bytes = readFile(file);
     for (int n = 1; n <= 100; ++n) {
         fs::path copy = file;
         copy += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(copy, ec)))
+        if (fs::exists(fs::symlink_status(copy, ec))) {
+            // A file left damaged over several starts is kept once.
+            if (bytes && isPlainFile(copy) && readFile(copy) == bytes)
+                return copy;
             continue;
+        }
         if (copyFileSynced(file, copy, error))
             return copy;
         return std::nullopt;
@@ -566,6 +571,15 @@ bool createFolder(const fs::path& folder) {
     }
     std::error_code ec;
     return fs::is_directory(folder, ec);
+}
+
+std::optional<int> folderWriteError(const fs::path& folder) {
+    if (::access(folder.c_str(), W_OK) == 0)
+        return std::nullopt;
+    const int e = errno;
+    if (e == EROFS || e == EACCES || e == EPERM)
+        return e;
+    return std::nullopt;
 }
 
 void withholdWriteFromOthers() {

@@ -94,7 +94,8 @@ bool copyFileSynced(const fs::path& from, const fs::path& to, std::string* error
 
 // A copy of a damaged file kept beside it before the program reads past or rewrites what it
 // could not read: "<name>.damaged", else "<name>.damaged-2", "-3"... (an earlier copy is never
-// replaced). The copy's path, or nullopt with `error` set.
+// replaced; one that holds the same bytes already is the copy). The copy's path, or nullopt
+// with `error` set.
 std::optional<fs::path> keepDamagedCopy(const fs::path& file, std::string* error = nullptr);
 
 // Creates an empty file (or truncates it) atomically; used for marker files.
@@ -172,6 +173,10 @@ private:
 // PC drop or delete files in the station's folders. An existing folder is left as it is. False
 // when the folder is not there afterwards.
 bool createFolder(const fs::path& folder);
+// Why no file can be made in the existing folder `folder`: the system's error (EROFS for a
+// read-only file system, EACCES or EPERM); nullopt when files can be made there, or when the
+// folder cannot be asked (it does not exist). Nothing is written to find out.
+std::optional<int> folderWriteError(const fs::path& folder);
 // From now on the process makes its files and folders without write rights for the group and
 // for others, whatever umask it was started with (a stricter umask is kept): the station's
 // folders take command files from its own programs only.

@@ -154,6 +154,33 @@ std::string toUtf8Lenient(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);
 }
 
+bool holdsBinaryBytes(std::string_view text) {
+    const std::string valid = toUtf8Lenient(text);
+    for (std::size_t i = 0; i < valid.size();) {
+        const std::size_t len = sequenceLength(valid, i);
+        const char32_t cp = decodeAt(valid, i, len);
+        i += len;
+        // Line structure, and the NUL that pads the fields of fixed-width records and tags.
+        if (cp == '\t' || cp == '\n' || cp == '\r' || cp == 0)
+            continue;
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+std::string logFieldText(std::string_view text) {
+    if (!holdsBinaryBytes(text))
+        return lineFieldText(text);
+    std::string out;
+    for (const char c : lineFieldText(text))
+        if (static_cast<unsigned char>(c) < 0x80)
+            out.push_back(c);
+        else if ((static_cast<unsigned char>(c) & 0xC0) == 0xC0)
+            out.push_back('?'); // the lead byte of one character; its continuation bytes go
+    return out;
+}
+
 std::size_t utf8Length(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size();) {

@@ -28,6 +28,15 @@ std::optional<char> cp1252Byte(char32_t cp);
 std::string lineFieldText(std::string_view text);
 // Valid UTF-8 is kept as it is; anything else is taken as Windows-1252.
 std::string toUtf8Lenient(std::string_view bytes);
+// The text holds bytes no writer of text puts there: a control character (C0, DEL, C1) other
+// than a tab, a line break or the NUL that pads fixed-width fields, as a damaged or foreign
+// file does. Bytes that are not UTF-8 are taken as Windows-1252.
+bool holdsBinaryBytes(std::string_view text);
+// A field of a log line: lineFieldText, and in a text that holds binary bytes (the quoted
+// content of a damaged file) every character beyond ASCII becomes '?' as well: those are bytes
+// of the damage, which in the code page of the logs would stand there as letters. Printable
+// text, Windows-1252 letters included, is kept as it is.
+std::string logFieldText(std::string_view text);
 
 // Number of characters (code points) of UTF-8 text.
 std::size_t utf8Length(std::string_view text);

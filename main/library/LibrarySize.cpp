@@ -51,6 +51,11 @@ int storedMinimumOf(const std::string& line, std::vector<std::string>* notes) {
 
 } // namespace
 
+bool namesDefaultLibrary(std::string_view text) {
+    const std::string_view t = platform::trimmed(text);
+    return t.empty() || platform::equalsIgnoreCase(t, kDefaultLibraryText);
+}
+
 bool isNetworkPath(std::string_view text) {
     return text.size() >= 2 &&
            ((text[0] == '\\' && text[1] == '\\') || (text[0] == '/' && text[1] == '/'));
@@ -84,7 +89,8 @@ int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>*
 
     std::optional<int> fileCount;
     std::error_code ec;
-    if (auto line = platform::readFirstLine(setup / "Path to Library.txt")) {
+    if (auto line = platform::readFirstLine(setup / "Path to Library.txt");
+        line && !namesDefaultLibrary(*line)) {
         const std::string stored = platform::trim(*line);
         fs::path folder = storedPathToNative(stored, places.systemDrive);
         // A scheduling PC counts the air PC's library: a folder on a drive of its own names
@@ -93,10 +99,9 @@ int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>*
         if (schedulingPc && !isNetworkPath(stored))
             folder = places.dataRoot / "Library";
         fileCount = countFilesInFolder(folder);
-    } else {
-        const fs::path fixedLibrary = places.fixedRoot() / "Library";
-        if (fs::is_directory(fixedLibrary, ec))
-            fileCount = countFilesInFolder(fixedLibrary);
+    } else if (fs::is_directory(places.dataRoot / "Library", ec)) {
+        // The default library, the setup's own choice too: the data root's.
+        fileCount = countFilesInFolder(places.dataRoot / "Library");
     }
 
     int size = kMinimumLibrarySize;
@@ -111,8 +116,9 @@ int GetNumberOfFilesInLibrary(const LibraryPlaces& places) {
     const auto line = platform::readFirstLine(places.setupFolder() / "Path to Library.txt");
     if (!line)
         return -1;
-    const auto count =
-        countFilesInFolder(storedPathToNative(platform::trim(*line), places.systemDrive));
+    const auto count = countFilesInFolder(
+        namesDefaultLibrary(*line) ? places.dataRoot / "Library"
+                                   : storedPathToNative(platform::trim(*line), places.systemDrive));
     return count.value_or(-1);
 }
 

@@ -39,6 +39,14 @@ inline constexpr int kMaximumLibrarySize = 50000;
 std::filesystem::path storedPathToNative(std::string_view text,
                                          const std::filesystem::path& systemDrive);
 
+// The library folder a setup names by default: the library of the default data root, as older
+// installations wrote it.
+inline constexpr const char* kDefaultLibraryText = "C:\\Velmora\\Ombrix\\Library";
+// The default text (in any letter case), or a blank one: it stands for the library of the data
+// root in use, whichever folder that is. Taken as the default root's library, a station started
+// from the folder that holds its own "Ombrix" would work on another station's library.
+bool namesDefaultLibrary(std::string_view text);
+
 // A stored folder text that names a network folder: it starts with two backslashes (or, in
 // this machine's form, two slashes).
 bool isNetworkPath(std::string_view text);
@@ -47,7 +55,8 @@ bool isNetworkPath(std::string_view text);
 // folder cannot be listed.
 std::optional<int> countFilesInFolder(const std::filesystem::path& folder);
 
-// The library size for this run: the library folder's file count plus 1000 when that count is
+// The library size for this run: the library folder's file count (the folder "Path to
+// Library.txt" names, else the data root's "Library") plus 1000 when that count is
 // at least 3000, else 4000; never below line 1 of "LibrarySize.txt", which is held to
 // kMaximumLibrarySize. Every file step is guarded on its own: an unlistable library folder
 // gives 4000, a "LibrarySize.txt" that holds no number gives no minimum. What the file asked
@@ -55,8 +64,8 @@ std::optional<int> countFilesInFolder(const std::filesystem::path& folder);
 // the start-up and event logs.
 int GetDefaultLibrarySize(const LibraryPlaces& places, std::vector<std::string>* notes = nullptr);
 
-// Number of files in the folder named on line 1 of "Path to Library.txt"; -1 when that file
-// is missing or the folder cannot be listed.
+// Number of files in the folder named on line 1 of "Path to Library.txt" (the default text: the
+// data root's "Library"); -1 when that file is missing or the folder cannot be listed.
 int GetNumberOfFilesInLibrary(const LibraryPlaces& places);
 
 } // namespace kestrane::library

@@ -1,5 +1,7 @@
 #include "main/librarymanager/EditPanel.h"
 
+#include "main/librarymanager/FormatClocks.h"
+
 #include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "main/library/AudioFileNaming.h"
@@ -167,7 +169,7 @@ EditBoxes displayRecord(const common::VelmoraAudioRecord& record, std::int64_t f
     b.fileLengthLabel = lengthLabel(fileLengthMs);
     if (b[F::PlayLength] == "00_00_0")
         b[F::PlayLength] = ConvertStringToUnderscores(b.fileLengthLabel);
-    b.songCard = platform::trim(record.get(F::Data));
+    b.songCard = songCardOfField(record.get(F::Data));
     followType(b);
     b.id3GroupVisible = b.songCardEnabled;
     return b;
@@ -220,7 +222,8 @@ common::VelmoraAudioRecord recordFromBoxes(EditBoxes b) {
     common::VelmoraAudioRecord fields;
     for (std::size_t n = 1; n <= common::kVelmoraFieldCount; ++n)
         fields.set(n, b.box[n]);
-    fields.set(F::Data, b.songCard);
+    // The daypart string of the song-data panel rides behind the song card.
+    fields.set(F::Data, b.songCard + daypartOfField(b.box[static_cast<std::size_t>(F::Data)]));
     return packVelmoraFields(fields);
 }
 

@@ -182,3 +182,34 @@ std::string daypartData(std::string_view daypart) {
 }
 
 } // namespace kestrane::librarymanager
+
+namespace kestrane::librarymanager {
+
+namespace {
+bool isDaypartChar(char c) {
+    const int code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= kNumberedCategories;
+}
+} // namespace
+
+std::string songCardOfField(std::string_view field) {
+    std::string card;
+    for (const char c : field)
+        if (static_cast<unsigned char>(c) >= 32)
+            card += c;
+    return platform::trim(card);
+}
+
+std::string daypartOfField(std::string_view field) {
+    std::string daypart;
+    for (const char c : field)
+        if (isDaypartChar(c))
+            daypart += c;
+    return daypart;
+}
+
+std::string fieldWithDaypart(std::string_view field, std::string_view daypart) {
+    return songCardOfField(field) + std::string(daypart);
+}
+
+} // namespace kestrane::librarymanager

@@ -128,4 +128,13 @@ DecodedDaypart DisplayDaypart(std::string_view daypart,
 // "Data:": the daypart's character codes as numbers joined by "-" ("1-3-12").
 std::string daypartData(std::string_view daypart);
 
+// Field 23 of a cart holds both the song card and the daypart string: the song card is its
+// printable text (the category codes and attributes that the file name carries in brackets), the
+// daypart its characters of code 1 to 20, which no song card holds. A stored field with only a
+// song card reads as before, with an empty daypart.
+std::string songCardOfField(std::string_view field);
+std::string daypartOfField(std::string_view field);
+// The field with its daypart characters replaced by `daypart`, its song card kept.
+std::string fieldWithDaypart(std::string_view field, std::string_view daypart);
+
 } // namespace kestrane::librarymanager

@@ -91,6 +91,42 @@ void LibraryManager::loadCategoryNames() {
     }
 }
 
+void LibraryManager::openSongData() {
+    const std::string& field = boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)];
+    // A character outside the categories ends the list there; what came before stays.
+    songData_.assigned = DisplayDaypart(daypartOfField(field), categories_).lines;
+    view_->showSongData(songData_.assigned);
+}
+
+void LibraryManager::daypartChanged() {
+    auto& field = boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)];
+    field = fieldWithDaypart(field, CreateDaypart(songData_.assigned));
+    view_->showEditBoxes(boxes);
+    view_->showSongData(songData_.assigned);
+}
+
+void LibraryManager::addSongCategory(int number) {
+    if (number < 1 || number > kNumberedCategories)
+        return;
+    songData_.add(combinedCategoryLine(number, categories_[static_cast<std::size_t>(number - 1)]));
+    daypartChanged();
+}
+
+void LibraryManager::deleteSongCategory(int row) {
+    songData_.deleteLine(row);
+    daypartChanged();
+}
+
+void LibraryManager::clearSongCategories() {
+    songData_.clear();
+    daypartChanged();
+}
+
+void LibraryManager::showDaypartData() {
+    dialogs_.message(daypartData(
+        daypartOfField(boxes.box[static_cast<std::size_t>(common::VelmoraField::Data)])));
+}
+
 void LibraryManager::assignSongCard(const std::string& songCard) {
     boxes.songCard = songCard;
     view_->showEditBoxes(boxes);
@@ -147,6 +183,11 @@ void LibraryManager::loadHelp(const std::string& title, const std::string& file)
     if (const auto bytes = platform::readFile(path))
         helpText_ = platform::readRichText(*bytes);
     view_->showHelp(helpTitle_, helpText_);
+}
+
+void LibraryManager::openMusicClocks() {
+    CloseEditor();
+    loadHelp("How to Music Schedule with Ombrix", "Music Schedule.rtf");
 }
 
 void LibraryManager::choosePage(ManagerPage page, bool unnamedDown) {
@@ -824,7 +865,10 @@ void LibraryManager::togglePreview(bool editPanelOpen) {
     marksShown_ = editPanelOpen;
     view_->showPreviewPanel(true, editPanelOpen ? "Intro-Extro Editor" : "Audio Player",
                             editPanelOpen);
-    if (!cuePreview("Error cueing file"))
+    // With no file chosen there is nothing to cue: the operator is told what to do first.
+    if (selectedFile_.empty())
+        dialogs_.message("Please select a Line in the List");
+    else if (!cuePreview("Error cueing file"))
         dialogs_.message("Error cueing file");
 }
 
@@ -858,6 +902,17 @@ void LibraryManager::playFromPosition(std::int64_t ms) {
         return;
     preview_.setEndBeforeEnd(settings.playShortAgain);
     preview_.playFrom(ms);
+}
+
+void LibraryManager::seekPreview(std::int64_t ms) {
+    const std::int64_t length = preview_.lengthMs() > 0 ? preview_.lengthMs() : fileLengthMs_;
+    ms = std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(length, 0));
+    readouts_.maximum = length;
+    readouts_.position = ms;
+    readouts_.elapsed = mmsst(ms);
+    view_->showPreviewReadouts(readouts_);
+    if (preview_.playing())
+        preview_.playFrom(ms);
 }
 
 void LibraryManager::stopPreview() {

@@ -4,6 +4,7 @@
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryChanges.h"
 #include "main/librarymanager/EditPanel.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/LibraryLists.h"
 #include "main/links/EventLog.h"
 #include "platform/Dialogs.h"
@@ -152,6 +153,8 @@ public:
     virtual void showPage(ManagerPage /*page*/) {}
     // The help panel's title and text.
     virtual void showHelp(const std::string& /*title*/, const platform::RichDocument& /*text*/) {}
+    // The song-data panel open, with the song's numbered categories (its daypart string).
+    virtual void showSongData(const std::vector<std::string>& /*assigned*/) {}
 };
 
 // Options the manager reads, filled by the station at power-up.
@@ -215,6 +218,9 @@ public:
     // view lists the folder again; the naming view its unnamed files when `unnamedDown`.
     void choosePage(ManagerPage page, bool unnamedDown = false);
     ManagerPage page() const { return page_; }
+    // "Music Clocks": the preview closes and the help takes the music scheduling title and
+    // "Music Schedule.rtf" (when it is there).
+    void openMusicClocks();
     const std::string& helpTitle() const { return helpTitle_; }
     const platform::RichDocument& helpText() const { return helpText_; }
 
@@ -312,6 +318,20 @@ public:
     // "Save".
     bool save();
 
+    // --- the song-data panel (music scheduling by numbered categories) ---------------------
+    // Opened by the edit panel's song-data button or "Assign to Music Categories": the song's
+    // numbered categories decoded from the daypart string of its field 23 (`DisplayDaypart`;
+    // also the panel's "Song Card" label).
+    void openSongData();
+    // "<< Add", a double-click in the picker and "Add Song to This Category": category `number`
+    // (1..20) assigned, the list sorted and the daypart string built again (`CreateDaypart`).
+    void addSongCategory(int number);
+    void deleteSongCategory(int row); // "Delete Category"
+    void clearSongCategories();       // "Clear All"
+    // "Data:": the daypart string's codes as numbers, in a message.
+    void showDaypartData();
+    const std::vector<std::string>& songCategories() const { return songData_.assigned; }
+
     const std::filesystem::path& selectedFile() const { return selectedFile_; }
     const std::string& selectedCart() const { return selectedCart_; }
     bool tagSaveAllowed() const { return tagSaveAllowed_; }
@@ -331,7 +351,11 @@ public:
     void CloseEditor();
     bool previewOpen() const { return previewOpen_; }
     void play();
+    // "Play from Position": as "Play", from the position bar's place.
     void playFromPosition(std::int64_t ms);
+    // The position bar moved by the operator: the elapsed read-out shows its place and a
+    // playing preview goes on from there.
+    void seekPreview(std::int64_t ms);
     void stopPreview();
     void playEnd(const std::string& offsetBox);
     // The marks: only with the edit panel open and a read-out under one minute.
@@ -390,6 +414,8 @@ private:
     std::string reportTitle_;
     std::vector<std::string> artistSongs_;
 
+    void daypartChanged();
+    SongCategories songData_;
     std::filesystem::path selectedFile_;
     std::optional<std::size_t> selectedRow_;
     std::string selectedCart_;

@@ -1,5 +1,7 @@
 #include "main/librarymanager/LibraryPicker.h"
 
+#include "platform/Dialogs.h"
+
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -95,8 +97,15 @@ std::optional<int> pickerEntry(const library::Directory& directory, std::string_
     return std::nullopt;
 }
 
-LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets& targets)
-    : directory_(directory), targets_(targets) {}
+LibraryPicker::LibraryPicker(const library::Directory& directory, PickerTargets& targets,
+                             platform::Dialogs& dialogs)
+    : directory_(directory), targets_(targets), dialogs_(dialogs) {}
+
+void LibraryPicker::sizeLabelClicked() {
+    view_->showSizeLabel("------------");
+    dialogs_.message("Message: getting Library size");
+    view_->showSizeLabel(sizeLabel());
+}
 
 void LibraryPicker::sortBy(PickerSort sort) {
     sort_ = sort;

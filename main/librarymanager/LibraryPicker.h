@@ -11,6 +11,10 @@
 
 // The library picker (`Taudiolistform`): the main window's audio-event list, in which the event
 // manager and the play-log display pick a cart.
+namespace platform {
+class Dialogs;
+}
+
 namespace kestrane::librarymanager {
 
 // The audio-event list's sort keys ("Cartno", "Title", "Text", "Runtime").
@@ -76,7 +80,8 @@ public:
 // picked entry and which of its two users (the event manager, the play-log display) is open.
 class LibraryPicker {
 public:
-    LibraryPicker(const library::Directory& directory, PickerTargets& targets);
+    LibraryPicker(const library::Directory& directory, PickerTargets& targets,
+                  platform::Dialogs& dialogs);
 
     void attachView(LibraryPickerView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -111,6 +116,9 @@ public:
     bool lineDoubleClicked();
     // The size label: "Library size:  " and the library's size.
     std::string sizeLabel() const;
+    // The size label clicked: dashes while the size is taken, the operator told so, then the
+    // size again.
+    void sizeLabelClicked();
 
     const std::vector<std::string>& lines() const { return lines_; }
     PickerSort sort() const { return sort_; }
@@ -124,6 +132,7 @@ public:
 private:
     const library::Directory& directory_;
     PickerTargets& targets_;
+    platform::Dialogs& dialogs_;
     LibraryPickerView noView_;
     LibraryPickerView* view_ = &noView_;
     std::vector<std::string> lines_;

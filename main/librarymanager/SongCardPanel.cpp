@@ -94,7 +94,8 @@ std::vector<std::string> namesFileItems(SongCardList list,
 }
 
 SongCardPanel::SongCardPanel(platform::Dialogs& dialogs, fs::path dataRoot)
-    : dialogs_(dialogs), setupDir_(std::move(dataRoot) / "KestraneSetup") {
+    : dialogs_(dialogs), setupDir_(dataRoot / "KestraneSetup"),
+      helpFile_(dataRoot / "KestraneHelp" / "Song Card Help.txt") {
     for (int l = 0; l < library::kSongCardLists; ++l)
         items_[static_cast<std::size_t>(l)] =
             library::songCardListItems(static_cast<SongCardList>(l));
@@ -141,11 +142,26 @@ void SongCardPanel::open(const std::string& songCard, const std::vector<std::str
     view_->showSelection(selection_);
     view_->showEnabledLists(enabledLists_);
     view_->showCategoryNames(figures, letters);
+    view_->showComment({});
     view_->showSongCardPanel(true);
+}
+
+void SongCardPanel::toggleHelp() {
+    helpOpen_ = !helpOpen_;
+    std::string text = kSongCardHelp;
+    if (helpOpen_)
+        if (auto own = platform::readTextLines(helpFile_)) {
+            text.clear();
+            for (const auto& line : *own)
+                text += line + "\n";
+        }
+    view_->showHelpPanel(helpOpen_, text);
 }
 
 void SongCardPanel::close() {
     open_ = false;
+    if (helpOpen_)
+        toggleHelp();
     renaming_ = false;
     view_->showRenamePanel(false, renameBox_);
     view_->showSongCardPanel(false);

@@ -61,7 +61,24 @@ public:
                                    const std::vector<std::string>& /*letters*/) {}
     // The rename panel open or closed (Assign is disabled while it is open) and its box.
     virtual void showRenamePanel(bool /*open*/, const std::string& /*name*/) {}
+    // The panel's own comment label (emptied when the panel opens).
+    virtual void showComment(const std::string& /*text*/) {}
+    // The help panel open or closed, with its text.
+    virtual void showHelpPanel(bool /*open*/, const std::string& /*text*/) {}
 };
+
+// The song card panel's built-in help, which "KestraneHelp/Song Card Help.txt" replaces.
+inline constexpr const char* kSongCardHelp =
+    "SONG CARDS\n\n"
+    "A music (type M) cart may belong to up to 8 of the 25 music categories: 0 to 9 and I to Z "
+    "without L, M and S. Type the codes into the category box, or click a category's name to add "
+    "its code.\n\n"
+    "After its categories a song card may carry six attributes: gender, tempo, fade, texture, "
+    "mood and sound. The more categories a song has, the fewer attributes it can carry: with 0 or "
+    "1 category all six lists are enabled, with 7 or 8 none.\n\n"
+    "Assign puts the song card into the Song card box of the edit panel; the edit panel's Save "
+    "writes it into the cart.\n\n"
+    "Rename, beside the Texture, Mood and Sound labels, renames the items of those three lists.";
 
 class SongCardPanel {
 public:
@@ -76,6 +93,10 @@ public:
     void open(const std::string& songCard, const std::vector<std::string>& namesMemo);
     void close();
     bool isOpen() const { return open_; }
+    // "?": the help panel opened (or closed), with the text of "KestraneHelp/Song Card
+    // Help.txt" when that file is there, else the built-in help.
+    void toggleHelp();
+    bool helpOpen() const { return helpOpen_; }
 
     // A key released in the category box (catboxKeyUp): the box filtered, the lists enabled.
     void typeCategories(std::string_view typed);
@@ -117,7 +138,9 @@ private:
     SongCardView noView_;
     SongCardView* view_ = &noView_;
 
+    std::filesystem::path helpFile_;
     bool open_ = false;
+    bool helpOpen_ = false;
     bool renaming_ = false;
     std::string categoryBox_;
     int enabledLists_ = library::kSongCardLists;

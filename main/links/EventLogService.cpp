@@ -181,8 +181,10 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     // is made safe for the line-based, fixed-width log files here, whoever called: a control
     // character becomes a blank (a line feed in a command file's name must not split a record),
     // and a character Windows-1252 lacks becomes "?", so each character is one byte of the file.
-    using platform::lineFieldText;
-    const std::string typeArg = platform::trim(lineFieldText(call.type));
+    // A field that quotes a damaged file (binary bytes) keeps its printable ASCII only: the
+    // logs carry printable text, never the damage's bytes.
+    using platform::logFieldText;
+    const std::string typeArg = platform::trim(logFieldText(call.type));
     const bool play = typeArg.empty();
     library::DirectoryInfo cart;
     if (play) {
@@ -195,18 +197,18 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     if (!play)
         type = platform::cutChars(typeArg, 1);
     else {
-        const std::string cartType = platform::cutChars(lineFieldText(cart.Type.str()), 1);
+        const std::string cartType = platform::cutChars(logFieldText(cart.Type.str()), 1);
         type = platform::trim(cartType).empty() ? "N" : cartType;
     }
-    const std::string code = platform::fitChars(lineFieldText(call.code), 8);
+    const std::string code = platform::fitChars(logFieldText(call.code), 8);
     const std::string title =
-        platform::fitChars(lineFieldText(play ? cart.Title.str() : call.title), 24);
-    const std::string artist = play ? lineFieldText(cart.Text.str()) : std::string();
-    const std::string message = lineFieldText(call.message);
+        platform::fitChars(logFieldText(play ? cart.Title.str() : call.title), 24);
+    // The artist goes to the now-playing outputs only: their own one-line rule.
+    const std::string artist = play ? platform::lineFieldText(cart.Text.str()) : std::string();
+    const std::string message = logFieldText(call.message);
     std::string runtime = "00:00.0";
     if (play)
-        runtime =
-            lineFieldText(call.code.rfind("SOURCE", 0) == 0 ? call.title : cart.Runtime.str());
+        runtime = logFieldText(call.code.rfind("SOURCE", 0) == 0 ? call.title : cart.Runtime.str());
 
     // 2. Date, time and the three fixed-column lines.
     const platform::CivilTime now = clock_.localTime();
@@ -289,9 +291,9 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
             // A tag is outside input: its fields are held to one line like the call's.
             for (std::string* field :
                  {&id3.cart, &id3.title, &id3.artist, &id3.album, &id3.comment})
-                *field = lineFieldText(*field);
+                *field = logFieldText(*field);
             if (id3.cart.empty())
-                id3.cart = platform::trim(lineFieldText(call.code));
+                id3.cart = platform::trim(logFieldText(call.code));
             album = id3.album;
             append(folder / kId3LogFile, id3MusicLogLine(now, id3));
         });

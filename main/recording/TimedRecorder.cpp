@@ -170,15 +170,7 @@ void TimedRecorder::Timer1Timer() {
     recordClosureFlag_ = false;
     audioDetected_ = false;
     // 13.-14.
-    std::string level =
-        settings.showPeakPercent
-            ? "Input  Peak= " +
-                  std::to_string(static_cast<std::int64_t>(peakHold_) * 100 / kFullScalePeak) + "%"
-            : "Input level= " + std::to_string(peakHold_);
-    if (shown_.inputLevel != level) {
-        view_->showInputLevel(level);
-        shown_.inputLevel = std::move(level);
-    }
+    showInputReadout();
     if (const bool recording = manualRecording_ || timedRecording_; shown_.recording != recording) {
         shown_.recording = recording;
         view_->showRecording(recording);
@@ -192,10 +184,12 @@ void TimedRecorder::Timer1Timer() {
     filingTick();
     // The detector's blocks since this tick: audio that arrives starts the next tick. Nobody
     // looks at the level of an idle recorder: its monitor input sleeps.
-    if (idle())
+    if (idle()) {
         audio_.restMonitor();
-    else
+    } else {
         peakReady();
+        showMeters();
+    }
     lastTickSecond_ = nowS;
     lastTickDay_ = today;
     restWhileIdle();
@@ -917,6 +911,45 @@ void TimedRecorder::ResetPeakDetect() {
     } catch (const std::exception&) {
     }
     peakHold_ = 0;
+}
+
+void TimedRecorder::togglePeakPercent() {
+    settings.showPeakPercent = !settings.showPeakPercent;
+    showInputReadout();
+}
+
+void TimedRecorder::showInputReadout() {
+    std::string level =
+        settings.showPeakPercent
+            ? "Input  Peak= " +
+                  std::to_string(static_cast<std::int64_t>(peakHold_) * 100 / kFullScalePeak) + "%"
+            : "Input level= " + std::to_string(peakHold_);
+    if (shown_.inputLevel != level) {
+        view_->showInputLevel(level);
+        shown_.inputLevel = std::move(level);
+    }
+}
+
+void TimedRecorder::showMeters() {
+    if (!view_->readoutsShown())
+        return;
+    RecorderMeters meters;
+    try {
+        meters.input = audio_.takeInputLevels();
+    } catch (const std::exception&) {
+    }
+    // A meter falls by a quarter a tick from what it showed: the input's blocks come in steps
+    // longer than a tick, and a meter that dropped to nothing between them would flicker.
+    const RecorderMeters before = shown_.meters.value_or(RecorderMeters{});
+    for (std::size_t c = 0; c < meters.input.size(); ++c)
+        meters.input[c] = std::max(meters.input[c], before.input[c] * 3 / 4);
+    // The take's meters listen to the recorder's input while it writes a take.
+    if (audio_.recording())
+        meters.take = meters.input;
+    if (shown_.meters != meters) {
+        shown_.meters = meters;
+        view_->showMeters(meters);
+    }
 }
 
 void TimedRecorder::peakReady() {

@@ -7,6 +7,7 @@
 #include "main/recording/TimedRecord.h"
 #include "main/recording/TimedRecordList.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -82,6 +83,18 @@ public:
     virtual void restMonitor() {}
     // `ResetPeakDetect`: the detector starts afresh.
     virtual void resetPeakDetect() = 0;
+    // The monitor input's highest sample of each channel (left, right; 0..32767) since the
+    // last call, for the level meters; 0 while the monitor is not listening.
+    virtual std::array<int, 2> takeInputLevels() = 0;
+};
+
+// The recorder screen's four level meters, each the highest sample (0..32767) since the last
+// tick: the monitor input (`MMLevel2` left, `MMLevel4` right) and the take being recorded
+// (`MMLevel3` left, `MMLevel1` right; nothing while no take records).
+struct RecorderMeters {
+    std::array<int, 2> input{};
+    std::array<int, 2> take{};
+    friend bool operator==(const RecorderMeters&, const RecorderMeters&) = default;
 };
 
 // What the station's set-up lets the recorder screen offer, decided by the sound search after
@@ -111,6 +124,8 @@ public:
     virtual void showRecordTime(const std::string& /*text*/) {}
     // `Label5`: the input read-out.
     virtual void showInputLevel(const std::string& /*text*/) {}
+    // The level meters `MMLevel1` to `MMLevel4`.
+    virtual void showMeters(const RecorderMeters& /*meters*/) {}
     // `triggerpnl`: the input is above the threshold.
     virtual void showAboveThreshold(bool /*above*/) {}
     // The main window's record lamp: a recording runs.
@@ -200,8 +215,11 @@ public:
 
     // `StartRecord` (the closure action): a closure while a started event waits for one.
     void StartRecord();
-    // `ResetPeakDetect`.
+    // `ResetPeakDetect` (also a click on the trigger indicator `triggerpnl`).
     void ResetPeakDetect();
+    // A click on the input caption `Label5`: its read-out switches between the peak in percent
+    // and the level.
+    void togglePeakPercent();
 
     // The record start button (`fcImageBtn1Click`): the boxes' cart recorded by hand, a library
     // cart into the library, a liner or ID into its jock's folder. The take is recorded in the
@@ -256,6 +274,10 @@ private:
     void timeOut(int nowS);
     void endOfRecording(std::int64_t nowMs);
     void peakReady();
+    // 13. The input read-out, in percent or as the level.
+    void showInputReadout();
+    // The level meters, while the screen shows them.
+    void showMeters();
 
     // `SetupTimedRecordEvent`: true when the event is armed.
     bool SetupTimedRecordEvent(int index);
@@ -324,6 +346,7 @@ private:
         std::optional<bool> encodingRunning;
         std::optional<std::string> encodingRate;
         std::optional<std::string> inputLevel;
+        std::optional<RecorderMeters> meters;
         std::optional<bool> recording;
         std::string timeOfDay;
     } shown_;

@@ -5,6 +5,8 @@
 #include "platform/SystemPaths.h"
 #include "platform/Text.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace kestrane::shell {
@@ -17,6 +19,9 @@ const std::string kLf = "\n\r";
 fs::path fixedSetupFolder() {
     return platform::defaultDataRoot() / "KestraneSetup";
 }
+
+// The lock that keeps one program on a data root: "Kestrane-Ombrix.lock" in the root itself.
+constexpr const char* kDataRootLockName = "Kestrane-Ombrix";
 
 } // namespace
 
@@ -133,6 +138,17 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
         break;
     }
 
+    // The data root the root search will find, known before anything is written or asked.
+    dataRoot_ = platform::dataRootFor(common::GetMyCurrentdir());
+    // A station whose drive cannot be written keeps no record of what it plays and cannot
+    // save what it loaded: it does not start, and says once why, as for a missing drive.
+    if (const auto refusal = unwritableDataRoot()) {
+        dialogs_.message(std::string(texts::kRootNotFound) + kLf + kLf + *refusal);
+        return Outcome::RootNotFound;
+    }
+    if (!lockDataRoot())
+        return Outcome::AlreadyRunningOnDataRoot;
+
     guarded("Windows 10 question", [&] { windows10Question(); });
     guarded("audio endpoints", [&] {
         if (!platform::isNonFolder(fixedSetupFolder() / "Do Not Set Play Sound Card Volumes.txt"))
@@ -208,26 +224,71 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
     return Outcome::Created;
 }
 
+std::optional<std::string> MainWindowCreation::unwritableDataRoot() const {
+    // The root, or where a new default root would be made: its parent, else the drive itself.
+    const fs::path drive = platform::systemDrive();
+    fs::path folder = dataRoot_;
+    while (!platform::isFolder(folder) && folder != drive && folder.has_relative_path())
+        folder = folder.parent_path();
+    if (!platform::isFolder(folder))
+        return std::nullopt; // no drive: the root search says it cannot create the files
+    const auto error = platform::folderWriteError(folder);
+    if (!error)
+        return std::nullopt;
+    // A read-only file system is the drive's doing: the drive is named.
+    const bool driveReadOnly = *error == EROFS && dataRoot_ == platform::defaultDataRoot();
+    return (driveReadOnly ? drive : folder).string() + " cannot be written (" +
+           std::strerror(*error) + ").";
+}
+
+bool MainWindowCreation::lockDataRoot() {
+    // One program per data root, whatever session started it: a second one would run beside
+    // the first on the same files and, at its close, delete the markers of the one on the air.
+    // The lock is on a file in the root itself; the kernel drops it when its holder dies, so
+    // the file a killed program leaves stands in no one's way. A new default root is made for
+    // it here, as the root search would make it.
+    if (dataRoot_ == platform::defaultDataRoot() && platform::isFolder(platform::systemDrive())) {
+        platform::createFolder(dataRoot_.parent_path());
+        platform::createFolder(dataRoot_);
+    }
+    if (!platform::isFolder(dataRoot_))
+        return true; // no root: the root search tells why nothing can start
+    std::string error;
+    switch (platform::NamedLocks(dataRoot_).tryAcquire(kDataRootLockName, dataRootLock_, &error)) {
+    case platform::NamedLocks::Result::HeldElsewhere:
+        return false;
+    case platform::NamedLocks::Result::Error:
+        values_.skippedSteps.push_back("single instance on the data root: " + error);
+        return true;
+    case platform::NamedLocks::Result::Acquired:
+        return true;
+    }
+    return true;
+}
+
 void MainWindowCreation::windows10Question() {
     const fs::path folder = fixedSetupFolder();
     const fs::path chosen = folder / "Windows 10.txt";
     const fs::path asked = folder / "Windows 10 Selection.txt";
     if (platform::isNonFolder(chosen) || platform::isNonFolder(asked))
         return;
-    // The marker is written before the question, so the question is asked once per PC. On a
-    // new installation the folder does not exist yet: it is made first, or the marker could
-    // not be written and the question would come again at every start. A system drive that is
-    // not there (a data disk not mounted) is not made: nothing is written then.
+    // The marker is written once the question is answered, so the question is asked once per
+    // system drive; a start ended while it is asked (a termination request closes the box) has
+    // no answer, and the question comes again at the next start.
+    const std::optional<bool> yes = dialogs_.answer(texts::kWindows10Question);
+    if (!yes)
+        return;
+    // On a new installation the folder does not exist yet: it is made first, or the marker
+    // could not be written and the question would come again at every start. A system drive
+    // that is not there (a data disk not mounted) is not made: nothing is written then.
     // The message names the file where it is on this PC.
     std::error_code ec;
     if (fs::is_directory(platform::systemDrive(), ec))
         fs::create_directories(folder, ec);
     if (!platform::writeMarker(asked))
         dialogs_.message(texts::kFileNotCreated + asked.string());
-    if (dialogs_.ask(texts::kWindows10Question)) {
-        if (!platform::writeMarker(chosen))
-            dialogs_.message(texts::kFileNotCreated + chosen.string());
-    }
+    if (*yes && !platform::writeMarker(chosen))
+        dialogs_.message(texts::kFileNotCreated + chosen.string());
 }
 
 void MainWindowCreation::pcChecks() {

@@ -131,6 +131,9 @@ public:
         // Another instance of the program runs on this PC: end with exit code 0, leaving it
         // alone. The creation shows nothing; the program entry says so on stderr.
         AlreadyRunning,
+        // Another instance of the program, started in another session, runs on the same data
+        // root (dataRoot()): the same end, told the same way.
+        AlreadyRunningOnDataRoot,
     };
 
     MainWindowCreation(platform::Dialogs& dialogs, const platform::PcProfile& pc,
@@ -147,8 +150,15 @@ public:
     // The power-up timer (armed by FormCreate; stopped at shutdown). Null before FormCreate.
     platform::Timer* poweruptimer() const { return poweruptimer_.get(); }
     bool holdsInstanceLock() const { return ombrixLock_ != nullptr; }
+    // The data root this start found before it wrote or asked anything: the one its lock is on.
+    const std::filesystem::path& dataRoot() const { return dataRoot_; }
 
 private:
+    // Why nothing can be written where the data root is (a read-only drive); nullopt when it
+    // can, or when the drive is not there at all (the root search tells that).
+    std::optional<std::string> unwritableDataRoot() const;
+    // One program per data root: false when another holds it.
+    bool lockDataRoot();
     void windows10Question();
     void pcChecks();
     // false: the process must end.
@@ -167,6 +177,8 @@ private:
     MainWindowCreationView noView_;
     MainWindowCreationView* view_ = &noView_;
     std::unique_ptr<platform::NamedLock> ombrixLock_;
+    std::filesystem::path dataRoot_;
+    std::unique_ptr<platform::NamedLock> dataRootLock_;
     std::unique_ptr<platform::Timer> poweruptimer_;
 };
 

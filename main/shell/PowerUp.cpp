@@ -100,6 +100,7 @@ void PowerUp::PerformPowerupEvents() {
     guarded([&] { automationLeftOn_ = store_.exists(OptionFile::AutomationIsOn); });
     // A wrong remote root was picked while the window was created: the station stays idle.
     if (paths_.remotePathValid) {
+        guarded([&] { logOpeningLines(); });
         guarded([&] {
             const auto ms = clock_.now().time_since_epoch() / std::chrono::milliseconds(1);
             ports_.station.seedRandom(static_cast<std::uint32_t>(ms));
@@ -183,6 +184,25 @@ void PowerUp::PerformPowerupEvents() {
     paths_.remotePathValid = true;
 }
 
+void PowerUp::logOpeningLines() {
+    // A run's lines in the logs begin with its opening lines: what the steps of the sequence
+    // log (a song-service file found, a priority refused, a PC report not written) and what
+    // the making of the station has to tell come after them, never before the separator line
+    // as if they belonged to the run before.
+    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
+                        "--------------------------------------------");
+    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
+                        "The Kestrane-Ombrix software was opened");
+    const std::string version = std::string(kVersionText) + ", " + kVersionDate;
+    log_.UpdateEventLog("1", "SOFTWR", version, "",
+                        "The Kestrane-Ombrix software is Version " + version);
+    // Said once a process: a scheduling PC that maps a remote root runs the sequence again.
+    if (!startNotesLogged_) {
+        startNotesLogged_ = true;
+        ports_.station.logStartNotes();
+    }
+}
+
 void PowerUp::readSoftwareOptions() {
     guarded([&] { values.randomPlayTemplate = store_.readText(OptionFile::RandomPlayTemplate); });
     guarded([&] {
@@ -247,13 +267,22 @@ void PowerUp::readMoreValues() {
     guarded([&] {
         std::string damage;
         options_.setupPassword = store_.readSetupPassword(&damage);
-        if (!damage.empty())
-            log_.UpdateEventLog("X", "SETUP", "Password file damaged", "",
-                                "The setup password file " +
-                                    store_.pathOf(OptionFile::SetupPassword).string() +
-                                    " is damaged (" + damage +
-                                    "): it was refused, and the setup screen opens without a "
-                                    "password, as with no file, until a password is set there");
+        options_.setupPasswordRefused = !damage.empty();
+        if (options_.setupPasswordRefused) {
+            // The file is left as it is: no save writes over it until a password is set on
+            // the setup screen, and a copy is kept aside for whoever looks into it.
+            const fs::path file = store_.pathOf(OptionFile::SetupPassword);
+            std::string error;
+            const auto copy = platform::keepDamagedCopy(file, &error);
+            log_.UpdateEventLog(
+                "X", "SETUP", "Password file damaged", "",
+                "The setup password file " + file.string() + " is damaged (" + damage +
+                    "): it was refused and is left as it is (" +
+                    (copy ? "a copy is kept as " + copy->filename().string()
+                          : "no copy of it could be kept: " + error) +
+                    "); the setup screen opens without a password, as with no file, until a "
+                    "password is set there");
+        }
         // A plain password of an older installation is stored as a hash now, readable by its
         // owner only, not at the close: until then every backup would pack it in clear.
         if (options_.setupPassword.needsRewrite()) {
@@ -266,8 +295,10 @@ void PowerUp::readMoreValues() {
                         " could not be stored as a hash; it is kept out of "
                         "backups until it can be");
         }
-        for (const std::string& note : store_.keepSetupPasswordPrivate())
-            startUpLog_.add(note);
+        // A refused file holds no password: it is left as it was found.
+        if (!options_.setupPasswordRefused)
+            for (const std::string& note : store_.keepSetupPasswordPrivate())
+                startUpLog_.add(note);
     });
     guarded([&] {
         if (store_.exists(OptionFile::MusicNames))
@@ -403,13 +434,7 @@ void PowerUp::initDataFiles() {
     ports_.modes.SetupForTest(values.testOn ? 1 : 0);
     InitFilesPosition(false);
 
-    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
-                        "--------------------------------------------");
-    log_.UpdateEventLog("1", "STTPC", "Open Program", "",
-                        "The Kestrane-Ombrix software was opened");
-    const std::string version = std::string(kVersionText) + ", " + kVersionDate;
-    log_.UpdateEventLog("1", "SOFTWR", version, "",
-                        "The Kestrane-Ombrix software is Version " + version);
+    // The opening lines were logged as the sequence began (logOpeningLines).
     InitFilesPosition(false);
 
     guarded([&] {

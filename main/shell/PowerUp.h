@@ -106,6 +106,10 @@ public:
     virtual void seedRandom(std::uint32_t seed) = 0;
     // Creates the missing log files and loads the play and spot logs into memory.
     virtual void loadLogsAtStart() = 0;
+    // What this start has to tell the event log of how the station was made (a library size
+    // asked for and not given, the audio output, how the audio threads are scheduled): logged
+    // right after the opening lines, so that a run's log always begins with them.
+    virtual void logStartNotes() = 0;
     // tmrClock switched on, with the idle main-clock ticks between import runs; its first tick
     // scans the library.
     virtual void startMainClock(int importAudioTime) = 0;
@@ -208,6 +212,8 @@ public:
     void InitFilesPosition(bool reset);
 
 private:
+    // The three opening lines of the logs, then what the making of the station has to tell.
+    void logOpeningLines();
     void readSoftwareOptions();
     void readMoreValues();
     void setPriority();
@@ -247,6 +253,7 @@ private:
     int initFilesPosition_ = 0;
     int specialEventPanelTicks_ = 0;
     bool automationRequested_ = false;
+    bool startNotesLogged_ = false;
     bool improperShutdownOnce_ = true;
     // "Automation is On" as the power-up found it, before anything of this run could write it.
     std::optional<bool> automationLeftOn_;

@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDefaultLibraryText = "C:\\Velmora\\Ombrix\\Library";
 constexpr int kVoiceTrackLineLength = 25;
 // A damaged line is quoted in its log line this far: enough to recognise it, never megabytes.
 constexpr std::size_t kQuotedValueChars = 60;
@@ -97,28 +96,60 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     std::array<std::string, kLineCount + 1> text{};
     number[2] = 2;
     number[10] = 2;
-    text[27] = kDefaultLibraryText;
-    // The file ending early leaves the lines after its end at their defaults. A number line
-    // that holds no number keeps its own default and is logged; the lines after it are read
-    // all the same, so one damaged line does not cost the station ID and the colours.
+    text[27] = library::kDefaultLibraryText;
+    // The file ending early leaves the lines after its end at their defaults. A damaged line
+    // (a number line that holds no number, a text line that holds binary bytes) keeps its own
+    // default and is logged by its number; the lines after it are read all the same, so one
+    // damaged line does not cost the station ID and the colours.
+    std::vector<int> damaged;
+    auto logDamage = [&](int line, const std::string& value, const std::string& belongs,
+                         const std::string& instead) {
+        damaged.push_back(line);
+        log_.UpdateEventLog("X", "SETUP", "Setup line " + std::to_string(line) + " damaged", "",
+                            "KestraneSetup.kst line " + std::to_string(line) + " holds \"" +
+                                platform::shortened(value, kQuotedValueChars) + "\" where " +
+                                belongs + "; " + instead);
+    };
     for (int line = 1; line <= kLineCount && line <= static_cast<int>(lines->size()); ++line) {
         const std::string& value = (*lines)[static_cast<std::size_t>(line - 1)];
+        const auto at = static_cast<std::size_t>(line);
         if (isNumberLine(line)) {
             const auto n = platform::parseWholeNumber(value);
             if (!n) {
-                log_.UpdateEventLog(
-                    "X", "SETUP", "Setup line " + std::to_string(line) + " damaged", "",
-                    "KestraneSetup.kst line " + std::to_string(line) + " holds \"" +
-                        platform::shortened(value, kQuotedValueChars) +
-                        "\" where a number belongs; its default " +
-                        std::to_string(number[static_cast<std::size_t>(line)]) + " is used");
+                logDamage(line, value, "a number belongs",
+                          "its default " + std::to_string(number[at]) + " is used");
                 continue;
             }
-            number[static_cast<std::size_t>(line)] = *n;
+            number[at] = *n;
+        } else if (platform::holdsBinaryBytes(value)) {
+            logDamage(line, value, "text belongs",
+                      text[at].empty() ? "it is taken as empty"
+                                       : "its default \"" + text[at] + "\" is used");
         } else {
-            text[static_cast<std::size_t>(line)] = value;
+            text[at] = value;
         }
     }
+    // Lines the save writes otherwise than they were read: a colour that is no colour (the
+    // colour in use is written), voice-track options that are not their 25 characters (the
+    // options in use are written).
+    for (int line = 20; line <= 26; ++line) {
+        const std::string& value = text[static_cast<std::size_t>(line)];
+        if (!platform::trim(value).empty() && !textToColour(value))
+            logDamage(line, value, "a colour belongs", "the colour in use is kept");
+    }
+    if (!text[30].empty() && platform::utf8Length(text[30]) != kVoiceTrackLineLength)
+        logDamage(30, text[30], "the 25 characters of the voice-track options belong",
+                  "the options in use are kept");
+    std::size_t extra = 0;
+    for (std::size_t i = kLineCount; i < lines->size(); ++i)
+        extra += platform::trim((*lines)[i]).empty() ? 0 : 1;
+    if (extra > 0)
+        log_.UpdateEventLog("X", "SETUP", "Setup file too long", "",
+                            "KestraneSetup.kst holds " + std::to_string(extra) +
+                                " more lines after its 34 lines; they are not read, and the next "
+                                "save leaves them out");
+    if (!damaged.empty() || extra > 0)
+        keepDamagedFile(damaged, extra);
 
     auto& o = options_;
     number[18] = 0;
@@ -196,17 +227,34 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     return true;
 }
 
+void SetupFile::keepDamagedFile(const std::vector<int>& damagedLines, std::size_t extraLines) {
+    // Every save writes the 34 lines over the file: what could not be read is kept aside first,
+    // as the other damaged files are (an earlier copy is never replaced).
+    std::string which;
+    for (const int line : damagedLines)
+        which += (which.empty() ? "" : ", ") + std::to_string(line);
+    if (extraLines > 0)
+        which += std::string(which.empty() ? "" : ", ") + "lines after line 34";
+    std::string error;
+    const auto copy = platform::keepDamagedCopy(path(), &error);
+    log_.UpdateEventLog("X", "SETUP", "Setup file damaged", "",
+                        "KestraneSetup.kst is damaged (" + which + "). " +
+                            (copy ? "The damaged file was kept as " + copy->filename().string()
+                                  : "No copy of the damaged file could be kept: " + error));
+}
+
 void SetupFile::chooseLibraryFolder(const std::string& line27, const LoadContext& context) {
     auto& o = options_;
     const fs::path dataLibrary = store_.places().dataRoot / "Library";
     const fs::path& drive = store_.places().systemDrive;
     std::string value = line27;
     if (const auto stored = store_.readFirstLine(OptionFile::PathToLibrary))
-        value = platform::trim(*stored).empty() ? kDefaultLibraryText : *stored;
+        value = platform::trim(*stored).empty() ? library::kDefaultLibraryText : *stored;
     value = platform::trim(value);
 
     std::error_code ec;
-    if (value.empty() || value == "X:\\") {
+    // The default is always the data root's own library (library::namesDefaultLibrary).
+    if (value == "X:\\" || library::namesDefaultLibrary(value)) {
         o.libraryDir = dataLibrary.string();
     } else if (context.schedulingPc) {
         // The same folder on the drive that holds the air PC's data root.
@@ -291,12 +339,15 @@ void SetupFile::saveOptionFiles() {
     o.trecwindowsizebox = trec ? std::to_string(*trec) : "1800";
     writeOptionFile(OptionFile::TRecWindow, {o.trecwindowsizebox});
 
-    if (!store_.writeSetupPassword(o.setupPassword))
-        log_.UpdateEventLog("X", "SETUP", "Option file not saved", "",
-                            std::string(OptionStore::entry(OptionFile::SetupPassword).name) +
-                                " could not be written; the stored file is kept");
-    else if (o.setupPassword.needsRewrite())
-        o.setupPassword = store_.readSetupPassword();
+    // A password file refused as damaged is kept as it was found.
+    if (!o.setupPasswordRefused) {
+        if (!store_.writeSetupPassword(o.setupPassword))
+            log_.UpdateEventLog("X", "SETUP", "Option file not saved", "",
+                                std::string(OptionStore::entry(OptionFile::SetupPassword).name) +
+                                    " could not be written; the stored file is kept");
+        else if (o.setupPassword.needsRewrite())
+            o.setupPassword = store_.readSetupPassword();
+    }
 
     // The timed-record window as its users will read it.
     if (store_.exists(OptionFile::TRecWindow)) {

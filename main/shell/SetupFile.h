@@ -90,6 +90,9 @@ struct SetupOptions {
     std::vector<std::string> jocknamebox;
     std::string defaultVolume; // kept by the mixer reset
     SetupPassword setupPassword;
+    // The stored password file was refused as damaged: no save writes over it until a password
+    // is set on the setup screen (the empty password in use is not the operator's choice).
+    bool setupPasswordRefused = false;
 
     // The numbers and names their users read
     int fullServiceSatChannels = 6;
@@ -172,6 +175,8 @@ public:
 
 private:
     void chooseLibraryFolder(const std::string& line27, const LoadContext& context);
+    // A damaged file is copied aside before a save writes over it, and the copy logged.
+    void keepDamagedFile(const std::vector<int>& damagedLines, std::size_t extraLines);
     void saveOptionFiles();
     bool writeOptionFile(OptionFile id, const std::vector<std::string>& lines);
 

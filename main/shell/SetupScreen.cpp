@@ -184,14 +184,17 @@ bool SetupScreen::passwordByEnter(std::string_view typed) {
     return false;
 }
 
-void SetupScreen::closeSetup(const PasswordBoxEntry& box) {
+void SetupScreen::closeSetup(const PasswordBoxEntry& box, SetupFile::Caller caller) {
     setupShown_ = false;
     view_->showSetupScreen(false);
-    if (box.edited)
+    if (box.edited) {
         options_.setupPassword = SetupPassword::fromTyped(box.text);
+        // The operator's choice replaces a password file that was refused as damaged.
+        options_.setupPasswordRefused = false;
+    }
     view_->showPasswordBox(options_.setupPassword.locked());
     // A failure is the setup file's to report; the screen closes anyway.
-    setupFile_.SaveSetupInfo(SetupFile::Caller::Operator);
+    setupFile_.SaveSetupInfo(caller);
 }
 
 std::string SetupScreen::playModeCaption() const {

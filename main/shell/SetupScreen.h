@@ -153,8 +153,9 @@ public:
     // passwordboxKeyUp with Enter: the stored password or one of the master codes.
     bool passwordByEnter(std::string_view typed);
     // Image18Click: the setup screen closes, the password box decides the lock, and the setup
-    // is saved.
-    void closeSetup(const PasswordBoxEntry& box);
+    // is saved. The program's own close (`caller` Close) shows a failure without waiting.
+    void closeSetup(const PasswordBoxEntry& box,
+                    SetupFile::Caller caller = SetupFile::Caller::Operator);
     // pnlOptionsPlayListClick: the other play mode, unless automation runs.
     void togglePlayMode();
     std::string playModeCaption() const;

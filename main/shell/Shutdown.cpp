@@ -66,6 +66,9 @@ void Shutdown::ShutDownInCanClose() {
     if (!poweredUp && !paths_.schedulingPc())
         guarded([&] { startUpLog_.add("Closed before power-up had run: nothing was saved"); });
     guarded([&] { view_->closeAboutBox(); });
+    // What the operator typed on an open panel is saved as its close saves it, while the
+    // station it is saved into still runs.
+    guarded([&] { view_->closePanelsThatSave(); });
     ShutDownEverythingBeforeClosing();
     guarded([&] { store_.remove(OptionFile::OpeningOmbrix); });
     // A scheduling PC works on the air PC's files: it saves and logs nothing of them.

@@ -24,13 +24,19 @@
 // holds the close up.
 namespace kestrane::shell {
 
-// What the close shows: the about box, which refuses the close while it shows. The about box
-// attaches it; its defaults answer that it is hidden.
+// What the close asks of the windows: the about box, which refuses the close while it shows,
+// and the panels whose own close control saves what the operator typed on them. The program's
+// windows attach it.
 class ShutdownView {
 public:
     virtual ~ShutdownView() = default;
-    virtual bool aboutBoxShowing() const { return false; }
-    virtual void closeAboutBox() {}
+    virtual bool aboutBoxShowing() const = 0;
+    virtual void closeAboutBox() = 0;
+    // Every open panel whose close saves (the custom commands, the music scheduling's category
+    // names, the setup screen's password, the air schedule, the play delays) closed as its own
+    // close control closes it, before the close saves the station's state: a close by the
+    // system or by the EXIT question loses nothing typed there.
+    virtual void closePanelsThatSave() = 0;
 };
 
 // What the close asks of the station's running parts.
@@ -174,7 +180,14 @@ private:
     StartUpLog& startUpLog_;
     platform::Dialogs& dialogs_;
     ShutdownPorts ports_;
-    ShutdownView noView_;
+    // No windows: no about box, no panel.
+    class NoWindows final : public ShutdownView {
+    public:
+        bool aboutBoxShowing() const override { return false; }
+        void closeAboutBox() override {}
+        void closePanelsThatSave() override {}
+    };
+    NoWindows noView_;
     ShutdownView* view_ = &noView_;
     bool shutDown_ = false;
 };

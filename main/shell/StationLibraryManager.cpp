@@ -267,8 +267,8 @@ void StationProgram::buildLibraryManager() {
     libraryManager = std::make_unique<librarymanager::LibraryManager>(
         s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
     libraryManager->settings.modeFileFound = paths.modeFileFound != 0;
-    libraryPicker =
-        std::make_unique<librarymanager::LibraryPicker>(station->state.Directory, s.picker);
+    libraryPicker = std::make_unique<librarymanager::LibraryPicker>(station->state.Directory,
+                                                                    s.picker, services.dialogs);
     mainScreen->addScreenListener(s.picker);
     // The manager's close asks for the exit; the main clock's next tick asks the question and,
     // on Yes, ends the program after its shutdown.

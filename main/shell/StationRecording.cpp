@@ -124,18 +124,29 @@ std::optional<int> StationRecorderAudio::takeMonitorPeak() {
         // Woken: the input runs again; its first blocks come with the next ticks.
         monitorResting_ = false;
         monitor_.reset();
-        if (platform::audio::SharedInput* input = system_.input(device_))
+        if (platform::audio::SharedInput* input = system_.input(device_)) {
             monitoring_ = input->attach(monitor_, {});
+            if (monitoring_)
+                input->attach(levels_, {});
+        }
         return std::nullopt;
     }
     return monitor_.level();
 }
 
+std::array<int, 2> StationRecorderAudio::takeInputLevels() {
+    if (!monitoring_ || monitorResting_)
+        return {};
+    return {levels_.takePeak(0), levels_.takePeak(1)};
+}
+
 void StationRecorderAudio::restMonitor() {
     if (!monitoring_ || monitorResting_)
         return;
-    if (platform::audio::SharedInput* input = system_.input(device_))
+    if (platform::audio::SharedInput* input = system_.input(device_)) {
         input->detach(monitor_);
+        input->detach(levels_);
+    }
     monitorResting_ = true;
 }
 
@@ -159,12 +170,16 @@ bool StationRecorderAudio::startMonitor() {
     monitor_.reset();
     monitorResting_ = false;
     monitoring_ = input->attach(monitor_, {});
+    if (monitoring_)
+        input->attach(levels_, {});
     return monitoring_;
 }
 
 void StationRecorderAudio::stopMonitor() {
-    if (platform::audio::SharedInput* input = system_.input(device_))
+    if (platform::audio::SharedInput* input = system_.input(device_)) {
         input->detach(monitor_);
+        input->detach(levels_);
+    }
     monitoring_ = false;
     monitorResting_ = false;
 }

@@ -14,6 +14,7 @@
 #include "main/recording/TimedRecorder.h"
 #include "main/shell/Shutdown.h"
 #include "main/shell/SoundPorts.h"
+#include "platform/audio/LevelMonitor.h"
 #include "platform/audio/Recorder.h"
 #include "platform/audio/TestSignals.h"
 
@@ -50,6 +51,7 @@ public:
     std::optional<int> takeMonitorPeak() override;
     void restMonitor() override;
     void resetPeakDetect() override { monitor_.reset(); }
+    std::array<int, 2> takeInputLevels() override;
 
     // The PCM layout of the takes (`WaveRecorderFormat`); refused while recording.
     bool setRecordFormat(const platform::audio::RecordFormat& format) {
@@ -69,6 +71,9 @@ private:
     platform::audio::AudioSystem& system_;
     platform::audio::Recorder recorder_;
     platform::audio::PeakDetector monitor_{recording::TimedRecorder::kFullScalePeak};
+    // The monitor input's level of each channel, for the recorder screen's meters; it listens
+    // whenever the peak detector does.
+    platform::audio::LevelMonitor levels_;
     int device_ = 0;
     bool monitoring_ = false;     // the monitor input is wanted (started by the sound set-up)
     bool monitorResting_ = false; // wanted, but detached while nobody reads its level

@@ -22,6 +22,19 @@ public:
     // --- power-up ----------------------------------------------------------------------------
     void seedRandom(std::uint32_t seed) override { p_.random.seed(seed); }
     void loadLogsAtStart() override { p_.eventLog->loadLogsAtStart(); }
+    void logStartNotes() override {
+        auto& log = *p_.eventLog;
+        // A library size asked for and not given is the operator's to know: the directory may
+        // refuse a library folder that does not fit.
+        for (const auto& note : p_.values.librarySizeNotes)
+            log.UpdateEventLog("X", "LIBSIZE", "Library size", "", note);
+        if (!p_.audioSystem->note().empty())
+            log.UpdateEventLog("1", "SOUNDCRD", "Audio output", "", p_.audioSystem->note());
+        // How the threads that feed the air are scheduled, once a run: where the PC refuses a
+        // higher priority, the engineer reads here why a busy PC can break up the sound.
+        if (const std::string note = p_.audioSystem->schedulingNote(); !note.empty())
+            log.UpdateEventLog("1", "AUDIOTHR", "Audio threads", "", note);
+    }
     void startMainClock(int importAudioTime) override {
         // The idle count of the main clock between import runs.
         p_.importFolder->importIdleThreshold = importAudioTime;
@@ -138,18 +151,10 @@ void StationProgram::wireShell() {
     // The start-up steps of the window's creation that failed, for the support technician.
     for (const auto& skipped : values.skippedSteps)
         startUpLog->add("Skipped: " + skipped);
-    // A library size asked for and not given is the operator's to know: the directory may
-    // refuse a library folder that does not fit.
-    for (const auto& note : values.librarySizeNotes) {
+    // The event log hears of the library size and the audio output after its opening lines
+    // (power-up's logStartNotes).
+    for (const auto& note : values.librarySizeNotes)
         startUpLog->add(note);
-        eventLog->UpdateEventLog("X", "LIBSIZE", "Library size", "", note);
-    }
-    if (!audioSystem->note().empty())
-        eventLog->UpdateEventLog("1", "SOUNDCRD", "Audio output", "", audioSystem->note());
-    // How the threads that feed the air are scheduled, once a run: where the PC refuses a
-    // higher priority, the engineer reads here why a busy PC can break up the sound.
-    if (const std::string note = audioSystem->schedulingNote(); !note.empty())
-        eventLog->UpdateEventLog("1", "AUDIOTHR", "Audio threads", "", note);
 }
 
 } // namespace kestrane::shell

@@ -1,5 +1,6 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -81,6 +82,24 @@ bool QtDialogs::ask(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                     displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<bool> QtDialogs::answer(const std::string& text) {
+    if (unattended_) {
+        logUnattended("question", text, "answered No");
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.exec();
+    // Escape and the window's close button press No; a box the program closed (a termination
+    // request while it was open) has no button pressed.
+    QAbstractButton* pressed = box.clickedButton();
+    if (pressed == box.button(QMessageBox::Yes))
+        return true;
+    if (pressed == box.button(QMessageBox::No))
+        return false;
+    return std::nullopt;
 }
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,

@@ -32,6 +32,7 @@ public:
     // repeated by a timer cannot bury the screen in boxes.
     void notify(const std::string& text) override;
     bool ask(const std::string& text) override;
+    std::optional<bool> answer(const std::string& text) override;
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override;
     std::optional<std::string> chooseSaveFile(const std::string& title,

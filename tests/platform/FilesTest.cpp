@@ -349,6 +349,27 @@ TEST_F(FilesTest, FoldersAreMadeOwnerWritableOnlyWhateverTheUmask) {
     EXPECT_EQ(::umask(before), mode_t(0077));
 }
 
+// A damaged file is copied aside under a name no earlier copy has; a copy of the same bytes is
+// not made twice.
+TEST_F(FilesTest, DamagedCopiesNeverReplaceAnEarlierOneAndAreKeptOnce) {
+    const fs::path f = dir() / "Setup Password";
+    ASSERT_TRUE(atomicWrite(f, std::string("\x89PNG\0", 5)));
+    EXPECT_EQ(keepDamagedCopy(f), dir() / "Setup Password.damaged");
+    EXPECT_EQ(keepDamagedCopy(f), dir() / "Setup Password.damaged") << "the same bytes";
+    ASSERT_TRUE(atomicWrite(f, "other damage"));
+    EXPECT_EQ(keepDamagedCopy(f), dir() / "Setup Password.damaged-2");
+    EXPECT_EQ(readFile(dir() / "Setup Password.damaged"), std::string("\x89PNG\0", 5));
+    EXPECT_EQ(readFile(dir() / "Setup Password.damaged-2"), "other damage");
+}
+
+// Whether a folder can be written is asked without writing to it; a missing folder is not
+// refused (there is nothing to ask).
+TEST_F(FilesTest, AFolderThatCanBeWrittenIsNotRefused) {
+    EXPECT_EQ(folderWriteError(dir()), std::nullopt);
+    EXPECT_EQ(folderWriteError(dir() / "missing"), std::nullopt);
+    EXPECT_TRUE(listRegularFiles(dir()).empty());
+}
+
 // --- FolderWatch ------------------------------------------------------------------------------
 
 std::int64_t changeNsOf(const fs::path& path) {

@@ -57,6 +57,35 @@ TEST(Text, LineFieldsHoldNoControlsAndOneWindows1252ByteACharacter) {
     }
 }
 
+// A log line carries printable text: a field that holds binary bytes (a damaged file quoted)
+// keeps its printable ASCII, its controls as blanks and the rest as "?", while text, Windows-1252
+// letters and signs included, is kept as it is.
+TEST(Text, LogFieldsCarryPrintableTextOnly) {
+    const struct {
+        std::string in;
+        std::string out;
+        bool binary;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x80\xA6 \xC3\xBF", "Caf\xC3\xA9 \xE2\x80\xA6 \xC3\xBF", false},
+        {"Caf\xE9", "Caf\xC3\xA9", false}, // Windows-1252, as older files hold it
+        {"two\n\rlines\ttab", "two  lines tab", false},
+        {"ab\x01\xFF\x85"
+         "cd",
+         "ab ??cd", true},
+        {std::string("Bj\xC3\xB6rk\0\0", 8), "Bj\xC3\xB6rk  ", false}, // a padded field
+        {"x\x1B[0m\xC3\xA9", "x [0m?", true},
+        {"\x81junk\xE9", " junk?", true}, // a byte Windows-1252 does not define
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(holdsBinaryBytes(c.in), c.binary) << c.in;
+        EXPECT_EQ(logFieldText(c.in), c.out) << c.in;
+        if (c.binary) {
+            for (const char b : utf8ToCp1252(logFieldText(c.in)))
+                EXPECT_LT(static_cast<unsigned char>(b), 0x80) << c.in;
+        }
+    }
+}
+
 TEST(Text, CutsNeverSplitACharacter) {
     const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5z"; // a é € 🎵 z
     EXPECT_EQ(utf8Length(text), 5u);

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -88,9 +89,20 @@ RunningProgram::RunningProgram(const fs::path& program, const fs::path& temp,
             env.emplace_back(*e);
     if (!options.audio.empty())
         env.push_back("KESTRANE_AUDIO=" + options.audio);
-    env.push_back("KESTRANE_SYSTEM_DRIVE=" + (temp / "drive").string());
-    env.push_back("XDG_RUNTIME_DIR=" + (temp / "run").string());
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    // The place's own settings, unless the options give one of them (another lock folder: a
+    // program of another session).
+    const auto given = [&](const std::string& name) {
+        for (const auto& extra : options.environment)
+            if (extra.rfind(name, 0) == 0)
+                return true;
+        return false;
+    };
+    for (const auto& [name, value] :
+         {std::pair<std::string, std::string>{"KESTRANE_SYSTEM_DRIVE=", (temp / "drive").string()},
+          {"XDG_RUNTIME_DIR=", (temp / "run").string()},
+          {"QT_QPA_PLATFORM=", "offscreen"}})
+        if (!given(name))
+            env.push_back(name + value);
     for (const auto& extra : options.environment)
         env.push_back(extra);
 

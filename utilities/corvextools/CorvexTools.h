@@ -95,6 +95,7 @@ public:
         message(text);
         return false;
     }
+    std::optional<bool> answer(const std::string& text) override { return ask(text); }
     std::optional<std::string> chooseFile(const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -6,12 +6,13 @@
 
 #include "main/automation/MusicScheduling.h"
 #include "main/automation/windows/FloatingPanel.h"
+#include "platform/widgets/SavingPanel.h"
 
 class QPlainTextEdit;
 
 namespace kestrane::automation {
 
-class MusicSchedulingPanel final : public FloatingPanel {
+class MusicSchedulingPanel final : public FloatingPanel, public platform::SavingPanel {
 public:
     MusicSchedulingPanel(MusicScheduling& music, double scale, QWidget* parent);
 
@@ -19,6 +20,10 @@ public:
     void open();
     // The close button: the names memo saved, the panel hidden.
     void closePanel() override;
+
+    // --- the program's close ----------------------------------------------------------------
+    bool panelOpen() const override { return isVisible(); }
+    void closeForProgramClose() override { closePanel(); }
 
 private:
     void backToBackChanged(); // Memo9Change

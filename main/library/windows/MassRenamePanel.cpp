@@ -129,6 +129,10 @@ void MassRenamePanel::setScale(double scale) {
     QFont f = font();
     f.setPixelSize(scaled(kFontPx));
     setFont(f);
+    // Each control takes the size itself: a font the program gives a kind of control (its
+    // boxes, its buttons) would otherwise stand in for the panel's.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setFont(f);
     QFont h = f;
     h.setPixelSize(scaled(kHeadingPx));
     h.setBold(true);

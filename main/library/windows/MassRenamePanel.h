@@ -43,7 +43,7 @@ public:
     // Its size and fonts for a window scaled by `scale` from the design units.
     void setScale(double scale);
     static constexpr int kDesignWidth = 600;
-    static constexpr int kDesignHeight = 380;
+    static constexpr int kDesignHeight = 368;
 
     // Names appended to the list, each at most once.
     void addFiles(const std::vector<std::string>& names);

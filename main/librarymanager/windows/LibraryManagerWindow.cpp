@@ -2,7 +2,9 @@
 
 #include "common/CartFileName.h"
 #include "main/library/windows/MassRenamePanel.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/Text.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
@@ -129,6 +131,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     buildSongPanel();
     buildHelpPanel();
     buildTagTextPanel();
+    buildSongDataPanel();
     songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
     reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
     clocksWidget_ = new FormatClocksWidget(clocks_, manager_, centre_);
@@ -180,8 +183,27 @@ void LibraryManagerWindow::buildTopBar() {
     auto* files = button(bar, "SpeedButton3", {184, 3, 110, 24}, "Windows Files");
     auto* naming = button(bar, "SpeedButton29", {298, 3, 110, 24}, "Naming Files");
     auto* categories = button(bar, "musiccatbtn", {412, 3, 120, 24}, "Music Categories");
-    clocksButton_ = button(bar, "clockbtn", {536, 3, 110, 24}, "Music Clocks");
+    clocksButton_ = button(bar, "clockbtn", {536, 3, 96, 24}, "Music Clocks");
     clocksButton_->hide();
+    assignCategoriesButton_ =
+        button(bar, "assigncatbtn", {636, 3, 96, 24}, "Assign to Music Categories");
+    {
+        // Its caption in two lines of the bar's height.
+        QFont f = assignCategoriesButton_->font();
+        f.setPixelSize(9);
+        assignCategoriesButton_->setFont(f);
+        assignCategoriesButton_->setText("Assign to Music\nCategories");
+        assignCategoriesButton_->setAccessibleName("Assign to Music Categories");
+    }
+    assignCategoriesButton_->hide();
+    connect(assignCategoriesButton_, &QPushButton::clicked, this, [this] {
+        if (songDataPanel_->isVisible()) {
+            songDataPanel_->hide();
+            return;
+        }
+        takeBoxes();
+        manager_.openSongData();
+    });
     auto* help = button(bar, "helpbtn", {736, 3, 60, 24}, "Help");
     connect(audio, &QPushButton::clicked, this,
             [this] { manager_.choosePage(ManagerPage::AudioLibrary); });
@@ -191,9 +213,18 @@ void LibraryManagerWindow::buildTopBar() {
             [this] { manager_.choosePage(ManagerPage::NamingFiles, unnamedButton_->isChecked()); });
     connect(categories, &QPushButton::clicked, this, [this] { reports_.togglePanel(); });
     connect(clocksButton_, &QPushButton::clicked, this, [this] {
-        if (clocksWidget_->isHidden())
-            clocksWidget_->refreshCategoryNames();
-        clocksWidget_->setVisible(clocksWidget_->isHidden());
+        if (!clocksWidget_->isHidden()) {
+            clocksWidget_->hide();
+            return;
+        }
+        // The clock panel opens at the place of the file lists, category 1 and clock A chosen.
+        manager_.openMusicClocks();
+        songPanel_->hide();
+        reportPanel_->hide();
+        clocksWidget_->refreshCategoryNames();
+        clocksWidget_->chooseFirst();
+        clocksWidget_->show();
+        clocksWidget_->raise();
     });
     connect(help, &QPushButton::clicked, this, [this] {
         helpPanel_->setVisible(!helpPanel_->isVisible());
@@ -447,7 +478,9 @@ std::vector<std::string> LibraryManagerWindow::namingSelection() const {
 }
 
 void LibraryManagerWindow::buildEditPanel() {
-    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 452}, "#3C4270");
+    // The edit panel and the intro-extro editor under it end above the library view's row of
+    // buttons ("Edit Data", "Audio Player"), which open and close them.
+    editPanel_ = panel(centre_, "editpnl", {30, 34, 740, 418}, "#3C4270");
     label(editPanel_, "edittitlelbl", {8, 4, 300, 20}, "Edit Audio File Data")
         ->setStyleSheet("color: white; font-weight: bold");
     // Fields 1 to 16 in the left column, the song data from 18 on in the right one; the boxes
@@ -460,12 +493,12 @@ void LibraryManagerWindow::buildEditPanel() {
         if (!hidden)
             ++rows[column];
         const int left = 8 + column * 360;
-        const int top = 26 + row * 22;
+        const int top = 26 + row * 20;
         auto* caption = label(editPanel_, ("fieldlbl" + std::to_string(i)).c_str(),
-                              {left, top, 110, 20}, kFieldLabels[i - 1]);
+                              {left, top, 110, 18}, kFieldLabels[i - 1]);
         caption->setStyleSheet("color: white");
         auto* box = designed(new QLineEdit(editPanel_), ("MaskEdit" + std::to_string(i)).c_str(),
-                             {left + 112, top, i == 2 || i == 14 ? 236 : 120, 20});
+                             {left + 112, top, i == 2 || i == 14 ? 236 : 120, 18});
         box->setMaxLength(i == 3 ? 1 : static_cast<int>(common::kVelmoraFieldWidths[i - 1]));
         boxes_[i] = box;
         if (hidden) {
@@ -475,7 +508,7 @@ void LibraryManagerWindow::buildEditPanel() {
     }
     // "Data stored in ID3 tag": a music cart's album and ISRC, which its save writes into the
     // file's ID3v1 tag.
-    id3Group_ = panel(editPanel_, "id3grp", {368, 358, 364, 62}, "#30365E");
+    id3Group_ = panel(editPanel_, "id3grp", {368, 328, 364, 60}, "#30365E");
     label(id3Group_, "id3grplbl", {4, 1, 300, 16}, "Data stored in ID3 tag")
         ->setStyleSheet("color: aqua; font-weight: bold");
     label(id3Group_, "albumlbl", {4, 19, 104, 18}, "Album title:")->setStyleSheet("color: white");
@@ -497,17 +530,24 @@ void LibraryManagerWindow::buildEditPanel() {
                 takeBoxes();
                 manager_.playLengthLeft();
             });
-    auto* songCard = button(editPanel_, "songcardlbl", {8, 402, 80, 20}, "Song card:");
+    auto* songCard = button(editPanel_, "songcardlbl", {8, 368, 80, 20}, "Song card:");
     songCard->setFlat(true);
     songCard->setStyleSheet("color: aqua; text-align: left");
-    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 402, 150, 20});
+    songCardBox_ = designed(new QLineEdit(editPanel_), "catbox2", {112, 368, 150, 20});
     connect(songCard, &QPushButton::clicked, this, [this] {
         takeBoxes();
         songCards_.open(manager_.boxes.songCard, reports_.musicNames());
         songCardWidget_->raise();
     });
-    fileLength_ = label(editPanel_, "filelengthlbl", {270, 402, 120, 20}, "00:00.0");
+    fileLength_ = label(editPanel_, "filelengthlbl", {270, 368, 70, 20}, "00:00.0");
     fileLength_->setStyleSheet("color: yellow");
+    songDataButton_ = button(editPanel_, "songdatabtn", {344, 368, 20, 20}, "#");
+    songDataButton_->setToolTip(" Click to assign this song to numbered music categories");
+    songDataButton_->hide();
+    connect(songDataButton_, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        manager_.openSongData();
+    });
 
     const std::array<std::pair<const char*, common::TagPanel>, 6> tags = {
         {{"KN-Nolvo", common::TagPanel::KnNolvo},
@@ -516,11 +556,13 @@ void LibraryManagerWindow::buildEditPanel() {
          {"Gold", common::TagPanel::Gold},
          {"Cart", common::TagPanel::Cart},
          {"BWF", common::TagPanel::Bwf}}};
-    int left = 8;
+    label(editPanel_, "dataformatslbl", {8, 392, 80, 22}, "Data formats:")
+        ->setStyleSheet("color: white");
+    int left = 88;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         auto* b = button(editPanel_, (std::string("tagpnl") + tags[i].first).c_str(),
-                         {left, 426, 70, 22}, tags[i].first);
-        left += 74;
+                         {left, 392, 58, 22}, tags[i].first);
+        left += 61;
         tagPanels_[i] = b;
         const common::TagPanel which = tags[i].second;
         connect(b, &QPushButton::clicked, this, [this, which] { manager_.tagPanelClicked(which); });
@@ -528,15 +570,15 @@ void LibraryManagerWindow::buildEditPanel() {
             b->setToolTip(" Displays existence of a TM Century Dold Drive data tag on this file / "
                           "click to view the tag data");
     }
-    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 426, 80, 22}, "Tag Text");
-    auto* save = button(editPanel_, "savebtn", {540, 426, 60, 22}, "Save");
+    tagTextButtons_[0] = button(editPanel_, "tagtextbtn", {456, 392, 80, 22}, "Tag Text");
+    auto* save = button(editPanel_, "savebtn", {540, 392, 60, 22}, "Save");
     connect(save, &QPushButton::clicked, this, [this] {
         takeBoxes();
         manager_.save();
     });
-    auto* preview = button(editPanel_, "previewbtn", {604, 426, 60, 22}, "Preview");
+    auto* preview = button(editPanel_, "previewbtn", {604, 392, 60, 22}, "Preview");
     connect(preview, &QPushButton::clicked, this, [this] { manager_.togglePreview(true); });
-    auto* close = button(editPanel_, "closeeditbtn", {668, 426, 64, 22}, "Close");
+    auto* close = button(editPanel_, "closeeditbtn", {668, 392, 64, 22}, "Close");
     connect(close, &QPushButton::clicked, this, [this] { toggleEditPanel(); });
     editPanel_->hide();
 }
@@ -554,45 +596,63 @@ void LibraryManagerWindow::toggleEditPanel() {
 }
 
 void LibraryManagerWindow::takeBoxes() {
+    const std::string daypart =
+        daypartOfField(manager_.boxes.box[static_cast<std::size_t>(F::Data)]);
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
         manager_.boxes.box[i] = boxes_[i]->text().toStdString();
+    // The field's daypart characters are no text to show: the box holds the song card only.
+    auto& data = manager_.boxes.box[static_cast<std::size_t>(F::Data)];
+    data = fieldWithDaypart(data, daypart);
     manager_.boxes.songCard = songCardBox_->text().toStdString();
     manager_.boxes.album = albumBox_->text().toStdString();
     manager_.boxes.isrc = isrcBox_->text().toStdString();
 }
 
 void LibraryManagerWindow::buildPreviewPanel() {
-    previewPanel_ = panel(centre_, "previewpnl", {30, 490, 740, 106}, "#203040");
-    previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 4, 300, 20}, "Audio Player");
+    previewPanel_ = panel(centre_, "previewpnl", {30, 454, 740, 96}, "#203040");
+    previewTitle_ = label(previewPanel_, "previewtitlelbl", {8, 2, 220, 20}, "Audio Player");
     previewTitle_->setStyleSheet("color: white; font-weight: bold");
-    elapsed_ = label(previewPanel_, "elapsedlbl", {320, 2, 100, 22}, "00:00.0");
-    toEnd_ = label(previewPanel_, "toendlbl", {440, 2, 100, 22}, "00.0");
+    label(previewPanel_, "timefromstartlbl", {240, 2, 110, 20}, "Time from Start")
+        ->setStyleSheet("color: white");
+    elapsed_ = label(previewPanel_, "elapsedlbl", {352, 2, 90, 20}, "00:00.0");
+    label(previewPanel_, "timetoendlbl", {470, 2, 90, 20}, "Time to End")
+        ->setStyleSheet("color: white");
+    toEnd_ = label(previewPanel_, "toendlbl", {562, 2, 90, 20}, "00.0");
     elapsed_->setStyleSheet("color: lime; font-size: 16px");
     toEnd_->setStyleSheet("color: red; font-size: 16px");
     position_ =
-        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 26, 724, 20});
+        designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 24, 724, 18});
     connect(position_, &QSlider::sliderReleased, this,
-            [this] { manager_.playFromPosition(position_->value()); });
-    auto* play = button(previewPanel_, "playbtn", {8, 50, 80, 24}, "Play");
-    auto* stop = button(previewPanel_, "stopbtn", {92, 50, 80, 24}, "Stop");
-    auto* end = button(previewPanel_, "playendbtn", {176, 50, 80, 24}, "Play End");
+            [this] { manager_.seekPreview(position_->value()); });
+    auto* play = button(previewPanel_, "playbtn", {8, 44, 70, 22}, "Play");
+    auto* stop = button(previewPanel_, "stopbtn", {82, 44, 70, 22}, "Stop");
+    auto* fromPosition =
+        button(previewPanel_, "playpositionbtn", {156, 44, 130, 22}, "Play from Position");
+    auto* end = button(previewPanel_, "playendbtn", {290, 44, 80, 22}, "Play End");
     end->setToolTip("click to Play the Last Ten seconds of the audio file");
-    endOffset_ = designed(new QLineEdit(previewPanel_), "endoffsetbox", {260, 50, 50, 24});
+    endOffset_ = designed(new QLineEdit("10", previewPanel_), "endoffsetbox", {374, 44, 40, 22});
+    label(previewPanel_, "secslbl", {418, 44, 40, 22}, "secs")->setStyleSheet("color: white");
     connect(play, &QPushButton::clicked, this, [this] { manager_.play(); });
     connect(stop, &QPushButton::clicked, this, [this] { manager_.stopPreview(); });
+    connect(fromPosition, &QPushButton::clicked, this,
+            [this] { manager_.playFromPosition(position_->value()); });
     connect(end, &QPushButton::clicked, this,
             [this] { manager_.playEnd(endOffset_->text().toStdString()); });
-    auto* close = button(previewPanel_, "closepreviewbtn", {700, 50, 32, 24}, "X");
+    auto* close = button(previewPanel_, "closepreviewbtn", {700, 44, 32, 22}, "X");
     connect(close, &QPushButton::clicked, this, [this] { manager_.togglePreview(false); });
-    marks_ = designed(new QWidget(previewPanel_), "markspnl", {320, 50, 376, 26});
-    const std::array<std::pair<const char*, const char*>, 4> marks = {{{"markvoicebtn", "Voice"},
-                                                                       {"markmusicbtn", "Music"},
-                                                                       {"markstartbtn", "Start"},
-                                                                       {"markeombtn", "Mark EOM"}}};
+    // The marks: the plain audio player ends above them.
+    marks_ = designed(new QWidget(previewPanel_), "markspnl", {8, 70, 724, 24});
+    const std::array<std::pair<const char*, const char*>, 4> marks = {
+        {{"markvoicebtn", "Mark Time to Voice"},
+         {"markmusicbtn", "Music"},
+         {"markstartbtn", "Start"},
+         {"markeombtn", "Mark EOM Time"}}};
+    const std::array<int, 4> widths = {150, 90, 90, 130};
     int left = 0;
-    for (const auto& [name, text] : marks) {
-        auto* b = button(marks_, name, {left, 0, 90, 24}, text);
-        left += 93;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const auto& [name, text] = marks[k];
+        auto* b = button(marks_, name, {left, 0, widths[k], 22}, text);
+        left += widths[k] + 4;
         const std::string which = name;
         if (which == "markeombtn")
             b->setToolTip(
@@ -669,6 +729,55 @@ void LibraryManagerWindow::buildTagTextPanel() {
     tagTextPanel_->hide();
 }
 
+void LibraryManagerWindow::buildSongDataPanel() {
+    songDataPanel_ = panel(centre_, "songdatapnl", {150, 70, 500, 400}, "#E0D8C8");
+    label(songDataPanel_, "songdatatitlelbl", {8, 4, 300, 18}, "Song Data")
+        ->setStyleSheet("font-weight: bold");
+    auto* close = button(songDataPanel_, "songdataclose", {472, 4, 20, 20}, "X");
+    connect(close, &QPushButton::clicked, songDataPanel_, &QWidget::hide);
+    label(songDataPanel_, "songdataassignedlbl", {8, 28, 180, 16}, "Categories of this song");
+    songDataAssigned_ =
+        designed(new QListWidget(songDataPanel_), "assignedlist", {8, 46, 180, 300});
+    auto* add = button(songDataPanel_, "songdataaddbtn", {196, 46, 100, 24}, "<< Add");
+    auto* remove = button(songDataPanel_, "deletecatbtn", {196, 76, 100, 24}, "Delete Category");
+    auto* clear = button(songDataPanel_, "songdataclearbtn", {196, 106, 100, 24}, "Clear All");
+    auto* data = button(songDataPanel_, "songdatadatalbl", {196, 146, 100, 22}, "Data:");
+    auto* card = button(songDataPanel_, "songdatacardlbl", {196, 172, 100, 22}, "Song Card");
+    for (QPushButton* b : {data, card}) {
+        b->setFlat(true);
+        b->setStyleSheet("color: #000080; text-align: left; font-weight: bold");
+    }
+    auto* header =
+        label(songDataPanel_, "songdatacountlbl", {304, 28, 188, 16}, "# of Songs   Avg Length");
+    header->setFont(platform::withFixedPitch(header->font()));
+    songDataPicker_ =
+        designed(new QListWidget(songDataPanel_), "songdatapicker", {304, 46, 188, 300});
+    auto* addSong =
+        button(songDataPanel_, "addsongbtn", {304, 352, 188, 24}, "Add Song to This Category");
+    const auto pickedNumber = [this] { return songDataPicker_->currentRow() + 1; };
+    connect(add, &QPushButton::clicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(addSong, &QPushButton::clicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(songDataPicker_, &QListWidget::itemDoubleClicked, this,
+            [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    connect(remove, &QPushButton::clicked, this,
+            [this] { manager_.deleteSongCategory(songDataAssigned_->currentRow()); });
+    connect(clear, &QPushButton::clicked, this, [this] { manager_.clearSongCategories(); });
+    connect(data, &QPushButton::clicked, this, [this] { manager_.showDaypartData(); });
+    connect(card, &QPushButton::clicked, this, [this] { manager_.openSongData(); });
+    songDataPanel_->hide();
+}
+
+void LibraryManagerWindow::showSongData(const std::vector<std::string>& assigned) {
+    platform::setListLines(*songDataAssigned_, assigned);
+    const int row = std::max(0, songDataPicker_->currentRow());
+    platform::setListLines(*songDataPicker_, manager_.combinedCategoryLines());
+    songDataPicker_->setCurrentRow(row);
+    songDataPanel_->show();
+    songDataPanel_->raise();
+}
+
 void LibraryManagerWindow::toggleTagTextPanel() {
     if (tagTextPanel_->isVisible()) {
         tagTextPanel_->hide();
@@ -696,7 +805,15 @@ void LibraryManagerWindow::buildHelpPanel() {
 void LibraryManagerWindow::tick() {
     manager_.tick(captionPrefix, hint_);
     clocks_.tick();
-    clocksButton_->setVisible(clocks_.settings.musicScheduling);
+    const bool scheduling = clocks_.settings.musicScheduling;
+    clocksButton_->setVisible(scheduling);
+    assignCategoriesButton_->setVisible(scheduling);
+    // The song-data button: music carts only, while music is scheduled by clocks.
+    songDataButton_->setVisible(
+        scheduling &&
+        platform::trim(boxes_[static_cast<std::size_t>(F::Type)]->text().toStdString()) == "M");
+    if (!scheduling)
+        songDataPanel_->hide();
     // Its read-outs are for a shown window; the first tick after the start ran all the same.
     if (!isVisible())
         timer_.stop();
@@ -718,6 +835,8 @@ void LibraryManagerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LibraryManagerWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && closeFrontPanel())
+        return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
     if (event->key() == Qt::Key_F1 && ctrl != alt) {
@@ -736,8 +855,6 @@ void LibraryManagerWindow::hangMassRenamePanel(library::MassRenamePanel& panel) 
     panel.installEventFilter(this);
     for (QWidget* w : panel.findChildren<QWidget*>())
         w->installEventFilter(this);
-    // Escape, with the focus in one of its boxes, puts it away as its opener does.
-    platform::closeOnEscape(panel, [this] { toggleMassRename(); });
 }
 
 // The mass-rename panel opens at the right of the window (as OpenpanelToRight places it),
@@ -752,9 +869,9 @@ void LibraryManagerWindow::toggleMassRename() {
     }
     const int right = static_cast<int>(std::lround(50 * scale_));
     int top = std::max(0, (centre_->height() - massRenamePanel_->height()) / 2);
-    // Below the naming view's column of buttons ("Mass Rename", "Add Library", "Find Files")
-    // where the window has the room, so that none of them lies under the panel.
-    if (auto* lowest = namingView_->findChild<QWidget*>("findfilesbtn");
+    // Below the naming view's column of buttons ("Mass Rename" down to "Auto-rename") where the
+    // window has the room, so that none of them lies under the panel.
+    if (auto* lowest = namingView_->findChild<QWidget*>("autorenamebtn");
         lowest && namingView_->isVisible()) {
         const int below = lowest->mapTo(centre_, QPoint(0, lowest->height())).y() +
                           static_cast<int>(std::lround(6 * scale_));
@@ -768,9 +885,55 @@ void LibraryManagerWindow::toggleMassRename() {
         first->setFocus();
 }
 
+bool LibraryManagerWindow::closeFrontPanel() {
+    struct Floating {
+        QWidget* panel;
+        std::function<void()> close;
+    };
+    const std::vector<Floating> panels = {
+        {menu_, [this] { menu_->hide(); }},
+        {editPanel_, [this] { toggleEditPanel(); }},
+        {previewPanel_, [this] { manager_.CloseEditor(); }},
+        {reportPanel_, [this] { reportPanel_->hide(); }},
+        {songPanel_, [this] { songPanel_->hide(); }},
+        {helpPanel_, [this] { helpPanel_->hide(); }},
+        {tagTextPanel_, [this] { tagTextPanel_->hide(); }},
+        {songCardWidget_, [this] { songCardWidget_->closeFront(); }},
+        {reportsWidget_, [this] { reports_.togglePanel(); }},
+        {clocksWidget_, [this] { clocksWidget_->closeFront(); }},
+        {songDataPanel_, [this] { songDataPanel_->hide(); }},
+        {massRenamePanel_, [this] { toggleMassRename(); }},
+        {namingView_->findChild<QWidget*>("filenametestpnl"),
+         [this] { namingView_->findChild<QWidget*>("filenametestpnl")->hide(); }},
+    };
+    // The stacking order of the centre panel's children: the last raised is the last child.
+    const QObjectList& order = centre_->children();
+    const auto place = [&](QWidget* w) {
+        QWidget* top = w;
+        while (top->parentWidget() && top->parentWidget() != centre_)
+            top = top->parentWidget();
+        // A panel inside a view lies under the floating panels over that view.
+        const auto at = order.indexOf(top);
+        return top == w ? at * 2 + 1 : at * 2;
+    };
+    const Floating* front = nullptr;
+    for (const Floating& f : panels)
+        if (f.panel && f.panel->isVisible() && (!front || place(f.panel) > place(front->panel)))
+            front = &f;
+    if (!front)
+        return false;
+    front->close();
+    return true;
+}
+
 bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip)
         return true; // hints go to the caption
+    // Escape, wherever the keyboard is, closes the panel in front.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        return closeFrontPanel();
     // The title of the folder's files opens the mass-rename panel.
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "fileslbl" &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -882,7 +1045,8 @@ void LibraryManagerWindow::showSelectedLine(std::size_t row) {
 void LibraryManagerWindow::showEditBoxes(const EditBoxes& boxes) {
     filling_ = true;
     for (std::size_t i = 1; i <= common::kVelmoraFieldCount; ++i)
-        boxes_[i]->setText(q(boxes.box[i]));
+        boxes_[i]->setText(q(i == static_cast<std::size_t>(F::Data) ? songCardOfField(boxes.box[i])
+                                                                    : boxes.box[i]));
     songCardBox_->setText(q(boxes.songCard));
     songCardBox_->setEnabled(boxes.songCardEnabled);
     albumBox_->setText(q(boxes.album));
@@ -913,6 +1077,10 @@ void LibraryManagerWindow::showTaggedText(const std::string& cart, const std::st
 void LibraryManagerWindow::showPreviewPanel(bool open, const std::string& title, bool marks) {
     previewTitle_->setText(q(title));
     marks_->setVisible(marks);
+    // The audio player ends just above the marks, which it cuts off.
+    if (previewFullHeight_ == 0)
+        previewFullHeight_ = previewPanel_->height();
+    previewPanel_->resize(previewPanel_->width(), marks ? previewFullHeight_ : marks_->y());
     if (open) {
         // The intro-extro editor sits under the edit panel; the plain player over the foot of the
         // library list, where it leaves the row of buttons under the list in reach, among them

@@ -91,6 +91,7 @@ public:
     void showDirectoryData(const std::vector<std::string>& lines) override;
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
+    void showSongData(const std::vector<std::string>& assigned) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,12 +114,17 @@ private:
     void buildSongPanel();
     void buildHelpPanel();
     void buildTagTextPanel();
+    // The song-data panel: a song's numbered categories (music scheduling by clocks).
+    void buildSongDataPanel();
     // "Tag Text": the tagged-text panel opened at the right, or closed.
     void toggleTagTextPanel();
     void scaleAll();
     void takeBoxes();
     void chooseScreen(MainScreenChoice screen);
     void toggleEditPanel();
+    // Escape: the panel in front of the others closed by its own close action (its inner panel
+    // first: the song card's help or rename panel). False when no panel is open.
+    bool closeFrontPanel();
 
     LibraryManager& manager_;
     SongCardPanel& songCards_;
@@ -137,9 +143,15 @@ private:
     QWidget* previewPanel_ = nullptr;
     // Where the preview panel sits as the intro-extro editor: under the edit panel.
     int editorPreviewTop_ = 0;
+    int previewFullHeight_ = 0; // the intro-extro editor's height, with the marks
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
     QPushButton* clocksButton_ = nullptr;
+    QPushButton* assignCategoriesButton_ = nullptr; // "Assign to Music Categories"
+    QPushButton* songDataButton_ = nullptr;         // the edit panel's song-data button
+    QWidget* songDataPanel_ = nullptr;
+    QListWidget* songDataAssigned_ = nullptr;
+    QListWidget* songDataPicker_ = nullptr;
 
     QLineEdit* search_ = nullptr;
     std::array<std::pair<QPushButton*, SortColumn>, 4> sortButtons_{};

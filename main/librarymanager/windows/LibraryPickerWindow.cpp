@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -40,8 +41,11 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     top->addWidget(search_, 1);
     const std::array<PickerSort, 4> sorts = {PickerSort::Cartno, PickerSort::Title,
                                              PickerSort::Text, PickerSort::Runtime};
-    for (PickerSort sort : sorts) {
-        auto* b = new QPushButton(QString::fromStdString(sortKeyName(sort)), this);
+    // The buttons' captions; each sorts by its key.
+    const std::array<const char*, 4> captions = {"Cart #", "Title", "Text", "Run time"};
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        const PickerSort sort = sorts[k];
+        auto* b = new QPushButton(captions[k], this);
         b->setObjectName(QString::fromStdString("sort" + sortKeyName(sort)));
         connect(b, &QPushButton::clicked, this, [this, sort] {
             picker_.sortBy(sort);
@@ -57,6 +61,7 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     size_ = new QLabel(this);
     size_->setObjectName("sizelbl");
     layout->addWidget(size_);
+    size_->installEventFilter(this);
 
     connect(search_, &QLineEdit::textEdited, this,
             [this](const QString& text) { picker_.search(text.toStdString()); });
@@ -71,6 +76,15 @@ LibraryPickerWindow::LibraryPickerWindow(LibraryPicker& picker, double screenSca
     // No close box of its own: with no window manager, Escape closes it.
     platform::closeOnEscape(*this);
     hide();
+}
+
+bool LibraryPickerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == size_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        picker_.sizeLabelClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 LibraryPickerWindow::~LibraryPickerWindow() {

@@ -45,6 +45,10 @@ public:
     void showPicker() override;
     void hidePicker() override;
 
+protected:
+    // A click on the size label (its `Label` click): the size taken again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     LibraryPicker& picker_;
     double scale_ = 1.0;

@@ -1,11 +1,13 @@
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/widgets/FixedPitchFont.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <string_view>
 
@@ -82,7 +84,9 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
     setObjectName("songcardpnl");
     setGeometry(40, 40, 560, 470);
     panelLook(*this, "#d8d8e8");
-    panelLabel(this, "songcardtitlelbl", {8, 4, 300, 18}, "Song Card", true);
+    panelLabel(this, "songcardtitlelbl", {8, 4, 90, 18}, "Song Card", true);
+    comment_ = panelLabel(this, "songcardcommentlbl", {100, 4, 400, 18}, "");
+    auto* helpButton = panelButton(this, "songcardhelpbtn", {506, 4, 20, 20}, "?");
     panelButton(this, "songcardclose", {532, 4, 20, 20}, "X");
     panelLabel(this, "catlbl", {8, 28, 120, 18}, "Categories:");
     catbox_ = panelDesigned(new QLineEdit(this), "catbox", QRect(100, 26, 120, 22));
@@ -146,6 +150,36 @@ SongCardWidget::SongCardWidget(SongCardPanel& panel, LibraryManager& manager, QW
     connect(findChild<QPushButton*>("renameclose"), &QPushButton::clicked,
             [this] { panel_.closeRename(); });
 
+    // The help panel, centred on the song card panel; "?" and its close picture toggle it.
+    helpPanel_ = panelDesigned(new QWidget(this), "songcardhelppnl", QRect(80, 60, 400, 340));
+    panelLook(*helpPanel_, "#fffff0");
+    panelLabel(helpPanel_, "songcardhelptitlelbl", {8, 4, 300, 18}, "Song Card Help", true);
+    auto* helpClose = panelButton(helpPanel_, "songcardhelpclose", {372, 4, 20, 20}, "X");
+    helpText_ =
+        panelDesigned(new QTextEdit(helpPanel_), "songcardhelptext", QRect(8, 28, 384, 304));
+    helpText_->setReadOnly(true);
+    helpText_->setLineWrapMode(QTextEdit::WidgetWidth);
+    QFont helpFont = helpText_->font();
+    helpFont.setPixelSize(11);
+    helpText_->setFont(helpFont);
+    helpPanel_->hide();
+    connect(helpButton, &QPushButton::clicked, [this] { panel_.toggleHelp(); });
+    connect(helpClose, &QPushButton::clicked, [this] { panel_.toggleHelp(); });
+
+    // The hints that go to the comment label.
+    catbox_->setProperty("songCardHint",
+                         " for type M-music files only. Enter up to 8 categories of 0-9, I-Z.");
+    assign_->setProperty("songCardHint", " Click to put this song card into the edit panel");
+    for (const int l : {3, 4, 5})
+        labels_[static_cast<std::size_t>(l)]->setProperty(
+            "songCardHint", QString(" Click Rename to rename the %1 items").arg(kListCaptions[l]));
+    for (QWidget* w : {static_cast<QWidget*>(catbox_), static_cast<QWidget*>(assign_),
+                       static_cast<QWidget*>(labels_[3]), static_cast<QWidget*>(labels_[4]),
+                       static_cast<QWidget*>(labels_[5])})
+        w->installEventFilter(this);
+    for (QListWidget* l : lists_)
+        l->viewport()->installEventFilter(this);
+
     panel_.attachView(*this);
     for (int l = 0; l < library::kSongCardLists; ++l)
         showListItems(static_cast<SongCardList>(l), panel_.items(static_cast<SongCardList>(l)));
@@ -202,6 +236,38 @@ void SongCardWidget::showCategoryNames(const std::vector<std::string>& figures,
     };
     fill(*figureNames_, withCodes(figures, kFigureCodes));
     fill(*letterNames_, withCodes(letters, kLetterCodes));
+}
+
+void SongCardWidget::showComment(const std::string& text) {
+    comment_->setText(QString::fromStdString(text));
+}
+
+void SongCardWidget::showHelpPanel(bool open, const std::string& text) {
+    helpText_->setPlainText(QString::fromStdString(text));
+    helpPanel_->move((width() - helpPanel_->width()) / 2, (height() - helpPanel_->height()) / 2);
+    helpPanel_->setVisible(open);
+    if (open)
+        helpPanel_->raise();
+}
+
+void SongCardWidget::closeFront() {
+    if (panel_.helpOpen())
+        panel_.toggleHelp();
+    else if (panel_.renaming())
+        panel_.closeRename();
+    else
+        panel_.close();
+}
+
+bool SongCardWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        const QVariant hint = watched->property("songCardHint");
+        if (hint.isValid())
+            showComment(hint.toString().toStdString());
+        else
+            showComment({}); // an attribute list
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SongCardWidget::showRenamePanel(bool open, const std::string& name) {
@@ -347,6 +413,34 @@ FormatClocksWidget::FormatClocksWidget(FormatClocks& clocks, LibraryManager& man
         manager_.saveCategoryName(row + 1, categoryName_->text().trimmed().toStdString());
         refreshCategoryNames();
     });
+    // "?": what clocks and categories are, over the panel.
+    auto* aboutButton = panelButton(this, "clockhelpbtn", {646, 4, 20, 20}, "?");
+    about_ = panelDesigned(new QWidget(this), "clockaboutpnl", QRect(150, 60, 400, 300));
+    panelLook(*about_, "#fffff0");
+    panelLabel(about_, "clockabouttitlelbl", {8, 4, 360, 18}, "About Clocks and Categories", true);
+    auto* aboutClose = panelButton(about_, "clockaboutclose", {372, 4, 20, 20}, "X");
+    auto* aboutText =
+        panelDesigned(new QTextEdit(about_), "clockabouttext", QRect(8, 28, 384, 264));
+    aboutText->setReadOnly(true);
+    QFont aboutFont = aboutText->font();
+    aboutFont.setPixelSize(11);
+    aboutText->setFont(aboutFont);
+    aboutText->setPlainText(
+        "A format clock is one hour of music: a name, its rules (an opener after a break, the "
+        "number of songs between two of one artist and between two plays of one song, the mood, "
+        "type and texture) and the numbered categories the hour plays, in their order.\n\n"
+        "There are 20 clocks, A to T, each kept in the file Clock and its letter in the "
+        "KestraneSetup folder. Choose a letter, add or insert categories from the list at the "
+        "right, and Save. Default fills a clock with its first rules and categories 01 to 03.\n\n"
+        "The 20 numbered categories keep their names in the file Categories. Choose a category, "
+        "type its new name and click Save beside it.");
+    about_->hide();
+    connect(aboutButton, &QPushButton::clicked, [this] {
+        about_->setVisible(about_->isHidden());
+        about_->raise();
+    });
+    connect(aboutClose, &QPushButton::clicked, [this] { about_->hide(); });
+
     refreshCategoryNames();
     picker_->setCurrentRow(0);
     clocks_.attachView(*this);
@@ -365,6 +459,19 @@ void FormatClocksWidget::refreshCategoryNames() {
     const int row = picker_->currentRow();
     fill(*picker_, manager_.combinedCategoryLines());
     picker_->setCurrentRow(row < 0 ? 0 : row);
+}
+
+void FormatClocksWidget::chooseFirst() {
+    picker_->setCurrentRow(0);
+    clockList_->setCurrentRow(0);
+    clocks_.ViewClock('A');
+}
+
+void FormatClocksWidget::closeFront() {
+    if (about_ && about_->isVisible())
+        about_->hide();
+    else
+        hide();
 }
 
 char FormatClocksWidget::letter() const {

@@ -33,9 +33,21 @@ public:
     void showCategoryNames(const std::vector<std::string>& figures,
                            const std::vector<std::string>& letters) override;
     void showRenamePanel(bool open, const std::string& name) override;
+    void showComment(const std::string& text) override;
+    void showHelpPanel(bool open, const std::string& text) override;
+    // Escape: its help or rename panel closed first, else the panel itself.
+    void closeFront();
+
+protected:
+    // The category box, "Assign" and the renamable lists' labels say what they do in the
+    // panel's comment label; the attribute lists empty it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SongCardPanel& panel_;
+    QLabel* comment_ = nullptr;
+    QWidget* helpPanel_ = nullptr;
+    class QTextEdit* helpText_ = nullptr;
     LibraryManager& manager_;
     QLineEdit* catbox_ = nullptr;
     QListWidget* figureNames_ = nullptr;
@@ -73,6 +85,10 @@ public:
 
     // The letter selected in the clock list ("A" at first).
     char letter() const;
+    // Escape: its "About Clocks and Categories" text closed first, else the panel itself.
+    void closeFront();
+    // Category 1 and clock A chosen, as "Music Clocks" opens the panel.
+    void chooseFirst();
     // The category picker filled again with the names as they stand.
     void refreshCategoryNames();
 
@@ -84,6 +100,7 @@ private:
     QListWidget* categories_ = nullptr;
     QListWidget* picker_ = nullptr;
     QLineEdit* categoryName_ = nullptr; // catnamebox
+    QWidget* about_ = nullptr;          // "About Clocks and Categories"
     bool filling_ = false;
 };
 

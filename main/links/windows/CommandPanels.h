@@ -8,6 +8,7 @@
 
 #include "main/links/CustomCommands.h"
 #include "main/links/SerialStrings.h"
+#include "platform/widgets/SavingPanel.h"
 
 #include <QFrame>
 
@@ -45,7 +46,9 @@ private:
 // List", the editing row `Panel131` (name `Edit17`, string `Edit18`, "Add"), "Delete Command",
 // "Copy to Title", the escape-help picture `Image95` and the close picture `Image96`, which
 // saves the list. Escape closes it as the picture does, so no edit is lost.
-class CustomCommandPanel final : public QFrame, public CustomCommandView {
+class CustomCommandPanel final : public QFrame,
+                                 public CustomCommandView,
+                                 public platform::SavingPanel {
     Q_OBJECT
 public:
     CustomCommandPanel(CustomCommandEditor& editor, EscapeHelpPanel& help, QWidget* parent);
@@ -56,6 +59,10 @@ public:
     void showEntry(const std::string& name, const std::string& serialString) override;
     void showEditing(bool shown) override;
     void showEscapeHelp(const std::vector<std::string>& table) override;
+
+    // --- the program's close: as the close picture, the list saved ----------------------------
+    bool panelOpen() const override { return editor_.shown(); }
+    void closeForProgramClose() override { editor_.closeAndSave(); }
 
 signals:
     void openPanel(QWidget* panel);

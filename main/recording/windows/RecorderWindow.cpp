@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -109,6 +110,7 @@ constexpr RecorderHint kHints[] = {
     {"ListBox11", "double-click to select a record source and close this window"},
     {"triggerpnl", "aqua if above trigger level. Click to reset to zero"},
     {"Label35", "displays Record Sample Rate"},
+    {"Image7", "click to open a Signal Generator window"},
 };
 
 // The duration list: 30-second steps up to ten minutes, then whole minutes up to an hour.
@@ -176,6 +178,7 @@ void RecorderWindow::build(const RecorderWindowSettings& settings) {
             control->setToolTip(hint.text);
             control->installEventFilter(this);
         }
+    aboveThreshold_->installEventFilter(this);
     for (QWidget* own :
          {static_cast<QWidget*>(inputLevel_), static_cast<QWidget*>(extension_),
           static_cast<QWidget*>(timeOfDayCaption_), static_cast<QWidget*>(audioFileDataCaption_)})
@@ -255,7 +258,30 @@ void RecorderWindow::buildRecordBoxes() {
     switcherDisplay_ = placed(new QPushButton("00", centre_), "getswitcherpnl", {8, 118, 50, 24});
     recordSwitcher_ = readout(centre_, "recordswitcherlbl", {62, 118, 170, 24});
     connect(switcherDisplay_, &QPushButton::clicked, this, [this] { toggleSwitcherPicker(); });
-    label(centre_, "Timed Record Schedule", "Label19", {240, 118, 552, 24}, Qt::AlignCenter);
+    label(centre_, "Timed Record Schedule", "Label19", {240, 118, 296, 24}, Qt::AlignCenter);
+
+    // The level meters: the monitor input (left `MMLevel2`, right `MMLevel4`) and the take
+    // (left `MMLevel3`, right `MMLevel1`), each a thin bar of the highest sample of the tick.
+    const auto meterCaption = [this](const char* text, const char* name, int top) {
+        auto* caption = label(centre_, text, name, {540, top, 40, 12}, Qt::AlignRight);
+        QFont f = caption->font();
+        f.setPixelSize(9);
+        caption->setFont(f);
+    };
+    meterCaption("IN", "inputmeterlbl", 118);
+    meterCaption("REC", "recordmeterlbl", 131);
+    const std::array<std::pair<const char*, int>, 4> meters = {
+        {{"MMLevel1", 137}, {"MMLevel2", 118}, {"MMLevel3", 131}, {"MMLevel4", 124}}};
+    for (std::size_t k = 0; k < meters.size(); ++k) {
+        auto* bar =
+            placed(new QProgressBar(centre_), meters[k].first, {584, meters[k].second, 208, 5});
+        bar->setRange(0, 32767);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->setStyleSheet("QProgressBar { background: #202020; border: none; }"
+                           "QProgressBar::chunk { background: #00C800; }");
+        meters_[k] = bar;
+    }
 }
 
 void RecorderWindow::buildScheduleEditor() {
@@ -341,7 +367,10 @@ void RecorderWindow::buildScheduleEditor() {
     auto* testNow = button("Create Test Record Event for Now", "testnowpnl", {244, 288, 232, 24});
     auto* test5 = button("Test TR Sched ( 5 min)", "test5pnl", {484, 306, 152, 22});
     auto* test12 = button("Test TR Sched ( 12 min)", "test12pnl", {640, 306, 152, 22});
-    testControls_ = {testNow, test5, test12};
+    // The signal-generator image: the main window's generator opened on this screen.
+    auto* generator = button("Signal Generator", "Image7", {244, 313, 160, 16});
+    testControls_ = {testNow, test5, test12, generator};
+    onLeftClick(generator, [this] { parts_.screens.openSignalGenerator(*centre_); });
     onLeftClick(testNow, [this] { showEntry(parts_.recorder.testEventForNow()); });
     onLeftClick(test5, [this] { parts_.list.makeTestSchedule(5); });
     onLeftClick(test12, [this] { parts_.list.makeTestSchedule(12); });
@@ -478,6 +507,14 @@ bool RecorderWindow::eventFilter(QObject* watched, QEvent* event) {
             parts_.encoding.showFormatReport(); // Label21Click
             return true;
         }
+        if (watched == inputLevel_) {
+            parts_.recorder.togglePeakPercent(); // Label5Click
+            return true;
+        }
+        if (watched == aboveThreshold_) {
+            parts_.recorder.ResetPeakDetect(); // triggerpnlClick
+            return true;
+        }
         if (watched == timeOfDayCaption_) {
             parts_.list.LoadTRArray();
             return true;
@@ -550,6 +587,12 @@ void RecorderWindow::showRecordTime(const std::string& text) {
 }
 void RecorderWindow::showInputLevel(const std::string& text) {
     inputLevel_->setText(q(text));
+}
+void RecorderWindow::showMeters(const RecorderMeters& meters) {
+    meters_[0]->setValue(meters.take[1]);
+    meters_[1]->setValue(meters.input[0]);
+    meters_[2]->setValue(meters.take[0]);
+    meters_[3]->setValue(meters.input[1]);
 }
 namespace {
 // The recorder's clock shows its lamps ten times a second: a style sheet is parsed and the

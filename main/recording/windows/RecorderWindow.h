@@ -17,12 +17,14 @@
 #include <QSize>
 #include <QWidget>
 
+#include <array>
 #include <string>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace platform {
@@ -48,6 +50,9 @@ public:
     virtual bool inTestMode() const = 0;
     // Ctrl+F1 or Alt+F1: a picture of the screen saved (`SaveScreenToJpeg`).
     virtual void saveScreenPicture() = 0;
+    // The signal-generator image (test mode): the main window's signal generator opened
+    // (`OpenGenPnl`) with its panel moved into `host`, the recorder screen's centre panel.
+    virtual void openSignalGenerator(QWidget& host) = 0;
 };
 
 // The choices the window is made with.
@@ -87,6 +92,7 @@ public:
     void showNextRecordCaption(const std::string& text) override;
     void showRecordTime(const std::string& text) override;
     void showInputLevel(const std::string& text) override;
+    void showMeters(const RecorderMeters& meters) override;
     void showAboveThreshold(bool above) override;
     void showRecording(bool on) override;
     void showEvent(const std::string& cart, const std::string& title,
@@ -156,6 +162,8 @@ private:
     QLabel* nextCaption_ = nullptr;
     QLabel* recordTime_ = nullptr;
     QLabel* inputLevel_ = nullptr;
+    // `MMLevel1` .. `MMLevel4`.
+    std::array<QProgressBar*, 4> meters_{};
     QLabel* aboveThreshold_ = nullptr;
     QLabel* switcherCommand_ = nullptr;
     QLabel* recordSwitcher_ = nullptr;

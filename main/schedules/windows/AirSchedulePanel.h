@@ -2,6 +2,7 @@
 
 #include "main/schedules/AirScheduleScreen.h"
 #include "main/schedules/windows/PanelLook.h"
+#include "platform/widgets/SavingPanel.h"
 
 #include <functional>
 
@@ -17,7 +18,9 @@ namespace kestrane::schedules {
 // `airschedstringgrid` of the 168 hours with their types, the legend `airschednamelist`, the
 // format clocks' list `ListBox4` under "Music Hours" (`Label345`), the three satellite fields,
 // the current-hour label and the picture `Image9` that saves and closes.
-class AirSchedulePanel final : public ScreenControls, public AirScheduleView {
+class AirSchedulePanel final : public ScreenControls,
+                               public AirScheduleView,
+                               public platform::SavingPanel {
 public:
     AirSchedulePanel(QWidget& logDisplay, PanelLook& look);
 
@@ -29,6 +32,10 @@ public:
     void close();
     // "Satellite Status" opens the satellite status panel.
     std::function<void()> openSatelliteStatus;
+
+    // --- the program's close: as the picture Image9, the air schedule saved --------------------
+    bool panelOpen() const override { return screen_ && screen_->shown(); }
+    void closeForProgramClose() override { screen_->Image9Click(); }
 
     // --- the screen's view -----------------------------------------------------------------
     void showScreen(bool shown) override;

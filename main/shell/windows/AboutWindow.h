@@ -1,7 +1,6 @@
 #pragma once
 
 #include "main/shell/AboutLabels.h"
-#include "main/shell/Shutdown.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +24,7 @@ namespace kestrane::shell {
 // with the main window. While it shows, the program refuses to close. Its processor-affinity
 // label Label6 opens the PC information window; Ctrl+F1 or Alt+F1 released in it saves a
 // picture of the screen (the main window handles both).
-class AboutWindow final : public QWidget, public ShutdownView, public AboutLabelsView {
+class AboutWindow final : public QWidget, public AboutLabelsView {
     Q_OBJECT
 public:
     // The progress bar's container is this wide; the bar starts again when it reaches it.
@@ -44,10 +43,6 @@ public:
     void showPowerupPosition(const std::string& text);
     void showInitFilesPosition(const std::string& text);
     int progressWidth() const;
-
-    // --- the close's view -------------------------------------------------------------------
-    bool aboutBoxShowing() const override { return isVisible(); }
-    void closeAboutBox() override { hide(); }
 
     // --- the version and console labels' view ------------------------------------------------
     bool aboutShowing() const override { return isVisible(); }

@@ -2,6 +2,7 @@
 
 #include "main/shell/AudioParameters.h"
 #include "main/shell/ModeSwitches.h"
+#include "platform/widgets/SavingPanel.h"
 
 #include <QFrame>
 
@@ -19,7 +20,9 @@ namespace kestrane::shell {
 // play-list delays (playshortbox, playstopbox), limited as they are typed and saved when the
 // panel closes; the close image. It shows the audio parameters' state through their view and
 // forwards each click to them, which refuse while a deck plays.
-class AudioParametersPanel final : public QFrame, public AudioParametersView {
+class AudioParametersPanel final : public QFrame,
+                                   public AudioParametersView,
+                                   public platform::SavingPanel {
     Q_OBJECT
 public:
     AudioParametersPanel(AudioParameters& parameters, ModeSwitches& modes,
@@ -28,6 +31,10 @@ public:
 
     void parametersChanged() override;
     void showPanel(bool shown) override;
+
+    // --- the program's close: as the close image, the play delays saved ------------------------
+    bool panelOpen() const override { return parameters_.panelShown(); }
+    void closeForProgramClose() override { parameters_.closePanel(); }
 
     // The button of `group`'s value 1, 2 or 3 (the priority's 2, 3, 4).
     QPushButton* button(AudioParameter group, int index) const;

@@ -9,10 +9,13 @@
 #include "platform/CurlFtpUpload.h"
 #include "platform/CurlHttpClient.h"
 
+#include "main/links/windows/CommandPanels.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/SoundWindows.h"
 #include "platform/Files.h"
+#include "platform/widgets/SavingPanel.h"
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -96,17 +99,20 @@ private:
 class ProgramWindows::RecorderLinks final : public recording::RecorderScreens {
 public:
     RecorderLinks(MainWindow& mainWindow, SetupScreen& setupScreen, const ModeSwitches& modes,
-                  links::InterfaceUnitLink& link)
-        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), switcher(link) {}
+                  links::InterfaceUnitLink& link, SoundWindows& sound)
+        : mainWindow_(mainWindow), setupScreen_(setupScreen), modes_(modes), sound_(sound),
+          switcher(link) {}
     void showMainScreen(const std::string& screen) override { mainWindow_.showOnScreen(screen); }
     void showLibrary() override { setupScreen_.openLibrary(); }
     bool inTestMode() const override { return modes_.values().testOn; }
     void saveScreenPicture() override { mainWindow_.SaveScreenToJpeg(); }
+    void openSignalGenerator(QWidget& host) override { sound_.OpenGenPnlIn(host); }
 
 private:
     MainWindow& mainWindow_;
     SetupScreen& setupScreen_;
     const ModeSwitches& modes_;
+    SoundWindows& sound_;
 
 public:
     LinkRecordSwitcher switcher;
@@ -196,6 +202,22 @@ private:
     automation::ClockTimers& clock_;
 };
 
+// What the station's close asks of the windows: the about box, which refuses the close while it
+// shows, and the panels whose own close saves what the operator typed on them, each closed so.
+class ProgramWindows::CloseLinks final : public ShutdownView {
+public:
+    explicit CloseLinks(AboutWindow& about) : about_(about) {}
+    bool aboutBoxShowing() const override { return about_.isVisible(); }
+    void closeAboutBox() override { about_.hide(); }
+    void closePanelsThatSave() override { platform::closeOpenPanels(panels); }
+
+    // The panels whose close saves, set once they are all made.
+    std::vector<platform::SavingPanel*> panels;
+
+private:
+    AboutWindow& about_;
+};
+
 // The about window's processor-affinity label (`Label6Click`): the PC information window shown
 // in front, over the middle of the main window (never over its menu strip), the about window
 // hidden.
@@ -278,7 +300,8 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.levels->attachView(mainWindow);
     program.powerUp->attachView(mainWindow);
     program.startUpLog->attachView(mainWindow);
-    program.shutdown_->attachView(*about_);
+    closeLinks_ = std::make_unique<CloseLinks>(*about_);
+    program.shutdown_->attachView(*closeLinks_);
     program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
@@ -428,7 +451,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
                                  program.searchKeyboard.get());
     links_ = std::make_unique<LinkWindows>(mainWindow, *setupPanel_, program);
     recorderLinks_ = std::make_unique<RecorderLinks>(mainWindow, *program.setupScreen,
-                                                     *program.modes, *program.unitLink);
+                                                     *program.modes, *program.unitLink, *sound_);
     recording::RecorderWindowSettings recorderSettings;
     recorderSettings.titles = program.setupOptions.sourceTitles;
     recorderSettings.scale = mainWindow.screenScale();
@@ -453,6 +476,11 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // "Affinity.txt" is applied as the about window is made; its status label tells how.
     setupPanel_->aboutWindow = about_.get();
     program.modes->SetProcessorAffinity();
+    // The panels whose close saves what was typed on them: the program's close closes the open
+    // ones the same way.
+    closeLinks_->panels = std::vector<platform::SavingPanel*>{
+        &links_->customCommands(), musicScheduling_.data(), setupPanel_.get(),
+        &mainWindow.airSchedulePanel(), sound_->parametersPanel()};
     mainWindow.panelsAttached();
 }
 
@@ -469,6 +497,9 @@ ProgramWindows::~ProgramWindows() {
     if (!attached_)
         return;
     auto& p = program_;
+    // The close reaches the panels no more: they go below.
+    p.shutdown_->detachView();
+    closeLinks_.reset();
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
@@ -521,7 +552,6 @@ ProgramWindows::~ProgramWindows() {
     delete pcTools_.data(); // it shows the upkeep tools, which outlive it
     aboutLinks_.reset();
     pcInfo_.reset();
-    p.shutdown_->detachView();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
     p.powerUp->detachView();

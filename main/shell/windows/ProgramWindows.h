@@ -99,6 +99,7 @@ private:
     class PickerLists;
     class DemoKeys;
     class WindowShowWake;
+    class CloseLinks;
 
     MainWindow& mainWindow_;
     StationProgram& program_;
@@ -128,6 +129,8 @@ private:
     QPointer<schedules::KN3ClockPage> kn3Clock_;
     std::unique_ptr<AboutLinks> aboutLinks_;
     std::unique_ptr<WindowShowWake> windowShowWake_;
+    // What the station's close asks of the windows (the about box, the panels that save).
+    std::unique_ptr<CloseLinks> closeLinks_;
     std::unique_ptr<SoundWindows> sound_;
     std::unique_ptr<SetupPanel> setupPanel_;
     std::unique_ptr<library::SearchPanel> searchPanel_;

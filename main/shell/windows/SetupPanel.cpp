@@ -17,11 +17,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -288,13 +290,12 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         passwordbox_->clear();
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
-        PasswordBoxEntry box{passwordEdited_, enterpasswordbox_->text().toStdString()};
-        screen_.closeSetup(box); // Image18Click
+        screen_.closeSetup(passwordBoxEntry()); // Image18Click
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
         toggleRecordOptions(); // pnlRecordingOptionsClick
-    } else if (name == "pnlRecordingFormat") {
+    } else if (name == "pnlRecordingFormat" || name == "Panel84") {
         if (voiceTrackFormat)
             voiceTrackFormat->choose(); // pnlRecordingFormatClick
     } else if (name == "changeaudiodirbtn") {
@@ -338,35 +339,72 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SetupPanel::buildRecordOptions() {
+    // The recording page takes the place of the folder page, from under the size label down to
+    // the password, beside and below its own "Record Options" button (kept in front of it).
     recoptionspnl_ = new QFrame(this);
     recoptionspnl_->setObjectName("recoptionspnl");
-    recoptionspnl_->setGeometry(s(8), s(262), s(544), s(60));
-    recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: 1px solid #8a8a8a; }");
+    recoptionspnl_->setGeometry(s(8), s(236), s(544), s(110));
+    recoptionspnl_->setStyleSheet("QFrame#recoptionspnl { border: none; }"
+                                  "QFrame[group=\"true\"] { border: 1px solid #8a8a8a; }");
+    // The five numbered groups: a caption above a row of controls.
+    const auto group = [this](const char* name, const char* caption, int x, int y, int w,
+                              int h = 34) {
+        auto* frame = new QFrame(recoptionspnl_);
+        frame->setObjectName(name);
+        frame->setProperty("group", true);
+        frame->setGeometry(s(x), s(y), s(w), s(h));
+        auto* title = label(frame, (std::string(name) + "lbl").c_str(), 4, 0, w - 8, 14, caption);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        title->setStyleSheet("color: aqua;");
+        return frame;
+    };
+    QFrame* level = group("recgrp1", "1) RECORD LEVEL", 0, 0, 206, 40);
+    QFrame* timed = group("recgrp2", "2) TIMED RECORD SETUP", 210, 0, 214, 40);
+    QFrame* voice = group("recgrp3", "3) VOICE TRACK RECORD SETUP", 0, 41, 544);
+    QFrame* format = group("recgrp4", "4) RECORD FORMAT", 0, 76, 206);
+    QFrame* segment = group("recgrp5", "5) SEGMENT RECORD", 210, 76, 334);
+
     struct Box {
+        QFrame* group;
         const char* label;
+        const char* labelName;
         const char* name;
-        int x, y;
-        std::string SetupOptions::*option;
+        int x, labelWidth, boxWidth;
+        std::string SetupOptions::*option; // null: the box is not stored
+        const char* initial;
     };
     const Box boxes[] = {
-        {"Record Trigger level:", "mskRecordingOptionsRecTrigLevel", 4, 4,
-         &SetupOptions::mskRecordingOptionsRecTrigLevel},
-        {"Timed Record Window (10th secs):", "trecwindowsizebox", 272, 4,
-         &SetupOptions::trecwindowsizebox},
-        {"Voice Track Length:", "mskRecordingOptionsVTruntime", 4, 32,
-         &SetupOptions::mskRecordingOptionsVTruntime},
-        {"Intro:", "mskRecordingOptionsVTintro", 206, 32,
-         &SetupOptions::mskRecordingOptionsVTintro},
-        {"Extro:", "mskRecordingOptionsVTextro", 322, 32,
-         &SetupOptions::mskRecordingOptionsVTextro},
+        {level, "Record Trigger level:", "lblRecTrigLevel", "mskRecordingOptionsRecTrigLevel", 4,
+         128, 66, &SetupOptions::mskRecordingOptionsRecTrigLevel, ""},
+        {timed, "Timed Record Window\n(length in 10th of secs)", "trecwindowsizelbl",
+         "trecwindowsizebox", 4, 144, 56, &SetupOptions::trecwindowsizebox, ""},
+        {voice, "Voice Track Length:", "lblVTruntime", "mskRecordingOptionsVTruntime", 4, 118, 58,
+         &SetupOptions::mskRecordingOptionsVTruntime, ""},
+        {voice, "Voice Track Intro time:", "mskRecordingOptionsVTintrolbl",
+         "mskRecordingOptionsVTintro", 186, 138, 40, &SetupOptions::mskRecordingOptionsVTintro, ""},
+        {voice, "Voice Track Extro time:", "mskRecordingOptionsVTextrolbl",
+         "mskRecordingOptionsVTextro", 370, 130, 40, &SetupOptions::mskRecordingOptionsVTextro, ""},
+        {segment, "Voice Track Length:", "mskRecordingOptionsVTTimeToWaitlbl",
+         "mskRecordingOptionsVTTimeToWait", 4, 118, 58, nullptr, "01:00.0"},
     };
     for (const Box& b : boxes) {
-        const int labelWidth = b.x == 4 ? 130 : (b.x == 272 ? 200 : 44);
-        label(recoptionspnl_, (std::string(b.name) + "lbl").c_str(), b.x, b.y, labelWidth, 22,
-              b.label);
-        auto* box = new QLineEdit(recoptionspnl_);
+        const bool twoLines = std::string_view(b.label).find('\n') != std::string_view::npos;
+        auto* caption =
+            label(b.group, b.labelName, b.x, 12, b.labelWidth, twoLines ? 28 : 20, b.label);
+        if (twoLines) {
+            // Two lines in the row of one: the group's smaller type.
+            QFont f = caption->font();
+            f.setPixelSize(std::max(1, s(8)));
+            caption->setFont(f);
+        }
+        auto* box = new QLineEdit(b.group);
         box->setObjectName(b.name);
-        box->setGeometry(s(b.x + labelWidth + 2), s(b.y), s(66), s(22));
+        box->setGeometry(s(b.x + b.labelWidth + 2), s(twoLines ? 17 : 14), s(b.boxWidth), s(18));
+        box->setText(b.initial);
+        if (!b.option)
+            continue;
         const auto option = b.option;
         connect(box, &QLineEdit::textEdited, this, [this, option](const QString& text) {
             if (recordOptions)
@@ -374,8 +412,12 @@ void SetupPanel::buildRecordOptions() {
         });
         recordBoxes_.emplace_back(box, option);
     }
-    // The voice tracks' record format, for the rest of the run.
-    button(recoptionspnl_, "pnlRecordingFormat", 440, 32, 100, 22, "Select Format");
+    // The voice tracks' record format, for the rest of the run: the format panel and its
+    // button both open the chooser.
+    auto* formatPanel = button(format, "Panel84", 4, 14, 60, 18, "");
+    formatPanel->setPixmap(
+        formatPanel->style()->standardIcon(QStyle::SP_MediaVolume).pixmap(s(14)));
+    button(format, "pnlRecordingFormat", 68, 14, 132, 18, "Select Format");
     recoptionspnl_->hide();
 }
 
@@ -409,6 +451,9 @@ void SetupPanel::toggleRecordOptions() {
         recoptionspnl_->raise();
     }
     recoptionspnl_->setVisible(showRecording);
+    // Its button lies in the page's corner, in front of it.
+    if (auto* toggle = findChild<QWidget*>("pnlRecordingOptions"))
+        toggle->raise();
 }
 
 // ---- the setup screen's view ---------------------------------------------------------------
@@ -463,6 +508,14 @@ void SetupPanel::showPasswordBox(bool locked) {
     enterpasswordbox_->clear();
     enterpasswordbox_->setPlaceholderText(locked ? kLockedPlaceholder : "");
     passwordEdited_ = false;
+}
+
+PasswordBoxEntry SetupPanel::passwordBoxEntry() const {
+    return {passwordEdited_, enterpasswordbox_->text().toStdString()};
+}
+
+void SetupPanel::closeForProgramClose() {
+    screen_.closeSetup(passwordBoxEntry(), SetupFile::Caller::Close);
 }
 
 void SetupPanel::showPlayModeCaption(const std::string& caption) {

@@ -4,6 +4,7 @@
 #include "main/shell/SetupFile.h"
 #include "main/shell/SetupScreen.h"
 #include "main/shell/SoundCards.h"
+#include "platform/widgets/SavingPanel.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -40,7 +41,10 @@ class MainWindow;
 // the audio-parameter panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the
 // password panel passwordpnl. Both float on the main window's centre. The panel shows the setup
 // screen's and the modes' state through their views and hands every click to their operations.
-class SetupPanel final : public QFrame, public SetupScreenView, public ModesView {
+class SetupPanel final : public QFrame,
+                         public SetupScreenView,
+                         public ModesView,
+                         public platform::SavingPanel {
     Q_OBJECT
 public:
     SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches& modes);
@@ -61,6 +65,10 @@ public:
     void openAddress(const std::string& address) override;
     void programEnded() override;
     void focusHiddenButton() override;
+
+    // --- the program's close: as the close picture, the password box taken and the setup saved
+    bool panelOpen() const override { return screen_.setupShown(); }
+    void closeForProgramClose() override;
 
     // --- the modes' view ----------------------------------------------------------------------
     void showChecks(const ModeChecks& checks) override;
@@ -111,6 +119,8 @@ private:
     void buildRecordOptions();
     // revpnl, the software revisions, with its close picture Image174.
     void buildRevisionsPanel();
+    // The password box as the close picture takes it.
+    PasswordBoxEntry passwordBoxEntry() const;
 
     MainWindow& mainWindow_;
     SetupScreen& screen_;

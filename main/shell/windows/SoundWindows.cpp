@@ -40,8 +40,8 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     });
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
-    for (QWidget* panel :
-         {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})
+    for (QWidget* panel : {soundCards_.data(), codecPanel_.data(),
+                           static_cast<QWidget*>(parameters_.data()), generator_.data()})
         panel->installEventFilter(this);
     // The panels of a fixed size grow with the window, as the text they inherit from it does.
     for (QWidget* panel : {soundCards_.data(), codecPanel_.data(), generator_.data()})
@@ -79,7 +79,17 @@ SoundWindows::~SoundWindows() {
 }
 
 void SoundWindows::OpenGenPnl() {
+    if (generator_ && generator_->parentWidget() != mainWindow_.centralArea()) {
+        generator_->setParent(mainWindow_.centralArea());
+        generator_->installEventFilter(this);
+    }
     program_.soundCards->openSoundCardsPanel();
+    program_.signalGenerator->OpenGenPnl(program_.soundCards->readout().silenceSenseList);
+}
+
+void SoundWindows::OpenGenPnlIn(QWidget& host) {
+    if (generator_ && generator_->parentWidget() != &host)
+        generator_->setParent(&host);
     program_.signalGenerator->OpenGenPnl(program_.soundCards->readout().silenceSenseList);
 }
 
@@ -99,7 +109,8 @@ bool SoundWindows::eventFilter(QObject* watched, QEvent* event) {
     // The floating panels come up centred and in front; their openers on the window stay
     // where the window laid them.
     const bool panel = watched == soundCards_.data() || watched == codecPanel_.data() ||
-                       watched == parameters_.data() || watched == generator_.data();
+                       watched == static_cast<QWidget*>(parameters_.data()) ||
+                       watched == generator_.data();
     if (event->type() == QEvent::Show && panel) {
         centre(*static_cast<QWidget*>(watched));
         static_cast<QWidget*>(watched)->raise();

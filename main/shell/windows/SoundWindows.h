@@ -10,6 +10,7 @@
 
 namespace kestrane::shell {
 
+class AudioParametersPanel;
 class MainWindow;
 class StationProgram;
 
@@ -30,6 +31,11 @@ public:
     // `OpenGenPnl`: the Sound Cards panel's lists refreshed (it shows), then the generator panel
     // with the play devices to choose from, the first selected.
     void OpenGenPnl();
+    // The same from the recorder screen's signal-generator image: the generator panel moved
+    // into `host` first (the main window's own image takes it back).
+    void OpenGenPnlIn(QWidget& host);
+    // The "Program Sound Card Setup" panel, whose close saves the play delays.
+    AudioParametersPanel* parametersPanel() { return parameters_; }
 
     // --- what the search shows of the main window ---------------------------------------------
     void hideOpeningPanel() override;
@@ -48,7 +54,7 @@ private:
     QPointer<QWidget> soundCards_;
     QPointer<QWidget> codecPanel_;
     QPointer<QWidget> cuePeak_;
-    QPointer<QWidget> parameters_;
+    QPointer<AudioParametersPanel> parameters_;
     QPointer<QWidget> generator_;
 };
 

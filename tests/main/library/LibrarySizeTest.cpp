@@ -122,6 +122,21 @@ TEST_F(LibrarySizeTest, PathToLibraryNamesTheFolderCounted) {
     EXPECT_EQ(GetNumberOfFilesInLibrary(places), 3200);
 }
 
+// A station whose data root is the "Ombrix" of its start folder counts its own "Library" for
+// the default (no "Path to Library.txt", or the default text in it), not the default data
+// root's, which is another station's.
+TEST_F(LibrarySizeTest, TheDefaultLibraryCountedIsTheDataRootsOwn) {
+    const fs::path root = tmp.path() / "station" / "Ombrix";
+    const LibraryPlaces own{root, tmp.systemDrive()};
+    makeFiles(own.fixedRoot() / "Library", 10);
+    makeFiles(root / "Library", 3300);
+    EXPECT_EQ(GetDefaultLibrarySize(own), 4300);
+    TempDataRoot::writeFile(own.setupFolder() / "Path to Library.txt",
+                            "C:\\Velmora\\Ombrix\\Library\r\n");
+    EXPECT_EQ(GetDefaultLibrarySize(own), 4300);
+    EXPECT_EQ(GetNumberOfFilesInLibrary(own), 3300);
+}
+
 TEST_F(LibrarySizeTest, WindowsPathOfOlderInstallationLandsOnTheSystemDrive) {
     makeFiles(tmp.systemDrive() / "Station" / "Audio", 3100);
     TempDataRoot::writeFile(setup() / "Path to Library.txt", "C:\\Station\\Audio\r\n");

@@ -1,4 +1,5 @@
 #include "main/librarymanager/LibraryPicker.h"
+#include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ struct PickerRig {
     Directory d{10};
     RecordingTargets targets;
     HiddenView view;
-    LibraryPicker picker{d, targets};
+    platform::ScriptedDialogs dialogs;
+    LibraryPicker picker{d, targets, dialogs};
 };
 
 TEST(LibraryPickerUse, AClickFillsTheBoxesOfEachOpenUser) {

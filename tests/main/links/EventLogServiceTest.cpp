@@ -338,6 +338,25 @@ TEST_F(EventLogTest, EveryFieldIsHeldToOneLineAndToItsWidthInBytes) {
               outputs.rds.end());
 }
 
+// What a log line quotes of a damaged file reaches the logs as printable text only: its
+// controls as blanks, its other bytes as "?". Text in Windows-1252, accented letters and signs
+// included, is kept as it is.
+TEST_F(EventLogTest, QuotedDamageReachesTheLogsAsPrintableText) {
+    log.UpdateEventLog("X", "SETUP", "Setup line 12 damaged", "",
+                       "holds \"\xFF\x01\x85junk\x90\" where a number belongs");
+    log.UpdateEventLog("X", "SETUP", "Caf\xC3\xA9", "", "Caf\xC3\xA9 \xE2\x80\xA6 \xC3\xBF");
+    const std::string plain = readAll(logs() / "PCPlainLog.kst");
+    const std::string first = plain.substr(0, plain.find("\r\n"));
+    for (const char c : first) {
+        const auto b = static_cast<unsigned char>(c);
+        EXPECT_TRUE(b >= 0x20 && b < 0x7F) << "byte " << int(b) << " in " << first;
+    }
+    EXPECT_NE(first.find("  X  holds \"? ?junk \" where a number belongs"), std::string::npos)
+        << first;
+    EXPECT_NE(plain.find("  X  Caf\xE9 \x85 \xFF\r\n"), std::string::npos) << plain;
+    EXPECT_NE(readAll(logs() / "PCLog.kst").find(" X SETUP    Caf\xE9"), std::string::npos);
+}
+
 TEST_F(EventLogTest, SpotPlayWritesSpotLineWithScheduledTime) {
     times.logTime = "101500";
     play("SP100");

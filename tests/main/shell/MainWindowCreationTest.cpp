@@ -191,7 +191,7 @@ TEST_F(MainWindowCreationTest, OnANewPcTheSetupFolderIsMadeAndTheWindows10Questi
 }
 
 // Where the folder cannot be made (a file stands in its way), the markers cannot be written:
-// each failure is told, and the question is still asked.
+// the question is asked, then each failure is told.
 TEST_F(MainWindowCreationTest, Windows10MarkersThatCannotBeWrittenAreReported) {
     testsupport::TempDataRoot::writeFile(temp.systemDrive() / "Velmora" / "Ombrix", "a file");
     dialogs.answers = {true};
@@ -201,13 +201,38 @@ TEST_F(MainWindowCreationTest, Windows10MarkersThatCannotBeWrittenAreReported) {
     EXPECT_EQ(
         texts,
         (std::vector<std::string>{
-            "MESSAGE:  could not create file " +
-                (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10 Selection.txt")
-                    .string(),
             "IMPORTANT INSTALLATION-UPDATE QUESTION\n\r\n\rIs this PC running the Windows "
             "10 operating system ?\n\r\n\r",
             "MESSAGE:  could not create file " +
+                (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10 Selection.txt")
+                    .string(),
+            "MESSAGE:  could not create file " +
                 (temp.systemDrive() / "Velmora/Ombrix/KestraneSetup/Windows 10.txt").string()}));
+}
+
+// A start ended while the Windows 10 question is asked (a termination request closes its box
+// unanswered) has no answer: nothing is written, and the next start asks again; answered, the
+// marker is kept in the default root's setup folder on the system drive, whichever data root the
+// program works on.
+TEST_F(MainWindowCreationTest, TheWindows10MarkerIsWrittenOnlyOnceTheQuestionIsAnswered) {
+    fs::create_directories(temp.path() / "cwd" / "Ombrix"); // a station of the start folder
+    dialogs.leaveQuestionsOpen = true;
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    creation.reset();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(fs::exists(setup() / "Windows 10 Selection.txt"));
+    EXPECT_FALSE(fs::exists(setup() / "Windows 10.txt"));
+
+    dialogs.leaveQuestionsOpen = false;
+    dialogs.answers = {false};
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    creation.reset();
+    EXPECT_EQ(dialogs.shown.size(), 2u) << "asked again";
+    EXPECT_TRUE(fs::exists(setup() / "Windows 10 Selection.txt"));
+    EXPECT_FALSE(
+        fs::exists(temp.path() / "cwd" / "Ombrix" / "KestraneSetup" / "Windows 10 Selection.txt"));
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    EXPECT_EQ(dialogs.shown.size(), 2u) << "asked once answered";
 }
 
 TEST_F(MainWindowCreationTest, TheWindows10QuestionIsAskedOnceWhicheverTheAnswer) {
@@ -237,6 +262,35 @@ TEST_F(MainWindowCreationTest, ASecondInstanceEndsBeforeWritingOrAskingAnything)
     EXPECT_EQ(tree(temp.systemDrive()), before);
     EXPECT_EQ(creation->poweruptimer(), nullptr);
     EXPECT_TRUE(locks.isHeld("Ombrix")); // the running instance keeps its lock
+}
+
+// A program started in another session (its own runtime folder, so the PC-wide lock does not
+// see it) on the same data root ends before it writes or asks anything: the running station's
+// markers and files stay as they are. A lock file that a killed program left behind stands in
+// no one's way.
+TEST_F(MainWindowCreationTest, AnotherProgramOnTheSameDataRootEndsTheStart) {
+    installed();
+    testsupport::TempDataRoot::writeFile(setup() / "Kestrane Is Open.txt", "\r\n");
+    const platform::NamedLocks rootLocks(temp.dataRoot());
+    {
+        std::unique_ptr<platform::NamedLock> running;
+        ASSERT_EQ(rootLocks.tryAcquire("Kestrane-Ombrix", running),
+                  platform::NamedLocks::Result::Acquired);
+        const auto before = tree(temp.systemDrive());
+        EXPECT_EQ(create(), MainWindowCreation::Outcome::AlreadyRunningOnDataRoot);
+        EXPECT_EQ(creation->dataRoot(), temp.dataRoot());
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(tree(temp.systemDrive()), before);
+        EXPECT_EQ(creation->poweruptimer(), nullptr);
+        creation.reset();
+    }
+    // The other program has gone (killed: its lock file stays): this start runs and holds it.
+    ASSERT_TRUE(fs::exists(temp.dataRoot() / "Kestrane-Ombrix.lock"));
+    ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
+    EXPECT_TRUE(rootLocks.isHeld("Kestrane-Ombrix"));
+    creation.reset();
+    EXPECT_FALSE(rootLocks.isHeld("Kestrane-Ombrix"));
 }
 
 TEST_F(MainWindowCreationTest, CorvexToolsRunningEndsTheStart) {

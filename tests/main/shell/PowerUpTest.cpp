@@ -67,6 +67,7 @@ public:
     void arrangeScreen() override { positions.push_back("arranged"); }
     bool aboutBoxShowing() const override { return aboutShown; }
     void closeAboutBox() override { ++aboutBoxesClosed; }
+    void closePanelsThatSave() override { ++panelClosings; }
 
     std::vector<std::string> messages;
     std::vector<std::string> positions;
@@ -74,6 +75,7 @@ public:
     int openingsFinished = 0;
     bool aboutShown = false;
     int aboutBoxesClosed = 0;
+    int panelClosings = 0;
 };
 
 // Every port of power-up and the close, recording each call in order.
@@ -93,6 +95,7 @@ class RecordingPorts final : public PowerUpActions,
 public:
     void seedRandom(std::uint32_t) override { calls.push_back("seedRandom"); }
     void loadLogsAtStart() override { calls.push_back("loadLogsAtStart"); }
+    void logStartNotes() override { calls.push_back("logStartNotes"); }
     void startMainClock(int importAudioTime) override {
         calls.push_back("startMainClock " + std::to_string(importAudioTime));
     }
@@ -421,6 +424,35 @@ TEST_F(PowerUpTest, ValueFilesAndTheirLimits) {
     EXPECT_EQ(logLines(pcLog, "TunGenie").size(), 1u);
 }
 
+// The logs of a run begin with its opening lines: what the making of the station has to tell
+// (a library size asked for and not given) and what the steps of power-up log before the files
+// are opened (the song service's file found) come after them, never before the separator line
+// as if they belonged to the last run.
+TEST_F(PowerUpTest, TheOpeningLinesComeFirstInBothLogs) {
+    answeredPc();
+    write("LibrarySize.txt", "plenty\r\n");
+    write("Tune Genie.txt", "");
+    testsupport::TempDataRoot::writeFile(root() / "Streaming Services" / "Tune Genie.txt",
+                                         "A\r\nB\r\nC\r\nD\r\n");
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    const auto pcLog = lines(root() / "KestraneLogs" / "PCLog.kst");
+    const auto plainLog = lines(root() / "KestraneLogs" / "PCPlainLog.kst");
+    ASSERT_GE(pcLog.size(), 5u);
+    ASSERT_GE(plainLog.size(), 5u);
+    std::vector<std::string> codes;
+    for (const auto& line : pcLog)
+        codes.push_back(platform::trim(line.substr(3, 8)));
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 3),
+              (std::vector<std::string>{"STTPC", "STTPC", "SOFTWR"}));
+    EXPECT_TRUE(contains(codes, "LIBSIZE"));
+    EXPECT_TRUE(contains(codes, "TunGenie"));
+    EXPECT_NE(plainLog[0].find("--------------------------------------------"), std::string::npos);
+    EXPECT_NE(plainLog[1].find("The Kestrane-Ombrix software was opened"), std::string::npos);
+    EXPECT_NE(plainLog[2].find("The Kestrane-Ombrix software is Version"), std::string::npos);
+}
+
 TEST_F(PowerUpTest, SatChannelLimitsAndTheBackupWarningThreshold) {
     struct Case {
         std::string channels;
@@ -455,10 +487,10 @@ TEST_F(PowerUpTest, TheSequenceCallsItsPortsInOrderAndKeepsTheirCounts) {
     rig.powerUp.poweruptimerTimer();
     EXPECT_EQ(rig.ports.calls,
               (std::vector<std::string>{
-                  "seedRandom", "priority high", "GetPCInfo", "SetupForTest 1", "LoadSourceListbox",
-                  "LoadRecordListbox", "loadLogsAtStart", "LoadButtonInfo", "startMainClock 150",
-                  "CreateSpecialEventArray", "CreateJingleDirectory", "CreateMusicDirectory",
-                  "takeValues", "SetupForCompileOption 0"}));
+                  "logStartNotes", "seedRandom", "priority high", "GetPCInfo", "SetupForTest 1",
+                  "LoadSourceListbox", "LoadRecordListbox", "loadLogsAtStart", "LoadButtonInfo",
+                  "startMainClock 150", "CreateSpecialEventArray", "CreateJingleDirectory",
+                  "CreateMusicDirectory", "takeValues", "SetupForCompileOption 0"}));
     EXPECT_EQ(rig.powerUp.values.specialEventCount, 14);
     EXPECT_EQ(rig.powerUp.values.jingleCount, 7);
     EXPECT_EQ(rig.powerUp.values.musicCount, 3);
@@ -778,6 +810,42 @@ TEST_F(PowerUpTest, AnOldPlainPasswordIsHashedAtPowerUpBeforeAnyBackup) {
     EXPECT_EQ(packed.rfind("pbkdf2-sha256$", 0), 0u) << packed;
     for (const char* clear : {"Open Sesame", "OPEN SESAME", "open sesame"})
         EXPECT_EQ(packed.find(clear), std::string::npos);
+}
+
+// A password file that holds no text is refused as damaged at power-up: the screen opens
+// without a lock, the log says so, the file is copied aside, and no close writes an empty
+// password over it. A password the operator sets on the setup screen then replaces it.
+TEST_F(PowerUpTest, ARefusedPasswordFileIsKeptUntilTheOperatorSetsAPassword) {
+    answeredPc();
+    const fs::path file = setup() / "Setup Password";
+    const std::string damaged("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16);
+    write("Setup Password", damaged);
+    fs::permissions(file, fs::perms(0644));
+    {
+        Program p(temp);
+        ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+        p.clock.advance(100);
+        EXPECT_FALSE(p.program->setupOptions.setupPassword.locked());
+        const auto refused = logLines(root() / "KestraneLogs" / "PCPlainLog.kst", "refused");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find("a copy is kept as Setup Password.damaged"), std::string::npos)
+            << refused[0];
+        EXPECT_EQ(platform::readFile(setup() / "Setup Password.damaged"), damaged);
+        p.program->terminate(); // the close saves the setup and its option files
+        ASSERT_TRUE(p.program->shutDown());
+        EXPECT_TRUE(p.program->setupFile->setupLoaded());
+    }
+    EXPECT_EQ(platform::readFile(file), damaged) << "no empty password written over it";
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0644)) << "untouched";
+
+    Program p(temp);
+    ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
+    p.clock.advance(100);
+    p.program->setupScreen->closeSetup({true, "Studio7"});
+    EXPECT_TRUE(OptionStore({root(), root(), temp.systemDrive(), temp.path()})
+                    .readSetupPassword()
+                    .matches("STUDIO7"));
+    EXPECT_EQ(platform::readFile(setup() / "Setup Password.damaged"), damaged);
 }
 
 // The parts the power-up connects (the event manager's kinds and the jingle pick table made at

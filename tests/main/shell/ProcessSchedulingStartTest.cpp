@@ -144,6 +144,33 @@ void expectRolesAround(const std::vector<ThreadScheduling>& threads, int window,
     EXPECT_EQ(log.find("Audio threads", first + 1), std::string::npos) << "logged once";
 }
 
+// A first start's logs begin with the opening lines; the audio threads' line, and a refused
+// priority, come after them.
+void expectOpeningLinesFirst(const std::string& log, const std::string& plainLog) {
+    auto split = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2)
+            out.push_back(text.substr(start, end - start));
+        return out;
+    };
+    const auto pc = split(log);
+    const auto plain = split(plainLog);
+    ASSERT_GE(pc.size(), 4u) << log;
+    ASSERT_GE(plain.size(), 4u) << plainLog;
+    EXPECT_EQ(pc[0].substr(0, 11), " 1 STTPC   ") << log;
+    EXPECT_EQ(pc[1].substr(0, 11), " 1 STTPC   ") << log;
+    EXPECT_EQ(pc[2].substr(0, 11), " 1 SOFTWR  ") << log;
+    EXPECT_NE(plain[0].find("   1  --------------------------------------------"),
+              std::string::npos)
+        << plainLog;
+    EXPECT_NE(plain[1].find("The Kestrane-Ombrix software was opened"), std::string::npos)
+        << plainLog;
+    EXPECT_LT(log.find("SOFTWR"), log.find("Audio threads")) << log;
+    EXPECT_LT(plainLog.find("software is Version"), plainLog.find("Audio threads run")) << plainLog;
+}
+
 // The program started in a temporary place with the given files in its setup folder, looked
 // at once its start-up is over, then closed.
 struct StartedStation {
@@ -230,6 +257,7 @@ TEST_F(ProcessSchedulingStart, WithoutTheFilesTheStationRunsHighOnItsFirstProces
     expectRolesAround(s.threads, raise ? -10 : ownNice_, s.log);
     EXPECT_EQ(s.logged("Priority not set"), !raise) << s.log;
     EXPECT_FALSE(s.logged("Affinity not set")) << s.log;
+    expectOpeningLinesFirst(s.log, s.plainLog);
 }
 
 // "NormalPriority" and an "Affinity.txt" naming its first two processors: normal priority and
@@ -286,6 +314,8 @@ TEST_F(ProcessSchedulingStart, ARefusedPriorityIsLoggedAndSaidOnce) {
     ASSERT_NE(first, std::string::npos) << s.log;
     EXPECT_EQ(s.log.find("Priority not set", first + 1), std::string::npos) << "logged once";
     EXPECT_NE(s.output.find("could not be set to HIGH"), std::string::npos) << s.output;
+    expectOpeningLinesFirst(s.log, s.plainLog);
+    EXPECT_LT(s.log.find("SOFTWR"), first) << "the refusal after the opening lines";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -465,6 +466,168 @@ TEST(ProgramStart, DemoStationTakesInAFileDroppedIntoTheImportFolder) {
     const std::string log =
         platform::readFile(root / "KestraneLogs" / "PCPlainLog.kst").value_or("");
     EXPECT_NE(log.find("imported cart number: " + cart), std::string::npos) << log;
+}
+
+// Every file and folder under `folder`, by its path there, with the file's bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        out[fs::relative(e.path(), folder).string()] =
+            e.is_regular_file() ? platform::readFile(e.path()).value_or("") : "(folder)";
+    return out;
+}
+
+// Waits until the running station's start-up is over: the program marked itself open, the
+// opening marker gone.
+bool openAndStarted(const fs::path& setup, testsupport::RunningProgram& station) {
+    return testsupport::waitFor(
+               [&] {
+                   return !station.running() || (fs::exists(setup / "Kestrane Is Open.txt") &&
+                                                 !fs::exists(setup / "Opening Ombrix.txt"));
+               },
+               kStartDeadline) &&
+           station.running();
+}
+
+// Starts of the built program on the demo station scripts/run makes, in the default data root
+// of a temporary system drive.
+class DemoStationStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (program.empty() || !fs::exists(program) || !fs::exists(maker))
+            GTEST_SKIP() << "the programs are not built";
+        makeDemoStation(maker, temp);
+    }
+
+    const fs::path program = builtProgram();
+    const fs::path maker = program.parent_path() / "kestrane-demo-station";
+    testsupport::TempDataRoot temp;
+    const fs::path setup = temp.dataRoot() / "KestraneSetup";
+};
+
+// A system drive that turned read-only under a station (a disk mounted read-only, a file system
+// remounted read-only after an error): the program starts nothing and writes nothing. It says
+// once that the drive cannot be written, waits with its window idle and ends with exit 0 on a
+// termination request. A new demo station, then the same station once it has run.
+TEST_F(DemoStationStart, OnAReadOnlyDriveTheProgramWaitsIdleAndWritesNothing) {
+    const fs::path preload =
+        testsupport::RunningProgram::builtTestFile("kestrane_readonly_folder.so");
+    if (preload.empty() || !fs::exists(preload))
+        GTEST_SKIP() << "the read-only folder helper is not built";
+    const fs::path drive = temp.path() / "drive";
+    for (const bool ranBefore : {false, true}) {
+        SCOPED_TRACE(ranBefore ? "a station that has run" : "a new demo station");
+        if (ranBefore) {
+            Started first(program, temp.path(), "first", "null");
+            ASSERT_TRUE(openAndStarted(setup, first)) << first.output();
+            first.signal(SIGTERM);
+            ASSERT_TRUE(first.waitExit(kCloseDeadline));
+            ASSERT_TRUE(fs::exists(temp.dataRoot() / "KestraneLogs" / "PCPlainLog.kst"));
+        }
+        const auto before = filesUnder(drive);
+
+        testsupport::RunningProgram::Options options;
+        options.audio = "null";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        options.environment = {
+            "LD_PRELOAD=" + preload.string(), "KESTRANE_TEST_READONLY_FOLDER=" + drive.string(),
+            // The helper comes before the sanitizer's runtime in the list of libraries.
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                "verify_asan_link_order=0"};
+        testsupport::RunningProgram station(program, temp.path(), "readonly", options);
+        ASSERT_TRUE(station.started());
+        const std::string said = "Kestrane-X message (no screen, not shown): ERROR: Cant create "
+                                 "files for Ombrix ! |  | " +
+                                 drive.string() + " cannot be written (Read-only file system).";
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return station.output().find(said) != std::string::npos || !station.running(); },
+            kStartDeadline))
+            << station.output();
+        // Idle: a while later it still runs, has said nothing more and written nothing.
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(station.running()) << station.output();
+        const std::string out = station.output();
+        EXPECT_EQ(out.find("Kestrane-X message"), out.rfind("Kestrane-X message")) << out;
+        EXPECT_EQ(out.find("event log"), std::string::npos) << out;
+        station.signal(SIGTERM);
+        const auto status = station.waitExit(kCloseDeadline);
+        ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << station.output();
+        EXPECT_EQ(filesUnder(drive), before) << "the drive's files changed";
+    }
+}
+
+// A second start from another session (a runtime folder of its own, so the PC's lock there does
+// not see the first) on the data root a running station uses ends at once with exit 0 and says
+// so, leaving the running station and its markers as they are.
+TEST_F(DemoStationStart, ASecondStartFromAnotherSessionOnTheSameDataRootEnds) {
+    const fs::path otherSession = temp.path() / "run2";
+    fs::create_directories(otherSession);
+    fs::permissions(otherSession, fs::perms::owner_all, fs::perm_options::replace);
+
+    Started first(program, temp.path(), "first", "null");
+    ASSERT_TRUE(openAndStarted(setup, first)) << first.output();
+    // The demo station plays on start: automation marks itself on.
+    ASSERT_TRUE(testsupport::waitFor([&] { return fs::exists(setup / "Automation is On"); },
+                                     kStartDeadline));
+
+    testsupport::RunningProgram::Options options;
+    options.audio = "null";
+    options.environment = {"XDG_RUNTIME_DIR=" + otherSession.string()};
+    testsupport::RunningProgram second(program, temp.path(), "second", options);
+    const auto status = second.waitExit(kCloseDeadline);
+    ASSERT_TRUE(status) << "the second start did not end\n" << second.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_NE(second.output().find("Kestrane-Ombrix is already running on the data root " +
+                                   temp.dataRoot().string() + "; this start ends."),
+              std::string::npos)
+        << second.output();
+
+    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(fs::exists(setup / "Kestrane Is Open.txt"));
+    EXPECT_TRUE(fs::exists(setup / "Automation is On"));
+    first.signal(SIGTERM);
+    EXPECT_TRUE(first.waitExit(kCloseDeadline));
+}
+
+// A station started from the folder that holds its own "Ombrix", on a PC whose default data
+// root holds another station (the demo) with a library: the files dropped into its import
+// folder enter its own library, and the other station's is left as it is.
+TEST_F(DemoStationStart, AStationOfItsStartFolderImportsIntoItsOwnLibrary) {
+    // The import runs every 20 idle ticks ("Import Audio Time in Tenths.txt" of the fixed setup
+    // folder); the start folder's station has answered its own start-up question.
+    testsupport::TempDataRoot::writeFile(setup / "Import Audio Time in Tenths.txt", "20\r\n");
+    const fs::path own = temp.path() / "cwd" / "Ombrix";
+    testsupport::TempDataRoot::writeFile(own / "KestraneSetup" / "DoNotMessage.txt", "");
+    const auto otherLibrary = platform::listRegularFiles(temp.dataRoot() / "Library");
+    ASSERT_FALSE(otherLibrary.empty());
+
+    Started station(program, temp.path(), "station", "null");
+    ASSERT_TRUE(openAndStarted(own / "KestraneSetup", station)) << station.output();
+    const fs::path importFolder = own / "!!! Import Audio";
+    ASSERT_TRUE(fs::is_directory(importFolder));
+    testsupport::ToneSpec tone;
+    tone.seconds = 1.0;
+    tone.channels = 1;
+    tone.sampleRate = 8000;
+    for (const char* name : {"Promo One.wav", "Promo Two.wav", "Promo Three.wav"}) {
+        testsupport::writeToneWav(temp.path() / name, tone);
+        fs::copy_file(temp.path() / name, importFolder / name);
+    }
+    const bool imported = testsupport::waitFor(
+        [&] {
+            return !station.running() || platform::listRegularFiles(own / "Library").size() == 3;
+        },
+        kStartDeadline);
+    station.signal(SIGTERM);
+    EXPECT_TRUE(station.waitExit(kCloseDeadline));
+    ASSERT_TRUE(imported);
+    for (const auto& name : platform::listRegularFiles(own / "Library"))
+        EXPECT_FALSE(common::GetCartNo(name).empty()) << name;
+    EXPECT_TRUE(platform::listRegularFiles(importFolder).empty());
+    EXPECT_EQ(platform::listRegularFiles(temp.dataRoot() / "Library"), otherLibrary);
+    EXPECT_EQ(platform::readFirstLine(own / "KestraneSetup" / "Path to Library.txt"),
+              (own / "Library").string());
 }
 
 } // namespace

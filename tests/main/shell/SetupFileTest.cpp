@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/SetupLines.h"
 #include "tests/support/TempDataRoot.h"
@@ -195,12 +196,70 @@ TEST_F(SetupFileTest, ADamagedNumberLineTakesItsDefaultAloneAndIsLogged) {
     EXPECT_EQ(options.radComPort, 3);
     EXPECT_EQ(options.visualizationAtStart, 1);
     EXPECT_EQ(options.mskRecordingOptionsVTruntime, "02:30.0");
-    ASSERT_EQ(log.entries.size(), 1u);
+    ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[0].title, "Setup line 12 damaged");
     EXPECT_EQ(log.entries[0].message,
               "KestraneSetup.kst line 12 holds \"yes\" where a number belongs; its default 0 is "
               "used");
+    // The save writes the default over the line: the file as it was is kept aside first.
+    EXPECT_EQ(log.entries[1].title, "Setup file damaged");
+    EXPECT_EQ(log.entries[1].message, "KestraneSetup.kst is damaged (12). The damaged file was "
+                                      "kept as KestraneSetup.kst.damaged");
+    EXPECT_EQ(platform::readFile(store.setupFolder() / "KestraneSetup.kst.damaged"), crlf(lines));
     EXPECT_TRUE(dialogs.shown.empty()) << "a damaged line is logged, not asked about";
+}
+
+// A damaged setup file (binary bytes over some lines, more lines after its 34th): each line
+// the run does not take as it stands is logged by its number with what is used instead, the
+// file is kept aside as it was before the save writes its 34 lines over it (an earlier copy is
+// never replaced), and the next load finds nothing damaged.
+TEST_F(SetupFileTest, ADamagedFileIsKeptAsideAndEachReplacedLineLogged) {
+    TempDataRoot::writeFile(store.pathOf(OptionFile::JinglesFile), "");
+    TempDataRoot::writeFile(store.setupFolder() / "KestraneSetup.kst.damaged", "older copy");
+    auto lines = fullFile();
+    lines[8] = std::string("WK\x01\x85\xFFRN", 7); // line 9, the station ID
+    lines[11] = std::string("\xFF\x00\x85", 3);    // line 12, a number
+    lines[19] = std::string("\x12\x85\xFE");       // line 20, a colour
+    lines[29] = "01:00";                           // line 30, the voice-track options
+    std::string bytes = crlf(lines);
+    bytes += std::string("\x00\x01junk\xFF\x85\r\n\x7F\x80\r\n", 14);
+    writeSetup(bytes);
+    ASSERT_TRUE(setup.LoadSetupInfo({}));
+    EXPECT_EQ(options.stationId, "") << "line 9 takes its default";
+    EXPECT_FALSE(options.chkCartRotation);
+    EXPECT_EQ(options.pnlButtonsColor1, kestrane::shell::kMaroon);
+    EXPECT_EQ(options.mskRecordingOptionsVTruntime, "01:00.0");
+    EXPECT_TRUE(options.chkRandomCartRot) << "the lines after a damaged one are read";
+
+    std::vector<std::string> titles;
+    for (const auto& e : log.entries)
+        titles.push_back(e.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Setup line 9 damaged", "Setup line 12 damaged",
+                                                "Setup line 20 damaged", "Setup line 30 damaged",
+                                                "Setup file too long", "Setup file damaged"}));
+    // As the log files take it: printable text only.
+    EXPECT_EQ(platform::logFieldText(log.entries[0].message),
+              "KestraneSetup.kst line 9 holds \"WK ??RN\" where text belongs; it is taken as "
+              "empty");
+    EXPECT_EQ(log.entries[3].message,
+              "KestraneSetup.kst line 30 holds \"01:00\" where the 25 characters of the "
+              "voice-track options belong; the options in use are kept");
+    EXPECT_EQ(log.entries[4].message, "KestraneSetup.kst holds 2 more lines after its 34 lines; "
+                                      "they are not read, and the next save leaves them out");
+    EXPECT_EQ(log.entries[5].message,
+              "KestraneSetup.kst is damaged (9, 12, 20, 30, lines after line 34). The damaged "
+              "file was kept as KestraneSetup.kst.damaged-2");
+    EXPECT_EQ(platform::readFile(store.setupFolder() / "KestraneSetup.kst.damaged"), "older copy");
+    EXPECT_EQ(platform::readFile(store.setupFolder() / "KestraneSetup.kst.damaged-2"), bytes);
+
+    ASSERT_TRUE(setup.SaveSetupInfo());
+    EXPECT_EQ(setupFileLines().size(), 34u);
+    log.entries.clear();
+    SetupOptions again;
+    SetupFile next{store, dialogs, log, again, station, station};
+    ASSERT_TRUE(next.LoadSetupInfo({}));
+    EXPECT_TRUE(log.entries.empty()) << log.entries.front().message;
+    EXPECT_FALSE(fs::exists(store.setupFolder() / "KestraneSetup.kst.damaged-3"));
 }
 
 // A damaged line of a megabyte is quoted in its log line only so far: the line says how long it
@@ -211,7 +270,7 @@ TEST_F(SetupFileTest, AHugeDamagedLineIsQuotedCutInItsLogLine) {
     writeSetup(crlf(lines));
     ASSERT_TRUE(setup.LoadSetupInfo({}));
     EXPECT_FALSE(options.chkCartRotation); // its default
-    ASSERT_EQ(log.entries.size(), 1u);
+    ASSERT_EQ(log.entries.size(), 2u);
     EXPECT_EQ(log.entries[0].message, "KestraneSetup.kst line 12 holds \"" + std::string(60, 'y') +
                                           "... (1048576 characters in all)\" where a number "
                                           "belongs; its default 0 is used");
@@ -239,7 +298,7 @@ TEST_F(SetupFileTest, ADamagedFirstLineLeavesTheOtherLinesAsTheyWereThroughLoadA
         for (std::size_t i = 1; i < 34; ++i)
             EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " with line 1 [" << line1 << "]";
     }
-    EXPECT_EQ(log.entries.size(), 4u);
+    EXPECT_EQ(log.entries.size(), 8u) << "each damaged line, and each file kept aside";
 }
 
 TEST_F(SetupFileTest, VoiceTrackLineAppliedOnlyAtTwentyFiveCharacters) {
@@ -394,6 +453,44 @@ TEST_F(SetupFileTest, LibraryFolderChoice) {
         ASSERT_TRUE(f.LoadSetupInfo({c.schedulingPc, 1024}));
         EXPECT_EQ(o.libraryDir, c.expected.string())
             << c.line27 << " / " << (c.pathFile ? c.pathFile : "-");
+    }
+}
+
+// A station whose data root is the "Ombrix" of the folder it was started from: the default
+// library (an empty setup file and no "Path to Library.txt", or the default text in either) is
+// its own "Library", never that of the default data root, which is another station's.
+TEST_F(SetupFileTest, TheDefaultLibraryIsTheDataRootsOwn) {
+    ASSERT_TRUE(fs::is_directory(tmp.dataRoot() / "Library")); // the other station's
+    const fs::path start = tmp.path() / "station";
+    const fs::path root = start / "Ombrix";
+    fs::create_directories(root / "Library");
+    const struct {
+        const char* pathFile; // nullptr: no "Path to Library.txt"
+        const char* setupFile;
+    } cases[] = {
+        {nullptr, ""},
+        {"C:\\Velmora\\Ombrix\\Library\r\n", ""},
+        {"c:\\velmora\\ombrix\\library\r\n", ""},
+        {"  \r\n", ""},
+        {nullptr, "C:\\Velmora\\Ombrix\\Library"},
+    };
+    for (const auto& c : cases) {
+        OptionStore s{{root, root, tmp.systemDrive(), start}};
+        fs::create_directories(s.setupFolder());
+        fs::remove(s.pathOf(OptionFile::PathToLibrary));
+        if (c.pathFile)
+            TempDataRoot::writeFile(s.pathOf(OptionFile::PathToLibrary), c.pathFile);
+        std::vector<std::string> lines;
+        if (*c.setupFile) {
+            lines = fullFile();
+            lines[26] = c.setupFile;
+        }
+        TempDataRoot::writeFile(s.pathOf(OptionFile::SetupFile), crlf(lines));
+        SetupOptions o;
+        SetupFile f{s, dialogs, log, o, station, station};
+        ASSERT_TRUE(f.LoadSetupInfo({}));
+        EXPECT_EQ(o.libraryDir, (root / "Library").string())
+            << (c.pathFile ? c.pathFile : "-") << " / " << c.setupFile;
     }
 }
 

@@ -30,11 +30,14 @@ TEST(QtDialogs, WithNoScreenNothingWaitsAndEveryTextIsLogged) {
     dialogs.message("could not create file\n\rWindows 10 Selection.txt");
     dialogs.notify("No contact");
     EXPECT_FALSE(dialogs.ask("Is this PC running Windows 10?"));
+    // The question whose answer is kept: No is an answer, given at once.
+    EXPECT_EQ(dialogs.answer("Is this PC running Windows 10?"), std::optional<bool>(false));
     EXPECT_EQ(dialogs.chooseFile("Pick a file", "/tmp"), std::nullopt);
     EXPECT_EQ(log.str(),
               "Kestrane-X message (no screen, not shown): could not create file | Windows 10 "
               "Selection.txt\n"
               "Kestrane-X notice (no screen, not shown): No contact\n"
+              "Kestrane-X question (no screen, answered No): Is this PC running Windows 10?\n"
               "Kestrane-X question (no screen, answered No): Is this PC running Windows 10?\n"
               "Kestrane-X file dialog (no screen, cancelled): Pick a file\n");
 }

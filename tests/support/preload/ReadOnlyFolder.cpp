@@ -7,8 +7,8 @@
 //   KESTRANE_TEST_READONLY_FROM    optional: the folder turns read-only once this file exists
 //
 // In the folder (not below it: its subfolders too), every call that would create, change,
-// rename or delete a file fails with EROFS, as on a file system mounted read-only; reading
-// goes on as before.
+// rename or delete a file fails with EROFS, as on a file system mounted read-only, and so does
+// a question whether it could be written (access with W_OK); reading goes on as before.
 
 #include <cerrno>
 #include <cstdarg>
@@ -278,6 +278,25 @@ int fchmodat(int dirfd, const char* path, mode_t mode, int flags) noexcept {
     static auto real = next<int (*)(int, const char*, mode_t, int)>("fchmodat");
     return real(dirfd, path, mode, flags);
 }
+int access(const char* path, int mode) noexcept {
+    if ((mode & W_OK) && refuse(AT_FDCWD, path))
+        return -1;
+    static auto real = next<int (*)(const char*, int)>("access");
+    return real(path, mode);
+}
+int faccessat(int dirfd, const char* path, int mode, int flags) noexcept {
+    if ((mode & W_OK) && refuse(dirfd, path))
+        return -1;
+    static auto real = next<int (*)(int, const char*, int, int)>("faccessat");
+    return real(dirfd, path, mode, flags);
+}
+int euidaccess(const char* path, int mode) noexcept {
+    if ((mode & W_OK) && refuse(AT_FDCWD, path))
+        return -1;
+    static auto real = next<int (*)(const char*, int)>("euidaccess");
+    return real(path, mode);
+}
+
 int truncate(const char* path, off_t length) noexcept {
     if (refuse(AT_FDCWD, path))
         return -1;

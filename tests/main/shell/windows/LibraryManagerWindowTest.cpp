@@ -4,6 +4,7 @@
 // event manager. Pictures of the views go to build/screens/.
 
 #include "common/CartFileName.h"
+#include "main/librarymanager/FormatClocks.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
@@ -23,12 +24,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +41,9 @@
 namespace librarymanagerwindowtest {
 
 using namespace kestrane;
+using librarymanager::daypartOfField;
+using librarymanager::fieldWithDaypart;
+using librarymanager::songCardOfField;
 using testsupport::CartSpec;
 using testsupport::findNamed;
 using testsupport::StationScenario;
@@ -48,7 +54,7 @@ const QSize kScreen(1280, 1024);
 
 class ManagerOnStation : public testsupport::WindowsOnScenario {
 public:
-    ManagerOnStation() {
+    explicit ManagerOnStation(QSize screen = kScreen) : screen_(screen) {
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Apple Pie",
                                 "Zero Hour"};
         for (int k = 0; k < 5; ++k) {
@@ -57,8 +63,9 @@ public:
             s.addCart(c);
         }
         s.scanLibrary();
-        hangWindows(kScreen);
+        hangWindows(screen);
     }
+    QSize screen() const { return screen_; }
     librarymanager::LibraryManagerWindow& manager() { return *windows->libraryManager(); }
     librarymanager::LibraryPickerWindow& picker() { return *windows->libraryPicker(); }
     template <typename T = QWidget> T* find(const char* name) {
@@ -83,8 +90,11 @@ public:
     // maximises it, which on the test platform's smaller screen would cut it.
     void showManagerAtScreenSize() {
         if (manager().isVisible())
-            testsupport::placeAsLaidOut(manager(), kScreen);
+            testsupport::placeAsLaidOut(manager(), screen_);
     }
+
+private:
+    QSize screen_;
 };
 
 class LibraryManagerWindowTest : public ::testing::Test {
@@ -178,6 +188,95 @@ TEST_F(LibraryManagerWindowTest, TheLibraryListSortedSearchedAndEdited) {
     EXPECT_EQ(m.s.program->setupScreen->currentScreen(), "Air");
 }
 
+// The intro-extro editor under the edit panel leaves the library view's row of buttons in reach.
+// It shows its read-outs under their captions and the end offset box its 10 seconds. The position
+// bar dragged while the cart plays moves the play there; stopped, "Play from Position" plays from
+// the bar's place, and "Mark Time to Voice" takes the time heard into the intro box. Pictures at
+// 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, ThePreviewPlaysFromThePositionBarAndMarksTheTimeHeard) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        m.enterLibrary();
+        m.press("editdatabtn");
+        testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1); // Blue River, 13 s
+        m.press("previewbtn");
+        auto* preview = m.find("previewpnl");
+        ASSERT_TRUE(preview->isVisible());
+        for (const char* below : {"editdatabtn", "playerbtn", "lastplayedbtn"})
+            EXPECT_TRUE(testsupport::reachable(m.find(below))) << below;
+        struct Caption {
+            const char* name;
+            const char* text;
+        };
+        for (const Caption& c :
+             {Caption{"timefromstartlbl", "Time from Start"},
+              Caption{"timetoendlbl", "Time to End"}, Caption{"secslbl", "secs"}})
+            EXPECT_EQ(m.find<QLabel>(c.name)->text().toStdString(), c.text);
+        for (const Caption& c : {Caption{"playpositionbtn", "Play from Position"},
+                                 Caption{"markvoicebtn", "Mark Time to Voice"},
+                                 Caption{"markeombtn", "Mark EOM Time"}})
+            EXPECT_EQ(m.find<QPushButton>(c.name)->text().toStdString(), c.text);
+        EXPECT_EQ(m.find<QLineEdit>("endoffsetbox")->text(), "10");
+
+        auto& manager = *m.s.program->libraryManager;
+        // The window's own timer shows the read-outs; here each step of the clock is followed
+        // by its tick.
+        const auto ticked = [&](auto done) {
+            return [&m, done] {
+                m.manager().tick();
+                return done();
+            };
+        };
+        ASSERT_TRUE(
+            advanceUntil(m.s, ticked([&] { return manager.readouts().maximum > 0; }), 5000));
+        // The bar dragged while it plays: the play goes on from there.
+        auto* bar = m.find<QSlider>("positionbar");
+        const int dragged = testsupport::slideThrough(bar, 9000);
+        EXPECT_NEAR(dragged, 9000, 400);
+        ASSERT_TRUE(advanceUntil(
+            m.s, ticked([&] { return manager.readouts().position >= dragged; }), 3000));
+        testsupport::click(findNamed<QPushButton>(*preview, "stopbtn"));
+        m.s.advance(300);
+        // Stopped: "Play from Position" plays from the bar's place.
+        const int from = testsupport::slideThrough(bar, 4000);
+        EXPECT_NEAR(from, 4000, 400);
+        m.press("playpositionbtn");
+        ASSERT_TRUE(advanceUntil(
+            m.s, ticked([&] { return manager.readouts().position >= from + 500; }), 3000));
+        EXPECT_LT(manager.readouts().position, from + 3000);
+        m.s.advance(100);
+        m.manager().tick();
+        testsupport::saveWindowOnScreen(m.manager(), screen,
+                                        screen.width() == 1024
+                                            ? "library-manager-preview-1024x768"
+                                            : "library-manager-preview-2560x1440");
+        m.press("markvoicebtn");
+        const std::string heard = m.find<QLineEdit>("MaskEdit4")->text().toStdString();
+        EXPECT_EQ(heard, manager.readouts().elapsed.substr(3, 4)) << heard;
+        EXPECT_NE(heard, "00.0");
+        testsupport::click(findNamed<QPushButton>(*preview, "stopbtn"));
+    }
+}
+
+// "Audio Player" with no line chosen says what to do first; it opens as the player without the
+// marks, over the foot of the list, and closes again by its own button.
+TEST_F(LibraryManagerWindowTest, TheAudioPlayerWithNoLineChosenSaysToChooseOne) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    m.s.dialogs.shown.clear();
+    m.press("playerbtn");
+    ASSERT_EQ(m.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(m.s.dialogs.shown[0].text, "Please select a Line in the List");
+    auto* preview = m.find("previewpnl");
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(m.find("markspnl")->isVisibleTo(preview));
+    EXPECT_LE(preview->height(), m.find("markspnl")->y());
+    EXPECT_TRUE(testsupport::reachable(m.find("playerbtn")));
+    m.press("playerbtn");
+    EXPECT_FALSE(preview->isVisible());
+}
+
 // A broadcast wave file another station system made carries its cart data in a "cart" chunk:
 // the edit panel's "Cart" panel maps it into the boxes and shows every field of the chunk.
 TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {
@@ -254,6 +353,229 @@ TEST_F(LibraryManagerWindowTest, TheFileNameTestBuildsATypedNameAgain) {
     EXPECT_EQ(box->text().toStdString(), sample);
     m.press("closefilenametestbtn");
     EXPECT_FALSE(panel->isVisible());
+}
+
+// Panels opened one over another close one at a time with Escape, the one in front first, each by
+// its own close (the edit panel takes its intro-extro editor with it); with none open Escape
+// changes nothing.
+TEST_F(LibraryManagerWindowTest, EscapeClosesThePanelInFrontFirst) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+    m.press("editdatabtn");
+    m.press("previewbtn");
+    m.press("tagtextbtn");
+    m.press("viewtypesbtn");
+    for (const char* shown : {"editpnl", "previewpnl", "tagtextpnl", "reportpnl"})
+        ASSERT_TRUE(m.find(shown)->isVisible()) << shown;
+    auto* list = m.find("filenamelistbox");
+    const auto escape = [&] { testsupport::keyThrough(list, Qt::Key_Escape); };
+    escape();
+    EXPECT_FALSE(m.find("reportpnl")->isVisible());
+    EXPECT_TRUE(m.find("tagtextpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("tagtextpnl")->isVisible());
+    EXPECT_TRUE(m.find("previewpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("previewpnl")->isVisible());
+    EXPECT_FALSE(m.s.program->libraryManager->previewOpen());
+    EXPECT_TRUE(m.find("editpnl")->isVisible());
+    escape();
+    EXPECT_FALSE(m.find("editpnl")->isVisible());
+    escape();
+    EXPECT_TRUE(m.manager().isVisible());
+    EXPECT_TRUE(testsupport::reachable(m.find("editdatabtn")));
+}
+
+// The song card panel's comment label says what its category box does when the mouse is over it
+// and empties over an attribute list. "?" shows the built-in help, or the station's own
+// "KestraneHelp/Song Card Help.txt" when there is one, centred on the panel; Escape closes the
+// help, then the panel. Pictures at 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheSongCardPanelsCommentLabelAndHelp) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        const bool own = screen.width() == 2560;
+        if (own) {
+            std::filesystem::create_directories(m.s.dataRoot() / "KestraneHelp");
+            ASSERT_TRUE(platform::writeTextLines(
+                m.s.dataRoot() / "KestraneHelp" / "Song Card Help.txt",
+                {"Our own song card rules:", "Gold songs get category 1."}));
+        }
+        m.enterLibrary();
+        m.press("editdatabtn");
+        testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+        m.press("songcardlbl");
+        auto* panel = m.find("songcardpnl");
+        ASSERT_TRUE(panel->isVisible());
+        auto* comment = m.find<QLabel>("songcardcommentlbl");
+        EXPECT_TRUE(comment->text().isEmpty());
+        auto* catbox = findNamed(*panel, "catbox");
+        testsupport::hoverThrough(catbox);
+        EXPECT_EQ(comment->text().toStdString(),
+                  " for type M-music files only. Enter up to 8 categories of 0-9, I-Z.");
+        testsupport::hoverThrough(m.find<QListWidget>("moodlist")->viewport());
+        EXPECT_TRUE(comment->text().isEmpty());
+
+        testsupport::click(m.find("songcardhelpbtn"));
+        auto* help = m.find("songcardhelppnl");
+        ASSERT_TRUE(help->isVisible());
+        const std::string text = m.find<QTextEdit>("songcardhelptext")->toPlainText().toStdString();
+        if (own) {
+            EXPECT_NE(text.find("Gold songs get category 1."), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.rfind("SONG CARDS", 0), 0u) << text;
+        }
+        EXPECT_LE(std::abs(help->x() + help->width() / 2 - panel->width() / 2), 2);
+        testsupport::saveWindowOnScreen(m.manager(), screen,
+                                        own ? "library-manager-song-card-help-2560x1440"
+                                            : "library-manager-song-card-help-1024x768");
+        testsupport::keyThrough(catbox, Qt::Key_Escape);
+        EXPECT_FALSE(help->isVisible());
+        EXPECT_TRUE(panel->isVisible());
+        testsupport::keyThrough(catbox, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
+// "Music Clocks" gives the help its music scheduling title and "Music Schedule.rtf"; the clock
+// panel's "?" shows what clocks and categories are, and Escape closes that first.
+TEST_F(LibraryManagerWindowTest, MusicClocksBringsItsHelpAndAboutClocksAndCategories) {
+    StationScenario::Options options;
+    options.setupFiles = {{"Music Scheduling.txt", ""}};
+    testsupport::WindowsOnScenario w(options);
+    std::filesystem::create_directories(w.s.dataRoot() / "KestraneHelp");
+    ASSERT_TRUE(platform::writeTextLines(w.s.dataRoot() / "KestraneHelp" / "Music Schedule.rtf",
+                                         {"{\\rtf1 Clocks make the hour.\\par}"}));
+    w.s.scanLibrary();
+    w.hangWindows(kScreen);
+    testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+    auto& manager = *w.windows->libraryManager();
+    testsupport::placeAsLaidOut(manager, kScreen);
+    manager.tick();
+    auto* clocks = findNamed<QPushButton>(manager, "clockbtn");
+    ASSERT_TRUE(clocks->isVisible());
+    testsupport::click(clocks);
+    EXPECT_TRUE(findNamed(manager, "clockpnl")->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(manager, "helptitlelbl")->text(),
+              "How to Music Schedule with Ombrix");
+    EXPECT_NE(
+        findNamed<QTextEdit>(manager, "helptext")->toPlainText().indexOf("Clocks make the hour"),
+        -1);
+    testsupport::click(findNamed(manager, "clockhelpbtn"));
+    auto* about = findNamed(manager, "clockaboutpnl");
+    ASSERT_TRUE(about->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(manager, "clockabouttitlelbl")->text(),
+              "About Clocks and Categories");
+    testsupport::saveWindowOnScreen(manager, kScreen, "library-manager-about-clocks");
+    testsupport::keyThrough(findNamed(manager, "clocklist"), Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(findNamed(manager, "clockpnl")->isVisible());
+    testsupport::keyThrough(findNamed(manager, "clocklist"), Qt::Key_Escape);
+    EXPECT_FALSE(findNamed(manager, "clockpnl")->isVisible());
+}
+
+// The naming view's "Mass Rename" opens its panel clear of the view's column of buttons, "File
+// Name Test" and "Auto-rename" among them, with its text and boxes grown with the screen.
+// Pictures at 1024 x 768, 1920 x 1080 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheMassRenamePanelLeavesTheNamingButtonsAndGrowsWithTheScreen) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        ManagerOnStation m(screen);
+        m.enterLibrary();
+        m.press("SpeedButton29");
+        m.press("massrenamebtn");
+        auto* panel = m.find("massrenamepnl");
+        ASSERT_TRUE(panel->isVisible());
+        for (const char* button : {"massrenamebtn", "addlibrarynamingbtn", "findfilesbtn",
+                                   "filenametestbtn", "autorenamebtn"})
+            EXPECT_TRUE(testsupport::reachable(findNamed(*m.find("namingview"), button))) << button;
+        auto* start = findNamed<QLineEdit>(*panel, "startbox");
+        EXPECT_TRUE(testsupport::reachable(start));
+        const double scale = m.manager().scale();
+        EXPECT_GE(start->fontInfo().pixelSize(), static_cast<int>(11 * scale) - 1);
+        EXPECT_GE(start->height(), static_cast<int>(16 * scale));
+        EXPECT_TRUE(QRect(QPoint(0, 0), m.find("pnlcenter")->size()).contains(panel->geometry()));
+        const std::string name = "library-manager-mass-rename-" + std::to_string(screen.width()) +
+                                 "x" + std::to_string(screen.height());
+        testsupport::saveWindowOnScreen(m.manager(), screen, name.c_str());
+        m.press("massrenamebtn");
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
+// On a station that schedules music by clocks, a music cart's song-data button opens the song-data
+// panel: categories picked with "<< Add" (or a double-click, or "Add Song to This Category") are
+// listed sorted and kept as the daypart string behind the song card in field 23, which "Data:"
+// tells as numbers; "Delete Category" and "Clear All" take them off again, and "Song Card" reads
+// them back from the field. "Assign to Music Categories" opens the same panel. Pictures at
+// 1024 x 768 and 2560 x 1440.
+TEST_F(LibraryManagerWindowTest, TheSongDataPanelKeepsASongsNumberedCategories) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        StationScenario::Options options;
+        options.setupFiles = {{"Music Scheduling.txt", ""}, {"Categories", "Rock\r\nGold\r\n"}};
+        testsupport::WindowsOnScenario w(options);
+        testsupport::CartSpec c("3101", 12.0);
+        c.title = "Gold Song";
+        w.s.addCart(c);
+        w.s.scanLibrary();
+        w.hangWindows(screen);
+        testsupport::chooseFromMainMenu(*w.window, "exitpnlbtn");
+        auto& window = *w.windows->libraryManager();
+        testsupport::placeAsLaidOut(window, screen);
+        auto& manager = *w.s.program->libraryManager;
+        testsupport::click(findNamed(window, "editdatabtn"));
+        testsupport::clickLine(findNamed<QListWidget>(window, "filenamelistbox"), 0);
+        window.tick();
+        auto* open = findNamed(window, "songdatabtn");
+        ASSERT_TRUE(testsupport::reachable(open));
+        testsupport::click(open);
+        auto* panel = findNamed(window, "songdatapnl");
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_EQ(findNamed<QLabel>(window, "songdatacountlbl")->text(), "# of Songs   Avg Length");
+        auto* picker = findNamed<QListWidget>(window, "songdatapicker");
+        auto* assigned = findNamed<QListWidget>(window, "assignedlist");
+        ASSERT_EQ(picker->count(), 20);
+        testsupport::clickLine(picker, 2);
+        testsupport::click(findNamed(window, "songdataaddbtn"));
+        testsupport::clickLine(picker, 0, true);
+        testsupport::clickLine(picker, 11);
+        testsupport::click(findNamed(window, "addsongbtn"));
+        ASSERT_EQ(assigned->count(), 3);
+        EXPECT_EQ(assigned->item(0)->text(), "01) Rock");
+        EXPECT_EQ(assigned->item(1)->text(), "03) Category 03");
+        EXPECT_EQ(assigned->item(2)->text(), "12) Category 12");
+        const std::string field = manager.boxes.box[23];
+        EXPECT_EQ(daypartOfField(field), std::string("\x01\x03\x0c"));
+        EXPECT_EQ(findNamed<QLineEdit>(window, "MaskEdit23")->text().toStdString(),
+                  songCardOfField(field));
+        w.s.dialogs.shown.clear();
+        testsupport::click(findNamed(window, "songdatadatalbl"));
+        ASSERT_EQ(w.s.dialogs.shown.size(), 1u);
+        EXPECT_EQ(w.s.dialogs.shown[0].text, "1-3-12");
+        const std::string name = "library-manager-song-data-" + std::to_string(screen.width()) +
+                                 "x" + std::to_string(screen.height());
+        testsupport::saveWindowOnScreen(window, screen, name.c_str());
+
+        testsupport::clickLine(assigned, 1);
+        testsupport::click(findNamed(window, "deletecatbtn"));
+        EXPECT_EQ(daypartOfField(manager.boxes.box[23]), std::string("\x01\x0c"));
+        testsupport::click(findNamed(window, "songdataclearbtn"));
+        EXPECT_EQ(assigned->count(), 0);
+        EXPECT_TRUE(daypartOfField(manager.boxes.box[23]).empty());
+        // "Song Card" reads the field again.
+        manager.boxes.box[23] = fieldWithDaypart(manager.boxes.box[23], "\x02");
+        testsupport::click(findNamed(window, "songdatacardlbl"));
+        ASSERT_EQ(assigned->count(), 1);
+        EXPECT_EQ(assigned->item(0)->text(), "02) Gold");
+        testsupport::keyThrough(assigned, Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible());
+        auto* assign = findNamed(window, "assigncatbtn");
+        ASSERT_TRUE(testsupport::reachable(assign));
+        testsupport::click(assign);
+        EXPECT_TRUE(panel->isVisible());
+    }
 }
 
 // On a station that schedules music by clocks ("Music Scheduling.txt"), "Music Clocks" opens
@@ -583,6 +905,21 @@ TEST_F(LibraryManagerWindowTest, ThePickerSortsSearchesAndPicks) {
     testsupport::clickLine(list, list->currentRow());
     EXPECT_EQ(platform::trim(m.s.program->eventManager->fields.cart), "3005");
     testsupport::saveWindowOnScreen(picker, picker.size(), "library-picker");
+
+    // The sort buttons under their captions; a click on the size label takes the size again.
+    struct Caption {
+        const char* name;
+        const char* text;
+    };
+    for (const Caption& c : {Caption{"sortCartno", "Cart #"}, Caption{"sortTitle", "Title"},
+                             Caption{"sortText", "Text"}, Caption{"sortRuntime", "Run time"}})
+        EXPECT_EQ(findNamed<QPushButton>(picker, c.name)->text().toStdString(), c.text);
+    auto* size = findNamed<QLabel>(picker, "sizelbl");
+    m.s.dialogs.shown.clear();
+    testsupport::click(size);
+    ASSERT_EQ(m.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(m.s.dialogs.shown[0].text, "Message: getting Library size");
+    EXPECT_EQ(size->text().toStdString(), m.s.program->libraryPicker->sizeLabel());
 }
 
 // The picker scales itself by 0.78125 of the main window's screen scale, rounded to thousandths:

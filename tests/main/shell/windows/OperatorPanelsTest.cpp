@@ -8,17 +8,21 @@
 #include "tests/main/shell/windows/MainWindowFrame.h"
 
 #include "main/automation/RandomPlay.h"
+#include "main/shell/OptionStore.h"
+#include "main/shell/Shutdown.h"
 #include "platform/Files.h"
 #include "tests/support/TestApplication.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +39,9 @@ protected:
 
 // A PC with three library carts (0101, 0102, 0103), started and shown at 1024 x 768.
 struct OperatorStation : MainWindowFrame {
-    OperatorStation() : MainWindowFrame(QSize(1024, 768), false) {
+    // `markers`: files made in the setup folder before the start.
+    explicit OperatorStation(const std::vector<std::string>& markers = {})
+        : MainWindowFrame(QSize(1024, 768), false, {}, markers) {
         startUp();
         testsupport::showAtScreenSize(*window);
         if (!find("pnlHelp")->isHidden())
@@ -303,6 +309,111 @@ TEST_F(OperatorPanelsTest, RandomLabelOpensTheTemplatePanelWhoseSaveKeepsTheTemp
     ASSERT_TRUE(s.shown("randomtemplatepnl"));
     testsupport::typeKey(s.find("randomtemplatebox"), Qt::Key_Escape);
     EXPECT_FALSE(s.shown("randomtemplatepnl"));
+}
+
+// The program's close with a panel open whose own close control saves what was typed on it:
+// the termination request from the system and the EXIT question answered Yes both save it as
+// that control would, and the panel is closed. One panel a case, each typed on as an operator
+// types, then the program closed one way or the other.
+TEST_F(OperatorPanelsTest, TheProgramsCloseSavesWhatWasTypedOnOpenPanels) {
+    struct Case {
+        const char* panel;
+        std::vector<std::string> markers;
+        std::function<void(OperatorStation&)> openAndType;
+        std::function<void(OperatorStation&)> expectSaved;
+    };
+    const Case cases[] = {
+        {"musicschedpnl",
+         {},
+         [](OperatorStation& s) {
+             s.click(s.find("pnlStackButton"));
+             s.click(s.find("Label554"));
+             auto* names = s.find<QPlainTextEdit>("musicmemo");
+             s.click(names);
+             names->selectAll();
+             testsupport::typeThrough(names, "Gold");
+         },
+         [](OperatorStation& s) {
+             EXPECT_EQ(platform::readTextLines(s.setupDir() / "MusicNames.txt"),
+                       std::vector<std::string>{"Gold"});
+         }},
+        {"customcompnl",
+         {},
+         [](OperatorStation& s) {
+             testsupport::chooseFromMainMenu(*s.window, "schedpnlbtn");
+             s.click(s.find("eventtypebox"));
+             testsupport::clickLine(s.find<QListWidget>("eventlistbox"), 3);
+             s.click(s.find("X1"));
+             s.click(s.find("SpeedButton13"));
+             testsupport::typeInto(s.find<QLineEdit>("Edit17"), "Sat Start");
+             testsupport::typeInto(s.find<QLineEdit>("Edit18"), "GO");
+             s.click(s.find("Button60"));
+         },
+         [](OperatorStation& s) {
+             EXPECT_EQ(platform::readTextLines(s.setupDir() / "Custom Commands.txt"),
+                       std::vector<std::string>{"Sat Start        GO"});
+         }},
+        {"pnlOptions",
+         {},
+         [](OperatorStation& s) {
+             testsupport::chooseFromMainMenu(*s.window, "setuppnlbtn");
+             testsupport::typeInto(s.find<QLineEdit>("enterpasswordbox"), "Studio7");
+         },
+         [](OperatorStation& s) {
+             shell::OptionStore store(
+                 {s.temp.dataRoot(), s.temp.dataRoot(), s.temp.systemDrive(), {}});
+             EXPECT_TRUE(store.readSetupPassword().matches("STUDIO7"));
+         }},
+        {"soundcardparameterspnl",
+         // Not the console's mode, where the setup screen has no "Set Sound".
+         {"Defeat Zevra console mode.txt"},
+         [](OperatorStation& s) {
+             testsupport::chooseFromMainMenu(*s.window, "setuppnlbtn");
+             s.click(s.find("setsoundbtn"));
+             testsupport::typeInto(s.find<QLineEdit>("playstopbox"), "7");
+         },
+         [](OperatorStation& s) {
+             EXPECT_EQ(platform::readTextLines(s.setupDir() / "PlayStopTime.txt"),
+                       std::vector<std::string>{"7"});
+         }},
+        {"airschedpnl",
+         {},
+         [](OperatorStation& s) {
+             testsupport::chooseFromMainMenu(*s.window, "schedpnlbtn");
+             s.click(s.find("airschedlbl"));
+             auto* grid = s.find<QTableWidget>("airschedstringgrid");
+             grid->scrollToItem(grid->item(31, 3));
+             testsupport::clickAt(grid->viewport(),
+                                  grid->visualItemRect(grid->item(31, 3)).center());
+             testsupport::keyThrough(grid, Qt::Key_B, "b");
+             ASSERT_EQ(grid->item(31, 3)->text(), "B");
+         },
+         [](OperatorStation& s) {
+             const auto types = platform::readTextLines(s.setupDir() / "AirSched.txt");
+             ASSERT_TRUE(types && types->size() > 30);
+             EXPECT_EQ((*types)[30], "B") << "the grid's row 31 is the week's hour 31";
+         }},
+    };
+    bool byQuestion = false;
+    for (const Case& c : cases) {
+        byQuestion = !byQuestion;
+        SCOPED_TRACE(std::string(c.panel) + (byQuestion ? ", EXIT question" : ", termination"));
+        OperatorStation s(c.markers);
+        c.openAndType(s);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(s.shown(c.panel));
+        if (byQuestion) {
+            s.dialogs.answers = {true};
+            s.window->close();
+            ASSERT_TRUE(s.dialogs.sawText(shell::shutdownTexts::kExitQuestion));
+        } else {
+            s.program->terminate();
+        }
+        EXPECT_TRUE(s.program->shutDown());
+        EXPECT_FALSE(s.find(c.panel)->isVisibleTo(s.window.get()));
+        c.expectSaved(s);
+    }
 }
 
 } // namespace

@@ -26,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -151,6 +153,7 @@ struct FakeScreens final : recording::RecorderScreens {
     void showLibrary() override { shown.push_back("Library"); }
     bool inTestMode() const override { return false; }
     void saveScreenPicture() override { ++pictures; }
+    void openSignalGenerator(QWidget&) override { shown.push_back("Generator"); }
     std::vector<std::string> shown;
     int pictures = 0;
 };
@@ -542,6 +545,59 @@ TEST_F(RecorderWindowTest, RecordOptionsTogglesThePageOfTheRecordingBoxes) {
     testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
     EXPECT_TRUE(page->isHidden());
     EXPECT_FALSE(folder->isHidden());
+}
+
+// The recording page's five numbered groups with their captions and boxes, all in reach of the
+// mouse with "Record Options" still in front; the sixth box shows its design length and is no
+// setup value. Pictures at 1024 x 768 and 2560 x 1440.
+TEST_F(RecorderWindowTest, TheRecordOptionsPageShowsItsFiveNumberedGroups) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        RecorderOnStation r({}, true, screen);
+        testsupport::click(findNamed(*r.window, "Label297"));
+        testsupport::click(findNamed(*r.window, "setuppnlbtn"));
+        auto* setup = findNamed(*r.window, "pnlOptions");
+        testsupport::click(findNamed(*setup, "pnlRecordingOptions"));
+        auto* page = findNamed(*setup, "recoptionspnl");
+        ASSERT_TRUE(page->isVisible());
+        const auto text = [&](const char* name) {
+            auto* l = findNamed<QLabel>(*page, name);
+            return l ? l->text().toStdString() : std::string();
+        };
+        struct Caption {
+            const char* name;
+            const char* text;
+        };
+        for (const Caption& c :
+             {Caption{"recgrp1lbl", "1) RECORD LEVEL"},
+              Caption{"recgrp2lbl", "2) TIMED RECORD SETUP"},
+              Caption{"recgrp3lbl", "3) VOICE TRACK RECORD SETUP"},
+              Caption{"recgrp4lbl", "4) RECORD FORMAT"}, Caption{"recgrp5lbl", "5) SEGMENT RECORD"},
+              Caption{"lblRecTrigLevel", "Record Trigger level:"},
+              Caption{"trecwindowsizelbl", "Timed Record Window\n(length in 10th of secs)"},
+              Caption{"lblVTruntime", "Voice Track Length:"},
+              Caption{"mskRecordingOptionsVTintrolbl", "Voice Track Intro time:"},
+              Caption{"mskRecordingOptionsVTextrolbl", "Voice Track Extro time:"},
+              Caption{"mskRecordingOptionsVTTimeToWaitlbl", "Voice Track Length:"}}) {
+            EXPECT_EQ(text(c.name), c.text) << c.name;
+            EXPECT_TRUE(findNamed<QLabel>(*page, c.name)->isVisible()) << c.name;
+        }
+        for (const char* box : {"mskRecordingOptionsRecTrigLevel", "trecwindowsizebox",
+                                "mskRecordingOptionsVTruntime", "mskRecordingOptionsVTintro",
+                                "mskRecordingOptionsVTextro", "mskRecordingOptionsVTTimeToWait",
+                                "pnlRecordingFormat", "Panel84"})
+            EXPECT_TRUE(testsupport::reachable(findNamed(*page, box))) << box;
+        EXPECT_TRUE(testsupport::reachable(findNamed(*setup, "pnlRecordingOptions")));
+        auto* wait = findNamed<QLineEdit>(*page, "mskRecordingOptionsVTTimeToWait");
+        EXPECT_EQ(wait->text().toStdString(), "01:00.0");
+        const shell::SetupOptions before = r.s.program->setupOptions;
+        testsupport::typeInto(wait, "02:00.0");
+        EXPECT_EQ(r.s.program->setupOptions.mskRecordingOptionsVTruntime,
+                  before.mskRecordingOptionsVTruntime);
+        testsupport::saveWindowOnScreen(*r.window, screen,
+                                        screen.width() == 1024 ? "record-options-1024x768"
+                                                               : "record-options-2560x1440");
+    }
 }
 
 // PHONERS shows the phone recorder's panel; its buttons record, stop and load the take; " Save
@@ -1103,6 +1159,83 @@ TEST_F(RecorderWindowTest, TheTestAidsShowInTestModeOnly) {
               std::string::npos);
     EXPECT_EQ(r.s.program->timedRecordList->lineCount(), 840);
     EXPECT_EQ(r.find<QListWidget>("TRlistbox")->count(), 840);
+}
+
+// A PC whose line out is cabled to its line in: in test mode the signal-generator image opens the
+// main window's generator on the recorder screen; its tone, heard on the monitor input, moves the
+// input meters (the take's stay down, nothing records), and the input read-out follows it. A
+// click on the input caption switches the read-out between the peak in percent and the level; a
+// click on the trigger indicator puts the held peak back to zero. Pictures at 1024 x 768 and
+// 2560 x 1440 with the tone playing.
+TEST_F(RecorderWindowTest, TheMetersFollowATestToneAndTheReadOutSwitchesAndResetsByClick) {
+    struct Case {
+        QSize screen;
+        const char* picture;
+    };
+    for (const Case& c : {Case{{1024, 768}, "recorder-meters-1024x768"},
+                          Case{{2560, 1440}, "recorder-meters-2560x1440"}}) {
+        SCOPED_TRACE(c.screen.width());
+        StationScenario::Options o = tuesdayAt(13);
+        o.playDevices = {"Line Out"};
+        o.recordDevices = {"Line In"};
+        o.loopbacks = {{0, 0}};
+        RecorderOnStation r(o, true, c.screen);
+        r.s.program->modes->SetupForTest(1);
+        ASSERT_TRUE(r.openFromMenu());
+        auto* image = r.find("Image7");
+        ASSERT_TRUE(testsupport::reachable(image));
+        testsupport::hoverThrough(image);
+        EXPECT_EQ(r.find<QLabel>("commentpnl")->text().toStdString(),
+                  "click to open a Signal Generator window");
+        testsupport::click(image);
+        auto* generator = r.find("genpnl");
+        ASSERT_TRUE(generator && generator->isVisible());
+        EXPECT_EQ(generator->window(), &r.recorder());
+        testsupport::click(r.find("gentonebtn"));
+        ASSERT_TRUE(r.s.program->testSignals->playerRunning());
+
+        std::array<QProgressBar*, 4> meters{};
+        for (int k = 0; k < 4; ++k)
+            meters[static_cast<std::size_t>(k)] =
+                r.find<QProgressBar>(("MMLevel" + std::to_string(k + 1)).c_str());
+        auto* readout = r.find<QLabel>("Label5");
+        ASSERT_TRUE(advanceUntil(
+            r.s,
+            [&] {
+                return meters[1]->value() > 1000 && meters[3]->value() > 1000 &&
+                       readout->text() != "Input  Peak= 0%";
+            },
+            10000))
+            << meters[1]->value() << " " << meters[3]->value() << " "
+            << readout->text().toStdString();
+        EXPECT_EQ(meters[0]->value(), 0);
+        EXPECT_EQ(meters[2]->value(), 0);
+        EXPECT_TRUE(readout->text().startsWith("Input  Peak= ")) << readout->text().toStdString();
+        EXPECT_TRUE(readout->text().endsWith("%"));
+        r.s.advance(200);
+        testsupport::saveWindowOnScreen(r.recorder(), c.screen, c.picture);
+
+        // Percent, then level, then percent again.
+        testsupport::click(readout);
+        r.s.advance(40);
+        const QString level = readout->text();
+        ASSERT_TRUE(level.startsWith("Input level= ")) << level.toStdString();
+        EXPECT_EQ(level.mid(13).toInt(), r.s.program->timedRecorder->peakHold());
+        EXPECT_GT(level.mid(13).toInt(), 0);
+        testsupport::click(readout);
+        r.s.advance(40);
+        EXPECT_TRUE(readout->text().startsWith("Input  Peak= ")) << readout->text().toStdString();
+
+        // The tone off: the meters fall, the held peak stays until the indicator is clicked.
+        testsupport::click(r.find("genoffbtn"));
+        ASSERT_TRUE(advanceUntil(
+            r.s, [&] { return meters[1]->value() == 0 && meters[3]->value() == 0; }, 10000));
+        ASSERT_GT(r.s.program->timedRecorder->peakHold(), 0);
+        testsupport::click(r.find("triggerpnl"));
+        r.s.advance(40);
+        EXPECT_EQ(r.s.program->timedRecorder->peakHold(), 0);
+        EXPECT_EQ(readout->text().toStdString(), "Input  Peak= 0%");
+    }
 }
 
 // `ScaleRecForm`: the window covers the whole screen less a pixel of height over a black

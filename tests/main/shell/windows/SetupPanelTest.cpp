@@ -68,6 +68,7 @@ public:
     }
     void notify(const std::string& text) override { scripted.notify(text); }
     bool ask(const std::string& text) override { return scripted.ask(text); }
+    std::optional<bool> answer(const std::string& text) override { return scripted.answer(text); }
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& folder) override {
         return scripted.chooseFile(title, folder);
