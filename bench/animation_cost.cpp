@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     window.PositionObjectsInFormCreate();
     window.ScaleForm();
     window.PositionObjectsInFormCreateAfterScaleby();
-    window.setLevelScaleFonts();
     window.ChangeParents();
     window.useHighlightColorOnEditPanels();
     window.show();

@@ -53,6 +53,7 @@ public:
                   std::filesystem::path dataRoot);
 
     void attachView(SpecialEventView& view) { view_ = &view; }
+    void detachView() { view_ = &defaultView_; }
     BallGameState& games() { return games_; }
 
     // `special_play_event`: phase 0 answers whether the entry is a playable special event;

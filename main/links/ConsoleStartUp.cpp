@@ -82,12 +82,15 @@ bool ConsoleStartUp::TestForAndSetupForZevraConsole() {
 }
 
 bool ConsoleStartUp::SetupForAdvancedZevraConsole() {
-    view_->showConsoleMode();
     ports_.modes.recorderTimedTriggersOnly();
     const int major = ports_.modes.windowsMajorVersion();
     ports_.modes.SetApplicationPriority(major == 5 || major == 6);
     ports_.modes.consoleAudioSettings();
-    ports_.modes.setRandomListPlay(exists(kPlayOnStart) || exists(kRandomEnabled));
+    const bool randomListPlay = exists(kPlayOnStart) || exists(kRandomEnabled);
+    ports_.modes.setRandomListPlay(randomListPlay);
+    // The screen as console operation leaves it: the page's title, the unused controls hidden,
+    // the front "R" button with the box.
+    view_->showConsoleMode(randomListPlay);
     if (!ports_.modes.createSONG()) {
         dialogs_.notify(consoleModeTexts::kSongError);
         return false;

@@ -52,11 +52,12 @@ public:
 };
 
 // What console mode shows: the about window names "the Zevra console", the setup page is
-// titled for it, and the controls console operation does not use are hidden.
+// titled for it, and the controls console operation does not use are hidden; the front "R"
+// button shows with the "Random List Play" box (`randomListPlay`).
 class ConsoleModeView {
 public:
     virtual ~ConsoleModeView() = default;
-    virtual void showConsoleMode() {}
+    virtual void showConsoleMode(bool randomListPlay) = 0;
 };
 
 namespace consoleModeTexts {
@@ -97,7 +98,11 @@ private:
     Ports ports_;
     std::filesystem::path setupFolder_;
     platform::Dialogs& dialogs_;
-    ConsoleModeView defaultView_;
+    // Until a window attaches, console mode shows nowhere.
+    class Unseen final : public ConsoleModeView {
+        void showConsoleMode(bool) override {}
+    };
+    Unseen defaultView_;
     ConsoleModeView* view_ = &defaultView_;
     bool modeConsoleAlt_ = false;
     bool modePCOnly_ = false;

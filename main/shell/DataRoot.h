@@ -39,16 +39,16 @@ struct StartupPaths {
 enum class ModeButton { None, Corvex, Studios, Zevra };
 ModeButton modeButtonFor(std::string_view modeText);
 
-// What the root search shows. The main window implements it; its defaults show nothing.
+// What the root search shows. The main window implements it.
 class DataRootView {
 public:
     virtual ~DataRootView() = default;
     // The scheduling-only layout of the main window (screen layout).
     virtual void applySchedulingLayout() {}
     // Presses `button` and releases the other two (operating modes).
-    virtual void pressModeButton(ModeButton /*button*/) {}
+    virtual void pressModeButton(ModeButton button) = 0;
     // Sets the captions of the setup screen's option boxes chkKeyboard and chkUpperCase.
-    virtual void setKeyboardOptionCaptions(const std::string& /*caption*/) {}
+    virtual void setKeyboardOptionCaptions(const std::string& caption) = 0;
     // Label597: shows the remote root in use, or is hidden.
     virtual void showRemoteRoot(const std::string& /*text*/) {}
     virtual void hideRemoteRoot() {}

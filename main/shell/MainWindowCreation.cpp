@@ -209,7 +209,6 @@ MainWindowCreation::Outcome MainWindowCreation::FormCreate() {
         view_->ScaleForm();
         view_->PositionObjectsInFormCreateAfterScaleby();
     });
-    guarded("level scales", [&] { view_->setLevelScaleFonts(); });
     guarded("power-up timer", [&] {
         poweruptimer_ =
             timers_.createTimer("poweruptimer", 100, [this] { station_.poweruptimerTimer(); });

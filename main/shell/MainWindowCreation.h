@@ -89,8 +89,6 @@ public:
     virtual void PositionObjectsInFormCreate() {}
     virtual void ScaleForm() {}
     virtual void PositionObjectsInFormCreateAfterScaleby() {}
-    // The level-meter scales MMLevelScale1 and MMLevelScale2 take font size 6.
-    virtual void setLevelScaleFonts() {}
     virtual void CompileasSchedule() {}
     virtual void ChangeParents() {}
     // pnlClear, pnlPause, pnlCut, pnlPreview and pnlPreviewLast take highlightColor.
@@ -174,7 +172,12 @@ private:
     StartupValues& values_;
     StationCreation& station_;
     PcSetUp& pcSetUp_;
-    MainWindowCreationView noView_;
+    // The creation's view until the main window attaches.
+    class Unseen final : public MainWindowCreationView {
+        void pressModeButton(ModeButton) override {}
+        void setKeyboardOptionCaptions(const std::string&) override {}
+    };
+    Unseen noView_;
     MainWindowCreationView* view_ = &noView_;
     std::unique_ptr<platform::NamedLock> ombrixLock_;
     std::filesystem::path dataRoot_;

@@ -129,15 +129,18 @@ void ModeSwitches::takeStartValues(bool testOn, bool airProtect, int eomIntroExt
 // ---- the ports ------------------------------------------------------------------------------
 
 void ModeSwitches::SetupForCompileOption(int) {
-    if (places_.pcRole == "Sat")
+    if (airPc())
         view_->showAirPcControls();
+}
+
+bool ModeSwitches::developerButton() const {
+    std::error_code ec;
+    return values_.testOn && fs::exists(places_.systemDrive / "Zarvik.txt", ec);
 }
 
 void ModeSwitches::SetupForTest(int on) {
     values_.testOn = on != 0;
-    std::error_code ec;
-    const bool developer = fs::exists(places_.systemDrive / "Zarvik.txt", ec);
-    view_->showTestControls(values_.testOn, values_.testOn && developer);
+    view_->showTestControls(values_.testOn, developerButton());
     announce();
 }
 

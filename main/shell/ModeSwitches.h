@@ -63,18 +63,27 @@ public:
     virtual ~ModesView() = default;
     virtual void showChecks(const ModeChecks& /*checks*/) {}
     // The test controls of the windows; the developer's button only with "Zarvik.txt".
-    virtual void showTestControls(bool /*shown*/, bool /*developerButton*/) {}
-    // The event editor's air-PC controls (SetupForCompileOption on an air PC).
-    virtual void showAirPcControls() {}
+    virtual void showTestControls(bool shown, bool developerButton) = 0;
+    // The event editor's air-PC controls (SetupForCompileOption on an air PC): its "Trigger:"
+    // and "Source:" with their lists, the timed panel and the satellite indicator.
+    virtual void showAirPcControls() = 0;
     // The controls that need the interface unit or the console hidden, the title "Ombrix PC
     // Setup".
     virtual void showPcOnlySetup() {}
     // The about window's status label: `white` multi-processor, grey single.
     virtual void showAffinity(const std::string& /*text*/, bool /*white*/) {}
-    virtual void showDelayBoxes(const std::string& /*playShort*/, const std::string& /*playStop*/) {
-    }
+    // playshortbox and playstopbox show the two delays as they now stand.
+    virtual void showDelayBoxes(const std::string& playShort, const std::string& playStop) = 0;
     virtual void showNameList(NameListKind /*kind*/, const std::vector<std::string>& /*lines*/,
                               int /*selected*/) {}
+};
+
+// The modes' view before a window attaches: nothing shown.
+class UnseenModes final : public ModesView {
+public:
+    void showTestControls(bool, bool) override {}
+    void showAirPcControls() override {}
+    void showDelayBoxes(const std::string&, const std::string&) override {}
 };
 
 namespace modeTexts {
@@ -113,6 +122,10 @@ public:
     void detachView() { view_ = &noView_; }
 
     const ModeValues& values() const { return values_; }
+    // The developer's test button shows: the test mode is on and "C:\Zarvik.txt" exists.
+    bool developerButton() const;
+    // This PC is an air PC ("Sat"), not a scheduling PC.
+    bool airPc() const { return places_.pcRole == "Sat"; }
     ModeChecks checks() const;
     bool confirmTestMode = true;
 
@@ -186,7 +199,7 @@ private:
     platform::ProcessControl& process_;
     ModeUsers& users_;
     Places places_;
-    ModesView noView_;
+    UnseenModes noView_;
     ModesView* view_ = &noView_;
 
     ModeValues values_;

@@ -7,7 +7,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <ios>
@@ -66,12 +65,6 @@ void PowerUp::poweruptimerTimer() {
         // Cleared first: a tick that comes while the sequence runs must not start it again.
         powerupDue_ = false;
         PerformPowerupEvents();
-    }
-    {
-        const platform::CivilTime t = clock_.localTime();
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-        view_->showRecorderTime(text);
     }
     if (view_->specialEventPanelVisible()) {
         if (++specialEventPanelTicks_ >= kSpecialEventPanelTicks) {
@@ -389,7 +382,8 @@ void PowerUp::logRemovedTemporary(const fs::path& removed) {
 
 void PowerUp::InitFiles() {
     InitFilesPosition(true);
-    guarded([&] { view_->setPlayListRowFonts(); });
+    // The list rows' inks are the row painter's: black on the rows' own colours (the white of
+    // the first start's row colours would leave the titles unreadable on white rows).
     InitFilesPosition(false);
     try {
         initDataFiles();

@@ -68,15 +68,14 @@ struct PowerUpValues {
     bool randomPlayOn = false;
 };
 
-// What power-up shows. The windows attach it (about box, recorder, on-air screen, setup screen,
-// help); its defaults show nothing and answer that no panel shows.
+// What power-up shows. The windows attach it (about box, on-air screen, setup screen, help).
 class PowerUpView {
 public:
     virtual ~PowerUpView() = default;
     // --- the power-up timer's other work -------------------------------------------------
-    virtual void showRecorderTime(const std::string& /*time*/) {}   // recordertimepnl
-    virtual bool specialEventPanelVisible() const { return false; } // specialeventpnl
-    virtual void hideSpecialEventPanel() {}
+    // The special-event panel specialeventpnl: shown, and put away after two seconds.
+    virtual bool specialEventPanelVisible() const = 0;
+    virtual void hideSpecialEventPanel() = 0;
     // --- the progress counters "P" n and "N" n of the about box ---------------------------
     virtual void showPowerupPosition(const std::string& /*text*/) {}
     virtual void showInitFilesPosition(const std::string& /*text*/) {}
@@ -85,17 +84,29 @@ public:
     // hidden on an air PC, the schedule grid at Sunday 12 AM.
     virtual void arrangeScreen() {}
     // The option boxes and labels show the values read.
-    virtual void showValues(const PowerUpValues& /*values*/) {}
-    virtual void setPlayListRowFonts() {}
-    virtual void showSerialPortHelp(const std::string& /*rtf*/) {} // RichEdit2
-    virtual void showHelp(const std::string& /*rtf*/) {}           // rchHelp
+    virtual void showValues(const PowerUpValues& values) = 0;
+    // RichEdit2: "Serial Port Help.rtf" beside the serial ports' test panel.
+    virtual void showSerialPortHelp(const std::string& rtf) = 0;
+    virtual void showHelp(const std::string& /*rtf*/) {} // rchHelp
     // --- the end of the start-up ------------------------------------------------------------
     // The opening panel openingpnl hidden and the screen panels enabled (`PanelsEnable`).
     virtual void openingFinished() {}
     // The notice panel mymessagepnl.
     virtual bool messagePanelShowing() const { return false; }
     virtual void ShowMyMessage(const std::string& /*text*/) {}
-    virtual void defaultCursor() {}
+    // The pointer back to the default arrow (the end of a start-up that showed it busy).
+    virtual void defaultCursor() = 0;
+};
+
+// A power-up view that shows nothing and answers that no panel shows: power-up's own until a
+// window attaches, and the stand-in of tests that look at other things.
+class UnseenPowerUp : public PowerUpView {
+public:
+    bool specialEventPanelVisible() const override { return false; }
+    void hideSpecialEventPanel() override {}
+    void showValues(const PowerUpValues&) override {}
+    void showSerialPortHelp(const std::string&) override {}
+    void defaultCursor() override {}
 };
 
 // What power-up asks of the station's running parts.
@@ -185,8 +196,8 @@ public:
 
     PowerUpValues values;
 
-    // One tick of the power-up timer: the sequence on the first, the recorder clock and the
-    // special-event panel on every tick.
+    // One tick of the power-up timer: the sequence on the first, the special-event panel on
+    // every tick.
     void poweruptimerTimer();
     bool powerupDue() const { return powerupDue_; }
     // The special-event panel is shown: every tick counts toward its closing.
@@ -245,7 +256,7 @@ private:
     platform::Dialogs& dialogs_;
     const platform::PcProfile& pc_;
     PowerUpPorts ports_;
-    PowerUpView noView_;
+    UnseenPowerUp noView_;
     PowerUpView* view_ = &noView_;
 
     bool powerupDue_ = true;

@@ -132,11 +132,6 @@ public:
 private:
     FtpTransfers* ftp_ = nullptr;
 };
-class NoLibraryManager final : public LibraryManagerControl {
-public:
-    void stopLibraryManager() override {}
-};
-
 namespace shutdownTexts {
 extern const char* const kExitQuestion;
 extern const char* const kRotationError;

@@ -72,10 +72,4 @@ public:
     virtual void SavePlayStop() = 0;
 };
 
-class NoPlayDelays final : public PlayDelays {
-public:
-    void SavePlayshort() override {}
-    void SavePlayStop() override {}
-};
-
 } // namespace kestrane::shell

@@ -15,9 +15,16 @@ namespace kestrane::shell {
 class StartUpLogView {
 public:
     virtual ~StartUpLogView() = default;
-    virtual void showInterfaceUnitStatus(const std::string& /*line*/) {} // pgmsndlbl2
-    virtual void showAboutProgress(const std::string& /*line*/) {}       // flashlbl of TfrmAbout
-    virtual void showOpeningProgress(const std::string& /*line*/) {}     // flashlbl of TfrmKestrane
+    // pgmsndlbl2, the status label of the interface unit's status panel.
+    virtual void showInterfaceUnitStatus(const std::string& line) = 0;
+    virtual void showAboutProgress(const std::string& /*line*/) {}   // flashlbl of TfrmAbout
+    virtual void showOpeningProgress(const std::string& /*line*/) {} // flashlbl of TfrmKestrane
+};
+
+// The start-up log's view before a window attaches: the lines are only kept.
+class UnseenStartUpLog final : public StartUpLogView {
+public:
+    void showInterfaceUnitStatus(const std::string&) override {}
 };
 
 // The start-up log: one progress line per step of the start that may take time or fail. Each
@@ -56,7 +63,7 @@ private:
     const platform::Clock& clock_;
     std::filesystem::path file_;
     const SerialLink& serial_;
-    StartUpLogView noView_;
+    UnseenStartUpLog noView_;
     StartUpLogView* view_ = &noView_;
     std::vector<std::string> lines_;
     bool capture_ = true;

@@ -31,6 +31,11 @@ lines, which the script reads.
       SCHEDULER does not refuse but shows the scheduler screen, where the air schedule offers
       no satellite hour.
 
+  unit_panels.py <build dir> consolesetup [--screen WxH]
+      The console station as above: MENU and SETUP open the setup page, saved as the operator
+      sees it (with --screen on an X server of that size, through xvfb-run). Checks that the
+      console's sound set-up assigned its devices (no cue) and that the page was reached.
+
 Prints what it saw and the work folder; exits 0 when every check passed.
 """
 
@@ -204,6 +209,46 @@ def run_unit(build, tmp, port_two):
     return checks
 
 
+def console_station(build, tmp, clicks, grab, console):
+    """The demo station with the console's port a stand-in, ready to start: its environment,
+    data root and setup folder. `console`: "Zevra console mode.txt" forces the console;
+    otherwise no sound device has a codec's name (PC-only operation)."""
+    env, drive = program_env(build, tmp, clicks, grab)
+    lines = os.path.join(tmp, "lines")
+    with open(lines, "w") as f:
+        f.write("")
+    env.update({"LD_PRELOAD": preload(build, "kestrane_screen_clicker.so",
+                                      "kestrane_modem_lines.so"),
+                "KESTRANE_TEST_MODEM_DEVICE": "/dev/ttyS0",
+                "KESTRANE_TEST_MODEM_LINES": lines,
+                "KESTRANE_TEST_MODEM_OPENED": os.path.join(tmp, "port opened")})
+    if not console:
+        env["KESTRANE_AUDIO_DEVICES"] = "Built-in Audio Analog Stereo"
+    root, setup = make_station(build, env, tmp)
+    os.remove(os.path.join(setup, "Play On Start.txt"))
+    with open(os.path.join(setup, "Zevra Comport.txt"), "w", newline="") as f:
+        f.write("0\r\n38400\r\n")
+    if console:
+        with open(os.path.join(setup, "Zevra console mode.txt"), "w") as f:
+            f.write("\r\n")
+    env["KESTRANE_TEST_CLICKS_AFTER"] = os.path.join(setup, "Opening Ombrix.txt")
+    return env, root, setup
+
+
+def wait_for_clicks(tmp, program, grab, settle):
+    """Waits until the clicks were made and the screen saved, then ends the program; its exit
+    code."""
+    clicked = os.path.join(tmp, "clicked")
+    t0 = time.monotonic()
+    while time.monotonic() - t0 < DEADLINE and program.poll() is None:
+        if os.path.exists(clicked) and os.path.exists(grab):
+            break
+        time.sleep(0.1)
+    time.sleep(settle)
+    program.send_signal(signal.SIGTERM)
+    return program.wait(timeout=60)
+
+
 def run_console(build, tmp, console):
     name = "e2e_air_schedule_console.png" if console else "e2e_air_schedule_pc_only.png"
     grab = os.path.join(build, "screens", name)
@@ -219,38 +264,12 @@ def run_console(build, tmp, console):
     else:
         clicks += ["menubtn", "schedbtn"]
     clicks += ["wait:1000", "airschedlbl", "wait:500"]
-    env, drive = program_env(build, tmp, clicks, grab)
-    lines = os.path.join(tmp, "lines")
-    with open(lines, "w") as f:
-        f.write("")
-    env.update({"LD_PRELOAD": preload(build, "kestrane_screen_clicker.so",
-                                      "kestrane_modem_lines.so"),
-                "KESTRANE_TEST_MODEM_DEVICE": "/dev/ttyS0",
-                "KESTRANE_TEST_MODEM_LINES": lines,
-                "KESTRANE_TEST_MODEM_OPENED": os.path.join(tmp, "port opened")})
-    if not console:
-        # No sound device with a codec's name: PC-only operation.
-        env["KESTRANE_AUDIO_DEVICES"] = "Built-in Audio Analog Stereo"
-    root, setup = make_station(build, env, tmp)
-    os.remove(os.path.join(setup, "Play On Start.txt"))
-    with open(os.path.join(setup, "Zevra Comport.txt"), "w", newline="") as f:
-        f.write("0\r\n38400\r\n")
-    if console:
-        with open(os.path.join(setup, "Zevra console mode.txt"), "w") as f:
-            f.write("\r\n")
-    env["KESTRANE_TEST_CLICKS_AFTER"] = os.path.join(setup, "Opening Ombrix.txt")
+    env, root, setup = console_station(build, tmp, clicks, grab, console)
     program = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], env=env, cwd=tmp,
                                stdout=open(os.path.join(tmp, "program.out"), "w"),
                                stderr=subprocess.STDOUT)
+    code = wait_for_clicks(tmp, program, grab, 2)
     clicked = os.path.join(tmp, "clicked")
-    t0 = time.monotonic()
-    while time.monotonic() - t0 < DEADLINE and program.poll() is None:
-        if os.path.exists(clicked) and os.path.exists(grab):
-            break
-        time.sleep(0.1)
-    time.sleep(2)
-    program.send_signal(signal.SIGTERM)
-    code = program.wait(timeout=60)
     refusals = output_lines(tmp, ["requires the Automation option"])
     for r in refusals:
         print("  output: " + r)
@@ -268,12 +287,53 @@ def run_console(build, tmp, console):
     return checks
 
 
+def run_console_setup(build, tmp, screen):
+    name = "e2e_setup_console%s.png" % ("" if not screen else "_" + screen)
+    grab = os.path.join(build, "screens", name)
+    os.makedirs(os.path.dirname(grab), exist_ok=True)
+    clicks = ["Label297", "setuppnlbtn", "wait:1000"]
+    env, root, setup = console_station(build, tmp, clicks, grab, True)
+    command = [os.path.join(build, "bin", "Kestrane-Ombrix")]
+    if screen:
+        # A real X server of that size: the program lays its window out for the screen.
+        env["QT_QPA_PLATFORM"] = "xcb"
+        preloads = env.pop("LD_PRELOAD")
+        command = ["xvfb-run", "-a", "-s", "-screen 0 %sx24" % screen, "env",
+                   "LD_PRELOAD=" + preloads] + command
+    program = subprocess.Popen(command, env=env, cwd=tmp,
+                               stdout=open(os.path.join(tmp, "program.out"), "w"),
+                               stderr=subprocess.STDOUT)
+    code = wait_for_clicks(tmp, program, grab, 1)
+    clicked = os.path.join(tmp, "clicked")
+    clicked_names = open(clicked).read().splitlines() if os.path.exists(clicked) else []
+    print("clicked: " + ", ".join(clicked_names))
+    # The console's sound set-up: its codec (here the PC's only device) on the air, no cue.
+    assigned = []
+    try:
+        with open(os.path.join(root, "KestraneLogs", "PCPlainLog.kst"), encoding="latin-1") as f:
+            assigned = [l.rstrip() for l in f if "sound cards have been assigned" in l]
+    except OSError:
+        pass
+    for l in assigned:
+        print("  log: " + l)
+    print("screen saved: " + grab)
+    return [
+        ("every control clicked", clicked_names == clicks),
+        ("the console's devices assigned", any("CUE:-1" in l for l in assigned)),
+        ("screenshot saved", os.path.exists(grab)),
+        ("exit 0", code == 0 or screen is not None),
+    ]
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     mode = sys.argv[2]
+    screen = sys.argv[sys.argv.index("--screen") + 1] if "--screen" in sys.argv else None
     tmp = tempfile.mkdtemp(prefix="unit-panels-")
     if mode in ("unit", "porttwo"):
         checks = run_unit(build, tmp, mode == "porttwo")
+    elif mode == "consolesetup":
+        checks = run_console_setup(build, tmp, screen)
     else:
         checks = run_console(build, tmp, mode == "console")
     ok = True

@@ -23,7 +23,12 @@ namespace testsupport {
 using kestrane::shell::AudioParameters;
 using kestrane::shell::BufferParameters;
 using kestrane::shell::EngineDevices;
-using kestrane::shell::NoPlayDelays;
+// The play-list delays the sound cards' rig saves nowhere.
+class NoPlayDelays final : public kestrane::shell::PlayDelays {
+public:
+    void SavePlayshort() override {}
+    void SavePlayStop() override {}
+};
 using kestrane::shell::OperatingModes;
 using kestrane::shell::OptionFile;
 using kestrane::shell::OptionPlaces;

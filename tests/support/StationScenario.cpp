@@ -152,7 +152,11 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     // The start's root search: the data root under the system drive, the PC's role, "Mode.txt"
     // and the mode flag.
     p->paths.startDir = root.path();
-    shell::DataRootView rootView;
+    // The root search's view: no window shows it.
+    struct UnseenDataRoot final : shell::DataRootView {
+        void pressModeButton(shell::ModeButton) override {}
+        void setKeyboardOptionCaptions(const std::string&) override {}
+    } rootView;
     EXPECT_TRUE(shell::FindAllDirectoryPathsForFormCreate(p->paths, dialogs, rootView));
     EXPECT_EQ(p->paths.rootDir, root.dataRoot()) << "the root search went outside the test";
     if (!o.modeFileFound)

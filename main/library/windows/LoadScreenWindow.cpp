@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kestrane::library {
 
 namespace {
@@ -47,9 +49,12 @@ LoadScreenWindow::LoadScreenWindow(QWidget* parent) : QWidget(parent) {
     imgLoadScreenInd_->setStyleSheet(kBarStyle);
     imgLoadScreenInd_->setGeometry(2 * kBevelWidth, kBevelWidth, 0, kPanelHeight - 2 * kBevelWidth);
 
-    lblCartNumber_ = new QLabel(this);
+    auto* countCaption = new QLabel("number of carts:", this);
+    countCaption->setObjectName("lblNumberOfCarts");
+    countCaption->setGeometry(20, 90, 130, 20);
+    lblCartNumber_ = new QLabel("0", this);
     lblCartNumber_->setObjectName("lblCartNumber");
-    lblCartNumber_->setGeometry(20, 90, 300, 20);
+    lblCartNumber_->setGeometry(150, 90, 170, 20);
 }
 
 void LoadScreenWindow::showEvent(QShowEvent* event) {
@@ -80,8 +85,7 @@ void LoadScreenWindow::showLoadProgress(const LoadProgress& progress) {
     if (!isVisible())
         show();
     lblLoading_->setText(QString::fromStdString(progress.stage));
-    lblCartNumber_->setText(progress.filesDone > 0 ? QString::number(progress.filesDone)
-                                                   : QString());
+    lblCartNumber_->setText(QString::number(std::max(progress.filesDone, 0)));
     imgLoadScreenInd_->resize(barWidthFor(progress), imgLoadScreenInd_->height());
     // The scan holds the window thread, so the window is painted here and now; but a scan of an
     // unchanged library reports a thousand dots in a few milliseconds, and showing and hiding

@@ -205,6 +205,11 @@ void LibraryManagerWindow::buildTopBar() {
         manager_.openSongData();
     });
     auto* help = button(bar, "helpbtn", {736, 3, 60, 24}, "Help");
+    // Image75: the test picture, shown in the technician's test mode.
+    auto* testPicture = label(bar, "Image75", {650, 5, 82, 20}, "TEST MODE");
+    testPicture->setAlignment(Qt::AlignCenter);
+    testPicture->setStyleSheet("background: red; color: yellow; font-weight: bold");
+    testPicture->hide();
     connect(audio, &QPushButton::clicked, this,
             [this] { manager_.choosePage(ManagerPage::AudioLibrary); });
     connect(files, &QPushButton::clicked, this,

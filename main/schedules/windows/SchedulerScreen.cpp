@@ -272,6 +272,7 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     songlistbox_ = list("songlistbox");
     sourcelistbox_ = list("sourcelistbox");
     triggerlistbox_ = list("triggerlistbox");
+    showAirPcControls(false);
 }
 
 void SchedulerScreen::buildVoiceTrackTexts(QWidget& centre) {
@@ -515,6 +516,15 @@ void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fiel
     showing_ = false;
 }
 
+void SchedulerScreen::showAirPcControls(bool shown) {
+    airPcControls_ = shown;
+    for (QWidget* w : {static_cast<QWidget*>(x8_), static_cast<QWidget*>(x9_),
+                       myeventpnl_->findChild<QWidget*>("lblx8")})
+        w->setVisible(shown);
+    if (!shown)
+        sourcelistbox_->hide();
+}
+
 void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& lines) {
     QListWidget* lists[] = {eventlistbox_, songlistbox_, sourcelistbox_, triggerlistbox_};
     for (QListWidget* l : lists)
@@ -531,6 +541,8 @@ void SchedulerScreen::showList(OpenList open, const std::vector<std::string>& li
         under = X1_;
         break;
     case OpenList::Sources:
+        if (!airPcControls_)
+            return; // a scheduling PC switches no sources
         shown = sourcelistbox_;
         under = X1_;
         break;

@@ -49,6 +49,9 @@ public:
     void leaving();
     // Power-up: Sunday 12 AM of the week just loaded.
     void showFirstHourAsLoaded();
+    // The event manager's controls of an air PC (`SetupForCompileOption`): "Trigger" with its
+    // picker, the timed box and the source list. A scheduling PC's editor goes without them.
+    void showAirPcControls(bool shown);
     // The air-schedule and week-selection buttons of the screen open these panels.
     std::function<void()> openAirSchedule;
     std::function<void()> openWeekSelection;
@@ -155,6 +158,7 @@ private:
     QLineEdit* X6_ = nullptr;
     QLineEdit* X7_ = nullptr;
     QLineEdit* x9_ = nullptr;
+    bool airPcControls_ = false;
     QListWidget* eventlistbox_ = nullptr;
     QListWidget* songlistbox_ = nullptr;
     QListWidget* sourcelistbox_ = nullptr;

@@ -38,14 +38,13 @@ public:
 
     // The button of `group`'s value 1, 2 or 3 (the priority's 2, 3, 4).
     QPushButton* button(AudioParameter group, int index) const;
+    // The delay boxes as the modes hold them (typed, limited or saved).
+    void showDelays();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The delay boxes as the modes hold them (typed, limited or saved).
-    void showDelays();
-
     AudioParameters& parameters_;
     ModeSwitches& modes_;
     QLabel* playShortLabel_ = nullptr;

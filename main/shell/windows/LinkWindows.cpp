@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -85,7 +86,7 @@ public:
         timePanel_->setObjectName("settimepnl");
         timePanel_->setStyleSheet(kTimePanelStyle);
         timePanel_->setGeometry(0, 0, s(300), s(120));
-        auto* heading = new QLabel("Time Sync", timePanel_);
+        auto* heading = new QLabel("Set Time", timePanel_);
         heading->setObjectName("settimetitle");
         heading->setProperty("heading", true);
         heading->setAlignment(Qt::AlignCenter);
@@ -106,6 +107,14 @@ public:
         save->setAlignment(Qt::AlignCenter);
         save->setGeometry(s(150), s(54), s(80), s(26));
         save->installEventFilter(this);
+        // Image79: the panel's close picture.
+        auto* close = new QLabel("X", timePanel_);
+        close->setObjectName("Image79");
+        close->setProperty("button", true);
+        close->setAlignment(Qt::AlignCenter);
+        close->setGeometry(s(274), s(2), s(22), s(20));
+        close->setToolTip("click to close the window");
+        close->installEventFilter(this);
         timePanel_->hide();
 
         program_.timeSync->attachView(*this);
@@ -160,6 +169,8 @@ protected:
             owner_.testFile_->write(testText_->text().toStdString()); // Button177Click
         } else if (name == "Button178") {
             owner_.testFile_->read(); // Button178Click
+        } else if (name == "Image79") {
+            timePanel_->hide(); // Image79Click
         } else if (name == "Button73") {
             program_.timeSync->saveSettings(minute_->text().toStdString(), // Button73Click
                                             second_->text().toStdString());
@@ -276,11 +287,25 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
                 program_.setupOptions.portbox2 = port.toStdString();
                 program_.setupOptions.baudbox2 = baud.toStdString();
             });
+    // RichEdit2: "Serial Port Help.rtf" of the help folder, word-wrapped below the test panel's
+    // boxes; shown when the station has put a help text there.
+    auto* help = new QTextEdit(serialPanel_);
+    help->setObjectName("RichEdit2");
+    help->setReadOnly(true);
+    help->setLineWrapMode(QTextEdit::WidgetWidth);
+    help->setMaximumHeight(scaled(scale, 90));
+    help->hide();
+    serialPanel_->layout()->addWidget(help);
     unitPanels_ = std::make_unique<UnitPanels>(mainWindow, program, *serialPanel_);
 
     const auto openPanel = [this](QWidget* panel) { mainWindow_.Openpanel(*panel); };
     escapeHelp_ = new links::EscapeHelpPanel(area);
     escapeHelp_->resize(scaled(scale, 330), scaled(scale, 420));
+    // Label622: in the test mode the key last pressed, as "Keybd: <char> = <code>".
+    auto* keys = new QLabel(escapeHelp_);
+    keys->setObjectName("Label622");
+    keys->hide();
+    escapeHelp_->layout()->addWidget(keys);
     connect(escapeHelp_.data(), &links::EscapeHelpPanel::openPanel, this, openPanel);
     customCommands_ = new links::CustomCommandPanel(*program.customCommands, *escapeHelp_, area);
     customCommands_->resize(scaled(scale, 460), scaled(scale, 330));
@@ -330,6 +355,9 @@ QLabel* LinkWindows::addConsoleButton() {
     design.setHeight(design.height() + 35);
     menu->setProperty("design", design);
     menu->resize(menu->width(), scaled(scale, design.height()));
+    // The menu's background picture covers it whole.
+    if (QWidget* picture = menu->findChild<QWidget*>("Image45", Qt::FindDirectChildrenOnly))
+        picture->setGeometry(menu->rect());
     auto* button = new QLabel("CONSOLE", menu);
     button->setObjectName("D3PNLBTN");
     button->setProperty("design", QRect(10, 148, 180, 30));

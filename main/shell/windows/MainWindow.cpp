@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -76,6 +77,7 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     buildWallControls();
     buildOptionsControls();
     buildLeds();
+    buildAids();
 
     // Every control reports the mouse to the hint line, and the window previews every key: the
     // application's events pass the window's filter first.
@@ -220,6 +222,8 @@ void MainWindow::mouseOverControl(QWidget& control) {
 
 bool MainWindow::pressed(QWidget& control, Qt::MouseButton button) {
     const QString name = control.objectName();
+    if (button == Qt::LeftButton && dateWarningPressed(control))
+        return true;
     if (button == Qt::LeftButton && (wallPressed(control) || airPressed(control)))
         return true;
     auto lower = [&](const char* panel) { look_.setBevel(*named(panel), Bevel::Lowered); };
@@ -312,7 +316,7 @@ bool MainWindow::clicked(QWidget& control) {
             pnlHelp_->hide();
         return false;
     }
-    if (optionsClicked(control))
+    if (optionsClicked(control) || aidsClicked(control))
         return true;
     // The RANDOM label: random play's template, saved without switching random play.
     if (name == "randomlbl") {
@@ -477,7 +481,8 @@ bool MainWindow::clicked(QWidget& control) {
     return false;
 }
 
-bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers) {
+bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    showKeyReadout(key, text);
     // Ctrl+F1 or Alt+F1 (exactly one of the two): a picture of the screen.
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
@@ -570,7 +575,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (mine) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && keyDown(key->key(), key->modifiers()))
+            if (!key->isAutoRepeat() && keyDown(key->key(), key->modifiers(), key->text()))
                 return true;
         }
         break;
@@ -610,6 +615,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::MouseButtonRelease:
+        // A date warning held down shows again wherever the button is let go (the window
+        // itself hears a release whose press went to the warning, now hidden).
+        if (heldDateWarning_ && (mine || watched == windowHandle())) {
+            dateWarningReleased();
+            return true;
+        }
         if (mine && widget != this) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (released(*widget, mouse->button()))

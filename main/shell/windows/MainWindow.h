@@ -2,6 +2,7 @@
 
 #include "main/automation/AutomationEngine.h"
 #include "main/automation/ClockTimers.h"
+#include "main/automation/NonLibraryEvents.h"
 #include "main/automation/windows/MusicSchedulingPanel.h"
 #include "main/automation/windows/RandomTemplatePanel.h"
 #include "main/links/windows/LogScreenWindow.h"
@@ -45,6 +46,7 @@ class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTableWidget;
 class QTextEdit;
 
@@ -93,7 +95,8 @@ class MainWindow final : public QMainWindow,
                          public StartUpLogView,
                          public DemoView,
                          public MonitorView,
-                         public OnAirOptionsView {
+                         public OnAirOptionsView,
+                         public automation::SpecialEventView {
     Q_OBJECT
 public:
     // `screen`: the screen the window is laid out for (the primary screen's size by default).
@@ -249,6 +252,23 @@ public:
 
     // --- the start-up log's view --------------------------------------------------------------
     void showAboutProgress(const std::string& line) override;
+    void showInterfaceUnitStatus(const std::string& line) override;
+
+    // --- the smaller panels' views (MainWindowAids.cpp) ---------------------------------------
+    bool specialEventPanelVisible() const override;
+    void hideSpecialEventPanel() override;
+    void showActionText(const std::string& text) override;
+    void showValues(const PowerUpValues& values) override;
+    void showSerialPortHelp(const std::string& rtf) override;
+    void defaultCursor() override;
+    void pressModeButton(ModeButton button) override;
+    void setKeyboardOptionCaptions(const std::string& caption) override;
+    // The list's test picture `panel65` opens the automation test screen (null: nothing).
+    std::function<void()> openTestScreen;
+    // ListBox20 of the report panel lists the merge log the schedule import keeps in `log`.
+    void showMergeLogOf(QListWidget& log);
+    // The technician's test mode is on: the report panel's Label448 shows its merge log.
+    void showTestMode(bool on) { testMode_ = on; }
 
     // --- the demo player's and the watchdog companion's views -------------------------------
     void setScreensToAir() override;
@@ -400,7 +420,7 @@ private:
     int rowOfControl(const QWidget& control) const;
     HintScreen hintScreen() const;
     void mouseOverControl(QWidget& control);
-    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
     bool keyUp(int key, Qt::KeyboardModifiers modifiers);
     bool pressed(QWidget& control, Qt::MouseButton button);
     bool released(QWidget& control, Qt::MouseButton button);
@@ -411,6 +431,20 @@ private:
     // the backspace); false for other controls.
     bool libraryPressed(QWidget& control);
     void showDirectoryStep();
+    // The smaller panels and controls (MainWindowAids.cpp): the test controls, "Special List
+    // Events" with its explanation, the special-event panel, the mode buttons, and the pictures
+    // that open and close the right-hand menu.
+    void buildAids();
+    bool aidsClicked(QWidget& control);
+    // `Label288MouseDown`: a date warning hides while the mouse is held on it.
+    bool dateWarningPressed(QWidget& control);
+    void dateWarningReleased();
+    // `FormKeyDown` with the serial command panel showing: the key in its read-out Label622.
+    void showKeyReadout(int key, const QString& text);
+    QPointer<QWidget> heldDateWarning_;
+    bool testMode_ = false;
+    QLabel* specialeventpnl_ = nullptr;
+    QLabel* specialeventlbl_ = nullptr;
 
     QSize screen_;
     MainLook look_;

@@ -98,6 +98,11 @@ void MainWindow::showOnScreen(const std::string& screen) {
 
 void MainWindow::chooseScreen(const std::string& screen) {
     arrangeFor(screen);
+    // The recorder screen without its day "Delete" and "Copy and Paste", which do nothing yet.
+    if (screen == "Recorder" && recorderWindow_)
+        for (const char* placeholder : {"deletedaypnl", "copypastepnl"})
+            if (QWidget* w = recorderWindow_->findChild<QWidget*>(placeholder))
+                w->hide();
     showScreenWindow(screen == "Recorder" && recorderWindow_ ? ScreenWindow::Recorder
                                                              : ScreenWindow::Main);
 }

@@ -52,11 +52,18 @@ ColourValue sortColour(playback::DirSort sort) {
 } // namespace
 
 void MainWindow::buildWallControls() {
-    // The right menu: the four sort buttons of the directory.
+    // The right menu: the four sort buttons of the directory under its heading, whose picture
+    // (Image11) closes it as the menu's background picture (Image45) does.
     auto* menu = make(pnlcenter_, "rightmenupnl", {556, 364, 200, 150});
     look_.apply(*menu, kDarkBlue, std::nullopt, Bevel::Raised);
+    auto* heading = make(menu, "Image11", {4, 3, 192, 18});
+    heading->setPixmap(MainLook::texture(Texture::Grey));
+    heading->setScaledContents(true);
+    auto* caption = make(heading, "sortheadinglbl", {0, 0, 192, 18}, "SORT THE DIRECTORY");
+    look_.apply(*caption, std::nullopt, kBlack, Bevel::None, 9, "plain", true);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int s = 1; s <= 4; ++s) {
-        auto* b = make(menu, kSortButtons[s].first, {10, 8 + (s - 1) * 35, 180, 30},
+        auto* b = make(menu, kSortButtons[s].first, {10, 24 + (s - 1) * 31, 180, 28},
                        kSortButtons[s].second);
         look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
     }

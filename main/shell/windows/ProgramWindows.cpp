@@ -18,6 +18,7 @@
 #include "platform/widgets/SavingPanel.h"
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace kestrane::shell {
@@ -302,6 +303,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     program.startUpLog->attachView(mainWindow);
     closeLinks_ = std::make_unique<CloseLinks>(*about_);
     program.shutdown_->attachView(*closeLinks_);
+    program.specialEvents->attachView(mainWindow);
     program.aboutLabels->attachView(*about_);
 
     // The week schedule's screens.
@@ -324,6 +326,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     importWindow_ = std::make_unique<schedules::ImportWindow>(program.services.timers,
                                                               mainWindow.screenScale(), *demoKeys_);
     importWindow_->attach(*program.scheduleImport);
+    // The report panel's ListBox20 lists the music merge's log.
+    if (auto* mergeLog = importWindow_->findChild<QListWidget*>("ListBox1"))
+        mainWindow.showMergeLogOf(*mergeLog);
     mainWindow.schedulerScreen().connectImport(
         [this] {
             program_.scheduleGrid->ScheduleChangedMessage();
@@ -481,6 +486,14 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     closeLinks_->panels = std::vector<platform::SavingPanel*>{
         &links_->customCommands(), musicScheduling_.data(), setupPanel_.get(),
         &mainWindow.airSchedulePanel(), sound_->parametersPanel()};
+    // The test mode, the PC's role and the console shown on every window made now; the
+    // console's choice is shown as it is made, on the first scan.
+    setupPanel_->libraryWindow = libraryManager_.get();
+    program.consoleStartUp->attachView(*setupPanel_);
+    setupPanel_->showModesOfStation(program.modes->airPc(), program.modes->values().modeConsole,
+                                    program.randomListPlayTicked);
+    // The list's test picture opens the automation test screen.
+    mainWindow.openTestScreen = [this] { testScreen_->toggle(); };
     mainWindow.panelsAttached();
 }
 
@@ -501,6 +514,8 @@ ProgramWindows::~ProgramWindows() {
     p.shutdown_->detachView();
     closeLinks_.reset();
     mainWindow_.attachSetupScreen(nullptr, nullptr, nullptr);
+    mainWindow_.openTestScreen = nullptr;
+    p.consoleStartUp->detachView();
     mainWindow_.attachScreenWindows(nullptr, nullptr);
     mainWindow_.attachDemoWindows({});
     recorder_.reset();
@@ -554,6 +569,7 @@ ProgramWindows::~ProgramWindows() {
     pcInfo_.reset();
     p.aboutLabels->detachView();
     p.startUpLog->detachView();
+    p.specialEvents->detachView();
     p.powerUp->detachView();
     p.onAir->detachView();
     p.cartWall->detachView();

@@ -2,8 +2,10 @@
 
 #include "main/links/BackupArchives.h"
 #include "main/recording/RecorderSetup.h"
+#include "main/schedules/windows/SchedulerScreen.h"
 #include "main/shell/PowerUp.h"
 #include "main/shell/windows/AboutWindow.h"
+#include "main/shell/windows/AudioParametersPanel.h"
 #include "main/shell/windows/MainWindow.h"
 #include "platform/widgets/PathLabel.h"
 
@@ -56,7 +58,8 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     title_ = label(this, "lblOptionsTitle", 0, 0, 560, 28, "Ombrix Setup");
     title_->setProperty("heading", true);
     title_->setAlignment(Qt::AlignCenter);
-    label(this, "tabBasicSetup", 8, 32, 120, 20, "Basic Setup");
+    button(this, "tabBasicSetup", 8, 32, 110, 20, "Basic Setup");
+    button(this, "tabSoundCards", 122, 32, 110, 20, "Sound Cards");
     auto* close = button(this, "Image18", 528, 2, 26, 24, "X");
     close->setToolTip("close the setup screen and save");
 
@@ -91,6 +94,19 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     }
     button(this, "Label320", 250, 208, 160, 22, "Software Revisions");
     buildRevisionsPanel();
+    buildSoundCardsPage();
+    // The satellite channels that own a whole bank of the unit's logic (3 to 6): kept as typed
+    // until the setup is saved, which limits it and writes "Full Service Sat Channels.txt".
+    label(this, "Label562", 12, 236, 150, 22, "Full logic channels:");
+    fulllogicbox_ = new QLineEdit(this);
+    fulllogicbox_->setObjectName("fulllogicbox");
+    fulllogicbox_->setGeometry(s(164), s(236), s(40), s(22));
+    fulllogicbox_->setMaxLength(3);
+    label(this, "Label563", 208, 236, 60, 22, "(3-6)");
+    connect(fulllogicbox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (recordOptions)
+            recordOptions->fulllogicbox = typed.toStdString();
+    });
 
     label(this, "Label520", 12, 348, 130, 20, "Setup password:");
     enterpasswordbox_ = new QLineEdit(this);
@@ -291,6 +307,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
         screen_.closeSetup(passwordBoxEntry()); // Image18Click
+        showFullLogicChannels(); // as the save limited it
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
@@ -311,6 +328,10 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         revpnl_->show();
     } else if (name == "Image174") {
         revpnl_->hide(); // Image174Click
+    } else if (name == "tabBasicSetup" || name == "tabSoundCards") {
+        showPage(name == "tabSoundCards");
+    } else if (name == "pgmoutputbox" || name == "cueoutputbox") {
+        outputBoxClicked(*static_cast<QLabel*>(watched));
     } else if (name == "Label792") {
         screen_.loadDirectoryLabel(); // Label792Click
     } else if (name == "pnlKN4SchedPath") {
@@ -436,6 +457,68 @@ void SetupPanel::buildRevisionsPanel() {
     revpnl_->hide();
 }
 
+namespace {
+// The page's own colour and the mark of a chosen output box.
+constexpr const char* kOutputBoxStyle = "QLabel { background: %1; color: %2; border: 1px solid "
+                                        "#8a8a8a; padding-left: 4px; }";
+QString outputBoxStyle(bool marked) {
+    return QString(kOutputBoxStyle).arg(marked ? "white" : "#2b2b2b", marked ? "black" : "white");
+}
+} // namespace
+
+void SetupPanel::buildSoundCardsPage() {
+    soundCardsPage_ = new QFrame(this);
+    soundCardsPage_->setObjectName("soundcardspage");
+    soundCardsPage_->setGeometry(s(4), s(56), s(552), s(200));
+    soundCardsPage_->setStyleSheet("QFrame#soundcardspage { background: #2b2b2b; }");
+    label(soundCardsPage_, "soundcardspagelbl", 8, 4, 300, 20, "Sound Cards");
+    label(soundCardsPage_, "pgmoutputlbl", 8, 30, 110, 22, "Program output:");
+    programOutput_ = label(soundCardsPage_, "pgmoutputbox", 120, 30, 420, 22, "");
+    label(soundCardsPage_, "cueoutputlbl", 8, 58, 110, 22, "Cue output:");
+    cueOutput_ = label(soundCardsPage_, "cueoutputbox", 120, 58, 420, 22, "");
+    for (QLabel* box : {programOutput_, cueOutput_}) {
+        box->setStyleSheet(outputBoxStyle(false));
+        box->setProperty("marked", false);
+        box->installEventFilter(this);
+    }
+    label(soundCardsPage_, "pagedeviceslbl", 8, 86, 110, 22, "Play devices:");
+    // A click in the list chooses nothing: the Sound Cards panel assigns the devices.
+    pageDevices_ = new QListWidget(soundCardsPage_);
+    pageDevices_->setObjectName("soundcardpagelist");
+    pageDevices_->setGeometry(s(120), s(86), s(420), s(106));
+    pageDevices_->setSelectionMode(QAbstractItemView::NoSelection);
+    soundCardsPage_->hide();
+}
+
+void SetupPanel::showPage(bool soundCards) {
+    if (soundCards) {
+        // The devices and the two outputs as the sound set-up last left them.
+        const SoundCardsReadout none;
+        const SoundCardsReadout& r = this->soundCards ? this->soundCards->readout() : none;
+        programOutput_->setText(QString::fromStdString(r.programCard));
+        cueOutput_->setText(QString::fromStdString(r.cueCard));
+        pageDevices_->clear();
+        if (this->soundCards)
+            for (const auto& name : this->soundCards->GetPlaySoundCardNamesAsStringList())
+                pageDevices_->addItem(QString::fromStdString(name));
+        // The page takes the whole screen below the tabs, whatever rows other windows added.
+        soundCardsPage_->setGeometry(s(4), s(56), width() - s(8), height() - s(60));
+        soundCardsPage_->raise();
+    }
+    soundCardsPage_->setVisible(soundCards);
+}
+
+void SetupPanel::outputBoxClicked(QLabel& box) {
+    // The clicked box turns white and the other takes the page's colour; a white box clicked
+    // goes back to the page's colour.
+    const bool mark = !box.property("marked").toBool();
+    for (QLabel* b : {programOutput_, cueOutput_}) {
+        const bool marked = b == &box && mark;
+        b->setProperty("marked", marked);
+        b->setStyleSheet(outputBoxStyle(marked));
+    }
+}
+
 void SetupPanel::toggleRecordOptions() {
     const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl",  "changeaudiodirbtn",
                               "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath"};
@@ -479,6 +562,11 @@ void SetupPanel::showSetupScreen(bool shown) {
         // Power-up reads the name lists after the panel was made; the PC-only set-up may have
         // come after the parts of the page that other windows add.
         refreshNames();
+        showFullLogicChannels();
+        showPage(false); // the page "Basic Setup"
+        // The time-setting panel left open closes with it.
+        if (QWidget* timePanel = findChild<QWidget*>("settimepnl"))
+            timePanel->hide();
         if (modes_.values().modePCOnly)
             showPcOnlySetup();
     }
@@ -492,6 +580,14 @@ void SetupPanel::showSetupScreen(bool shown) {
                 parentWidget()->findChild<QWidget*>("pnlschadow", Qt::FindDirectChildrenOnly))
             shadow->move(shadow->x(), shadow->y() - up);
     }
+}
+
+void SetupPanel::showFullLogicChannels() {
+    if (!recordOptions || fulllogicbox_->hasFocus())
+        return;
+    const QString value = QString::fromStdString(recordOptions->fulllogicbox);
+    if (fulllogicbox_->text() != value)
+        fulllogicbox_->setText(value);
 }
 
 void SetupPanel::focusHiddenButton() {
@@ -565,7 +661,7 @@ void SetupPanel::showPcOnlySetup() {
         "nameeditbox",     "Label562",     "Label563",         "fulllogicbox",    "Label493",
         "jocknameeditbox", "CheckBox8",    "Label556",         "chkKeyboard",     "chkUpperCase",
         "Panel24",         "docklbl",      "Button45",         "SpeedButton10",   "Button15",
-        "Panel61"};
+        "Panel61",         "Panel119",     "Panel195"};
     for (const char* name : kHardwareControls)
         for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
             w->hide();
@@ -647,6 +743,82 @@ void SetupPanel::showNameList(NameListKind kind, const std::vector<std::string>&
 void SetupPanel::refreshNames() {
     for (auto kind : {NameListKind::SourceTitles, NameListKind::JockNames})
         showNameList(kind, modes_.nameLines(kind), modes_.selectedName(kind));
+}
+
+namespace {
+// Every control of that name under `root` (a window, or nothing yet) shown or hidden.
+void setShown(QWidget* root, const char* name, bool shown) {
+    if (!root)
+        return;
+    for (QWidget* w : root->findChildren<QWidget*>(name))
+        w->setVisible(shown);
+}
+} // namespace
+
+void SetupPanel::showTestControls(bool shown, bool developerButton) {
+    // The main window's test controls: the two test strips with the automation test screen's
+    // opener and the list's test picture, and the escape help's key read-out; the developer's
+    // clear-and-stop button only with "Zarvik.txt". The Library Manager's test picture.
+    for (const char* name : {"Panel140", "Panel144", "panel65", "Image110", "Label622"})
+        setShown(&mainWindow_, name, shown);
+    setShown(&mainWindow_, "Button72", developerButton);
+    mainWindow_.showTestMode(shown);
+    setShown(libraryWindow, "Image75", shown);
+}
+
+void SetupPanel::showAirPcControls() {
+    mainWindow_.schedulerScreen().showAirPcControls(true);
+    setShown(&mainWindow_, "satindicatorpnl", true);
+}
+
+void SetupPanel::showDelayBoxes(const std::string&, const std::string&) {
+    // The delays' boxes are on the audio-parameter panel, which reads them from the modes.
+    for (auto* panel : mainWindow_.findChildren<AudioParametersPanel*>())
+        panel->showDelays();
+}
+
+void SetupPanel::showConsoleMode(bool randomListPlay) {
+    title_->setText(links::consoleModeTexts::kSetupTitle);
+    // The setup options and the interface unit's settings console operation has no use for.
+    for (QWidget* w : std::initializer_list<QWidget*>{test_, tavrin_, windows10_, airTest_,
+                                                      classic_, namelistbox_, jocknamebox_})
+        w->hide();
+    static constexpr const char* kUnused[] = {
+        // the switcher source names, the full-logic channels and the satellite jocks
+        "Label491", "nameeditbox", "Label562", "Label563", "fulllogicbox", "Label493",
+        "jocknameeditbox",
+        // the links' row: the time sync and the call letters
+        "CheckBox8", "settimepnl", "callletterlbl", "callletterbox",
+        // the unit's status button "B", its port indicator and its status lamps
+        "opencorvexpnlbtn", "pnlComInd", "corvexstatuspnl", "pgpnl", "sourceindLED",
+        // the sound-card assignment buttons of the Sound Cards panel
+        "Button45", "SpeedButton10", "Button15",
+        // the on-air options of the library's dates, rotations and search
+        "chkStartKillDate", "chkCartRotation", "chkRandomCartRot", "chkKeyboard", "chkUpperCase",
+        // the game panel's opener: a console station plays no games
+        "Panel119", "Panel195"};
+    for (const char* name : kUnused)
+        setShown(&mainWindow_, name, false);
+    // The Library Manager without its music categories, song card, file naming, dates and
+    // intro and extro.
+    static constexpr const char* kLibraryUnused[] = {
+        "musiccatbtn", "SpeedButton29", "songcardlbl", "catbox2",   "fieldlbl4",  "MaskEdit4",
+        "fieldlbl5",   "MaskEdit5",     "fieldlbl9",   "MaskEdit9", "fieldlbl11", "MaskEdit11"};
+    for (const char* name : kLibraryUnused)
+        setShown(libraryWindow, name, false);
+    // The front "R" button shows with the "Random List Play" box.
+    setShown(&mainWindow_, "frontrandombtn", randomListPlay);
+    closeUpEmptyBands();
+}
+
+void SetupPanel::showModesOfStation(bool airPc, bool consoleMode, bool randomListPlay) {
+    showTestControls(modes_.values().testOn, modes_.developerButton());
+    if (airPc)
+        showAirPcControls();
+    if (modes_.values().modePCOnly)
+        showPcOnlySetup();
+    if (consoleMode)
+        showConsoleMode(randomListPlay);
 }
 
 } // namespace kestrane::shell

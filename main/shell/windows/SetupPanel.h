@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/links/ConsoleStartUp.h"
 #include "main/shell/ModeSwitches.h"
 #include "main/shell/SetupFile.h"
 #include "main/shell/SetupScreen.h"
@@ -36,14 +37,18 @@ class AboutWindow;
 class MainWindow;
 
 // The setup screen pnlOptions ("Ombrix Setup", page "Basic Setup") with the operating modes'
-// check boxes, the switcher source and satellite jock name lists, the library folder, the password
-// box enterpasswordbox, the play-mode button, the openers of the Sound Cards panel ("Sound Cards"),
-// the audio-parameter panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the
-// password panel passwordpnl. Both float on the main window's centre. The panel shows the setup
-// screen's and the modes' state through their views and hands every click to their operations.
+// check boxes, the switcher source and satellite jock name lists, the number of full-logic
+// satellite channels (fulllogicbox), the library folder, the password box enterpasswordbox, the
+// play-mode button, the openers of the Sound Cards panel ("Sound Cards"), the audio-parameter
+// panel ("Set Sound") and the PC tools panel ("PC Config", Label781), and the password panel
+// passwordpnl. Both float on the main window's centre. The panel shows the setup screen's and
+// the modes' state through their views and hands every click to their operations. As the modes'
+// and the console start-up's view it also shows what the modes change on the program's other
+// screens: the test controls, the event editor's air-PC controls and the console's screen.
 class SetupPanel final : public QFrame,
                          public SetupScreenView,
                          public ModesView,
+                         public links::ConsoleModeView,
                          public platform::SavingPanel {
     Q_OBJECT
 public:
@@ -76,6 +81,22 @@ public:
     void showAffinity(const std::string& text, bool white) override;
     void showNameList(NameListKind kind, const std::vector<std::string>& lines,
                       int selected) override;
+    void showTestControls(bool shown, bool developerButton) override;
+    void showAirPcControls() override;
+    void showDelayBoxes(const std::string& playShort, const std::string& playStop) override;
+
+    // --- the console start-up's view ------------------------------------------------------------
+    // SetupForAdvancedZevraConsole: the page titled for the console, and what console operation
+    // does not use hidden here, on the main window, the Sound Cards panel and the Library
+    // Manager.
+    void showConsoleMode(bool randomListPlay) override;
+
+    // The program's other windows whose controls the modes show and hide (the Library Manager's
+    // test picture and console fields); set by the program's windows.
+    QPointer<QWidget> libraryWindow;
+    // The modes as the station has them now, shown on every screen: called once every window
+    // of the program is made (the start may have set them before).
+    void showModesOfStation(bool airPc, bool consoleMode, bool randomListPlay);
 
     // The about window whose status label shows the processor affinity (set by the program's
     // windows; null: not shown).
@@ -121,6 +142,15 @@ private:
     void buildRevisionsPanel();
     // The password box as the close picture takes it.
     PasswordBoxEntry passwordBoxEntry() const;
+    // The older "Sound Cards" page of the setup pages: its program and cue output boxes, which
+    // a click marks white, and its list of the play devices.
+    void buildSoundCardsPage();
+    void showPage(bool soundCards);
+    void outputBoxClicked(QLabel& box);
+    QFrame* soundCardsPage_ = nullptr;
+    QLabel* programOutput_ = nullptr;
+    QLabel* cueOutput_ = nullptr;
+    QListWidget* pageDevices_ = nullptr;
 
     MainWindow& mainWindow_;
     SetupScreen& screen_;
@@ -134,6 +164,10 @@ private:
     QLabel* dirlengthpnl_ = nullptr;
     platform::PathLabel* schedpathmemo_ = nullptr;
     QLabel* playModeButton_ = nullptr;
+    // fulllogicbox: the number of full-logic satellite channels, as typed.
+    QLineEdit* fulllogicbox_ = nullptr;
+    // The box shows the setup's value unless the operator is typing in it.
+    void showFullLogicChannels();
     QLabel* setSound_ = nullptr;
     QLabel* title_ = nullptr;
     QCheckBox* tavrin_ = nullptr;

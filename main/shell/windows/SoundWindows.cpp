@@ -7,6 +7,7 @@
 #include "main/shell/windows/SoundCardsPanel.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -133,6 +134,11 @@ bool SoundWindows::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+void SoundWindows::clearUnitProgramLabel() {
+    if (auto* label = mainWindow_.findChild<QLabel*>("pgmsndlbl2"))
+        label->clear();
 }
 
 } // namespace kestrane::shell

@@ -41,6 +41,7 @@ public:
     void hideOpeningPanel() override;
     void showPanelsEnabled(bool enabled) override;
     void showHint(const std::string& text) override;
+    void clearUnitProgramLabel() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,8 +19,9 @@ namespace kestrane::shell {
 namespace {
 
 const char* const kStatusPanelStyle = "QFrame#corvexstatuspnl { background: #C0C0C0; } "
-                                      "QLabel#header { background: #000080; color: white; "
-                                      "font-weight: bold; padding: 3px; }";
+                                      "QLabel#Label636 { background: #000080; color: white; "
+                                      "font-weight: bold; padding: 3px; }"
+                                      "QLabel#Label638 { font-weight: bold; }";
 
 const char* const kUnitTileStyle = "QLabel { background: #5C3A36; color: white; font-weight: bold; "
                                    "border: 2px outset #8a8a8a; }";
@@ -49,7 +50,7 @@ UnitStatusPanel::UnitStatusPanel(StationProgram& program, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* heading = new QLabel("Corvex Status", this);
-    heading->setObjectName("header");
+    heading->setObjectName("Label636");
     top->addWidget(heading, 1);
     auto* close = new QPushButton("X", this);
     close->setObjectName("Image100");
@@ -76,9 +77,19 @@ UnitStatusPanel::UnitStatusPanel(StationProgram& program, QWidget* parent)
     comNumber_->setObjectName("comnumberbox");
     comNumber_->setStyleSheet("QLabel { background: white; border: 1px solid #404040; }");
     grid->addWidget(comNumber_, 2, 1);
-    grid->addWidget(new QLabel("Sound cards:", this), 3, 0);
-    grid->addWidget(new QLabel("search the Corvex codecs again", this), 3, 1);
-    grid->addWidget(tile("Panel148", "Test", "click to search for the Corvex sound cards"), 3, 2);
+    // Label638: the heading of the sound cards' rows.
+    auto* soundHeading = new QLabel("Sound Card Status", this);
+    soundHeading->setObjectName("Label638");
+    grid->addWidget(soundHeading, 3, 0, 1, 3);
+    grid->addWidget(new QLabel("Sound cards:", this), 4, 0);
+    grid->addWidget(new QLabel("search the Corvex codecs again", this), 4, 1);
+    grid->addWidget(tile("Panel148", "Test", "click to search for the Corvex sound cards"), 4, 2);
+    // pgmsndlbl2: the program sound card's state, and the start-up's progress while it runs.
+    grid->addWidget(new QLabel("Program sound:", this), 5, 0);
+    auto* programSound = new QLabel(this);
+    programSound->setObjectName("pgmsndlbl2");
+    programSound->setWordWrap(true);
+    grid->addWidget(programSound, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 

@@ -66,7 +66,12 @@ public:
     void PositionObjectsInFormCreateAfterScaleby() override {
         calls.push_back("PositionObjectsInFormCreateAfterScaleby");
     }
-    void setLevelScaleFonts() override { calls.push_back("setLevelScaleFonts"); }
+    void pressModeButton(ModeButton b) override {
+        calls.push_back("pressModeButton " + std::to_string(static_cast<int>(b)));
+    }
+    void setKeyboardOptionCaptions(const std::string& c) override {
+        calls.push_back("captions " + c);
+    }
     void CompileasSchedule() override { calls.push_back("CompileasSchedule"); }
     void ChangeParents() override { calls.push_back("ChangeParents"); }
     void useHighlightColorOnEditPanels() override { calls.push_back("highlightColor"); }
@@ -120,12 +125,12 @@ TEST_F(MainWindowCreationTest, AnInstalledPcRunsEveryStepInOrderAndArmsPowerUp) 
     ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(calls,
-              (std::vector<std::string>{"ResetAudioEndpointVolumes", "fillPortList",
-                                        "AutoTestAndInstallFonts2", "GetDefaultLibrarySize",
-                                        "Library size = 4321 files", "CreateArraysForFormCreate",
-                                        "AssignArraysInFormCreate", "PositionObjectsInFormCreate",
-                                        "ScaleForm", "PositionObjectsInFormCreateAfterScaleby",
-                                        "setLevelScaleFonts", "ChangeParents", "highlightColor"}));
+              (std::vector<std::string>{
+                  "ResetAudioEndpointVolumes", "fillPortList", "captions ----------------------",
+                  "AutoTestAndInstallFonts2", "GetDefaultLibrarySize", "Library size = 4321 files",
+                  "CreateArraysForFormCreate", "AssignArraysInFormCreate",
+                  "PositionObjectsInFormCreate", "ScaleForm",
+                  "PositionObjectsInFormCreateAfterScaleby", "ChangeParents", "highlightColor"}));
     EXPECT_EQ(values.defaultLibrarySize, 4321);
     // The rules see Linux as Windows 6.2; the name is the machine's own.
     EXPECT_EQ(values.os.osMajor, 6);
@@ -154,7 +159,7 @@ TEST_F(MainWindowCreationTest, ASchedulingPcGetsItsLayoutAfterPowerUpIsArmed) {
     ASSERT_EQ(create(), MainWindowCreation::Outcome::Created);
     const auto at = std::find(calls.begin(), calls.end(), "CompileasSchedule");
     ASSERT_NE(at, calls.end());
-    EXPECT_EQ(*(at - 1), "setLevelScaleFonts");
+    EXPECT_EQ(*(at - 1), "PositionObjectsInFormCreateAfterScaleby");
     EXPECT_EQ(*(at + 1), "ChangeParents");
 }
 

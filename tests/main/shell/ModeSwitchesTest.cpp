@@ -37,7 +37,9 @@ struct RecordingView final : ModesView {
         shortBox = s;
         stopBox = p;
     }
+    void showAirPcControls() override { ++airPcControls; }
     ModeChecks checks;
+    int airPcControls = 0;
     bool testShown = false, developerShown = false;
     std::string affinity;
     bool affinityWhite = false;

@@ -58,7 +58,7 @@ public:
 };
 
 // What the windows are shown of power-up and the close, recorded.
-class RecordingViews final : public PowerUpView, public ShutdownView {
+class RecordingViews final : public UnseenPowerUp, public ShutdownView {
 public:
     void ShowMyMessage(const std::string& text) override { messages.push_back(text); }
     bool messagePanelShowing() const override { return messagePanelShown; }

@@ -183,7 +183,7 @@ TEST(SoundSetUpScenario, AutomationLeftOnRestartsOnceTheCodecsAreAssigned) {
     s.addCart(CartSpec("A100", 30.0));
     s.scheduleInCurrentHour({"A100"});
     s.options.setMarker(shell::OptionFile::AutomationIsOn, true);
-    struct Notices final : shell::PowerUpView {
+    struct Notices final : shell::UnseenPowerUp {
         void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
         Texts shown;
     } notices;

@@ -113,7 +113,7 @@ TEST(DemoStation, PowerCutWithAutomationOnRestartsItAfterTheSoundSetUp) {
                                 platform::SimulatedClock::localDateTime(2026, 3, 15, 10));
     shell::StationProgram program(pc.services());
     ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
-    struct Notices final : shell::PowerUpView {
+    struct Notices final : shell::UnseenPowerUp {
         void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
         std::vector<std::string> shown;
     } noticePanel;
@@ -180,7 +180,7 @@ TEST(DemoStation, TheConsolesInputsActOnChangesAndNotBeforeTheSoundSetUp) {
         services.consolePort = &port;
         shell::StationProgram program(services);
         ASSERT_EQ(program.start(), shell::MainWindowCreation::Outcome::Created);
-        struct Notices final : shell::PowerUpView {
+        struct Notices final : shell::UnseenPowerUp {
             void ShowMyMessage(const std::string& text) override { shown.push_back(text); }
             std::vector<std::string> shown;
         } notices;

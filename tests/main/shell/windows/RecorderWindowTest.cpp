@@ -774,8 +774,6 @@ TEST_F(RecorderWindowTest, TheMouseOverAControlShowsItsHint) {
           Case{"changepnl",
                "select a line in the list and click on this button to load the event above"},
           Case{"Panel18", "click to delete the selected timed record event from the list"},
-          Case{"deletedaypnl", "delete the selected day from the timed record schedule"},
-          Case{"copypastepnl", "select a day to copy to another day"},
           Case{"TRlistbox", "displays the list of all timed record events in the schedule"}}) {
         r.find<QLabel>("commentpnl")->clear();
         testsupport::hoverThrough(r.find(c.control));
@@ -989,26 +987,15 @@ TEST_F(RecorderWindowTest, TheTimedRecordEditorAddsChangesAndDeletesEventsOnTheS
     const auto shown = r.recorder().entryFromControls();
     EXPECT_EQ(recording::TRentryToLine(shown) + "\r\n", noon);
 
-    // "Change", day "Delete" and "Copy and Paste" change nothing.
-    struct Placeholder {
-        const char* button;
-        std::vector<std::string> texts;
-    };
-    for (const Placeholder& p :
-         {Placeholder{"changepnl", {"This function is not yet completed"}},
-          Placeholder{"deletedaypnl",
-                      {"Would you like to delete all of the events from the selected day ? "
-                       "(3-Tuesday)",
-                       "This function is not yet completed"}},
-          Placeholder{"copypastepnl",
-                      {"Would you like to copy the selected day to the next day you select?",
-                       "This function is not yet completed"}}}) {
-        dialogs.shown.clear();
-        dialogs.answers = {true};
-        press(p.button);
-        EXPECT_EQ(dialogs.texts(), p.texts) << p.button;
-        EXPECT_EQ(listFileBytes(r.s), morning + noon) << p.button;
-    }
+    // "Change" changes nothing; the RECORDER screen shows no day "Delete" and no "Copy and
+    // Paste".
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    press("changepnl");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"This function is not yet completed"});
+    EXPECT_EQ(listFileBytes(r.s), morning + noon);
+    for (const char* hidden : {"deletedaypnl", "copypastepnl"})
+        EXPECT_FALSE(testsupport::reachable(r.find(hidden))) << hidden;
 
     // "Delete" of the Monday line, after its question.
     dialogs.shown.clear();
