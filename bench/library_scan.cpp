@@ -37,7 +37,7 @@ public:
     void UpdateError(const std::string&, int, int) override {}
 };
 
-// Coded names carry everything, so no file is opened: empty files do.
+// Coded names carry everything, so the naming opens no file: short files do.
 class NoAudio final : public AudioFileProbe {
 public:
     std::optional<std::int64_t> lengthMs(const fs::path&) override { return std::nullopt; }
@@ -81,7 +81,9 @@ struct Library {
             const std::string name = std::to_string(10000 + n) + "+" + title + "+" + text +
                                      "+00.0+00.0+" + type + "+12_31_2000+12_31_2099+0+" +
                                      (type == "S" ? std::string("00_30_0") : runtime) + "+.wav";
-            std::ofstream(folder / name).flush();
+            // Four bytes, no RIFF header to read: the scan looks at every file (an empty one
+            // would stay out of the directory), and the naming opens none.
+            std::ofstream(folder / name) << "RIFF";
         }
     }
     ~Library() {

@@ -265,6 +265,8 @@ struct RiffLayout {
     bool isWave = false;
     std::optional<std::uint16_t> formatTag;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> data; // begin, end (clipped)
+    std::uint64_t dataDeclared = 0;                              // the data chunk's own length
+    std::uint32_t bytesPerSecond = 0; // the format's average, 0 when not stated
 };
 
 RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
@@ -286,8 +288,12 @@ RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
             unsigned char tag[2];
             if (len >= 2 && readExact(s, body, tag, 2))
                 layout.formatTag = static_cast<std::uint16_t>(tag[0] | (tag[1] << 8));
+            unsigned char rate[4];
+            if (len >= 12 && readExact(s, body + 8, rate, 4))
+                layout.bytesPerSecond = platform::le32(rate);
         } else if (std::memcmp(c, "data", 4) == 0 && !layout.data) {
             layout.data = std::make_pair(body, std::min(body + len, s.size()));
+            layout.dataDeclared = len;
         }
         if (layout.formatTag && layout.data)
             break;
@@ -337,6 +343,18 @@ std::optional<std::optional<std::int64_t>> soundFileMilliseconds(ByteSource& sou
 }
 
 } // namespace
+
+std::optional<WaveDataHeld> waveDataHeld(ByteSource& source) {
+    const RiffLayout riff = readRiff(source, 0);
+    // Writers that stream leave the length open (0 or all ones) until they finish.
+    if (!riff.isWave || !riff.data || riff.dataDeclared == 0 || riff.dataDeclared == 0xFFFFFFFFu)
+        return std::nullopt;
+    WaveDataHeld held;
+    held.declared = riff.dataDeclared;
+    held.held = riff.data->second - riff.data->first;
+    held.bytesPerSecond = riff.bytesPerSecond;
+    return held;
+}
 
 std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source) {
     if (const auto sound = soundFileMilliseconds(source, 0))

@@ -20,6 +20,16 @@ inline constexpr const char* kCantOpenAudioFile = "Cant open audio file to read 
 // Length in milliseconds; nullopt when the bytes are no audio the station plays.
 std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source);
 
+// How much of a RIFF WAVE file's audio the file holds: the bytes its "data" chunk declares and
+// the bytes of them that are there. nullopt when the bytes are no RIFF WAVE file with a data
+// chunk, or when the chunk's length is one a writer leaves open while it streams (0 or all ones).
+struct WaveDataHeld {
+    std::uint64_t declared = 0;
+    std::uint64_t held = 0;
+    std::uint32_t bytesPerSecond = 0; // the format's average, 0 when the file does not say
+};
+std::optional<WaveDataHeld> waveDataHeld(ByteSource& source);
+
 // Milliseconds to mm:ss.t (whole tenths, the rest dropped). A length of an hour or more reads
 // "59:59.9", the largest run time the text holds, never its minutes and seconds alone.
 std::string lengthTextFromMilliseconds(std::int64_t milliseconds);

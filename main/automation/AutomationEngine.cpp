@@ -1010,6 +1010,17 @@ void AutomationEngine::automationButton(StartedBy who) {
 }
 
 bool AutomationEngine::SetupAutomation(StartedBy who) {
+    if (listForStart(who))
+        return true;
+    // A start that finds nothing to play leaves the station as it was: the log says why, so
+    // that a station left silent after its start can be told from one never asked to start.
+    log_.UpdateEventLog("4", "StrtFail", "Automation not started", "All",
+                        "Automation was not started: the play list is empty and no events "
+                        "could be loaded into it for this hour");
+    return false;
+}
+
+bool AutomationEngine::listForStart(StartedBy who) {
     list_.FindScheduleNumber();
     if (list_.Schedulenumber() > 0)
         return true;
@@ -1035,7 +1046,13 @@ bool AutomationEngine::SetupAutomation(StartedBy who) {
     }
     const bool loaded = ports_.hours.loadCurrentHour(how);
     list_.FindScheduleNumber();
-    return loaded && list_.Schedulenumber() > 0;
+    if (loaded && list_.Schedulenumber() > 0)
+        return true;
+    // An hour with nothing scheduled: where random play keeps the list, its carts are the
+    // list. Random play fills the list on the main clock's ticks, and a start that comes
+    // before its first fill (the start-up's, at the end of the sound set-up) would otherwise
+    // find the list still empty.
+    return ports_.filler.fillEmptyList();
 }
 
 void AutomationEngine::AutomationColor() {

@@ -255,6 +255,8 @@ public:
 
     // --- start and stop ---------------------------------------------------------------------
     void automationButtonPressed() { automationButton(StartedBy::Operator); } // pnlAutomationClick
+    // True when the play list holds events, the current hour loaded into an empty one (or,
+    // with nothing scheduled, random play's carts). A refusal is logged.
     bool SetupAutomation(StartedBy who = StartedBy::Operator);
     void StartAutomationNew(bool manual) override;
     void StopAutomation(bool manual) override;
@@ -310,7 +312,7 @@ public:
     // A start by the clock never acts as a second press of the button: automation that runs
     // already is left running.
     bool clockMayStartAutomation() override {
-        return !automationOn() && SetupAutomation(StartedBy::Remote);
+        return !automationOn() && listForStart(StartedBy::Remote);
     }
     int eventsPutBack() const override { return eventsPutBack_; }
 
@@ -397,6 +399,9 @@ private:
     // The player timers are the engine's own clockwork: they work on its state directly.
     friend class PlayerTimers;
 
+    // `SetupAutomation` without its log line: the boot start goes into automation with an
+    // empty list all the same.
+    bool listForStart(StartedBy who);
     AutoPlayerState& playerState(int p) {
         return players_[static_cast<std::size_t>(p == 2 ? 2 : 1)];
     }

@@ -754,6 +754,29 @@ NextEventLabels ClockTimers::nextEventLabels() {
     return out;
 }
 
+void ClockTimers::setRandomPlay(bool on) {
+    if (on == randomPlayOn_)
+        return;
+    randomPlayOn_ = on;
+    for (RandomPlayListener* l : randomPlayListeners_)
+        l->randomPlaySwitched(on);
+}
+
+void ClockTimers::addRandomPlayListener(RandomPlayListener& listener) {
+    if (std::find(randomPlayListeners_.begin(), randomPlayListeners_.end(), &listener) ==
+        randomPlayListeners_.end())
+        randomPlayListeners_.push_back(&listener);
+}
+
+void ClockTimers::switchRandomPlayForHour(bool on, const std::string& reason) {
+    autoRandomStarted_ = on;
+    setRandomPlay(on);
+    log_.UpdateEventLog(
+        "4", "RandPlay", on ? "Random play on" : "Random play off", "All",
+        std::string(on ? "Random play was switched on: " : "Random play was switched off: ") +
+            reason);
+}
+
 void ClockTimers::randomPlayInAutomatedHours() {
     // Random play switched off elsewhere is no longer the clock's to stop.
     if (!randomPlayOn_)
@@ -763,20 +786,18 @@ void ClockTimers::randomPlayInAutomatedHours() {
         // Random play that the station does not have cannot fill the list; switching it on
         // would only hold_ back the hour loads.
         if (decksList.Schedule(1).DirNumber == 0 && !randomPlayOn_ &&
-            mainTasks_.has("PlayRandomSongs")) {
-            randomPlayOn_ = true;
-            autoRandomStarted_ = true;
-        }
+            mainTasks_.has("PlayRandomSongs"))
+            switchRandomPlayForHour(true, "the automated hour's play list is empty");
         // A list filled again (the hour loaded at the start of automation, an hour load, the
         // operator) ends random play, whoever switched it on: random play would otherwise hold
         // back every hour load and clear the scheduled hour at the top of the next one.
-        if (randomPlayOn_ && decksList.Schedule(5).DirNumber != 0) {
-            randomPlayOn_ = false;
-            autoRandomStarted_ = false;
-        }
+        if (randomPlayOn_ && decksList.Schedule(5).DirNumber != 0)
+            switchRandomPlayForHour(false, "the automated hour's play list holds five or more "
+                                           "events, which play as scheduled");
     } else if (autoRandomStarted_) {
-        randomPlayOn_ = false;
-        autoRandomStarted_ = false;
+        switchRandomPlayForHour(false, engine_.automationOn()
+                                           ? "the hour is no longer an automated hour"
+                                           : "automation is off");
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrane::links {
 class EventLog;
@@ -114,6 +115,14 @@ public:
     virtual bool messagePanelShown() const { return false; }
     virtual bool messageLabelFont() const { return false; }
     virtual void hideMessagePanel() {}
+};
+
+// Told whenever random play is switched on or off, by whom ever: the options' RANDOM PLAY
+// button shows it.
+class RandomPlayListener {
+public:
+    virtual ~RandomPlayListener() = default;
+    virtual void randomPlaySwitched(bool on) = 0;
 };
 
 // What the clocks ask of the rest of the station.
@@ -276,9 +285,11 @@ public:
     // Something the system-time timer reacts to changed (automation, a player, a request): it
     // ticks with its period again until it finds nothing to do.
     void wakeSysTimer();
-    // Random play, shared with random play itself.
-    void setRandomPlay(bool on) { randomPlayOn_ = on; }
+    // Random play, shared with random play itself. Listeners hear of every change; a listener
+    // must outlive the clocks.
+    void setRandomPlay(bool on);
     bool randomPlayOn() const { return randomPlayOn_; }
+    void addRandomPlayListener(RandomPlayListener& listener);
     // The clock itself switched random play on for an automated hour with an empty list.
     bool autoRandomStarted() const { return autoRandomStarted_; }
     void requestLiner(int request) { // waits for the take to finish
@@ -369,6 +380,8 @@ private:
     // True when the load ran.
     bool hourLoad(const platform::CivilTime& now);
     void randomPlayInAutomatedHours();
+    // Random play switched by the automated hours' rule: logged with the reason.
+    void switchRandomPlayForHour(bool on, const std::string& reason);
     void stalledAutomation();
     void statusLeds();
     // The status LEDs the clocks light, in the order of their names.
@@ -416,6 +429,7 @@ private:
     bool recorderStartRequest_ = false;
     bool randomPlayOn_ = false;
     bool autoRandomStarted_ = false;
+    std::vector<RandomPlayListener*> randomPlayListeners_;
     int linerRequest_ = -1;
     bool cartWallAsDirRequest_ = false;
     std::array<bool, kHoldButtons> hold_{};

@@ -144,10 +144,17 @@ void LibraryChanges::BriselDirChanged(bool refresh) {
     }
 
     checker_.dirChangeRunning = false;
-    if (refresh)
+    if (refresh) {
         redrawAfterRun();
-    else if (!changes.empty())
+    } else if (!changes.empty()) {
         views_.search_Load(); // the lines drawn below show the library as it now is
+        // Without the refresh (an update command, the import) the folder is not listed again,
+        // but what shows a changed cart shows it as it now is: the cart display, and the play
+        // list's lines (a cued player's among them) with the start times that follow from the
+        // new run times.
+        showCartDisplayAgain();
+        view_->redrawPlayList();
+    }
     finishCall();
 }
 
@@ -277,13 +284,9 @@ void LibraryChanges::redrawAfterRun() {
     if (!view_->searchLinesInUse())
         views_.search_Update();
 
-    const int count = directory_.DirectoryCount;
-    {
-        const std::string shown = view_->cartDisplayCart();
-        const int at = platform::trim(shown).empty() ? count + 1 : checker_.FindDirectory(shown);
-        view_->showCartDisplayAt(at >= 1 && at <= count ? at : 1);
-    }
+    showCartDisplayAgain();
 
+    const int count = directory_.DirectoryCount;
     if (!recorder_.recorderBusy()) {
         const std::string cart = recorder_.recorderCart();
         const int at = platform::trim(cart).empty() ? count + 1 : checker_.FindDirectory(cart);
@@ -294,6 +297,14 @@ void LibraryChanges::redrawAfterRun() {
     }
 
     view_->redrawPlayList();
+}
+
+void LibraryChanges::showCartDisplayAgain() {
+    // The cart it showed, at its Dir# now; the first entry when it is gone.
+    const int count = directory_.DirectoryCount;
+    const std::string shown = view_->cartDisplayCart();
+    const int at = platform::trim(shown).empty() ? count + 1 : checker_.FindDirectory(shown);
+    view_->showCartDisplayAt(at >= 1 && at <= count ? at : 1);
 }
 
 void LibraryChanges::finishCall() {

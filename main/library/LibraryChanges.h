@@ -96,7 +96,8 @@ public:
     // --- the change run -------------------------------------------------------------------
     // Applies every queued change in order. A call made while a run works applies nothing and
     // leaves the queue for the next call. With refresh on, the file lists, the search screen,
-    // the cart display, the old recorder panel and the play list are redrawn at the end.
+    // the cart display, the old recorder panel and the play list are redrawn at the end; with
+    // it off, the cart display and the play list.
     void BriselDirChanged(bool refresh);
 
     // The row-1 position at which a new file belongs: the first entry whose file name
@@ -117,6 +118,7 @@ private:
     void insertIntoViews(int pos);
     void setSearchTexts(int pos, const DirectoryInfo& e);
     void redrawAfterRun();
+    void showCartDisplayAgain();
     void finishCall();
 
     Directory& directory_;

@@ -1,5 +1,6 @@
 #include "main/library/LibraryFiles.h"
 
+#include "common/AudioLength.h"
 #include "common/CartFileName.h"
 #include "platform/FileMove.h"
 #include "platform/Files.h"
@@ -143,6 +144,36 @@ std::vector<std::string> GetFilenamesInDirectoryAsStringList(const fs::path& fol
     for (const std::uint32_t i : names.sortedOrder())
         sorted.emplace_back(names[i]);
     return sorted;
+}
+
+std::optional<FileLeftOut> unplayableLibraryFile(const fs::path& path) {
+    common::FileByteSource source(path);
+    if (!source.ok())
+        return std::nullopt;
+    if (source.size() == 0)
+        return FileLeftOut{"Empty file left out", "is empty (0 bytes)"};
+    const auto data = common::waveDataHeld(source);
+    if (!data || data->held >= data->declared)
+        return std::nullopt;
+    const std::uint64_t missing = data->declared - data->held;
+    // Writers that round a length, or leave a pad byte out, are no damage: a tenth of a second
+    // (the run time's own step) counts, or a kilobyte where the format does not say its rate.
+    if (data->bytesPerSecond > 0 ? missing * 10 < data->bytesPerSecond : missing < 1024)
+        return std::nullopt;
+    std::string amounts;
+    if (data->bytesPerSecond > 0) {
+        const auto seconds = [&](std::uint64_t bytes) {
+            const std::uint64_t tenths = bytes * 10 / data->bytesPerSecond;
+            return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+        };
+        amounts = seconds(data->held) + " of the " + seconds(data->declared);
+    } else {
+        amounts =
+            std::to_string(data->held) + " of the " + std::to_string(data->declared) + " bytes";
+    }
+    return FileLeftOut{"Cut-short file left out",
+                       "holds " + amounts +
+                           " of audio its header declares (cut short, or still being copied)"};
 }
 
 platform::CivilTime GetFileCreationTime(const fs::path& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,18 @@ private:
     std::string bytes_;
     std::vector<std::uint32_t> ends_; // where each name ends in bytes_
 };
+
+// What keeps a file of the library folder from being a cart as it stands, told without
+// decoding it: an empty file, or a WAV file holding a tenth of a second or more less audio than
+// its header declares (cut short, or still being copied). Either would go on the air as
+// silence. `title` is the log line's title, `reason` completes "The library folder's file
+// <name> ...". nullopt when nothing of the kind is found (a file that cannot be opened
+// included: the naming and the cart check meet it).
+struct FileLeftOut {
+    std::string title;
+    std::string reason;
+};
+std::optional<FileLeftOut> unplayableLibraryFile(const std::filesystem::path& path);
 
 // The file's creation time as local time to the second. Where the file system keeps no
 // creation time the last change of the content stands in; 12/31/2000 23:59:59 when the file

@@ -143,6 +143,14 @@ void LibraryScan::readOnWorker(bool twice) {
         workerFailure_ = e.what();
         return;
     }
+    {
+        std::vector<std::string_view> names;
+        names.reserve(listedOrder_.size());
+        for (const std::uint32_t at : listedOrder_)
+            names.push_back(listed_[at]);
+        // The names become the next list when they differ from the one held.
+        findFilesLeftOut(names, workerRead_.namesChanged ? listGeneration_ + 1 : listGeneration_);
+    }
     // The files whose names are not coded are opened and measured here, before the numbering
     // pass names them on the window thread from these answers. A list whose every name was
     // coded when it was last numbered has none.
@@ -159,6 +167,38 @@ void LibraryScan::readOnWorker(bool twice) {
             // Left to the naming, which reads the file itself and meets the failure there.
         }
     }
+}
+
+void LibraryScan::findFilesLeftOut(const std::vector<std::string_view>& names,
+                                   std::uint64_t generation) {
+    const auto look = [&](std::string_view name) -> std::optional<FileLeftOut> {
+        try {
+            return unplayableLibraryFile(libraryDirCopy_ / name);
+        } catch (const std::exception&) {
+            // A file that cannot be looked at is left to the naming and the cart check.
+            return std::nullopt;
+        }
+    };
+    // The list looked at last time, in the same folder: the files found whole then are not
+    // opened again (a rescan of a large library costs little more than looking at its folder),
+    // and only those left out are looked at again: a copy that has finished since is a cart.
+    if (lookedAt_ && lookedAt_->first == libraryDirCopy_ && lookedAt_->second == generation) {
+        for (auto it = filesLeftOut_.begin(); it != filesLeftOut_.end();) {
+            if (auto why = look(it->first)) {
+                it->second = std::move(*why);
+                ++it;
+            } else {
+                it = filesLeftOut_.erase(it);
+            }
+        }
+        return;
+    }
+    filesLeftOut_.clear();
+    for (const std::string_view name : names)
+        if (codedNameMarks(name))
+            if (auto why = look(name))
+                filesLeftOut_.emplace(std::string(name), std::move(*why));
+    lookedAt_.emplace(libraryDirCopy_, generation);
 }
 
 void LibraryScan::logLinksLeftOut() {
@@ -334,7 +374,11 @@ void LibraryScan::loadEntries(Mode mode) {
         } else if (const auto it = byName.find(name); it != byName.end()) {
             at = static_cast<std::ptrdiff_t>(it->second);
         }
-        if (at >= 0 && numberedAt_[static_cast<std::size_t>(at)] < 0) {
+        // A file that would air as silence stays where it is, out of the directory.
+        const bool leftOut = filesLeftOut_.contains(name);
+        if (leftOut) {
+            --count;
+        } else if (at >= 0 && numberedAt_[static_cast<std::size_t>(at)] < 0) {
             // The name is the one the numbering pass found coded; its entry is written from the
             // marks read there.
             const std::int32_t c = -1 - numberedAt_[static_cast<std::size_t>(at)];
@@ -389,6 +433,10 @@ void LibraryScan::loadEntries(Mode mode) {
     std::vector<DirectoryInfo>().swap(numbered_);
     renamed_.clear();
     directory_.DirectoryCount = count;
+    for (const auto& [name, why] : filesLeftOut_)
+        log_.UpdateEventLog("F", "LOAD DIR", why.title, "",
+                            "The library folder's file " + name + " " + why.reason +
+                                "; it was left out of the directory and stays where it is");
 }
 
 void LibraryScan::closeRowAndBuildViews(Mode mode) {
@@ -578,7 +626,13 @@ void LibraryScan::finishFirstOrLater(bool first) {
 
     const bool randomMarker = fs::exists(places_.setupFolder / "Play On Start.txt") ||
                               fs::exists(places_.setupFolder / "Random Enabled.txt");
-    ports_.randomPlay.setRandomListPlay(randomMarker, randomMarker && !settings_.modeConsole);
+    // "Play Random On Start.txt" asks for random play from the start on: the scan, which
+    // comes after the power-up switched it on, must not switch it off again, or the station
+    // started on random play would fall silent after its first two carts.
+    const bool randomOnStart =
+        !schedulingPc && fs::exists(places_.setupFolder / "Play Random On Start.txt");
+    ports_.randomPlay.setRandomListPlay(randomMarker,
+                                        (randomMarker || randomOnStart) && !settings_.modeConsole);
 
     directoryLoadRunning_ = false;
     view_->showCartDisplayAt(1);
@@ -598,6 +652,7 @@ int LibraryScan::LoadOnlyDirectory() {
     if (!listFolder())
         dialogs_.message(kListErrorMessage);
     logLinksLeftOut();
+    findFilesLeftOut({dirFileList_.begin(), dirFileList_.end()}, listGeneration_);
     const int files = static_cast<int>(dirFileList_.size());
     if (files + 3 > directory_.LibrarySize()) {
         dialogs_.message(tooManyFilesMessage(files));

@@ -18,9 +18,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -192,6 +194,11 @@ private:
     void applyScan(bool first);
     // Logs each symbolic link of the folder as left out of the directory; once per scan.
     void logLinksLeftOut();
+    // Looks at the files under coded names (which the naming does not open) for what would
+    // air as silence: empty files and WAV files cut short (unplayableLibraryFile). Run where
+    // the folder is read: on the worker for a scan, on the window thread for the quiet reload.
+    // `generation` is the list the names are (listGeneration_ once they are taken).
+    void findFilesLeftOut(const std::vector<std::string_view>& names, std::uint64_t generation);
     void stage(const std::string& text);
     void showMessage(Mode mode, const std::string& text);
     void startUpLog(Mode mode, const std::string& line);
@@ -254,6 +261,10 @@ private:
     std::optional<std::uint64_t> libraryTextOf_;
     std::array<std::int64_t, 5> libraryTextStatus_{};
     std::vector<std::string> linksLeftOut_;
+    // The files of the last listing that stay out of the directory, and why.
+    std::map<std::string, FileLeftOut, std::less<>> filesLeftOut_;
+    // The folder and the list whose files were last looked at.
+    std::optional<std::pair<std::filesystem::path, std::uint64_t>> lookedAt_;
     // The folder changed since it was last listed (a file moved out or renamed).
     bool folderChanged_ = false;
     // What the numbering pass found, for the load pass to take instead of reading the same

@@ -45,6 +45,10 @@ std::vector<std::string> LoadFilenametype(const library::Directory& directory,
             continue;
         if (cart == "BREAK" || cart == "END GAME")
             continue;
+        // The console mode's pseudo cart "SONG" (a random song when loaded) has no file: the
+        // list counts the library's files.
+        if (cart == "SONG" && platform::trim(e.Path.str()).empty())
+            continue;
         lines.push_back(platform::padChars(e.Cart.str(), 10) +
                         platform::padChars(e.Title.str(), 28) +
                         platform::padChars(e.Text.str(), 35) + platform::padChars(e.Type.str(), 2));

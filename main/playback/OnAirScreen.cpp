@@ -275,6 +275,25 @@ void OnAirScreen::LoadStack(Sender sender) {
     changedTools();
 }
 
+void OnAirScreen::redrawList() {
+    // The operator clicked a line to put a cart there and has yet to click the cart's row: a
+    // redraw that comes from a timer in between must not take the selection away, or the row's
+    // click would start the cart over the air instead of inserting it. The line stays selected
+    // while it still shows a place in the list; the insert goes where it is highlighted.
+    const int kept = selected_;
+    LoadStack();
+    if (kept == 0 || !isLine(kept))
+        return;
+    const ScreenLine& l = line(kept);
+    const bool place =
+        !playListMode_ || (l.numberShown && !l.deck() && l.number <= list_.Schedulenumber() + 1);
+    if (!place || l.deck())
+        return;
+    StackSelect(kept);
+    selected_ = kept;
+    changedTools();
+}
+
 void OnAirScreen::setLineFromEntry(ScreenLine& l, const library::DirectoryInfo& e, bool inLibrary,
                                    bool rota, bool firstLine) {
     const std::string cart = platform::trim(e.Cart.str());

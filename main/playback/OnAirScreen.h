@@ -251,7 +251,10 @@ public:
     bool checkScheduleBusy() const { return checkBusy_; }
 
     // --- the play-list view (`LoadStack` and its helpers) --------------------------------------
-    void redrawList() override { LoadStack(); }
+    // A redraw the rest of the station asks for (a take in automation, a time check, random
+    // play, an hour load, a library change): unlike the operator's own edits and scrolls, it
+    // keeps the line the operator selected for an insert.
+    void redrawList() override;
     void LoadStack(Sender sender = Sender::Other);
     void StackSelect(int k);
     void StackDeselect(int k);

@@ -136,6 +136,9 @@ public:
     // "RANDOM PLAY" (`pnlOptionsRenameClick`): random play on and off.
     bool randomPlayOn() const { return effects_.randomPlay(); }
     void toggleRandomPlay();
+    // Random play was switched on or off (by the clocks in an automated hour, a scan, the
+    // start): the RANDOM PLAY button shows it at once.
+    void randomPlayChanged() { view_->optionsChanged(); }
     // `pnlOptionsLoadDirectoryClick`.
     void rescanLibrary() { effects_.rescanLibrary(); }
 

@@ -148,15 +148,33 @@ std::string SoundCards::shortNameOfPlayDevice(int device) const {
     return shortName.empty() ? platform::trim(name) : shortName;
 }
 
-int SoundCards::defaultPlayDevice() const {
-    const auto names = GetPlaySoundCardNamesAsStringList();
+int SoundCards::defaultDevice(const std::vector<std::string>& names, const std::string& named,
+                              int systemDefault) {
     if (names.empty())
         return -1;
-    if (const auto chosen = registry_.readString(kSoundMapper, "Playback"))
-        if (const int i = indexOfName(names, *chosen); i >= 0)
-            return i;
-    const int d = signals_.system().defaultOutputDevice();
-    return d >= 0 && d < static_cast<int>(names.size()) ? d : 0;
+    if (const int i = indexOfName(names, named); i >= 0)
+        return i;
+    return systemDefault >= 0 && systemDefault < static_cast<int>(names.size()) ? systemDefault : 0;
+}
+
+int SoundCards::defaultPlayDevice() const {
+    return defaultDevice(GetPlaySoundCardNamesAsStringList(),
+                         registry_.readString(kSoundMapper, "Playback").value_or(""),
+                         signals_.system().defaultOutputDevice());
+}
+
+std::string SoundCards::defaultPlayName() {
+    const auto names = GetPlaySoundCardNamesAsStringList();
+    const int d = defaultDevice(names, GetDefaultPlaySoundCard(false),
+                                signals_.system().defaultOutputDevice());
+    return d >= 0 ? names[static_cast<std::size_t>(d)] : std::string(kNotFound);
+}
+
+std::string SoundCards::defaultRecordName() {
+    const auto names = GetRecordSoundCardNamesAsStringList();
+    const int d = defaultDevice(names, GetDefaultRecordSoundCard(false),
+                                signals_.system().defaultInputDevice());
+    return d >= 0 ? names[static_cast<std::size_t>(d)] : std::string(kNotFound);
 }
 
 bool SoundCards::EnumeratePlayRecordSoundCards() {
@@ -191,23 +209,22 @@ bool SoundCards::EnumeratePlayRecordSoundCards() {
     }
 
     // The PC's default devices are what other programs play on and record from: on a codec,
-    // their sounds would go to air and the search's test could be misled.
-    const int defaultPlay = defaultPlayDevice();
+    // their sounds would go to air and the search's test could be misled. The devices are the
+    // ones the unit's status panel names (defaultPlayName, defaultRecordName), and what is
+    // wrong with them is said in one notice: a search raises one box, never a stack of them.
+    const int defaultPlay = defaultDevice(play, GetDefaultPlaySoundCard(false),
+                                          signals_.system().defaultOutputDevice());
+    const int defaultRecord = defaultDevice(record, GetDefaultRecordSoundCard(false),
+                                            signals_.system().defaultInputDevice());
+    std::string warning;
     if (defaultPlay >= 0 &&
         common::ThisIsOurCodec(playShort[static_cast<std::size_t>(defaultPlay)]))
-        dialogs_.notify(soundTexts::kPlayDefaultIsCodec);
-    int defaultRecord = -1;
-    if (!record.empty()) {
-        defaultRecord = signals_.system().defaultInputDevice();
-        if (const auto chosen = registry_.readString(kSoundMapper, "Record"))
-            if (const int i = indexOfName(record, *chosen); i >= 0)
-                defaultRecord = i;
-        if (defaultRecord < 0 || defaultRecord >= static_cast<int>(record.size()))
-            defaultRecord = 0;
-    }
+        warning += soundTexts::kPlayDefaultIsCodec;
     if (defaultRecord >= 0 &&
         common::ThisIsOurCodec(recordShort[static_cast<std::size_t>(defaultRecord)]))
-        dialogs_.notify(soundTexts::kRecordDefaultIsCodec);
+        warning += soundTexts::kRecordDefaultIsCodec;
+    if (!warning.empty())
+        dialogs_.notify(warning);
 
     const std::string text =
         "P1:" + std::to_string(soundCardIndex1_) + " P2:" + std::to_string(soundCardIndex2_) +

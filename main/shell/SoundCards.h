@@ -194,6 +194,11 @@ public:
     // The default play device: the registry's "Playback" device when the PC lists it, else the
     // audio system's default; -1 when there is no play device.
     int defaultPlayDevice() const;
+    // The names of the default play and record devices as the search takes them (the record
+    // device the same way, from "Record"): the devices whose being a codec the search warns
+    // about, shown on the unit's status panel. "Not Found" when the PC lists no such device.
+    std::string defaultPlayName();
+    std::string defaultRecordName();
 
     // --- the default devices in the registry ---------------------------------------------------
     // "Not Found" when the value is absent; with `show` the name is shown.
@@ -257,6 +262,10 @@ public:
     bool tickIdle() const;
 
 private:
+    // Of `names`, the device `named` (as the registry's Sound Mapper names it), else the
+    // system's default, else the first; -1 when there are none.
+    static int defaultDevice(const std::vector<std::string>& names, const std::string& named,
+                             int systemDefault);
     void continueSearch();
     void silenceSenseScan();
     void endTestTone();

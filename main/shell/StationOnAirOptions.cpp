@@ -6,7 +6,8 @@
 namespace kestrane::shell {
 namespace {
 
-class OnAirOptionEffectsLink final : public OnAirOptionEffects {
+class OnAirOptionEffectsLink final : public OnAirOptionEffects,
+                                     public automation::RandomPlayListener {
 public:
     explicit OnAirOptionEffectsLink(StationProgram& p) : p_(p) {}
 
@@ -29,6 +30,10 @@ public:
     bool randomPlay() const override { return p_.randomPlayer->on(); }
     void setRandomPlay(bool on) override { p_.randomPlayer->setOn(on); }
     void rescanLibrary() override { p_.scan->LoadDirectory(false); }
+    void randomPlaySwitched(bool) override {
+        if (p_.onAirOptions)
+            p_.onAirOptions->randomPlayChanged();
+    }
     bool timeAdjust() const override { return p_.engine->settings.timeSS; }
     void setTimeAdjust(bool on) override {
         p_.engine->settings.timeSS = on;
@@ -47,6 +52,7 @@ void StationProgram::buildOnAirOptions() {
     onAirOptionEffects_ = effects;
     onAirOptions = std::make_unique<OnAirOptions>(setupOptions, *setupFile, *options, *effects,
                                                   services.dialogs);
+    clockTimers->addRandomPlayListener(*effects);
 }
 
 } // namespace kestrane::shell

@@ -19,7 +19,8 @@ the logs' start times with the air:
 
 Usage: air_check.py <build dir> <scenario> [--keep] [--slow-reads=<us>]
 Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade, random
-(random play after the list over damaged carts: about 2.5 minutes).
+(random play after the list over damaged carts: about 2.5 minutes), randomstart ("Play Random
+On Start.txt" on an empty week: half a minute).
 --slow-reads=<us> starts the program on storage that answers slowly: every read of a file waits
 <us> microseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone).
 Prints what it measured; exits 0 when every figure is within its bound.
@@ -219,7 +220,8 @@ def run(build, tmp, root, tz, seconds, extra_env=None):
     sent = time.time()
     p.send_signal(signal.SIGTERM)
     code = p.wait(timeout=60)
-    return {"wav": wav, "exit": code, "close_ms": (time.time() - sent) * 1000, "root": root}
+    return {"wav": wav, "exit": code, "close_ms": (time.time() - sent) * 1000, "root": root,
+            "started": started}
 
 
 # ---- reading the air -----------------------------------------------------------------------
@@ -514,7 +516,8 @@ def scenario_hour(build, tmp):
 def scenario_random(build, tmp):
     """Random play after the list ends, over a library of five good and five damaged carts: for
     two minutes the longest silence between the first and the last sound (a damaged pick must
-    cost the air no more than a damaged cart in the list), and each damaged cart's log lines."""
+    cost the air no more than a damaged cart in the list), and each damaged cart's log lines (the
+    empty and the cut-short file: the scan's line that leaves it out of the directory)."""
     good = [("A100", 5.0), ("B200", 4.0), ("C300", 6.0), ("E400", 5.0), ("F500", 4.5)]
     damaged = [("D101", "garbage"), ("D102", "text"), ("D103", "header"), ("D104", "empty"),
                ("D105", "truncated")]
@@ -535,11 +538,15 @@ def scenario_random(build, tmp):
     ok = res["exit"] == 0
     for cart, kind in damaged:
         mine = [l.strip() for l in lines if re.search(r"\b%s\b" % cart, l) and
-                ("could not be played" in l or "ran out of audio" in l or "Random play" in l)]
+                ("could not be played" in l or "ran out of audio" in l or "Random play" in l or
+                 "left out of the directory" in l)]
         print("  %s (%s): %d log line(s)" % (cart, kind, len(mine)))
         for l in mine:
             print("    " + l)
         ok = ok and len(mine) <= 1
+        # The scan keeps an empty file and one cut short out of the directory, by name.
+        if kind in ("empty", "truncated"):
+            ok = ok and len(mine) == 1 and "left out of the directory" in mine[0]
     left = read_wav(res["wav"])
     loud = [i for i in range(len(left)) if abs(left[i]) > SILENT]
     if not loud:
@@ -559,6 +566,41 @@ def scenario_random(build, tmp):
     return ok
 
 
+def scenario_random_start(build, tmp):
+    """"Play Random On Start.txt" on a week with nothing scheduled: random play's first cart is
+    on the air within the start-up, the carts after it follow without a gap, and no start of
+    automation failed."""
+    good = [("J100", 4.0, "J"), ("A200", 5.0, "M"), ("B300", 4.5, "M"), ("C400", 5.5, "M")]
+    carts = [{"cart": c, "seconds": sec, "frequency": freq_of(k + 1), "type": t}
+             for k, (c, sec, t) in enumerate(good)]
+    root = make_station(os.path.join(tmp, "drive"), carts, {},
+                        markers=("Play Random On Start.txt",))
+    tz, _ = tz_for(3600 * 14 + 50 * 60)
+    res = run(build, tmp, root, tz, 30)
+    lines = log_lines(root, "PCPlainLog.kst")
+    order = played_order(root)
+    print("  played (log): %d carts: %s" % (len(order), " ".join(order)))
+    refused = [l.strip() for l in lines if "Automation was not started" in l]
+    for l in refused:
+        print("  log: " + l)
+    times = read_block_times(res["wav"])
+    left = read_wav(res["wav"])
+    loud = [i for i in range(len(left)) if abs(left[i]) > SILENT]
+    if not loud or not times:
+        print("  nothing on the air")
+        return False
+    # The first sound against the program's start, by the output's time marks.
+    first_wall = wall_time_of(times, loud[0])
+    after = first_wall - res["started"] if first_wall is not None else None
+    print("  first sound on the air %s s after the program was started" %
+          ("?" if after is None else "%.3f" % after))
+    ok = check_air(res, [(c["cart"], c["frequency"]) for c in carts])
+    ok = ok and len(order) >= 3 and not refused and res["exit"] == 0
+    ok = ok and after is not None and after < 10.0
+    print("  exit %s after %.0f ms" % (res["exit"], res["close_ms"]))
+    return ok
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
@@ -574,6 +616,8 @@ def main():
             ok = scenario_hour(build, tmp)
         elif name == "random":
             ok = scenario_random(build, tmp)
+        elif name == "randomstart":
+            ok = scenario_random_start(build, tmp)
         else:
             ok = scenario_station(build, tmp, name)
     finally:

@@ -44,11 +44,11 @@ void MainWindow::buildAirControls() {
     // The paging step panels beside the automation button.
     const std::pair<const char*, const char*> steps[] = {
         {"pnl5Shift", "5"}, {"pnl10Shift", "10"}, {"pnl20Shift", "20"}};
-    int left = 311;
+    int left = 317;
     for (const auto& [name, caption] : steps) {
-        auto* p = make(stack, name, {left, 503, 30, 31}, caption);
+        auto* p = make(stack, name, {left, 503, 28, 31}, caption);
         look_.apply(*p, kWhite, kGrey, Bevel::Lowered, 11, "plain", true);
-        left += 32;
+        left += 30;
     }
 
     // The fade panel: the count-down of the operator's fade.

@@ -131,13 +131,15 @@ void MainWindow::buildTools(QWidget* stack) {
     // Its caption's size lets "START AUTOMATION" show whole in the widest of the faces.
     auto* automation = makeReadout(stack, "pnlAutomation", {4, 503, 181, 31});
     look_.apply(*automation, kMaroon, kWhite, Bevel::Raised, 15, "plain", true);
-    const std::pair<const char*, const char*> files[] = {{"Panel183", "SAVE\nLIST"},
-                                                         {"Panel184", "LOAD\nLIST"}};
+    // The play list's save and open buttons for its one-cart-a-line files: their captions take
+    // two lines, and the paging step panels beside them give up a little width for them.
+    const std::pair<const char*, const char*> files[] = {{"Panel183", "Save\nPlaylist"},
+                                                         {"Panel184", "Load\nPlaylist"}};
     int fileLeft = 247;
     for (const auto& [name, caption] : files) {
-        auto* b = make(stack, name, {fileLeft, 503, 30, 31}, caption);
-        look_.apply(*b, kListFileBlue, kWhite, Bevel::Raised, 8, "plain", true);
-        fileLeft += 32;
+        auto* b = make(stack, name, {fileLeft, 503, 33, 31}, caption);
+        look_.apply(*b, kListFileBlue, kWhite, Bevel::Raised, 7, "plain", true);
+        fileLeft += 35;
     }
 }
 

@@ -71,6 +71,8 @@ public:
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRowDateMark(line, mark);
     }
+    // A library change: the play list's lines and start times drawn again from the directory.
+    void redrawPlayList() override { program_.station->playList.LoadStack(); }
     // A directory change: the search lines drawn again from where they start, while the rows
     // show the library (the jingles and the game carts stay as they are).
     void redrawSearchLines() override {

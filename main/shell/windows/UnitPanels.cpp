@@ -140,11 +140,10 @@ void UnitStatusPanel::refresh() {
     comNumber_->setText(QString::number(link.comNumber()));
     statusText_->setText(q(link.statusText()));
     classic_->setChecked(link.settings().classicComport);
-    // The Windows default devices, as the registry names them.
-    defaultPlay_->setText("Default play: " +
-                          q(program_.soundCards->GetDefaultPlaySoundCard(false)));
-    defaultRecord_->setText("Default record: " +
-                            q(program_.soundCards->GetDefaultRecordSoundCard(false)));
+    // The default devices, as the sound-card search takes them: the registry's where it names
+    // a device of the PC, else the system's.
+    defaultPlay_->setText("Default play: " + q(program_.soundCards->defaultPlayName()));
+    defaultRecord_->setText("Default record: " + q(program_.soundCards->defaultRecordName()));
 }
 
 void UnitStatusPanel::showLinkStatus(const links::LinkStatus& status) {

@@ -34,12 +34,16 @@ struct DamagedCartStation {
         o.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
         return o;
     }
+    // The file is damaged once the scan has taken the cart by its coded name: a scan leaves a
+    // file cut short out of the directory, and what is tested here is the player meeting a
+    // file damaged after that.
     explicit DamagedCartStation(const std::function<void(const fs::path&)>& damage) : s(options()) {
         s.addCart(CartSpec("A100", 5.0).withFrequency(440));
-        damage(s.addCart(CartSpec("1003", 12.0).withFrequency(550)));
+        const fs::path file = s.addCart(CartSpec("1003", 12.0).withFrequency(550));
         s.addCart(CartSpec("B200", 5.0).withFrequency(660));
         s.scanLibrary();
         EXPECT_NE(s.dirOf("1003"), 0) << "the scan took the cart by its coded name";
+        damage(file);
         s.appendCart("A100");
         s.appendCart("1003");
         s.appendCart("B200");
@@ -154,8 +158,9 @@ TEST(DamagedCartScenario, RandomPlaySkipsDamagedPicksWithoutDeadAir) {
                             std::string("RIFF\x1c\0\0\0WAVEjunk\x10\0\0\0", 20) +
                                 std::string(16, '\0'));
     const fs::path cut = s.addCart(CartSpec("D103", 8.0).withFrequency(770));
-    fs::resize_file(cut, fs::file_size(cut) / 4);
     s.scanLibrary();
+    // Cut short after the scan took it (a scan leaves a file cut short out).
+    fs::resize_file(cut, fs::file_size(cut) / 4);
     s.program->randomPlayer->applySettings({"M"});
     // As "Play Random On Start.txt" does: random play on, automation started a second later.
     s.program->randomPlayer->setOn(true);

@@ -95,9 +95,10 @@ TEST(LibraryImportScenario, ANewUpdateCommandAddsItsCartToTheDirectory) {
 
 namespace {
 
-// A library of 600 coded files, carts 1001 to 1600 at Dir# 1 to 600 (an empty file does: the
-// coded name carries everything). Every seventh cart is a spot, the others songs of categories
-// cycling over 1, 2, 12 and K (cart 1500 is a song of category 1).
+// A library of 600 coded files, carts 1001 to 1600 at Dir# 1 to 600 (a file of four bytes
+// does: the coded name carries everything, and only an empty file stays out of the directory).
+// Every seventh cart is a spot, the others songs of categories cycling over 1, 2, 12 and K (cart
+// 1500 is a song of category 1).
 void writeCategoryLibrary(const StationScenario& s) {
     const char* categories[] = {"1", "2", "12", "K"};
     for (int k = 1; k <= 600; ++k) {
@@ -107,7 +108,7 @@ void writeCategoryLibrary(const StationScenario& s) {
                                     (cart + "+Song " + cart + "+Artist " + cart + " [" +
                                      categories[k % 4] + "]+00.0+00.0+" + type +
                                      "+12_31_2000+12_31_2099+0+03_00_0+.wav"),
-                                "");
+                                "RIFF");
     }
 }
 
@@ -150,7 +151,7 @@ TEST(LibraryImportScenario, ANewSongKeepsTheCategoryDirectoryAsARebuildWouldMake
         ASSERT_EQ(s.dirOf("1600"), 600);
         const std::string name = std::string(c.cart) + "+New song+New artist [12]+00.0+00.0+M+" +
                                  "12_31_2000+12_31_2099+0+03_00_0+.wav";
-        testsupport::writeBytes(s.libraryFolder() / name, "");
+        testsupport::writeBytes(s.libraryFolder() / name, "RIFF");
         fs::create_directories(s.dataRoot() / "UpdateCommands");
         testsupport::writeBytes(s.dataRoot() / "UpdateCommands" / ("NEW-" + name), "");
         ASSERT_TRUE(runUntil(s, [&] { return s.dirOf(c.cart) != 0; }));
@@ -190,7 +191,7 @@ TEST(LibraryImportScenario, ARescanRefreshesThePickTablesAndEmptiesTheArtistRing
     // A file that sorts first moves every cart one Dir# on.
     testsupport::writeBytes(s.libraryFolder() / ("1000+First song+First artist [1]+00.0+00.0+M+"
                                                  "12_31_2000+12_31_2099+0+03_00_0+.wav"),
-                            "");
+                            "RIFF");
     ASSERT_TRUE(s.program->scan->LoadDirectory(false));
     ASSERT_TRUE(runUntil(s, [&] { return !s.program->scan->directoryLoadRunning(); }));
     ASSERT_EQ(s.dirOf("1000"), 1);

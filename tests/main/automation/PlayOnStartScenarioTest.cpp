@@ -8,10 +8,13 @@
 
 #include "main/links/EventLog.h"
 #include "main/shell/StationProgram.h"
+#include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,4 +109,57 @@ TEST(PlayOnStartScenario, TheDemoStationPlaysItsScheduleOverTwoTopsOfTheHour) {
     EXPECT_TRUE(program.engine->automationOn());
     EXPECT_GE(program.station->playList.Schedulenumber(), 90) << "hour 22 waits in the list";
     pc.dialogs.answers.push_back(true);
+}
+
+// The demo station with nothing scheduled in its week, started on the simulated clock in the
+// morning; `prepare` changes its data root before the start.
+struct EmptyWeekStation {
+    template <typename Prepare> explicit EmptyWeekStation(Prepare prepare) {
+        auto spec = demo::defaultDemoStation();
+        spec.hourPattern.clear();
+        EXPECT_TRUE(demo::createDemoStation(temp.dataRoot(), spec));
+        prepare(temp.dataRoot());
+        pc.emplace(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 20, 0));
+        log.emplace(pc->clock);
+        program.emplace(pc->services());
+        EXPECT_EQ(program->start(), shell::MainWindowCreation::Outcome::Created);
+        program->eventLog->addListener(*log);
+    }
+    ~EmptyWeekStation() { pc->dialogs.answers.push_back(true); }
+    testsupport::TempDataRoot temp;
+    std::optional<testsupport::SimulatedPc> pc;
+    std::optional<HeardLog> log; // made before the program: it hears the program to its end
+    std::optional<shell::StationProgram> program;
+};
+
+// "Play Random On Start.txt" on a week with nothing scheduled: random play is on and the start
+// of automation, which comes at the end of the start-up's sound set-up, takes random play's
+// carts for its list. The first cart is on the air within the start-up, and random play stays
+// on after the first scan.
+TEST(PlayOnStartScenario, RandomPlayOnStartGoesOnTheAirWithAnEmptyWeek) {
+    EmptyWeekStation s([](const std::filesystem::path& root) {
+        std::filesystem::remove(root / "KestraneSetup" / "Play On Start.txt");
+        platform::writeMarker(root / "KestraneSetup" / "Play Random On Start.txt");
+    });
+    for (int waited = 0; waited < 10000 && played(*s.log).empty(); waited += 100)
+        s.pc->clock.advance(100);
+    ASSERT_FALSE(played(*s.log).empty()) << "no cart went on the air";
+    EXPECT_TRUE(s.program->engine->automationOn());
+    EXPECT_TRUE(s.program->clockTimers->randomPlayOn());
+    EXPECT_TRUE(s.log->withCode("StrtFail").empty());
+}
+
+// A start with nothing to play (an empty week, a library without a cart for random play) is
+// refused with a log line.
+TEST(PlayOnStartScenario, AStartWithNothingToPlayIsLogged) {
+    EmptyWeekStation s([](const std::filesystem::path& root) {
+        for (const auto& f : std::filesystem::directory_iterator(root / "Library"))
+            std::filesystem::remove(f.path());
+    });
+    s.pc->clock.advance(15000);
+    EXPECT_FALSE(s.program->engine->automationOn());
+    const auto refused = s.log->withCode("StrtFail");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].message, "Automation was not started: the play list is empty and no "
+                                  "events could be loaded into it for this hour");
 }

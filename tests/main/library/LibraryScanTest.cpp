@@ -279,7 +279,10 @@ TEST_F(LibraryScanTest, EveryScanReleasesTheReaderRebuildsTheCategoriesAndSetsRa
     const Case cases[] = {{nullptr, false, {false, false}},
                           {"Play On Start.txt", false, {true, true}},
                           {"Random Enabled.txt", false, {true, true}},
-                          {"Random Enabled.txt", true, {true, false}}};
+                          {"Random Enabled.txt", true, {true, false}},
+                          // Random play from the start is left on, its box as it was.
+                          {"Play Random On Start.txt", false, {false, true}},
+                          {"Play Random On Start.txt", true, {false, false}}};
     for (const Case& c : cases) {
         LibraryRig r;
         r.add(coded("1", "One"));
@@ -294,6 +297,73 @@ TEST_F(LibraryScanTest, EveryScanReleasesTheReaderRebuildsTheCategoriesAndSetsRa
         EXPECT_EQ(r.ports.randomListPlay, (std::vector<std::pair<bool, bool>>{c.expected}))
             << (c.marker ? c.marker : "no marker") << (c.console ? ", console" : "");
     }
+}
+
+// A PCM WAV file of 8000 frames a second, 16-bit mono (16000 bytes a second), whose data chunk
+// declares `declared` bytes and holds `held` of them.
+std::string waveBytes(std::uint32_t declared, std::uint32_t held) {
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    std::string fmt = le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
+    std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(declared, 4);
+    body += std::string(held, '\x01');
+    return "RIFF" + le(static_cast<std::uint32_t>(4 + 24 + 8 + declared), 4) + body;
+}
+
+// Files under coded names that would air as silence (an empty file, a WAV file cut short) stay
+// out of the directory and where they are, each logged by name with the reason; a WAV short of
+// less than a tenth of a second, one whose writer left its length open and a file that is no
+// WAV are carts as before. The quiet reload leaves them out as the scan does.
+TEST_F(LibraryScanTest, FilesThatWouldAirAsSilenceStayOutWhereTheyAre) {
+    const std::string empty = coded("1001", "Empty");
+    const std::string cut = coded("1002", "Cut short", "Artist", "M", "00_01_0");
+    rig.add(coded("1000", "Whole", "Artist", "M", "00_01_0"), waveBytes(16000, 16000));
+    rig.add(empty, "");
+    rig.add(cut, waveBytes(16000, 4000));
+    rig.add(coded("1003", "Rounded", "Artist", "M", "00_01_0"), waveBytes(16000, 15000));
+    rig.add(coded("1004", "Streamed"), waveBytes(0xFFFFFFFFu, 4000));
+    rig.add(coded("1005", "Mpeg", "Artist", "M", "03_00_0", "12_31_2000", "12_31_2099", ".mp3"));
+
+    ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
+    EXPECT_EQ(row1Carts(),
+              (std::vector<std::string>{"1000", "1003", "1004", "1005", "END GAME", "BREAK   "}));
+    const auto names = rig.namesOnDisk(rig.library);
+    EXPECT_NE(std::find(names.begin(), names.end(), empty), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), cut), names.end());
+    EXPECT_TRUE(rig.namesOnDisk(rig.root.dataRoot() / "Deleted Files").empty());
+    const std::vector<std::string> expected = {
+        "The library folder's file " + empty +
+            " is empty (0 bytes); it was left out of the directory and stays where it is",
+        "The library folder's file " + cut +
+            " holds 0.2 s of the 1.0 s of audio its header declares (cut short, or still being "
+            "copied); it was left out of the directory and stays where it is"};
+    const auto leftOut = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : rig.log.entries)
+            if (e.code == "LOAD DIR" && e.message.starts_with("The library folder's file "))
+                out.push_back(e.message);
+        return out;
+    };
+    EXPECT_EQ(leftOut(), expected);
+
+    rig.clock.advance(2000); // the scan's end
+    rig.log.entries.clear();
+    rig.dialogs.answers = {true};
+    rig.scan.reloadDirectoryOnRequest();
+    EXPECT_EQ(rig.dir().DirectoryCount, 6);
+    EXPECT_EQ(leftOut(), expected);
+
+    // The copy finishes: the next reload of the same folder takes it.
+    rig.add(cut, waveBytes(16000, 16000));
+    rig.log.entries.clear();
+    rig.dialogs.answers = {true};
+    rig.scan.reloadDirectoryOnRequest();
+    EXPECT_EQ(rig.dir().DirectoryCount, 7);
+    EXPECT_EQ(leftOut(), std::vector<std::string>{expected[0]});
 }
 
 TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {

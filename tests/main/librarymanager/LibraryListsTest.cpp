@@ -1,5 +1,7 @@
 #include "main/librarymanager/LibraryLists.h"
+#include "main/library/PseudoCarts.h"
 #include "main/librarymanager/LibraryPicker.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,11 @@ TEST(LibraryLists, TypeListsLeaveOutThePseudoCarts) {
     put(d, 2, "200", "Two", "B", "S");
     put(d, 3, "END GAME", "", "", "M");
     put(d, 4, "BREAK", "", "", "M");
+    d[4].Path = "";
+    // The console mode puts its "SONG" before "BREAK".
+    d.DirectoryCount = 4;
+    ASSERT_TRUE(kestrane::library::insertSongBeforeBreak(d));
+    ASSERT_EQ(platform::trim(d[4].Cart.str()), "SONG");
     const auto all = LoadFilenametype(d, "");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0],

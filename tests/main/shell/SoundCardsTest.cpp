@@ -96,12 +96,19 @@ TEST(SoundCards, TheEnumerationFindsTheCodecsAndTheRecordDeviceOfEach) {
     }
 }
 
-TEST(SoundCards, ACodecAsTheDefaultDeviceIsWarnedAboutAndStillUsed) {
+// A codec as the default play and record device: one notice (never a modal box: the search
+// runs on timers) says both, and the devices it means are the ones the unit's status panel
+// names as the defaults.
+TEST(SoundCards, ACodecAsTheDefaultDeviceIsWarnedAboutOnceAndStillUsed) {
     SoundRig rig({{kCodec1, kCodec2}, {kCodec1, kCodec2}, {}});
     EXPECT_TRUE(rig.sound.EnumeratePlayRecordSoundCards());
     EXPECT_EQ(rig.sound.soundCardIndex1(), 0);
-    EXPECT_EQ(rig.dialogs.texts(),
-              (Texts{soundTexts::kPlayDefaultIsCodec, soundTexts::kRecordDefaultIsCodec}));
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].kind, platform::ScriptedDialogs::Shown::Kind::Notify);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              std::string(soundTexts::kPlayDefaultIsCodec) + soundTexts::kRecordDefaultIsCodec);
+    EXPECT_EQ(rig.sound.defaultPlayName(), kCodec1);
+    EXPECT_EQ(rig.sound.defaultRecordName(), kCodec1);
 
     // The registry's default play device is the PC's own card: only the record warning.
     SoundRig other({{kCodec1, kCodec2, kPc}, {kCodec1}, {}});
@@ -109,6 +116,14 @@ TEST(SoundCards, ACodecAsTheDefaultDeviceIsWarnedAboutAndStillUsed) {
                                "Playback", kPc);
     other.sound.EnumeratePlayRecordSoundCards();
     EXPECT_EQ(other.dialogs.texts(), (Texts{soundTexts::kRecordDefaultIsCodec}));
+    EXPECT_EQ(other.sound.defaultPlayName(), kPc);
+
+    // No device: nothing to warn about, and the panel says so.
+    SoundRig none({{}, {}, {}}, true);
+    none.sound.EnumeratePlayRecordSoundCards();
+    EXPECT_TRUE(none.dialogs.shown.empty());
+    EXPECT_EQ(none.sound.defaultPlayName(), "Not Found");
+    EXPECT_EQ(none.sound.defaultRecordName(), "Not Found");
 }
 
 TEST(SoundCards, TheCueToneHeardOnCodecOneMakesCodecTwoTheProgram) {

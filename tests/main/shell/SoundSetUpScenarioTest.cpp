@@ -119,8 +119,9 @@ TEST(SoundSetUpScenario, SilenceSenseFindsTheProgramOnCodecTwoWhenTheUnitHearsIt
     EXPECT_EQ(s.log->withCode("SNDASSGN").back().title, "PGM:1 CUE:0 REC:1");
     EXPECT_EQ(s.audioEngine->waveOut().device(), 1);
     EXPECT_EQ(s.audioEngine->waveOutQ().device(), 0);
-    // Only the enumeration's warnings: the PC's default devices are the first codec's.
-    EXPECT_EQ(s.dialogs.texts(), (Texts{shell::soundTexts::kPlayDefaultIsCodec,
+    // Only the enumeration's warning, in one notice: the PC's default devices are the first
+    // codec's.
+    EXPECT_EQ(s.dialogs.texts(), (Texts{std::string(shell::soundTexts::kPlayDefaultIsCodec) +
                                         shell::soundTexts::kRecordDefaultIsCodec}));
 }
 

@@ -8,14 +8,16 @@
 //   KESTRANE_TEST_CLICKS  the object names to click, in order, separated by ","; "name=text"
 //                         clicks the control and types the text into it (its old text
 //                         selected first, as a double-click would), "wait:<ms>" waits that long
-//                         before the next one, "button:<text>" clicks the shown button of that
-//                         caption (a message box's "&Yes", which has no object name)
+//                         before the next one, "gone:<path>" waits until that file is gone,
+//                         "button:<text>" clicks the shown button of that caption (a message box's
+//                         "&Yes", which has no object name)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
 //                         marker then, and the menu works from there)
 //   KESTRANE_TEST_GRAB    optional: "<ms>:<png path>": that long after the last click, the main
-//                         window (TfrmKestrane) is saved as a picture, as the operator saw it
+//                         window (TfrmKestrane; while it is hidden, the program's window that
+//                         shows) is saved as a picture, as the operator saw it
 //
 // A control is clicked once it is visible and enabled; the clicks wait up to a minute for each.
 
@@ -107,9 +109,17 @@ void tick(Clicker& c, QTimer& timer) {
         timer.stop();
         if (c.grabAfterMs >= 0)
             QTimer::singleShot(c.grabAfterMs, [file = c.grabFile] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (top->objectName() == "TfrmKestrane" && top->isVisible())
-                        top->grab().save(file);
+                // The main window; while it is hidden (the Library Manager shows in its place),
+                // the program's window that shows.
+                QWidget* shown = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (!top->isVisible() || !top->isWindow() || top->objectName().isEmpty())
+                        continue;
+                    if (top->objectName() == "TfrmKestrane" || !shown)
+                        shown = top;
+                }
+                if (shown)
+                    shown->grab().save(file);
             });
         QFile out(c.clickedFile);
         if (!c.clickedFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -117,6 +127,12 @@ void tick(Clicker& c, QTimer& timer) {
         return;
     }
     const QString entry = c.names.front();
+    if (entry.startsWith("gone:")) {
+        if (QFile::exists(entry.mid(5)))
+            return;
+        c.clicked << c.names.takeFirst();
+        return;
+    }
     if (entry.startsWith("wait:")) {
         const qint64 ms = entry.mid(5).toLongLong();
         if (c.waitUntil == 0)

@@ -354,6 +354,15 @@ TEST_P(OnAirAreasTest, SaveListThenLoadListRoundTripsThePlayList) {
     const auto saved = carts();
     ASSERT_GE(saved.size(), 2u) << "the demo's play list";
     const fs::path file = s.temp.dataRoot() / "KestraneSchdl" / "Morning list.txt";
+    // The two kinds of file, each under its own caption: the menu's whole-list files and the
+    // stack's lists of carts (its captions on two lines).
+    const auto caption = [&](const char* name) {
+        return s.text(name).replace('\n', ' ').toStdString();
+    };
+    EXPECT_EQ(caption("savelistpnlbtn"), "SAVE LIST");
+    EXPECT_EQ(caption("loadlistpnlbtn"), "LOAD LIST");
+    EXPECT_EQ(caption("Panel183"), "Save Playlist");
+    EXPECT_EQ(caption("Panel184"), "Load Playlist");
 
     click(s.find("Label297"));
     s.dialogs.saveFiles = {file.string()};
@@ -674,6 +683,77 @@ TEST(OnAirRandomPlay, RandomPlayTakesItsSongFromTheNextSongPick) {
     EXPECT_EQ(s.text("lblTitle5").toStdString(), "Long Song " + cart);
     EXPECT_TRUE(testsupport::reachable(s.find("lblTitle5")));
     s.saveScreen("TfrmKestrane-1024x768-random-play-next-song");
+}
+
+// The operator switches RANDOM PLAY on in an automated hour whose list holds its hour: the
+// clock switches it off again at its next tick (the scheduled hour plays), the button shows it
+// off at once, without another click, and the log says why.
+TEST(OnAirRandomPlay, TheClockSwitchingRandomPlayOffShowsOnTheButtonAndInTheLog) {
+    testsupport::OwnApplication app;
+    Station s(QSize(1024, 768));
+    auto& p = *s.program;
+    ASSERT_TRUE(s.runUntil(
+        [&] { return p.engine->automationOn() && p.station->playList.Schedulenumber() >= 5; },
+        30000));
+    struct Heard final : links::EventLogListener {
+        void entryLogged(const std::string&, const std::string& code, const std::string&,
+                         const std::string&, const std::string& message) override {
+            if (code == "RandPlay")
+                messages.push_back(message);
+        }
+        std::vector<std::string> messages;
+    } heard;
+    p.eventLog->addListener(heard);
+    const auto centre = [&] {
+        QWidget* b = s.optionButton("pnlOptionsRename");
+        return b->grab().toImage().pixelColor(b->width() / 2, 2);
+    };
+    click(s.find("pnlStackButton"));
+    ASSERT_TRUE(s.shown("pnlOptionsSelect"));
+    const QColor idle = centre();
+    click(s.optionButton("pnlOptionsRename"));
+    ASSERT_TRUE(p.randomPlayer->on());
+    EXPECT_EQ(centre(), QColor(255, 0, 0)) << "red while on";
+    ASSERT_TRUE(s.runUntil([&] { return !p.randomPlayer->on(); }, 1000));
+    EXPECT_EQ(centre(), idle) << "the button shows random play off";
+    ASSERT_EQ(heard.messages.size(), 1u);
+    EXPECT_EQ(heard.messages[0], "Random play was switched off: the automated hour's play list "
+                                 "holds five or more events, which play as scheduled");
+    s.saveScreen("TfrmKestrane-1024x768-random-play-off-by-the-clock");
+}
+
+// The operator puts a cart into the play list by hand while automation plays: a click on a
+// play-list line selects it, and a click on the cart's row in the DIRECTORY list inserts the
+// cart there. A take in between (the list redrawn as the next event starts) keeps the line
+// selected: the row's click is an insert, not a start of the cart over the air.
+TEST(OnAirRandomPlay, ALineSelectedForAnInsertOutlastsATakeInAutomation) {
+    testsupport::OwnApplication app;
+    Station s(QSize(1024, 768));
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    ASSERT_TRUE(s.runUntil([&] { return p.engine->automationOn(); }, 30000));
+    ASSERT_EQ(list.Schedulemark(), -2);
+    ASSERT_EQ(s.text("pnlListNumber5"), "2");
+    click(s.find("lblTitle5"));
+    ASSERT_EQ(p.onAir->Selectedplay(), 5);
+    const auto playing = [&] {
+        return p.engine->decks().player[1].playing + 100000 * p.engine->decks().player[2].playing;
+    };
+    const int before = playing();
+    ASSERT_TRUE(s.runUntil([&] { return playing() != before; }, 60000)) << "no take";
+    EXPECT_EQ(p.onAir->Selectedplay(), 5) << "the take's redraw kept the selection";
+    EXPECT_EQ(s.text("pnlListNumber5"), "2");
+
+    // The first row of the DIRECTORY list: the station ID.
+    ASSERT_EQ(s.text("Label1"), "1001");
+    list.FindScheduleNumber();
+    const int count = list.Schedulenumber();
+    click(s.find("Label61"));
+    list.FindScheduleNumber();
+    EXPECT_EQ(list.Schedulenumber(), count + 1);
+    EXPECT_EQ(s.text("lblCart5"), "1001") << "inserted at the selected line";
+    EXPECT_FALSE(p.engine->playerTimerRunning(3)) << "nothing started over the air";
+    EXPECT_EQ(p.onAir->Selectedplay(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnAirAreasTest,

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -294,6 +295,58 @@ TEST_F(OnAirWindowTest, TheCartDisplayShowsItsSelectionUntilALineTakesItsCart) {
     w.click("lblTitleDirectory");
     EXPECT_FALSE(w.screen().cartDisplaySelected());
     EXPECT_EQ(w.tone("pnlDirectory"), white);
+}
+
+// The editor saves a new, longer file for the cart cued in Play 2 and announces it with an
+// update command: Play 2's line shows the new title and length at once, the start times of the
+// slots below it follow the new length, and the cart display shows the new title.
+TEST_F(OnAirWindowTest, ACuedCartsNewFileShowsOnItsLineAndMovesTheStartTimesAtOnce) {
+    AirWindow w;
+    std::filesystem::path oldFile;
+    {
+        std::vector<CartSpec> carts = {CartSpec("S301", 10.0), CartSpec("S302", 10.0),
+                                       CartSpec("S303", 10.0), CartSpec("S304", 10.0)};
+        for (const auto& c : carts) {
+            const auto path = w.s.addCart(c);
+            if (c.cart == "S302")
+                oldFile = path;
+        }
+        w.s.scanLibrary();
+        w.showAtScreenSizeAgain();
+    }
+    for (const char* c : {"S301", "S302", "S303", "S304"})
+        w.s.appendCart(c);
+    w.s.startAutomation();
+    ASSERT_TRUE(w.runUntil([&] { return w.s.engine->LoadSchedule(2) == w.s.dirOf("S302"); }, 2000));
+    w.s.advance(1000);
+    w.screen().showCartDisplay(w.s.dirOf("S302"));
+    ASSERT_EQ(w.text("lblCart2"), "S302");
+    ASSERT_EQ(w.text("lblTime2"), "00:10.0");
+    ASSERT_EQ(w.text("lblTitleDirectory"), "Title S302");
+    const std::int32_t cuedStart = common::RunTimeToTenths(w.text("lblP2start").toStdString());
+    ASSERT_GT(cuedStart, 0);
+    EXPECT_EQ(w.text("pnlPlay4").toStdString(), common::TenthsToRunTime(cuedStart + 100));
+
+    CartSpec after("S302", 23.0);
+    after.title = "New take S302";
+    const auto newFile = w.s.addCart(after);
+    std::filesystem::remove(oldFile);
+    testsupport::TempDataRoot::writeFile(
+        w.s.dataRoot() / "UpdateCommands" / ("REN-" + newFile.filename().string()), "");
+    w.s.program->updateCommands->CheckLibraryUpdateCommands();
+
+    EXPECT_EQ(w.text("lblCart2"), "S302");
+    EXPECT_EQ(w.text("lblTitle2"), "New take S302");
+    EXPECT_EQ(w.text("lblTime2"), "00:23.0");
+    // The times are computed again from this moment: Play 2's start stays within a tenth.
+    const std::int32_t cuedNow = common::RunTimeToTenths(w.text("lblP2start").toStdString());
+    EXPECT_NEAR(cuedNow, cuedStart, 1);
+    EXPECT_EQ(w.text("lblCart4"), "S303");
+    EXPECT_EQ(w.text("pnlPlay4").toStdString(), common::TenthsToRunTime(cuedNow + 230))
+        << "slot 1 starts when the new file ends";
+    EXPECT_EQ(w.text("pnlPlay5").toStdString(), common::TenthsToRunTime(cuedNow + 330));
+    EXPECT_EQ(w.text("lblTitleDirectory"), "New take S302");
+    w.saveScreen("TfrmKestrane-cued-cart-replaced");
 }
 
 // The fade from the bottom strip's button, the slide faders' knobs, and the remote mute's panel

@@ -7,6 +7,7 @@
 #include "main/shell/windows/UnitPanels.h"
 
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
+#include "main/shell/SoundCards.h"
 #include "main/shell/windows/LinkWindows.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
@@ -80,7 +81,16 @@ TEST_F(UnitPanelsTest, TheStatusButtonOpensTheCorvexStatusPanelWhoseControlsReac
     EXPECT_EQ(f.find<QLabel>("usbstatuslbl")->text(), "Corvex USB connected");
     EXPECT_EQ(f.find<QLabel>("comstatuslbl")->text(), "Corvex RS232 port connected");
     EXPECT_EQ(f.find<QLabel>("comnumberbox")->text(), "3");
-    EXPECT_EQ(f.find<QLabel>("defaultplaylbl")->text(), "Default play: Not Found");
+    // The default devices the sound-card search warns about: here the unit's first codec, as
+    // the PC lists no other device.
+    EXPECT_EQ(f.find<QLabel>("defaultplaylbl")->text(),
+              QString("Default play: ") + StationScenario::kCodec1);
+    EXPECT_EQ(f.find<QLabel>("defaultrecordlbl")->text(),
+              QString("Default record: ") + StationScenario::kCodec1);
+    EXPECT_EQ(f.s.dialogs.texts(),
+              (std::vector<std::string>{std::string(shell::soundTexts::kPlayDefaultIsCodec) +
+                                        shell::soundTexts::kRecordDefaultIsCodec}))
+        << "one notice for the start's search";
     f.save("main_window_corvex_status_panel");
 
     // "Test" beside the RS232 connection: the link tested again by the port search.
@@ -90,11 +100,19 @@ TEST_F(UnitPanelsTest, TheStatusButtonOpensTheCorvexStatusPanelWhoseControlsReac
     ASSERT_TRUE(testsupport::advanceUntil(
         f.s, [&] { return f.s.link->corvexPresent() && !f.s.link->portSearchRunning(); }, 20000));
 
-    // "Auto-search for Corvex" starts the search too.
+    // "Auto-search for Corvex" starts the search too. What the searches say of the sound cards
+    // comes in one notice a search, no box that waits.
     click(f.find("Panel62"));
     EXPECT_TRUE(f.s.link->portSearchRunning());
     ASSERT_TRUE(testsupport::advanceUntil(
         f.s, [&] { return f.s.link->corvexPresent() && !f.s.link->portSearchRunning(); }, 20000));
+    f.s.advance(5000);
+    const std::string warning = std::string(shell::soundTexts::kPlayDefaultIsCodec) +
+                                shell::soundTexts::kRecordDefaultIsCodec;
+    for (const auto& shown : f.s.dialogs.shown) {
+        EXPECT_EQ(shown.kind, platform::ScriptedDialogs::Shown::Kind::Notify);
+        EXPECT_EQ(shown.text, warning);
+    }
 
     // "Test" beside the USB connection: the codecs counted again a second later.
     click(f.find("usblbl"));
