@@ -58,9 +58,8 @@ public:
         Nanos due = 0;
         bool active = false;
         bool resting = false;
-        bool offPhase = false; // due off its period's phase (a rest's end, a wake-up)
-        bool tenths = false;   // fires on the tick of each tenth (Timer::followTenths)
-        Nanos firedAt = 0;
+        bool offPhase = false;        // due off its period's phase (a rest's end, a wake-up)
+        bool tenths = false;          // fires on the tick of each tenth (Timer::followTenths)
         std::uint64_t generation = 0; // counts starts, stops and rests
         std::shared_ptr<const std::function<void()>> handler;
     };
@@ -164,9 +163,10 @@ public:
             return;
         s.resting = false;
         s.offPhase = true;
-        // Woken by a handler: in the same wake-up, unless it fired in it already.
-        const bool joins = dispatchAt_ != 0 && s.firedAt != dispatchAt_;
-        s.due = std::min(s.due, joins ? dispatchAt_ : gridUp(now()));
+        // Woken by a handler: in the same wake-up, after the handlers due in it, even when it
+        // fired in it already (the change came after it looked). A wake-up of its own would cost
+        // more than the second run; the simulated service runs it again at once too.
+        s.due = std::min(s.due, dispatchAt_ != 0 ? dispatchAt_ : gridUp(now()));
         arm();
     }
 
@@ -258,7 +258,6 @@ private:
                 continue;
             due.push_back({s.due, id, s.generation});
             s.resting = false;
-            s.firedAt = t;
             const Nanos period = s.intervalMs * kMs;
             const bool late = s.due + period <= t;
             const Nanos next = late ? t + period : s.due + period;

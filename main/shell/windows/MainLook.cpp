@@ -153,12 +153,6 @@ QString MainLook::toneName(ColourValue colour) {
     return QString("c%1").arg(colourToRgb(colour), 6, 16, QChar('0'));
 }
 
-bool MainLook::isToneOf(const QString& name, std::initializer_list<ColourValue> colours) {
-    const std::optional<ColourValue> rgb = rgbOfToneName(name);
-    return rgb && std::any_of(colours.begin(), colours.end(),
-                              [&rgb](ColourValue c) { return colourToRgb(c) == *rgb; });
-}
-
 QColor MainLook::qcolour(ColourValue colour) {
     const ColourValue c = colourToRgb(colour);
     return QColor(redOf(c), greenOf(c), blueOf(c));
@@ -375,6 +369,10 @@ void MainLook::setBackground(QWidget& widget, ColourValue colour) {
         return;
     }
     recolour(widget);
+}
+
+std::optional<ColourValue> MainLook::backgroundOf(QWidget& widget) {
+    return givenLookOf(widget).tone;
 }
 
 void MainLook::clearBackground(QWidget& widget) {
