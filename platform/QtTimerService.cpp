@@ -1,12 +1,8 @@
 #include "platform/QtTimerService.h"
 
 #include <QAbstractEventDispatcher>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,12 +39,13 @@ namespace platform {
 // in the order they were made. A resting timer is due at the grid instant its rest ends, so
 // timers resting until the same moment (the next second, say) share that wake-up too.
 //
-// The wake-up is a timer file descriptor set to the absolute instant of the earliest due time:
-// re-arming it is one system call, where a QTimer would be killed and registered with the event
-// loop again at every wake-up. Within a wake-up the handlers start, stop and rest timers several
-// times over (the animation wakes the system-time timer, which rests again): the descriptor is
-// set once, when the wake-up ends or before the thread handles events again in it (a handler's
-// dialog or pumped events), whichever comes first.
+// The wake-up is one single-shot precise QTimer set for the earliest due time, in whole
+// milliseconds rounded up (never early): the event loop's own timer list keeps it, so setting it
+// costs no system call, where a timer file descriptor cost two at every wake-up (one to read it,
+// one to set it again). Within a wake-up the handlers start, stop and rest timers several times
+// over (the animation wakes the system-time timer, which rests again): the wake-up is set once,
+// when the wake-up ends or before the thread handles events again in it (a handler's dialog or
+// pumped events), whichever comes first.
 class TickDriver final {
 public:
     using Nanos = std::int64_t;
@@ -64,37 +61,29 @@ public:
         std::shared_ptr<const std::function<void()>> handler;
     };
 
-    TickDriver() : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-        if (fd_ < 0)
-            throw std::runtime_error("no timer file descriptor for the timer service");
-        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) < 0) {
-                // Nothing to read: re-armed since it expired.
-            }
+    TickDriver() : timer_(std::make_unique<QTimer>()) {
+        timer_->setTimerType(Qt::PreciseTimer);
+        timer_->setSingleShot(true);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
             armedFor_ = 0;
             fire();
         });
         // The thread's event dispatcher says when events are handled again inside a wake-up:
-        // the descriptor is set first, so a nested loop sees the timers due in it.
-        if (auto* dispatcher = QAbstractEventDispatcher::instance(notifier_->thread())) {
+        // the wake-up is set first, so a nested loop sees the timers due in it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(timer_->thread())) {
             deferrable_ = true;
             const auto armPending = [this] { armIfPending(); };
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(),
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer_.get(),
                              armPending);
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, notifier_.get(),
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, timer_.get(),
                              armPending);
         }
     }
-    ~TickDriver() {
-        notifier_.reset();
-        ::close(fd_);
-    }
+    ~TickDriver() { timer_.reset(); }
     TickDriver(const TickDriver&) = delete;
     TickDriver& operator=(const TickDriver&) = delete;
 
-    bool onOwnThread() const { return QThread::currentThread() == notifier_->thread(); }
+    bool onOwnThread() const { return QThread::currentThread() == timer_->thread(); }
 
     std::uint64_t add(int intervalMs, std::function<void()> handler) {
         const auto id = nextId_++;
@@ -289,7 +278,7 @@ private:
         return true;
     }
 
-    // Sets the descriptor to the earliest due time; inside a wake-up, when the wake-up ends or the
+    // Sets the wake-up for the earliest due time; inside a wake-up, when the wake-up ends or the
     // thread handles events again.
     void arm() {
         if (dispatchAt_ != 0 && deferrable_) {
@@ -316,21 +305,21 @@ private:
                 any = true;
             }
         }
-        if (!any)
-            next = 0; // disarms
-        if (armedFor_ == next)
+        if (!any) {
+            armedFor_ = 0;
+            timer_->stop();
+            return;
+        }
+        if (armedFor_ == next && timer_->isActive())
             return;
         armedFor_ = next;
-        itimerspec at{};
-        // An instant already past fires at once.
-        const Nanos when = any ? std::max<Nanos>(next, 1) : 0;
-        at.it_value.tv_sec = static_cast<time_t>(when / 1'000'000'000);
-        at.it_value.tv_nsec = static_cast<long>(when % 1'000'000'000);
-        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &at, nullptr);
+        // Whole milliseconds from now, rounded up: never before the instant, and an instant
+        // already past fires at once.
+        const Nanos ahead = next - now();
+        timer_->start(ahead <= 0 ? 0 : static_cast<int>((ahead + kMs - 1) / kMs));
     }
 
-    int fd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> timer_;
     std::unordered_map<std::uint64_t, Slot> slots_; // every timer made
     struct Active {
         std::uint64_t id;
@@ -338,9 +327,9 @@ private:
     };
     std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
-    Nanos armedFor_ = 0;      // the instant the descriptor is set to, 0 when disarmed
+    Nanos armedFor_ = 0;      // the instant the wake-up is set for, 0 when none is
     bool deferrable_ = false; // the thread's dispatcher tells when events are handled again
-    bool armPending_ = false; // a wake-up changed what is due; the descriptor is not set yet
+    bool armPending_ = false; // a wake-up changed what is due; the wake-up is not set yet
     Nanos dispatchAt_ = 0;    // the wake-up whose handlers run now, 0 between wake-ups
     Nanos servedDue_ = 0;     // the latest due instant that wake-up serves
 };
