@@ -265,7 +265,7 @@ void ClockTimers::tmrSysTenthsTimer() {
     // 10.-11. Time of day, clock LED and date.
     updateTimeOfDay(now);
     // 12. Read-outs, computed only where they are shown.
-    if (view_->showsReadouts()) {
+    if (view_->showsReadouts() && view_->showsTimedEventReadouts()) {
         guarded("DisplayTimedEventsInPanelStack",
                 [this] { view_->showTimedMarks(timedEvents_.DisplayTimedEventsInPanelStack()); });
         guarded("DislayMainTimer",

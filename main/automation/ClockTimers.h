@@ -96,6 +96,9 @@ public:
     // The read-outs of the timed events, the next-event labels and the status LEDs are worked
     // out only while a window shows them.
     virtual bool showsReadouts() const { return false; }
+    // Of them the timed events' marks, LED and time to the next one, ten times a second, only
+    // for a window that has controls for them.
+    virtual bool showsTimedEventReadouts() const { return false; }
     virtual void showTimedMarks(const std::array<bool, 6>& /*marks*/) {}
     virtual void showNextEventLed(const NextEventReadout&) {}
     virtual void showTimeToNextTimedEvent(const std::string&) {}

@@ -132,6 +132,19 @@ void setPanelPaint(QWidget& widget, const PanelPaint& paint) {
     widget.update();
 }
 
+void setPanelFillColour(QWidget& widget, const QColor& fill) {
+    const auto found = looks().find(&widget);
+    if (found == looks().end()) {
+        setPanelPaint(widget, {fill, {}, {}, 0});
+        return;
+    }
+    if (found->paint.fill == fill)
+        return;
+    found->paint.fill = fill;
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, fill.isValid() && fill.alpha() == 255);
+    widget.update();
+}
+
 void paintsPanelItself(QWidget& widget) {
     PanelLook look = lookOf(widget);
     look.selfPainted = true;

@@ -23,6 +23,8 @@ struct PanelPaint {
 // colour repaints the widget alone. A solid fill marks the widget opaque, so that what lies
 // under it is not painted again each time it changes.
 void setPanelPaint(QWidget& widget, const PanelPaint& paint);
+// The same paint with a new fill: the edge stays (a panel recoloured ten times a second).
+void setPanelFillColour(QWidget& widget, const QColor& fill);
 // What setPanelPaint last gave `widget` (nothing painted when it was never called).
 PanelPaint panelPaintOf(const QWidget& widget);
 // A plain fill with, when `frame` is valid, a frame of `edge` pixels in that colour.
