@@ -39,13 +39,14 @@ namespace platform {
 // in the order they were made. A resting timer is due at the grid instant its rest ends, so
 // timers resting until the same moment (the next second, say) share that wake-up too.
 //
-// The wake-up is one single-shot precise QTimer set for the earliest due time, in whole
-// milliseconds rounded up (never early): the event loop's own timer list keeps it, so setting it
-// costs no system call, where a timer file descriptor cost two at every wake-up (one to read it,
-// one to set it again). Within a wake-up the handlers start, stop and rest timers several times
-// over (the animation wakes the system-time timer, which rests again): the wake-up is set once,
-// when the wake-up ends or before the thread handles events again in it (a handler's dialog or
-// pumped events), whichever comes first.
+// The wake-up is one precise QTimer set for the earliest due time, in whole milliseconds rounded
+// up (never early): the event loop's own timer list keeps it, so setting it costs no system
+// call, where a timer file descriptor cost two at every wake-up (one to read it, one to set it
+// again). It repeats with the step it was set with, so that while the due times keep that step
+// (the tenths of a playing station) it is not set at all. Within a wake-up the handlers start, stop
+// and rest timers several times over (the animation wakes the system-time timer, which rests
+// again): the wake-up is set once, when the wake-up ends or before the thread handles events again
+// in it (a handler's dialog or pumped events), whichever comes first.
 class TickDriver final {
 public:
     using Nanos = std::int64_t;
@@ -63,9 +64,17 @@ public:
 
     TickDriver() : timer_(std::make_unique<QTimer>()) {
         timer_->setTimerType(Qt::PreciseTimer);
-        timer_->setSingleShot(true);
         QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            // The timer repeats: it is next due one interval on, or one from now when this
+            // wake-up came that late (as the event loop keeps a precise timer). Whether that
+            // suits is looked at once the wake-up's handlers have run.
+            const Nanos interval = timer_->interval() * kMs;
+            const Nanos t = now();
+            timerDue_ += interval;
+            if (timerDue_ <= t)
+                timerDue_ = t + interval;
             armedFor_ = 0;
+            armPending_ = true;
             fire();
         });
         // The thread's event dispatcher says when events are handled again inside a wake-up:
@@ -310,13 +319,17 @@ private:
             timer_->stop();
             return;
         }
-        if (armedFor_ == next && timer_->isActive())
-            return;
         armedFor_ = next;
-        // Whole milliseconds from now, rounded up: never before the instant, and an instant
-        // already past fires at once.
-        const Nanos ahead = next - now();
-        timer_->start(ahead <= 0 ? 0 : static_cast<int>((ahead + kMs - 1) / kMs));
+        // The timer repeats with the interval it was set with: while the due times keep that
+        // step (the tenths, while the station plays), it is never set again.
+        if (timer_->isActive() && timerDue_ >= next && timerDue_ - next < kMs)
+            return;
+        // Whole milliseconds from now, rounded up: never before the instant; an instant already
+        // past fires a millisecond on.
+        const Nanos t = now();
+        const int ms = next <= t ? 1 : static_cast<int>((next - t + kMs - 1) / kMs);
+        timer_->start(ms);
+        timerDue_ = t + ms * kMs;
     }
 
     std::unique_ptr<QTimer> timer_;
@@ -328,6 +341,7 @@ private:
     std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
     Nanos armedFor_ = 0;      // the instant the wake-up is set for, 0 when none is
+    Nanos timerDue_ = 0;      // when the Qt timer fires next (or a few microseconds after)
     bool deferrable_ = false; // the thread's dispatcher tells when events are handled again
     bool armPending_ = false; // a wake-up changed what is due; the wake-up is not set yet
     Nanos dispatchAt_ = 0;    // the wake-up whose handlers run now, 0 between wake-ups

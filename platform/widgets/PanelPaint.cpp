@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
-#include <QPicture>
 #include <QWidget>
 
 namespace platform {
@@ -50,13 +49,15 @@ void paintLook(QPainter& painter, const QWidget& widget, const PanelPaint& paint
     }
 }
 
-// A plain label that shows nothing over its panel: no text, picture or frame.
+// A plain label that shows nothing over its panel: no text, pixmap, movie or frame. (Its
+// QPicture is not asked for: asking makes a picture, a painting device with a buffer of its
+// own, at every paint, and none of the programs' labels shows one.)
 bool blankLabel(const QWidget& widget) {
     if (widget.metaObject() != &QLabel::staticMetaObject)
         return false;
     const auto& label = static_cast<const QLabel&>(widget);
     return label.text().isEmpty() && label.frameWidth() == 0 && label.pixmap().isNull() &&
-           label.picture().isNull() && !label.movie();
+           !label.movie();
 }
 
 class PanelPainter final : public QObject {

@@ -8,8 +8,10 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +46,7 @@ void ReadoutLabel::takeLook(const QFont& font, const QColor& ink, qreal dpr) {
         return;
     Look& look = looks_[0];
     look.characters.clear();
+    look.line = QPixmap();
     look.font = font;
     look.ink = ink;
     look.dpr = dpr;
@@ -74,6 +77,37 @@ const ReadoutLabel::Character& ReadoutLabel::character(QChar c) {
     return *look.characters.insert(c.unicode(), made);
 }
 
+const QPixmap& ReadoutLabel::line(const QString& text, qreal fraction) {
+    Look& look = looks_[0];
+    if (!look.line.isNull() && look.lineText == text && look.lineFraction == fraction)
+        return look.line;
+    // Each character where it would stand drawn on its own: its left at the fraction plus the
+    // advances before it, rounded to the pixel.
+    std::vector<std::pair<int, const QPixmap*>> placed;
+    placed.reserve(static_cast<std::size_t>(text.size()));
+    qreal x = fraction;
+    int width = 1;
+    for (QChar c : text) {
+        const Character& one = character(c);
+        const int left = static_cast<int>(std::lround(x));
+        placed.emplace_back(left, &one.picture);
+        width = std::max(width, left + static_cast<int>(std::ceil(one.picture.width() / look.dpr)));
+        x += one.advance;
+    }
+    const int height = std::max(1, static_cast<int>(std::ceil(look.height)));
+    QPixmap made(QSize(width, height) * look.dpr);
+    made.setDevicePixelRatio(look.dpr);
+    made.fill(Qt::transparent);
+    QPainter p(&made);
+    for (const auto& [left, picture] : placed)
+        p.drawPixmap(left, 0, *picture);
+    p.end();
+    look.line = made;
+    look.lineText = text;
+    look.lineFraction = fraction;
+    return look.line;
+}
+
 void ReadoutLabel::paintEvent(QPaintEvent* event) {
     if (!drawsItself()) {
         {
@@ -101,14 +135,11 @@ void ReadoutLabel::paintEvent(QPaintEvent* event) {
         y = area.bottom() + 1 - lineHeight;
     else if (align & Qt::AlignVCenter)
         y = area.top() + (area.height() - lineHeight) / 2;
+    const int left = static_cast<int>(std::floor(x));
+    const QPixmap& picture = line(t, x - left);
     QPainter p(this);
     paintPanel(p, *this);
-    const int top = static_cast<int>(std::lround(y));
-    for (QChar c : t) {
-        const Character& one = character(c);
-        p.drawPixmap(static_cast<int>(std::lround(x)) - kPad, top, one.picture);
-        x += one.advance;
-    }
+    p.drawPixmap(left - kPad, static_cast<int>(std::lround(y)), picture);
 }
 
 } // namespace platform
